@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Names of the database's tables and of the file: strings of the data contract, spelled once.
+namespace quorvel::app::schema {
+
+inline constexpr int kVersion = 6;
+inline const QString kFileName = QStringLiteral("Quorvel_DB.db");
+
+inline const QString kSettings = QStringLiteral("settings");
+inline const QString kClient = QStringLiteral("klient");
+inline const QString kOrder = QStringLiteral("zlecenie");
+inline const QString kOrderer = QStringLiteral("osoba_zamawiajaca");
+inline const QString kWorkSessions = QStringLiteral("sesje_pracy");
+inline const QString kCorrectionSessions = QStringLiteral("sesje_poprawkowe");
+inline const QString kUser = QStringLiteral("user");
+inline const QString kAppUsageDaily = QStringLiteral("app_usage_daily");
+inline const QString kAppUsageDailyUnique = QStringLiteral("app_usage_daily_unique");
+inline const QString kOrderFts = QStringLiteral("zlecenie_fts");
+
+} // namespace quorvel::app::schema
