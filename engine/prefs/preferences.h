@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace quorvel::engine {
+
+// The user's persistent key-value preferences: one INI file read and written through QSettings.
+//
+// Every value is stored as "<type>:<payload>" text — bool:true, int:42, double:0.1, string:Łódź,
+// list:["a","b,c"] (a JSON array of strings) — so a read knows which type was written. A value of another type,
+// or one that does not parse, reads as absent (std::nullopt), never as false, 0 or empty.
+//
+// Keys are plain names such as "selected_language" or "selectedClientId": case-sensitive, any characters but '/'
+// (QSettings' group separator). An empty key or one containing '/' is refused: setters return false, getters
+// return std::nullopt.
+//
+// Every change is written to disk before the call returns. A change that could not be written returns false; it
+// still reads back in this process and is written with the next change that succeeds. Use from one thread.
+class Preferences : public QObject {
+    Q_OBJECT
+public:
+    explicit Preferences(QString iniPath, QObject *parent = nullptr);
+    ~Preferences() override;
+
+    QString filePath() const { return m_path; }
+
+    std::optional<bool> getBool(const QString &key) const;
+    std::optional<int> getInt(const QString &key) const;
+    std::optional<double> getDouble(const QString &key) const;
+    std::optional<QString> getString(const QString &key) const;
+    std::optional<QStringList> getStringList(const QString &key) const;
+
+    bool setBool(const QString &key, bool value);
+    bool setInt(const QString &key, int value);
+    bool setDouble(const QString &key, double value);
+    bool setString(const QString &key, const QString &value);
+    bool setStringList(const QString &key, const QStringList &value);
+
+    // Removing a key that is not there is no failure.
+    bool remove(const QString &key);
+    bool clear();
+
+    bool contains(const QString &key) const;
+    QStringList keys() const;
+
+    // The application's preferences in <config folder>/preferences.ini, unless a test installed others. The folder
+    // comes from the application's organisation and name, so call this only after they are set.
+    static Preferences &instance();
+    // Installs the object instance() returns (not owned); nullptr goes back to the application's file.
+    static void setInstanceForTests(Preferences *preferences);
+
+signals:
+    // A key's value as read back changed through this object (set to another value, removed or cleared).
+    void changed(const QString &key);
+
+private:
+    std::optional<QString> payload(const QString &key, QLatin1String tag) const;
+    bool store(const QString &key, QLatin1String tag, const QString &payload);
+    bool commit(const std::function<void(QSettings &)> &change);
+
+    QString m_path;
+    // Holds the file's state for the reads; QSettings shares it among all its objects on the same path.
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace quorvel::engine

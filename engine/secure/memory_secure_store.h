@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/secure/secure_store.h"
+
+#include <QHash>
+
+#include <utility>
+
+namespace quorvel::engine {
+
+// A credential store held in memory, for tests. Every operation completes at once. failNextCall() makes the next
+// operation throw instead of doing its work, so tests can show how callers handle a store that fails.
+class MemorySecureStore final : public SecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    // The next read, write or remove throws SecureStoreError with this message and changes nothing.
+    void failNextCall(QString message = QStringLiteral("the credential store is locked"));
+
+    QHash<QString, QString> entries() const { return m_entries; }
+
+private:
+    void throwIfFailing();
+
+    QHash<QString, QString> m_entries;
+    std::optional<QString> m_nextFailure;
+};
+
+} // namespace quorvel::engine
