@@ -27,8 +27,8 @@ TestEnvironment::TestEnvironment() : m_dir(std::make_unique<QTemporaryDir>())
     set("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
     set("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
     set("TMPDIR", QStringLiteral("tmp"));
-    QFile::setPermissions(base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                  QFileDevice::ExeOwner);
+    QFile::setPermissions(base + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(base + QStringLiteral("/home/Documents")));
     g_current = this;
 }

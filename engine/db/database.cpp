@@ -1,0 +1,170 @@
+#include "engine/db/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+
+namespace quorvel::engine {
+
+namespace {
+
+struct RegistryEntry {
+    std::shared_ptr<Database> database;
+    QFuture<void> opened;
+};
+
+QHash<QString, RegistryEntry> &registry()
+{
+    static QHash<QString, RegistryEntry> entries;
+    return entries;
+}
+
+// One key per file, however the path was spelled: the canonical folder (when it exists) and the name.
+QString registryKey(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? file.absolutePath() : folder) + QLatin1Char('/') + file.fileName());
+}
+
+} // namespace
+
+Database::Database(QString path) : m_path(std::move(path)), m_worker(new DatabaseWorker(m_path))
+{
+    m_thread.setObjectName(QStringLiteral("database"));
+    m_worker->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+Database::~Database()
+{
+    leaveRegistry();
+    stopWorker();
+}
+
+QString Database::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/databases");
+}
+
+QCoro::Task<std::shared_ptr<Database>> Database::open(QString path, OpenOptions options)
+{
+    const QString key = registryKey(path);
+    auto &entries = registry();
+    if (!entries.contains(key)) {
+        std::shared_ptr<Database> database(new Database(key));
+        QFuture<void> opened =
+            database->post<void>([options = std::move(options)](DatabaseWorker &worker) { worker.open(options); });
+        entries.insert(key, RegistryEntry{database, opened});
+    }
+    const RegistryEntry entry = entries.value(key);
+    try {
+        co_await entry.opened;
+    } catch (...) {
+        entry.database->leaveRegistry();
+        entry.database->m_closing = true;
+        throw;
+    }
+    co_return entry.database;
+}
+
+void Database::leaveRegistry()
+{
+    auto &entries = registry();
+    auto it = entries.find(m_path);
+    if (it != entries.end() && it->database.get() == this)
+        entries.erase(it);
+}
+
+// The public calls are plain functions that hand a ready future to `settle`: the values they were
+// given live in the job, never in a coroutine frame (GCC 12 destroys some coroutine temporaries twice).
+QCoro::Task<Rows> Database::query(QString table, QueryOptions options)
+{
+    return settle(post<Rows>([table = std::move(table), options = std::move(options)](DatabaseWorker &worker) {
+        return worker.executor().query(table, options);
+    }));
+}
+
+QCoro::Task<qint64> Database::insert(QString table, Row values, ConflictAlgorithm conflict)
+{
+    return settle(
+        post<qint64>([table = std::move(table), values = std::move(values), conflict](DatabaseWorker &worker) {
+            return worker.executor().insert(table, values, conflict);
+        }));
+}
+
+QCoro::Task<int> Database::update(QString table, Row values, QString where, QVariantList whereArgs)
+{
+    return settle(post<int>([table = std::move(table), values = std::move(values), where = std::move(where),
+                             whereArgs = std::move(whereArgs)](DatabaseWorker &worker) {
+        return worker.executor().update(table, values, where, whereArgs);
+    }));
+}
+
+QCoro::Task<int> Database::remove(QString table, QString where, QVariantList whereArgs)
+{
+    return settle(post<int>([table = std::move(table), where = std::move(where), whereArgs = std::move(whereArgs)](
+                                DatabaseWorker &worker) { return worker.executor().remove(table, where, whereArgs); }));
+}
+
+QCoro::Task<Rows> Database::rawQuery(QString sql, QVariantList args)
+{
+    return settle(post<Rows>([sql = std::move(sql), args = std::move(args)](DatabaseWorker &worker) {
+        return worker.executor().rawQuery(sql, args);
+    }));
+}
+
+QCoro::Task<qint64> Database::rawInsert(QString sql, QVariantList args)
+{
+    return settle(post<qint64>([sql = std::move(sql), args = std::move(args)](DatabaseWorker &worker) {
+        return worker.executor().rawInsert(sql, args);
+    }));
+}
+
+QCoro::Task<int> Database::rawUpdate(QString sql, QVariantList args)
+{
+    return settle(post<int>([sql = std::move(sql), args = std::move(args)](DatabaseWorker &worker) {
+        return worker.executor().rawUpdate(sql, args);
+    }));
+}
+
+QCoro::Task<> Database::execute(QString sql, QVariantList args)
+{
+    return settle(post<void>([sql = std::move(sql), args = std::move(args)](DatabaseWorker &worker) {
+        worker.executor().execute(sql, args);
+    }));
+}
+
+QCoro::Task<> Database::close()
+{
+    leaveRegistry();
+    QFuture<void> closed = post<void>([](DatabaseWorker &worker) { worker.close(); });
+    m_closing = true;
+    try {
+        co_await closed;
+    } catch (const DatabaseError &) {
+        // Already closed.
+    }
+}
+
+void Database::closeLater()
+{
+    leaveRegistry();
+    post<void>([](DatabaseWorker &worker) { worker.close(); });
+    m_closing = true;
+}
+
+void Database::stopWorker()
+{
+    m_closing = true;
+    if (!m_thread.isRunning())
+        return;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker]() { worker->close(); }, Qt::QueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+} // namespace quorvel::engine

@@ -1,0 +1,279 @@
+#include "engine/db/sql_executor.h"
+
+#include "engine/db/database_error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace quorvel::engine {
+
+namespace {
+
+constexpr int kMaxCachedStatements = 128;
+
+QString quoted(const QString &identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString messageOf(const QSqlError &error)
+{
+    const QString text = error.databaseText();
+    return text.isEmpty() ? error.text() : text;
+}
+
+QString conflictClause(ConflictAlgorithm conflict)
+{
+    switch (conflict) {
+    case ConflictAlgorithm::None:
+        return {};
+    case ConflictAlgorithm::Rollback:
+        return QStringLiteral(" OR ROLLBACK");
+    case ConflictAlgorithm::Abort:
+        return QStringLiteral(" OR ABORT");
+    case ConflictAlgorithm::Fail:
+        return QStringLiteral(" OR FAIL");
+    case ConflictAlgorithm::Ignore:
+        return QStringLiteral(" OR IGNORE");
+    case ConflictAlgorithm::Replace:
+        return QStringLiteral(" OR REPLACE");
+    }
+    return {};
+}
+
+} // namespace
+
+SqlExecutor::SqlExecutor(QSqlDatabase connection) : m_connection(std::move(connection)) {}
+
+SqlExecutor::~SqlExecutor()
+{
+    m_statements.clear();
+}
+
+QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= kMaxCachedStatements)
+            m_statements.clear();
+        auto statement = std::make_shared<QSqlQuery>(m_connection);
+        statement->setForwardOnly(true);
+        if (!statement->prepare(sql))
+            throw DatabaseError(messageOf(statement->lastError()));
+        it = m_statements.insert(sql, statement);
+    }
+    QSqlQuery &statement = **it;
+    for (int i = 0; i < args.size(); ++i) {
+        const QVariant &value = args.at(i);
+        statement.bindValue(i, value.typeId() == QMetaType::Bool ? QVariant(value.toBool() ? 1 : 0) : value);
+    }
+    if (!statement.exec()) {
+        const QString message = messageOf(statement.lastError());
+        statement.finish();
+        throw DatabaseError(message);
+    }
+    return statement;
+}
+
+Rows SqlExecutor::rowsOf(QSqlQuery &query)
+{
+    Rows rows;
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    while (query.next()) {
+        Row row;
+        for (int i = 0; i < count; ++i) {
+            const QVariant value = query.value(i);
+            row.insert(record.fieldName(i), value.isNull() ? QVariant() : value);
+        }
+        rows.append(std::move(row));
+    }
+    query.finish();
+    return rows;
+}
+
+void SqlExecutor::forgetCatalog(const QString &sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    if (head.startsWith(QLatin1String("ALTER")) || head.startsWith(QLatin1String("CREATE")) ||
+        head.startsWith(QLatin1String("DROP"))) {
+        // Qt keeps the column layout of a prepared statement, so statements prepared before a
+        // schema change are prepared again.
+        m_columns.clear();
+        m_statements.clear();
+    }
+}
+
+bool SqlExecutor::tableExists(const QString &table)
+{
+    if (m_columns.contains(table))
+        return true;
+    QSqlQuery &q =
+        run(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?"), {table});
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+QStringList SqlExecutor::columns(const QString &table)
+{
+    auto cached = m_columns.constFind(table);
+    if (cached != m_columns.constEnd())
+        return *cached;
+    if (!tableExists(table))
+        return {};
+    QSqlQuery &q = run(QStringLiteral("PRAGMA table_info(") + quoted(table) + QLatin1Char(')'), {});
+    QStringList names;
+    while (q.next())
+        names.append(q.value(1).toString());
+    q.finish();
+    m_columns.insert(table, names);
+    return names;
+}
+
+void SqlExecutor::checkTable(const QString &table)
+{
+    if (!tableExists(table))
+        throw DatabaseError(QStringLiteral("no such table: ") + table);
+}
+
+QStringList SqlExecutor::knownColumns(const QString &table, const Row &values, const char *operation)
+{
+    const QStringList existing = columns(table);
+    if (existing.isEmpty())
+        throw DatabaseError(QStringLiteral("no such table: ") + table);
+    QStringList known;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (existing.contains(it.key()))
+            known.append(it.key());
+        else
+            qWarning("[Database] %s on %s skips %s: not a column of the table", operation, qPrintable(table),
+                     qPrintable(it.key()));
+    }
+    return known;
+}
+
+Rows SqlExecutor::query(const QString &table, const QueryOptions &options)
+{
+    checkTable(table);
+    QString sql = options.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    sql += options.columns.isEmpty() ? QStringLiteral("*") : options.columns.join(QStringLiteral(", "));
+    sql += QStringLiteral(" FROM ") + quoted(table);
+    if (!options.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + options.where;
+    if (!options.groupBy.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + options.groupBy;
+    if (!options.having.isEmpty())
+        sql += QStringLiteral(" HAVING ") + options.having;
+    if (!options.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + options.orderBy;
+    if (options.limit >= 0)
+        sql += QStringLiteral(" LIMIT ") + QString::number(options.limit);
+    if (options.offset >= 0) {
+        if (options.limit < 0)
+            sql += QStringLiteral(" LIMIT -1");
+        sql += QStringLiteral(" OFFSET ") + QString::number(options.offset);
+    }
+    return rowsOf(run(sql, options.whereArgs));
+}
+
+qint64 SqlExecutor::insert(const QString &table, const Row &values, ConflictAlgorithm conflict)
+{
+    const QStringList names = knownColumns(table, values, "insert");
+    QString sql = QStringLiteral("INSERT") + conflictClause(conflict) + QStringLiteral(" INTO ") + quoted(table);
+    QVariantList args;
+    if (names.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList quotedNames;
+        for (const QString &name : names) {
+            quotedNames.append(quoted(name));
+            args.append(values.value(name));
+        }
+        sql += QStringLiteral(" (") + quotedNames.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    QSqlQuery &q = run(sql, args);
+    const qint64 id = q.numRowsAffected() > 0 ? q.lastInsertId().toLongLong() : 0;
+    q.finish();
+    return id;
+}
+
+int SqlExecutor::update(const QString &table, const Row &values, const QString &where, const QVariantList &whereArgs)
+{
+    const QStringList names = knownColumns(table, values, "update");
+    if (names.isEmpty())
+        throw DatabaseError(QStringLiteral("update of ") + table + QStringLiteral(" names no column of the table"));
+    QStringList assignments;
+    QVariantList args;
+    for (const QString &name : names) {
+        assignments.append(quoted(name) + QStringLiteral(" = ?"));
+        args.append(values.value(name));
+    }
+    args.append(whereArgs);
+    QString sql =
+        QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    QSqlQuery &q = run(sql, args);
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
+}
+
+int SqlExecutor::remove(const QString &table, const QString &where, const QVariantList &whereArgs)
+{
+    checkTable(table);
+    QString sql = QStringLiteral("DELETE FROM ") + quoted(table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    QSqlQuery &q = run(sql, whereArgs);
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
+}
+
+Rows SqlExecutor::rawQuery(const QString &sql, const QVariantList &args)
+{
+    forgetCatalog(sql);
+    return rowsOf(run(sql, args));
+}
+
+qint64 SqlExecutor::rawInsert(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery &q = run(sql, args);
+    const qint64 id = q.numRowsAffected() > 0 ? q.lastInsertId().toLongLong() : 0;
+    q.finish();
+    return id;
+}
+
+int SqlExecutor::rawUpdate(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery &q = run(sql, args);
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
+}
+
+void SqlExecutor::execute(const QString &sql, const QVariantList &args)
+{
+    forgetCatalog(sql);
+    run(sql, args).finish();
+}
+
+int SqlExecutor::userVersion()
+{
+    const Rows rows = rowsOf(run(QStringLiteral("PRAGMA user_version"), {}));
+    return rows.isEmpty() ? 0 : rows.first().first().toInt();
+}
+
+void SqlExecutor::setUserVersion(int version)
+{
+    // PRAGMA takes no bound values; the number is formatted from an int.
+    run(QStringLiteral("PRAGMA user_version = ") + QString::number(version), {}).finish();
+}
+
+} // namespace quorvel::engine

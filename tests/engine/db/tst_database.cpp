@@ -1,0 +1,246 @@
+#include "engine/db/database.h"
+#include "tests/support/await.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QMutex>
+
+using namespace quorvel::engine;
+using quorvel::tests::await;
+using quorvel::tests::SqliteFile;
+
+namespace {
+
+// Records what the callbacks of one open did; they run on the worker, the test reads after awaiting.
+struct CallLog {
+    QMutex mutex;
+    QStringList calls;
+    void add(const QString &call)
+    {
+        QMutexLocker lock(&mutex);
+        calls.append(call);
+    }
+};
+
+OpenOptions loggingOptions(const std::shared_ptr<CallLog> &log, int version = 6)
+{
+    OpenOptions options;
+    options.version = version;
+    options.onCreate = [log](SqlExecutor &sql, int v) {
+        sql.execute(QStringLiteral("CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT NOT NULL, size INTEGER)"));
+        log->add(QStringLiteral("create %1").arg(v));
+    };
+    options.onUpgrade = [log](SqlExecutor &, int from, int to) {
+        log->add(QStringLiteral("upgrade %1->%2").arg(from).arg(to));
+    };
+    options.onOpen = [log](SqlExecutor &) { log->add(QStringLiteral("open")); };
+    return options;
+}
+
+Row item(const QString &name, int size)
+{
+    return {{QStringLiteral("name"), name}, {QStringLiteral("size"), size}};
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+    QString m_folder;
+    int m_counter = 0;
+
+    QString freshPath() { return m_folder + QStringLiteral("/db%1.sqlite").arg(++m_counter); }
+
+    std::shared_ptr<Database> openItems(const QString &path)
+    {
+        return await(Database::open(path, loggingOptions(std::make_shared<CallLog>())));
+    }
+
+private slots:
+    void initTestCase() { m_folder = QDir::tempPath() + QStringLiteral("/databases"); }
+
+    void open_runsCallbacksByStoredVersion_data()
+    {
+        QTest::addColumn<int>("storedVersion");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("new file") << -1 << QStringList{QStringLiteral("create 6"), QStringLiteral("open")};
+        QTest::newRow("older file") << 3 << QStringList{QStringLiteral("upgrade 3->6"), QStringLiteral("open")};
+        QTest::newRow("current file") << 6 << QStringList{QStringLiteral("open")};
+        QTest::newRow("newer file") << 9 << QStringList{QStringLiteral("open")};
+    }
+
+    void open_runsCallbacksByStoredVersion()
+    {
+        QFETCH(int, storedVersion);
+        QFETCH(QStringList, calls);
+        const QString path = freshPath();
+        if (storedVersion >= 0) {
+            QDir().mkpath(m_folder);
+            SqliteFile(path).exec(QStringLiteral("CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                                                 "size INTEGER); PRAGMA user_version = %1;")
+                                      .arg(storedVersion));
+        }
+        auto log = std::make_shared<CallLog>();
+        auto db = await(Database::open(path, loggingOptions(log)));
+        QCOMPARE(log->calls, calls);
+        await(db->close());
+        QCOMPARE(SqliteFile(path).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+    }
+
+    void open_failingCreateLeavesFileUntouchedAndRetries()
+    {
+        const QString path = freshPath();
+        OpenOptions failing;
+        failing.version = 2;
+        failing.onCreate = [](SqlExecutor &sql, int) {
+            sql.execute(QStringLiteral("CREATE TABLE half (id INTEGER)"));
+            sql.execute(QStringLiteral("INSERT INTO nowhere VALUES (1)"));
+        };
+        try {
+            await(Database::open(path, failing));
+            QFAIL("the open should have failed");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("no such table: nowhere")), qPrintable(error.message()));
+        }
+        QCOMPARE(SqliteFile(path).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("0"));
+        QVERIFY(SqliteFile(path).rows(QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
+
+        auto log = std::make_shared<CallLog>();
+        auto db = await(Database::open(path, loggingOptions(log)));
+        QCOMPARE(log->calls, (QStringList{QStringLiteral("create 6"), QStringLiteral("open")}));
+        await(db->close());
+    }
+
+    void open_folderInPlaceOfFileFailsClearly()
+    {
+        const QString path = freshPath();
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 await(Database::open(path, loggingOptions(std::make_shared<CallLog>()))));
+        QVERIFY(QDir(path).removeRecursively());
+        auto db = openItems(path);
+        QVERIFY(db->isOpen());
+        await(db->close());
+    }
+
+    void open_concurrentOpensShareOneInstance()
+    {
+        const QString path = freshPath();
+        auto log = std::make_shared<CallLog>();
+        auto first = Database::open(path, loggingOptions(log));
+        auto second = Database::open(QDir::cleanPath(m_folder + QStringLiteral("/./") + QFileInfo(path).fileName()),
+                                     loggingOptions(log));
+        auto a = await(std::move(first));
+        auto b = await(std::move(second));
+        QCOMPARE(a.get(), b.get());
+        QCOMPARE(log->calls, (QStringList{QStringLiteral("create 6"), QStringLiteral("open")}));
+
+        await(a->close());
+        auto reopened = openItems(path);
+        QVERIFY(reopened.get() != a.get());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(a->rawQuery(QStringLiteral("SELECT 1"))));
+        await(reopened->close());
+    }
+
+    void statements_runInTheOrderAsked()
+    {
+        auto db = openItems(freshPath());
+        std::vector<QCoro::Task<qint64>> inserts;
+        for (int i = 0; i < 50; ++i)
+            inserts.push_back(db->insert(QStringLiteral("item"), item(QString::number(i), i)));
+        const Rows rows = await(db->query(QStringLiteral("item"), {.orderBy = QStringLiteral("id")}));
+        QCOMPARE(rows.size(), 50);
+        for (int i = 0; i < 50; ++i) {
+            QCOMPARE(rows.at(i).value(QStringLiteral("name")).toString(), QString::number(i));
+            QCOMPARE(await(std::move(inserts[i])), qint64(i + 1));
+        }
+        await(db->close());
+    }
+
+    void errors_carrySqliteMessage()
+    {
+        auto db = openItems(freshPath());
+        try {
+            await(db->rawQuery(QStringLiteral("SELECT * FROM missing")));
+            QFAIL("the query should have failed");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.message(), QStringLiteral("no such table: missing"));
+        }
+        try {
+            await(db->insert(QStringLiteral("item"), {{QStringLiteral("size"), 1}}));
+            QFAIL("the insert should have failed");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("NOT NULL")), qPrintable(error.message()));
+        }
+        await(db->close());
+    }
+
+    void rows_bindValuesAndReportNulls()
+    {
+        auto db = openItems(freshPath());
+        const QString hostile = QStringLiteral("x'); DROP TABLE item; --");
+        await(db->insert(QStringLiteral("item"), {{QStringLiteral("name"), hostile}}));
+        const Rows rows =
+            await(db->query(QStringLiteral("item"), {.where = QStringLiteral("name = ?"), .whereArgs = {hostile}}));
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.first().contains(QStringLiteral("size")));
+        QVERIFY(!rows.first().value(QStringLiteral("size")).isValid());
+        await(db->close());
+    }
+
+    void update_writesOnlyColumnsOfTheTable()
+    {
+        auto db = openItems(freshPath());
+        const qint64 id = await(db->insert(QStringLiteral("item"), item(QStringLiteral("a"), 1)));
+        Row changes = item(QStringLiteral("b"), 2);
+        changes.insert(QStringLiteral("totalCost"), 99);
+        changes.insert(QStringLiteral("size\" = 7, name = \"hacked"), 3);
+        const int changed = await(db->update(QStringLiteral("item"), changes, QStringLiteral("id = ?"), {id}));
+        QCOMPARE(changed, 1);
+        const Rows rows = await(db->query(QStringLiteral("item")));
+        QCOMPARE(rows.first().value(QStringLiteral("name")).toString(), QStringLiteral("b"));
+        QCOMPARE(rows.first().value(QStringLiteral("size")).toInt(), 2);
+
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 await(db->update(QStringLiteral("item"), {{QStringLiteral("nope"), 1}})));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, await(db->update(QStringLiteral("item; DROP TABLE item"), item(QStringLiteral("c"), 3))));
+        QCOMPARE(await(db->query(QStringLiteral("item"))).size(), 1);
+        await(db->close());
+    }
+
+    void transaction_commitsOrRollsBackAsOne()
+    {
+        auto db = openItems(freshPath());
+        const int inserted = await(db->transaction([](SqlExecutor &sql) {
+            sql.insert(QStringLiteral("item"), item(QStringLiteral("kept"), 1));
+            sql.insert(QStringLiteral("item"), item(QStringLiteral("kept too"), 2));
+            return 2;
+        }));
+        QCOMPARE(inserted, 2);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db->transaction([](SqlExecutor &sql) {
+                                     sql.insert(QStringLiteral("item"), item(QStringLiteral("lost"), 3));
+                                     sql.execute(QStringLiteral("INSERT INTO item (size) VALUES (4)"));
+                                 })));
+        const Rows rows = await(db->rawQuery(QStringLiteral("SELECT name FROM item ORDER BY id")));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.last().value(QStringLiteral("name")).toString(), QStringLiteral("kept too"));
+        await(db->close());
+    }
+
+    void catalog_followsSchemaChanges()
+    {
+        auto db = openItems(freshPath());
+        await(db->insert(QStringLiteral("item"), item(QStringLiteral("a"), 1)));
+        await(db->query(QStringLiteral("item")));
+        await(db->execute(QStringLiteral("ALTER TABLE item ADD COLUMN colour TEXT DEFAULT 'red'")));
+        await(db->update(QStringLiteral("item"), {{QStringLiteral("colour"), QStringLiteral("blue")}}));
+        const Rows rows = await(db->query(QStringLiteral("item")));
+        QCOMPARE(rows.first().value(QStringLiteral("colour")).toString(), QStringLiteral("blue"));
+        await(db->close());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestDatabase)
+#include "tst_database.moc"
