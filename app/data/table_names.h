@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Names of the database's tables and of the file: strings of the data contract, spelled once.
-namespace quorvel::app::schema {
+// Names of the database file and its tables and indexes: strings of the data contract, spelled once.
+namespace quorvel::app::tables {
 
 inline constexpr int kVersion = 6;
 inline const QString kFileName = QStringLiteral("Quorvel_DB.db");
@@ -19,4 +19,4 @@ inline const QString kAppUsageDaily = QStringLiteral("app_usage_daily");
 inline const QString kAppUsageDailyUnique = QStringLiteral("app_usage_daily_unique");
 inline const QString kOrderFts = QStringLiteral("zlecenie_fts");
 
-} // namespace quorvel::app::schema
+} // namespace quorvel::app::tables

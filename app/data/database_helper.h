@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/data/settings_store.h"
+#include "engine/db/database.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel::app {
+
+// The one data-access object: owns the connection to Quorvel_DB.db, opens it on first use (creating
+// or upgrading the file), and answers the settings and the user's company row.
+class DatabaseHelper {
+public:
+    static DatabaseHelper &instance();
+
+    // The open connection; the first request opens the file and loads the half-hour flag.
+    QCoro::Task<std::shared_ptr<engine::Database>> database();
+
+    // Points the helper at another folder: the current connection is let go (it finishes what it was
+    // asked and closes) and the settings cache is emptied; the next request opens the file there.
+    void setDatabasePath(const QString &folder);
+    QCoro::Task<QString> getDatabasePath();
+    QString databaseFilePath() const;
+    std::optional<QString> databaseFolder() const { return m_databaseFolder; }
+
+    // Lets the current connection go and empties the settings cache: every path that drops or
+    // replaces the connection (a new folder, a restore, an import) comes through here.
+    void dropConnection();
+
+    QCoro::Task<std::optional<QString>> getSetting(QString key, bool throwOnMissing = true)
+    {
+        return m_settings.getSetting(std::move(key), throwOnMissing);
+    }
+    QCoro::Task<std::optional<QString>> getSettingSafe(QString key)
+    {
+        return m_settings.getSettingSafe(std::move(key));
+    }
+    QCoro::Task<> insertOrUpdateSetting(QString key, QString value)
+    {
+        return m_settings.insertOrUpdateSetting(std::move(key), std::move(value));
+    }
+    void cacheSettingValue(const QString &key, const std::optional<QString> &value)
+    {
+        m_settings.cacheSettingValue(key, value);
+    }
+    QCoro::Task<bool> shouldOpenFolderAfterOrderCreation() { return m_settings.shouldOpenFolderAfterOrderCreation(); }
+    QCoro::Task<bool> shouldCopyOrderConfirmationText() { return m_settings.shouldCopyOrderConfirmationText(); }
+    QCoro::Task<bool> getUseHalfHourPricing() { return m_settings.getUseHalfHourPricing(); }
+    QCoro::Task<std::optional<engine::Row>> getUser() { return m_settings.getUser(); }
+    QCoro::Task<> insertOrUpdateUser(QString companyName, QString address, QString nip, QString logoPath,
+                                     double monthlyRevenueGoal)
+    {
+        return m_settings.insertOrUpdateUser(std::move(companyName), std::move(address), std::move(nip),
+                                             std::move(logoPath), monthlyRevenueGoal);
+    }
+
+    // Session pricing reads this without touching the database: the setting use_half_hour_pricing.
+    bool halfHourPricing() const { return m_settings.halfHourPricing(); }
+
+    // Test hook: back to the state of a fresh process (no folder, no connection, empty cache).
+    void resetForTests();
+
+private:
+    DatabaseHelper();
+    QCoro::Task<std::shared_ptr<engine::Database>> initDatabase();
+
+    std::optional<QString> m_databaseFolder;
+    std::shared_ptr<engine::Database> m_connection;
+    quint64 m_generation = 0;
+    SettingsStore m_settings;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::engine {
+class SqlExecutor;
+}
+
+namespace quorvel::app {
+
+// The layout of the database file: what a new file gets, how older files are brought up to date,
+// and what every open adds when a file of any earlier layout still lacks it.
+class DatabaseSchema {
+public:
+    static void onCreate(engine::SqlExecutor &db, int version);
+    static void onUpgrade(engine::SqlExecutor &db, int oldVersion, int newVersion);
+    static void onOpen(engine::SqlExecutor &db);
+
+    static void addColumnIfMissing(engine::SqlExecutor &db, const QString &table, const QString &column,
+                                   const QString &definition);
+    static bool objectExists(engine::SqlExecutor &db, const QString &name, const QString &type);
+
+private:
+    static void migrateFrom1To2(engine::SqlExecutor &db);
+    static void ensureFtsStructures(engine::SqlExecutor &db);
+    static void ensureZlecenieColumns(engine::SqlExecutor &db);
+    static void ensureClientColumns(engine::SqlExecutor &db);
+    static void ensureWorkSessionColumns(engine::SqlExecutor &db);
+    static void ensureCorrectionSessionColumns(engine::SqlExecutor &db);
+    static void ensureAppUsageTables(engine::SqlExecutor &db);
+};
+
+} // namespace quorvel::app
