@@ -1,8 +1,10 @@
 #include "engine/db/database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace quorvel::engine {
@@ -14,10 +16,25 @@ struct RegistryEntry {
     QFuture<void> opened;
 };
 
+// Never destroyed: instances held by other statics may still leave it during static destruction.
 QHash<QString, RegistryEntry> &registry()
 {
-    static QHash<QString, RegistryEntry> entries;
-    return entries;
+    static auto *entries = new QHash<QString, RegistryEntry>;
+    return *entries;
+}
+
+// Every instance alive, so that the application's end can finish their work and stop their threads
+// while Qt is still there.
+QSet<Database *> &liveDatabases()
+{
+    static auto *instances = new QSet<Database *>;
+    return *instances;
+}
+
+void stopAllWorkers()
+{
+    for (Database *database : liveDatabases())
+        database->stopWorker();
 }
 
 // One key per file, however the path was spelled: the canonical folder (when it exists) and the name.
@@ -36,10 +53,17 @@ Database::Database(QString path) : m_path(std::move(path)), m_worker(new Databas
     m_worker->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
+    static const bool stopAtExit = [] {
+        qAddPostRoutine(stopAllWorkers);
+        return true;
+    }();
+    Q_UNUSED(stopAtExit);
+    liveDatabases().insert(this);
 }
 
 Database::~Database()
 {
+    liveDatabases().remove(this);
     leaveRegistry();
     stopWorker();
 }

@@ -86,10 +86,13 @@ public:
     // path starts afresh.
     void closeLater();
 
+    // Finishes the statements already asked for, closes the file and stops the thread; blocks until
+    // done. Used at the application's end.
+    void stopWorker();
+
 private:
     explicit Database(QString path);
     void leaveRegistry();
-    void stopWorker();
 
     template <typename R> static QCoro::Task<R> settle(QFuture<R> future)
     {
