@@ -1,46 +1,38 @@
-#include "app/data/database_helper.h"
+#include "app/shell/application_main.h"
+#include "engine/channels/binary_messenger.h"
+#include "host/bootstrap_mode.h"
+#include "host/host_channels.h"
+#include "host/host_log.h"
+#include "host/os/file_registry_store.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QStandardPaths>
-#include <QVBoxLayout>
 #include <QWidget>
 
-#include <qcoro/qcorotask.h>
-
-namespace {
-
-// Opens (creating or upgrading) the database in the application-support folder; the window shows
-// a plain error text when that fails.
-QCoro::Task<> openDatabase(QLabel *status)
-{
-    auto &helper = quorvel::app::DatabaseHelper::instance();
-    helper.setDatabasePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    try {
-        co_await helper.database();
-    } catch (const std::exception &error) {
-        qCritical("[Quorvel] the database could not be opened: %s", error.what());
-        status->setText(QString::fromUtf8(error.what()));
-        status->setStyleSheet(QStringLiteral("color: red"));
-    }
-}
-
-} // namespace
+using namespace quorvel;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Quorvel"));
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Quorvel"));
 
+    host::FileRegistryStore registry(host::FileRegistryStore::defaultFilePath());
+    const bool configurator = host::BootstrapMode::isConfiguratorMode(registry);
+    host::BootstrapMode::writeModeFile(configurator);
+    const QStringList arguments = host::BootstrapMode::applicationArguments(application.arguments(), configurator);
+
+    engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance();
+    host::HostChannels channels(messenger, configurator);
+
+    // The plain top-level window that the application's view lives in; creating it decides the mode
+    // once more, this time in the host log.
+    host::BootstrapMode::isConfiguratorModeLogged(registry);
+    host::HostLog::write(QStringLiteral("[Quorvel][Bootstrap] OnCreate: starting the application view\n"));
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Quorvel"));
-    window.resize(428, 700);
-    auto *layout = new QVBoxLayout(&window);
-    auto *status = new QLabel(&window);
-    status->setWordWrap(true);
-    layout->addWidget(status);
+    window.setWindowTitle(QStringLiteral("quorvel"));
+    window.setGeometry(10, 10, 428, 700);
     window.show();
 
-    openDatabase(status);
-    return app.exec();
+    app::ApplicationMain applicationMain(arguments, &window, messenger);
+    applicationMain.run();
+    return application.exec();
 }

@@ -73,6 +73,11 @@ QCoro::Task<QString> DatabaseHelper::getDatabasePath()
     co_return databaseFilePath();
 }
 
+QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseHelper::ensureDatabaseIntegrity()
+{
+    co_return std::nullopt;
+}
+
 void DatabaseHelper::resetForTests()
 {
     dropConnection();

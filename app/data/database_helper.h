@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/database_recovery_info.h"
 #include "app/data/settings_store.h"
 #include "engine/db/database.h"
 
@@ -25,6 +26,10 @@ public:
     QCoro::Task<QString> getDatabasePath();
     QString databaseFilePath() const;
     std::optional<QString> databaseFolder() const { return m_databaseFolder; }
+
+    // The check of the database file before it is opened at start: absent when the file was
+    // present and usable. Restoring from backups is not built yet, so this reports nothing.
+    QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
 
     // Lets the current connection go and empties the settings cache: every path that drops or
     // replaces the connection (a new folder, a restore, an import) comes through here.

@@ -8,4 +8,10 @@ namespace quorvel::app::preference_keys {
 // Text: the id of the chosen date display format (DateFormatOption); absent means dmyDots.
 inline const QString kPreferredDateFormat = QStringLiteral("preferred_date_format");
 
+// Text: the language code of the interface ("pl", "en", "de", "es" or "fr"); absent or empty means English.
+inline const QString kSelectedLanguage = QStringLiteral("selected_language");
+
+// Bool: the first normal start has passed its guarded start-up block.
+inline const QString kHasRunBefore = QStringLiteral("has_run_before");
+
 } // namespace quorvel::app::preference_keys

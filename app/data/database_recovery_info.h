@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace quorvel::app {
+
+// What the check at start did to a missing or damaged database: put a backup in place (with the
+// backup's date) or started an empty one.
+struct DatabaseRecoveryInfo {
+    bool restored = false;
+    std::optional<QDateTime> backupDate;
+};
+
+} // namespace quorvel::app

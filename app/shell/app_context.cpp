@@ -1,0 +1,56 @@
+#include "app/shell/app_context.h"
+
+#include "app/data/date_format_preferences.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/shell/change_notifier.h"
+
+namespace quorvel::app {
+
+namespace {
+AppContext *g_current = nullptr;
+
+template <typename Holder> Holder &lazily(std::unique_ptr<Holder> &holder)
+{
+    if (!holder)
+        holder = std::make_unique<Holder>();
+    return *holder;
+}
+} // namespace
+
+AppContext::AppContext(QObject *parent) : QObject(parent)
+{
+    g_current = this;
+}
+
+AppContext::~AppContext()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+AppContext *AppContext::current()
+{
+    return g_current;
+}
+
+DateFormatPreferences &AppContext::dateFormatPreferences()
+{
+    return DateFormatPreferences::instance();
+}
+
+OrderNavigationNotifier &AppContext::orderNavigation()
+{
+    return lazily(m_orderNavigation);
+}
+
+DeadlineNotifier &AppContext::deadlines()
+{
+    return lazily(m_deadlines);
+}
+
+TotalCostNotifier &AppContext::totalCost()
+{
+    return lazily(m_totalCost);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace quorvel::app {
+
+class DateFormatPreferences;
+class DeadlineNotifier;
+class OrderNavigationNotifier;
+class TotalCostNotifier;
+
+// The root state holders, looked up by the screens. Each is created at its first lookup and lives
+// as long as the root; the date-format preferences are the process's existing instance.
+class AppContext : public QObject {
+    Q_OBJECT
+public:
+    explicit AppContext(QObject *parent = nullptr);
+    ~AppContext() override;
+
+    // The context of the running root; null before the root is built and after it is torn down.
+    static AppContext *current();
+
+    DateFormatPreferences &dateFormatPreferences();
+    OrderNavigationNotifier &orderNavigation();
+    DeadlineNotifier &deadlines();
+    TotalCostNotifier &totalCost();
+
+private:
+    std::unique_ptr<OrderNavigationNotifier> m_orderNavigation;
+    std::unique_ptr<DeadlineNotifier> m_deadlines;
+    std::unique_ptr<TotalCostNotifier> m_totalCost;
+};
+
+} // namespace quorvel::app

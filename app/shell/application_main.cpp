@@ -1,0 +1,218 @@
+#include "app/shell/application_main.h"
+
+#include "app/data/database_helper.h"
+#include "app/data/date_format_preferences.h"
+#include "app/data/preference_keys.h"
+#include "app/shell/app_context.h"
+#include "app/shell/channel_names.h"
+#include "app/shell/error_only_logger.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "engine/platform/user_temp_folder.h"
+#include "engine/prefs/preferences.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+namespace quorvel::app {
+
+namespace {
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *platform = dynamic_cast<const engine::PlatformException *>(&error))
+        return QStringLiteral("PlatformException(%1, %2)").arg(platform->code(), platform->message());
+    if (const auto *missing = dynamic_cast<const engine::MissingPluginException *>(&error))
+        return missing->message();
+    return QString::fromUtf8(error.what());
+}
+
+QString appSupportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The mode file's words: "configurator", "normal", anything else, or nothing.
+struct ModeFile {
+    std::optional<QString> text;
+    QString error;
+};
+
+ModeFile readModeFile()
+{
+    const QString path = engine::UserTempFolder::filePath(ApplicationMain::kModeFileName);
+    if (path.isEmpty())
+        return {std::nullopt, QStringLiteral("no private temporary folder")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(file.readAll());
+    if (utf8.hasError())
+        return {std::nullopt, QStringLiteral("the file is not UTF-8 text")};
+    return {text.trimmed(), {}};
+}
+
+} // namespace
+
+ApplicationMain::ApplicationMain(QStringList arguments, QWidget *view, engine::BinaryMessenger &messenger)
+    : m_arguments(std::move(arguments)), m_view(view), m_messenger(messenger)
+{
+}
+
+ApplicationMain::~ApplicationMain() = default;
+
+void ApplicationMain::bootstrapLog(const QString &message)
+{
+    const QString path = engine::UserTempFolder::filePath(kBootstrapLogName);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write((QStringLiteral("[App] ") + message + QLatin1Char('\n')).toUtf8());
+}
+
+QCoro::Task<bool> ApplicationMain::isConfiguratorMode()
+{
+    const ModeFile modeFile = readModeFile();
+    if (!modeFile.text) {
+        bootstrapLog(QStringLiteral("file check error=") + modeFile.error);
+    } else if (*modeFile.text == QLatin1String("configurator")) {
+        bootstrapLog(QStringLiteral("file indicates configurator"));
+        co_return true;
+    } else if (*modeFile.text == QLatin1String("normal")) {
+        bootstrapLog(QStringLiteral("file indicates normal"));
+        co_return false;
+    } else if (!modeFile.text->isEmpty()) {
+        bootstrapLog(QStringLiteral("file indicates unknown: ") + *modeFile.text);
+    }
+
+    if (m_arguments.contains(kConfiguratorFlag)) {
+        bootstrapLog(QStringLiteral("arg indicates configurator"));
+        co_return true;
+    }
+    if (m_arguments.contains(kNormalFlag)) {
+        bootstrapLog(QStringLiteral("arg indicates normal"));
+        co_return false;
+    }
+
+    try {
+        const engine::MethodChannel app(channel_names::kApp, m_messenger);
+        const QVariant answer = co_await app.invokeMethod(channel_names::kIsConfigurator);
+        const bool known = answer.isValid() && !answer.isNull();
+        bootstrapLog(
+            QStringLiteral("appChannel isConfigurator=") +
+            (known ? (answer.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
+        if (known)
+            co_return answer.toBool();
+    } catch (const std::exception &error) {
+        bootstrapLog(QStringLiteral("appChannel error=") + errorText(error));
+    }
+
+    try {
+        const engine::MethodChannel configurator(channel_names::kConfigurator, m_messenger);
+        co_await configurator.invokeMethod(channel_names::kLoadProgress);
+        bootstrapLog(QStringLiteral("configurator channel responded"));
+        co_return true;
+    } catch (const std::exception &error) {
+        bootstrapLog(QStringLiteral("configurator channel error=") + errorText(error));
+        co_return false;
+    }
+}
+
+QCoro::Task<> ApplicationMain::run()
+{
+    QPointer<ApplicationMain> self(this);
+    co_await DateFormatPreferences::instance().initialize();
+    DatabaseHelper::instance().setDatabasePath(appSupportFolder());
+
+    const bool configurator = co_await isConfiguratorMode();
+    if (!self)
+        co_return;
+    bootstrapLog(QStringLiteral("main isConfigurator=") +
+                 (configurator ? QStringLiteral("true") : QStringLiteral("false")));
+    if (configurator) {
+        bootstrapLog(QStringLiteral("main branch configurator"));
+        // The configurator's steps are not built yet: its page stays empty.
+        show(new QWidget);
+        co_return;
+    }
+    co_await runNormal();
+}
+
+QCoro::Task<> ApplicationMain::runNormal()
+{
+    QPointer<ApplicationMain> self(this);
+    ErrorOnlyLogger &logger = ErrorOnlyLogger::instance();
+    logger.initialize(appSupportFolder());
+    logger.installQtMessageHandler();
+
+    engine::Preferences &preferences = engine::Preferences::instance();
+    const std::optional<bool> hasRunBefore = preferences.getBool(preference_keys::kHasRunBefore);
+    qInfo("[App] has_run_before raw: %s", hasRunBefore ? (*hasRunBefore ? "true" : "false") : "null");
+    const bool firstRun = !hasRunBefore.value_or(false);
+
+    QString failure;
+    try {
+        std::optional<DatabaseRecoveryInfo> recovery = co_await DatabaseHelper::instance().ensureDatabaseIntegrity();
+        co_await DatabaseHelper::instance().database();
+        // The import of the configurator's answers and the deadline alerts come with the host's
+        // bootstrap channel and the alert service; QLocale carries the date-formatting data itself.
+        if (firstRun)
+            recovery.reset();
+        if (firstRun && !preferences.setBool(preference_keys::kHasRunBefore, true))
+            throw std::runtime_error("the preference store cannot be written");
+        bootstrapLog(QStringLiteral("main branch normal"));
+        if (!self)
+            co_return;
+        m_context = std::make_unique<AppContext>();
+        // The application root and its main screen are not built yet: the view shows an empty root.
+        show(new QWidget);
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    }
+    if (failure.isNull())
+        co_return;
+    logger.logError(QStringLiteral("CRITICAL: App startup failed"), failure, std::nullopt,
+                    ErrorOnlyLogger::kSeverityCritical);
+    if (self)
+        showStartupFailure(failure);
+}
+
+void ApplicationMain::show(QWidget *root)
+{
+    if (!m_view) {
+        delete root;
+        return;
+    }
+    auto *layout = qobject_cast<QVBoxLayout *>(m_view->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(m_view);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    root->setParent(m_view);
+    layout->addWidget(root);
+    root->show();
+}
+
+void ApplicationMain::showStartupFailure(const QString &error)
+{
+    auto *text = new QLabel(kStartupFailure + error);
+    text->setObjectName(QStringLiteral("startupFailure"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    QFont font = text->font();
+    font.setPointSize(18);
+    text->setFont(font);
+    text->setStyleSheet(QStringLiteral("color: red;"));
+    show(text);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace quorvel::engine {
+class BinaryMessenger;
+}
+
+namespace quorvel::app {
+
+class AppContext;
+
+// The application's entry: prepares the data layer, decides whether this process runs the
+// first-run configurator or the normal application, and builds the one user interface that fits
+// inside the view the host gives it. Each step of the mode decision goes to the start-up log.
+class ApplicationMain : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kBootstrapLogName = QStringLiteral("quorvel_bootstrap_app.log");
+    static inline const QString kModeFileName = QStringLiteral("quorvel_bootstrap_mode.txt");
+    static inline const QString kConfiguratorFlag = QStringLiteral("--quorvel-configurator");
+    static inline const QString kNormalFlag = QStringLiteral("--quorvel-normal");
+    static inline const QString kStartupFailure = QStringLiteral("Nie udało się uruchomić aplikacji: ");
+
+    ApplicationMain(QStringList arguments, QWidget *view, engine::BinaryMessenger &messenger);
+    ~ApplicationMain() override;
+
+    QCoro::Task<> run();
+    // First answer wins: the mode file, the start-up flags, the host's answer, then whether the
+    // configurator channel answers at all. Never raises.
+    QCoro::Task<bool> isConfiguratorMode();
+    // Appends "[App] <message>" to the start-up log; every error is swallowed.
+    static void bootstrapLog(const QString &message);
+
+    AppContext *context() const { return m_context.get(); }
+
+private:
+    QCoro::Task<> runNormal();
+    void show(QWidget *root);
+    void showStartupFailure(const QString &error);
+
+    QStringList m_arguments;
+    QPointer<QWidget> m_view;
+    engine::BinaryMessenger &m_messenger;
+    std::unique_ptr<AppContext> m_context;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,13 @@
+#include "host/os/registry_store.h"
+
+namespace quorvel::host {
+
+std::optional<quint32> RegistryStore::readDWord(const QString &key, const QString &name) const
+{
+    const std::optional<Value> value = read(key, name);
+    if (!value || value->type != Type::DWord)
+        return std::nullopt;
+    return value->data.value<quint32>();
+}
+
+} // namespace quorvel::host
