@@ -1,0 +1,193 @@
+#include "app/data/database_helper.h"
+#include "app/data/preference_keys.h"
+#include "app/shell/application_main.h"
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "engine/platform/user_temp_folder.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QStandardPaths>
+
+using namespace quorvel;
+using app::ApplicationMain;
+using quorvel::tests::await;
+
+namespace {
+
+QString tempFile(const QString &name)
+{
+    return engine::UserTempFolder::filePath(name);
+}
+
+QStringList bootstrapLogLines()
+{
+    QFile file(tempFile(ApplicationMain::kBootstrapLogName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void writeModeFile(const QByteArray &bytes)
+{
+    QFile file(tempFile(ApplicationMain::kModeFileName));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QCoro::Task<QVariant> answer(QString kind, engine::MethodCall)
+{
+    if (kind == QLatin1String("error"))
+        throw engine::PlatformException(QStringLiteral("no_window"), QStringLiteral("not yet"));
+    if (kind == QLatin1String("null"))
+        co_return QVariant();
+    co_return QVariant(kind == QLatin1String("true"));
+}
+
+QString errorLogText()
+{
+    QString text;
+    QDirIterator files(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs"),
+                       QDir::Files);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
+
+} // namespace
+
+class TestApplicationMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(tempFile(ApplicationMain::kBootstrapLogName));
+        QFile::remove(tempFile(ApplicationMain::kModeFileName));
+    }
+
+    void modeDecision_data()
+    {
+        QTest::addColumn<QByteArray>("modeFile"); // null: no file
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("appAnswer"); // "": no handler
+        QTest::addColumn<bool>("configuratorServed");
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("file says configurator, with blanks")
+            << QByteArray("  configurator\n") << QStringList{"--quorvel-normal"} << "" << false << true
+            << QStringList{"[App] file indicates configurator"};
+        QTest::newRow("file says normal") << QByteArray("normal") << QStringList{} << "true" << true << false
+                                          << QStringList{"[App] file indicates normal"};
+        QTest::newRow("capital Normal, flags decide")
+            << QByteArray("Normal") << QStringList{"a", "--quorvel-normal", "--quorvel-configurator"} << "" << false
+            << true << QStringList{"[App] file indicates unknown: Normal", "[App] arg indicates configurator"};
+        QTest::newRow("empty file, normal flag") << QByteArray("") << QStringList{"--quorvel-normal"} << "" << false
+                                                 << false << QStringList{"[App] arg indicates normal"};
+        QTest::newRow("host says null, configurator answers")
+            << QByteArray() << QStringList{} << "null" << true << true
+            << QStringList{"[App] file check error=No such file or directory", "[App] appChannel isConfigurator=null",
+                           "[App] configurator channel responded"};
+        QTest::newRow("host says false") << QByteArray() << QStringList{} << "false" << true << false
+                                         << QStringList{"[App] file check error=No such file or directory",
+                                                        "[App] appChannel isConfigurator=false"};
+        QTest::newRow("host errs, no configurator channel")
+            << QByteArray() << QStringList{} << "error" << false << false
+            << QStringList{"[App] file check error=No such file or directory",
+                           "[App] appChannel error=PlatformException(no_window, not yet)",
+                           "[App] configurator channel error=No implementation found for method loadProgress on "
+                           "channel com.quorvel/configurator: no handler is registered"};
+        QTest::newRow("no host at all")
+            << QByteArray("\xff\xfe") << QStringList{} << "" << false << false
+            << QStringList{"[App] file check error=the file is not UTF-8 text",
+                           "[App] appChannel error=No implementation found for method "
+                           "isConfigurator on channel com.quorvel/app: no handler is registered",
+                           "[App] configurator channel error=No implementation found for "
+                           "method loadProgress on channel com.quorvel/configurator: no handler is registered"};
+    }
+
+    void modeDecision()
+    {
+        QFETCH(QByteArray, modeFile);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, appAnswer);
+        QFETCH(bool, configuratorServed);
+        QFETCH(bool, expected);
+        QFETCH(QStringList, lines);
+        if (!modeFile.isNull())
+            writeModeFile(modeFile);
+
+        engine::BinaryMessenger messenger;
+        engine::MethodChannel appChannel(QStringLiteral("com.quorvel/app"), messenger);
+        engine::MethodChannel configuratorChannel(QStringLiteral("com.quorvel/configurator"), messenger);
+        if (!appAnswer.isEmpty())
+            appChannel.setMethodCallHandler([appAnswer](engine::MethodCall call) { return answer(appAnswer, call); });
+        if (configuratorServed)
+            configuratorChannel.setMethodCallHandler(
+                [](engine::MethodCall call) { return answer(QStringLiteral("null"), call); });
+
+        ApplicationMain main(arguments, nullptr, messenger);
+        QCOMPARE(await(main.isConfiguratorMode()), expected);
+        QCOMPARE(bootstrapLogLines(), lines);
+    }
+
+    void normalStart_opensTheDatabaseAndMarksTheFirstRun()
+    {
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+
+        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                              QStringLiteral("/Quorvel_DB.db")));
+        QCOMPARE(engine::Preferences::instance().getBool(app::preference_keys::kHasRunBefore), std::optional(true));
+        QVERIFY(main.context());
+        QCOMPARE(view.findChildren<QWidget *>().size(), 1);
+        QVERIFY(!view.findChild<QLabel *>(QStringLiteral("startupFailure")));
+        QCOMPARE(bootstrapLogLines(),
+                 (QStringList{"[App] file check error=No such file or directory", "[App] arg indicates normal",
+                              "[App] main isConfigurator=false", "[App] main branch normal"}));
+        auto db = await(app::DatabaseHelper::instance().database());
+        app::DatabaseHelper::instance().dropConnection();
+        await(db->close());
+    }
+
+    void unopenableDatabase_showsTheFailureAndLogsItAsCritical()
+    {
+        engine::Preferences::instance().remove(app::preference_keys::kHasRunBefore);
+        const QString database =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Quorvel_DB.db");
+        QFile::remove(database);
+        QVERIFY(QDir().mkpath(database));
+
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+
+        auto *failure = view.findChild<QLabel *>(QStringLiteral("startupFailure"));
+        QVERIFY(failure);
+        QVERIFY2(failure->text().startsWith(QStringLiteral("Nie udało się uruchomić aplikacji: ")),
+                 qPrintable(failure->text()));
+        QVERIFY(failure->text().contains(QStringLiteral("is a folder")));
+        QVERIFY(!main.context());
+        QVERIFY(!engine::Preferences::instance().contains(app::preference_keys::kHasRunBefore));
+        const QString log = errorLogText();
+        QVERIFY2(log.contains(QStringLiteral("CRITICAL: App startup failed")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("critical")));
+        QVERIFY(!bootstrapLogLines().contains(QStringLiteral("[App] main branch normal")));
+        QDir(database).removeRecursively();
+    }
+};
+
+QUORVEL_TEST_MAIN(TestApplicationMain)
+#include "tst_application_main.moc"
