@@ -1,4 +1,5 @@
 #include "app/shell/application_main.h"
+#include "app/shell/detached_task.h"
 #include "engine/channels/binary_messenger.h"
 #include "host/bootstrap_mode.h"
 #include "host/host_channels.h"
@@ -33,6 +34,6 @@ int main(int argc, char **argv)
     window.show();
 
     app::ApplicationMain applicationMain(arguments, &window, messenger);
-    applicationMain.run();
+    app::runDetached(applicationMain.run());
     return application.exec();
 }

@@ -4,6 +4,8 @@
 #include "app/data/date_format_preferences.h"
 #include "app/data/preference_keys.h"
 #include "app/shell/app_context.h"
+#include "app/shell/bootstrap_import.h"
+#include "app/shell/deadline_alert_service.h"
 #include "app/shell/channel_names.h"
 #include "app/shell/error_only_logger.h"
 #include "engine/channels/method_channel.h"
@@ -159,10 +161,11 @@ QCoro::Task<> ApplicationMain::runNormal()
     try {
         std::optional<DatabaseRecoveryInfo> recovery = co_await DatabaseHelper::instance().ensureDatabaseIntegrity();
         co_await DatabaseHelper::instance().database();
-        // The import of the configurator's answers and the deadline alerts come with the host's
-        // bootstrap channel and the alert service; QLocale carries the date-formatting data itself.
+        co_await BootstrapImport::consumeBootstrapData();
+        // QLocale carries the date-formatting data of every locale itself: nothing to load.
         if (firstRun)
             recovery.reset();
+        DeadlineAlertService::start();
         if (firstRun && !preferences.setBool(preference_keys::kHasRunBefore, true))
             throw std::runtime_error("the preference store cannot be written");
         bootstrapLog(QStringLiteral("main branch normal"));
