@@ -12,7 +12,8 @@ class OrderNavigationNotifier;
 class TotalCostNotifier;
 
 // The root state holders, looked up by the screens. Each is created at its first lookup and lives
-// as long as the root; the date-format preferences are the process's existing instance.
+// as long as the root; the date-format preferences are the process's existing instance. The theme,
+// the timer, the bottom sheet and the floating buttons' holders join here with their screens.
 class AppContext : public QObject {
     Q_OBJECT
 public:
