@@ -8,6 +8,7 @@
 #include "app/shell/deadline_alert_service.h"
 #include "app/shell/channel_names.h"
 #include "app/shell/error_only_logger.h"
+#include "app/shell/my_app.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/platform/user_temp_folder.h"
@@ -172,8 +173,8 @@ QCoro::Task<> ApplicationMain::runNormal()
         if (!self)
             co_return;
         m_context = std::make_unique<AppContext>();
-        // The application root and its main screen are not built yet: the view shows an empty root.
-        show(new QWidget);
+        // The main screen is not built yet: the root's home is an empty page.
+        show(new MyApp(new QWidget, recovery, m_messenger));
     } catch (const std::exception &error) {
         failure = errorText(error);
     }

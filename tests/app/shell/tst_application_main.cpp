@@ -1,6 +1,7 @@
 #include "app/data/database_helper.h"
 #include "app/data/preference_keys.h"
 #include "app/shell/application_main.h"
+#include "app/shell/my_app.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -151,7 +152,7 @@ private slots:
                               QStringLiteral("/Quorvel_DB.db")));
         QCOMPARE(engine::Preferences::instance().getBool(app::preference_keys::kHasRunBefore), std::optional(true));
         QVERIFY(main.context());
-        QCOMPARE(view.findChildren<QWidget *>().size(), 1);
+        QVERIFY(view.findChild<app::MyApp *>());
         QVERIFY(!view.findChild<QLabel *>(QStringLiteral("startupFailure")));
         QCOMPARE(bootstrapLogLines(),
                  (QStringList{"[App] file check error=No such file or directory", "[App] arg indicates normal",

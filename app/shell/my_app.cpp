@@ -1,0 +1,247 @@
+#include "app/shell/my_app.h"
+
+#include "app/l10n/interface_language.h"
+#include "app/l10n/s.h"
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "engine/prefs/preferences.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QTimer>
+
+namespace quorvel::app {
+
+namespace {
+
+const QString kButtonVisibilityChannel = QStringLiteral("com.quorvel/buttonVisibility");
+const QString kUpdateButtonVisibility = QStringLiteral("updateButtonVisibility");
+const QString kWindowDragChannel = QStringLiteral("com.quorvel/windowDrag");
+const QString kAppChannel = QStringLiteral("com.quorvel/app");
+const QString kSplashChannel = QStringLiteral("com.quorvel/splash");
+
+constexpr int kScaleWarningHeight = 24;
+
+bool isInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine::BinaryMessenger &messenger,
+             QWidget *parent)
+    : QWidget(parent), m_home(home), m_recovery(std::move(recovery)), m_messenger(messenger)
+{
+    setObjectName(QStringLiteral("myApp"));
+    setWindowTitle(kTitle);
+    if (m_home)
+        m_home->setParent(this);
+
+    m_scaleWarning = new QLabel(kScaleWarning, this);
+    m_scaleWarning->setObjectName(QStringLiteral("scaleWarning"));
+    m_scaleWarning->setAlignment(Qt::AlignCenter);
+    m_scaleWarning->setStyleSheet(
+        QStringLiteral("background-color: rgba(20, 20, 20, 230); color: #FF8C8C; font-size: 12pt;"));
+    m_scaleWarning->hide();
+
+    start();
+    rebuild();
+}
+
+MyApp::~MyApp()
+{
+    if (m_buttonVisibility)
+        m_buttonVisibility->setMethodCallHandler(nullptr);
+    if (m_paused)
+        qApp->removeEventFilter(this);
+}
+
+bool MyApp::exceedsDisplayRange(qreal devicePixelRatio)
+{
+    return devicePixelRatio * 96.0 > 288.0;
+}
+
+QString MyApp::themeStyleSheet(const QColor &primary)
+{
+    const auto rgba = [&](double alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(primary.red())
+            .arg(primary.green())
+            .arg(primary.blue())
+            .arg(int(alpha * 255));
+    };
+    const QString color = primary.name(QColor::HexRgb);
+    return QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { selection-background-color: %1; }\n"
+                          "QPushButton[filled=\"true\"] { background-color: %2; color: white; }\n"
+                          "QPushButton[filled=\"true\"]:hover { background-color: %2; border: 1px solid %3; }\n"
+                          "QPushButton[flat=\"true\"], QToolButton { color: %2; }\n"
+                          "QPushButton[flat=\"true\"]:hover, QToolButton:hover { background-color: %4; }\n"
+                          "QPushButton:pressed, QToolButton:pressed { background-color: %5; }\n"
+                          "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; }\n")
+        .arg(rgba(0.3), color, rgba(0.1), rgba(0.1), rgba(0.2));
+}
+
+void MyApp::start()
+{
+    m_buttonVisibility = std::make_unique<engine::MethodChannel>(kButtonVisibilityChannel, m_messenger);
+    QPointer<MyApp> self(this);
+    m_buttonVisibility->setMethodCallHandler([self](engine::MethodCall call) -> QCoro::Task<QVariant> {
+        if (!self)
+            return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
+        return self->answerButtonVisibility(call.method, call.arguments);
+    });
+
+    const QString language = InterfaceLanguage::fromPreferences(engine::Preferences::instance());
+    if (language != m_locale)
+        setLocale(language);
+    else
+        S::load(m_locale);
+}
+
+QCoro::Task<QVariant> MyApp::answerButtonVisibility(QString method, QVariant arguments)
+{
+    if (method != kUpdateButtonVisibility)
+        co_return QVariant();
+    if (arguments.typeId() != QMetaType::Bool)
+        throw engine::PlatformException(QStringLiteral("INVALID_ARGUMENTS"), QStringLiteral("Expected a bool"));
+    m_showHideHandle = !arguments.toBool();
+    rebuild();
+    co_return QVariant();
+}
+
+void MyApp::setLocale(const QString &language)
+{
+    m_locale = language;
+    S::load(language);
+    rebuild();
+    emit localeChanged(language);
+}
+
+void MyApp::rebuild()
+{
+    setStyleSheet(themeStyleSheet(QColor(0xFF60827D)));
+    layoutLayers();
+}
+
+void MyApp::layoutLayers()
+{
+    if (m_home)
+        m_home->setGeometry(rect());
+    const bool warn = exceedsDisplayRange(devicePixelRatioF());
+    m_scaleWarning->setGeometry(0, 0, width(), kScaleWarningHeight);
+    m_scaleWarning->setVisible(warn);
+    if (warn)
+        m_scaleWarning->raise();
+}
+
+void MyApp::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutLayers();
+}
+
+void MyApp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstFrameDone)
+        return;
+    m_firstFrameDone = true;
+    QTimer::singleShot(0, this, &MyApp::afterFirstFrame);
+}
+
+void MyApp::afterFirstFrame()
+{
+    notifyNativeSplashReady();
+    if (m_recovery)
+        showRecoveryDialog();
+}
+
+void MyApp::showRecoveryDialog()
+{
+    if (m_recoveryDialogShown)
+        return;
+    m_recoveryDialogShown = true;
+    emit recoveryDialogRequested();
+}
+
+void MyApp::setInterfaceActive(bool active)
+{
+    if (active == !m_paused)
+        return;
+    m_paused = !active;
+    if (m_paused) {
+        qApp->installEventFilter(this);
+        for (QAbstractAnimation *animation : findChildren<QAbstractAnimation *>()) {
+            if (animation->state() == QAbstractAnimation::Running) {
+                animation->pause();
+                m_pausedAnimations.append(animation);
+            }
+        }
+    } else {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QAbstractAnimation> &animation : std::as_const(m_pausedAnimations)) {
+            if (animation && animation->state() == QAbstractAnimation::Paused)
+                animation->resume();
+        }
+        m_pausedAnimations.clear();
+    }
+}
+
+bool MyApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_paused && isInputEvent(event->type())) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<> MyApp::requestWindowDrag()
+{
+    try {
+        const engine::MethodChannel channel(kWindowDragChannel, m_messenger);
+        co_await channel.invokeMethod(QStringLiteral("startDrag"));
+    } catch (const std::exception &error) {
+        qInfo("Error requesting window drag: %s", error.what());
+    }
+}
+
+QCoro::Task<> MyApp::requestRestart()
+{
+    try {
+        const engine::MethodChannel channel(kAppChannel, m_messenger);
+        co_await channel.invokeMethod(QStringLiteral("restartApp"));
+    } catch (const std::exception &) {
+        // No host to restart us: nothing to do.
+    }
+}
+
+QCoro::Task<> MyApp::notifyNativeSplashReady()
+{
+    try {
+        const engine::MethodChannel channel(kSplashChannel, m_messenger);
+        co_await channel.invokeMethod(QStringLiteral("hideSplash"));
+    } catch (const std::exception &) {
+        // No splash to hide.
+    }
+}
+
+} // namespace quorvel::app

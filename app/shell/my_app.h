@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/data/database_recovery_info.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QAbstractAnimation;
+class QLabel;
+
+namespace quorvel::engine {
+class BinaryMessenger;
+class MethodChannel;
+} // namespace quorvel::engine
+
+namespace quorvel::app {
+
+// The root of the normal application: chooses the interface language, lays the window-level layers
+// over the home screen (the display-scale warning strip, later the drag strip, the hide handle and
+// the floating buttons), pauses the interface while the host window is hidden, and after the first
+// frame hides the host's splash and tells about a database that had to be restored or recreated.
+class MyApp : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kTitle = QStringLiteral("Quorvel");
+    static inline const QString kScaleWarning = QStringLiteral("System DPI settings above app range.");
+
+    MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine::BinaryMessenger &messenger,
+          QWidget *parent = nullptr);
+    ~MyApp() override;
+
+    // Sets the interface language at once (a language code such as "pl") and rebuilds the root.
+    void setLocale(const QString &language);
+    QString locale() const { return m_locale; }
+    bool showHideHandle() const { return m_showHideHandle; }
+    bool isInterfacePaused() const { return m_paused; }
+    bool recoveryDialogShown() const { return m_recoveryDialogShown; }
+
+    // The display scale is beyond the program's range above 288 DPI (a device pixel ratio over 3).
+    static bool exceedsDisplayRange(qreal devicePixelRatio);
+    // The root's look in the user's primary colour: cursor, selection, buttons, check boxes, switches.
+    static QString themeStyleSheet(const QColor &primary);
+
+    // While the host reports the window hidden, animations below the root pause and pointer input is
+    // ignored; both resume when it is shown again.
+    void setInterfaceActive(bool active);
+
+signals:
+    void localeChanged(const QString &language);
+    void recoveryDialogRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void start();
+    void afterFirstFrame();
+    void rebuild();
+    void layoutLayers();
+    void showRecoveryDialog();
+    QCoro::Task<QVariant> answerButtonVisibility(QString method, QVariant arguments);
+    QCoro::Task<> requestWindowDrag();
+    QCoro::Task<> requestRestart();
+    QCoro::Task<> notifyNativeSplashReady();
+
+    QPointer<QWidget> m_home;
+    std::optional<DatabaseRecoveryInfo> m_recovery;
+    engine::BinaryMessenger &m_messenger;
+    std::unique_ptr<engine::MethodChannel> m_buttonVisibility;
+    QLabel *m_scaleWarning = nullptr;
+    QString m_locale = QStringLiteral("en");
+    bool m_showHideHandle = true;
+    bool m_recoveryDialogShown = false;
+    bool m_firstFrameDone = false;
+    bool m_paused = false;
+    QList<QPointer<QAbstractAnimation>> m_pausedAnimations;
+};
+
+} // namespace quorvel::app

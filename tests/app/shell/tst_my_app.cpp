@@ -1,0 +1,157 @@
+#include "app/data/preference_keys.h"
+#include "app/l10n/s.h"
+#include "app/shell/my_app.h"
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/test_environment.h"
+
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace quorvel;
+using app::MyApp;
+using quorvel::tests::await;
+
+namespace {
+
+QCoro::Task<QVariant> recordCall(QStringList *calls, engine::MethodCall call)
+{
+    calls->append(call.method);
+    co_return QVariant();
+}
+
+QCoro::Task<QString> errorCodeOf(QCoro::Task<QVariant> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (const engine::PlatformException &error) {
+        co_return error.code();
+    }
+    co_return QString();
+}
+
+} // namespace
+
+class TestMyApp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { engine::Preferences::instance().remove(app::preference_keys::kSelectedLanguage); }
+
+    void locale_comesFromTheStoredLanguage_data()
+    {
+        QTest::addColumn<QString>("stored"); // null: absent
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("absent") << QString() << "en"
+                                << "Database issue";
+        QTest::newRow("empty") << ""
+                               << "en"
+                               << "Database issue";
+        QTest::newRow("Polish") << "pl"
+                                << "pl"
+                                << "Problem z bazą danych";
+    }
+
+    void locale_comesFromTheStoredLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        if (!stored.isNull())
+            engine::Preferences::instance().setString(app::preference_keys::kSelectedLanguage, stored);
+        engine::BinaryMessenger messenger;
+        MyApp root(new QWidget, std::nullopt, messenger);
+        QCOMPARE(root.locale(), locale);
+        QCOMPARE(app::S::current().database_recovery_title_failed(), title);
+    }
+
+    void setLocale_switchesTheTextsAtOnce()
+    {
+        engine::BinaryMessenger messenger;
+        MyApp root(new QWidget, std::nullopt, messenger);
+        QSignalSpy changed(&root, &MyApp::localeChanged);
+        root.setLocale(QStringLiteral("pl"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(app::S::current().database_recovery_dialog_action_restart(),
+                 QStringLiteral("Uruchom ponownie aplikację"));
+        root.setLocale(QStringLiteral("en"));
+        QCOMPARE(app::S::current().database_recovery_dialog_action_restart(), QStringLiteral("Restart application"));
+    }
+
+    void displayRange_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("exceeds");
+        QTest::newRow("96 DPI") << 1.0 << false;
+        QTest::newRow("288 DPI") << 3.0 << false;
+        QTest::newRow("312 DPI") << 3.25 << true;
+    }
+
+    void displayRange()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, exceeds);
+        QCOMPARE(MyApp::exceedsDisplayRange(ratio), exceeds);
+    }
+
+    void buttonVisibility_placesOrRemovesTheHideHandle()
+    {
+        engine::BinaryMessenger messenger;
+        MyApp root(new QWidget, std::nullopt, messenger);
+        const engine::MethodChannel host(QStringLiteral("com.quorvel/buttonVisibility"), messenger);
+        QVERIFY(root.showHideHandle());
+        await(host.invokeMethod(QStringLiteral("updateButtonVisibility"), true));
+        QVERIFY(!root.showHideHandle());
+        await(host.invokeMethod(QStringLiteral("updateButtonVisibility"), false));
+        QVERIFY(root.showHideHandle());
+        QVERIFY(!await(host.invokeMethod(QStringLiteral("somethingElse"), 1)).isValid());
+        QVERIFY(!await(errorCodeOf(host.invokeMethod(QStringLiteral("updateButtonVisibility"), 1))).isEmpty());
+        QVERIFY(root.showHideHandle());
+    }
+
+    void hiddenWindow_pausesAnimationsAndIgnoresClicks()
+    {
+        engine::BinaryMessenger messenger;
+        auto *home = new QWidget;
+        auto *button = new QPushButton(QStringLiteral("Go"), home);
+        button->setGeometry(10, 10, 80, 30);
+        MyApp root(home, std::nullopt, messenger);
+        root.resize(428, 700);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        auto *animation = new QPropertyAnimation(button, "pos", home);
+        animation->setDuration(60000);
+        animation->setEndValue(QPoint(200, 200));
+        animation->start();
+        QSignalSpy clicks(button, &QPushButton::clicked);
+
+        root.setInterfaceActive(false);
+        QCOMPARE(animation->state(), QAbstractAnimation::Paused);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 0);
+
+        root.setInterfaceActive(true);
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
+    }
+
+    void firstFrame_hidesTheHostSplash()
+    {
+        engine::BinaryMessenger messenger;
+        engine::MethodChannel splash(QStringLiteral("com.quorvel/splash"), messenger);
+        QStringList calls;
+        splash.setMethodCallHandler([&calls](engine::MethodCall call) { return recordCall(&calls, call); });
+        MyApp root(new QWidget, std::nullopt, messenger);
+        root.show();
+        QTRY_COMPARE(calls, QStringList{QStringLiteral("hideSplash")});
+    }
+};
+
+QUORVEL_TEST_MAIN(TestMyApp)
+#include "tst_my_app.moc"
