@@ -14,4 +14,7 @@ inline const QString kSelectedLanguage = QStringLiteral("selected_language");
 // Bool: the first normal start has passed its guarded start-up block.
 inline const QString kHasRunBefore = QStringLiteral("has_run_before");
 
+// Text: the interface's primary colour as eight upper-case hexadecimal digits, alpha first ("FF60827D").
+inline const QString kPrimaryColor = QStringLiteral("primaryColor");
+
 } // namespace quorvel::app::preference_keys
