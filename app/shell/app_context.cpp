@@ -2,7 +2,9 @@
 
 #include "app/data/date_format_preferences.h"
 #include "app/orders/order_navigation_notifier.h"
+#include "app/shell/app_colors.h"
 #include "app/shell/change_notifier.h"
+#include "app/shell/theme_notifier.h"
 
 namespace quorvel::app {
 
@@ -20,12 +22,15 @@ template <typename Holder> Holder &lazily(std::unique_ptr<Holder> &holder)
 AppContext::AppContext(QObject *parent) : QObject(parent)
 {
     g_current = this;
+    AppColors::setThemeLookup([this] { return &theme(); });
 }
 
 AppContext::~AppContext()
 {
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        AppColors::setThemeLookup({});
+    }
 }
 
 AppContext *AppContext::current()
@@ -41,6 +46,11 @@ DateFormatPreferences &AppContext::dateFormatPreferences()
 OrderNavigationNotifier &AppContext::orderNavigation()
 {
     return lazily(m_orderNavigation);
+}
+
+ThemeNotifier &AppContext::theme()
+{
+    return lazily(m_theme);
 }
 
 DeadlineNotifier &AppContext::deadlines()

@@ -9,11 +9,12 @@ namespace quorvel::app {
 class DateFormatPreferences;
 class DeadlineNotifier;
 class OrderNavigationNotifier;
+class ThemeNotifier;
 class TotalCostNotifier;
 
 // The root state holders, looked up by the screens. Each is created at its first lookup and lives
-// as long as the root; the date-format preferences are the process's existing instance. The theme,
-// the timer, the bottom sheet and the floating buttons' holders join here with their screens.
+// as long as the root; the date-format preferences are the process's existing instance. The timer,
+// the bottom sheet and the floating buttons' holders join here with their screens.
 class AppContext : public QObject {
     Q_OBJECT
 public:
@@ -25,11 +26,13 @@ public:
 
     DateFormatPreferences &dateFormatPreferences();
     OrderNavigationNotifier &orderNavigation();
+    ThemeNotifier &theme();
     DeadlineNotifier &deadlines();
     TotalCostNotifier &totalCost();
 
 private:
     std::unique_ptr<OrderNavigationNotifier> m_orderNavigation;
+    std::unique_ptr<ThemeNotifier> m_theme;
     std::unique_ptr<DeadlineNotifier> m_deadlines;
     std::unique_ptr<TotalCostNotifier> m_totalCost;
 };

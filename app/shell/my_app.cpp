@@ -2,6 +2,7 @@
 
 #include "app/l10n/interface_language.h"
 #include "app/l10n/s.h"
+#include "app/shell/app_colors.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -136,7 +137,7 @@ void MyApp::setLocale(const QString &language)
 
 void MyApp::rebuild()
 {
-    setStyleSheet(themeStyleSheet(QColor(0xFF60827D)));
+    setStyleSheet(themeStyleSheet(AppColors::primary()));
     layoutLayers();
 }
 
