@@ -31,6 +31,9 @@ public:
     // present and usable. Restoring from backups is not built yet, so this reports nothing.
     QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
 
+    // Starts the daily backup check. Backups are not built yet: this does nothing so far.
+    void startDailyBackupScheduler() {}
+
     // Lets the current connection go and empties the settings cache: every path that drops or
     // replaces the connection (a new folder, a restore, an import) comes through here.
     void dropConnection();

@@ -1,8 +1,10 @@
 #include "app/shell/my_app.h"
 
+#include "app/data/database_helper.h"
 #include "app/l10n/interface_language.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_colors.h"
+#include "app/shell/update_checker.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -61,6 +63,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     m_scaleWarning->setStyleSheet(
         QStringLiteral("background-color: rgba(20, 20, 20, 230); color: #FF8C8C; font-size: 12pt;"));
     m_scaleWarning->hide();
+    m_updateChecker = new UpdateChecker(this);
 
     start();
     rebuild();
@@ -114,6 +117,7 @@ void MyApp::start()
         setLocale(language);
     else
         S::load(m_locale);
+    DatabaseHelper::instance().startDailyBackupScheduler();
 }
 
 QCoro::Task<QVariant> MyApp::answerButtonVisibility(QString method, QVariant arguments)
@@ -172,6 +176,7 @@ void MyApp::afterFirstFrame()
     notifyNativeSplashReady();
     if (m_recovery)
         showRecoveryDialog();
+    m_updateChecker->start();
 }
 
 void MyApp::showRecoveryDialog()

@@ -21,6 +21,8 @@ class MethodChannel;
 
 namespace quorvel::app {
 
+class UpdateChecker;
+
 // The root of the normal application: chooses the interface language, lays the window-level layers
 // over the home screen (the display-scale warning strip, later the drag strip, the hide handle and
 // the floating buttons), pauses the interface while the host window is hidden, and after the first
@@ -76,6 +78,7 @@ private:
     engine::BinaryMessenger &m_messenger;
     std::unique_ptr<engine::MethodChannel> m_buttonVisibility;
     QLabel *m_scaleWarning = nullptr;
+    UpdateChecker *m_updateChecker = nullptr;
     QString m_locale = QStringLiteral("en");
     bool m_showHideHandle = true;
     bool m_recoveryDialogShown = false;
