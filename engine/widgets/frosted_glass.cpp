@@ -1,0 +1,143 @@
+#include "engine/widgets/frosted_glass.h"
+
+#include "engine/widgets/gaussian_blur.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace quorvel::engine {
+
+FrostedGlass::FrostedGlass(QWidget *parent) : QWidget(parent)
+{
+    followParent();
+}
+
+void FrostedGlass::setBlurSigma(qreal sigma)
+{
+    m_blurSigma = sigma;
+    update();
+}
+
+void FrostedGlass::setTint(const QColor &tint)
+{
+    m_tint = tint;
+    update();
+}
+
+void FrostedGlass::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+bool FrostedGlass::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        followParent();
+    return QWidget::event(event);
+}
+
+bool FrostedGlass::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_followed && event->type() == QEvent::Resize)
+        setGeometry(m_followed->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrostedGlass::followParent()
+{
+    if (m_followed)
+        m_followed->removeEventFilter(this);
+    m_followed = parentWidget();
+    if (m_followed) {
+        m_followed->installEventFilter(this);
+        setGeometry(m_followed->rect());
+    }
+}
+
+void FrostedGlass::paintEvent(QPaintEvent *event)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    // A change below blurs into its surroundings too, beyond the part that is being repainted now: the whole glass
+    // follows once. Once only, as a widget stacked above may keep part of the glass from ever being repainted.
+    if (m_wholeRepaintPending) {
+        m_wholeRepaintPending = false;
+    } else if (event->region() != QRegion(rect())) {
+        m_wholeRepaintPending = true;
+        update();
+    }
+    const qreal dpr = devicePixelRatioF();
+    const QRectF area(QPointF(0, 0), QSizeF(size()));
+    const QImage behind = backdrop(dpr);
+
+    QImage glass = gaussianBlur(behind, m_blurSigma * dpr);
+    {
+        QPainter painter(&glass);
+        painter.fillRect(area, m_tint);
+    }
+
+    QImage picture = glass;
+    if (m_cornerRadius > 0) {
+        // Frosted inside the rounded corners, what lies behind as it is outside them, blended along the edge.
+        QImage inside(glass.size(), QImage::Format_ARGB32_Premultiplied);
+        inside.setDevicePixelRatio(dpr);
+        inside.fill(Qt::transparent);
+        {
+            QPainter painter(&inside);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawRoundedRect(area, m_cornerRadius, m_cornerRadius);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.drawImage(QPointF(0, 0), glass);
+        }
+        picture = behind;
+        QPainter painter(&picture);
+        painter.drawImage(QPointF(0, 0), inside);
+    }
+
+    // The picture replaces what was painted behind, so no sharp detail shows through a translucent backdrop.
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+QImage FrostedGlass::backdrop(qreal devicePixelRatio) const
+{
+    QImage image(size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+
+    // Paints the part of the widget that this one covers; origin is this widget's top-left in the widget's
+    // coordinates.
+    const auto paintCovered = [&](QWidget *widget, QPoint origin, QWidget::RenderFlags flags) {
+        const QRect covered = QRect(origin, size()) & widget->rect();
+        if (!covered.isEmpty())
+            widget->render(&painter, covered.topLeft() - origin, QRegion(covered), flags);
+    };
+
+    // From the window down to this widget: each ancestor paints itself, then those of its children that are
+    // stacked below the next widget on the way down.
+    QList<QWidget *> chain;
+    for (QWidget *w = const_cast<FrostedGlass *>(this); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        chain.prepend(w);
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+        QWidget *ancestor = chain[i];
+        const QPoint origin = mapTo(ancestor, QPoint(0, 0));
+        // Only a window paints its background unasked; the others as they would on screen.
+        paintCovered(ancestor, origin, ancestor->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+        for (QObject *child : ancestor->children()) {
+            if (child == chain[i + 1])
+                break;
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (widget && !widget->isWindow() && !widget->isHidden())
+                paintCovered(widget, origin - widget->pos(), QWidget::DrawChildren);
+        }
+    }
+    return image;
+}
+
+} // namespace quorvel::engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+namespace quorvel::engine {
+
+// A frosted-glass cover over its parent: it fills the parent, follows its size, and shows whatever lies behind it
+// (the ancestors' own painting and the widgets stacked below it) blurred, under a tint, clipped to rounded
+// corners; outside the corners what lies behind shows unchanged. The widgets it covers get no mouse input through
+// it. What lies behind is taken again at every paint, and a change below repaints the whole glass, so it always
+// shows the covered widgets as they are.
+class FrostedGlass : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrostedGlass(QWidget *parent = nullptr);
+
+    // The standard deviation of the Gaussian blur in logical pixels (default 10).
+    qreal blurSigma() const { return m_blurSigma; }
+    void setBlurSigma(qreal sigma);
+
+    // The colour laid over the blurred backdrop (default transparent).
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor &tint);
+
+    // The radius of the corners in logical pixels; zero gives square corners (the default).
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void followParent();
+    // What lies behind this widget, unblurred, at the given device pixel ratio.
+    QImage backdrop(qreal devicePixelRatio) const;
+
+    qreal m_blurSigma = 10.0;
+    QColor m_tint = Qt::transparent;
+    qreal m_cornerRadius = 0.0;
+    QPointer<QWidget> m_followed;
+    bool m_wholeRepaintPending = false;
+};
+
+} // namespace quorvel::engine
