@@ -5,6 +5,7 @@
 #include "app/l10n/s.h"
 #include "app/shell/app_colors.h"
 #include "app/shell/update_checker.h"
+#include "app/shell/window_visibility_service.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -111,6 +112,11 @@ void MyApp::start()
             return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
         return self->answerButtonVisibility(call.method, call.arguments);
     });
+
+    WindowVisibilityService &visibility = WindowVisibilityService::instance();
+    visibility.initialize();
+    connect(&visibility, &WindowVisibilityService::visibleChanged, this, &MyApp::setInterfaceActive);
+    setInterfaceActive(visibility.visible());
 
     const QString language = InterfaceLanguage::fromPreferences(engine::Preferences::instance());
     if (language != m_locale)

@@ -141,6 +141,27 @@ private slots:
         QCOMPARE(clicks.size(), 1);
     }
 
+    void hostVisibilityMessages_pauseTheRoot()
+    {
+        engine::BinaryMessenger messenger;
+        auto *home = new QWidget;
+        auto *button = new QPushButton(QStringLiteral("Go"), home);
+        button->setGeometry(10, 10, 80, 30);
+        MyApp root(home, std::nullopt, messenger);
+        root.show();
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        // The host sends visibility on the shared messenger, as the real host does.
+        const engine::MethodChannel host(QStringLiteral("com.quorvel/windowVisibility"));
+        await(host.invokeMethod(QStringLiteral("setVisible"), false));
+        QVERIFY(root.isInterfacePaused());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 0);
+        await(host.invokeMethod(QStringLiteral("setVisible"), true));
+        QVERIFY(!root.isInterfacePaused());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
+    }
+
     void firstFrame_hidesTheHostSplash()
     {
         engine::BinaryMessenger messenger;
