@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+
+class QBoxLayout;
+class QLabel;
+
+namespace quorvel::app {
+
+// The system's standard dialog: a dark card with rounded corners holding a title, a body and a row of buttons
+// (normally QuorvelDialogAction) at the bottom right. With a parent it lays itself over the parent's whole window:
+// a dark barrier with the card in its centre, following the window's size. A click on the barrier or Escape closes
+// it without a result (reject) unless that is turned off. The buttons' callbacks decide what else closes it.
+class QuorvelDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr QRgb kBackground = 0xFF2E3138;
+    static constexpr int kCornerRadius = 14;
+    static constexpr QMargins kTitleInsets{24, 20, 24, 12};
+    static constexpr QMargins kDefaultContentInsets{24, 0, 24, 20};
+    static constexpr QMargins kDefaultActionsInsets{12, 0, 12, 12};
+
+    explicit QuorvelDialog(QWidget *parent = nullptr);
+
+    // The heading; it takes the dialog's title look (DM Sans 16 bold, white at 90 %) unless it sets its own font or
+    // colours. Taken over; null for none. The text form shows the text in that look.
+    void setTitle(QWidget *title);
+    void setTitle(const QString &title);
+    // The body; it takes the body look (DM Sans 14, white at 90 %) unless it sets its own. Taken over; null for none.
+    // The text form also keeps the lines 1.35 times the font size apart.
+    void setContent(QWidget *content);
+    void setContent(const QString &text);
+    // The buttons, left to right, aligned to the right; taken over. None: no button row.
+    void setActions(const QList<QWidget *> &actions);
+    void setContentInsets(const QMargins &insets);
+    void setActionsInsets(const QMargins &insets);
+    // Whether a click on the barrier or Escape rejects the dialog; true until set otherwise.
+    void setBarrierDismissible(bool dismissible);
+
+    QWidget *title() const { return m_title; }
+    QWidget *content() const { return m_content; }
+    QList<QWidget *> actions() const { return m_actions; }
+    QMargins contentInsets() const;
+    QMargins actionsInsets() const;
+    bool isBarrierDismissible() const { return m_barrierDismissible; }
+    // The card, in the dialog's coordinates.
+    QRect cardGeometry() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isOverlay() const { return parentWidget() != nullptr; }
+    void replace(QPointer<QWidget> &slot, QWidget *widget, QBoxLayout *box);
+    void relayout();
+    int preferredCardWidth() const;
+
+    QWidget *m_card;
+    QBoxLayout *m_titleBox;
+    QBoxLayout *m_contentBox;
+    QBoxLayout *m_actionsBox;
+    QWidget *m_titleArea;
+    QWidget *m_contentArea;
+    QWidget *m_actionsArea;
+    QPointer<QWidget> m_title;
+    QPointer<QWidget> m_content;
+    QList<QWidget *> m_actions;
+    bool m_barrierDismissible = true;
+};
+
+} // namespace quorvel::app
