@@ -1,6 +1,7 @@
 #include "app/shell/application_main.h"
 #include "app/shell/detached_task.h"
 #include "engine/channels/binary_messenger.h"
+#include "engine/widgets/font_loader.h"
 #include "host/bootstrap_mode.h"
 #include "host/host_channels.h"
 #include "host/host_log.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quorvel"));
+    engine::FontLoader::loadBundledFonts();
 
     host::FileRegistryStore registry(host::FileRegistryStore::defaultFilePath());
     const bool configurator = host::BootstrapMode::isConfiguratorMode(registry);

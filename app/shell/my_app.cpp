@@ -1,9 +1,14 @@
 #include "app/shell/my_app.h"
 
 #include "app/data/database_helper.h"
+#include "app/data/date_format_preferences.h"
 #include "app/l10n/interface_language.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_colors.h"
+#include "app/shell/app_fonts.h"
+#include "app/shell/quorvel_dialog.h"
+#include "app/shell/quorvel_dialog_action.h"
+#include "app/shell/scaffold_messenger.h"
 #include "app/shell/update_checker.h"
 #include "app/shell/window_visibility_service.h"
 #include "engine/channels/binary_messenger.h"
@@ -65,6 +70,8 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
         QStringLiteral("background-color: rgba(20, 20, 20, 230); color: #FF8C8C; font-size: 12pt;"));
     m_scaleWarning->hide();
     m_updateChecker = new UpdateChecker(this);
+    setFont(AppFonts::dmSans(14));
+    (new ScaffoldMessenger(this))->installAsRoot();
 
     start();
     rebuild();
@@ -185,12 +192,54 @@ void MyApp::afterFirstFrame()
     m_updateChecker->start();
 }
 
+MyApp::RecoveryTexts MyApp::recoveryTexts(const DatabaseRecoveryInfo &info)
+{
+    const S s = S::current();
+    if (!info.restored)
+        return {s.database_recovery_title_failed(), s.database_recovery_content_no_backup()};
+    const QString date = info.backupDate
+                             ? DateFormatPreferences::instance().format(*info.backupDate, DatePatternStyle::date)
+                             : s.database_recovery_unknown_date();
+    return {s.database_recovery_title_restored(), s.database_recovery_content_with_backup(date)};
+}
+
 void MyApp::showRecoveryDialog()
 {
-    if (m_recoveryDialogShown)
+    if (m_recoveryDialogShown || !m_recovery)
         return;
+    if (!isVisible()) {
+        // No window to show it over yet: ask again after the next frame.
+        QTimer::singleShot(0, this, &MyApp::showRecoveryDialog);
+        return;
+    }
     m_recoveryDialogShown = true;
-    emit recoveryDialogRequested();
+    const RecoveryTexts texts = recoveryTexts(*m_recovery);
+    const S s = S::current();
+    auto *dialog = new QuorvelDialog(this);
+    dialog->setObjectName(QStringLiteral("recoveryDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setBarrierDismissible(true);
+    dialog->setTitle(texts.title);
+    dialog->setContent(texts.content);
+    QPointer<QuorvelDialog> guard(dialog);
+    QPointer<MyApp> self(this);
+    dialog->setActions({
+        new QuorvelDialogAction(s.database_recovery_dialog_action_close(),
+                                [guard] {
+                                    if (guard)
+                                        guard->accept();
+                                }),
+        new QuorvelDialogAction(
+            s.database_recovery_dialog_action_restart(),
+            [guard, self] {
+                if (guard)
+                    guard->accept();
+                if (self)
+                    self->requestRestart();
+            },
+            std::nullopt, true),
+    });
+    dialog->open();
 }
 
 void MyApp::setInterfaceActive(bool active)

@@ -44,6 +44,13 @@ public:
     bool isInterfacePaused() const { return m_paused; }
     bool recoveryDialogShown() const { return m_recoveryDialogShown; }
 
+    // The recovery dialog's title and text for what the check at start did.
+    struct RecoveryTexts {
+        QString title;
+        QString content;
+    };
+    static RecoveryTexts recoveryTexts(const DatabaseRecoveryInfo &info);
+
     // The display scale is beyond the program's range above 288 DPI (a device pixel ratio over 3).
     static bool exceedsDisplayRange(qreal devicePixelRatio);
     // The root's look in the user's primary colour: cursor, selection, buttons, check boxes, switches.
@@ -55,7 +62,6 @@ public:
 
 signals:
     void localeChanged(const QString &language);
-    void recoveryDialogRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

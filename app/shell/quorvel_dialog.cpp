@@ -231,9 +231,11 @@ int QuorvelDialog::preferredCardWidth() const
 void QuorvelDialog::relayout()
 {
     QLayout *column = m_card->layout();
+    m_actionsBox->setDirection(QBoxLayout::LeftToRight);
     int width = qMax(preferredCardWidth(), kMinimumWidth);
     if (isOverlay())
         width = qMax(0, qMin(width, this->width() - 2 * kHorizontalInset));
+    stackActionsIfTooWide(width);
     int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
     if (isOverlay()) {
         height = qMax(0, qMin(height, this->height() - 2 * kVerticalInset));
@@ -243,6 +245,17 @@ void QuorvelDialog::relayout()
         resize(width, height);
     }
     update();
+}
+
+void QuorvelDialog::stackActionsIfTooWide(int cardWidth)
+{
+    // Buttons that do not fit side by side are stacked, each at the right edge, rather than cut short.
+    const bool stack = !m_actions.isEmpty() && m_actionsBox->sizeHint().width() > cardWidth;
+    if (!stack)
+        return;
+    m_actionsBox->setDirection(QBoxLayout::TopToBottom);
+    for (QWidget *action : std::as_const(m_actions))
+        m_actionsBox->setAlignment(action, Qt::AlignRight);
 }
 
 void QuorvelDialog::paintEvent(QPaintEvent *)

@@ -61,6 +61,7 @@ private:
     bool isOverlay() const { return parentWidget() != nullptr; }
     void replace(QPointer<QWidget> &slot, QWidget *widget, QBoxLayout *box);
     void relayout();
+    void stackActionsIfTooWide(int cardWidth);
     int preferredCardWidth() const;
 
     QWidget *m_card;

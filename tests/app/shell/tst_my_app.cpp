@@ -1,6 +1,8 @@
 #include "app/data/preference_keys.h"
 #include "app/l10n/s.h"
 #include "app/shell/my_app.h"
+#include "app/shell/quorvel_dialog.h"
+#include "app/shell/quorvel_dialog_action.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -8,6 +10,7 @@
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -160,6 +163,59 @@ private slots:
         QVERIFY(!root.isInterfacePaused());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks.size(), 1);
+    }
+
+    void recoveryTexts_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<QDateTime>("backupDate"); // invalid: no date
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("restored, dated") << true << QDateTime(QDate(2026, 3, 5), QTime(17, 0)) << "Database restored"
+                                         << "Database was missing or corrupted. Restored from backup dated 05.03.2026.";
+        QTest::newRow("restored, no date") << true << QDateTime() << "Database restored"
+                                           << "Database was missing or corrupted. Restored from backup dated "
+                                              "unknown date.";
+        QTest::newRow("recreated empty")
+            << false << QDateTime() << "Database issue"
+            << "Database was missing or corrupted and no working backup was found. A fresh database has been created.";
+    }
+
+    void recoveryTexts()
+    {
+        QFETCH(bool, restored);
+        QFETCH(QDateTime, backupDate);
+        QFETCH(QString, title);
+        QFETCH(QString, content);
+        app::S::load(QStringLiteral("en"));
+        app::DatabaseRecoveryInfo info{restored, backupDate.isValid() ? std::optional(backupDate) : std::nullopt};
+        const MyApp::RecoveryTexts texts = MyApp::recoveryTexts(info);
+        QCOMPARE(texts.title, title);
+        QCOMPARE(texts.content, content);
+    }
+
+    void recoveryDialog_showsOnceAndRestartsOnRequest()
+    {
+        engine::BinaryMessenger messenger;
+        engine::MethodChannel appChannel(QStringLiteral("com.quorvel/app"), messenger);
+        QStringList calls;
+        appChannel.setMethodCallHandler([&calls](engine::MethodCall call) { return recordCall(&calls, call); });
+        MyApp root(new QWidget, app::DatabaseRecoveryInfo{false, std::nullopt}, messenger);
+        root.resize(428, 700);
+        root.show();
+        QTRY_VERIFY(root.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
+        auto *dialog = root.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"));
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->grab().save(QDir::tempPath() + QStringLiteral("/recovery_dialog.png"));
+        const auto actions = dialog->findChildren<app::QuorvelDialogAction *>();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("OK"));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Restart application"));
+        QVERIFY(actions.at(1)->isFilled());
+        actions.at(1)->click();
+        QTRY_COMPARE(calls, QStringList{QStringLiteral("restartApp")});
+        QVERIFY(root.recoveryDialogShown());
+        QTRY_VERIFY(!root.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
     }
 
     void firstFrame_hidesTheHostSplash()

@@ -218,6 +218,24 @@ private slots:
         QCOMPARE(dialog->cardGeometry().center(), dialog->rect().center());
     }
 
+    void actionsThatDoNotFit_stackWholeAtTheRight()
+    {
+        auto *dialog = new QuorvelDialog(m_window.get());
+        dialog->setContent(QStringLiteral("Body"));
+        auto *close = new QuorvelDialogAction(QStringLiteral("OK"), [] {});
+        auto *restart = new QuorvelDialogAction(
+            QStringLiteral("Uruchom ponownie aplikację"), [] {}, {}, true);
+        dialog->setActions({close, restart});
+        dialog->open();
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(restart->y() > close->y());
+        QCOMPARE(restart->width(), restart->sizeHint().width());
+        QCOMPARE(close->geometry().right(), restart->geometry().right());
+
+        m_window->resize(900, 600);
+        QTRY_COMPARE(restart->y(), close->y());
+    }
+
 private:
     std::unique_ptr<ThemeNotifier> m_theme;
     std::unique_ptr<QWidget> m_window;
