@@ -3,6 +3,7 @@
 #include "app/shell/quorvel_dialog_action.h"
 #include "app/shell/theme_notifier.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -30,22 +31,11 @@ class TestQuorvelDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_theme = std::make_unique<ThemeNotifier>();
-        m_theme->setPrimaryColor(QColor::fromRgba(kPrimary));
-        AppColors::setThemeLookup([this] { return m_theme.get(); });
-    }
+    void initTestCase() { m_theme = std::make_unique<quorvel::tests::ScopedPrimaryColor>(kPrimary); }
 
-    void cleanupTestCase() { AppColors::setThemeLookup({}); }
+    void cleanupTestCase() { m_theme.reset(); }
 
-    void init()
-    {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(400, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void init() { m_window = quorvel::tests::shownWindow(); }
 
     void cleanup() { m_window.reset(); }
 
@@ -237,7 +227,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ThemeNotifier> m_theme;
+    std::unique_ptr<quorvel::tests::ScopedPrimaryColor> m_theme;
     std::unique_ptr<QWidget> m_window;
 };
 

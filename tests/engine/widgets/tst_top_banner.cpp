@@ -1,5 +1,6 @@
 #include "engine/widgets/top_banner.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -37,13 +38,7 @@ class TestTopBanner : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(400, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void init() { m_window = quorvel::tests::shownWindow(); }
 
     void cleanup() { m_window.reset(); }
 
