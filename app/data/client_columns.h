@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Columns of the clients table (klient) and the orderers table (osoba_zamawiajaca): strings of the
+// data contract, spelled once.
+namespace quorvel::app::client_columns {
+
+inline const QString kId = QStringLiteral("id");
+inline const QString kName = QStringLiteral("nazwa");
+inline const QString kLogoPath = QStringLiteral("logo_path");
+inline const QString kDirectoryPath = QStringLiteral("directory_path");
+inline const QString kFullName = QStringLiteral("full_name");
+inline const QString kAddress = QStringLiteral("address");
+inline const QString kNip = QStringLiteral("nip");
+inline const QString kNotes = QStringLiteral("notes");
+inline const QString kIsHidden = QStringLiteral("is_hidden");
+inline const QString kCreatedAt = QStringLiteral("created_at");
+
+// osoba_zamawiajaca
+inline const QString kOrdererId = QStringLiteral("id");
+inline const QString kOrdererName = QStringLiteral("nazwisko");
+inline const QString kOrdererClientId = QStringLiteral("klient_id");
+
+} // namespace quorvel::app::client_columns
