@@ -11,6 +11,7 @@ inline const QString kStartup = QStringLiteral("com.quorvel/startup");
 inline const QString kWindowVisibility = QStringLiteral("com.quorvel/windowVisibility");
 inline const QString kMenubar = QStringLiteral("com.quorvel/menubar");
 inline const QString kFinder = QStringLiteral("com.quorvel/finder");
+inline const QString kReminders = QStringLiteral("com.quorvel/reminders");
 
 inline const QString kIsConfigurator = QStringLiteral("isConfigurator");
 inline const QString kLoadProgress = QStringLiteral("loadProgress");
@@ -22,10 +23,12 @@ inline const QString kAccessSecuredDirectory = QStringLiteral("accessSecuredDire
 inline const QString kCreateBookmark = QStringLiteral("createBookmark");
 inline const QString kTestWriteAccess = QStringLiteral("testWriteAccess");
 inline const QString kPickDirectory = QStringLiteral("pickDirectory");
+inline const QString kRemoveReminder = QStringLiteral("removeReminder");
 
 inline const QString kEnabledArgument = QStringLiteral("enabled");
 inline const QString kActiveArgument = QStringLiteral("active");
 inline const QString kPathArgument = QStringLiteral("path");
 inline const QString kPreferVolumesArgument = QStringLiteral("preferVolumes");
+inline const QString kOrderIdArgument = QStringLiteral("orderId");
 
 } // namespace quorvel::app::channel_names
