@@ -15,7 +15,13 @@ DatabaseHelper &DatabaseHelper::instance()
     return helper;
 }
 
-DatabaseHelper::DatabaseHelper() : m_settings([this] { return database(); }) {}
+DatabaseHelper::DatabaseHelper()
+    : m_settings([this] { return database(); }), m_clients([this] { return database(); }),
+      m_orders([this] { return database(); }),
+      m_sessions([this] { return database(); }, [this](QString key) { return getSettingSafe(std::move(key)); },
+                 [this] { return halfHourPricing(); })
+{
+}
 
 QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database()
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/data/client_store.h"
 #include "app/data/database_recovery_info.h"
+#include "app/data/order_store.h"
+#include "app/data/session_store.h"
 #include "app/data/settings_store.h"
 #include "engine/db/database.h"
 
@@ -68,6 +71,12 @@ public:
     // Session pricing reads this without touching the database: the setting use_half_hour_pricing.
     bool halfHourPricing() const { return m_settings.halfHourPricing(); }
 
+    // The operations on clients and orderers, orders, and sessions with their pricing, each on this
+    // helper's connection: DatabaseHelper::instance().orders().insertOrder(...).
+    ClientStore &clients() { return m_clients; }
+    OrderStore &orders() { return m_orders; }
+    SessionStore &sessions() { return m_sessions; }
+
     // Test hook: back to the state of a fresh process (no folder, no connection, empty cache).
     void resetForTests();
 
@@ -79,6 +88,9 @@ private:
     std::shared_ptr<engine::Database> m_connection;
     quint64 m_generation = 0;
     SettingsStore m_settings;
+    ClientStore m_clients;
+    OrderStore m_orders;
+    SessionStore m_sessions;
 };
 
 } // namespace quorvel::app

@@ -165,6 +165,25 @@ private slots:
         QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Orders")));
     }
 
+    void stores_workOnTheHelpersConnection()
+    {
+        DatabaseHelper &db = helper();
+        QVERIFY(await(db.clients().insertClient(QStringLiteral("Atelier Zięba"), QString(), QString())));
+        const qint64 clientId = file().scalar(QStringLiteral("SELECT id FROM klient")).toLongLong();
+        await(db.clients().upsertOrderer(QStringLiteral("Kowalska"), clientId));
+        const int number = await(db.orders().getNextOrderNumber(clientId));
+        QCOMPARE(number, 1);
+        const qint64 orderId = await(db.orders().insertOrder(
+            clientId, QStringLiteral("Kowalska"), QStringLiteral("Plakat"), QStringLiteral("2026-12-14T10:00:00.000"),
+            number, 100.0, QStringLiteral("/orders/x"), std::nullopt));
+        await(db.sessions().insertSession(int(orderId), QStringLiteral("2026-12-14T11:00:00.000"),
+                                          QStringLiteral("Poprawki"), QStringLiteral("fixed_price"), std::nullopt,
+                                          250.0));
+        await(db.sessions().updateTotalCost(int(orderId)));
+        await(db.sessions().updateTotalCost(int(orderId)));
+        QCOMPARE(file().scalar(QStringLiteral("SELECT total_cost FROM zlecenie")), QStringLiteral("350.0"));
+    }
+
     void setDatabasePath_opensTheFileOfTheNewFolder()
     {
         await(helper().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia")));
