@@ -19,7 +19,8 @@ DatabaseHelper::DatabaseHelper()
     : m_settings([this] { return database(); }), m_clients([this] { return database(); }),
       m_orders([this] { return database(); }),
       m_sessions([this] { return database(); }, [this](QString key) { return getSettingSafe(std::move(key)); },
-                 [this] { return halfHourPricing(); })
+                 [this] { return halfHourPricing(); }),
+      m_orderQueries([this] { return database(); })
 {
 }
 

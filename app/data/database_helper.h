@@ -2,6 +2,7 @@
 
 #include "app/data/client_store.h"
 #include "app/data/database_recovery_info.h"
+#include "app/data/order_queries.h"
 #include "app/data/order_store.h"
 #include "app/data/session_store.h"
 #include "app/data/settings_store.h"
@@ -71,11 +72,13 @@ public:
     // Session pricing reads this without touching the database: the setting use_half_hour_pricing.
     bool halfHourPricing() const { return m_settings.halfHourPricing(); }
 
-    // The operations on clients and orderers, orders, and sessions with their pricing, each on this
-    // helper's connection: DatabaseHelper::instance().orders().insertOrder(...).
+    // The operations on clients and orderers, orders, sessions with their pricing, and the reading
+    // queries over orders, each on this helper's connection:
+    // DatabaseHelper::instance().orders().insertOrder(...).
     ClientStore &clients() { return m_clients; }
     OrderStore &orders() { return m_orders; }
     SessionStore &sessions() { return m_sessions; }
+    OrderQueries &orderQueries() { return m_orderQueries; }
 
     // Test hook: back to the state of a fresh process (no folder, no connection, empty cache).
     void resetForTests();
@@ -91,6 +94,7 @@ private:
     ClientStore m_clients;
     OrderStore m_orders;
     SessionStore m_sessions;
+    OrderQueries m_orderQueries;
 };
 
 } // namespace quorvel::app

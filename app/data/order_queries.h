@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/db/database.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel::app {
+
+// The reading queries over orders and their sessions: the paged order list of a client with its
+// count, the in-memory search, the sessions of one or many orders, the oldest order date, the short
+// order list of a client and the lookups of the PDF statements. None of them writes.
+// Soft-deleted orders are left out everywhere except in getOldestOrderDate. Database errors reach
+// the caller; the lookups answer fallback values when rows are missing.
+class OrderQueries {
+public:
+    using DatabaseProvider = std::function<QCoro::Task<std::shared_ptr<engine::Database>>()>;
+    using SessionsByOrder = QMap<qint64, engine::Rows>;
+
+    // Orders from `start` to the end of the day of `end` (its 23:59:59.999), both ends included.
+    struct DateRange {
+        QDateTime start;
+        QDateTime end;
+    };
+
+    static constexpr int kPageSize = 50;
+
+    explicit OrderQueries(DatabaseProvider database);
+
+    // One page (from 0) of the client's orders, newest first, kPageSize to a page, with the client's
+    // name as klient_nazwa and the ids of the order's sessions joined by "," in correctionSessions
+    // and workSessions (NULL when it has none).
+    QCoro::Task<engine::Rows> getOrdersByClientIdPaginated(qint64 clientId, int page,
+                                                           std::optional<DateRange> range = std::nullopt);
+    // The number of the client's orders; within the range only when both times are given.
+    QCoro::Task<int> getTotalOrdersByClientAndDateRange(qint64 clientId, std::optional<QDateTime> start,
+                                                        std::optional<QDateTime> end);
+
+    // The sessions of many orders in one query per table, grouped by order; an order without
+    // sessions has no entry.
+    QCoro::Task<SessionsByOrder> getWorkSessionsForOrders(QList<qint64> orderIds);
+    QCoro::Task<SessionsByOrder> getCorrectionSessionsForOrders(QList<qint64> orderIds);
+    QCoro::Task<engine::Rows> getWorkSessions(qint64 orderId);
+    QCoro::Task<engine::Rows> getCorrectionSessions(qint64 orderId);
+
+    // The client's orders (all columns, newest first) whose lower-cased description or orderer, or
+    // whose number as decimal text, contains the lower-cased query; an empty query keeps them all.
+    QCoro::Task<engine::Rows> searchOrders(qint64 clientId, QString query,
+                                           std::optional<DateRange> range = std::nullopt);
+
+    // The earliest order date of all orders, deleted ones included; 16 May 2023 when there are none.
+    QCoro::Task<QDateTime> getOldestOrderDate();
+    // id, numer_zlecenia and opis_zlecenia of the client's orders, newest first.
+    QCoro::Task<engine::Rows> getOrdersForClient(qint64 clientId);
+
+    // nazwa, directory_path and is_deleted of the order's client and the order; without a row
+    // {nazwa: "Nieznany klient", is_deleted: 0}.
+    QCoro::Task<engine::Row> getClientNameByOrderId(qint64 orderId);
+    // {start, end}: the first and last data_sesji of the order's revision sessions, "N/A" without any.
+    QCoro::Task<engine::Row> getOrderDateRange(qint64 orderId);
+    // 0.0 for a soft-deleted or missing order and for a NULL total.
+    QCoro::Task<double> getTotalCostByOrderId(qint64 orderId);
+
+private:
+    QCoro::Task<SessionsByOrder> sessionsForOrders(QString table, QList<qint64> orderIds);
+    QCoro::Task<engine::Rows> sessionsOf(QString table, qint64 orderId);
+
+    DatabaseProvider m_database;
+};
+
+} // namespace quorvel::app
