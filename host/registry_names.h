@@ -19,4 +19,13 @@ inline const QStringList kProgressValues{
     QStringLiteral("ProgressLogoPath"),    QStringLiteral("ProgressScreenRecording"),
 };
 
+// The panel's last rectangle, the DPI it was written at and whether it is in 96-DPI logical pixels.
+inline const QString kWindowLeft = QStringLiteral("WindowLeft");
+inline const QString kWindowTop = QStringLiteral("WindowTop");
+inline const QString kWindowRight = QStringLiteral("WindowRight");
+inline const QString kWindowBottom = QStringLiteral("WindowBottom");
+inline const QString kWindowDpi = QStringLiteral("WindowDpi");
+inline const QString kWindowRectLogical = QStringLiteral("WindowRectLogical");
+inline const QString kHotkeyEnabled = QStringLiteral("HotkeyEnabled");
+
 } // namespace quorvel::host::registry_names

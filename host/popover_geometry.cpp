@@ -1,0 +1,273 @@
+#include "host/popover_geometry.h"
+
+#include "host/os/registry_store.h"
+#include "host/registry_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace quorvel::host {
+
+namespace {
+
+struct SizeRow {
+    unsigned dpi;
+    int width;
+    int fullHeight;
+    int compactHeight;
+};
+
+constexpr std::array<SizeRow, 9> kNormalTable{{
+    {96, 428, 700, 57},
+    {120, 535, 871, 71},
+    {144, 640, 1045, 85},
+    {168, 747, 1218, 99},
+    {192, 853, 1393, 113},
+    {216, 959, 1566, 127},
+    {240, 1100, 1790, 145},
+    {288, 1279, 2100, 169},
+    {336, 1489, 2431, 197},
+}};
+
+// One height serves as both the full and the compact height.
+constexpr std::array<SizeRow, 9> kConfiguratorTable{{
+    {96, 700, 900, 900},
+    {120, 800, 1050, 1050},
+    {144, 900, 1300, 1300},
+    {168, 1200, 1500, 1500},
+    {192, 1300, 1700, 1700},
+    {216, 1400, 1900, 1900},
+    {240, 1500, 2100, 2100},
+    {288, 1700, 2500, 2500},
+    {336, 1900, 2900, 2900},
+}};
+
+int roundHalfAway(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+int rightOf(const QRect &rect)
+{
+    return rect.x() + rect.width();
+}
+
+int bottomOf(const QRect &rect)
+{
+    return rect.y() + rect.height();
+}
+
+QRect fromEdges(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+bool overlaps(const QRect &rect, const QRect &area)
+{
+    return rightOf(rect) > area.x() && rect.x() < rightOf(area) && bottomOf(rect) > area.y() &&
+           rect.y() < bottomOf(area);
+}
+
+// Squared distance between two rectangles; 0 when they touch or overlap.
+qint64 distanceSquared(const QRect &a, const QRect &b)
+{
+    const qint64 dx = std::max({0, b.x() - rightOf(a), a.x() - rightOf(b)});
+    const qint64 dy = std::max({0, b.y() - bottomOf(a), a.y() - bottomOf(b)});
+    return dx * dx + dy * dy;
+}
+
+qint64 overlapArea(const QRect &a, const QRect &b)
+{
+    const qint64 w = std::min(rightOf(a), rightOf(b)) - std::max(a.x(), b.x());
+    const qint64 h = std::min(bottomOf(a), bottomOf(b)) - std::max(a.y(), b.y());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+} // namespace
+
+int PopoverGeometry::scaleToDpi(int value, unsigned dpi)
+{
+    return roundHalfAway(static_cast<double>(dpi) / 96.0 * value);
+}
+
+PopoverGeometry::PanelSize PopoverGeometry::applySizeTable(unsigned dpi, Mode mode)
+{
+    const auto &table = mode == Mode::Normal ? kNormalTable : kConfiguratorTable;
+    const auto distance = [dpi](unsigned rowDpi) { return dpi > rowDpi ? dpi - rowDpi : rowDpi - dpi; };
+    const SizeRow *best = &table.front();
+    unsigned bestDistance = distance(best->dpi);
+    for (const SizeRow &row : table) {
+        if (distance(row.dpi) < bestDistance) {
+            best = &row;
+            bestDistance = distance(row.dpi);
+        }
+    }
+    return {best->width, best->fullHeight, best->compactHeight};
+}
+
+QRect PopoverGeometry::workAreaFor(const QRect &window, const QList<QRect> &workAreas, const QRect &primary)
+{
+    if (workAreas.isEmpty())
+        return primary;
+    QRect best = workAreas.front();
+    qint64 bestOverlap = -1;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (const QRect &area : workAreas) {
+        const qint64 overlap = overlapArea(window, area);
+        const qint64 distance = distanceSquared(window, area);
+        if (overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && distance < bestDistance)) {
+            best = area;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+QRect PopoverGeometry::defaultRect(const QRect &workArea, const PanelSize &size, unsigned dpi)
+{
+    const int margin = scaleToDpi(kMargin, dpi);
+    const int right = rightOf(workArea) - margin;
+    const int top = workArea.y() + margin;
+    return fromEdges(right - size.width, top, right, top + size.fullHeight);
+}
+
+PopoverGeometry::SavedGeometry PopoverGeometry::loadSavedGeometry(const RegistryStore &store, unsigned dpi,
+                                                                  const PanelSize &size, const QRect &workArea)
+{
+    namespace names = registry_names;
+    SavedGeometry result;
+    const auto left = store.readDWord(names::kHostKey, names::kWindowLeft);
+    const auto top = store.readDWord(names::kHostKey, names::kWindowTop);
+    const auto right = store.readDWord(names::kHostKey, names::kWindowRight);
+    const auto bottom = store.readDWord(names::kHostKey, names::kWindowBottom);
+    const auto logical = store.readDWord(names::kHostKey, names::kWindowRectLogical);
+    const unsigned savedDpi = store.readDWord(names::kHostKey, names::kWindowDpi).value_or(0);
+    if (const auto hotkey = store.readDWord(names::kHostKey, names::kHotkeyEnabled))
+        result.hotkeyEnabled = *hotkey != 0;
+
+    if (!left || !top || !right || !bottom)
+        return result;
+    // The DWORDs hold signed coordinates: left of or above the primary monitor they are negative.
+    std::array<int, 4> edges{static_cast<qint32>(*left), static_cast<qint32>(*top), static_cast<qint32>(*right),
+                             static_cast<qint32>(*bottom)};
+    if (edges[2] <= edges[0] || edges[3] <= edges[1])
+        return result;
+
+    if (logical.value_or(0) != 0) {
+        for (int &edge : edges)
+            edge = scaleToDpi(edge, dpi);
+    } else {
+        unsigned sourceDpi = savedDpi;
+        if (sourceDpi == 0) {
+            // No DPI stored: estimate it from the rectangle's size against the 96-DPI-relative table row.
+            const double ratio = (static_cast<double>(edges[3] - edges[1]) / size.fullHeight +
+                                  static_cast<double>(edges[2] - edges[0]) / size.width) *
+                                 0.5;
+            sourceDpi = ratio >= 0.75 && ratio <= 3.0 ? static_cast<unsigned>(roundHalfAway(ratio * 96.0)) : dpi;
+        }
+        const double factor = static_cast<double>(dpi) / sourceDpi;
+        for (int &edge : edges)
+            edge = roundHalfAway(edge * factor);
+    }
+
+    const QRect rect = fromEdges(edges[0], edges[1], edges[2], edges[3]);
+    result.rect = overlaps(rect, workArea) ? rect : defaultRect(workArea, size, dpi);
+    return result;
+}
+
+void PopoverGeometry::saveWindowRect(RegistryStore &store, const QRect &rect, unsigned dpi)
+{
+    namespace names = registry_names;
+    const double factor = 96.0 / dpi;
+    const auto logical = [factor](int edge) {
+        return RegistryStore::Value::dword(static_cast<quint32>(roundHalfAway(edge * factor)));
+    };
+    store.write(names::kHostKey, names::kWindowLeft, logical(rect.x()));
+    store.write(names::kHostKey, names::kWindowTop, logical(rect.y()));
+    store.write(names::kHostKey, names::kWindowRight, logical(rightOf(rect)));
+    store.write(names::kHostKey, names::kWindowBottom, logical(bottomOf(rect)));
+    store.write(names::kHostKey, names::kWindowDpi, RegistryStore::Value::dword(dpi));
+    store.write(names::kHostKey, names::kWindowRectLogical, RegistryStore::Value::dword(1));
+}
+
+std::optional<QRect> PopoverGeometry::snapToCorner(const QRect &rect, const QRect &workArea, unsigned dpi)
+{
+    const int margin = scaleToDpi(kMargin, dpi);
+    const int reach = scaleToDpi(kSnapDistance, dpi);
+    const int leftEdge = workArea.x() + margin;
+    const int rightEdge = rightOf(workArea) - margin - rect.width();
+    const int topEdge = workArea.y() + margin;
+    const int bottomEdge = bottomOf(workArea) - margin - rect.height();
+    const std::array<QPoint, 4> candidates{QPoint(leftEdge, topEdge), QPoint(rightEdge, topEdge),
+                                           QPoint(leftEdge, bottomEdge), QPoint(rightEdge, bottomEdge)};
+    std::optional<QPoint> best;
+    int bestSum = 0;
+    for (const QPoint &candidate : candidates) {
+        const int dx = std::abs(rect.x() - candidate.x());
+        const int dy = std::abs(rect.y() - candidate.y());
+        if (dx > reach || dy > reach)
+            continue;
+        if (!best || dx + dy < bestSum) {
+            best = candidate;
+            bestSum = dx + dy;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return QRect(*best, rect.size());
+}
+
+std::optional<QRect> PopoverGeometry::moveToCorner(int commandId, const QSize &size, const QRect &workArea,
+                                                   unsigned dpi)
+{
+    const int margin = scaleToDpi(kMargin, dpi);
+    const int left = workArea.x() + margin;
+    const int right = rightOf(workArea) - margin - size.width();
+    const int top = workArea.y() + margin;
+    const int bottom = bottomOf(workArea) - margin - size.height();
+    switch (commandId) {
+    case kTopRight:
+        return QRect(QPoint(right, top), size);
+    case kBottomRight:
+        return QRect(QPoint(right, bottom), size);
+    case kTopLeft:
+        return QRect(QPoint(left, top), size);
+    case kBottomLeft:
+        return QRect(QPoint(left, bottom), size);
+    default:
+        return std::nullopt;
+    }
+}
+
+QRect PopoverGeometry::rectForDpiChange(const QRect &rect, const PanelSize &oldSize, const PanelSize &newSize,
+                                        const QRect &workArea)
+{
+    const bool full = rect.height() > (oldSize.compactHeight + oldSize.fullHeight) / 2;
+    const int height = full ? newSize.fullHeight : newSize.compactHeight;
+    const bool keepBottom = std::abs(rect.y() - workArea.y()) > std::abs(bottomOf(workArea) - bottomOf(rect));
+    const int top = keepBottom ? bottomOf(rect) - height : rect.y();
+    return QRect(rect.x(), top, newSize.width, height);
+}
+
+QRect PopoverGeometry::configuratorFirstRect(const QRect &workArea, unsigned dpi)
+{
+    const QSize size(scaleToDpi(kConfiguratorFirstSize.width(), dpi), scaleToDpi(kConfiguratorFirstSize.height(), dpi));
+    const QRect centred(workArea.x() + (workArea.width() - size.width()) / 2,
+                        workArea.y() + (workArea.height() - size.height()) / 2, size.width(), size.height());
+    return fitToWorkArea(centred, workArea);
+}
+
+QRect PopoverGeometry::fitToWorkArea(const QRect &rect, const QRect &workArea)
+{
+    const int width = std::min(rect.width(), workArea.width());
+    const int height = std::min(rect.height(), workArea.height());
+    const int left = std::clamp(rect.x(), workArea.x(), rightOf(workArea) - width);
+    const int top = std::clamp(rect.y(), workArea.y(), bottomOf(workArea) - height);
+    return QRect(left, top, width, height);
+}
+
+} // namespace quorvel::host

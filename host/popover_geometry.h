@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+namespace quorvel::host {
+
+class RegistryStore;
+
+// Where the panel stands and how large it is, as pure arithmetic over physical pixels and a DPI.
+// Rectangles are physical screen pixels; a QRect's x() + width() is the edge the registry calls
+// "right". Work areas come from the caller, so nothing here looks at a screen.
+class PopoverGeometry {
+public:
+    enum class Mode { Normal, Configurator };
+
+    // The panel's sizes for one DPI, physical pixels.
+    struct PanelSize {
+        int width = 0;
+        int fullHeight = 0;
+        int compactHeight = 0;
+        bool operator==(const PanelSize &other) const = default;
+    };
+
+    // What the registry holds for the next start.
+    struct SavedGeometry {
+        std::optional<QRect> rect;         // nothing: no usable saved rectangle
+        std::optional<bool> hotkeyEnabled; // nothing: the default (on) stays
+    };
+
+    static constexpr unsigned kDefaultDpi = 96;
+    static constexpr int kMargin = 10;                        // 96-DPI logical pixels from the work area's edges
+    static constexpr int kSnapDistance = 24;                  // 96-DPI logical pixels
+    static constexpr QSize kConfiguratorFirstSize{900, 1200}; // 96-DPI logical pixels
+
+    // Tray menu commands of the Position submenu.
+    static constexpr int kTopRight = 1101;
+    static constexpr int kBottomRight = 1102;
+    static constexpr int kTopLeft = 1103;
+    static constexpr int kBottomLeft = 1104;
+
+    // A 96-DPI logical value at dpi, rounded half away from zero.
+    static int scaleToDpi(int value, unsigned dpi);
+
+    // The size table row nearest to dpi (a tie keeps the lower DPI).
+    static PanelSize applySizeTable(unsigned dpi, Mode mode);
+
+    // The work area of the monitor nearest the window (largest overlap, else the closest one);
+    // primary when there are no work areas.
+    static QRect workAreaFor(const QRect &window, const QList<QRect> &workAreas, const QRect &primary);
+
+    // Top-right corner of the work area, one margin from both edges, at full height.
+    static QRect defaultRect(const QRect &workArea, const PanelSize &size, unsigned dpi);
+
+    // The saved rectangle and hot key flag read from the host key, converted to physical pixels at
+    // dpi; a rectangle off the work area becomes the default rectangle.
+    static SavedGeometry loadSavedGeometry(const RegistryStore &store, unsigned dpi, const PanelSize &size,
+                                           const QRect &workArea);
+
+    // Writes rect as 96-DPI logical pixels with the DPI and the logical flag.
+    static void saveWindowRect(RegistryStore &store, const QRect &rect, unsigned dpi);
+
+    // The corner that a dropped panel snaps to, or nothing when no corner is within the snap distance.
+    static std::optional<QRect> snapToCorner(const QRect &rect, const QRect &workArea, unsigned dpi);
+
+    // The rectangle of size at the corner a Position command names; nothing for another id.
+    static std::optional<QRect> moveToCorner(int commandId, const QSize &size, const QRect &workArea, unsigned dpi);
+
+    // The panel after a DPI change from the old sizes to the new: left edge kept, table width, full or
+    // compact as before, and the top or bottom edge kept, whichever is nearer its work-area edge.
+    static QRect rectForDpiChange(const QRect &rect, const PanelSize &oldSize, const PanelSize &newSize,
+                                  const QRect &workArea);
+
+    // The configurator's first rectangle: centred on the work area and never larger than it.
+    static QRect configuratorFirstRect(const QRect &workArea, unsigned dpi);
+
+    // rect shrunk to fit the work area and moved inside it.
+    static QRect fitToWorkArea(const QRect &rect, const QRect &workArea);
+};
+
+} // namespace quorvel::host

@@ -1,0 +1,280 @@
+#include "host/os/memory_registry_store.h"
+#include "host/popover_geometry.h"
+#include "host/registry_names.h"
+#include "tests/support/test_environment.h"
+
+using namespace quorvel::host;
+using Mode = PopoverGeometry::Mode;
+using PanelSize = PopoverGeometry::PanelSize;
+using Value = RegistryStore::Value;
+using Values = QHash<QString, Value>;
+Q_DECLARE_METATYPE(Values)
+Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(PanelSize)
+
+namespace {
+
+const QRect kWorkArea(0, 0, 1920, 1040);
+
+QRect edges(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+Values rectValues(qint32 left, qint32 top, qint32 right, qint32 bottom)
+{
+    namespace names = registry_names;
+    return {{names::kWindowLeft, Value::dword(static_cast<quint32>(left))},
+            {names::kWindowTop, Value::dword(static_cast<quint32>(top))},
+            {names::kWindowRight, Value::dword(static_cast<quint32>(right))},
+            {names::kWindowBottom, Value::dword(static_cast<quint32>(bottom))}};
+}
+
+Values with(Values values, const QString &name, const Value &value)
+{
+    values.insert(name, value);
+    return values;
+}
+
+} // namespace
+
+class TestPopoverGeometry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sizeTable_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<PanelSize>("size");
+        QTest::newRow("96") << Mode::Normal << 96u << PanelSize{428, 700, 57};
+        QTest::newRow("144") << Mode::Normal << 144u << PanelSize{640, 1045, 85};
+        QTest::newRow("72 takes the lowest row") << Mode::Normal << 72u << PanelSize{428, 700, 57};
+        QTest::newRow("108 ties to the lower row") << Mode::Normal << 108u << PanelSize{428, 700, 57};
+        QTest::newRow("110 nearer 120") << Mode::Normal << 110u << PanelSize{535, 871, 71};
+        QTest::newRow("240") << Mode::Normal << 240u << PanelSize{1100, 1790, 145};
+        QTest::newRow("312 ties to 288") << Mode::Normal << 312u << PanelSize{1279, 2100, 169};
+        QTest::newRow("400 takes the highest row") << Mode::Normal << 400u << PanelSize{1489, 2431, 197};
+        QTest::newRow("configurator 96") << Mode::Configurator << 96u << PanelSize{700, 900, 900};
+        QTest::newRow("configurator 168") << Mode::Configurator << 168u << PanelSize{1200, 1500, 1500};
+        QTest::newRow("configurator 312") << Mode::Configurator << 312u << PanelSize{1700, 2500, 2500};
+    }
+    void sizeTable()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(unsigned, dpi);
+        QFETCH(PanelSize, size);
+        QCOMPARE(PopoverGeometry::applySizeTable(dpi, mode), size);
+    }
+
+    void scaleToDpi_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<int>("scaled");
+        QTest::newRow("10 at 96") << 10 << 96u << 10;
+        QTest::newRow("10 at 144") << 10 << 144u << 15;
+        QTest::newRow("half rounds up") << 1 << 144u << 2;
+        QTest::newRow("negative half rounds away from zero") << -1 << 144u << -2;
+        QTest::newRow("24 at 120") << 24 << 120u << 30;
+    }
+    void scaleToDpi()
+    {
+        QFETCH(int, value);
+        QFETCH(unsigned, dpi);
+        QFETCH(int, scaled);
+        QCOMPARE(PopoverGeometry::scaleToDpi(value, dpi), scaled);
+    }
+
+    void defaultRect()
+    {
+        const PanelSize size = PopoverGeometry::applySizeTable(96, Mode::Normal);
+        QCOMPARE(PopoverGeometry::defaultRect(kWorkArea, size, 96), edges(1482, 10, 1910, 710));
+        const QRect offset(100, 50, 2560, 1400);
+        const PanelSize large = PopoverGeometry::applySizeTable(144, Mode::Normal);
+        QCOMPARE(PopoverGeometry::defaultRect(offset, large, 144), edges(2005, 65, 2645, 1110));
+    }
+
+    void savedRect_data()
+    {
+        namespace names = registry_names;
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<std::optional<QRect>>("rect");
+        const QRect large(0, 0, 2560, 1400);
+        const Value one = Value::dword(1);
+        const Values physical = rectValues(900, 100, 1542, 1150);
+        QTest::newRow("logical read at 144") << with(rectValues(1000, 20, 1427, 720), names::kWindowRectLogical, one)
+                                             << 144u << large << std::optional(edges(1500, 30, 2141, 1080));
+        QTest::newRow("physical at 144 read at 96") << with(physical, names::kWindowDpi, Value::dword(144)) << 96u
+                                                    << kWorkArea << std::optional(edges(600, 67, 1028, 767));
+        QTest::newRow("logical flag 0 is physical")
+            << with(with(physical, names::kWindowDpi, Value::dword(144)), names::kWindowRectLogical, Value::dword(0))
+            << 96u << kWorkArea << std::optional(edges(600, 67, 1028, 767));
+        QTest::newRow("no DPI: estimated from the size")
+            << physical << 96u << kWorkArea << std::optional(edges(600, 67, 1028, 767));
+        QTest::newRow("no DPI: estimate relative to 96")
+            << rectValues(0, 0, 640, 1045) << 144u << large << std::optional(edges(0, 0, 960, 1568));
+        QTest::newRow("no DPI: four times the row is kept")
+            << rectValues(0, 0, 1712, 2800) << 96u << kWorkArea << std::optional(edges(0, 0, 1712, 2800));
+        QTest::newRow("negative coordinates")
+            << with(rectValues(-1500, -20, -1000, 680), names::kWindowDpi, Value::dword(96)) << 96u
+            << QRect(-1920, -100, 1920, 1040) << std::optional(edges(-1500, -20, -1000, 680));
+        QTest::newRow("off the work area: default")
+            << with(rectValues(2500, 10, 2928, 710), names::kWindowDpi, Value::dword(96)) << 96u << kWorkArea
+            << std::optional(edges(1482, 10, 1910, 710));
+        QTest::newRow("touching the edge only: default")
+            << with(rectValues(1920, 10, 2348, 710), names::kWindowDpi, Value::dword(96)) << 96u << kWorkArea
+            << std::optional(edges(1482, 10, 1910, 710));
+        QTest::newRow("right equal to left: ignored")
+            << rectValues(500, 10, 500, 710) << 96u << kWorkArea << std::optional<QRect>();
+        QTest::newRow("right before left: ignored")
+            << rectValues(900, 10, 500, 710) << 96u << kWorkArea << std::optional<QRect>();
+        QTest::newRow("bottom above top: ignored")
+            << rectValues(100, 710, 528, 10) << 96u << kWorkArea << std::optional<QRect>();
+        Values missing = rectValues(100, 10, 528, 710);
+        missing.remove(names::kWindowBottom);
+        QTest::newRow("a coordinate missing") << missing << 96u << kWorkArea << std::optional<QRect>();
+        QTest::newRow("a coordinate of the wrong type")
+            << with(rectValues(100, 10, 528, 710), names::kWindowTop, Value::string(QStringLiteral("10"))) << 96u
+            << kWorkArea << std::optional<QRect>();
+    }
+    void savedRect()
+    {
+        QFETCH(Values, values);
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, workArea);
+        QFETCH(std::optional<QRect>, rect);
+        MemoryRegistryStore store;
+        store.setKeys({{registry_names::kHostKey, values}});
+        const PanelSize size = PopoverGeometry::applySizeTable(dpi, Mode::Normal);
+        QCOMPARE(PopoverGeometry::loadSavedGeometry(store, dpi, size, workArea).rect, rect);
+    }
+
+    void hotkeyFlag_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<std::optional<bool>>("enabled");
+        const QString name = registry_names::kHotkeyEnabled;
+        QTest::newRow("missing keeps the default") << Values{} << std::optional<bool>();
+        QTest::newRow("0") << Values{{name, Value::dword(0)}} << std::optional(false);
+        QTest::newRow("1") << Values{{name, Value::dword(1)}} << std::optional(true);
+        QTest::newRow("text keeps the default")
+            << Values{{name, Value::string(QStringLiteral("0"))}} << std::optional<bool>();
+    }
+    void hotkeyFlag()
+    {
+        QFETCH(Values, values);
+        QFETCH(std::optional<bool>, enabled);
+        MemoryRegistryStore store;
+        store.setKeys({{registry_names::kHostKey, values}});
+        const PanelSize size = PopoverGeometry::applySizeTable(96, Mode::Normal);
+        QCOMPARE(PopoverGeometry::loadSavedGeometry(store, 96, size, kWorkArea).hotkeyEnabled, enabled);
+    }
+
+    void saveAndLoadAtAnotherDpi()
+    {
+        namespace names = registry_names;
+        MemoryRegistryStore store;
+        PopoverGeometry::saveWindowRect(store, edges(-1500, 30, -855, 1075), 144);
+        QCOMPARE(store.readDWord(names::kHostKey, names::kWindowLeft), std::optional(quint32(qint32(-1000))));
+        QCOMPARE(store.readDWord(names::kHostKey, names::kWindowRight), std::optional(quint32(qint32(-570))));
+        QCOMPARE(store.readDWord(names::kHostKey, names::kWindowBottom), std::optional(717u));
+        QCOMPARE(store.readDWord(names::kHostKey, names::kWindowDpi), std::optional(144u));
+        QCOMPARE(store.readDWord(names::kHostKey, names::kWindowRectLogical), std::optional(1u));
+        const QRect left(-1920, 0, 1920, 1040);
+        const PanelSize size = PopoverGeometry::applySizeTable(96, Mode::Normal);
+        QCOMPARE(PopoverGeometry::loadSavedGeometry(store, 96, size, left).rect, edges(-1000, 20, -570, 717));
+    }
+
+    void snapToCorner_data()
+    {
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("dropped");
+        QTest::addColumn<std::optional<QRect>>("snapped");
+        QTest::newRow("inside: top right")
+            << 96u << QRect(1470, 15, 428, 700) << std::optional(QRect(1482, 10, 428, 700));
+        QTest::newRow("outside: 32 across") << 96u << QRect(1450, 15, 428, 700) << std::optional<QRect>();
+        QTest::newRow("exactly the snap distance")
+            << 96u << QRect(34, 34, 428, 700) << std::optional(QRect(10, 10, 428, 700));
+        QTest::newRow("one past the snap distance") << 96u << QRect(35, 10, 428, 700) << std::optional<QRect>();
+        QTest::newRow("bottom left") << 96u << QRect(0, 340, 428, 700) << std::optional(QRect(10, 330, 428, 700));
+        QTest::newRow("inside at 144: distance scales")
+            << 144u << QRect(1235, 15, 640, 1045) << std::optional(QRect(1265, 15, 640, 1045));
+        QTest::newRow("outside at 144") << 144u << QRect(1228, 15, 640, 1045) << std::optional<QRect>();
+        // A panel as tall as the work area: top and bottom corners both qualify; the nearer wins.
+        QTest::newRow("nearer of two corners")
+            << 96u << QRect(10, 2, 428, 1030) << std::optional(QRect(10, 0, 428, 1030));
+    }
+    void snapToCorner()
+    {
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, dropped);
+        QFETCH(std::optional<QRect>, snapped);
+        QCOMPARE(PopoverGeometry::snapToCorner(dropped, kWorkArea, dpi), snapped);
+    }
+
+    void moveToCorner_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<std::optional<QRect>>("rect");
+        QTest::newRow("top right") << 1101 << std::optional(QRect(1482, 10, 428, 700));
+        QTest::newRow("bottom right") << 1102 << std::optional(QRect(1482, 330, 428, 700));
+        QTest::newRow("top left") << 1103 << std::optional(QRect(10, 10, 428, 700));
+        QTest::newRow("bottom left") << 1104 << std::optional(QRect(10, 330, 428, 700));
+        QTest::newRow("another id") << 1105 << std::optional<QRect>();
+    }
+    void moveToCorner()
+    {
+        QFETCH(int, command);
+        QFETCH(std::optional<QRect>, rect);
+        QCOMPARE(PopoverGeometry::moveToCorner(command, QSize(428, 700), kWorkArea, 96), rect);
+    }
+
+    void dpiChange_data()
+    {
+        QTest::addColumn<QRect>("before");
+        QTest::addColumn<QRect>("after");
+        QTest::newRow("full near the top grows down") << QRect(1482, 10, 428, 700) << QRect(1482, 10, 640, 1045);
+        QTest::newRow("compact near the bottom keeps its bottom")
+            << QRect(1482, 973, 428, 57) << QRect(1482, 945, 640, 85);
+    }
+    void dpiChange()
+    {
+        QFETCH(QRect, before);
+        QFETCH(QRect, after);
+        const PanelSize from = PopoverGeometry::applySizeTable(96, Mode::Normal);
+        const PanelSize to = PopoverGeometry::applySizeTable(144, Mode::Normal);
+        QCOMPARE(PopoverGeometry::rectForDpiChange(before, from, to, kWorkArea), after);
+    }
+
+    void configuratorFitsTheWorkArea_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("taller than the work area") << kWorkArea << 96u << QRect(510, 0, 900, 1040);
+        QTest::newRow("fits: centred") << QRect(0, 0, 2560, 1400) << 96u << QRect(830, 100, 900, 1200);
+        QTest::newRow("offset work area at 144") << QRect(100, 40, 2880, 1560) << 144u << QRect(865, 40, 1350, 1560);
+    }
+    void configuratorFitsTheWorkArea()
+    {
+        QFETCH(QRect, workArea);
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, rect);
+        QCOMPARE(PopoverGeometry::configuratorFirstRect(workArea, dpi), rect);
+    }
+
+    void workAreaFor()
+    {
+        const QRect primary(0, 0, 1920, 1040);
+        const QRect second(1920, 0, 2560, 1400);
+        QCOMPARE(PopoverGeometry::workAreaFor(QRect(1800, 10, 428, 700), {primary, second}, primary), second);
+        QCOMPARE(PopoverGeometry::workAreaFor(QRect(5000, 10, 428, 700), {primary, second}, primary), second);
+        QCOMPARE(PopoverGeometry::workAreaFor(QRect(10, 10, 428, 700), {}, primary), primary);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestPopoverGeometry)
+#include "tst_popover_geometry.moc"
