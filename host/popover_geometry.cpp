@@ -182,6 +182,8 @@ PopoverGeometry::SavedGeometry PopoverGeometry::loadSavedGeometry(const Registry
 void PopoverGeometry::saveWindowRect(RegistryStore &store, const QRect &rect, unsigned dpi)
 {
     namespace names = registry_names;
+    if (dpi == 0)
+        dpi = kDefaultDpi; // an unreadable DPI counts as 96, as everywhere else
     const double factor = 96.0 / dpi;
     const auto logical = [factor](int edge) {
         return RegistryStore::Value::dword(static_cast<quint32>(roundHalfAway(edge * factor)));

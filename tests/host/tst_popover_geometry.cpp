@@ -42,6 +42,14 @@ class TestPopoverGeometry : public QObject {
     Q_OBJECT
 
 private slots:
+    void saveWindowRect_unreadableDpiCountsAs96()
+    {
+        MemoryRegistryStore store;
+        PopoverGeometry::saveWindowRect(store, QRect(100, 10, 428, 700), 0);
+        QCOMPARE(store.readDWord(registry_names::kHostKey, registry_names::kWindowRight), std::optional<quint32>(528));
+        QCOMPARE(store.readDWord(registry_names::kHostKey, registry_names::kWindowDpi), std::optional<quint32>(96));
+    }
+
     void sizeTable_data()
     {
         QTest::addColumn<Mode>("mode");
