@@ -20,18 +20,6 @@ constexpr int kClients = 20;
 constexpr int kOrders = 100000;
 constexpr qint64 kClient = 7;
 
-// The paged query as the data layer runs it, for the raw comparison.
-const char *kPageSql =
-    "SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
-    "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, z.numer_zlecenia, "
-    "z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, z.to_accept, "
-    "z.included_in_statement, GROUP_CONCAT(DISTINCT sp.id) AS correctionSessions, "
-    "GROUP_CONCAT(DISTINCT s.id) AS workSessions "
-    "FROM zlecenie z INNER JOIN klient k ON z.klient_id = k.id "
-    "LEFT JOIN sesje_poprawkowe sp ON sp.zlecenie_id = z.id "
-    "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
-    "WHERE z.klient_id = ? AND z.is_deleted = 0 GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?";
-
 void exec(sqlite3 *db, const char *sql)
 {
     char *error = nullptr;
@@ -119,9 +107,10 @@ void BM_RawPagedOrders(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(fixture().path.toUtf8().constData(), &db);
+    const QByteArray sql = app::OrderQueries::pagedOrdersSql(false).toUtf8();
     for (auto _ : state) {
         sqlite3_stmt *page = nullptr;
-        sqlite3_prepare_v2(db, kPageSql, -1, &page, nullptr);
+        sqlite3_prepare_v2(db, sql.constData(), -1, &page, nullptr);
         sqlite3_bind_int64(page, 1, kClient);
         sqlite3_bind_int(page, 2, 50);
         sqlite3_bind_int(page, 3, 0);

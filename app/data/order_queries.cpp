@@ -42,22 +42,10 @@ QVariantList rangeArgs(const QDateTime &start, const QDateTime &end)
 Statement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range)
 {
     Statement s;
-    s.sql = QStringLiteral(
-        "SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
-        "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, z.numer_zlecenia, "
-        "z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, z.to_accept, "
-        "z.included_in_statement, GROUP_CONCAT(DISTINCT sp.id) AS correctionSessions, "
-        "GROUP_CONCAT(DISTINCT s.id) AS workSessions "
-        "FROM zlecenie z INNER JOIN klient k ON z.klient_id = k.id "
-        "LEFT JOIN sesje_poprawkowe sp ON sp.zlecenie_id = z.id "
-        "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
-        "WHERE z.klient_id = ? AND z.is_deleted = 0");
+    s.sql = OrderQueries::pagedOrdersSql(range.has_value());
     s.args << clientId;
-    if (range) {
-        s.sql += QStringLiteral(" AND z.data_zlecenia BETWEEN ? AND ?");
+    if (range)
         s.args << rangeArgs(range->start, range->end);
-    }
-    s.sql += QStringLiteral(" GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?");
     s.args << OrderQueries::kPageSize << qint64(page) * OrderQueries::kPageSize;
     return s;
 }
@@ -178,6 +166,23 @@ double totalCost(const engine::Rows &rows)
     return cost.isNull() ? 0.0 : cost.toDouble();
 }
 } // namespace
+
+QString OrderQueries::pagedOrdersSql(bool withRange)
+{
+    QString sql = QStringLiteral(
+        "SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
+        "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, z.numer_zlecenia, "
+        "z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, z.to_accept, "
+        "z.included_in_statement, GROUP_CONCAT(DISTINCT sp.id) AS correctionSessions, "
+        "GROUP_CONCAT(DISTINCT s.id) AS workSessions "
+        "FROM zlecenie z INNER JOIN klient k ON z.klient_id = k.id "
+        "LEFT JOIN sesje_poprawkowe sp ON sp.zlecenie_id = z.id "
+        "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
+        "WHERE z.klient_id = ? AND z.is_deleted = 0");
+    if (withRange)
+        sql += QStringLiteral(" AND z.data_zlecenia BETWEEN ? AND ?");
+    return sql + QStringLiteral(" GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?");
+}
 
 OrderQueries::OrderQueries(DatabaseProvider database) : m_database(std::move(database)) {}
 

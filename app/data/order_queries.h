@@ -32,6 +32,10 @@ public:
 
     explicit OrderQueries(DatabaseProvider database);
 
+    // The paged query's SQL; its values are bound in this order: client id, (range start, range end,)
+    // page size, offset.
+    static QString pagedOrdersSql(bool withRange);
+
     // One page (from 0) of the client's orders, newest first, kPageSize to a page, with the client's
     // name as klient_nazwa and the ids of the order's sessions joined by "," in correctionSessions
     // and workSessions (NULL when it has none).
