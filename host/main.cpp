@@ -3,19 +3,33 @@
 #include "engine/channels/binary_messenger.h"
 #include "engine/widgets/font_loader.h"
 #include "host/bootstrap_mode.h"
-#include "host/host_channels.h"
-#include "host/host_log.h"
 #include "host/os/file_registry_store.h"
+#include "host/os/qt_display_info.h"
+#include "host/window/popover_window.h"
 
 #include <QApplication>
-#include <QWidget>
 
 using namespace quorvel;
+
+namespace {
+
+// Runs the application inside the view the window gives it.
+std::unique_ptr<QObject> startApplication(QWidget *view, const QStringList &arguments)
+{
+    auto application =
+        std::make_unique<app::ApplicationMain>(arguments, view, engine::BinaryMessenger::instance());
+    app::runDetached(application->run());
+    return application;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quorvel"));
+    // The panel hides when closed; only the paths that end the process end the event loop.
+    application.setQuitOnLastWindowClosed(false);
     engine::FontLoader::loadBundledFonts();
 
     host::FileRegistryStore registry(host::FileRegistryStore::defaultFilePath());
@@ -23,19 +37,11 @@ int main(int argc, char **argv)
     host::BootstrapMode::writeModeFile(configurator);
     const QStringList arguments = host::BootstrapMode::applicationArguments(application.arguments(), configurator);
 
-    engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance();
-    host::HostChannels channels(messenger, configurator);
-
-    // The plain top-level window that the application's view lives in; creating it decides the mode
-    // once more, this time in the host log.
-    host::BootstrapMode::isConfiguratorModeLogged(registry);
-    host::HostLog::write(QStringLiteral("[Quorvel][Bootstrap] OnCreate: starting the application view\n"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("quorvel"));
-    window.setGeometry(10, 10, 428, 700);
-    window.show();
-
-    app::ApplicationMain applicationMain(arguments, &window, messenger);
-    app::runDetached(applicationMain.run());
+    host::QtDisplayInfo display;
+    host::PopoverWindow window(host::EngineProject{arguments, startApplication}, registry, display,
+                               engine::BinaryMessenger::instance());
+    if (!window.create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
+        return 1;
+    window.setQuitOnClose(false);
     return application.exec();
 }

@@ -106,6 +106,17 @@ bool FileRegistryStore::write(const QString &key, const QString &name, const Val
     return false;
 }
 
+bool FileRegistryStore::writeAll(const QString &key, const NamedValues &values)
+{
+    const MemoryRegistryStore previous = m_values;
+    for (const auto &[name, value] : values)
+        m_values.write(key, name, value);
+    if (save())
+        return true;
+    m_values = previous;
+    return false;
+}
+
 bool FileRegistryStore::remove(const QString &key, const QString &name)
 {
     const auto previous = m_values.read(key, name);

@@ -16,6 +16,7 @@ public:
     std::optional<Value> read(const QString &key, const QString &name) const override;
     bool write(const QString &key, const QString &name, const Value &value) override;
     bool remove(const QString &key, const QString &name) override;
+    bool writeAll(const QString &key, const NamedValues &values) override;
 
 private:
     void load();

@@ -10,4 +10,12 @@ std::optional<quint32> RegistryStore::readDWord(const QString &key, const QStrin
     return value->data.value<quint32>();
 }
 
+bool RegistryStore::writeAll(const QString &key, const NamedValues &values)
+{
+    bool written = true;
+    for (const auto &[name, value] : values)
+        written = write(key, name, value) && written;
+    return written;
+}
+
 } // namespace quorvel::host

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <QList>
+#include <QPair>
+
 #include <optional>
 
 namespace quorvel::host {
@@ -28,6 +31,10 @@ public:
     virtual std::optional<Value> read(const QString &key, const QString &name) const = 0;
     virtual bool write(const QString &key, const QString &name, const Value &value) = 0;
     virtual bool remove(const QString &key, const QString &name) = 0;
+
+    using NamedValues = QList<QPair<QString, Value>>;
+    // Sets several values of one key; a store that writes to disk writes them at once.
+    virtual bool writeAll(const QString &key, const NamedValues &values);
 
     bool exists(const QString &key, const QString &name) const { return read(key, name).has_value(); }
     // The value when it is a DWORD; nothing for a missing value or one of another type.

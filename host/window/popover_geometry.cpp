@@ -1,4 +1,4 @@
-#include "host/popover_geometry.h"
+#include "host/window/popover_geometry.h"
 
 #include "host/os/registry_store.h"
 #include "host/registry_names.h"
@@ -188,12 +188,13 @@ void PopoverGeometry::saveWindowRect(RegistryStore &store, const QRect &rect, un
     const auto logical = [factor](int edge) {
         return RegistryStore::Value::dword(static_cast<quint32>(roundHalfAway(edge * factor)));
     };
-    store.write(names::kHostKey, names::kWindowLeft, logical(rect.x()));
-    store.write(names::kHostKey, names::kWindowTop, logical(rect.y()));
-    store.write(names::kHostKey, names::kWindowRight, logical(rightOf(rect)));
-    store.write(names::kHostKey, names::kWindowBottom, logical(bottomOf(rect)));
-    store.write(names::kHostKey, names::kWindowDpi, RegistryStore::Value::dword(dpi));
-    store.write(names::kHostKey, names::kWindowRectLogical, RegistryStore::Value::dword(1));
+    // One write of all six: a drag saves on every move.
+    store.writeAll(names::kHostKey, {{names::kWindowLeft, logical(rect.x())},
+                                     {names::kWindowTop, logical(rect.y())},
+                                     {names::kWindowRight, logical(rightOf(rect))},
+                                     {names::kWindowBottom, logical(bottomOf(rect))},
+                                     {names::kWindowDpi, RegistryStore::Value::dword(dpi)},
+                                     {names::kWindowRectLogical, RegistryStore::Value::dword(1)}});
 }
 
 std::optional<QRect> PopoverGeometry::snapToCorner(const QRect &rect, const QRect &workArea, unsigned dpi)
@@ -245,14 +246,23 @@ std::optional<QRect> PopoverGeometry::moveToCorner(int commandId, const QSize &s
     }
 }
 
+QRect PopoverGeometry::resizedKeepingNearerEdge(const QRect &rect, int width, int height, const QRect &workArea)
+{
+    const bool keepBottom = std::abs(rect.y() - workArea.y()) > std::abs(bottomOf(workArea) - bottomOf(rect));
+    const int top = keepBottom ? bottomOf(rect) - height : rect.y();
+    return QRect(rect.x(), top, width, height);
+}
+
+bool PopoverGeometry::isFullHeight(const QRect &rect, const PanelSize &size)
+{
+    return rect.height() > (size.compactHeight + size.fullHeight) / 2;
+}
+
 QRect PopoverGeometry::rectForDpiChange(const QRect &rect, const PanelSize &oldSize, const PanelSize &newSize,
                                         const QRect &workArea)
 {
-    const bool full = rect.height() > (oldSize.compactHeight + oldSize.fullHeight) / 2;
-    const int height = full ? newSize.fullHeight : newSize.compactHeight;
-    const bool keepBottom = std::abs(rect.y() - workArea.y()) > std::abs(bottomOf(workArea) - bottomOf(rect));
-    const int top = keepBottom ? bottomOf(rect) - height : rect.y();
-    return QRect(rect.x(), top, newSize.width, height);
+    const int height = isFullHeight(rect, oldSize) ? newSize.fullHeight : newSize.compactHeight;
+    return resizedKeepingNearerEdge(rect, newSize.width, height, workArea);
 }
 
 QRect PopoverGeometry::configuratorFirstRect(const QRect &workArea, unsigned dpi)
@@ -261,6 +271,15 @@ QRect PopoverGeometry::configuratorFirstRect(const QRect &workArea, unsigned dpi
     const QRect centred(workArea.x() + (workArea.width() - size.width()) / 2,
                         workArea.y() + (workArea.height() - size.height()) / 2, size.width(), size.height());
     return fitToWorkArea(centred, workArea);
+}
+
+QRect PopoverGeometry::animationRect(const QRect &start, const QRect &target, qint64 elapsedMs, qint64 durationMs)
+{
+    const double progress = durationMs <= 0 ? 1.0 : std::clamp(static_cast<double>(elapsedMs) / durationMs, 0.0, 1.0);
+    const double eased = 1.0 - std::pow(1.0 - progress, 3);
+    const auto between = [eased](int from, int to) { return static_cast<int>(from + (to - from) * eased); };
+    return QRect(between(start.x(), target.x()), between(start.y(), target.y()),
+                 between(start.width(), target.width()), between(start.height(), target.height()));
 }
 
 QRect PopoverGeometry::fitToWorkArea(const QRect &rect, const QRect &workArea)

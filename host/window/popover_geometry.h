@@ -69,6 +69,13 @@ public:
     // The rectangle of size at the corner a Position command names; nothing for another id.
     static std::optional<QRect> moveToCorner(int commandId, const QSize &size, const QRect &workArea, unsigned dpi);
 
+    // rect at width by height with its left edge kept, and its top or bottom edge kept, whichever is
+    // nearer the same edge of the work area (the top on a tie).
+    static QRect resizedKeepingNearerEdge(const QRect &rect, int width, int height, const QRect &workArea);
+
+    // Full or compact: rect counts as full when it is taller than halfway between the two heights.
+    static bool isFullHeight(const QRect &rect, const PanelSize &size);
+
     // The panel after a DPI change from the old sizes to the new: left edge kept, table width, full or
     // compact as before, and the top or bottom edge kept, whichever is nearer its work-area edge.
     static QRect rectForDpiChange(const QRect &rect, const PanelSize &oldSize, const PanelSize &newSize,
@@ -76,6 +83,10 @@ public:
 
     // The configurator's first rectangle: centred on the work area and never larger than it.
     static QRect configuratorFirstRect(const QRect &workArea, unsigned dpi);
+
+    // Where a resize animation from start to target stands after elapsedMs of durationMs, eased out
+    // cubically; each of left, top, width and height truncated toward zero.
+    static QRect animationRect(const QRect &start, const QRect &target, qint64 elapsedMs, qint64 durationMs);
 
     // rect shrunk to fit the work area and moved inside it.
     static QRect fitToWorkArea(const QRect &rect, const QRect &workArea);

@@ -1,0 +1,416 @@
+#include "host/window/popover_window.h"
+
+#include "app/shell/detached_task.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "host/bootstrap_mode.h"
+#include "host/channels/app_channel.h"
+#include "host/channels/channel_names.h"
+#include "host/host_log.h"
+#include "host/os/display_info.h"
+#include "host/os/registry_store.h"
+#include "host/os/taskbar_presence.h"
+#include "host/registry_names.h"
+#include "host/window/window_drag_loop.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+
+namespace quorvel::host {
+
+namespace {
+
+using Geometry = PopoverGeometry;
+
+qint64 steadyMilliseconds()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+// Tells the application something without waiting; it may have no handler at all.
+QCoro::Task<> notify(std::unique_ptr<engine::MethodChannel> &channel, QString method, QVariant argument)
+{
+    auto call = channel->invokeMethod(method, argument);
+    try {
+        co_await std::move(call);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<QVariant> answered()
+{
+    co_return QVariant();
+}
+
+void logDpi(const QString &text)
+{
+    HostLog::write(QStringLiteral("[Quorvel][DPI] ") + text + QLatin1Char('\n'));
+}
+
+void rejectUnless(const engine::MethodCall &call, std::initializer_list<QString> methods)
+{
+    for (const QString &method : methods) {
+        if (call.method == method)
+            return;
+    }
+    throw engine::MethodNotImplementedException();
+}
+
+} // namespace
+
+PopoverWindow::PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
+                             engine::BinaryMessenger &messenger)
+    : Win32Window(display), m_project(std::move(project)), m_registry(registry), m_messenger(messenger),
+      m_now(steadyMilliseconds), m_dragLoop(std::make_unique<WindowDragLoop>(*this, display))
+{
+    m_animationTimer.setInterval(kAnimationIntervalMs);
+    connect(&m_animationTimer, &QTimer::timeout, this, &PopoverWindow::animationStep);
+}
+
+PopoverWindow::~PopoverWindow()
+{
+    destroyWindow();
+    // The handlers would outlive this window on the messenger; nobody answers for it any more.
+    for (auto *channel : {m_hidePopover.get(), m_windowDrag.get(), m_resize.get()}) {
+        if (channel)
+            channel->setMethodCallHandler(nullptr);
+    }
+}
+
+bool PopoverWindow::onCreate()
+{
+    m_configuratorMode = BootstrapMode::isConfiguratorModeLogged(m_registry);
+    applySizeTable(windowDpi());
+
+    if (!m_configuratorMode) {
+        loadSavedGeometry();
+        const QRect rect = m_savedRect.value_or(defaultRect());
+        setRect(rect);
+        saveWindowRect(rect);
+        show(); // without taking the focus: the window does not accept activation on show
+        TaskbarPresence::hideFromTaskbar(*this);
+        m_shown = true;
+    }
+
+    HostLog::write(QStringLiteral("[Quorvel][Bootstrap] OnCreate: starting the application view\n"));
+    auto *view = new QWidget(this);
+    view->setObjectName(QStringLiteral("applicationView"));
+    m_viewController = m_project.start ? m_project.start(view, m_project.arguments) : nullptr;
+    if (!m_viewController)
+        return false;
+    setChildContent(view);
+    m_currentDpi = windowDpi();
+
+    if (m_configuratorMode)
+        placeConfigurator();
+    applySizeTable(windowDpi());
+    registerChannels();
+    watchScreens();
+
+    // The first frame of the application shows and places the panel and tells the application.
+    QTimer::singleShot(0, this, &PopoverWindow::showPopover);
+    return true;
+}
+
+void PopoverWindow::placeConfigurator()
+{
+    m_registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, RegistryStore::Value::dword(0));
+    m_size = {900, 1200, 1200};
+    // A resizable window with the window manager's border and caption; closing it ends the process.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    const QRect rect = Geometry::configuratorFirstRect(workArea(), windowDpi());
+    setRect(rect);
+    m_savedRect = rect;
+    m_quitOnCloseRequest = true;
+}
+
+void PopoverWindow::registerChannels()
+{
+    // The configurator's and the bootstrap channels come first once they are served.
+    m_app = std::make_unique<AppChannel>(m_messenger, m_configuratorMode);
+    // The window focus, splash, start-up and menu bar channels follow here once they are served.
+    m_hidePopover = std::make_unique<engine::MethodChannel>(channel_names::kHidePopover, m_messenger);
+    m_hidePopover->setMethodCallHandler([this](engine::MethodCall call) { return answerHidePopover(call); });
+    m_windowDrag = std::make_unique<engine::MethodChannel>(channel_names::kWindowDrag, m_messenger);
+    m_windowDrag->setMethodCallHandler([this](engine::MethodCall call) { return answerWindowDrag(call); });
+    m_resize = std::make_unique<engine::MethodChannel>(channel_names::kResize, m_messenger);
+    m_resize->setMethodCallHandler([this](engine::MethodCall call) { return answerResize(call); });
+    // The colour picker, active application and quick look channels follow here once they are served.
+    m_windowVisibility = std::make_unique<engine::MethodChannel>(channel_names::kWindowVisibility, m_messenger);
+}
+
+void PopoverWindow::watchScreens()
+{
+    if (QWindow *window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &PopoverWindow::windowDpiChanged);
+    const auto watch = [this](QScreen *screen) {
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &PopoverWindow::displaySettingsChanged);
+        connect(screen, &QScreen::availableGeometryChanged, this, &PopoverWindow::displaySettingsChanged);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+        watch(screen);
+        displaySettingsChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &PopoverWindow::displaySettingsChanged);
+}
+
+void PopoverWindow::onDestroy()
+{
+    m_animationTimer.stop();
+    m_viewController.reset();
+}
+
+void PopoverWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_quitOnCloseRequest) {
+        setQuitOnClose(true);
+        destroyWindow();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hidePopover();
+}
+
+void PopoverWindow::moveEvent(QMoveEvent *event)
+{
+    Win32Window::moveEvent(event);
+    if (m_animation.running || !m_shown || !hasWindow())
+        return;
+    if (const auto rect = display().windowRect(*this))
+        saveWindowRect(*rect);
+}
+
+unsigned PopoverWindow::windowDpi() const
+{
+    const unsigned dpi = display().dpiOf(*this);
+    return dpi == 0 ? PopoverGeometry::kDefaultDpi : dpi;
+}
+
+void PopoverWindow::applySizeTable(unsigned dpi)
+{
+    m_size = Geometry::applySizeTable(dpi, m_configuratorMode ? Geometry::Mode::Configurator : Geometry::Mode::Normal);
+}
+
+QRect PopoverWindow::workArea() const
+{
+    const QRect window = display().windowRect(*this).value_or(geometry());
+    return Geometry::workAreaFor(window, display().workAreas(), display().primaryWorkArea());
+}
+
+QRect PopoverWindow::defaultRect() const
+{
+    return Geometry::defaultRect(workArea(), m_size, windowDpi());
+}
+
+void PopoverWindow::loadSavedGeometry()
+{
+    const auto saved = Geometry::loadSavedGeometry(m_registry, windowDpi(), m_size, workArea());
+    if (saved.hotkeyEnabled)
+        m_hotkeyEnabled = *saved.hotkeyEnabled;
+    m_savedRect = saved.rect;
+}
+
+void PopoverWindow::saveWindowRect(const QRect &rect)
+{
+    m_savedRect = rect;
+    if (m_configuratorMode)
+        return;
+    Geometry::saveWindowRect(m_registry, rect, windowDpi());
+}
+
+void PopoverWindow::moveToCorner(int commandId)
+{
+    const QSize size = m_savedRect.value_or(defaultRect()).size();
+    const auto rect = Geometry::moveToCorner(commandId, size, workArea(), windowDpi());
+    if (!rect)
+        return;
+    saveWindowRect(*rect);
+    if (isVisible())
+        setRect(*rect);
+}
+
+void PopoverWindow::handleDpiChange(unsigned dpi)
+{
+    if (dpi == 0)
+        return;
+    if (m_currentDpi == 0) {
+        m_currentDpi = dpi;
+        logDpi(QStringLiteral("init dpi=%1").arg(dpi));
+        return;
+    }
+    if (dpi == m_currentDpi) {
+        logDpi(QStringLiteral("no change dpi=%1").arg(dpi));
+        return;
+    }
+    logDpi(QStringLiteral("change %1 -> %2").arg(m_currentDpi).arg(dpi));
+    const auto current = display().windowRect(*this);
+    if (!current) {
+        m_currentDpi = dpi;
+        logDpi(QStringLiteral("GetWindowRect failed"));
+        return;
+    }
+    const PanelSize oldSize = m_size;
+    applySizeTable(dpi);
+    const QRect rect = Geometry::rectForDpiChange(*current, oldSize, m_size, workArea());
+    setRect(rect);
+    saveWindowRect(rect);
+    m_currentDpi = dpi;
+    update();
+}
+
+void PopoverWindow::windowDpiChanged()
+{
+    const unsigned dpi = windowDpi();
+    logDpi(QStringLiteral("WM_DPICHANGED wparam=%1").arg((static_cast<quint64>(dpi) << 16) | dpi));
+    handleDpiChange(dpi);
+}
+
+void PopoverWindow::displaySettingsChanged()
+{
+    const unsigned dpi = windowDpi();
+    logDpi(QStringLiteral("WM_DISPLAY/SETTING dpi=%1").arg(dpi));
+    handleDpiChange(dpi);
+}
+
+void PopoverWindow::setRect(const QRect &rect)
+{
+    display().setWindowRect(*this, rect);
+}
+
+void PopoverWindow::showPopover()
+{
+    if (!hasWindow())
+        return;
+    handleDpiChange(windowDpi());
+    QRect rect = m_savedRect.value_or(defaultRect());
+    if (m_savedRect) {
+        const int height = Geometry::isFullHeight(rect, m_size) ? m_size.fullHeight : m_size.compactHeight;
+        rect = Geometry::resizedKeepingNearerEdge(rect, m_size.width, height, workArea());
+    }
+    if (m_configuratorMode)
+        rect = Geometry::fitToWorkArea(rect, workArea());
+    if (isVisible()) {
+        raise();
+        setRect(rect);
+    } else {
+        setRect(rect);
+        show();
+        if (!m_configuratorMode)
+            TaskbarPresence::hideFromTaskbar(*this);
+        raise();
+        activateWindow();
+    }
+    saveWindowRect(rect);
+    m_shown = true;
+    sendVisibility(true);
+}
+
+void PopoverWindow::hidePopover()
+{
+    if (!m_shown)
+        return;
+    hide();
+    m_shown = false;
+    sendVisibility(false);
+}
+
+void PopoverWindow::togglePopover()
+{
+    if (isVisible())
+        hidePopover();
+    else
+        showPopover();
+}
+
+void PopoverWindow::sendVisibility(bool visible)
+{
+    if (m_windowVisibility)
+        app::runDetached(notify(m_windowVisibility, channel_names::kSetVisible, visible));
+}
+
+void PopoverWindow::animateToHeight(int height)
+{
+    const auto current = display().windowRect(*this);
+    if (!current)
+        return;
+    m_animationTimer.stop();
+    m_animation.start = *current;
+    m_animation.target = Geometry::resizedKeepingNearerEdge(*current, m_size.width, height, workArea());
+    m_animation.duration = kResizeDurationMs;
+    m_animation.running = true;
+    m_animation.startTime = m_now();
+    m_animationTimer.start();
+}
+
+void PopoverWindow::animationStep()
+{
+    if (!m_animation.running)
+        return;
+    const qint64 elapsed = m_now() - m_animation.startTime;
+    setRect(Geometry::animationRect(m_animation.start, m_animation.target, elapsed, m_animation.duration));
+    repaint();
+    if (elapsed < m_animation.duration)
+        return;
+    m_animationTimer.stop();
+    m_animation.running = false;
+    saveWindowRect(m_animation.target);
+    m_shown = true;
+}
+
+void PopoverWindow::exitSizeMove()
+{
+    if (m_animation.running || !m_shown)
+        return;
+    auto rect = display().windowRect(*this);
+    if (!rect)
+        return;
+    if (const auto snapped = Geometry::snapToCorner(*rect, workArea(), windowDpi())) {
+        rect = snapped;
+        setRect(*rect);
+    }
+    saveWindowRect(*rect);
+}
+
+// The handlers check the method outside any coroutine body, so no braced list sits next to a co_await.
+QCoro::Task<QVariant> PopoverWindow::answerHidePopover(const engine::MethodCall &call)
+{
+    rejectUnless(call, {channel_names::kHidePopoverMethod});
+    hidePopover();
+    return answered();
+}
+
+QCoro::Task<QVariant> PopoverWindow::answerWindowDrag(const engine::MethodCall &call)
+{
+    rejectUnless(call, {channel_names::kStartDrag});
+    return dragUntilReleased();
+}
+
+QCoro::Task<QVariant> PopoverWindow::dragUntilReleased()
+{
+    QPointer<PopoverWindow> self(this);
+    co_await m_dragLoop->run();
+    if (self)
+        self->exitSizeMove();
+    co_return QVariant();
+}
+
+QCoro::Task<QVariant> PopoverWindow::answerResize(const engine::MethodCall &call)
+{
+    rejectUnless(call, {channel_names::kResizePopoverToTimerHeight, channel_names::kResetPopoverSize});
+    animateToHeight(call.method == channel_names::kResetPopoverSize ? m_size.fullHeight : m_size.compactHeight);
+    return answered();
+}
+
+} // namespace quorvel::host

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "engine/channels/method_call.h"
+#include "host/window/popover_geometry.h"
+#include "host/window/win32_window.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel::engine {
+class BinaryMessenger;
+class MethodChannel;
+} // namespace quorvel::engine
+
+namespace quorvel::host {
+
+class AppChannel;
+class RegistryStore;
+class WindowDragLoop;
+
+// What the host runs inside its window: the application's arguments and how to start it in a view.
+// The starter answers the object that keeps the application alive, or null when it cannot start.
+struct EngineProject {
+    QStringList arguments;
+    std::function<std::unique_ptr<QObject>(QWidget *view, const QStringList &arguments)> start;
+};
+
+// The program's main window: a narrow frameless topmost panel holding the application's view. It
+// decides the mode once more, places itself from the registry, starts the application and serves
+// the host's channels; closing it hides the panel, or ends the process in configurator mode.
+//
+// All rectangles are physical screen pixels (see DisplayInfo).
+class PopoverWindow : public Win32Window {
+    Q_OBJECT
+public:
+    using PanelSize = PopoverGeometry::PanelSize;
+    static constexpr int kResizeDurationMs = 450;
+    static constexpr int kAnimationIntervalMs = 16;
+
+    PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
+                  engine::BinaryMessenger &messenger);
+    ~PopoverWindow() override;
+
+    bool isConfiguratorMode() const { return m_configuratorMode; }
+    bool isShown() const { return m_shown; }
+    bool isAnimating() const { return m_animation.running; }
+    bool hotkeyEnabled() const { return m_hotkeyEnabled; }
+    unsigned currentDpi() const { return m_currentDpi; }
+    PanelSize panelSize() const { return m_size; }
+    std::optional<QRect> savedRect() const { return m_savedRect; }
+    // Milliseconds of a steady clock; the animation reads it, tests replace it.
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
+
+    // Size, place and remember.
+    unsigned windowDpi() const;
+    void applySizeTable(unsigned dpi);
+    QRect workArea() const;
+    QRect defaultRect() const;
+    void loadSavedGeometry();
+    void saveWindowRect(const QRect &rect);
+    void moveToCorner(int commandId);
+    void handleDpiChange(unsigned dpi);
+    // The window went to a monitor of another DPI: the size table of that DPI applies at once.
+    void windowDpiChanged();
+    // Monitors, work areas or their DPI changed.
+    void displaySettingsChanged();
+
+    // Show, hide and resize.
+    void showPopover();
+    void hidePopover();
+    void togglePopover();
+    void sendVisibility(bool visible);
+    void animateToHeight(int height);
+
+protected:
+    bool onCreate() override;
+    void onDestroy() override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void placeConfigurator();
+    void registerChannels();
+    void watchScreens();
+    void setRect(const QRect &rect);
+    void animationStep();
+    // The end of a drag: snap to a corner when near one, and remember the place.
+    void exitSizeMove();
+    QCoro::Task<QVariant> answerHidePopover(const engine::MethodCall &call);
+    QCoro::Task<QVariant> answerWindowDrag(const engine::MethodCall &call);
+    QCoro::Task<QVariant> dragUntilReleased();
+    QCoro::Task<QVariant> answerResize(const engine::MethodCall &call);
+
+    EngineProject m_project;
+    RegistryStore &m_registry;
+    engine::BinaryMessenger &m_messenger;
+    std::unique_ptr<QObject> m_viewController;
+
+    std::unique_ptr<AppChannel> m_app;
+    std::unique_ptr<engine::MethodChannel> m_hidePopover;
+    std::unique_ptr<engine::MethodChannel> m_windowDrag;
+    std::unique_ptr<engine::MethodChannel> m_resize;
+    std::unique_ptr<engine::MethodChannel> m_windowVisibility;
+
+    bool m_configuratorMode = false;
+    struct ResizeAnimation {
+        bool running = false;
+        QRect start;
+        QRect target;
+        qint64 startTime = 0;
+        int duration = 220;
+    } m_animation;
+    QTimer m_animationTimer;
+    std::function<qint64()> m_now;
+    std::unique_ptr<WindowDragLoop> m_dragLoop;
+
+    std::optional<QRect> m_savedRect;
+    bool m_shown = false;
+    bool m_quitOnCloseRequest = false;
+    bool m_hotkeyEnabled = true;
+    unsigned m_currentDpi = 0;
+    PanelSize m_size{640, 1040, 85};
+};
+
+} // namespace quorvel::host

@@ -1,0 +1,77 @@
+#include "host/window/win32_window.h"
+
+#include "host/os/display_info.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace quorvel::host {
+
+Win32Window::Win32Window(DisplayInfo &display) : QWidget(nullptr), m_display(display)
+{
+    // A tool window has no task bar button; it stays above normal windows and appears without
+    // taking the focus from the window the user is working in.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+Win32Window::~Win32Window()
+{
+    destroyWindow();
+}
+
+bool Win32Window::create(const QString &title, const QPoint &origin, const QSize &size)
+{
+    destroyWindow();
+    const unsigned dpi = m_display.dpiAt(origin);
+    m_dpi = dpi == 0 ? 96 : dpi;
+    const double scale = m_dpi / 96.0;
+    const auto scaled = [scale](int value) { return static_cast<int>(value * scale); };
+    setWindowTitle(title);
+    m_display.setWindowRect(*this, QRect(scaled(origin.x()), scaled(origin.y()), scaled(size.width()),
+                                         scaled(size.height())));
+    winId(); // the native window exists from here on, still hidden
+    m_hasWindow = true;
+    return onCreate();
+}
+
+void Win32Window::destroyWindow()
+{
+    if (!m_hasWindow)
+        return;
+    onDestroy();
+    m_hasWindow = false;
+    hide();
+    if (m_quitOnClose) {
+        // Posted, as a quit message is: whatever runs now finishes first.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    }
+}
+
+void Win32Window::setChildContent(QWidget *child)
+{
+    m_child = child;
+    if (!child)
+        return;
+    child->setParent(this);
+    child->setGeometry(rect());
+    child->show();
+    child->setFocus();
+}
+
+void Win32Window::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_child)
+        m_child->setGeometry(rect());
+}
+
+void Win32Window::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_child)
+        m_child->setFocus();
+}
+
+} // namespace quorvel::host

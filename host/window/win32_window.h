@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quorvel::host {
+
+class DisplayInfo;
+
+// The base of the host's main window: one frameless top-level tool window that never shows in the
+// task bar and does not take the focus when it appears, created at a size scaled for the DPI of the
+// monitor it starts on, holding one child that fills it. Destroying it ends the event loop only when
+// quit on close is set.
+class Win32Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Win32Window(DisplayInfo &display);
+    ~Win32Window() override;
+
+    // Origin and size are 96-DPI logical pixels, scaled to the DPI of the monitor nearest the origin
+    // and truncated. False when onCreate() refuses; the window then stays until destroyWindow().
+    bool create(const QString &title, const QPoint &origin, const QSize &size);
+    // Runs onDestroy() and takes the window down; with quit on close set, the event loop then ends
+    // with exit code 0.
+    void destroyWindow();
+    bool hasWindow() const { return m_hasWindow; }
+
+    void setChildContent(QWidget *child);
+    QWidget *childContent() const { return m_child; }
+    void setQuitOnClose(bool quitOnClose) { m_quitOnClose = quitOnClose; }
+    bool quitOnClose() const { return m_quitOnClose; }
+    QRect clientArea() const { return rect(); }
+    // The DPI the window was created at, or the last one it moved to.
+    unsigned dpi() const { return m_dpi; }
+
+protected:
+    virtual bool onCreate() { return true; }
+    virtual void onDestroy() {}
+    void setDpi(unsigned dpi) { m_dpi = dpi; }
+    DisplayInfo &display() const { return m_display; }
+
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    DisplayInfo &m_display;
+    bool m_quitOnClose = false;
+    bool m_hasWindow = false;
+    QPointer<QWidget> m_child;
+    unsigned m_dpi = 96;
+};
+
+} // namespace quorvel::host
