@@ -282,6 +282,29 @@ QRect PopoverGeometry::animationRect(const QRect &start, const QRect &target, qi
                  between(start.width(), target.width()), between(start.height(), target.height()));
 }
 
+int PopoverGeometry::resizeBand(unsigned dpi, int systemFrame)
+{
+    return std::max(scaleToDpi(kResizeBand, dpi), systemFrame);
+}
+
+Qt::Edges PopoverGeometry::resizeEdges(const QRect &window, const QPoint &point, int band)
+{
+    const bool top = point.y() < window.y() + band;
+    const bool bottom = point.y() >= bottomOf(window) - band;
+    const bool left = point.x() < window.x() + band;
+    const bool right = point.x() >= rightOf(window) - band;
+    Qt::Edges edges;
+    if (top)
+        edges |= Qt::TopEdge;
+    else if (bottom)
+        edges |= Qt::BottomEdge;
+    if (left)
+        edges |= Qt::LeftEdge;
+    else if (right)
+        edges |= Qt::RightEdge;
+    return edges;
+}
+
 QRect PopoverGeometry::fitToWorkArea(const QRect &rect, const QRect &workArea)
 {
     const int width = std::min(rect.width(), workArea.width());

@@ -34,6 +34,7 @@ public:
     static constexpr unsigned kDefaultDpi = 96;
     static constexpr int kMargin = 10;                        // 96-DPI logical pixels from the work area's edges
     static constexpr int kSnapDistance = 24;                  // 96-DPI logical pixels
+    static constexpr int kResizeBand = 8;                     // 96-DPI logical pixels
     static constexpr QSize kConfiguratorFirstSize{900, 1200}; // 96-DPI logical pixels
 
     // Tray menu commands of the Position submenu.
@@ -87,6 +88,12 @@ public:
     // Where a resize animation from start to target stands after elapsedMs of durationMs, eased out
     // cubically; each of left, top, width and height truncated toward zero.
     static QRect animationRect(const QRect &start, const QRect &target, qint64 elapsedMs, qint64 durationMs);
+
+    // The configurator's resizing band: the larger of 8 logical pixels and the system's frame width.
+    static int resizeBand(unsigned dpi, int systemFrame);
+    // The edges a press at point takes hold of: the corner when two edges are within the band, else
+    // one edge, else none. Top wins over bottom and left over right in a window thinner than two bands.
+    static Qt::Edges resizeEdges(const QRect &window, const QPoint &point, int band);
 
     // rect shrunk to fit the work area and moved inside it.
     static QRect fitToWorkArea(const QRect &rect, const QRect &workArea);

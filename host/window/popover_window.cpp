@@ -14,6 +14,8 @@
 #include "host/window/window_drag_loop.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -125,8 +127,8 @@ void PopoverWindow::placeConfigurator()
 {
     m_registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, RegistryStore::Value::dword(0));
     m_size = {900, 1200, 1200};
-    // A resizable window with the window manager's border and caption; closing it ends the process.
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    // Resizable by its edges (see the event filter); closing it ends the process.
+    QCoreApplication::instance()->installEventFilter(this);
     const QRect rect = Geometry::configuratorFirstRect(workArea(), windowDpi());
     setRect(rect);
     m_savedRect = rect;
@@ -190,6 +192,26 @@ void PopoverWindow::moveEvent(QMoveEvent *event)
         return;
     if (const auto rect = display().windowRect(*this))
         saveWindowRect(*rect);
+}
+
+bool PopoverWindow::isDragging() const
+{
+    return m_dragLoop->isRunning();
+}
+
+bool PopoverWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The press reaches the native window before any widget in it, so taking it there keeps the
+    // application's view from seeing a press that starts a resize.
+    if (!m_configuratorMode || event->type() != QEvent::MouseButtonPress || watched != windowHandle() ||
+        static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        return Win32Window::eventFilter(watched, event);
+    const auto rect = display().windowRect(*this);
+    if (!rect)
+        return false;
+    const Qt::Edges edges =
+        Geometry::resizeEdges(*rect, display().cursorPosition(), Geometry::resizeBand(windowDpi(), 0));
+    return edges && windowHandle()->startSystemResize(edges);
 }
 
 unsigned PopoverWindow::windowDpi() const

@@ -51,6 +51,7 @@ public:
     bool isConfiguratorMode() const { return m_configuratorMode; }
     bool isShown() const { return m_shown; }
     bool isAnimating() const { return m_animation.running; }
+    bool isDragging() const;
     bool hotkeyEnabled() const { return m_hotkeyEnabled; }
     unsigned currentDpi() const { return m_currentDpi; }
     PanelSize panelSize() const { return m_size; }
@@ -84,6 +85,8 @@ protected:
     void onDestroy() override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    // In configurator mode a press near the window's border resizes it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeConfigurator();

@@ -10,6 +10,10 @@ namespace quorvel::host {
 
 Win32Window::Win32Window(DisplayInfo &display) : QWidget(nullptr), m_display(display)
 {
+    // Posted, as a quit message is: whatever runs now finishes first.
+    m_quit = [](int exitCode) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); });
+    };
     // A tool window has no task bar button; it stays above normal windows and appears without
     // taking the focus from the window the user is working in.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -43,10 +47,8 @@ void Win32Window::destroyWindow()
     onDestroy();
     m_hasWindow = false;
     hide();
-    if (m_quitOnClose) {
-        // Posted, as a quit message is: whatever runs now finishes first.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
-    }
+    if (m_quitOnClose && m_quit)
+        m_quit(0);
 }
 
 void Win32Window::setChildContent(QWidget *child)

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace quorvel::host {
 
 class DisplayInfo;
@@ -28,6 +30,8 @@ public:
     void setChildContent(QWidget *child);
     QWidget *childContent() const { return m_child; }
     void setQuitOnClose(bool quitOnClose) { m_quitOnClose = quitOnClose; }
+    // What ends the event loop; by default a posted QCoreApplication::exit. Tests record it instead.
+    void setQuitHandler(std::function<void(int exitCode)> quit) { m_quit = std::move(quit); }
     bool quitOnClose() const { return m_quitOnClose; }
     QRect clientArea() const { return rect(); }
     // The DPI the window was created at, or the last one it moved to.
@@ -45,6 +49,7 @@ protected:
 private:
     DisplayInfo &m_display;
     bool m_quitOnClose = false;
+    std::function<void(int exitCode)> m_quit;
     bool m_hasWindow = false;
     QPointer<QWidget> m_child;
     unsigned m_dpi = 96;

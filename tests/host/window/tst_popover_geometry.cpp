@@ -1,5 +1,5 @@
 #include "host/os/memory_registry_store.h"
-#include "host/popover_geometry.h"
+#include "host/window/popover_geometry.h"
 #include "host/registry_names.h"
 #include "tests/support/test_environment.h"
 
@@ -272,6 +272,48 @@ private slots:
         QFETCH(unsigned, dpi);
         QFETCH(QRect, rect);
         QCOMPARE(PopoverGeometry::configuratorFirstRect(workArea, dpi), rect);
+    }
+
+    void animationRect_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<QRect>("rect");
+        // From compact at the bottom to full height, the bottom edge kept: ease-out cubic, truncated.
+        QTest::newRow("0 ms") << qint64(0) << QRect(1482, 973, 428, 57);
+        QTest::newRow("225 ms") << qint64(225) << QRect(1482, 410, 428, 619);
+        QTest::newRow("450 ms") << qint64(450) << QRect(1482, 330, 428, 700);
+        QTest::newRow("past the end") << qint64(600) << QRect(1482, 330, 428, 700);
+    }
+    void animationRect()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(QRect, rect);
+        const QRect start(1482, 973, 428, 57);
+        const QRect target = PopoverGeometry::resizedKeepingNearerEdge(start, 428, 700, kWorkArea);
+        QCOMPARE(target, QRect(1482, 330, 428, 700));
+        QCOMPARE(PopoverGeometry::animationRect(start, target, elapsed, 450), rect);
+    }
+
+    void resizeEdges_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("edges");
+        const QRect window(100, 100, 700, 900); // right edge 800, bottom edge 1000
+        QTest::newRow("top-left corner") << QPoint(107, 107) << int(Qt::TopEdge | Qt::LeftEdge);
+        QTest::newRow("just inside the band's end") << QPoint(108, 107) << int(Qt::TopEdge);
+        QTest::newRow("bottom-right corner") << QPoint(792, 992) << int(Qt::BottomEdge | Qt::RightEdge);
+        QTest::newRow("right edge") << QPoint(799, 500) << int(Qt::RightEdge);
+        QTest::newRow("inside") << QPoint(400, 500) << 0;
+    }
+    void resizeEdges()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, edges);
+        const QRect window(100, 100, 700, 900);
+        QCOMPARE(PopoverGeometry::resizeBand(96, 4), 8);
+        QCOMPARE(PopoverGeometry::resizeBand(144, 4), 12);
+        QCOMPARE(PopoverGeometry::resizeBand(96, 10), 10);
+        QCOMPARE(int(PopoverGeometry::resizeEdges(window, point, 8)), edges);
     }
 
     void workAreaFor()

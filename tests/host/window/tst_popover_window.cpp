@@ -1,0 +1,314 @@
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "host/channels/channel_names.h"
+#include "host/os/memory_display_info.h"
+#include "host/os/memory_registry_store.h"
+#include "host/registry_names.h"
+#include "host/window/popover_window.h"
+#include "tests/support/await.h"
+#include "tests/support/test_environment.h"
+
+#include <QCloseEvent>
+#include <QTest>
+#include <QWindow>
+
+using namespace quorvel;
+using namespace quorvel::host;
+using quorvel::tests::await;
+using Value = RegistryStore::Value;
+using Values = QHash<QString, Value>;
+
+namespace {
+
+QCoro::Task<QVariant> answerNothing()
+{
+    co_return QVariant();
+}
+
+quint32 dword(qint32 value)
+{
+    return static_cast<quint32>(value);
+}
+
+QRect edges(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// A window on made-up screens and registry, whose application is an empty view.
+struct Panel {
+    MemoryRegistryStore registry;
+    MemoryDisplayInfo display;
+    engine::BinaryMessenger messenger;
+    QList<bool> visibility;
+    qint64 now = 0;
+    QList<int> quits;
+    std::unique_ptr<PopoverWindow> window;
+
+    explicit Panel(bool configured = true)
+    {
+        if (configured)
+            registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, Value::dword(1));
+        engine::MethodChannel(channel_names::kWindowVisibility, messenger)
+            .setMethodCallHandler([this](const engine::MethodCall &call) {
+                if (call.method == channel_names::kSetVisible)
+                    visibility.append(call.arguments.toBool());
+                return answerNothing();
+            });
+    }
+
+    void saveLogical(int left, int top, int right, int bottom)
+    {
+        registry.writeAll(registry_names::kHostKey, {{registry_names::kWindowLeft, Value::dword(dword(left))},
+                                                     {registry_names::kWindowTop, Value::dword(dword(top))},
+                                                     {registry_names::kWindowRight, Value::dword(dword(right))},
+                                                     {registry_names::kWindowBottom, Value::dword(dword(bottom))},
+                                                     {registry_names::kWindowDpi, Value::dword(96)},
+                                                     {registry_names::kWindowRectLogical, Value::dword(1)}});
+    }
+
+    // Creates the window and lets its first frame come.
+    bool create()
+    {
+        auto start = [](QWidget *, const QStringList &) { return std::make_unique<QObject>(); };
+        window = std::make_unique<PopoverWindow>(EngineProject{{}, start}, registry, display, messenger);
+        window->setClock([this] { return now; });
+        window->setQuitHandler([this](int exitCode) { quits.append(exitCode); });
+        if (!window->create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
+            return false;
+        return QTest::qWaitFor([this] { return !visibility.isEmpty(); });
+    }
+
+    QVariant invoke(const QString &channel, const QString &method)
+    {
+        return await(engine::MethodChannel(channel, messenger).invokeMethod(method));
+    }
+
+    std::optional<quint32> saved(const QString &name) const
+    {
+        return registry.readDWord(registry_names::kHostKey, name);
+    }
+};
+
+} // namespace
+
+class TestPopoverWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void normalStart_placesThePanelTopRightAndSaysItIsVisible()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        QVERIFY(!panel.window->isConfiguratorMode());
+        QCOMPARE(panel.window->geometry(), edges(1482, 10, 1910, 710));
+        QVERIFY(panel.window->isVisible());
+        QVERIFY(panel.window->windowFlags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+        QCOMPARE(panel.visibility, QList<bool>{true});
+        QCOMPARE(panel.saved(registry_names::kWindowLeft), std::optional<quint32>(1482));
+        QCOMPARE(panel.saved(registry_names::kWindowBottom), std::optional<quint32>(710));
+        QCOMPARE(panel.saved(registry_names::kWindowRectLogical), std::optional<quint32>(1));
+    }
+
+    void savedRectangle_isShownAtTheTableSize_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("shown");
+        const QRect screen(0, 0, 1920, 1040);
+        QTest::newRow("compact near the bottom stays compact")
+            << edges(1482, 973, 1910, 1030) << 96u << screen << edges(1482, 973, 1910, 1030);
+        QTest::newRow("logical, read at 144 DPI") << edges(1482, 973, 1910, 1030) << 144u
+                                                  << QRect(0, 0, 2880, 1560) << edges(2223, 1460, 2863, 1545);
+        QTest::newRow("full, width from the table")
+            << edges(100, 100, 300, 800) << 96u << screen << edges(100, 100, 528, 800);
+        QTest::newRow("off every monitor") << edges(3000, 10, 3428, 710) << 96u << screen
+                                           << edges(1482, 10, 1910, 710);
+        QTest::newRow("right not past left") << edges(500, 10, 500, 710) << 96u << screen
+                                             << edges(1482, 10, 1910, 710);
+    }
+
+    void savedRectangle_isShownAtTheTableSize()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, shown);
+        Panel panel;
+        panel.display.setDpi(dpi);
+        panel.display.setWorkAreas({workArea});
+        panel.saveLogical(saved.left(), saved.top(), saved.x() + saved.width(), saved.y() + saved.height());
+        QVERIFY(panel.create());
+        QCOMPARE(panel.window->geometry(), shown);
+    }
+
+    void dpiChange_appliesTheNewTableRowAtOnce()
+    {
+        Panel panel;
+        panel.display.setWorkAreas({QRect(0, 0, 2880, 1560)});
+        panel.saveLogical(1482, 973, 1910, 1030);
+        QVERIFY(panel.create());
+
+        panel.display.setDpi(144);
+        panel.window->windowDpiChanged();
+        QCOMPARE(panel.window->geometry(), edges(1482, 945, 2122, 1030)); // compact, bottom edge kept
+        QCOMPARE(panel.window->currentDpi(), 144u);
+        QCOMPARE(panel.saved(registry_names::kWindowTop), std::optional<quint32>(630));
+        QCOMPARE(panel.saved(registry_names::kWindowDpi), std::optional<quint32>(144));
+
+        panel.display.setDpi(96);
+        panel.window->displaySettingsChanged();
+        QCOMPARE(panel.window->geometry(), edges(1482, 973, 1910, 1030));
+    }
+
+    void hideAndToggle_tellTheApplicationOnlyOfChanges()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        QCOMPARE(panel.invoke(channel_names::kHidePopover, channel_names::kHidePopoverMethod), QVariant());
+        QVERIFY(!panel.window->isVisible());
+        QCOMPARE(panel.invoke(channel_names::kHidePopover, channel_names::kHidePopoverMethod), QVariant());
+        panel.window->togglePopover();
+        QVERIFY(panel.window->isVisible());
+        panel.window->togglePopover();
+        QTRY_COMPARE(panel.visibility, (QList<bool>{true, false, true, false}));
+    }
+
+    void close_hidesInNormalMode()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        QVERIFY(!panel.window->close());
+        QVERIFY(panel.window->hasWindow());
+        QVERIFY(panel.quits.isEmpty());
+        QVERIFY(!panel.window->isVisible());
+        QTRY_COMPARE(panel.visibility, (QList<bool>{true, false}));
+    }
+
+    void configurator_isCentredFittedAndEndsTheProcessWhenClosed()
+    {
+        Panel panel(false);
+        QVERIFY(panel.create());
+        QVERIFY(panel.window->isConfiguratorMode());
+        // 900 by 1200 centred on 1920 by 1040 would stand 80 px above the screen: it is clamped, then
+        // takes the configurator row at the first frame and keeps its top-left corner.
+        QCOMPARE(panel.window->geometry(), QRect(510, 0, 700, 900));
+        QCOMPARE(panel.registry.readDWord(registry_names::kBootstrapKey, registry_names::kConfigComplete),
+                 std::optional<quint32>(0));
+        QVERIFY(!panel.saved(registry_names::kWindowLeft));
+
+        QVERIFY(panel.window->close());
+        QVERIFY(!panel.window->hasWindow());
+        QCOMPARE(panel.quits, QList<int>{0});
+    }
+
+    void resize_animatesFromTheCurrentRectangle()
+    {
+        Panel panel;
+        panel.saveLogical(1482, 973, 1910, 1030); // compact, in the lower half
+        QVERIFY(panel.create());
+
+        QCOMPARE(panel.invoke(channel_names::kResize, channel_names::kResetPopoverSize), QVariant());
+        QVERIFY(panel.window->isAnimating());
+        panel.now = 225;
+        QTRY_COMPARE(panel.window->geometry(), QRect(1482, 410, 428, 619)); // growing upward
+
+        // A new request starts from where the panel is now and lasts the whole duration again.
+        QCOMPARE(panel.invoke(channel_names::kResize, channel_names::kResizePopoverToTimerHeight), QVariant());
+        panel.now = 225 + 449;
+        QTRY_VERIFY(panel.window->geometry().height() < 619);
+        QVERIFY(panel.window->isAnimating());
+        panel.now = 225 + 450;
+        QTRY_VERIFY(!panel.window->isAnimating());
+        QCOMPARE(panel.window->geometry(), QRect(1482, 972, 428, 57));
+        QCOMPARE(panel.saved(registry_names::kWindowTop), std::optional<quint32>(972));
+        QVERIFY(panel.window->isShown());
+    }
+
+    void resize_whileHidden_changesTheSizeWithoutShowing()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        panel.window->hidePopover();
+        QCOMPARE(panel.invoke(channel_names::kResize, channel_names::kResizePopoverToTimerHeight), QVariant());
+        panel.now = 450;
+        QTRY_VERIFY(!panel.window->isAnimating());
+        QVERIFY(!panel.window->isVisible());
+        QVERIFY(panel.window->isShown());
+        panel.window->togglePopover();
+        QVERIFY(panel.window->isVisible());
+        QCOMPARE(panel.window->geometry(), QRect(1482, 10, 428, 57));
+    }
+
+    void unknownMethods_areNotImplemented()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException,
+                                 panel.invoke(channel_names::kResize, QStringLiteral("grow")));
+        QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException,
+                                 panel.invoke(channel_names::kWindowDrag, QStringLiteral("drag")));
+    }
+
+    void drag_followsThePointerAndSnapsWhenReleased_data()
+    {
+        QTest::addColumn<QPoint>("dropped");
+        QTest::addColumn<QPoint>("kept");
+        QTest::newRow("within reach of the top-right corner") << QPoint(1469, 15) << QPoint(1482, 10);
+        QTest::newRow("too far to snap") << QPoint(1449, 15) << QPoint(1450, 15);
+    }
+
+    void drag_followsThePointerAndSnapsWhenReleased()
+    {
+        QFETCH(QPoint, dropped);
+        QFETCH(QPoint, kept);
+        Panel panel;
+        QVERIFY(panel.create());
+        QWindow *native = panel.window->windowHandle();
+        QVERIFY(QTest::qWaitForWindowExposed(native));
+        const QPoint grip(100, 30);
+        panel.display.setCursorPosition(QPoint(1482, 10) + grip);
+        QTest::mousePress(native, Qt::LeftButton, {}, grip);
+
+        auto drag = engine::MethodChannel(channel_names::kWindowDrag, panel.messenger)
+                        .invokeMethod(channel_names::kStartDrag);
+        QTRY_VERIFY(panel.window->isDragging());
+        // The pointer stays on the grip while the window follows it; the toolkit drops a move that
+        // does not move, so the grip is nudged by one pixel.
+        const QPoint nudged = grip + QPoint(1, 0);
+        panel.display.setCursorPosition(dropped + nudged);
+        QTest::mouseMove(native, nudged);
+        QCOMPARE(panel.window->geometry().topLeft(), dropped + QPoint(1, 0));
+        QTest::mouseRelease(native, Qt::LeftButton, {}, nudged);
+
+        QCOMPARE(await(std::move(drag)), QVariant());
+        QCOMPARE(panel.window->geometry(), QRect(kept, QSize(428, 700)));
+        QCOMPARE(panel.saved(registry_names::kWindowLeft), std::optional<quint32>(dword(kept.x())));
+    }
+
+    void drag_withoutAHeldButton_answersAtOnce()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        QCOMPARE(panel.invoke(channel_names::kWindowDrag, channel_names::kStartDrag), QVariant());
+        QVERIFY(!panel.window->isDragging());
+        QCOMPARE(panel.window->geometry().topLeft(), QPoint(1482, 10));
+    }
+
+    void moveToCorner_whileHidden_savesAndShowsThereLater()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        panel.window->hidePopover();
+        panel.window->moveToCorner(PopoverGeometry::kBottomLeft);
+        QCOMPARE(panel.saved(registry_names::kWindowLeft), std::optional<quint32>(10));
+        QCOMPARE(panel.saved(registry_names::kWindowTop), std::optional<quint32>(330));
+        panel.window->showPopover();
+        QCOMPARE(panel.window->geometry(), QRect(10, 330, 428, 700));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestPopoverWindow)
+#include "tst_popover_window.moc"
