@@ -10,7 +10,13 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace quorvel::app;
+
+// One text of the accessor, with its arguments already chosen.
+using Text = std::function<QString(const S &)>;
+Q_DECLARE_METATYPE(Text)
 
 namespace {
 
@@ -48,8 +54,124 @@ private slots:
 
         S::load(QStringLiteral("en"));
         QCOMPARE(S::current().database_recovery_title_restored(), QStringLiteral("Database restored"));
+        QCOMPARE(S::current().add_clientbuttonsave(), QStringLiteral("Save Client"));
         S::load(QStringLiteral("pl"));
         QCOMPARE(S::current().database_recovery_title_restored(), QStringLiteral("Baza danych przywrócona"));
+        QCOMPARE(S::current().add_clientbuttonsave(), QStringLiteral("Zapisz Klienta"));
+    }
+
+    // Texts whose blanks, line breaks, typographic characters or arguments the screens rely on.
+    void texts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Text>("text");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *locale, Text text, const QString &expected) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << text << expected;
+        };
+        const QString date = QStringLiteral("12.03.2026");
+        row(
+            "en label_date before a date", "en", [date](const S &s) { return s.label_date() + date; },
+            QStringLiteral("Date: 12.03.2026"));
+        row(
+            "pl label_date before a date", "pl", [date](const S &s) { return s.label_date() + date; },
+            QStringLiteral("Data: 12.03.2026"));
+        row(
+            "en main_screen sentence", "en",
+            [](const S &s) {
+                return s.main_screenselect_client() + s.main_screenadd_client() + s.main_screennew_client();
+            },
+            QStringLiteral("Select a client from your list or add + a new one."));
+        row(
+            "en main_screennew_client", "en", [](const S &s) { return s.main_screennew_client(); },
+            QStringLiteral(" a new one."));
+        row(
+            "pl main_screennew_client", "pl", [](const S &s) { return s.main_screennew_client(); },
+            QStringLiteral(" nowego."));
+        row(
+            "en stats_late_orders, one line", "en", [](const S &s) { return s.stats_late_orders(); },
+            QStringLiteral("Sent after the deadline"));
+        row(
+            "pl stats_late_orders, two lines", "pl", [](const S &s) { return s.stats_late_orders(); },
+            QStringLiteral("Zlecenia wysłane\npo deadline"));
+        row(
+            "en text_cleaner_toggle_tabs", "en", [](const S &s) { return s.text_cleaner_toggle_tabs(); },
+            QStringLiteral("Remove\ntabs"));
+        row(
+            "pl text_cleaner_toggle_tabs", "pl", [](const S &s) { return s.text_cleaner_toggle_tabs(); },
+            QStringLiteral("Usuń\ntabulatory"));
+        row(
+            "en curly quotation marks", "en", [](const S &s) { return s.order_remove_statement_inclusion_prompt(); },
+            QStringLiteral("Remove “settled” status?"));
+        row(
+            "en ellipsis character", "en", [](const S &s) { return s.missing_directory_searching(); },
+            QStringLiteral("Looking for the order folder…"));
+        row(
+            "pl calendar_day_wed", "pl", [](const S &s) { return s.calendar_day_wed(); }, QStringLiteral("Śr"));
+        row(
+            "pl delete, a keyword", "pl", [](const S &s) { return s.delete_(); }, QStringLiteral("Usuń"));
+
+        row(
+            "en reference_board_limit_message", "en", [](const S &s) { return s.reference_board_limit_message(50); },
+            QStringLiteral("You can add up to 50 images. Remove some to free space."));
+        row(
+            "pl reference_board_limit_message", "pl", [](const S &s) { return s.reference_board_limit_message(50); },
+            QStringLiteral("Możesz dodać maksymalnie 50 obrazków. Usuń coś, aby zwolnić miejsce."));
+        row(
+            "pl bulk_operation_message with Polish words", "pl",
+            [](const S &s) {
+                return s.bulk_operation_message(s.bulk_current_month(), QStringLiteral("3"), s.bulk_action_closed());
+            },
+            QStringLiteral("Pomyślnie zamknięto 3 zleceń z okresu: Ten miesiąc"));
+        row(
+            "en options_migrate_directory_result", "en",
+            [](const S &s) { return s.options_migrate_directory_result(3, 2); },
+            QStringLiteral("Updated 3 order folders and 2 clients."));
+        row(
+            "pl options_migrate_directory_result", "pl",
+            [](const S &s) { return s.options_migrate_directory_result(3, 2); },
+            QStringLiteral("Zmieniono 3 katalogów zleceń i 2 klientów."));
+        row(
+            "en dpi_calculatorwarning", "en",
+            [](const S &s) {
+                return s.dpi_calculatorwarning(QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("100"));
+            },
+            QStringLiteral(
+                "Warning! In most cases, prints over 500 cm are printed at a 1:10 scale, so your file should "
+                "have dimensions 60x30 cm and a resolution of 100 dpi"));
+        row(
+            "en format_size_calculatoropen_templatesuccess", "en",
+            [](const S &s) {
+                return s.format_size_calculatoropen_templatesuccess(QStringLiteral("A4"), QStringLiteral(".pdf"));
+            },
+            QStringLiteral("Template created: Template_A4.pdf Save a copy to your location"));
+        row(
+            "en label_order_number_archived", "en",
+            [](const S &s) { return s.label_order_number_archived(QStringLiteral("12")); },
+            QStringLiteral("Order No: 12 ARCHIVE"));
+        row(
+            "pl label_order_number_archived", "pl",
+            [](const S &s) { return s.label_order_number_archived(QStringLiteral("12")); },
+            QStringLiteral("Numer: 12 ARCHIWUM"));
+        row(
+            "en drop_files_conflict_description", "en",
+            [](const S &s) { return s.drop_files_conflict_description(QStringLiteral("report.pdf")); },
+            QStringLiteral("A file named \"report.pdf\" already exists in this folder. Choose an action."));
+        row(
+            "pl drop_files_conflict_description", "pl",
+            [](const S &s) { return s.drop_files_conflict_description(QStringLiteral("report.pdf")); },
+            QStringLiteral("Plik „report.pdf” już znajduje się w tym folderze. Wybierz, co zrobić."));
+        row(
+            "pl order_success_message takes any value", "pl",
+            [](const S &s) { return s.order_success_message(QVariant(QStringLiteral("/Zlecenia/ACME"))); },
+            QStringLiteral("Zlecenie zostało zapisane i katalog utworzony w: /Zlecenia/ACME"));
+    }
+    void texts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Text, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text(S::load(locale)), expected);
     }
 
     void load_data()
