@@ -3,6 +3,7 @@
 #include "app/data/date_format_preferences.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/shell/app_colors.h"
+#include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/change_notifier.h"
 #include "app/shell/theme_notifier.h"
 
@@ -61,6 +62,15 @@ DeadlineNotifier &AppContext::deadlines()
 TotalCostNotifier &AppContext::totalCost()
 {
     return lazily(m_totalCost);
+}
+
+} // namespace quorvel::app
+
+namespace quorvel::app {
+
+BottomSheetNotifier &AppContext::bottomSheet()
+{
+    return lazily(m_bottomSheet);
 }
 
 } // namespace quorvel::app
