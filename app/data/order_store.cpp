@@ -7,6 +7,7 @@
 #include "engine/channels/platform_exception.h"
 #include "engine/time/clock.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 namespace quorvel::app {
@@ -226,18 +227,44 @@ QCoro::Task<int> OrderStore::deleteOrder(qint64 orderId)
         co_await db->query(tables::kOrder, orderColumns(orderId, QStringList() << c::kFolderPath));
     if (!rows.isEmpty()) {
         const std::optional<QString> folder =
-            ensureOrderDirectoryForDeletion(rows.first().value(c::kFolderPath).toString());
-        if (folder)
-            FileManager::markParentDirectoryAsDeleted(*folder);
+            co_await ensureOrderDirectoryForDeletion(orderId, rows.first().value(c::kFolderPath).toString());
+        if (folder) {
+            // A stored path may point anywhere; only an order folder inside the orders catalog is renamed.
+            if (co_await FileManager::isOrderFolderInCatalog(*folder))
+                FileManager::markParentDirectoryAsDeleted(*folder);
+            else
+                qWarning() << "[DatabaseHelper] deleteOrder: the folder of order" << orderId
+                           << "lies outside the orders catalog and was left as it is:" << *folder;
+        }
     }
     co_return co_await db->update(tables::kOrder, oneColumn(c::kIsDeleted, 1), kById, QVariantList() << orderId);
 }
 
-std::optional<QString> OrderStore::ensureOrderDirectoryForDeletion(const QString &storedPath)
+QCoro::Task<std::optional<QString>> OrderStore::ensureOrderDirectoryForDeletion(qint64 orderId, QString storedPath)
 {
     if (!storedPath.isEmpty() && QFileInfo(storedPath).isDir())
-        return storedPath;
-    return std::nullopt;
+        co_return storedPath;
+    try {
+        const std::optional<engine::Row> metadata = co_await getOrderDirectoryMetadata(orderId);
+        if (!metadata)
+            co_return std::nullopt;
+        const QVariant client = metadata->value(c::kClientName);
+        const QVariant number = metadata->value(c::kNumber);
+        const QVariant orderer = metadata->value(c::kOrdererName);
+        const QVariant time = metadata->value(c::kOrderDate);
+        if (client.isNull() || client.toString().isEmpty() || number.isNull() || orderer.isNull() || time.isNull())
+            co_return std::nullopt;
+        const QString workFolder =
+            co_await FileManager::createOrderDirectory(client.toString(), number.toString(), orderer.toString(),
+                                                       time.toString(), metadata->value(c::kDescription).toString());
+        auto db = co_await m_database();
+        co_await db->update(tables::kOrder, oneColumn(c::kFolderPath, workFolder), kById, QVariantList() << orderId);
+        co_return workFolder;
+    } catch (const std::exception &error) {
+        qWarning() << "[DatabaseHelper] deleteOrder: the folder of order" << orderId
+                   << "could not be made again:" << error.what();
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<std::optional<engine::Row>> OrderStore::getOrderDirectoryMetadata(qint64 orderId)

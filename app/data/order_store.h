@@ -51,9 +51,9 @@ public:
     // One statement for the whole list; an empty list does not touch the database.
     QCoro::Task<> markOrdersIncludedInStatement(QList<qint64> orderIds);
 
-    // The soft delete: renames the order's folder with "_DELETED" when the folder is there, then sets
-    // is_deleted. A failing rename reaches the caller and leaves the order as it was. The number of
-    // rows changed (0 for an unknown id).
+    // The soft delete: renames the order's folder with "_DELETED" (made again from the order's data when it is
+    // missing; left alone when it lies outside the orders catalog), then sets is_deleted. A failing rename reaches
+    // the caller and leaves the order as it was. The number of rows changed (0 for an unknown id).
     QCoro::Task<int> deleteOrder(qint64 orderId);
 
     // The order joined with its client: id, sciezka_katalogu, numer_zlecenia,
@@ -63,10 +63,9 @@ public:
 
 private:
     QCoro::Task<> removeReminder(qint64 orderId);
-    // The work folder the soft delete renames: the stored one when it exists. Rebuilding a missing
-    // folder from the order's data comes with order folder creation; until then a missing folder is
-    // left alone and the order is deleted without touching the disk.
-    static std::optional<QString> ensureOrderDirectoryForDeletion(const QString &storedPath);
+    // The work folder the soft delete renames: the stored one when it exists, else the order's folders made again
+    // from its data (and the new path stored). Absent when the data is incomplete or the folders cannot be made.
+    QCoro::Task<std::optional<QString>> ensureOrderDirectoryForDeletion(qint64 orderId, QString storedPath);
 
     DatabaseProvider m_database;
     engine::MethodChannel m_remindersChannel;

@@ -52,6 +52,12 @@ class TestOrderStore : public QObject {
                                           QStringLiteral("2024-03-01T10:00:00.000"), number, 250.0, folder, deadline));
     }
 
+    // The orders tree of the test lives beside its database: root = the test's folder, catalog "Orders".
+    void useCatalogIn(const QString &root)
+    {
+        await(DatabaseHelper::instance().insertOrUpdateSetting(QStringLiteral("directory_path"), root));
+    }
+
 private slots:
     void initTestCase() { engine::Clock::setInstance(&m_clock); }
     void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
@@ -207,6 +213,7 @@ private slots:
 
     void deleteOrder_renamesTheOrderFolderWhenItIsThere()
     {
+        useCatalogIn(m_folder);
         const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
         QVERIFY(QDir().mkpath(work));
         const qint64 id = addOrder(1, work);
@@ -222,6 +229,7 @@ private slots:
 
     void deleteOrder_failingRenameLeavesTheOrder()
     {
+        useCatalogIn(m_folder);
         const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
         QVERIFY(QDir().mkpath(work));
         QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED")));
@@ -229,6 +237,51 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FileSystemError, await(m_store->deleteOrder(id)));
         QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("0"));
         QVERIFY(QFileInfo(work).isDir());
+    }
+
+    void deleteOrder_makesAMissingFolderAgainAndMarksIt()
+    {
+        useCatalogIn(m_folder);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Acme')"));
+        const qint64 id = addOrder(1, m_folder + QStringLiteral("/Orders/Acme/removed by hand/Ewa_x"));
+        QCOMPARE(await(m_store->deleteOrder(id)), 1);
+        QVERIFY(QFileInfo(m_folder + QStringLiteral("/Orders/Acme/Acme.1_DELETED/Ewa_10.00-01-03-2024")).isDir());
+        QCOMPARE(column(id, QStringLiteral("sciezka_katalogu")),
+                 m_folder + QStringLiteral("/Orders/Acme/Acme.1/Ewa_10.00-01-03-2024"));
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
+    }
+
+    void deleteOrder_withoutAClientNameOnlyMarksTheRow()
+    {
+        useCatalogIn(m_folder);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, '')"));
+        const qint64 id = addOrder(1, m_folder + QStringLiteral("/Orders/gone/Ewa_x"));
+        QCOMPARE(await(m_store->deleteOrder(id)), 1);
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/Orders")));
+    }
+
+    void deleteOrder_leavesAFolderOutsideTheCatalogAlone_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("another folder") << QStringLiteral("/elsewhere/Acme/1 Ulotka/Ewa_2024");
+        QTest::newRow("climbing out") << QStringLiteral("/Orders/Acme/../../elsewhere/1 Ulotka/Ewa_2024");
+        QTest::newRow("a client folder") << QStringLiteral("/Orders/Acme/Ewa_2024");
+    }
+
+    void deleteOrder_leavesAFolderOutsideTheCatalogAlone()
+    {
+        QFETCH(QString, work);
+        useCatalogIn(m_folder);
+        const QString stored = m_folder + work;
+        QVERIFY(QDir().mkpath(stored));
+        const qint64 id = addOrder(1, stored);
+        QCOMPARE(await(m_store->deleteOrder(id)), 1);
+        QVERIFY(QFileInfo(stored).isDir());
+        QCOMPARE(QDir(QFileInfo(QFileInfo(stored).absolutePath()).absolutePath())
+                     .entryList(QStringList() << QStringLiteral("*_DELETED"), QDir::Dirs),
+                 QStringList());
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
     }
 
     void directoryMetadata_joinsTheClient()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace quorvel::app {
+
+// A folder or file operation that failed. It carries its own message, the path it concerns and, when the operating
+// system refused the operation, the system's error number and text (osErrorCode -1 when there is none).
+class FileSystemError : public std::runtime_error {
+public:
+    explicit FileSystemError(const QString &message, const QString &path = QString(), int osErrorCode = -1,
+                             const QString &osMessage = QString())
+        : std::runtime_error(fullText(message, osMessage).toStdString()), m_message(message), m_path(path),
+          m_osErrorCode(osErrorCode), m_osMessage(osMessage)
+    {
+    }
+
+    QString message() const { return m_message; }
+    QString path() const { return m_path; }
+    int osErrorCode() const { return m_osErrorCode; }
+    QString osMessage() const { return m_osMessage; }
+    // The message followed by the system's text when there is one: what the user is shown.
+    QString text() const { return fullText(m_message, m_osMessage); }
+
+private:
+    static QString fullText(const QString &message, const QString &osMessage)
+    {
+        return osMessage.isEmpty() ? message : message + QStringLiteral(": ") + osMessage;
+    }
+
+    QString m_message;
+    QString m_path;
+    int m_osErrorCode;
+    QString m_osMessage;
+};
+
+} // namespace quorvel::app

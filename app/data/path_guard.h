@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::app {
+
+// Turns names that users typed (clients, orderers, the catalog, custom subfolders) into folder names that stay where
+// they are put, and tells whether a path lies inside a folder. A name never reaches the disk as a separator, a drive
+// or root prefix, a control character, "." or "..".
+class PathGuard {
+public:
+    // The name as one folder name: "/", "\" and ":" become "-", control characters are dropped. Nothing is refused.
+    static QString sanitizeComponent(const QString &name);
+    // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is empty or only dots and blanks
+    // afterwards.
+    static QString component(const QString &name, const QString &what);
+    // A relative path of one or more folder names separated by "/" or "\": every name as by component(), empty names
+    // (a leading or doubled separator) left out; joined by "/". An empty text gives the empty text.
+    static QString relativeFolders(const QString &path, const QString &what);
+
+    // The path made absolute and clean, with the part that exists resolved through links.
+    static QString resolved(const QString &path);
+    // How many folder levels `path` lies below `folder` (1 for a direct child), or -1 when it is not inside it
+    // (the folder itself included). Both are compared resolved.
+    static int depthInside(const QString &path, const QString &folder);
+    static bool isInside(const QString &path, const QString &folder) { return depthInside(path, folder) > 0; }
+};
+
+} // namespace quorvel::app

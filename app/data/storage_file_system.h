@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace quorvel::app {
+
+// The few file-system calls through which the orders folder is written, so that tests can make them fail with the
+// errors a real drive gives (read-only, full, refused, hanging). Every call may run on a worker thread and throws
+// FileSystemError carrying the operating system's error number.
+class StorageFileSystem {
+public:
+    virtual ~StorageFileSystem() = default;
+
+    // Creates the folder and its missing parents; an existing folder is fine.
+    virtual void createFolder(const QString &path) = 0;
+    // Writes the bytes to the file (replacing it), flushed to disk, and closes it.
+    virtual void writeFile(const QString &path, const QByteArray &bytes) = 0;
+    // Deletes the file.
+    virtual void removeFile(const QString &path) = 0;
+
+    // The real file system of this machine.
+    static std::shared_ptr<StorageFileSystem> system();
+};
+
+} // namespace quorvel::app
