@@ -1,0 +1,94 @@
+#include "app/shell/app_icons.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+namespace quorvel::app {
+
+namespace {
+
+QString iconFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(AppIcons::kFontFile);
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return families.value(0);
+    }();
+    return family;
+}
+
+} // namespace
+
+QString AppIcons::ligature(AppIcon icon)
+{
+    switch (icon) {
+    case AppIcon::Add:
+        return QStringLiteral("add");
+    case AppIcon::List:
+        return QStringLiteral("format_list_bulleted");
+    case AppIcon::Person:
+        return QStringLiteral("person");
+    case AppIcon::PersonAdd:
+        return QStringLiteral("person_add_alt_1");
+    case AppIcon::TextFields:
+        return QStringLiteral("text_fields");
+    case AppIcon::Image:
+        return QStringLiteral("image");
+    case AppIcon::FormatShapes:
+        return QStringLiteral("format_shapes");
+    case AppIcon::Dashboard:
+        return QStringLiteral("dashboard");
+    case AppIcon::Colorize:
+        return QStringLiteral("colorize");
+    case AppIcon::Settings:
+        return QStringLiteral("settings");
+    case AppIcon::Tune:
+        return QStringLiteral("tune");
+    case AppIcon::Insights:
+        return QStringLiteral("insights");
+    case AppIcon::Build:
+        return QStringLiteral("build");
+    case AppIcon::ArrowBack:
+        return QStringLiteral("arrow_back_ios_new");
+    case AppIcon::MoreVert:
+        return QStringLiteral("more_vert");
+    }
+    return QString();
+}
+
+bool AppIcons::available()
+{
+    return !iconFamily().isEmpty();
+}
+
+QFont AppIcons::font(int pixelSize)
+{
+    QFont font(iconFamily());
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void AppIcons::paint(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor &color)
+{
+    if (!available())
+        return;
+    painter.save();
+    painter.setFont(font(qRound(std::min(rect.width(), rect.height()))));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, ligature(icon));
+    painter.restore();
+}
+
+QPixmap AppIcons::pixmap(AppIcon icon, const QColor &color, int size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paint(painter, QRectF(0, 0, size, size), icon, color);
+    return pixmap;
+}
+
+} // namespace quorvel::app

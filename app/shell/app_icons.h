@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace quorvel::app {
+
+// The interface's icons: glyphs of the Material Icons font (Apache License 2.0, installed with the
+// system's fonts), each named by its ligature.
+enum class AppIcon {
+    Add,
+    List,
+    Person,
+    PersonAdd,
+    TextFields,
+    Image,
+    FormatShapes,
+    Dashboard,
+    Colorize,
+    Settings,
+    Tune,
+    Insights,
+    Build,
+    ArrowBack,
+    MoreVert,
+};
+
+class AppIcons {
+public:
+    static inline const QString kFontFile =
+        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+
+    static QString ligature(AppIcon icon);
+    // False when the icon font could not be loaded: icons are then left blank, never spelled out.
+    static bool available();
+    static QFont font(int pixelSize);
+    // Draws the icon centred in rect, as large as the smaller side.
+    static void paint(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor &color);
+    static QPixmap pixmap(AppIcon icon, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+};
+
+} // namespace quorvel::app
