@@ -8,6 +8,7 @@
 #include "app/shell/deadline_alert_service.h"
 #include "app/shell/channel_names.h"
 #include "app/shell/error_only_logger.h"
+#include "app/shell/main_screen.h"
 #include "app/shell/my_app.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -173,8 +174,7 @@ QCoro::Task<> ApplicationMain::runNormal()
         if (!self)
             co_return;
         m_context = std::make_unique<AppContext>();
-        // The main screen is not built yet: the root's home is an empty page.
-        show(new MyApp(new QWidget, recovery, m_messenger));
+        show(new MyApp(new MainScreen(*m_context), recovery, m_messenger));
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
