@@ -271,6 +271,26 @@ private slots:
         QTRY_VERIFY(!f.bar->isMenuOpen());
     }
 
+    // A bubble's click closes the menu under the pointer; the next visit of the tools button still ends with a close.
+    void closingUnderThePointerForgetsTheHover()
+    {
+        Fixture f;
+        sendEnter(f.tools());
+        ToolsMenu *menu = f.bar->toolsMenu();
+        sendLeave(f.tools());
+        sendEnter(menu, menu->bubbleCentre(0));
+        QTRY_COMPARE(menu->progress(), 1.0);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->bubbleCentre(0).toPoint());
+        QVERIFY(!f.bar->isMenuOpen());
+        QVERIFY(f.openSheet());
+        f.openSheet()->dismissNow();
+
+        sendEnter(f.tools());
+        QVERIFY(f.bar->isMenuOpen());
+        sendLeave(f.tools());
+        QTRY_VERIFY(!f.bar->isMenuOpen());
+    }
+
     void clickingToolsWhileOpenCloses()
     {
         Fixture f;
