@@ -3,6 +3,7 @@
 #include "app/data/storage_file_system.h"
 #include "app/data/storage_health_service.h"
 #include "tests/support/await.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -10,23 +11,10 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <cerrno>
-
 using namespace quorvel::app;
 using quorvel::tests::await;
 
 namespace {
-// The real disk, except that writing a file fails as a read-only drive does.
-class ReadOnlyDisk final : public StorageFileSystem {
-public:
-    void createFolder(const QString &path) override { system()->createFolder(path); }
-    void writeFile(const QString &path, const QByteArray &) override
-    {
-        throw FileSystemError(QStringLiteral("Cannot open file"), path, EROFS, QStringLiteral("Read-only file system"));
-    }
-    void removeFile(const QString &path) override { system()->removeFile(path); }
-};
-
 // Every folder and file under `root`, as paths relative to it, sorted; files marked with a trailing "*".
 QStringList treeOf(const QString &root)
 {
@@ -124,7 +112,9 @@ private slots:
 
     void failingProbe_raisesItsMessageAndMakesNothing()
     {
-        StorageHealthService::instance().setFileSystem(std::make_shared<ReadOnlyDisk>());
+        auto disk = std::make_shared<quorvel::tests::ScriptedDisk>();
+        disk->makeReadOnly(true);
+        StorageHealthService::instance().setFileSystem(disk);
         try {
             await(FileManager::createClientDirectory(QStringLiteral("Acme")));
             QFAIL("a read-only catalog should refuse the client folder");

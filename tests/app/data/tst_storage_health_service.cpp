@@ -3,20 +3,18 @@
 #include "app/data/storage_health_service.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
-#include <QMutex>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
-
-#include <atomic>
 
 using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
+using quorvel::tests::ScriptedDisk;
 
 Q_DECLARE_METATYPE(quorvel::app::StorageHealthState)
 
@@ -25,54 +23,6 @@ class ManualClock final : public engine::Clock {
 public:
     QDateTime now() const override { return m_now; }
     QDateTime m_now{QDate(2026, 12, 14), QTime(9, 0)};
-};
-
-// The real disk, with writes that can be made to fail with a given system error or to hang until released.
-class ScriptedDisk final : public StorageFileSystem {
-public:
-    void createFolder(const QString &path) override { system()->createFolder(path); }
-    void writeFile(const QString &path, const QByteArray &bytes) override
-    {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_lastFile = path;
-            m_lastContent = bytes;
-        }
-        ++writes;
-        if (hang)
-            m_release.acquire();
-        if (failure)
-            throw *failure;
-        system()->writeFile(path, bytes);
-    }
-    void removeFile(const QString &path) override
-    {
-        system()->removeFile(path);
-        ++removals;
-    }
-
-    void release() { m_release.release(); }
-    QString lastFile() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lastFile;
-    }
-    QByteArray lastContent() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lastContent;
-    }
-
-    std::atomic<int> writes{0};
-    std::atomic<int> removals{0};
-    std::atomic<bool> hang{false};
-    std::optional<FileSystemError> failure; // set before a probe starts
-
-private:
-    mutable QMutex m_mutex;
-    QString m_lastFile;
-    QByteArray m_lastContent;
-    QSemaphore m_release;
 };
 
 QStringList probeFilesIn(const QString &folder)
@@ -135,24 +85,24 @@ private slots:
         await(service().ensureHealthy());
         m_clock.m_now = m_clock.m_now.addSecs(30);
         await(service().ensureHealthy());
-        QCOMPARE(m_disk->writes.load(), 1);
+        QCOMPARE(m_disk->writes(), 1);
 
         m_clock.m_now = m_clock.m_now.addSecs(31);
         await(service().ensureHealthy());
-        QCOMPARE(m_disk->writes.load(), 2);
+        QCOMPARE(m_disk->writes(), 2);
 
         // A forced probe always runs and starts the period again.
         m_clock.m_now = m_clock.m_now.addSecs(10);
         await(service().ensureHealthy(true));
-        QCOMPARE(m_disk->writes.load(), 3);
+        QCOMPARE(m_disk->writes(), 3);
         m_clock.m_now = m_clock.m_now.addSecs(59);
         await(service().ensureHealthy());
-        QCOMPARE(m_disk->writes.load(), 3);
+        QCOMPARE(m_disk->writes(), 3);
 
         // A clock that went back counts as within the period.
         m_clock.m_now = m_clock.m_now.addSecs(-600);
         await(service().ensureHealthy());
-        QCOMPARE(m_disk->writes.load(), 3);
+        QCOMPARE(m_disk->writes(), 3);
 
         // One broadcast per probe, none for the cache's answers.
         QTRY_COMPARE(broadcasts.count(), 3);
@@ -222,11 +172,11 @@ private slots:
         QFETCH(QString, osMessage);
         QFETCH(QString, message);
         QFETCH(StorageHealthState, state);
-        m_disk->failure = FileSystemError(message, QStringLiteral("/named/by/the/error"), code, osMessage);
+        m_disk->failWith(FileSystemError(message, QStringLiteral("/named/by/the/error"), code, osMessage));
         const StorageHealthResult result = await(service().ensureHealthy());
         QCOMPARE(result.state, state);
         QCOMPARE(result.path, std::optional(QStringLiteral("/named/by/the/error")));
-        QCOMPARE(result.message, std::optional(m_disk->failure->text()));
+        QCOMPARE(result.message, std::optional(m_disk->failure()->text()));
         QCOMPARE(probeFilesIn(m_root + QStringLiteral("/Orders")), QStringList());
     }
 
@@ -255,7 +205,7 @@ private slots:
     void hangingWrite_timesOutAndLeavesNoProbeFile()
     {
         service().setProbeTimeout(std::chrono::milliseconds(50));
-        m_disk->hang = true;
+        m_disk->setHanging(true);
         const StorageHealthResult result = await(service().ensureHealthy());
         QCOMPARE(result.state, StorageHealthState::timeout);
         QCOMPARE(result.path, std::nullopt);
@@ -263,7 +213,7 @@ private slots:
 
         // The drive answers at last: the late write's file is deleted again.
         m_disk->release();
-        QTRY_COMPARE(m_disk->removals.load(), 1);
+        QTRY_COMPARE(m_disk->removals(), 1);
         QCOMPARE(probeFilesIn(m_root + QStringLiteral("/Orders")), QStringList());
         QVERIFY(!m_disk->lastFile().isEmpty());
     }
@@ -271,10 +221,10 @@ private slots:
     void twoProbesAtOnce_bothRunAndTheLastOneStays()
     {
         service().setProbeTimeout(std::chrono::milliseconds(2000));
-        m_disk->hang = true;
+        m_disk->setHanging(true);
         auto first = service().ensureHealthy();
         auto second = service().ensureHealthy();
-        QTRY_COMPARE(m_disk->writes.load(), 2);
+        QTRY_COMPARE(m_disk->writes(), 2);
         m_disk->release();
         m_disk->release();
         QCOMPARE(await(std::move(first)).state, StorageHealthState::ok);

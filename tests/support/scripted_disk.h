@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/data/file_system_error.h"
+#include "app/data/storage_file_system.h"
+
+#include <QMutex>
+#include <QSemaphore>
+
+#include <atomic>
+#include <optional>
+
+namespace quorvel::tests {
+
+// The real disk, with file writes that can be made to fail with a given system error (as a read-only or full drive
+// does) or to hang until released (as a sleeping drive does). Counts the writes and the deletions.
+class ScriptedDisk final : public app::StorageFileSystem {
+public:
+    void createFolder(const QString &path) override;
+    void writeFile(const QString &path, const QByteArray &bytes) override;
+    void removeFile(const QString &path) override;
+
+    // Every later write fails with this error; none: writes go through.
+    void failWith(std::optional<app::FileSystemError> error);
+    // Shorthand: writes fail as on a read-only drive (EROFS).
+    void makeReadOnly(bool readOnly);
+    void setHanging(bool hanging) { m_hang = hanging; }
+    // Lets one hanging write go on.
+    void release() { m_release.release(); }
+
+    QString lastFile() const;
+    QByteArray lastContent() const;
+    std::optional<app::FileSystemError> failure() const;
+    int writes() const { return m_writes; }
+    int removals() const { return m_removals; }
+
+private:
+    mutable QMutex m_mutex;
+    QString m_lastFile;
+    QByteArray m_lastContent;
+    std::optional<app::FileSystemError> m_failure;
+    QSemaphore m_release;
+    std::atomic<bool> m_hang{false};
+    std::atomic<int> m_writes{0};
+    std::atomic<int> m_removals{0};
+};
+
+} // namespace quorvel::tests
