@@ -225,7 +225,10 @@ QCoro::Task<QString> FileManager::catalogFolder()
 QCoro::Task<QString> FileManager::clientDirectoryPath(QString clientName)
 {
     const QString catalog = co_await catalogFolder();
-    co_return join(catalog, PathGuard::component(clientName, QStringLiteral("the client")));
+    const QString clientFolder = join(catalog, PathGuard::component(clientName, QStringLiteral("the client")));
+    if (!PathGuard::isInside(clientFolder, catalog))
+        throw FileSystemError(QStringLiteral("Folder outside the orders catalog refused"), clientFolder);
+    co_return clientFolder;
 }
 
 QCoro::Task<QString> FileManager::createClientDirectory(QString clientName)
