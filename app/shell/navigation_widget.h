@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/bottom_sheet_widget.h"
+#include "app/shell/tools_menu.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -13,7 +14,6 @@ class QVariantAnimation;
 namespace quorvel::app {
 
 class NavBarButton;
-class ToolsMenu;
 struct ToolBubble;
 
 // The strip of three icon buttons at the bottom of the main screen: clients, orders list and tools. The clients and
