@@ -4,7 +4,9 @@
 #include "app/orders/order_navigation_notifier.h"
 #include "app/shell/app_colors.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/button_state_notifier.h"
 #include "app/shell/change_notifier.h"
+#include "app/shell/drag_buttons_visibility_notifier.h"
 #include "app/shell/theme_notifier.h"
 
 namespace quorvel::app {
@@ -71,6 +73,24 @@ namespace quorvel::app {
 BottomSheetNotifier &AppContext::bottomSheet()
 {
     return lazily(m_bottomSheet);
+}
+
+DragButtonsVisibilityNotifier &AppContext::dragButtonsVisibility()
+{
+    return lazily(m_dragButtonsVisibility);
+}
+
+ButtonStateNotifier &AppContext::buttonState()
+{
+    if (!m_buttonState) {
+        m_buttonState = std::make_unique<ButtonStateNotifier>();
+        // Pages 1, 3 and 4 have no floating button, so the dialog never lists them.
+        for (int id = 0; id <= 9; ++id)
+            m_buttonState->setButtonExcluded(id, id == 1 || id == 3 || id == 4);
+        for (int id = 0; id <= 9; ++id)
+            m_buttonState->setButtonManageable(id);
+    }
+    return *m_buttonState;
 }
 
 } // namespace quorvel::app

@@ -7,15 +7,17 @@
 namespace quorvel::app {
 
 class BottomSheetNotifier;
+class ButtonStateNotifier;
 class DateFormatPreferences;
 class DeadlineNotifier;
+class DragButtonsVisibilityNotifier;
 class OrderNavigationNotifier;
 class ThemeNotifier;
 class TotalCostNotifier;
 
 // The root state holders, looked up by the screens. Each is created at its first lookup and lives
 // as long as the root; the date-format preferences are the process's existing instance. The timer
-// and the floating buttons' holders join here with their screens.
+// joins here with its screen.
 class AppContext : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +33,9 @@ public:
     DeadlineNotifier &deadlines();
     TotalCostNotifier &totalCost();
     BottomSheetNotifier &bottomSheet();
+    DragButtonsVisibilityNotifier &dragButtonsVisibility();
+    // Configured at creation: ids 1, 3 and 4 left out of the "Manage Buttons" dialog, ids 0 to 9 manageable.
+    ButtonStateNotifier &buttonState();
 
 private:
     std::unique_ptr<OrderNavigationNotifier> m_orderNavigation;
@@ -38,6 +43,8 @@ private:
     std::unique_ptr<DeadlineNotifier> m_deadlines;
     std::unique_ptr<TotalCostNotifier> m_totalCost;
     std::unique_ptr<BottomSheetNotifier> m_bottomSheet;
+    std::unique_ptr<DragButtonsVisibilityNotifier> m_dragButtonsVisibility;
+    std::unique_ptr<ButtonStateNotifier> m_buttonState;
 };
 
 } // namespace quorvel::app

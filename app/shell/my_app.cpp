@@ -5,11 +5,17 @@
 #include "app/l10n/interface_language.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_colors.h"
+#include "app/shell/app_context.h"
 #include "app/shell/app_fonts.h"
+#include "app/shell/button_state_notifier.h"
+#include "app/shell/drag_buttons_visibility_notifier.h"
+#include "app/shell/floating_buttons_layer.h"
+#include "app/shell/hide_popover_button.h"
 #include "app/shell/quorvel_dialog.h"
 #include "app/shell/quorvel_dialog_action.h"
 #include "app/shell/scaffold_messenger.h"
 #include "app/shell/update_checker.h"
+#include "app/shell/window_drag_overlay.h"
 #include "app/shell/window_visibility_service.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
@@ -33,6 +39,7 @@ const QString kAppChannel = QStringLiteral("com.quorvel/app");
 const QString kSplashChannel = QStringLiteral("com.quorvel/splash");
 
 constexpr int kScaleWarningHeight = 24;
+constexpr int kDragStripHeight = 72;
 
 bool isInputEvent(QEvent::Type type)
 {
@@ -69,6 +76,21 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     m_scaleWarning->setStyleSheet(
         QStringLiteral("background-color: rgba(20, 20, 20, 230); color: #FF8C8C; font-size: 12pt;"));
     m_scaleWarning->hide();
+
+    m_dragOverlay = new WindowDragOverlay(
+        [this] {
+            // The request handles its own errors.
+            requestWindowDrag();
+        },
+        this);
+    m_dragOverlay->setLeftExclusion(0);
+    m_dragOverlay->setRightExclusion(0);
+    m_dragOverlay->setDragThreshold(WindowDragOverlay::kDefaultDragThreshold);
+    m_hideHandle = new HidePopoverButton(m_messenger, this);
+    if (AppContext *context = AppContext::current()) {
+        m_floatingButtons = new FloatingButtonsLayer(context->buttonState(), context->dragButtonsVisibility(),
+                                                     context->bottomSheet(), engine::Preferences::instance(), this);
+    }
     m_updateChecker = new UpdateChecker(this);
     setFont(AppFonts::dmSans(14));
     (new ScaffoldMessenger(this))->installAsRoot();
@@ -155,6 +177,8 @@ void MyApp::setLocale(const QString &language)
 void MyApp::rebuild()
 {
     setStyleSheet(themeStyleSheet(AppColors::primary()));
+    if (m_floatingButtons)
+        m_floatingButtons->rebuild();
     layoutLayers();
 }
 
@@ -165,8 +189,17 @@ void MyApp::layoutLayers()
     const bool warn = exceedsDisplayRange(devicePixelRatioF());
     m_scaleWarning->setGeometry(0, 0, width(), kScaleWarningHeight);
     m_scaleWarning->setVisible(warn);
+    // Bottom to top: the page, the scale warning, the drag strip, the hide handle, the floating buttons.
     if (warn)
         m_scaleWarning->raise();
+    m_dragOverlay->setGeometry(0, 0, width(), kDragStripHeight);
+    m_dragOverlay->raise();
+    m_hideHandle->setVisible(m_showHideHandle);
+    m_hideHandle->raise();
+    if (m_floatingButtons) {
+        m_floatingButtons->setGeometry(rect());
+        m_floatingButtons->raise();
+    }
 }
 
 void MyApp::resizeEvent(QResizeEvent *event)
@@ -247,6 +280,9 @@ void MyApp::setInterfaceActive(bool active)
     if (active == !m_paused)
         return;
     m_paused = !active;
+    // The drag strip and the hide handle watch the window's input themselves.
+    m_dragOverlay->setEnabled(active);
+    m_hideHandle->setEnabled(active);
     if (m_paused) {
         qApp->installEventFilter(this);
         for (QAbstractAnimation *animation : findChildren<QAbstractAnimation *>()) {

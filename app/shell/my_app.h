@@ -21,11 +21,14 @@ class MethodChannel;
 
 namespace quorvel::app {
 
+class FloatingButtonsLayer;
+class HidePopoverButton;
 class UpdateChecker;
+class WindowDragOverlay;
 
 // The root of the normal application: chooses the interface language, lays the window-level layers
-// over the home screen (the display-scale warning strip, later the drag strip, the hide handle and
-// the floating buttons), pauses the interface while the host window is hidden, and after the first
+// over the home screen (the display-scale warning strip, the drag strip, the hide handle and the
+// floating buttons), pauses the interface while the host window is hidden, and after the first
 // frame hides the host's splash and tells about a database that had to be restored or recreated.
 class MyApp : public QWidget {
     Q_OBJECT
@@ -43,6 +46,10 @@ public:
     bool showHideHandle() const { return m_showHideHandle; }
     bool isInterfacePaused() const { return m_paused; }
     bool recoveryDialogShown() const { return m_recoveryDialogShown; }
+    WindowDragOverlay *dragOverlay() const { return m_dragOverlay; }
+    HidePopoverButton *hideHandle() const { return m_hideHandle; }
+    // Null when the root runs without its state holders (no AppContext).
+    FloatingButtonsLayer *floatingButtons() const { return m_floatingButtons; }
 
     // The recovery dialog's title and text for what the check at start did.
     struct RecoveryTexts {
@@ -84,6 +91,9 @@ private:
     engine::BinaryMessenger &m_messenger;
     std::unique_ptr<engine::MethodChannel> m_buttonVisibility;
     QLabel *m_scaleWarning = nullptr;
+    WindowDragOverlay *m_dragOverlay = nullptr;
+    HidePopoverButton *m_hideHandle = nullptr;
+    FloatingButtonsLayer *m_floatingButtons = nullptr;
     UpdateChecker *m_updateChecker = nullptr;
     QString m_locale = QStringLiteral("en");
     bool m_showHideHandle = true;

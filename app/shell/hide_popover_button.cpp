@@ -1,0 +1,140 @@
+#include "app/shell/hide_popover_button.h"
+
+#include "app/shell/detached_task.h"
+#include "engine/channels/method_channel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWindow>
+
+namespace quorvel::app {
+
+namespace {
+constexpr qreal kRadius = 12.0;
+constexpr QRgb kBarColor = 0xF21E1E1E;
+constexpr QRgb kShadowColor = 0x40000000;
+
+QCoro::Task<> invokeHidePopover(engine::MethodChannel channel)
+{
+    co_await channel.invokeMethod(HidePopoverButton::kMethod);
+}
+} // namespace
+
+HidePopoverButton::HidePopoverButton(engine::BinaryMessenger &messenger, QWidget *parent)
+    : QWidget(parent), m_messenger(messenger)
+{
+    setObjectName(QStringLiteral("hidePopoverButton"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    followParent();
+    qApp->installEventFilter(this);
+}
+
+HidePopoverButton::~HidePopoverButton()
+{
+    qApp->removeEventFilter(this);
+    setHovered(false);
+}
+
+QRectF HidePopoverButton::barRect(const QSizeF &window)
+{
+    if (window.height() < kMinimumWindowHeight)
+        return {};
+    const qreal width = window.width() / 2.0;
+    return QRectF((window.width() - width) / 2.0, window.height() - kBottomGap - kBarHeight, width, kBarHeight);
+}
+
+bool HidePopoverButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        followParent();
+    else if (event->type() == QEvent::Hide || event->type() == QEvent::EnabledChange)
+        setHovered(false);
+    return QWidget::event(event);
+}
+
+void HidePopoverButton::followParent()
+{
+    if (parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        setGeometry(parentWidget()->rect());
+    }
+}
+
+bool HidePopoverButton::isOnBar(const QPointF &windowPosition) const
+{
+    const QPointF local = windowPosition - QPointF(mapTo(window(), QPoint(0, 0)));
+    return barRect().contains(local);
+}
+
+bool HidePopoverButton::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget() && type == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        return false;
+    }
+    if (!watched->isWindowType() || watched != window()->windowHandle())
+        return false;
+    if (type == QEvent::Leave) {
+        setHovered(false);
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const bool active = isVisible() && isEnabled();
+    const bool onBar = active && isOnBar(mouse->position());
+    if (type == QEvent::MouseMove) {
+        setHovered(onBar);
+    } else if (type == QEvent::MouseButtonPress) {
+        m_pressedOnBar = onBar && mouse->button() == Qt::LeftButton && mouse->buttons() == Qt::LeftButton;
+    } else {
+        const bool clicked = m_pressedOnBar && onBar && mouse->button() == Qt::LeftButton;
+        m_pressedOnBar = false;
+        if (clicked)
+            hidePopover();
+    }
+    // The event goes on to the widgets beneath.
+    return false;
+}
+
+void HidePopoverButton::setHovered(bool hovered)
+{
+    // The widget takes no input, so the click cursor over the bar is set for the application while it is there.
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    if (hovered)
+        QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void HidePopoverButton::hidePopover()
+{
+    // Not waited for; with no host to answer, the failure goes to the log of uncaught asynchronous errors.
+    runDetached(invokeHidePopover(engine::MethodChannel(kChannel, m_messenger)));
+}
+
+void HidePopoverButton::paintEvent(QPaintEvent *)
+{
+    const QRectF bar = barRect();
+    if (bar.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const qreal radius = std::min(kRadius, bar.height() / 2.0);
+    // A small shadow, a little below the bar.
+    QPainterPath shadow;
+    shadow.addRoundedRect(bar.adjusted(-1.0, 0.0, 1.0, 2.0), radius + 1.0, radius + 1.0);
+    painter.fillPath(shadow, QColor::fromRgba(kShadowColor));
+    QPainterPath path;
+    path.addRoundedRect(bar, radius, radius);
+    painter.fillPath(path, QColor::fromRgba(kBarColor));
+}
+
+} // namespace quorvel::app

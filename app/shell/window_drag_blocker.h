@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorvel::app {
+
+// Wraps a control that lies in the window-drag strip and must keep its own clicks: it shows the child unchanged,
+// filling the blocker, and keeps the blocker's rectangle (window coordinates) in WindowDragExclusionRegistry, so a
+// press on it never starts a window drag. The rectangle is taken again shortly after the blocker is shown, moved
+// or resized; it is withdrawn while the blocker is hidden and when it is destroyed.
+class WindowDragBlocker : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowDragBlocker(QWidget *child, QWidget *parent = nullptr);
+    ~WindowDragBlocker() override;
+
+    QWidget *child() const { return m_child; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void scheduleRegionUpdate();
+    void updateRegion();
+
+    QWidget *m_child;
+    bool m_updateScheduled = false;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+
+class QObject;
+
+namespace quorvel::app {
+
+// The areas of the window where a press must never start a window drag, each kept under the object that owns it
+// (a WindowDragBlocker registers itself). Rectangles are in window coordinates, logical pixels. One instance for
+// the life of the application; use from the UI thread.
+class WindowDragExclusionRegistry {
+public:
+    static WindowDragExclusionRegistry &instance();
+
+    // Stores or replaces the owner's rectangle.
+    void updateRegion(const QObject *owner, const QRectF &rect);
+    // Removes the owner's rectangle, if it has one.
+    void removeRegion(const QObject *owner);
+    // True when a stored rectangle holds the point: left <= x < right and top <= y < bottom.
+    bool shouldBlock(const QPointF &windowPoint) const;
+
+    QRectF regionOf(const QObject *owner) const { return m_regions.value(owner); }
+    bool hasRegion(const QObject *owner) const { return m_regions.contains(owner); }
+
+    // Test hook: forgets every rectangle.
+    void clearForTests() { m_regions.clear(); }
+
+private:
+    WindowDragExclusionRegistry() = default;
+
+    QHash<const QObject *, QRectF> m_regions;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,110 @@
+#include "app/shell/hide_popover_button.h"
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+
+using namespace quorvel;
+using app::HidePopoverButton;
+
+namespace {
+
+QCoro::Task<QVariant> recordCall(QStringList *calls, engine::MethodCall call)
+{
+    calls->append(call.method);
+    co_return QVariant();
+}
+
+} // namespace
+
+class TestHidePopoverButton : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bar_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QRectF>("bar");
+        QTest::newRow("219 px high") << QSize(428, 219) << QRectF();
+        QTest::newRow("220 px high") << QSize(428, 220) << QRectF(107, 206, 214, 7);
+        QTest::newRow("standard window") << QSize(428, 700) << QRectF(107, 686, 214, 7);
+    }
+
+    void bar()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QRectF, bar);
+        QCOMPARE(HidePopoverButton::barRect(QSizeF(window)), bar);
+    }
+
+    void clickOnTheBar_asksTheHostAndReachesTheWidgetsBeneath()
+    {
+        engine::BinaryMessenger messenger;
+        engine::MethodChannel host(HidePopoverButton::kChannel, messenger);
+        QStringList calls;
+        host.setMethodCallHandler([&calls](engine::MethodCall call) { return recordCall(&calls, call); });
+        QWidget root;
+        root.resize(428, 700);
+        auto *beneath = new QPushButton(&root);
+        beneath->setGeometry(root.rect());
+        auto *handle = new HidePopoverButton(messenger, &root);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QCOMPARE(handle->geometry(), root.rect());
+        QSignalSpy clicks(beneath, &QPushButton::clicked);
+
+        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(214, 689));
+        QTRY_COMPARE(calls, QStringList{HidePopoverButton::kMethod});
+        QCOMPARE(clicks.size(), 1);
+
+        // Beside the bar, above it, or with the secondary button: only the widget beneath.
+        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(100, 689));
+        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(214, 684));
+        QTest::mouseClick(root.windowHandle(), Qt::RightButton, {}, QPoint(214, 689));
+        QCoreApplication::processEvents();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(clicks.size(), 3);
+
+        root.grab().save(QDir::tempPath() + QStringLiteral("/hide_popover_button.png"));
+    }
+
+    void lowWindow_hasNoBar()
+    {
+        engine::BinaryMessenger messenger;
+        engine::MethodChannel host(HidePopoverButton::kChannel, messenger);
+        QStringList calls;
+        host.setMethodCallHandler([&calls](engine::MethodCall call) { return recordCall(&calls, call); });
+        QWidget root;
+        root.resize(428, 219);
+        auto *handle = new HidePopoverButton(messenger, &root);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(handle->barRect().isEmpty());
+        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(214, 208));
+        QCoreApplication::processEvents();
+        QVERIFY(calls.isEmpty());
+        // Taller again: the bar follows the window.
+        root.resize(428, 220);
+        QTRY_COMPARE(handle->barRect(), QRectF(107, 206, 214, 7));
+    }
+
+    void noHost_leavesTheWindowAsItIs()
+    {
+        engine::BinaryMessenger messenger;
+        QWidget root;
+        root.resize(428, 700);
+        new HidePopoverButton(messenger, &root);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(214, 689));
+        QCoreApplication::processEvents();
+        QVERIFY(root.isVisible());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestHidePopoverButton)
+#include "tst_hide_popover_button.moc"
