@@ -1,5 +1,6 @@
 #include "app/data/preference_keys.h"
 #include "app/l10n/s.h"
+#include "app/shell/hide_popover_button.h"
 #include "app/shell/my_app.h"
 #include "app/shell/quorvel_dialog.h"
 #include "app/shell/quorvel_dialog_action.h"
@@ -14,6 +15,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 using namespace quorvel;
 using app::MyApp;
@@ -216,6 +218,55 @@ private slots:
         QTRY_COMPARE(calls, QStringList{QStringLiteral("restartApp")});
         QVERIFY(root.recoveryDialogShown());
         QTRY_VERIFY(!root.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
+    }
+
+    void dragStrip_asksTheHostToMoveTheWindow()
+    {
+        engine::BinaryMessenger messenger;
+        engine::MethodChannel windowDrag(QStringLiteral("com.quorvel/windowDrag"), messenger);
+        QStringList calls;
+        windowDrag.setMethodCallHandler([&calls](engine::MethodCall call) { return recordCall(&calls, call); });
+        MyApp root(new QWidget, std::nullopt, messenger);
+        root.resize(428, 700);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QWindow *window = root.windowHandle();
+        const auto dragAcrossTheStrip = [window] {
+            QTest::mousePress(window, Qt::LeftButton, {}, QPoint(100, 40));
+            QTest::mouseMove(window, QPoint(110, 40));
+            QTest::mouseMove(window, QPoint(160, 60));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(160, 60));
+        };
+        dragAcrossTheStrip();
+        QTRY_COMPARE(calls, QStringList{QStringLiteral("startDrag")});
+        // While the host window is hidden the strip does nothing.
+        root.setInterfaceActive(false);
+        dragAcrossTheStrip();
+        QCoreApplication::processEvents();
+        QCOMPARE(calls.size(), 1);
+        root.setInterfaceActive(true);
+        // No host: the request fails quietly.
+        windowDrag.setMethodCallHandler(nullptr);
+        dragAcrossTheStrip();
+        QCoreApplication::processEvents();
+        QVERIFY(root.isVisible());
+    }
+
+    void hideHandle_followsTheButtonVisibilityMessage()
+    {
+        engine::BinaryMessenger messenger;
+        MyApp root(new QWidget, std::nullopt, messenger);
+        root.resize(428, 700);
+        root.show();
+        const engine::MethodChannel host(QStringLiteral("com.quorvel/buttonVisibility"), messenger);
+        QVERIFY(root.hideHandle()->isVisible());
+        QCOMPARE(root.hideHandle()->barRect(), QRectF(107, 686, 214, 7));
+        await(host.invokeMethod(QStringLiteral("updateButtonVisibility"), true));
+        QVERIFY(!root.hideHandle()->isVisible());
+        await(host.invokeMethod(QStringLiteral("updateButtonVisibility"), false));
+        QVERIFY(root.hideHandle()->isVisible());
+        // Without the root's state holders there is no floating layer.
+        QVERIFY(!root.floatingButtons());
     }
 
     void firstFrame_hidesTheHostSplash()
