@@ -1,6 +1,7 @@
 #include "app/shell/main_screen.h"
 
 #include "app/shell/bottom_sheet.h"
+#include "app/shell/button_list_dialog.h"
 #include "app/time/chip_list.h"
 
 namespace quorvel::app {
@@ -18,6 +19,7 @@ MainScreen::Hooks MainScreen::defaultHooks()
     Hooks hooks;
     hooks.persistActiveSession = &ChipList::persistActiveSession;
     hooks.stopActiveSession = &ChipList::stopActiveSession;
+    hooks.showButtonListDialog = [](QWidget *parent) { showButtonListDialog(parent); };
     return hooks;
 }
 
