@@ -19,6 +19,19 @@ inline const QStringList kProgressValues{
     QStringLiteral("ProgressLogoPath"),    QStringLiteral("ProgressScreenRecording"),
 };
 
+// The configurator's progress value that the mode rule does not look at: the order-folder preset.
+inline const QString kProgressOrderFormatPreset = QStringLiteral("ProgressOrderFormatPreset");
+
+// The configurator's final answers, kept until the application has imported them.
+inline const QStringList kBootstrapTextValues{
+    QStringLiteral("BootstrapLanguage"),      QStringLiteral("BootstrapDateFormat"),
+    QStringLiteral("BootstrapDirectoryPath"), QStringLiteral("BootstrapCatalogName"),
+    QStringLiteral("BootstrapHourlyRate"),    QStringLiteral("BootstrapMonthlyGoal"),
+    QStringLiteral("BootstrapClientName"),    QStringLiteral("BootstrapLogoPath"),
+};
+inline const QString kBootstrapScreenRecording = QStringLiteral("BootstrapScreenRecording");
+inline const QString kBootstrapOrderFormatPreset = QStringLiteral("BootstrapOrderFormatPreset");
+
 // The panel's last rectangle, the DPI it was written at and whether it is in 96-DPI logical pixels.
 inline const QString kWindowLeft = QStringLiteral("WindowLeft");
 inline const QString kWindowTop = QStringLiteral("WindowTop");

@@ -2,26 +2,50 @@
 
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
+#include "host/channels/app_restart.h"
 #include "host/channels/channel_names.h"
+#include "host/host_log.h"
+#include "host/window/popover_window.h"
 
 namespace quorvel::host {
 
-QCoro::Task<QVariant> AppChannel::answer(bool configurator, engine::MethodCall call)
+namespace {
+
+QCoro::Task<QVariant> answered(QVariant result)
 {
-    if (call.method == channel_names::kIsConfigurator)
-        co_return QVariant(configurator);
-    throw engine::MethodNotImplementedException();
+    co_return result;
 }
 
-AppChannel::AppChannel(engine::BinaryMessenger &messenger, bool configurator)
-    : m_channel(std::make_unique<engine::MethodChannel>(channel_names::kApp, messenger))
+} // namespace
+
+AppChannel::AppChannel(engine::BinaryMessenger &messenger, PopoverWindow &window, ProcessLauncher &processes)
+    : m_window(window), m_processes(processes),
+      m_channel(std::make_unique<engine::MethodChannel>(channel_names::kApp, messenger))
 {
-    m_channel->setMethodCallHandler([configurator](engine::MethodCall call) { return answer(configurator, call); });
+    m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
 }
 
 AppChannel::~AppChannel()
 {
     m_channel->setMethodCallHandler(nullptr);
+}
+
+QCoro::Task<QVariant> AppChannel::answer(const engine::MethodCall &call)
+{
+    if (call.method == channel_names::kIsConfigurator) {
+        HostLog::write(QStringLiteral("[Quorvel][Bootstrap] isConfigurator method called\n"));
+        return answered(m_window.isConfiguratorMode());
+    }
+    if (call.method == channel_names::kRestartApp) {
+        AppRestart::restart(m_window, m_processes);
+        return answered(QVariant());
+    }
+    if (call.method == channel_names::kCloseApp) {
+        m_window.setQuitOnClose(true);
+        m_window.destroyWindow();
+        return answered(QVariant());
+    }
+    throw engine::MethodNotImplementedException();
 }
 
 } // namespace quorvel::host

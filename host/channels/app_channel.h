@@ -15,15 +15,20 @@ class MethodChannel;
 
 namespace quorvel::host {
 
-// "com.quorvel/app": answers isConfigurator with the mode of this start.
+class PopoverWindow;
+class ProcessLauncher;
+
+// "com.quorvel/app": the mode of this start, restarting the program and closing it.
 class AppChannel {
 public:
-    AppChannel(engine::BinaryMessenger &messenger, bool configurator);
+    AppChannel(engine::BinaryMessenger &messenger, PopoverWindow &window, ProcessLauncher &processes);
     ~AppChannel();
 
-    static QCoro::Task<QVariant> answer(bool configurator, engine::MethodCall call);
-
 private:
+    QCoro::Task<QVariant> answer(const engine::MethodCall &call);
+
+    PopoverWindow &m_window;
+    ProcessLauncher &m_processes;
     std::unique_ptr<engine::MethodChannel> m_channel;
 };
 

@@ -5,19 +5,25 @@
 #include "engine/channels/platform_exception.h"
 #include "host/bootstrap_mode.h"
 #include "host/channels/app_channel.h"
+#include "host/channels/bootstrap_channel.h"
 #include "host/channels/channel_names.h"
+#include "host/channels/configurator_channel.h"
+#include "host/channels/menubar_channel.h"
+#include "host/channels/startup_channel.h"
 #include "host/host_log.h"
 #include "host/os/display_info.h"
 #include "host/os/registry_store.h"
 #include "host/os/taskbar_presence.h"
 #include "host/registry_names.h"
+#include "host/window/popover_tray.h"
+#include "host/window/splash_window.h"
 #include "host/window/window_drag_loop.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -70,9 +76,10 @@ void rejectUnless(const engine::MethodCall &call, std::initializer_list<QString>
 } // namespace
 
 PopoverWindow::PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
-                             engine::BinaryMessenger &messenger)
+                             engine::BinaryMessenger &messenger, HostPlatform platform)
     : Win32Window(display), m_project(std::move(project)), m_registry(registry), m_messenger(messenger),
-      m_now(steadyMilliseconds), m_dragLoop(std::make_unique<WindowDragLoop>(*this, display))
+      m_platform(std::move(platform)), m_now(steadyMilliseconds),
+      m_dragLoop(std::make_unique<WindowDragLoop>(*this, display))
 {
     m_animationTimer.setInterval(kAnimationIntervalMs);
     connect(&m_animationTimer, &QTimer::timeout, this, &PopoverWindow::animationStep);
@@ -82,7 +89,7 @@ PopoverWindow::~PopoverWindow()
 {
     destroyWindow();
     // The handlers would outlive this window on the messenger; nobody answers for it any more.
-    for (auto *channel : {m_hidePopover.get(), m_windowDrag.get(), m_resize.get()}) {
+    for (auto *channel : {m_splashChannel.get(), m_hidePopover.get(), m_windowDrag.get(), m_resize.get()}) {
         if (channel)
             channel->setMethodCallHandler(nullptr);
     }
@@ -98,6 +105,7 @@ bool PopoverWindow::onCreate()
         const QRect rect = m_savedRect.value_or(defaultRect());
         setRect(rect);
         saveWindowRect(rect);
+        m_splash = new SplashWindow(this, [this] { return windowDpi(); });
         show(); // without taking the focus: the window does not accept activation on show
         TaskbarPresence::hideFromTaskbar(*this);
         m_shown = true;
@@ -110,6 +118,7 @@ bool PopoverWindow::onCreate()
     if (!m_viewController)
         return false;
     setChildContent(view);
+    fitSplash(); // above the view
     m_currentDpi = windowDpi();
 
     if (m_configuratorMode)
@@ -117,6 +126,11 @@ bool PopoverWindow::onCreate()
     applySizeTable(windowDpi());
     registerChannels();
     watchScreens();
+    if (!m_configuratorMode) {
+        m_tray = std::make_unique<PopoverTray>(*this, m_registry, *m_platform.tray, *m_platform.hotKey);
+        m_tray->setUp();
+        m_tray->registerToggleHotKey();
+    }
 
     // The first frame of the application shows and places the panel and tells the application.
     QTimer::singleShot(0, this, &PopoverWindow::showPopover);
@@ -137,9 +151,17 @@ void PopoverWindow::placeConfigurator()
 
 void PopoverWindow::registerChannels()
 {
-    // The configurator's and the bootstrap channels come first once they are served.
-    m_app = std::make_unique<AppChannel>(m_messenger, m_configuratorMode);
-    // The window focus, splash, start-up and menu bar channels follow here once they are served.
+    if (m_configuratorMode)
+        m_configurator = std::make_unique<ConfiguratorChannel>(m_messenger, *this, m_registry, *m_platform.dialogs,
+                                                               *m_platform.processes);
+    else
+        m_bootstrap = std::make_unique<BootstrapChannel>(m_messenger, m_registry);
+    m_app = std::make_unique<AppChannel>(m_messenger, *this, *m_platform.processes);
+    // The window focus channel follows here once it is served.
+    m_splashChannel = std::make_unique<engine::MethodChannel>(channel_names::kSplash, m_messenger);
+    m_splashChannel->setMethodCallHandler([this](engine::MethodCall call) { return answerSplash(call); });
+    m_startup = std::make_unique<StartupChannel>(m_messenger, *m_platform.launchAtLogin, *m_platform.processes);
+    m_menubar = std::make_unique<MenubarChannel>(m_messenger, *this);
     m_hidePopover = std::make_unique<engine::MethodChannel>(channel_names::kHidePopover, m_messenger);
     m_hidePopover->setMethodCallHandler([this](engine::MethodCall call) { return answerHidePopover(call); });
     m_windowDrag = std::make_unique<engine::MethodChannel>(channel_names::kWindowDrag, m_messenger);
@@ -170,6 +192,9 @@ void PopoverWindow::watchScreens()
 void PopoverWindow::onDestroy()
 {
     m_animationTimer.stop();
+    if (m_tray)
+        m_tray->tearDown();
+    delete m_splash;
     m_viewController.reset();
 }
 
@@ -192,6 +217,42 @@ void PopoverWindow::moveEvent(QMoveEvent *event)
         return;
     if (const auto rect = display().windowRect(*this))
         saveWindowRect(*rect);
+}
+
+void PopoverWindow::resizeEvent(QResizeEvent *event)
+{
+    Win32Window::resizeEvent(event);
+    fitSplash();
+}
+
+SplashWindow *PopoverWindow::splash() const
+{
+    return m_splash;
+}
+
+void PopoverWindow::fitSplash()
+{
+    if (m_splash)
+        m_splash->fit();
+}
+
+void PopoverWindow::hideSplash()
+{
+    delete m_splash;
+}
+
+void PopoverWindow::setAlertDot(bool on)
+{
+    m_alertDot = on;
+    if (m_tray)
+        m_tray->setAlertDot(on);
+}
+
+void PopoverWindow::exitProgram()
+{
+    m_quitOnCloseRequest = true;
+    setQuitOnClose(true);
+    destroyWindow();
 }
 
 bool PopoverWindow::isDragging() const
@@ -426,6 +487,13 @@ QCoro::Task<QVariant> PopoverWindow::dragUntilReleased()
     if (self)
         self->exitSizeMove();
     co_return QVariant();
+}
+
+QCoro::Task<QVariant> PopoverWindow::answerSplash(const engine::MethodCall &call)
+{
+    rejectUnless(call, {channel_names::kHideSplash});
+    hideSplash();
+    return answered();
 }
 
 QCoro::Task<QVariant> PopoverWindow::answerResize(const engine::MethodCall &call)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/channels/method_call.h"
+#include "host/os/host_platform.h"
 #include "host/window/popover_geometry.h"
 #include "host/window/win32_window.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
@@ -22,7 +24,13 @@ class MethodChannel;
 namespace quorvel::host {
 
 class AppChannel;
+class BootstrapChannel;
+class ConfiguratorChannel;
+class MenubarChannel;
+class PopoverTray;
 class RegistryStore;
+class SplashWindow;
+class StartupChannel;
 class WindowDragLoop;
 
 // What the host runs inside its window: the application's arguments and how to start it in a view.
@@ -45,7 +53,7 @@ public:
     static constexpr int kAnimationIntervalMs = 16;
 
     PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
-                  engine::BinaryMessenger &messenger);
+                  engine::BinaryMessenger &messenger, HostPlatform platform = HostPlatform::system());
     ~PopoverWindow() override;
 
     bool isConfiguratorMode() const { return m_configuratorMode; }
@@ -53,6 +61,7 @@ public:
     bool isAnimating() const { return m_animation.running; }
     bool isDragging() const;
     bool hotkeyEnabled() const { return m_hotkeyEnabled; }
+    void setHotkeyEnabled(bool enabled) { m_hotkeyEnabled = enabled; }
     unsigned currentDpi() const { return m_currentDpi; }
     PanelSize panelSize() const { return m_size; }
     std::optional<QRect> savedRect() const { return m_savedRect; }
@@ -80,11 +89,21 @@ public:
     void sendVisibility(bool visible);
     void animateToHeight(int height);
 
+    // Tray, hot key and splash (normal mode).
+    PopoverTray *tray() const { return m_tray.get(); }
+    SplashWindow *splash() const;
+    void setAlertDot(bool on);
+    bool alertDot() const { return m_alertDot; }
+    void hideSplash();
+    // The tray menu's Exit: the window goes and the event loop ends.
+    void exitProgram();
+
 protected:
     bool onCreate() override;
     void onDestroy() override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     // In configurator mode a press near the window's border resizes it.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -100,13 +119,24 @@ private:
     QCoro::Task<QVariant> answerWindowDrag(const engine::MethodCall &call);
     QCoro::Task<QVariant> dragUntilReleased();
     QCoro::Task<QVariant> answerResize(const engine::MethodCall &call);
+    QCoro::Task<QVariant> answerSplash(const engine::MethodCall &call);
+    void fitSplash();
 
     EngineProject m_project;
     RegistryStore &m_registry;
     engine::BinaryMessenger &m_messenger;
     std::unique_ptr<QObject> m_viewController;
+    HostPlatform m_platform;
+    std::unique_ptr<PopoverTray> m_tray;
+    QPointer<SplashWindow> m_splash;
+    bool m_alertDot = false;
 
+    std::unique_ptr<ConfiguratorChannel> m_configurator;
+    std::unique_ptr<BootstrapChannel> m_bootstrap;
     std::unique_ptr<AppChannel> m_app;
+    std::unique_ptr<engine::MethodChannel> m_splashChannel;
+    std::unique_ptr<StartupChannel> m_startup;
+    std::unique_ptr<MenubarChannel> m_menubar;
     std::unique_ptr<engine::MethodChannel> m_hidePopover;
     std::unique_ptr<engine::MethodChannel> m_windowDrag;
     std::unique_ptr<engine::MethodChannel> m_resize;

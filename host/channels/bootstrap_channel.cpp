@@ -1,0 +1,43 @@
+#include "host/channels/bootstrap_channel.h"
+
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "host/channels/answer_map.h"
+#include "host/channels/channel_names.h"
+
+namespace quorvel::host {
+
+namespace {
+
+QCoro::Task<QVariant> answered(QVariant result)
+{
+    co_return result;
+}
+
+} // namespace
+
+BootstrapChannel::BootstrapChannel(engine::BinaryMessenger &messenger, RegistryStore &registry)
+    : m_registry(registry), m_channel(std::make_unique<engine::MethodChannel>(channel_names::kBootstrap, messenger))
+{
+    m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
+}
+
+BootstrapChannel::~BootstrapChannel()
+{
+    m_channel->setMethodCallHandler(nullptr);
+}
+
+QCoro::Task<QVariant> BootstrapChannel::answer(const engine::MethodCall &call)
+{
+    if (call.method == channel_names::kGetBootstrapData) {
+        const QVariantMap answers = AnswerMap::read(m_registry, AnswerMap::bootstrap());
+        return answered(answers.isEmpty() ? QVariant() : QVariant(answers));
+    }
+    if (call.method == channel_names::kClearBootstrapData) {
+        AnswerMap::remove(m_registry, AnswerMap::bootstrap());
+        return answered(QVariant());
+    }
+    throw engine::MethodNotImplementedException();
+}
+
+} // namespace quorvel::host

@@ -1,0 +1,179 @@
+#include "host/channels/configurator_channel.h"
+
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "host/channels/answer_map.h"
+#include "host/channels/app_restart.h"
+#include "host/channels/channel_names.h"
+#include "host/os/file_dialogs.h"
+#include "host/os/registry_store.h"
+#include "host/registry_names.h"
+#include "host/window/popover_geometry.h"
+#include "host/window/popover_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace quorvel::host {
+
+namespace {
+
+using Value = RegistryStore::Value;
+
+QCoro::Task<QVariant> answered(QVariant result)
+{
+    co_return result;
+}
+
+quint32 dword(int value)
+{
+    return static_cast<quint32>(value);
+}
+
+// Copies whole or not at all: the copy appears under its name only once it is complete.
+bool copyReplacing(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFile::NoError)
+            return false;
+        if (out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.commit();
+}
+
+} // namespace
+
+QString ConfiguratorChannel::defaultLogoFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/Quorvel");
+}
+
+const QStringList &ConfiguratorChannel::logoNameFilters()
+{
+    static const QStringList filters{
+        QStringLiteral("Image Files (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg *.pdf)"),
+        QStringLiteral("All Files (*)"),
+    };
+    return filters;
+}
+
+ConfiguratorChannel::ConfiguratorChannel(engine::BinaryMessenger &messenger, PopoverWindow &window,
+                                         RegistryStore &registry, FileDialogs &dialogs, ProcessLauncher &processes,
+                                         QString logoFolder)
+    : m_window(window), m_registry(registry), m_dialogs(dialogs), m_processes(processes),
+      m_logoFolder(std::move(logoFolder)),
+      m_channel(std::make_unique<engine::MethodChannel>(channel_names::kConfigurator, messenger))
+{
+    m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
+}
+
+ConfiguratorChannel::~ConfiguratorChannel()
+{
+    m_channel->setMethodCallHandler(nullptr);
+}
+
+QCoro::Task<QVariant> ConfiguratorChannel::answer(const engine::MethodCall &call)
+{
+    if (call.method == channel_names::kPickDirectory)
+        return pickDirectory(m_dialogs.pickFolder(&m_window));
+    if (call.method == channel_names::kPickLogo)
+        return pickLogo(m_dialogs.pickFile(&m_window, logoNameFilters()), m_logoFolder);
+    const QString &screenRecording = AnswerMap::progress().screenRecording;
+    if (call.method == channel_names::kCheckScreenRecording) {
+        const auto granted = m_registry.readDWord(registry_names::kBootstrapKey, screenRecording);
+        return answered(granted.has_value() && *granted != 0);
+    }
+    if (call.method == channel_names::kRequestScreenRecording) {
+        m_registry.write(registry_names::kBootstrapKey, screenRecording, Value::dword(1));
+        return answered(true);
+    }
+    if (call.method == channel_names::kSaveProgress) {
+        saveProgress(call.arguments);
+        return answered(QVariant());
+    }
+    if (call.method == channel_names::kLoadProgress)
+        return answered(loadProgress());
+    if (call.method == channel_names::kCompleteSetup) {
+        completeSetup(call.arguments);
+        return answered(QVariant());
+    }
+    if (call.method == channel_names::kRestartApp) {
+        AppRestart::restart(m_window, m_processes);
+        return answered(QVariant());
+    }
+    throw engine::MethodNotImplementedException();
+}
+
+void ConfiguratorChannel::saveProgress(const QVariant &arguments)
+{
+    if (arguments.typeId() != QMetaType::QVariantMap)
+        return;
+    AnswerMap::store(m_registry, arguments.toMap(), AnswerMap::progress());
+}
+
+QVariant ConfiguratorChannel::loadProgress() const
+{
+    if (!AnswerMap::anyExists(m_registry, AnswerMap::progress()))
+        return QVariant();
+    return AnswerMap::read(m_registry, AnswerMap::progress());
+}
+
+void ConfiguratorChannel::completeSetup(const QVariant &arguments)
+{
+    if (arguments.typeId() == QMetaType::QVariantMap)
+        AnswerMap::store(m_registry, arguments.toMap(), AnswerMap::bootstrap());
+    m_registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, Value::dword(1));
+    AnswerMap::remove(m_registry, AnswerMap::progress());
+
+    // The panel's first place in normal mode: top right of this monitor, in physical pixels.
+    const unsigned dpi = m_window.windowDpi();
+    const int width = PopoverGeometry::scaleToDpi(650, dpi);
+    const int height = PopoverGeometry::scaleToDpi(1600, dpi);
+    const int margin = PopoverGeometry::scaleToDpi(10, dpi);
+    const QRect area = m_window.workArea();
+    const int right = area.x() + area.width();
+    m_registry.writeAll(registry_names::kHostKey,
+                        {{registry_names::kWindowLeft, Value::dword(dword(right - margin - width))},
+                         {registry_names::kWindowTop, Value::dword(dword(area.y() + margin))},
+                         {registry_names::kWindowRight, Value::dword(dword(right - margin))},
+                         {registry_names::kWindowBottom, Value::dword(dword(area.y() + margin + height))},
+                         {registry_names::kWindowDpi, Value::dword(dpi)}});
+}
+
+QString ConfiguratorChannel::copyLogo(const QString &picked, const QString &logoFolder)
+{
+    const QString name = QFileInfo(picked).fileName();
+    if (logoFolder.isEmpty() || name.isEmpty())
+        return picked;
+    QDir().mkpath(logoFolder);
+    const QString copy = QDir(logoFolder).filePath(QStringLiteral("logo_") + name);
+    return copyReplacing(picked, copy) ? copy : picked;
+}
+
+QCoro::Task<QVariant> ConfiguratorChannel::pickDirectory(QCoro::Task<std::optional<QString>> dialog)
+{
+    const std::optional<QString> folder = co_await std::move(dialog);
+    co_return folder ? QVariant(*folder) : QVariant();
+}
+
+QCoro::Task<QVariant> ConfiguratorChannel::pickLogo(QCoro::Task<std::optional<QString>> dialog, QString logoFolder)
+{
+    const std::optional<QString> picked = co_await std::move(dialog);
+    if (!picked)
+        co_return QVariant();
+    co_return QVariant(copyLogo(*picked, logoFolder));
+}
+
+} // namespace quorvel::host

@@ -1,0 +1,22 @@
+#include "host/os/host_platform.h"
+
+#include "host/os/qt_file_dialogs.h"
+#include "host/os/qt_process_launcher.h"
+#include "host/os/qt_tray_icon.h"
+#include "host/os/x11_global_hot_key.h"
+#include "host/os/xdg_launch_at_login.h"
+
+namespace quorvel::host {
+
+HostPlatform HostPlatform::system()
+{
+    HostPlatform platform;
+    platform.tray = std::make_unique<QtTrayIcon>();
+    platform.hotKey = std::make_unique<X11GlobalHotKey>();
+    platform.launchAtLogin = std::make_unique<XdgLaunchAtLogin>();
+    platform.processes = std::make_unique<QtProcessLauncher>();
+    platform.dialogs = std::make_unique<QtFileDialogs>();
+    return platform;
+}
+
+} // namespace quorvel::host

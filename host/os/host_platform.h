@@ -1,0 +1,25 @@
+#pragma once
+
+#include "host/os/file_dialogs.h"
+#include "host/os/global_hot_key.h"
+#include "host/os/launch_at_login.h"
+#include "host/os/process_launcher.h"
+#include "host/os/tray_icon.h"
+
+#include <memory>
+
+namespace quorvel::host {
+
+// The desktop facilities the main window and its channels use, owned together.
+struct HostPlatform {
+    std::unique_ptr<TrayIcon> tray;
+    std::unique_ptr<GlobalHotKey> hotKey;
+    std::unique_ptr<LaunchAtLogin> launchAtLogin;
+    std::unique_ptr<ProcessLauncher> processes;
+    std::unique_ptr<FileDialogs> dialogs;
+
+    // The facilities of this machine.
+    static HostPlatform system();
+};
+
+} // namespace quorvel::host

@@ -1,0 +1,55 @@
+#include "host/os/qt_tray_icon.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace quorvel::host {
+
+QtTrayIcon::QtTrayIcon() = default;
+
+QtTrayIcon::~QtTrayIcon() = default;
+
+bool QtTrayIcon::add(const QIcon &icon, const QString &toolTip, QMenu *menu)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            switch (reason) {
+            case QSystemTrayIcon::Trigger:
+                emit activated(Activation::Click);
+                break;
+            case QSystemTrayIcon::DoubleClick:
+                emit activated(Activation::DoubleClick);
+                break;
+            case QSystemTrayIcon::Context:
+                emit activated(Activation::Context);
+                break;
+            default:
+                break;
+            }
+        });
+    }
+    m_icon->setIcon(icon);
+    m_icon->setToolTip(toolTip);
+    m_icon->setContextMenu(menu);
+    m_icon->show();
+    return m_icon->isVisible();
+}
+
+void QtTrayIcon::setIcon(const QIcon &icon)
+{
+    if (m_icon)
+        m_icon->setIcon(icon);
+}
+
+void QtTrayIcon::remove()
+{
+    if (!m_icon)
+        return;
+    m_icon->hide();
+    m_icon->setContextMenu(nullptr);
+}
+
+} // namespace quorvel::host

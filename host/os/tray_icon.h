@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+class QMenu;
+
+namespace quorvel::host {
+
+// The program's icon in the desktop's notification area, with a tooltip and a context menu that the
+// desktop opens on a right click (the menu's aboutToShow comes first).
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    // A press of the left button (however long it is held), a double click, the context request.
+    enum class Activation { Click, DoubleClick, Context };
+
+    using QObject::QObject;
+
+    // Puts the icon in the notification area; false when the desktop has none.
+    virtual bool add(const QIcon &icon, const QString &toolTip, QMenu *menu) = 0;
+    virtual void setIcon(const QIcon &icon) = 0;
+    virtual void remove() = 0;
+
+signals:
+    void activated(quorvel::host::TrayIcon::Activation activation);
+};
+
+} // namespace quorvel::host

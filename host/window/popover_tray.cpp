@@ -1,0 +1,227 @@
+#include "host/window/popover_tray.h"
+
+#include "host/host_log.h"
+#include "host/os/global_hot_key.h"
+#include "host/os/registry_store.h"
+#include "host/registry_names.h"
+#include "host/window/popover_geometry.h"
+#include "host/window/popover_window.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QSvgRenderer>
+#include <QUrl>
+
+namespace quorvel::host {
+
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+qint64 steadyMilliseconds()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+QIcon drawnIcon(const QString &resource)
+{
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid())
+        return QIcon();
+    QIcon icon;
+    for (int size : kIconSizes) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
+
+PopoverTray::PopoverTray(PopoverWindow &window, RegistryStore &registry, TrayIcon &tray, GlobalHotKey &hotKey)
+    : m_window(window), m_registry(registry), m_tray(tray), m_hotKey(hotKey), m_now(steadyMilliseconds)
+{
+    connect(&m_tray, &TrayIcon::activated, this, &PopoverTray::handleTrayEvent);
+    m_hotKey.setHandler([this] { m_window.togglePopover(); });
+}
+
+PopoverTray::~PopoverTray()
+{
+    tearDown();
+    m_hotKey.setHandler(nullptr);
+}
+
+QIcon PopoverTray::normalIcon()
+{
+    return drawnIcon(QStringLiteral(":/assets/images/tray_icon.svg"));
+}
+
+QIcon PopoverTray::alertIcon()
+{
+    return drawnIcon(QStringLiteral(":/assets/images/tray_icon_alert.svg"));
+}
+
+void PopoverTray::setUp()
+{
+    if (m_menu)
+        return;
+    m_normalIcon = normalIcon();
+    m_alertIcon = alertIcon();
+    m_menu = std::make_unique<QMenu>();
+    const auto add = [this](QMenu *menu, const QString &text, int command) {
+        QAction *action = menu->addAction(text, this, [this, command] { runCommand(command); });
+        action->setData(command);
+        return action;
+    };
+    add(m_menu.get(), kShowText, kShowHide);
+    add(m_menu.get(), QStringLiteral("Enable Alt+F Hotkey"), kHotKey)->setCheckable(true);
+    QMenu *position = m_menu->addMenu(QStringLiteral("Position"));
+    add(position, QStringLiteral("Top Right"), PopoverGeometry::kTopRight);
+    add(position, QStringLiteral("Bottom Right"), PopoverGeometry::kBottomRight);
+    add(position, QStringLiteral("Top Left"), PopoverGeometry::kTopLeft);
+    add(position, QStringLiteral("Bottom Left"), PopoverGeometry::kBottomLeft);
+    add(m_menu.get(), QStringLiteral("About..."), kAbout)->setEnabled(!kAboutPageAddress.isEmpty());
+    m_menu->addSeparator();
+    add(m_menu.get(), QStringLiteral("Exit"), kExit);
+    // The desktop opens the menu itself on a right click; it reads right whenever it opens.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &PopoverTray::updateTrayMenu);
+    addTrayIcon();
+    updateTrayMenu();
+}
+
+void PopoverTray::addTrayIcon()
+{
+    QIcon icon = m_alertDot && !m_alertIcon.isNull() ? m_alertIcon : m_normalIcon;
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    m_iconAdded = m_tray.add(icon, kToolTip, m_menu.get());
+    HostLog::write(m_iconAdded ? QStringLiteral("[Quorvel] Tray icon added.\n")
+                               : QStringLiteral("[Quorvel] Tray icon could not be added: no notification area\n"));
+}
+
+QAction *PopoverTray::action(int command) const
+{
+    if (!m_menu)
+        return nullptr;
+    const QList<QAction *> actions = m_menu->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (action->data() == command)
+            return action;
+    }
+    return nullptr;
+}
+
+void PopoverTray::updateTrayMenu()
+{
+    if (!m_menu)
+        return;
+    if (QAction *showHide = action(kShowHide))
+        showHide->setText(m_window.isVisible() ? kHideText : kShowText);
+    if (QAction *hotKey = action(kHotKey))
+        hotKey->setChecked(m_window.hotkeyEnabled());
+}
+
+void PopoverTray::updateTrayIcon()
+{
+    if (!m_menu || !m_iconAdded)
+        return;
+    QIcon icon = m_alertDot && !m_alertIcon.isNull() ? m_alertIcon : m_normalIcon;
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    m_tray.setIcon(icon);
+}
+
+void PopoverTray::setAlertDot(bool on)
+{
+    m_alertDot = on;
+    updateTrayIcon();
+}
+
+bool PopoverTray::handleTrayEvent(TrayIcon::Activation activation)
+{
+    switch (activation) {
+    case TrayIcon::Activation::Click:
+    case TrayIcon::Activation::DoubleClick: {
+        // One click toggles once, however long the button is held; the same click reported again
+        // (a double click follows its first press closely) does not toggle back.
+        const qint64 now = m_now();
+        if (m_lastClick && now - *m_lastClick < kClickDebounceMs)
+            return true;
+        m_lastClick = now;
+        m_window.togglePopover();
+        return true;
+    }
+    case TrayIcon::Activation::Context:
+        updateTrayMenu();
+        return true;
+    }
+    return false;
+}
+
+void PopoverTray::registerToggleHotKey()
+{
+    if (m_window.hotkeyEnabled())
+        m_hotKey.registerHotKey();
+}
+
+void PopoverTray::toggleHotKey()
+{
+    const bool enabled = !m_window.hotkeyEnabled();
+    m_window.setHotkeyEnabled(enabled);
+    if (enabled)
+        registerToggleHotKey();
+    else
+        m_hotKey.unregisterHotKey();
+    m_registry.write(registry_names::kHostKey, registry_names::kHotkeyEnabled,
+                     RegistryStore::Value::dword(enabled ? 1 : 0));
+    updateTrayMenu();
+}
+
+void PopoverTray::runCommand(int command)
+{
+    switch (command) {
+    case kExit:
+        m_window.exitProgram();
+        break;
+    case kShowHide:
+        if (m_window.isVisible())
+            m_window.hidePopover();
+        else
+            m_window.showPopover();
+        break;
+    case kHotKey:
+        toggleHotKey();
+        break;
+    case kAbout:
+        if (!kAboutPageAddress.isEmpty())
+            QDesktopServices::openUrl(QUrl(kAboutPageAddress));
+        break;
+    default:
+        m_window.moveToCorner(command);
+        break;
+    }
+}
+
+void PopoverTray::tearDown()
+{
+    m_hotKey.unregisterHotKey();
+    if (m_iconAdded)
+        m_tray.remove();
+    m_iconAdded = false;
+    m_menu.reset();
+}
+
+} // namespace quorvel::host

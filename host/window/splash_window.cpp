@@ -1,0 +1,126 @@
+#include "host/window/splash_window.h"
+
+#include "host/window/popover_geometry.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+
+namespace quorvel::host {
+
+namespace {
+
+const QString kLogoResource = QStringLiteral(":/assets/images/splash_logo.svg");
+
+QImage loadLogo(int size)
+{
+    QSvgRenderer renderer(kLogoResource);
+    if (!renderer.isValid())
+        return QImage();
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    return image;
+}
+
+} // namespace
+
+SplashWindow::Layout SplashWindow::computeLayout(const QSize &client, unsigned dpi)
+{
+    const auto r = [dpi](int value) { return PopoverGeometry::scaleToDpi(value, dpi); };
+    const int width = client.width();
+    const int height = client.height();
+    Layout layout;
+    layout.logo = QPoint((width - kLogoSize) / 2, (height - kLogoSize) / 2);
+    layout.barHeight = std::max(2, r(3));
+    int barWidth = width - 2 * r(40);
+    barWidth = std::max(barWidth, r(160));
+    barWidth = std::min(barWidth, width - 2 * r(20));
+    layout.barWidth = std::max(barWidth, r(160));
+    layout.barLeft = (width - layout.barWidth) / 2;
+    layout.barTop = std::max(height - r(80), height / 2 + r(20));
+    layout.segmentWidth = std::min(std::max(r(60), layout.barWidth / 3), layout.barWidth);
+    layout.step = std::max(2, r(8));
+    return layout;
+}
+
+SplashWindow::SplashWindow(QWidget *parent, std::function<unsigned()> dpi) : QWidget(parent), m_dpi(std::move(dpi))
+{
+    setObjectName(QStringLiteral("splash"));
+    // Clicks pass through to the view beneath; every frame paints the whole area itself.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_timer.setInterval(kFrameIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &SplashWindow::advance);
+    m_timer.start();
+    fit();
+    show();
+}
+
+void SplashWindow::fit()
+{
+    if (QWidget *parent = parentWidget())
+        setGeometry(parent->rect());
+    raise();
+}
+
+QSize SplashWindow::physicalSize() const
+{
+    return size() * devicePixelRatioF();
+}
+
+SplashWindow::Layout SplashWindow::layout() const
+{
+    return computeLayout(physicalSize(), m_dpi ? m_dpi() : PopoverGeometry::kDefaultDpi);
+}
+
+void SplashWindow::advance()
+{
+    const Layout current = layout();
+    m_barOffset += current.step;
+    if (m_barOffset > current.barWidth + current.segmentWidth)
+        m_barOffset = -current.segmentWidth;
+    update();
+}
+
+QImage SplashWindow::render()
+{
+    const QSize size = physicalSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    paint(painter, size);
+    return image;
+}
+
+void SplashWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    painter.scale(1.0 / ratio, 1.0 / ratio);
+    paint(painter, physicalSize());
+}
+
+void SplashWindow::paint(QPainter &painter, const QSize &size)
+{
+    const Layout current = computeLayout(size, m_dpi ? m_dpi() : PopoverGeometry::kDefaultDpi);
+    // Decoded once; a logo that cannot be had is tried again at the next frame.
+    if (m_logo.isNull())
+        m_logo = loadLogo(current.logoSize);
+    painter.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(kBackground));
+    if (!m_logo.isNull())
+        painter.drawImage(QRect(current.logo, QSize(current.logoSize, current.logoSize)), m_logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const qreal radius = current.barHeight / 2.0;
+    painter.setBrush(QColor::fromRgb(kTrack));
+    painter.drawRoundedRect(QRect(current.barLeft, current.barTop, current.barWidth, current.barHeight), radius,
+                            radius);
+    painter.setBrush(QColor::fromRgb(kSegment));
+    painter.drawRoundedRect(
+        QRect(current.barLeft + m_barOffset, current.barTop, current.segmentWidth, current.barHeight), radius, radius);
+}
+
+} // namespace quorvel::host

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace quorvel::host {
+
+// What covers the panel until the application has drawn its first frame: a dark ground, the logo in
+// the middle and an endless progress bar, a light segment sliding left to right across a dark
+// track. It takes no mouse input; what lies beneath gets it. Normal mode only.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLogoSize = 300; // physical pixels, whatever the DPI
+    static constexpr int kFrameIntervalMs = 30;
+    static constexpr QRgb kBackground = 0xFF141414;
+    static constexpr QRgb kTrack = 0xFF282828;
+    static constexpr QRgb kSegment = 0xFFDCDCDC;
+
+    // Everything in physical pixels of the splash's client area.
+    struct Layout {
+        int logoSize = kLogoSize;
+        QPoint logo;
+        int barHeight = 0;
+        int barWidth = 0;
+        int barLeft = 0;
+        int barTop = 0;
+        int segmentWidth = 0;
+        int step = 0; // how far the segment moves each frame
+        bool operator==(const Layout &other) const = default;
+    };
+    static Layout computeLayout(const QSize &client, unsigned dpi);
+
+    // dpi answers the main window's DPI at each frame.
+    SplashWindow(QWidget *parent, std::function<unsigned()> dpi);
+
+    // Covers the parent's whole client area, above its other children.
+    void fit();
+    Layout layout() const;
+    int barOffset() const { return m_barOffset; }
+    // One frame of the bar: the segment moves on, and starts again left of the track once it has
+    // passed its right end by its own width.
+    void advance();
+    // The splash as it stands, in physical pixels.
+    QImage render();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSize physicalSize() const;
+    void paint(QPainter &painter, const QSize &size);
+
+    std::function<unsigned()> m_dpi;
+    QImage m_logo;
+    int m_barOffset = 0;
+    QTimer m_timer;
+};
+
+} // namespace quorvel::host

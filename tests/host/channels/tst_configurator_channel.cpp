@@ -1,0 +1,267 @@
+#include "engine/channels/platform_exception.h"
+#include "host/bootstrap_mode.h"
+#include "host/channels/configurator_channel.h"
+#include "tests/host/host_panel.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace quorvel;
+using namespace quorvel::host;
+using quorvel::tests::HostPanel;
+using Value = RegistryStore::Value;
+using Stored = QList<QPair<QString, Value>>;
+
+namespace {
+
+QVariantMap answers()
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("step"), 3);
+    map.insert(QStringLiteral("language"), QStringLiteral("pl"));
+    map.insert(QStringLiteral("dateFormat"), QStringLiteral("dmyDots"));
+    map.insert(QStringLiteral("directoryPath"), QStringLiteral("/home/ala/Zlecenia"));
+    map.insert(QStringLiteral("catalogName"), QStringLiteral("Orders"));
+    map.insert(QStringLiteral("hourlyRate"), QStringLiteral("120"));
+    map.insert(QStringLiteral("monthlyGoal"), QStringLiteral("8000"));
+    map.insert(QStringLiteral("clientName"), QStringLiteral("Żabka Sp. z o.o."));
+    map.insert(QStringLiteral("logoPath"), QStringLiteral("/home/ala/logo.png"));
+    map.insert(QStringLiteral("orderFormatPreset"), 2);
+    return map;
+}
+
+QVariantMap without(QVariantMap map, const QString &key)
+{
+    map.remove(key);
+    return map;
+}
+
+QVariantMap with(QVariantMap map, const QString &key, const QVariant &value)
+{
+    map.insert(key, value);
+    return map;
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestConfiguratorChannel : public QObject {
+    Q_OBJECT
+
+    QVariant call(HostPanel &panel, const QString &method, const QVariant &arguments = {})
+    {
+        return panel.invoke(channel_names::kConfigurator, method, arguments);
+    }
+
+private slots:
+    void progress_roundTrips_data()
+    {
+        QTest::addColumn<QVariantMap>("saved");
+        QTest::addColumn<QVariantMap>("loaded");
+        QTest::newRow("every answer") << answers() << answers();
+        QTest::newRow("an empty text deletes its value") << with(answers(), QStringLiteral("catalogName"), QString())
+                                                         << without(answers(), QStringLiteral("catalogName"));
+        QTest::newRow("a text of the wrong type deletes its value")
+            << with(answers(), QStringLiteral("clientName"), 7) << without(answers(), QStringLiteral("clientName"));
+        QTest::newRow("a 64-bit step keeps its low 32 bits")
+            << with(answers(), QStringLiteral("step"), QVariant(qlonglong(0x100000005LL)))
+            << with(answers(), QStringLiteral("step"), 5);
+        QTest::newRow("a missing preset deletes its value") << without(answers(), QStringLiteral("orderFormatPreset"))
+                                                            << without(answers(), QStringLiteral("orderFormatPreset"));
+        QTest::newRow("screen recording kept as a bool")
+            << with(answers(), QStringLiteral("screenRecordingGranted"), true)
+            << with(answers(), QStringLiteral("screenRecordingGranted"), true);
+    }
+
+    void progress_roundTrips()
+    {
+        QFETCH(QVariantMap, saved);
+        QFETCH(QVariantMap, loaded);
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        QCOMPARE(call(panel, channel_names::kSaveProgress, answers()), QVariant());
+        QCOMPARE(call(panel, channel_names::kSaveProgress, saved), QVariant());
+        QCOMPARE(call(panel, channel_names::kLoadProgress).toMap(), loaded);
+    }
+
+    void saveProgress_keepsScreenRecordingWhenNotGiven()
+    {
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        QCOMPARE(call(panel, channel_names::kRequestScreenRecording), QVariant(true));
+        QCOMPARE(call(panel, channel_names::kCheckScreenRecording), QVariant(true));
+        call(panel, channel_names::kSaveProgress, answers());
+        QCOMPARE(call(panel, channel_names::kLoadProgress).toMap().value(QStringLiteral("screenRecordingGranted")),
+                 QVariant(true));
+        // Not a map: nothing is written.
+        call(panel, channel_names::kSaveProgress, QStringLiteral("step 4"));
+        QCOMPARE(call(panel, channel_names::kLoadProgress).toMap().value(QStringLiteral("step")), QVariant(3));
+    }
+
+    void loadProgress_isNullWithoutProgress()
+    {
+        HostPanel panel(false);
+        panel.registry.write(registry_names::kBootstrapKey, QStringLiteral("BootstrapLanguage"),
+                             Value::string(QStringLiteral("pl")));
+        QVERIFY(panel.create());
+        QCOMPARE(call(panel, channel_names::kLoadProgress), QVariant());
+        QCOMPARE(call(panel, channel_names::kCheckScreenRecording), QVariant(false));
+        // A progress value of a type that cannot be read still counts: the map is empty, not null.
+        panel.registry.write(registry_names::kBootstrapKey, QStringLiteral("ProgressLanguage"), Value::dword(1));
+        QCOMPARE(call(panel, channel_names::kLoadProgress), QVariant(QVariantMap()));
+    }
+
+    void completeSetup_makesTheAnswersFinal()
+    {
+        HostPanel panel(false);
+        panel.display.setDpi(144);
+        panel.display.setWorkAreas({QRect(0, 0, 2560, 1400)});
+        QVERIFY(panel.create());
+        call(panel, channel_names::kSaveProgress, answers());
+        QCOMPARE(call(panel, channel_names::kCompleteSetup, without(answers(), QStringLiteral("step"))), QVariant());
+
+        QCOMPARE(panel.bootstrapValue(registry_names::kConfigComplete), std::optional(Value::dword(1)));
+        for (const QString &name : registry_names::kProgressValues)
+            QVERIFY2(!panel.bootstrapValue(name), qPrintable(name));
+        QVERIFY(!panel.bootstrapValue(registry_names::kProgressOrderFormatPreset));
+        QCOMPARE(panel.bootstrapValue(QStringLiteral("BootstrapClientName")),
+                 std::optional(Value::string(QStringLiteral("Żabka Sp. z o.o."))));
+        const auto host = [&panel](const QString &name) {
+            return panel.registry.readDWord(registry_names::kHostKey, name);
+        };
+        QCOMPARE(host(registry_names::kWindowLeft), std::optional<quint32>(1570));
+        QCOMPARE(host(registry_names::kWindowTop), std::optional<quint32>(15));
+        QCOMPARE(host(registry_names::kWindowRight), std::optional<quint32>(2545));
+        QCOMPARE(host(registry_names::kWindowBottom), std::optional<quint32>(2415));
+        QCOMPARE(host(registry_names::kWindowDpi), std::optional<quint32>(144));
+        QVERIFY(!host(registry_names::kWindowRectLogical));
+        // The next start is in normal mode.
+        QVERIFY(!BootstrapMode::isConfiguratorMode(panel.registry));
+    }
+
+    void completeSetup_withoutAMap_stillCompletes()
+    {
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        call(panel, channel_names::kSaveProgress, answers());
+        QCOMPARE(call(panel, channel_names::kCompleteSetup), QVariant());
+        QCOMPARE(panel.bootstrapValue(registry_names::kConfigComplete), std::optional(Value::dword(1)));
+        QCOMPARE(call(panel, channel_names::kLoadProgress), QVariant());
+        QVERIFY(!panel.bootstrapValue(QStringLiteral("BootstrapLanguage")));
+        QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kWindowLeft),
+                 std::optional<quint32>(1260));
+        QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kWindowBottom),
+                 std::optional<quint32>(1610));
+    }
+
+    void bootstrapData_isHandedOverOnceInNormalMode()
+    {
+        HostPanel configurator(false);
+        QVERIFY(configurator.create());
+        call(configurator, channel_names::kCompleteSetup,
+             with(without(answers(), QStringLiteral("step")), QStringLiteral("screenRecordingGranted"), false));
+        configurator.window.reset();
+
+        HostPanel normal;
+        normal.registry.setKeys(configurator.registry.keys());
+        QVERIFY(normal.create());
+        QVERIFY(!normal.window->isConfiguratorMode());
+        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, call(normal, channel_names::kLoadProgress));
+        const QVariantMap expected =
+            with(without(answers(), QStringLiteral("step")), QStringLiteral("screenRecordingGranted"), false);
+        QCOMPARE(normal.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData).toMap(), expected);
+        QCOMPARE(normal.invoke(channel_names::kBootstrap, channel_names::kClearBootstrapData), QVariant());
+        QCOMPARE(normal.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData), QVariant());
+        QCOMPARE(normal.bootstrapValue(registry_names::kConfigComplete), std::optional(Value::dword(1)));
+        QVERIFY(normal.registry.keys().value(registry_names::kBootstrapKey).size() == 1);
+    }
+
+    void bootstrapData_data()
+    {
+        QTest::addColumn<Stored>("stored");
+        QTest::addColumn<QVariant>("expected");
+        QVariantMap recordingOnly;
+        recordingOnly.insert(QStringLiteral("screenRecordingGranted"), true);
+        QTest::newRow("nothing stored") << Stored() << QVariant();
+        QTest::newRow("only screen recording")
+            << Stored{{QStringLiteral("BootstrapScreenRecording"), Value::dword(1)}} << QVariant(recordingOnly);
+        QTest::newRow("a text of another type is absent")
+            << Stored{{QStringLiteral("BootstrapLanguage"), Value::dword(1)}} << QVariant();
+    }
+
+    void bootstrapData()
+    {
+        QFETCH(Stored, stored);
+        QFETCH(QVariant, expected);
+        HostPanel panel;
+        for (const auto &[name, value] : stored)
+            panel.registry.write(registry_names::kBootstrapKey, name, value);
+        QVERIFY(panel.create());
+        QCOMPARE(panel.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData), expected);
+    }
+
+    void pickers_answerTheChoiceOrNull()
+    {
+        QTemporaryDir pictures;
+        const QString logo = pictures.filePath(QStringLiteral("Logo.PNG"));
+        QVERIFY(write(logo, "first"));
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        panel.dialogs->addChoice(QStringLiteral("/home/ala/Zlecenia"));
+        panel.dialogs->addChoice(std::nullopt);
+        QCOMPARE(call(panel, channel_names::kPickDirectory), QVariant(QStringLiteral("/home/ala/Zlecenia")));
+        QCOMPARE(call(panel, channel_names::kPickDirectory), QVariant());
+
+        panel.dialogs->addChoice(std::nullopt);
+        QCOMPARE(call(panel, channel_names::kPickLogo), QVariant());
+        QCOMPARE(panel.dialogs->lastNameFilters(), ConfiguratorChannel::logoNameFilters());
+
+        panel.dialogs->addChoice(logo);
+        const QString copy = call(panel, channel_names::kPickLogo).toString();
+        QCOMPARE(copy, ConfiguratorChannel::defaultLogoFolder() + QStringLiteral("/logo_Logo.PNG"));
+        QVERIFY(copy.startsWith(quorvel::tests::TestEnvironment::current()->root()));
+        QCOMPARE(read(copy), QByteArray("first"));
+
+        // The same name from another folder replaces the copy.
+        QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("other")));
+        const QString other = pictures.filePath(QStringLiteral("other/Logo.PNG"));
+        QVERIFY(write(other, "second"));
+        panel.dialogs->addChoice(other);
+        QCOMPARE(call(panel, channel_names::kPickLogo), QVariant(copy));
+        QCOMPARE(read(copy), QByteArray("second"));
+    }
+
+    void copyLogo_fallsBackToThePickedFile()
+    {
+        QTemporaryDir folder;
+        QCOMPARE(ConfiguratorChannel::copyLogo(folder.filePath(QStringLiteral("gone.png")), folder.path()),
+                 folder.filePath(QStringLiteral("gone.png")));
+        QCOMPARE(ConfiguratorChannel::copyLogo(QStringLiteral("/etc/hostname"), QString()),
+                 QStringLiteral("/etc/hostname"));
+    }
+
+    void unknownMethod_isNotImplemented()
+    {
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException, call(panel, QStringLiteral("finish")));
+        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException,
+                                 panel.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestConfiguratorChannel)
+#include "tst_configurator_channel.moc"

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
+#include "host/channels/channel_names.h"
+#include "host/os/memory_display_info.h"
+#include "host/os/memory_file_dialogs.h"
+#include "host/os/memory_global_hot_key.h"
+#include "host/os/memory_launch_at_login.h"
+#include "host/os/memory_process_launcher.h"
+#include "host/os/memory_registry_store.h"
+#include "host/os/memory_tray_icon.h"
+#include "host/registry_names.h"
+#include "host/window/popover_window.h"
+#include "tests/support/await.h"
+
+#include <QTest>
+
+namespace quorvel::tests {
+
+// The main window on made-up screens, registry and desktop facilities, with an empty application.
+// The fakes stay reachable through the plain pointers.
+struct HostPanel {
+    host::MemoryRegistryStore registry;
+    host::MemoryDisplayInfo display;
+    engine::BinaryMessenger messenger;
+    host::MemoryTrayIcon *tray = nullptr;
+    host::MemoryGlobalHotKey *hotKey = nullptr;
+    host::MemoryLaunchAtLogin *launchAtLogin = nullptr;
+    host::MemoryProcessLauncher *processes = nullptr;
+    host::MemoryFileDialogs *dialogs = nullptr;
+    QList<bool> visibility;
+    QList<int> quits;
+    std::unique_ptr<host::PopoverWindow> window;
+
+    explicit HostPanel(bool configured = true)
+    {
+        if (configured)
+            registry.write(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete,
+                           host::RegistryStore::Value::dword(1));
+        engine::MethodChannel(host::channel_names::kWindowVisibility, messenger)
+            .setMethodCallHandler([this](const engine::MethodCall &call) {
+                if (call.method == host::channel_names::kSetVisible)
+                    visibility.append(call.arguments.toBool());
+                return nothing();
+            });
+    }
+
+    static QCoro::Task<QVariant> nothing() { co_return QVariant(); }
+
+    // The fakes, made before the window so a test can set them up; create() hands them over.
+    host::HostPlatform prepared = fakes();
+
+    host::HostPlatform fakes()
+    {
+        host::HostPlatform platform;
+        platform.tray = std::make_unique<host::MemoryTrayIcon>();
+        platform.hotKey = std::make_unique<host::MemoryGlobalHotKey>();
+        platform.launchAtLogin = std::make_unique<host::MemoryLaunchAtLogin>();
+        platform.processes = std::make_unique<host::MemoryProcessLauncher>();
+        platform.dialogs = std::make_unique<host::MemoryFileDialogs>();
+        tray = static_cast<host::MemoryTrayIcon *>(platform.tray.get());
+        hotKey = static_cast<host::MemoryGlobalHotKey *>(platform.hotKey.get());
+        launchAtLogin = static_cast<host::MemoryLaunchAtLogin *>(platform.launchAtLogin.get());
+        processes = static_cast<host::MemoryProcessLauncher *>(platform.processes.get());
+        dialogs = static_cast<host::MemoryFileDialogs *>(platform.dialogs.get());
+        return platform;
+    }
+
+    // Creates the window and lets its first frame come.
+    bool create()
+    {
+        auto start = [](QWidget *, const QStringList &) { return std::make_unique<QObject>(); };
+        window = std::make_unique<host::PopoverWindow>(host::EngineProject{{}, start}, registry, display, messenger,
+                                                       std::move(prepared));
+        window->setQuitHandler([this](int exitCode) { quits.append(exitCode); });
+        if (!window->create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
+            return false;
+        return QTest::qWaitFor([this] { return !visibility.isEmpty(); });
+    }
+
+    QVariant invoke(const QString &channel, const QString &method, const QVariant &arguments = {})
+    {
+        return await(engine::MethodChannel(channel, messenger).invokeMethod(method, arguments));
+    }
+
+    std::optional<host::RegistryStore::Value> bootstrapValue(const QString &name) const
+    {
+        return registry.read(host::registry_names::kBootstrapKey, name);
+    }
+};
+
+} // namespace quorvel::tests

@@ -1,0 +1,212 @@
+#include "host/window/popover_tray.h"
+#include "tests/host/host_panel.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+using namespace quorvel;
+using namespace quorvel::host;
+using quorvel::tests::HostPanel;
+using Value = RegistryStore::Value;
+
+namespace {
+
+QString snapshot(const QString &name)
+{
+    return qEnvironmentVariable("QUORVEL_TEST_SNAPSHOTS", QDir::tempPath()) + QLatin1Char('/') + name;
+}
+
+QStringList texts(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return items;
+}
+
+} // namespace
+
+class TestPopoverTray : public QObject {
+    Q_OBJECT
+
+private slots:
+    void normalStart_addsTheIconWithItsMenu()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create());
+        QVERIFY(panel.tray->isShown());
+        QCOMPARE(panel.tray->toolTip(), QStringLiteral("Quorvel"));
+        QCOMPARE(panel.tray->icon().pixmap(32).toImage(), PopoverTray::normalIcon().pixmap(32).toImage());
+        QMenu *menu = panel.tray->menu();
+        QVERIFY(menu);
+        QCOMPARE(texts(menu), (QStringList{QStringLiteral("Hide Quorvel"), QStringLiteral("Enable Alt+F Hotkey"),
+                                           QStringLiteral("Position"), QStringLiteral("About..."), QStringLiteral("-"),
+                                           QStringLiteral("Exit")}));
+        QCOMPARE(texts(menu->actions().at(2)->menu()),
+                 (QStringList{QStringLiteral("Top Right"), QStringLiteral("Bottom Right"), QStringLiteral("Top Left"),
+                              QStringLiteral("Bottom Left")}));
+        QVERIFY(panel.window->tray()->action(PopoverTray::kHotKey)->isChecked());
+        QVERIFY(panel.hotKey->isRegistered());
+    }
+
+    void configurator_hasNoTrayAndNoHotKey()
+    {
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        QVERIFY(!panel.window->tray());
+        QCOMPARE(panel.tray->addCount(), 0);
+        QVERIFY(!panel.hotKey->isRegistered());
+    }
+
+    void menu_readsHideWhileThePanelIsVisible()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create());
+        QAction *showHide = panel.window->tray()->action(PopoverTray::kShowHide);
+        panel.tray->openMenu();
+        QCOMPARE(showHide->text(), QStringLiteral("Hide Quorvel"));
+        showHide->trigger();
+        QVERIFY(!panel.window->isVisible());
+        QTRY_COMPARE(panel.visibility, (QList<bool>{true, false}));
+
+        panel.tray->openMenu();
+        QCOMPARE(showHide->text(), QStringLiteral("Show Quorvel"));
+        showHide->trigger();
+        QVERIFY(panel.window->isVisible());
+        QTRY_COMPARE(panel.visibility, (QList<bool>{true, false, true}));
+    }
+
+    void click_togglesOnceHoweverLongItIsHeld()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create());
+        qint64 now = 1000;
+        panel.window->tray()->setClock([&now] { return now; });
+        panel.tray->click();
+        QVERIFY(!panel.window->isVisible());
+        // Holding the button longer than any wait brings nothing further.
+        QTest::qWait(300);
+        QVERIFY(!panel.window->isVisible());
+        // A double click's second report, close behind the first, is the same click.
+        now += 40;
+        panel.tray->doubleClick();
+        QVERIFY(!panel.window->isVisible());
+        now += 200;
+        panel.tray->click();
+        QVERIFY(panel.window->isVisible());
+        QTRY_COMPARE(panel.visibility, (QList<bool>{true, false, true}));
+    }
+
+    void hotKey_offAtStart_canBeSwitchedOnFromTheMenu()
+    {
+        HostPanel panel;
+        panel.registry.write(registry_names::kHostKey, registry_names::kHotkeyEnabled, Value::dword(0));
+        QVERIFY(panel.create());
+        QVERIFY(!panel.hotKey->isRegistered());
+        QAction *hotKey = panel.window->tray()->action(PopoverTray::kHotKey);
+        QVERIFY(!hotKey->isChecked());
+        panel.hotKey->press();
+        QVERIFY(panel.window->isVisible());
+
+        hotKey->trigger();
+        QVERIFY(panel.hotKey->isRegistered());
+        QVERIFY(hotKey->isChecked());
+        QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kHotkeyEnabled),
+                 std::optional<quint32>(1));
+        panel.hotKey->press();
+        QVERIFY(!panel.window->isVisible());
+        panel.hotKey->press();
+        QVERIFY(panel.window->isVisible());
+
+        hotKey->trigger();
+        QVERIFY(!panel.hotKey->isRegistered());
+        QVERIFY(!hotKey->isChecked());
+        QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kHotkeyEnabled),
+                 std::optional<quint32>(0));
+    }
+
+    void hotKey_heldByAnotherProgram_isSilent()
+    {
+        HostPanel panel;
+        panel.hotKey->setTaken(true);
+        QVERIFY(panel.create());
+        QVERIFY(!panel.hotKey->isRegistered());
+        // The menu still shows the hot key on; the key does nothing.
+        QVERIFY(panel.window->tray()->action(PopoverTray::kHotKey)->isChecked());
+        panel.hotKey->press();
+        QVERIFY(panel.window->isVisible());
+    }
+
+    void positionItems_moveThePanel()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create());
+        panel.window->tray()->action(PopoverGeometry::kBottomLeft)->trigger();
+        QCOMPARE(panel.window->geometry(), QRect(10, 330, 428, 700));
+    }
+
+    void alertDot_switchesTheIconAndBack()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create());
+        const QImage normal = PopoverTray::normalIcon().pixmap(32).toImage();
+        const QImage alert = PopoverTray::alertIcon().pixmap(32).toImage();
+        QVERIFY(normal != alert);
+        panel.window->setAlertDot(true);
+        QCOMPARE(panel.tray->icon().pixmap(32).toImage(), alert);
+        panel.window->setAlertDot(false);
+        QCOMPARE(panel.tray->icon().pixmap(32).toImage(), normal);
+        QCOMPARE(panel.tray->toolTip(), QStringLiteral("Quorvel"));
+    }
+
+    void icons_areDrawnAtEverySize()
+    {
+        for (const QIcon &icon : {PopoverTray::normalIcon(), PopoverTray::alertIcon()}) {
+            QCOMPARE(icon.availableSizes(),
+                     (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        }
+        // Both icons at their largest and smallest sizes on a dark notification area.
+        QImage area(560, 300, QImage::Format_ARGB32);
+        area.fill(QColor(0x30, 0x30, 0x30));
+        QPainter painter(&area);
+        painter.drawPixmap(16, 8, PopoverTray::normalIcon().pixmap(256));
+        painter.drawPixmap(288, 8, PopoverTray::alertIcon().pixmap(256));
+        painter.drawPixmap(16, 276, PopoverTray::normalIcon().pixmap(16));
+        painter.drawPixmap(40, 276, PopoverTray::alertIcon().pixmap(16));
+        painter.end();
+        QVERIFY(area.save(snapshot(QStringLiteral("tray_icons.png"))));
+        // The alert dot is red at the lower right; the mark is white.
+        const QImage alert = PopoverTray::alertIcon().pixmap(32).toImage();
+        QCOMPARE(alert.pixelColor(25, 25).red(), 0xE5);
+        QCOMPARE(PopoverTray::normalIcon().pixmap(32).toImage().pixelColor(21, 20), QColor(Qt::white));
+    }
+
+    void exit_releasesTheHotKeyAndTheIconThenEnds()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create());
+        panel.window->tray()->action(PopoverTray::kExit)->trigger();
+        QVERIFY(!panel.hotKey->isRegistered());
+        QVERIFY(!panel.tray->isShown());
+        QVERIFY(!panel.window->hasWindow());
+        QCOMPARE(panel.quits, QList<int>{0});
+    }
+
+    void noNotificationArea_leavesTheHotKeyWorking()
+    {
+        HostPanel panel;
+        panel.tray->setAvailable(false);
+        QVERIFY(panel.create());
+        QVERIFY(!panel.tray->isShown());
+        panel.window->setAlertDot(true); // nothing to update, nothing breaks
+        panel.hotKey->press();
+        QVERIFY(!panel.window->isVisible());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestPopoverTray)
+#include "tst_popover_tray.moc"

@@ -1,0 +1,120 @@
+#include "engine/channels/platform_exception.h"
+#include "host/window/splash_window.h"
+#include "tests/host/host_panel.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+
+#include <QApplication>
+
+using namespace quorvel;
+using namespace quorvel::host;
+using quorvel::tests::HostPanel;
+using Layout = SplashWindow::Layout;
+
+namespace {
+
+QString snapshot(const QString &name)
+{
+    return qEnvironmentVariable("QUORVEL_TEST_SNAPSHOTS", QDir::tempPath()) + QLatin1Char('/') + name;
+}
+
+Layout expectedLayout(QPoint logo, int barHeight, int barWidth, int barLeft, int barTop, int segmentWidth, int step)
+{
+    Layout result;
+    result.logo = logo;
+    result.barHeight = barHeight;
+    result.barWidth = barWidth;
+    result.barLeft = barLeft;
+    result.barTop = barTop;
+    result.segmentWidth = segmentWidth;
+    result.step = step;
+    return result;
+}
+
+} // namespace
+
+class TestSplashWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void computeLayout_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<Layout>("expected");
+        QTest::newRow("96 DPI") << QSize(428, 700) << 96u << expectedLayout({64, 200}, 3, 348, 40, 620, 116, 8);
+        QTest::newRow("144 DPI") << QSize(640, 1045) << 144u << expectedLayout({170, 372}, 5, 520, 60, 925, 173, 12);
+        QTest::newRow("narrower than the bar")
+            << QSize(150, 700) << 96u << expectedLayout({-75, 200}, 3, 160, -5, 620, 60, 8);
+        QTest::newRow("short: the bar stays below the middle")
+            << QSize(428, 120) << 96u << expectedLayout({64, -90}, 3, 348, 40, 80, 116, 8);
+    }
+
+    void computeLayout()
+    {
+        QFETCH(QSize, client);
+        QFETCH(unsigned, dpi);
+        QFETCH(Layout, expected);
+        QCOMPARE(SplashWindow::computeLayout(client, dpi), expected);
+    }
+
+    void bar_slidesAndStartsAgainLeftOfTheTrack()
+    {
+        QWidget parent;
+        parent.resize(428, 700);
+        SplashWindow splash(&parent, [] { return 96u; });
+        QCOMPARE(splash.geometry(), QRect(0, 0, 428, 700));
+        QCOMPARE(splash.barOffset(), 0);
+        splash.advance();
+        QCOMPARE(splash.barOffset(), 8);
+        // 348 + 116 = 464 is the last offset before the wrap.
+        for (int i = 0; i < 57; ++i)
+            splash.advance();
+        QCOMPARE(splash.barOffset(), 464);
+        splash.advance();
+        QCOMPARE(splash.barOffset(), -116);
+    }
+
+    void splash_coversThePanelUntilHidden()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create());
+        SplashWindow *splash = panel.window->splash();
+        QVERIFY(splash);
+        QCOMPARE(splash->geometry(), panel.window->rect());
+        QVERIFY(splash->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // Above the application's view.
+        QCOMPARE(panel.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).last(), splash);
+        panel.window->resize(500, 900);
+        QCOMPARE(splash->geometry(), QRect(0, 0, 500, 900));
+
+        const QImage image = splash->render();
+        QVERIFY(image.save(snapshot(QStringLiteral("splash.png"))));
+        QCOMPARE(image.pixel(5, 5), SplashWindow::kBackground);
+        const Layout current = splash->layout();
+        QCOMPARE(image.pixel(current.barLeft + current.barWidth - 3, current.barTop + 1), SplashWindow::kTrack);
+        QCOMPARE(image.pixel(current.barLeft + 10, current.barTop + 1), SplashWindow::kSegment);
+        int white = 0;
+        for (int x = current.logo.x(); x < current.logo.x() + current.logoSize; ++x)
+            white += qRed(image.pixel(x, current.logo.y() + current.logoSize / 2)) > 200;
+        QVERIFY(white > 10);
+
+        QCOMPARE(panel.invoke(channel_names::kSplash, channel_names::kHideSplash), QVariant());
+        QVERIFY(!panel.window->splash());
+        QCOMPARE(panel.invoke(channel_names::kSplash, channel_names::kHideSplash), QVariant());
+        QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException,
+                                 panel.invoke(channel_names::kSplash, QStringLiteral("showSplash")));
+    }
+
+    void configurator_hasNoSplash()
+    {
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        QVERIFY(!panel.window->splash());
+        QCOMPARE(panel.invoke(channel_names::kSplash, channel_names::kHideSplash), QVariant());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestSplashWindow)
+#include "tst_splash_window.moc"
