@@ -1,14 +1,41 @@
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
 #include "engine/platform/user_temp_folder.h"
+#include "host/channels/channel_names.h"
 #include "host/os/file_registry_store.h"
+#include "host/os/memory_display_info.h"
+#include "host/os/qt_process_launcher.h"
 #include "host/registry_names.h"
+#include "host/window/popover_window.h"
+#include "tests/host/host_panel.h"
+#include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
 #include <QProcess>
 
+#include <csignal>
+
 using namespace quorvel;
 using quorvel::tests::SqliteFile;
 using quorvel::tests::TestEnvironment;
+
+namespace {
+
+// Starts the real program in place of the running one, and remembers the new process.
+class ProgramLauncher : public host::QtProcessLauncher {
+public:
+    QString programPath() const override { return QStringLiteral(QUORVEL_BINARY); }
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        ++starts;
+        return QProcess::startDetached(program, arguments, QString(), &pid);
+    }
+    int starts = 0;
+    qint64 pid = 0;
+};
+
+} // namespace
 
 // Starts the real program on the test's empty home, as a user would on a new machine.
 class TestStart : public QObject {
@@ -23,6 +50,11 @@ class TestStart : public QObject {
     static QString database()
     {
         return TestEnvironment::current()->home() + QStringLiteral("/.local/share/Quorvel/Quorvel_DB.db");
+    }
+
+    static QString registryPath()
+    {
+        return TestEnvironment::current()->home() + QStringLiteral("/.config/Quorvel/registry.json");
     }
 
     // Runs the program until `ready` holds, then ends it.
@@ -66,6 +98,70 @@ private slots:
                  QStringLiteral("[App] file indicates normal\n[App] main isConfigurator=false\n"
                                 "[App] main branch normal\n"));
         QCOMPARE(SqliteFile(database()).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+    }
+
+    void completedConfigurator_restartsIntoNormalMode()
+    {
+        QFile::remove(registryPath());
+        QFile::remove(tempFile(QStringLiteral("quorvel_bootstrap_app.log")));
+        runUntil([] { return read(tempFile(QStringLiteral("quorvel_bootstrap_app.log"))).contains("main branch"); });
+        QCOMPARE(read(tempFile(QStringLiteral("quorvel_bootstrap_mode.txt"))), QStringLiteral("configurator"));
+
+        // The configurator's last step, on the host the program runs, with the program's own registry.
+        QFile::remove(tempFile(QStringLiteral("quorvel_bootstrap_app.log")));
+        host::FileRegistryStore registry(registryPath());
+        host::MemoryDisplayInfo display;
+        engine::BinaryMessenger messenger;
+        quorvel::tests::HostPanel fakes;
+        auto launcher = std::make_unique<ProgramLauncher>();
+        ProgramLauncher *program = launcher.get();
+        host::HostPlatform platform = std::move(fakes.prepared);
+        platform.processes = std::move(launcher);
+        auto start = [](QWidget *, const QStringList &) { return std::make_unique<QObject>(); };
+        host::PopoverWindow window(host::EngineProject{{}, start}, registry, display, messenger, std::move(platform));
+        QList<int> quits;
+        window.setQuitHandler([&quits](int exitCode) { quits.append(exitCode); });
+        QVERIFY(window.create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)));
+        QVERIFY(window.isConfiguratorMode());
+
+        QVariantMap answers;
+        answers.insert(QStringLiteral("language"), QStringLiteral("pl"));
+        answers.insert(QStringLiteral("clientName"), QStringLiteral("Ala"));
+        answers.insert(QStringLiteral("orderFormatPreset"), 1);
+        const engine::MethodChannel configurator(host::channel_names::kConfigurator, messenger);
+        quorvel::tests::await(configurator.invokeMethod(host::channel_names::kCompleteSetup, answers));
+        quorvel::tests::await(configurator.invokeMethod(host::channel_names::kRestartApp));
+        QCOMPARE(program->starts, 1);
+        QCOMPARE(quits, QList<int>{0});
+
+        // The new process decides its own mode from what the configurator left.
+        const auto stopNew = qScopeGuard([program] {
+            if (program->pid > 0)
+                ::kill(static_cast<pid_t>(program->pid), SIGTERM);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(read(tempFile(QStringLiteral("quorvel_bootstrap_app.log"))).contains("main branch"),
+                                 20000);
+        QCOMPARE(read(tempFile(QStringLiteral("quorvel_bootstrap_mode.txt"))), QStringLiteral("normal"));
+        QCOMPARE(read(tempFile(QStringLiteral("quorvel_bootstrap_app.log"))),
+                 QStringLiteral("[App] file indicates normal\n[App] main isConfigurator=false\n"
+                                "[App] main branch normal\n"));
+        QVERIFY(read(tempFile(QStringLiteral("quorvel_tray.log"))).contains(QStringLiteral("normal mode enabled")));
+
+        // The answers wait in the registry for the application's import, which reads them once:
+        // after clearBootstrapData nothing is handed over again.
+        host::FileRegistryStore after(registryPath());
+        quorvel::tests::HostPanel normal;
+        normal.registry.setKeys({{host::registry_names::kBootstrapKey, {}}});
+        for (const QString &name :
+             {QStringLiteral("BootstrapLanguage"), QStringLiteral("BootstrapClientName"),
+              host::registry_names::kBootstrapOrderFormatPreset, host::registry_names::kConfigComplete})
+            normal.registry.write(host::registry_names::kBootstrapKey, name,
+                                  *after.read(host::registry_names::kBootstrapKey, name));
+        QVERIFY(normal.create());
+        QCOMPARE(normal.invoke(host::channel_names::kBootstrap, host::channel_names::kGetBootstrapData).toMap(),
+                 answers);
+        normal.invoke(host::channel_names::kBootstrap, host::channel_names::kClearBootstrapData);
+        QCOMPARE(normal.invoke(host::channel_names::kBootstrap, host::channel_names::kGetBootstrapData), QVariant());
     }
 };
 
