@@ -26,11 +26,9 @@ namespace {
 const QString kDeletedSuffix = QStringLiteral("_DELETED");
 const QString kDocsFolder = QStringLiteral("_Docs");
 const QString kDefaultCatalog = QStringLiteral("Orders");
-// The fixed messages of folder creation; the callers show them as they are. (The two with U+FFFD keep the
-// replacement character where a Polish letter was lost, as users have always seen them.)
-const QString kNoAccessMessage = QString::fromUtf8("Brak dostepu do katalogu zam\xEF\xBF\xBDwien");
-const QString kSourceMissingMessage = QString::fromUtf8("Folder zr\xEF\xBF\xBD"
-                                                        "dlowy nie istnieje: ");
+// The fixed messages of folder creation; the callers show them as they are.
+const QString kNoAccessMessage = QStringLiteral("Brak dostępu do katalogu zamówień");
+const QString kSourceMissingMessage = QStringLiteral("Folder źródłowy nie istnieje: ");
 const QString kCreateErrorMessage = QStringLiteral("Error creating directories");
 const QString kWorkFolderMissingMessage = QStringLiteral("Nie udalo sie utworzyc katalogu zlecenia");
 

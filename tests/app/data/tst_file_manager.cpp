@@ -333,8 +333,7 @@ private slots:
             await(FileManager::copyDirectory(source, m_base + "/target", QStringLiteral("x")));
             QFAIL("a missing source should raise");
         } catch (const FileSystemError &error) {
-            QCOMPARE(error.text(), QString::fromUtf8("Folder zr\xEF\xBF\xBD"
-                                                     "dlowy nie istnieje: ") +
+            QCOMPARE(error.text(), QStringLiteral("Folder źródłowy nie istnieje: ") +
                                        source);
         }
         QVERIFY(!QFileInfo::exists(m_base + "/target"));
