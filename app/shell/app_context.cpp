@@ -8,6 +8,7 @@
 #include "app/shell/change_notifier.h"
 #include "app/shell/drag_buttons_visibility_notifier.h"
 #include "app/shell/theme_notifier.h"
+#include "app/time/timer_service.h"
 
 namespace quorvel::app {
 
@@ -54,6 +55,11 @@ OrderNavigationNotifier &AppContext::orderNavigation()
 ThemeNotifier &AppContext::theme()
 {
     return lazily(m_theme);
+}
+
+TimerService &AppContext::timer()
+{
+    return lazily(m_timer);
 }
 
 DeadlineNotifier &AppContext::deadlines()

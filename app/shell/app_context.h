@@ -13,11 +13,11 @@ class DeadlineNotifier;
 class DragButtonsVisibilityNotifier;
 class OrderNavigationNotifier;
 class ThemeNotifier;
+class TimerService;
 class TotalCostNotifier;
 
 // The root state holders, looked up by the screens. Each is created at its first lookup and lives
-// as long as the root; the date-format preferences are the process's existing instance. The timer
-// joins here with its screen.
+// as long as the root; the date-format preferences are the process's existing instance.
 class AppContext : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
     DateFormatPreferences &dateFormatPreferences();
     OrderNavigationNotifier &orderNavigation();
     ThemeNotifier &theme();
+    TimerService &timer();
     DeadlineNotifier &deadlines();
     TotalCostNotifier &totalCost();
     BottomSheetNotifier &bottomSheet();
@@ -40,6 +41,7 @@ public:
 private:
     std::unique_ptr<OrderNavigationNotifier> m_orderNavigation;
     std::unique_ptr<ThemeNotifier> m_theme;
+    std::unique_ptr<TimerService> m_timer;
     std::unique_ptr<DeadlineNotifier> m_deadlines;
     std::unique_ptr<TotalCostNotifier> m_totalCost;
     std::unique_ptr<BottomSheetNotifier> m_bottomSheet;

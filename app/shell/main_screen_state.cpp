@@ -17,6 +17,7 @@
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/scaffold_messenger.h"
 #include "app/shell/view_dot.h"
+#include "app/time/timer_service.h"
 #include "engine/prefs/preferences.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace quorvel::app {
 
@@ -61,6 +63,35 @@ QLabel *headingLine(const QString &text, const QColor &color, QWidget *parent)
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+// One line that ends in an ellipsis when it does not fit.
+class ElidedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+QLabel *titleLine(QLabel *label)
+{
+    QFont font = label->font();
+    font.setPixelSize(11);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
 }
 
@@ -120,15 +151,43 @@ void MainScreenState::buildHeader()
     m_logo = new AdaptiveLogo(m_context.theme(), 71, 23, m_header);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
+    m_workingOn = new QWidget(m_header);
+    m_workingOn->setObjectName(QStringLiteral("workingOnLabel"));
+    m_workingOn->setCursor(Qt::PointingHandCursor);
+    m_workingOn->installEventFilter(this);
+    auto *lines = new QVBoxLayout(m_workingOn);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    lines->addStretch();
+    lines->addWidget(titleLine(new QLabel(S::current().appbar_working_on(), m_workingOn)));
+    m_workingOnDescription = titleLine(new ElidedLabel(m_workingOn));
+    m_workingOnDescription->setObjectName(QStringLiteral("workingOnDescription"));
+    lines->addWidget(m_workingOnDescription);
+    lines->addStretch();
     // The timer bar goes into this slot, kept out of the window-drag strip.
     m_timerSlot = new QWidget(m_header);
     m_timerSlot->setObjectName(QStringLiteral("timerBarSlot"));
     row->addWidget(m_back);
     row->addSpacing(8);
     row->addWidget(m_logo);
+    row->addWidget(m_workingOn, 1);
     row->addStretch();
     row->addSpacing(8);
     row->addWidget(m_timerSlot);
+    connect(&m_context.timer(), &TimerService::changed, this, &MainScreenState::updateTitle);
+    updateTitle();
+}
+
+void MainScreenState::updateTitle()
+{
+    const TimerService &timer = m_context.timer();
+    const std::optional<QString> description =
+        timer.activeSessionId() ? timer.activeSessionDescription() : std::nullopt;
+    const bool working = description && !description->isEmpty();
+    if (working && m_workingOnDescription->text() != description->trimmed())
+        m_workingOnDescription->setText(description->trimmed());
+    m_workingOn->setVisible(working);
+    m_logo->setVisible(!working);
 }
 
 void MainScreenState::buildBody()
@@ -261,6 +320,10 @@ bool MainScreenState::eventFilter(QObject *watched, QEvent *event)
     }
     if (release && watched == m_clientLine) {
         m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kClients);
+        return true;
+    }
+    if (release && watched == m_workingOn) {
+        runDetached(openActiveSessionOrder(m_context.timer().activeSessionOrderId()));
         return true;
     }
     if (release && watched == m_logo && m_restart) {

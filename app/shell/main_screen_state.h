@@ -80,6 +80,8 @@ protected:
 
 private:
     void buildHeader();
+    // The header's title: what the stopwatch works on when its session has a description, else the logo.
+    void updateTitle();
     void buildBody();
     void layoutChildren();
     void loadLastView();
@@ -111,6 +113,8 @@ private:
     QWidget *m_header = nullptr;
     QToolButton *m_back = nullptr;
     AdaptiveLogo *m_logo = nullptr;
+    QWidget *m_workingOn = nullptr;
+    QLabel *m_workingOnDescription = nullptr;
     QWidget *m_timerSlot = nullptr;
     QWidget *m_body = nullptr;
     QLabel *m_headingTop = nullptr;

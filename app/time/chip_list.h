@@ -1,19 +1,84 @@
 #pragma once
 
+#include "engine/db/row.h"
+
+#include <QList>
+#include <QString>
+
 #include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
 
 namespace quorvel::app {
 
-// The session chips of an order and the running session bound to the stopwatch. The main screen
-// keeps the running session's time written through these two operations.
+class TimerService;
+
+// The session chips of an order and the running session bound to the stopwatch: pricing a session's time and
+// moving the stopwatch's whole seconds into its row. Time is written every 15 seconds by the main screen and when
+// the session is completed; nowhere else.
 class ChipList {
 public:
-    // Adds the seconds counted since the previous call to the bound session's row. Nothing is bound
-    // while the program has no stopwatch, so nothing is written.
+    static inline const QString kWorkType = QStringLiteral("work");
+    static inline const QString kCorrectionType = QStringLiteral("correction");
+
+    // Reloads the order's sessions (order id); not awaited.
+    using UpdatedCallback = std::function<void(qint64 orderId)>;
+    // Recomputes the order's stored total (order id); awaited.
+    using ChangedCallback = std::function<QCoro::Task<>(qint64 orderId)>;
+
+    // Which chip the stopwatch serves and whom to tell when its time is written.
+    struct ActiveSessionBinding {
+        qint64 sessionId = 0;
+        QString type;
+        qint64 orderId = 0;
+        UpdatedCallback onUpdated;
+        ChangedCallback onChanged;
+    };
+
+    // The hourly price of whole minutes at a rate, with the current billing unit (half or whole hours).
+    static double calculateHourlyPrice(int minutes, double rate);
+    // The price a session row would have at the given whole minutes: a fixed price or a row without rate keeps
+    // its stored price; a time budget is the minimum.
+    static double calculateDynamicPrice(const engine::Row &session, int minutes);
+
+    // Adds seconds to a session row, re-prices it and moves the order's total by the change of price; then tells
+    // `onUpdated` and, with `notifyChanged`, awaits `onChanged`. A missing row writes nothing and tells no one.
+    // The read and the writes run as one transaction, so updates of one session never overlap.
+    static QCoro::Task<> updateSessionDuration(qint64 sessionId, int deltaSeconds, QString sessionType, qint64 orderId,
+                                               UpdatedCallback onUpdated, ChangedCallback onChanged,
+                                               bool notifyChanged);
+
+    // Writes the root timer's unsaved whole seconds of the bound session, which stays bound. Seconds of an earlier
+    // write that failed go with them; a failure keeps them for the next call and then reaches the caller.
     static QCoro::Task<> persistActiveSession();
-    // Writes the bound session's last seconds, then stops and unbinds it. Nothing is bound while the
-    // program has no stopwatch.
+    // Completes the root timer's bound session.
     static QCoro::Task<> stopActiveSession();
+    // Takes the bound session's unsaved seconds, unbinds it (before any waiting) and writes them, telling the
+    // bound chip's callbacks. A failed write is not reported; its seconds wait for the next persist.
+    static QCoro::Task<> completeActiveSession(TimerService *timerService = nullptr);
+
+    static void setActiveSessionBinding(ActiveSessionBinding binding);
+    static void clearActiveSessionBinding();
+    static const std::optional<ActiveSessionBinding> &activeSessionBinding();
+
+    // Seconds whose write failed, waiting for the next persist: one entry per session.
+    struct UnsavedTime {
+        qint64 sessionId = 0;
+        QString type;
+        qint64 orderId = 0;
+        int seconds = 0;
+    };
+    static QList<UnsavedTime> unsavedTime();
+    // Test hook: no binding and no unsaved time.
+    static void resetForTests();
+
+private:
+    static QCoro::Task<> persist(TimerService *timer);
+    // Writes each entry; the entry of `completed` (when given) with its callbacks and the flag set. Entries whose
+    // write fails are kept as unsaved time; with `rethrow` the first failure then reaches the caller.
+    static QCoro::Task<> writeAll(QList<UnsavedTime> entries, std::optional<ActiveSessionBinding> completed,
+                                  bool rethrow);
 };
 
 } // namespace quorvel::app

@@ -1,0 +1,58 @@
+#include "app/time/sound_effect_player.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+
+#include <qcoro/qcorosignal.h>
+
+namespace quorvel::app {
+
+namespace {
+// Outside the coroutine body: GCC 12 may destroy temporaries beside a co_await twice.
+QCoro::Task<> statusChange(QSoundEffect *effect, std::chrono::milliseconds timeout)
+{
+    co_await qCoro(effect, &QSoundEffect::statusChanged, timeout);
+}
+} // namespace
+
+SoundEffectPlayer::SoundEffectPlayer() = default;
+
+SoundEffectPlayer::~SoundEffectPlayer()
+{
+    for (const QPointer<QSoundEffect> &effect : std::as_const(m_effects))
+        delete effect.data();
+}
+
+QUrl SoundEffectPlayer::assetFor(const QString &name)
+{
+    return QUrl(name == kStart ? kStartAsset : kEndAsset);
+}
+
+QSoundEffect *SoundEffectPlayer::effectFor(const QUrl &asset)
+{
+    QPointer<QSoundEffect> &effect = m_effects[asset];
+    if (!effect) {
+        effect = new QSoundEffect;
+        effect->setLoopCount(1);
+        effect->setSource(asset);
+    }
+    return effect;
+}
+
+QCoro::Task<> SoundEffectPlayer::play(QString name)
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        throw SoundError("no audio output device for the sound \"" + name.toStdString() + '"');
+    const QUrl asset = assetFor(name);
+    QPointer<QSoundEffect> effect = effectFor(asset);
+    if (effect->status() == QSoundEffect::Null || effect->status() == QSoundEffect::Loading)
+        co_await statusChange(effect, kLoadTimeout);
+    if (!effect)
+        co_return; // the player went while the sound loaded
+    if (effect->status() != QSoundEffect::Ready)
+        throw SoundError("the sound " + asset.toString().toStdString() + " could not be loaded");
+    effect->play();
+}
+
+} // namespace quorvel::app

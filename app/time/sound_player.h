@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <stdexcept>
+
+namespace quorvel::app {
+
+// A sound that could not be played: no audio output, or an asset that does not load.
+class SoundError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Plays the program's short sounds by name, once each.
+class SoundPlayer {
+public:
+    static inline const QString kStart = QStringLiteral("start");
+    static inline const QString kEnd = QStringLiteral("end");
+
+    virtual ~SoundPlayer() = default;
+    // Completes once the sound has been handed to the audio output; throws SoundError when it cannot be.
+    virtual QCoro::Task<> play(QString name) = 0;
+};
+
+} // namespace quorvel::app
