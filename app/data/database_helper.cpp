@@ -20,7 +20,8 @@ DatabaseHelper::DatabaseHelper()
       m_orders([this] { return database(); }),
       m_sessions([this] { return database(); }, [this](QString key) { return getSettingSafe(std::move(key)); },
                  [this] { return halfHourPricing(); }),
-      m_orderQueries([this] { return database(); })
+      m_orderQueries([this] { return database(); }), m_backups(*this), m_scheduler(m_backups),
+      m_restorer(*this, m_backups), m_importer(*this, m_backups)
 {
 }
 
@@ -80,13 +81,18 @@ QCoro::Task<QString> DatabaseHelper::getDatabasePath()
     co_return databaseFilePath();
 }
 
-QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseHelper::ensureDatabaseIntegrity()
+QCoro::Task<> DatabaseHelper::closeConnection()
 {
-    co_return std::nullopt;
+    ++m_generation;
+    const std::shared_ptr<engine::Database> connection = std::exchange(m_connection, nullptr);
+    m_settings.clearCache();
+    if (connection)
+        co_await connection->close();
 }
 
 void DatabaseHelper::resetForTests()
 {
+    m_scheduler.stop();
     dropConnection();
     m_databaseFolder.reset();
     m_settings.resetHalfHourPricing();

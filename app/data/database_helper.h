@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/data/backup_service.h"
 #include "app/data/client_store.h"
+#include "app/data/daily_backup_scheduler.h"
+#include "app/data/database_importer.h"
 #include "app/data/database_recovery_info.h"
+#include "app/data/database_restorer.h"
 #include "app/data/order_queries.h"
 #include "app/data/order_store.h"
 #include "app/data/session_store.h"
@@ -32,15 +36,56 @@ public:
     std::optional<QString> databaseFolder() const { return m_databaseFolder; }
 
     // The check of the database file before it is opened at start: absent when the file was
-    // present and usable. Restoring from backups is not built yet, so this reports nothing.
-    QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
+    // present and reads as a good database; otherwise whether a backup was put in its place.
+    QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity()
+    {
+        return m_restorer.ensureDatabaseIntegrity();
+    }
 
-    // Starts the daily backup check. Backups are not built yet: this does nothing so far.
-    void startDailyBackupScheduler() {}
+    // Daily backups: the periodic check runs while the application does (started without waiting).
+    void startDailyBackupScheduler() { m_scheduler.start(); }
+    void stopDailyBackupScheduler() { m_scheduler.stop(); }
+    // The path of the backup written, or nothing; never throws. "Back up now" passes force.
+    QCoro::Task<std::optional<QString>> autoBackupDatabase(bool force = false)
+    {
+        return m_backups.autoBackupDatabase(force);
+    }
+    bool isAutoBackupEnabled() const { return m_backups.isAutoBackupEnabled(); }
+    bool setAutoBackupEnabled(bool enabled) { return m_backups.setAutoBackupEnabled(enabled); }
+    std::optional<QString> getAutoBackupDirectory() const { return m_backups.getAutoBackupDirectory(); }
+    bool setAutoBackupDirectory(const std::optional<QString> &folder)
+    {
+        return m_backups.setAutoBackupDirectory(folder);
+    }
+    bool isBackupEncryptionEnabled() const { return m_backups.isBackupEncryptionEnabled(); }
+    bool setBackupEncryptionEnabled(bool enabled) { return m_backups.setBackupEncryptionEnabled(enabled); }
+    QCoro::Task<std::optional<QString>> getBackupEncryptionPassword()
+    {
+        return m_backups.getBackupEncryptionPassword();
+    }
+    QCoro::Task<bool> hasBackupEncryptionPassword() { return m_backups.hasBackupEncryptionPassword(); }
+    QCoro::Task<> setBackupEncryptionPassword(QString password)
+    {
+        return m_backups.setBackupEncryptionPassword(std::move(password));
+    }
+    QCoro::Task<> clearBackupEncryptionPassword() { return m_backups.clearBackupEncryptionPassword(); }
+    QVariantMap getLastBackupInfo() const { return m_backups.getLastBackupInfo(); }
+
+    // Replaces the database with the file (a backup or another database) and opens it again; throws on failure.
+    QCoro::Task<> importDatabaseFromFile(QString file, std::optional<QString> password = std::nullopt)
+    {
+        return m_importer.importDatabaseFromFile(std::move(file), std::move(password));
+    }
+
+    BackupService &backups() { return m_backups; }
+    DailyBackupScheduler &backupScheduler() { return m_scheduler; }
+    DatabaseRestorer &restorer() { return m_restorer; }
 
     // Lets the current connection go and empties the settings cache: every path that drops or
     // replaces the connection (a new folder, a restore, an import) comes through here.
     void dropConnection();
+    // The same, completing once the file is closed.
+    QCoro::Task<> closeConnection();
 
     QCoro::Task<std::optional<QString>> getSetting(QString key, bool throwOnMissing = true)
     {
@@ -95,6 +140,10 @@ private:
     OrderStore m_orders;
     SessionStore m_sessions;
     OrderQueries m_orderQueries;
+    BackupService m_backups;
+    DailyBackupScheduler m_scheduler;
+    DatabaseRestorer m_restorer;
+    DatabaseImporter m_importer;
 };
 
 } // namespace quorvel::app

@@ -17,4 +17,22 @@ inline const QString kHasRunBefore = QStringLiteral("has_run_before");
 // Text: the interface's primary colour as eight upper-case hexadecimal digits, alpha first ("FF60827D").
 inline const QString kPrimaryColor = QStringLiteral("primaryColor");
 
+// Bool: daily backups on or off; absent means on.
+inline const QString kAutoBackupEnabled = QStringLiteral("auto_backup_enabled");
+
+// Text: the folder backups go to; absent means the folder of the database file.
+inline const QString kAutoBackupDirectory = QStringLiteral("auto_backup_directory");
+
+// Bool: backups are written as encrypted containers; absent means off.
+inline const QString kBackupEncryptionEnabled = QStringLiteral("backup_encryption_enabled");
+
+// Text "yyyy-MM-dd": the local date of the last scheduled backup run that wrote (or found) the day's backup.
+inline const QString kLastBackupDate = QStringLiteral("last_backup_date");
+
+// Text: the full path of the last backup written.
+inline const QString kLastBackupPath = QStringLiteral("last_backup_path");
+
+// Text: when that backup was finished, ISO-8601 local time without zone, with milliseconds.
+inline const QString kLastBackupTimestamp = QStringLiteral("last_backup_timestamp");
+
 } // namespace quorvel::app::preference_keys

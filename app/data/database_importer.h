@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace quorvel::app {
+
+class BackupService;
+class DatabaseHelper;
+
+// Replaces the application's database with a file the user picked (a backup, plain or encrypted, or another
+// SQLite database) and opens it again, keeping the replaced file as "<database>.bak". At every moment the database
+// path holds either the old file or the new one, whole.
+class DatabaseImporter {
+public:
+    static inline const QString kBackupSuffix = QStringLiteral(".bak");
+
+    DatabaseImporter(DatabaseHelper &helper, BackupService &backups);
+
+    // Completes when the imported database is open; throws BackupError, FileSystemError or the database's error,
+    // with the database left as it was (or put back from the ".bak" copy when the imported file does not open).
+    QCoro::Task<> importDatabaseFromFile(QString file, std::optional<QString> password = std::nullopt);
+
+    // Copies the closed database file to its path followed by ".bak", replacing an older copy.
+    static QCoro::Task<> backupDatabase(QString databasePath);
+
+private:
+    QCoro::Task<bool> isEncrypted(QString file);
+    QCoro::Task<> putInPlace(QString source, QString databasePath);
+
+    DatabaseHelper &m_helper;
+    BackupService &m_backups;
+};
+
+} // namespace quorvel::app
