@@ -2,9 +2,13 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace quorvel::host {
 
@@ -13,7 +17,6 @@ namespace {
 QFileDialog *folderDialog(QWidget *owner)
 {
     auto *dialog = new QFileDialog(owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     // The whole machine, as the desktop shows its drives.
@@ -31,13 +34,32 @@ QFileDialog *fileDialog(QWidget *owner, const QStringList &nameFilters)
     return dialog;
 }
 
+// How the dialog ended: its result, or rejected when it went away with its owner before closing.
+QFuture<int> closing(QFileDialog *dialog)
+{
+    auto promise = std::make_shared<QPromise<int>>();
+    auto settled = std::make_shared<bool>(false);
+    const auto settle = [promise, settled](int result) {
+        if (*settled)
+            return;
+        *settled = true;
+        promise->addResult(result);
+        promise->finish();
+    };
+    promise->start();
+    QObject::connect(dialog, &QDialog::finished, dialog, settle);
+    QObject::connect(dialog, &QObject::destroyed, [settle] { settle(QDialog::Rejected); });
+    return promise->future();
+}
+
 // Shows the dialog and answers its one chosen path once it closes; the dialog is deleted afterwards.
 QCoro::Task<std::optional<QString>> choose(QFileDialog *dialog)
 {
     QPointer<QFileDialog> guard(dialog);
     dialog->setWindowModality(Qt::WindowModal);
+    QFuture<int> closed = closing(dialog);
     dialog->open();
-    const auto result = co_await qCoro(dialog, &QFileDialog::finished);
+    const int result = co_await closed;
     if (!guard)
         co_return std::nullopt;
     std::optional<QString> chosen;

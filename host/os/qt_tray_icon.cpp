@@ -11,8 +11,7 @@ QtTrayIcon::~QtTrayIcon() = default;
 
 bool QtTrayIcon::add(const QIcon &icon, const QString &toolTip, QMenu *menu)
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return false;
+    // Shown even without a notification area: the toolkit docks the icon once one appears.
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>();
         connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -35,7 +34,7 @@ bool QtTrayIcon::add(const QIcon &icon, const QString &toolTip, QMenu *menu)
     m_icon->setToolTip(toolTip);
     m_icon->setContextMenu(menu);
     m_icon->show();
-    return m_icon->isVisible();
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void QtTrayIcon::setIcon(const QIcon &icon)

@@ -18,7 +18,8 @@ public:
 
     using QObject::QObject;
 
-    // Puts the icon in the notification area; false when the desktop has none.
+    // Puts the icon in the notification area; false when the desktop has none (yet: the icon appears
+    // when one is started later).
     virtual bool add(const QIcon &icon, const QString &toolTip, QMenu *menu) = 0;
     virtual void setIcon(const QIcon &icon) = 0;
     virtual void remove() = 0;

@@ -107,9 +107,9 @@ void PopoverTray::addTrayIcon()
     QIcon icon = m_alertDot && !m_alertIcon.isNull() ? m_alertIcon : m_normalIcon;
     if (icon.isNull())
         icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-    m_iconAdded = m_tray.add(icon, kToolTip, m_menu.get());
-    HostLog::write(m_iconAdded ? QStringLiteral("[Quorvel] Tray icon added.\n")
-                               : QStringLiteral("[Quorvel] Tray icon could not be added: no notification area\n"));
+    const bool added = m_tray.add(icon, kToolTip, m_menu.get());
+    HostLog::write(added ? QStringLiteral("[Quorvel] Tray icon added.\n")
+                         : QStringLiteral("[Quorvel] Tray icon could not be added: no notification area\n"));
 }
 
 QAction *PopoverTray::action(int command) const
@@ -136,7 +136,7 @@ void PopoverTray::updateTrayMenu()
 
 void PopoverTray::updateTrayIcon()
 {
-    if (!m_menu || !m_iconAdded)
+    if (!m_menu)
         return;
     QIcon icon = m_alertDot && !m_alertIcon.isNull() ? m_alertIcon : m_normalIcon;
     if (icon.isNull())
@@ -218,9 +218,8 @@ void PopoverTray::runCommand(int command)
 void PopoverTray::tearDown()
 {
     m_hotKey.unregisterHotKey();
-    if (m_iconAdded)
+    if (m_menu)
         m_tray.remove();
-    m_iconAdded = false;
     m_menu.reset();
 }
 

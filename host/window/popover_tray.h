@@ -74,7 +74,6 @@ private:
     QIcon m_normalIcon;
     QIcon m_alertIcon;
     bool m_alertDot = false;
-    bool m_iconAdded = false;
     std::optional<qint64> m_lastClick;
     std::function<qint64()> m_now;
 };

@@ -202,7 +202,9 @@ private slots:
         panel.tray->setAvailable(false);
         QVERIFY(panel.create());
         QVERIFY(!panel.tray->isShown());
-        panel.window->setAlertDot(true); // nothing to update, nothing breaks
+        // The icon keeps following the alert dot, for when a notification area appears.
+        panel.window->setAlertDot(true);
+        QCOMPARE(panel.tray->icon().pixmap(32).toImage(), PopoverTray::alertIcon().pixmap(32).toImage());
         panel.hotKey->press();
         QVERIFY(!panel.window->isVisible());
     }
