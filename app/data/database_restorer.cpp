@@ -70,6 +70,11 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
     const bool exists = QFileInfo::exists(databasePath);
     try {
         const BackupLock::Guard guard = co_await m_backups.lock().acquire();
+        if (QFileInfo(databasePath).isDir()) {
+            // Not a database file of ours: left alone, and nothing is put over it.
+            qWarning("[DatabaseHelper] A folder stands at the database path; nothing restored");
+            co_return nothingRestored();
+        }
         if (exists && co_await DatabaseFileValidator::validate(databasePath))
             co_return std::nullopt;
         if (exists || anyCompanion(databasePath)) {

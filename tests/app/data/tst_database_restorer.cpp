@@ -200,6 +200,17 @@ private slots:
         helper().setDatabasePath(m_world->dataFolder());
     }
 
+    void folderAtTheDatabasePath_leftAlone()
+    {
+        QVERIFY(QDir().mkpath(m_world->databasePath()));
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                      QStringLiteral("b14"));
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().ensureDatabaseIntegrity());
+        QVERIFY(info && !info->restored);
+        QVERIFY(QFileInfo(m_world->databasePath()).isDir());
+        QDir(m_world->databasePath()).removeRecursively();
+    }
+
     void staleTempFolders_removedAtStart()
     {
         QDir().mkpath(QDir::tempPath() + QStringLiteral("/quorvel_db_backup_Ab12Cd/inner"));
