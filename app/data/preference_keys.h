@@ -35,4 +35,16 @@ inline const QString kLastBackupPath = QStringLiteral("last_backup_path");
 // Text: when that backup was finished, ISO-8601 local time without zone, with milliseconds.
 inline const QString kLastBackupTimestamp = QStringLiteral("last_backup_timestamp");
 
+// Text list: the descriptions of the latest created orders, newest first, no repeats, at most 50.
+inline const QString kDescHistory = QStringLiteral("desc_history");
+
+// Text list: the price texts of the latest created orders, same rule.
+inline const QString kPriceHistory = QStringLiteral("price_history");
+
+// Text: the id of the client of the last created order; the new-order form preselects it.
+inline const QString kLastSelectedClient = QStringLiteral("last_selected_client");
+
+// Text: the id of the orderer of the last created order.
+inline const QString kLastSelectedOrderer = QStringLiteral("last_selected_orderer");
+
 } // namespace quorvel::app::preference_keys

@@ -4,13 +4,8 @@ namespace quorvel::app {
 
 void OrderNavigationNotifier::setRequest(const OrderNavigationRequest &request)
 {
-    m_request = request;
+    m_pendingRequest = request;
     emit changed();
-}
-
-std::optional<OrderNavigationRequest> OrderNavigationNotifier::takeRequest()
-{
-    return std::exchange(m_request, std::nullopt);
 }
 
 } // namespace quorvel::app

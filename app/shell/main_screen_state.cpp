@@ -473,7 +473,7 @@ QCoro::Task<> MainScreenState::openActiveSessionOrder(std::optional<qint64> orde
     request.clientId = static_cast<int>(*clientId);
     request.orderNumber = static_cast<int>(*number);
     request.showInList = false;
-    request.onlyNotIncluded = false;
+    request.onlyNotInStatement = false;
     m_context.orderNavigation().setRequest(request);
     m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOrders);
 }

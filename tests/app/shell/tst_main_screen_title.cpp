@@ -152,12 +152,12 @@ private slots:
         Screen screen;
         screen.bind(QStringLiteral("Poster"), 1);
         QTest::mouseClick(screen.workingOn(), Qt::LeftButton);
-        QTRY_VERIFY(screen.context->orderNavigation().request().has_value());
-        const OrderNavigationRequest request = *screen.context->orderNavigation().request();
+        QTRY_VERIFY(screen.context->orderNavigation().pendingRequest().has_value());
+        const OrderNavigationRequest request = *screen.context->orderNavigation().pendingRequest();
         QCOMPARE(request.clientId, 4);
         QCOMPARE(request.orderNumber, 12);
         QVERIFY(!request.showInList);
-        QVERIFY(!request.onlyNotIncluded);
+        QVERIFY(!request.onlyNotInStatement);
         QCOMPARE(screen.context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kOrders));
     }
 };

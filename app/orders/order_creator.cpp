@@ -1,0 +1,223 @@
+#include "app/orders/order_creator.h"
+
+#include "app/data/database_helper.h"
+#include "app/data/date_format_preferences.h"
+#include "app/data/file_manager.h"
+#include "app/data/file_system_error.h"
+#include "app/data/finder_utils.h"
+#include "app/data/preference_keys.h"
+#include "app/data/storage_issue_dialog.h"
+#include "app/l10n/s.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/custom_top_snack_bar.h"
+#include "engine/channels/platform_exception.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <cmath>
+
+namespace quorvel::app {
+
+namespace {
+
+const QString kIsoFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// Sends the user to the new order on the orders page, once the form's page has gone.
+void requestOrderOnOrdersPage(qint64 clientId, int orderNumber)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [clientId, orderNumber] {
+        AppContext *context = AppContext::current();
+        if (!context)
+            return;
+        OrderNavigationRequest request;
+        request.clientId = int(clientId);
+        request.orderNumber = orderNumber;
+        request.showInList = true;
+        request.onlyNotInStatement = false;
+        context->orderNavigation().setRequest(request);
+        context->bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOrders);
+    });
+}
+
+QCoro::Task<> copyConfirmationTextIfEnabled(std::function<void(const QString &)> copyText,
+                                            std::optional<QDateTime> deadline, QString description, int orderNumber,
+                                            QString priceText)
+{
+    const bool enabled = co_await DatabaseHelper::instance().shouldCopyOrderConfirmationText();
+    if (!enabled)
+        co_return;
+    copyText(OrderCreator::confirmationText(deadline, description, orderNumber, priceText));
+}
+
+} // namespace
+
+OrderCreator::OrderCreator(QWidget *context, Hooks hooks, QObject *parent)
+    : QObject(parent), m_context(context), m_hooks(std::move(hooks))
+{
+    if (!m_hooks.copyText)
+        m_hooks.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+    if (!m_hooks.closePage) {
+        m_hooks.closePage = [context = m_context] {
+            if (BottomSheet *sheet = context ? BottomSheet::of(context) : nullptr)
+                sheet->dismiss();
+        };
+    }
+}
+
+QCoro::Task<> OrderCreator::createOrder(NewOrderInput input)
+{
+    if (m_isCreating)
+        co_return;
+    m_isCreating = true;
+    QPointer<OrderCreator> self(this);
+    co_await run(std::move(input));
+    if (self)
+        self->m_isCreating = false;
+}
+
+QCoro::Task<> OrderCreator::run(NewOrderInput input)
+{
+    // Only copies are used from here on: the form (and this object) may go while the creation waits.
+    const QPointer<QWidget> context = m_context;
+    const Hooks hooks = m_hooks;
+    const S s = S::current();
+
+    if (!input.clientId || !input.ordererId) {
+        showCustomTopSnackBar(context, s.add_client_snackbar3(), QStringLiteral("Upss!"), SnackBarType::error);
+        co_return;
+    }
+    const qint64 clientId = *input.clientId;
+    const qint64 ordererId = *input.ordererId;
+    DatabaseHelper &db = DatabaseHelper::instance();
+
+    qint64 orderId = 0;
+    int number = 0;
+    QString workFolder;
+    bool openFolder = false;
+    try {
+        const double price = parsePrice(input.priceText);
+        const QString ordererName = co_await db.clients().getOrdererName(ordererId);
+        const QString clientName = co_await db.clients().getClientName(clientId);
+        const QString createdAt = isoText(engine::Clock::instance().now());
+        number = co_await db.orders().getNextOrderNumber(clientId);
+        std::optional<QString> deadlineText;
+        if (input.deadline)
+            deadlineText = isoText(QDateTime(input.deadline->date(),
+                                             QTime(input.deadline->time().hour(), input.deadline->time().minute())));
+        openFolder = co_await db.shouldOpenFolderAfterOrderCreation();
+
+        if (!input.description.isEmpty())
+            saveToHistory(preference_keys::kDescHistory, input.description);
+        if (!input.priceText.isEmpty())
+            saveToHistory(preference_keys::kPriceHistory, input.priceText);
+        engine::Preferences &preferences = engine::Preferences::instance();
+        preferences.setString(preference_keys::kLastSelectedClient, QString::number(clientId));
+        preferences.setString(preference_keys::kLastSelectedOrderer, QString::number(ordererId));
+
+        const bool storageReady = co_await ensureStorageReadyOrDialog(context);
+        if (!storageReady)
+            co_return;
+
+        std::optional<QString> directoryError;
+        try {
+            workFolder = co_await FileManager::createOrderDirectory(clientName, QString::number(number), ordererName,
+                                                                    createdAt, input.description);
+        } catch (const FileSystemError &error) {
+            directoryError = error.text();
+        }
+        if (directoryError) {
+            showCustomTopSnackBar(context, *directoryError, s.add_order_directory_access_title(), SnackBarType::error);
+            co_return;
+        }
+
+        orderId = co_await db.orders().insertOrder(clientId, ordererName, input.description, createdAt, number, price,
+                                                   workFolder, deadlineText);
+    } catch (const engine::PlatformException &error) {
+        const QString message = error.message().isEmpty() ? s.add_order_disk_access_message() : error.message();
+        showCustomTopSnackBar(context, message, s.add_order_disk_access_title(), SnackBarType::error);
+        co_return;
+    } catch (const std::exception &error) {
+        showCustomTopSnackBar(context, QString::fromStdString(error.what()), QStringLiteral("Wystąpił błąd"),
+                              SnackBarType::error);
+        co_return;
+    }
+
+    // The order exists from here on. What follows is best effort: a failure is logged and the creation still
+    // counts, so the form never stays open to make the same order twice.
+    co_await db.sessions().updateTotalCost(int(orderId));
+    try {
+        co_await copyConfirmationTextIfEnabled(hooks.copyText, input.deadline, input.description, number,
+                                               input.priceText);
+    } catch (const std::exception &error) {
+        qWarning() << "[AddOrder] The confirmation text was not copied:" << error.what();
+    }
+    showCustomTopSnackBar(context, s.order_success_message(QFileInfo(workFolder).absolutePath()),
+                          s.order_success_title(), SnackBarType::success);
+    if (openFolder) {
+        try {
+            co_await FinderUtils::openDirectory(workFolder);
+        } catch (const std::exception &error) {
+            qWarning() << "[AddOrder] The order folder was not opened:" << error.what();
+        }
+    }
+    if (hooks.closePage)
+        hooks.closePage();
+    requestOrderOnOrdersPage(clientId, number);
+}
+
+QString OrderCreator::confirmationText(const std::optional<QDateTime> &deadline, const QString &description,
+                                       int orderNumber, const QString &priceText)
+{
+    const S s = S::current();
+    QString text = s.order_confirmation_intro() + QLatin1Char('\n');
+    text += s.order_confirmation_number(QString::number(orderNumber)) + QLatin1Char('\n');
+    text +=
+        s.order_confirmation_description(description.isEmpty() ? QStringLiteral("-") : description) + QLatin1Char('\n');
+    const QString price = priceText.trimmed();
+    if (!price.isEmpty())
+        text += s.order_confirmation_price(price) + QLatin1Char('\n');
+    if (deadline)
+        text += s.order_confirmation_deadline(
+                    DateFormatPreferences::instance().format(*deadline, DatePatternStyle::shortDateTime)) +
+                QLatin1Char('\n');
+    text += QLatin1Char('\n');
+    text += s.order_confirmation_footer();
+    return text;
+}
+
+void OrderCreator::saveToHistory(const QString &key, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    engine::Preferences &preferences = engine::Preferences::instance();
+    QStringList history = preferences.getStringList(key).value_or(QStringList());
+    history.removeOne(value);
+    history.prepend(value);
+    if (history.size() > kHistoryLimit)
+        history = history.mid(0, kHistoryLimit);
+    preferences.setStringList(key, history);
+}
+
+QString OrderCreator::isoText(const QDateTime &dateTime)
+{
+    return dateTime.toLocalTime().toString(kIsoFormat);
+}
+
+double OrderCreator::parsePrice(const QString &priceText)
+{
+    bool ok = false;
+    const double value = priceText.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,288 @@
+#include "app/data/database_helper.h"
+#include "app/data/finder_utils.h"
+#include "app/data/storage_health_service.h"
+#include "app/orders/order_creator.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/test_environment.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <stdexcept>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using tests::await;
+
+namespace {
+QCoro::Task<> both(QCoro::Task<> first, QCoro::Task<> second)
+{
+    co_await std::move(first);
+    co_await std::move(second);
+}
+} // namespace
+
+class TestOrderCreator : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_base;
+    QString m_root;
+    qint64 m_clientId = 0;
+    qint64 m_ordererId = 0;
+    std::unique_ptr<engine::Preferences> m_preferences;
+    std::unique_ptr<AppContext> m_context;
+    QStringList m_opened;
+    QStringList m_copied;
+    int m_pageCloses = 0;
+    bool m_copyFails = false;
+
+    DatabaseHelper &db() { return DatabaseHelper::instance(); }
+    std::shared_ptr<engine::Database> connection() { return await(db().database()); }
+    void setSetting(const QString &key, const QString &value) { await(db().insertOrUpdateSetting(key, value)); }
+    void removeSetting(const QString &key)
+    {
+        await(connection()->remove(QStringLiteral("settings"), QStringLiteral("key = ?"), QVariantList() << key));
+        db().cacheSettingValue(key, std::nullopt);
+    }
+    std::optional<QString> storedSetting(const QString &key) { return await(db().getSetting(key, false)); }
+    engine::Rows orders()
+    {
+        engine::QueryOptions options;
+        options.orderBy = QStringLiteral("id");
+        return await(connection()->query(QStringLiteral("zlecenie"), options));
+    }
+    std::unique_ptr<OrderCreator> creator()
+    {
+        OrderCreator::Hooks hooks;
+        hooks.closePage = [this] { ++m_pageCloses; };
+        hooks.copyText = [this](const QString &text) {
+            if (m_copyFails)
+                throw std::runtime_error("the clipboard refused the text");
+            m_copied.append(text);
+        };
+        return std::make_unique<OrderCreator>(nullptr, hooks);
+    }
+    NewOrderInput input(const QString &description, const QString &price,
+                        std::optional<QDateTime> deadline = std::nullopt)
+    {
+        return NewOrderInput{m_clientId, m_ordererId, description, price, deadline};
+    }
+
+private slots:
+    void init()
+    {
+        m_base = QDir::tempPath() + QStringLiteral("/creator%1").arg(++m_counter);
+        m_root = m_base + QStringLiteral("/root");
+        m_preferences = std::make_unique<engine::Preferences>(m_base + QStringLiteral("/preferences.ini"));
+        engine::Preferences::setInstanceForTests(m_preferences.get());
+        db().resetForTests();
+        db().setDatabasePath(m_base + QStringLiteral("/db"));
+        StorageHealthService::instance().resetForTests();
+        setSetting(QStringLiteral("directory_path"), m_root);
+        setSetting(QStringLiteral("open_folder_after_order_creation"), QStringLiteral("false"));
+        setSetting(QStringLiteral("copy_order_confirmation_text"), QStringLiteral("true"));
+        QVERIFY(await(db().clients().insertClient(QStringLiteral("Acme"), QString(), QString())));
+        m_clientId = await(db().clients().getClients()).first().value(QStringLiteral("id")).toLongLong();
+        m_ordererId = await(db().clients().upsertOrderer(QStringLiteral("Buyer"), m_clientId));
+        m_context = std::make_unique<AppContext>();
+        m_opened.clear();
+        m_copied.clear();
+        m_pageCloses = 0;
+        m_copyFails = false;
+        FinderUtils::setFolderOpenerForTests([this](const QString &folder) {
+            m_opened.append(folder);
+            return true;
+        });
+    }
+    void cleanup()
+    {
+        FinderUtils::setFolderOpenerForTests({});
+        m_context.reset();
+        engine::Preferences::setInstanceForTests(nullptr);
+    }
+
+    void create_makesFolderRowAndNavigationRequest()
+    {
+        // Three earlier orders, one of them deleted: the new one is number 4.
+        for (int number = 1; number <= 3; ++number)
+            await(db().orders().insertOrder(m_clientId, "Buyer", "old", "2026-01-01T10:00:00.000", number, 0,
+                                            m_base + "/old", std::nullopt));
+        await(connection()->rawUpdate(QStringLiteral("UPDATE zlecenie SET is_deleted = 1 WHERE numer_zlecenia = 2")));
+
+        auto subject = creator();
+        await(subject->createOrder(input(QStringLiteral("Logo"), QString())));
+
+        const engine::Rows rows = orders();
+        QCOMPARE(rows.size(), 4);
+        const engine::Row row = rows.last();
+        QCOMPARE(row.value("numer_zlecenia").toInt(), 4);
+        QCOMPARE(row.value("total_cost").toDouble(), 0.0);
+        QCOMPARE(row.value("opis_zlecenia").toString(), QStringLiteral("Logo"));
+        QCOMPARE(row.value("nazwisko_osoby_zamawiajacej").toString(), QStringLiteral("Buyer"));
+        QVERIFY(row.value("deadline").isNull());
+        const QString work = row.value("sciezka_katalogu").toString();
+        QVERIFY2(QFileInfo(work).isDir(), qPrintable(work));
+        QCOMPARE(QFileInfo(work).absolutePath(), m_root + QStringLiteral("/Orders/Acme/Acme.4"));
+        QVERIFY(QFileInfo(work).fileName().startsWith(QStringLiteral("Buyer_")));
+
+        QCOMPARE(m_pageCloses, 1);
+        QVERIFY(m_opened.isEmpty()); // the setting says not to open it
+        QTRY_VERIFY(m_context->orderNavigation().pendingRequest().has_value());
+        QCOMPARE(*m_context->orderNavigation().pendingRequest(),
+                 (OrderNavigationRequest{int(m_clientId), 4, true, false}));
+        QCOMPARE(m_context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kOrders));
+        QVERIFY(m_context->bottomSheet().isOpen());
+        QVERIFY(!subject->isCreating());
+
+        QCOMPARE(m_preferences->getStringList("desc_history"), QStringList{"Logo"});
+        QCOMPARE(m_preferences->getStringList("price_history"), std::nullopt);
+        QCOMPARE(m_preferences->getString("last_selected_client"), QString::number(m_clientId));
+        QCOMPARE(m_preferences->getString("last_selected_orderer"), QString::number(m_ordererId));
+    }
+
+    void create_priceAndDeadlineAreStored()
+    {
+        auto subject = creator();
+        const QDateTime deadline(QDate(2027, 3, 7), QTime(14, 35, 20));
+        await(subject->createOrder(input(QString(), QStringLiteral("250"), deadline)));
+        const engine::Row row = orders().last();
+        QCOMPARE(row.value("total_cost").toDouble(), 250.0);
+        QCOMPARE(row.value("deadline").toString(), QStringLiteral("2027-03-07T14:35:00.000"));
+        QCOMPARE(m_preferences->getStringList("price_history"), QStringList{"250"});
+        QCOMPARE(m_preferences->getStringList("desc_history"), std::nullopt);
+    }
+
+    void twoQuickStarts_createOneOrder()
+    {
+        auto subject = creator();
+        await(both(subject->createOrder(input("A", "10")), subject->createOrder(input("A", "10"))));
+        QCOMPARE(orders().size(), 1);
+        QCOMPARE(m_pageCloses, 1);
+    }
+
+    void missingSelection_storesNothing_data()
+    {
+        QTest::addColumn<bool>("client");
+        QTest::addColumn<bool>("orderer");
+        QTest::newRow("no client") << false << true;
+        QTest::newRow("no orderer") << true << false;
+    }
+    void missingSelection_storesNothing()
+    {
+        QFETCH(bool, client);
+        QFETCH(bool, orderer);
+        auto subject = creator();
+        NewOrderInput values = input("A", "10");
+        if (!client)
+            values.clientId.reset();
+        if (!orderer)
+            values.ordererId.reset();
+        await(subject->createOrder(values));
+        QVERIFY(orders().isEmpty());
+        QCOMPARE(m_preferences->getStringList("desc_history"), std::nullopt);
+        QCOMPARE(m_pageCloses, 0);
+        QVERIFY(!subject->isCreating());
+    }
+
+    void confirmationText_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("withDeadline");
+        QTest::addColumn<QString>("expected");
+        const QString intro = QStringLiteral("The order has been accepted for execution.\nNumber: 4\n");
+        const QString footer = QStringLiteral("\nIf you request changes later, please mention the order number.");
+        QTest::newRow("all") << "Logo"
+                             << " 250 " << true
+                             << intro + "Description: Logo\nEstimated cost: 250\nDeadline: 07.03.25 14:30\n" + footer;
+        QTest::newRow("empty description and price") << ""
+                                                     << "" << false << intro + "Description: -\n" + footer;
+        QTest::newRow("blank price") << "x"
+                                     << "  " << false << intro + "Description: x\n" + footer;
+    }
+    void confirmationText()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, price);
+        QFETCH(bool, withDeadline);
+        QFETCH(QString, expected);
+        std::optional<QDateTime> deadline;
+        if (withDeadline)
+            deadline = QDateTime(QDate(2025, 3, 7), QTime(14, 30));
+        QCOMPARE(OrderCreator::confirmationText(deadline, description, 4, price), expected);
+    }
+
+    void create_copiesTheExactText()
+    {
+        auto subject = creator();
+        await(subject->createOrder(input(QString(), QString())));
+        QCOMPARE(m_copied, QStringList{OrderCreator::confirmationText(std::nullopt, QString(), 1, QString())});
+    }
+
+    void absentSettings_areStoredWithTheirDefaults()
+    {
+        removeSetting(QStringLiteral("open_folder_after_order_creation"));
+        removeSetting(QStringLiteral("copy_order_confirmation_text"));
+        auto subject = creator();
+        await(subject->createOrder(input("A", "")));
+        QVERIFY(m_copied.isEmpty());
+        QCOMPARE(storedSetting(QStringLiteral("copy_order_confirmation_text")), QStringLiteral("false"));
+        QCOMPARE(storedSetting(QStringLiteral("open_folder_after_order_creation")), QStringLiteral("true"));
+        // The order folder opens, not the work folder inside it.
+        QCOMPARE(m_opened, QStringList{m_root + QStringLiteral("/Orders/Acme/Acme.1")});
+    }
+
+    void failureAfterTheRow_stillCountsAsCreated()
+    {
+        setSetting(QStringLiteral("open_folder_after_order_creation"), QStringLiteral("true"));
+        FinderUtils::setFolderOpenerForTests([](const QString &) { return false; });
+        m_copyFails = true;
+        auto subject = creator();
+        await(subject->createOrder(input("A", "5")));
+        QCOMPARE(orders().size(), 1);
+        QCOMPARE(m_pageCloses, 1); // the form goes, so no second press can make a duplicate
+        QTRY_VERIFY(m_context->orderNavigation().pendingRequest().has_value());
+        QVERIFY(!subject->isCreating());
+    }
+
+    void storageNotReady_keepsSelectionsButMakesNothing()
+    {
+        QFile blocker(m_base + QStringLiteral("/file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        setSetting(QStringLiteral("directory_path"), blocker.fileName()); // a file, not a folder
+        StorageHealthService::instance().resetForTests();
+        auto subject = creator();
+        await(subject->createOrder(input("A", "5")));
+        QVERIFY(orders().isEmpty());
+        QCOMPARE(m_pageCloses, 0);
+        QCOMPARE(m_preferences->getStringList("desc_history"), QStringList{"A"});
+        QCOMPARE(m_preferences->getString("last_selected_client"), QString::number(m_clientId));
+        QVERIFY(!subject->isCreating());
+    }
+
+    void history_keepsFiftyNewestWithoutRepeats()
+    {
+        for (int i = 1; i <= 51; ++i)
+            OrderCreator::saveToHistory(QStringLiteral("desc_history"), QString::number(i));
+        QStringList history = *m_preferences->getStringList("desc_history");
+        QCOMPARE(history.size(), 50);
+        QCOMPARE(history.first(), QStringLiteral("51"));
+        QCOMPARE(history.last(), QStringLiteral("2"));
+        OrderCreator::saveToHistory(QStringLiteral("desc_history"), QStringLiteral("30"));
+        history = *m_preferences->getStringList("desc_history");
+        QCOMPARE(history.size(), 50);
+        QCOMPARE(history.first(), QStringLiteral("30"));
+        QCOMPARE(history.count(QStringLiteral("30")), 1);
+        OrderCreator::saveToHistory(QStringLiteral("desc_history"), QString());
+        QCOMPARE(m_preferences->getStringList("desc_history")->first(), QStringLiteral("30"));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrderCreator)
+#include "tst_order_creator.moc"
