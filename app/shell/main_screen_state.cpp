@@ -2,6 +2,7 @@
 
 #include "app/data/database_helper.h"
 #include "app/data/order_store.h"
+#include "app/data/storage_health_banner.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/shell/adaptive_logo.h"
@@ -15,8 +16,10 @@
 #include "app/shell/dashboard_switcher.h"
 #include "app/shell/detached_task.h"
 #include "app/shell/drop_zone_manager.h"
+#include "app/shell/navigation_widget.h"
 #include "app/shell/scaffold_messenger.h"
 #include "app/shell/view_dot.h"
+#include "app/shell/window_drag_blocker.h"
 #include "app/time/timer_service.h"
 #include "engine/prefs/preferences.h"
 
@@ -165,7 +168,7 @@ void MainScreenState::buildHeader()
     lines->addWidget(m_workingOnDescription);
     lines->addStretch();
     // The timer bar goes into this slot, kept out of the window-drag strip.
-    m_timerSlot = new QWidget(m_header);
+    m_timerSlot = new WindowDragBlocker(new QWidget, m_header);
     m_timerSlot->setObjectName(QStringLiteral("timerBarSlot"));
     row->addWidget(m_back);
     row->addSpacing(8);
@@ -220,9 +223,9 @@ void MainScreenState::buildBody()
     m_dashboards->setObjectName(QStringLiteral("dashboards"));
     connect(m_dashboards, &DashboardSwitcher::swiped, this, &MainScreenState::toggleView);
 
-    // The storage-health banner stands here, over the heading.
-    m_bannerSlot = new QWidget(m_body);
-    m_bannerSlot->setObjectName(QStringLiteral("storageBannerSlot"));
+    m_bannerSlot = new StorageHealthBanner([this] { openOptionsSheet(); }, m_body);
+    m_bannerSlot->setObjectName(QStringLiteral("storageBanner"));
+    m_bannerSlot->installEventFilter(this); // its height follows what it says
 
     m_dots = new QWidget(m_body);
     auto *dotRow = new QHBoxLayout(m_dots);
@@ -249,9 +252,15 @@ void MainScreenState::buildBody()
             requestOptionsMenuClose();
     });
 
-    // The navigation bar stands here, at the bottom centre.
-    m_navigation = new QWidget(m_body);
-    m_navigation->setObjectName(QStringLiteral("navigationSlot"));
+    QPointer<MainScreenState> self(this);
+    m_navigation = new NavigationWidget(
+        this,
+        [self] {
+            if (self)
+                self->handleBottomSheetClosed();
+        },
+        m_body);
+    m_navigation->setObjectName(QStringLiteral("navigation"));
 }
 
 void MainScreenState::layoutChildren()
@@ -331,6 +340,8 @@ bool MainScreenState::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, QCoreApplication::instance(), m_restart);
         return true;
     }
+    if (watched == m_bannerSlot && event->type() == QEvent::LayoutRequest)
+        layoutChildren();
     if (watched == m_optionsButton && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
         m_optionsMenuCloseTimer.stop();
         m_isHoveringOptionsButton = event->type() == QEvent::Enter;
