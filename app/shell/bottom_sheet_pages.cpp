@@ -1,6 +1,7 @@
 #include "app/shell/bottom_sheet_pages.h"
 
 #include "app/l10n/s.h"
+#include "app/orders/add_order_screen.h"
 #include "app/shell/bottom_sheet_notifier.h"
 
 #include <QLabel>
@@ -15,8 +16,6 @@ QString pendingPageTitle(int index)
 {
     const S s = S::current();
     switch (index) {
-    case BottomSheetNotifier::kAddOrder:
-        return s.drag_buttonadd_order();
     case BottomSheetNotifier::kOrders:
         return s.drag_buttonlist_orders();
     case BottomSheetNotifier::kOptions:
@@ -65,6 +64,8 @@ QWidget *titledPage(int index)
 
 QWidget *BottomSheetPages::create(int index)
 {
+    if (index == BottomSheetNotifier::kAddOrder)
+        return new AddOrderScreen;
     return titledPage(index);
 }
 

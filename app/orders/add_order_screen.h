@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/db/row.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace quorvel::app {
+
+class OrderCreator;
+
+// Page 0 of the bottom sheet: the form for a new order. The visible clients with their average rating, the client's
+// orderers (search, add, delete), a description with suggestions from earlier orders, a price, an optional deadline
+// and the "Create Order" button, which hands everything to OrderCreator.
+class AddOrderScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddOrderScreen(QWidget *parent = nullptr);
+    ~AddOrderScreen() override;
+
+    // The orderers to suggest for the typed text: those whose name contains it (ignoring case, trimmed) first, then
+    // the others, each group in stored order; all of them for an empty text.
+    static engine::Rows ordererSuggestions(const engine::Rows &orderers, const QString &text);
+    // The orderer whose name equals the trimmed text ignoring case, or none.
+    static std::optional<qint64> ordererMatching(const engine::Rows &orderers, const QString &text);
+    // The history entries to suggest: every entry for an empty text, else those containing it (ignoring case).
+    static QStringList descriptionSuggestions(const QStringList &history, const QString &text);
+
+    // Test access to the state the form holds.
+    std::optional<qint64> selectedClientId() const { return m_selectedClientId; }
+    std::optional<qint64> selectedOrdererId() const { return m_selectedOrdererId; }
+    std::optional<QDateTime> selectedDeadline() const { return m_selectedDeadline; }
+    void setSelectedDeadline(const std::optional<QDateTime> &deadline);
+    OrderCreator *creator() const { return m_creator; }
+    // Completes when the start-up loading has finished.
+    QCoro::Task<> initialLoad();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    QCoro::Task<> validateAndCleanSharedPreferences();
+    QCoro::Task<> loadClients();
+    QCoro::Task<> loadOrderers();
+    QCoro::Task<> refreshRatingWarning();
+    void loadHistory();
+    void selectOrderer(std::optional<qint64> id);
+    void syncOrdererSearchText();
+    void commitOrdererFromInput();
+    void showOrdererSuggestions();
+    QCoro::Task<> deleteOrderer(qint64 ordererId);
+    QCoro::Task<> showAddNewOrdererDialog();
+    void handleAddFirstClient();
+    QCoro::Task<> pickDeadline();
+    void createOrder();
+    void showClientsOrPrompt();
+
+    engine::Rows m_clients;
+    engine::Rows m_orderers;
+    std::optional<qint64> m_selectedClientId;
+    std::optional<qint64> m_selectedOrdererId;
+    std::optional<QDateTime> m_selectedDeadline;
+    QStringList m_descriptionHistory;
+    bool m_loaded = false;
+
+    OrderCreator *m_creator;
+    QStackedWidget *m_clientArea;
+    QComboBox *m_clientBox;
+    QLabel *m_clientRating;
+    QLabel *m_ratingWarning;
+    QStackedWidget *m_ordererArea;
+    QLineEdit *m_ordererField;
+    QListWidget *m_ordererSuggestions;
+    QLineEdit *m_descriptionField;
+    QLineEdit *m_priceField;
+    QLineEdit *m_deadlineField;
+    QPushButton *m_createButton;
+};
+
+} // namespace quorvel::app
