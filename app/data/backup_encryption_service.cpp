@@ -60,16 +60,17 @@ CipherContext newContext()
     return context;
 }
 
-// Runs `update` over the input in pieces EVP accepts; the output has the input's length (GCM is a stream mode).
+// Runs `update` over the input in pieces EVP accepts, writing as many bytes (GCM is a stream mode). The output is
+// written in place, so a large database is not copied once more.
 template <typename Update>
-bool transform(EVP_CIPHER_CTX *context, const QByteArray &input, QByteArray &output, Update update)
+bool transform(EVP_CIPHER_CTX *context, const unsigned char *input, qsizetype size, unsigned char *output,
+               Update update)
 {
-    output.resize(input.size());
     qsizetype done = 0;
-    while (done < input.size()) {
-        const int piece = int(std::min(kChunk, input.size() - done));
+    while (done < size) {
+        const int piece = int(std::min(kChunk, size - done));
         int written = 0;
-        if (update(context, bytesOf(output) + done, &written, bytesOf(input) + done, piece) != 1 || written != piece)
+        if (update(context, output + done, &written, input + done, piece) != 1 || written != piece)
             return false;
         done += piece;
     }
@@ -81,7 +82,7 @@ struct Fields {
     QByteArray salt;
     QByteArray nonce;
     QByteArray tag;
-    QByteArray ciphertext;
+    qsizetype ciphertextOffset = 0;
 };
 
 class Reader {
@@ -103,7 +104,7 @@ public:
         return value;
     }
 
-    QByteArray rest() const { return m_bytes.mid(m_position); }
+    qsizetype position() const { return m_position; }
     void skip(qsizetype count) { m_position += count; }
 
 private:
@@ -119,7 +120,7 @@ Fields cutFields(const QByteArray &container)
     fields.salt = reader.field("salt");
     fields.nonce = reader.field("nonce");
     fields.tag = reader.field("tag");
-    fields.ciphertext = reader.rest();
+    fields.ciphertextOffset = reader.position();
     return fields;
 }
 
@@ -203,25 +204,25 @@ QByteArray BackupEncryptionService::seal(const QString &password, const QByteArr
     requirePassword(password);
     const Key key{deriveKey(password, salt)};
     CipherContext context = newContext();
-    QByteArray ciphertext;
-    QByteArray tag(kTagLength, '\0');
+    QByteArray container;
+    container.reserve(kMagic.size() + 4 + salt.size() + nonce.size() + kTagLength + data.size());
+    container.append(kMagic).append(kVersion);
+    container.append(char(salt.size())).append(salt);
+    container.append(char(nonce.size())).append(nonce);
+    container.append(char(kTagLength));
+    const qsizetype tagOffset = container.size();
+    container.resize(tagOffset + kTagLength + data.size());
+    unsigned char *tag = bytesOf(container) + tagOffset;
     int finalLength = 0;
     const bool done = EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
                       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonce.size()), nullptr) == 1 &&
                       EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(nonce)) == 1 &&
-                      transform(context.get(), data, ciphertext, &EVP_EncryptUpdate) &&
-                      EVP_EncryptFinal_ex(context.get(), bytesOf(tag), &finalLength) == 1 && finalLength == 0 &&
-                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, tag.data()) == 1;
+                      transform(context.get(), bytesOf(data), data.size(), tag + kTagLength, &EVP_EncryptUpdate) &&
+                      EVP_EncryptFinal_ex(context.get(), tag + kTagLength + data.size(), &finalLength) == 1 &&
+                      finalLength == 0 &&
+                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, tag) == 1;
     if (!done)
         throw BackupError(BackupError::Kind::State, QStringLiteral("The backup could not be encrypted"));
-
-    QByteArray container;
-    container.reserve(kMagic.size() + 4 + salt.size() + nonce.size() + tag.size() + ciphertext.size());
-    container.append(kMagic).append(kVersion);
-    container.append(char(salt.size())).append(salt);
-    container.append(char(nonce.size())).append(nonce);
-    container.append(char(tag.size())).append(tag);
-    container.append(ciphertext);
     return container;
 }
 
@@ -237,14 +238,17 @@ QByteArray BackupEncryptionService::open(const QByteArray &container, const QStr
 
     const Key key{deriveKey(password, fields.salt)};
     CipherContext context = newContext();
-    QByteArray plaintext;
+    const qsizetype size = container.size() - fields.ciphertextOffset;
+    QByteArray plaintext(size, Qt::Uninitialized);
     QByteArray tag = fields.tag;
     int finalLength = 0;
     const bool ready =
         EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(fields.nonce.size()), nullptr) == 1 &&
         EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(fields.nonce)) == 1;
-    const bool authentic = ready && transform(context.get(), fields.ciphertext, plaintext, &EVP_DecryptUpdate) &&
+    const bool authentic = ready &&
+                           transform(context.get(), bytesOf(container) + fields.ciphertextOffset, size,
+                                     bytesOf(plaintext), &EVP_DecryptUpdate) &&
                            EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tag.size()), tag.data()) == 1 &&
                            EVP_DecryptFinal_ex(context.get(), bytesOf(plaintext) + plaintext.size(), &finalLength) == 1;
     if (!authentic) {
