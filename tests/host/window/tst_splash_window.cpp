@@ -90,11 +90,17 @@ private slots:
         QCOMPARE(splash->geometry(), QRect(0, 0, 500, 900));
 
         const QImage image = splash->render();
+        // The segment keeps moving on its timer: look where it was when this frame was drawn.
+        const int offset = splash->barOffset();
         QVERIFY(image.save(snapshot(QStringLiteral("splash.png"))));
         QCOMPARE(image.pixel(5, 5), SplashWindow::kBackground);
         const Layout current = splash->layout();
-        QCOMPARE(image.pixel(current.barLeft + current.barWidth - 3, current.barTop + 1), SplashWindow::kTrack);
-        QCOMPARE(image.pixel(current.barLeft + 10, current.barTop + 1), SplashWindow::kSegment);
+        const int segmentMiddle = offset + current.segmentWidth / 2;
+        if (segmentMiddle > 1 && segmentMiddle < current.barWidth - 1)
+            QCOMPARE(image.pixel(current.barLeft + segmentMiddle, current.barTop + 1), SplashWindow::kSegment);
+        const int trackX = segmentMiddle < current.barWidth / 2 ? current.barWidth - 3 : 2;
+        if (trackX < offset || trackX >= offset + current.segmentWidth)
+            QCOMPARE(image.pixel(current.barLeft + trackX, current.barTop + 1), SplashWindow::kTrack);
         int white = 0;
         for (int x = current.logo.x(); x < current.logo.x() + current.logoSize; ++x)
             white += qRed(image.pixel(x, current.logo.y() + current.logoSize / 2)) > 200;
