@@ -8,9 +8,12 @@
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStackedWidget>
 
 using namespace quorvel;
@@ -181,6 +184,40 @@ private slots:
         QTest::keyClick(price, Qt::Key_Return);
         QTRY_VERIFY(!screen->creator()->isCreating());
         QCOMPARE(orderCount(), 1);
+    }
+
+    void deleteAndAddOrderer_selectFirstOrTheUpsertedOne()
+    {
+        const qint64 acme = addClient("Acme");
+        const qint64 bob = await(db().clients().upsertOrderer("Bob", acme));
+        const qint64 anna = await(db().clients().upsertOrderer("Anna", acme));
+        m_preferences->setString("last_selected_orderer", QString::number(anna));
+        auto screen = shownScreen();
+        QCOMPARE(screen->selectedOrdererId(), anna);
+
+        // Remove Anna through the suggestion list's remove button and the dialog's "Delete".
+        auto *field = screen->findChild<QLineEdit *>("ordererField");
+        field->setFocus();
+        QTRY_VERIFY(screen->findChild<QListWidget *>("ordererSuggestions")->isVisible());
+        const auto removeButtons = screen->findChildren<QAbstractButton *>("removeOrderer");
+        QCOMPARE(removeButtons.size(), 2);
+        for (QAbstractButton *remove : removeButtons)
+            if (remove->parentWidget()->findChild<QLabel *>()->text() == QStringLiteral("Anna"))
+                remove->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("deleteOrdererDialog")) != nullptr);
+        dialog->findChildren<QAbstractButton *>().last()->click();
+        QTRY_COMPARE(await(db().clients().queryRows(acme)).size(), 1);
+        QTRY_COMPARE(screen->selectedOrdererId(), bob);
+
+        // Add "BOB": the same orderer, stored with the new spelling.
+        screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
+        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        dialog->findChild<QLineEdit *>("newOrdererName")->setText(" BOB ");
+        dialog->findChildren<QAbstractButton *>().last()->click();
+        QTRY_COMPARE(field->text(), QStringLiteral("BOB"));
+        QCOMPARE(screen->selectedOrdererId(), bob);
+        QCOMPARE(await(db().clients().queryRows(acme)).size(), 1);
     }
 
     void render()
