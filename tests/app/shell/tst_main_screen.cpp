@@ -221,9 +221,10 @@ private slots:
     // Renders the screen, and the screen with its options menu, for a look.
     void render()
     {
-        engine::FontLoader::loadFontsFrom(QStringLiteral(QUORVEL_TESTS_DIR "/../build/fonts"));
+        engine::FontLoader::loadBundledFonts();
         Screen screen;
-        const QDir out(QStringLiteral(QUORVEL_TESTS_DIR "/../build"));
+        // QUORVEL_SHOTS names a folder to keep the pictures in.
+        const QDir out(qEnvironmentVariable("QUORVEL_SHOTS", QDir::tempPath()));
         QVERIFY(screen.screen->grab().save(out.filePath(QStringLiteral("main_screen.png"))));
         screen.state().openOptionsMenu();
         QVERIFY(screen.screen->grab().save(out.filePath(QStringLiteral("main_screen_menu.png"))));

@@ -2,40 +2,29 @@
 #include "host/os/x11_global_hot_key.h"
 #include "host/registry_names.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/x11_program.h"
 
 #include <QProcess>
 #include <QTest>
 
 using namespace quorvel;
-using quorvel::tests::TestEnvironment;
+using quorvel::tests::X11Program;
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 bool panelVisible()
 {
-    return !run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), QStringLiteral("^quorvel$")})
-                .isEmpty();
+    return !X11Program::panelWindow().isEmpty();
 }
 
 void pressAltF()
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+f")});
+    X11Program::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+f")});
 }
 
 host::FileRegistryStore registry()
 {
-    return host::FileRegistryStore(TestEnvironment::current()->home() +
-                                   QStringLiteral("/.config/Quorvel/registry.json"));
+    return host::FileRegistryStore(X11Program::registryPath());
 }
 
 } // namespace
@@ -44,22 +33,15 @@ host::FileRegistryStore registry()
 class TestHotKey : public QObject {
     Q_OBJECT
 
-    QProcess m_program;
+    X11Program m_program;
 
     void start()
     {
-        m_program.setProgram(QStringLiteral(QUORVEL_BINARY));
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_program.start();
-        QVERIFY(m_program.waitForStarted());
+        QVERIFY(m_program.start());
         QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 20000);
     }
 
-    void stop()
-    {
-        m_program.terminate();
-        QVERIFY(m_program.waitForFinished(10000));
-    }
+    void stop() { QVERIFY(m_program.stop()); }
 
 private slots:
     void initTestCase()
@@ -100,7 +82,7 @@ private slots:
         pressAltF();
         QTRY_COMPARE_WITH_TIMEOUT(pressed, 1, 5000);
         QVERIFY(panelVisible());
-        QCOMPARE(m_program.state(), QProcess::Running);
+        QVERIFY(m_program.isRunning());
 
         // Once the other program lets go, a new registration gets the key.
         other.unregisterHotKey();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace quorvel::tests {
+
+// The real program on the virtual X server of an x11 test, and the X tools that look at it.
+class X11Program {
+public:
+    // Standard output of an X tool (xdotool, xprop), trimmed; empty when it does not finish in time.
+    static QString runTool(const QString &program, const QStringList &arguments);
+    // The panel: the one visible top-level window called "quorvel"; empty while there is none.
+    static QString panelWindow();
+    static QRect geometryOf(const QString &window);
+    // The host's registry file in the test's home.
+    static QString registryPath();
+
+    ~X11Program();
+    // Starts the program; false when it could not be started.
+    bool start();
+    // Ends it the way a session ends it (SIGTERM); false when it did not end in time.
+    bool stop();
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace quorvel::tests
