@@ -47,7 +47,8 @@ struct Screen {
         screen = std::make_unique<MainScreen>(context, hooks);
         screen->resize(size);
         screen->show();
-        QTest::qWaitForWindowExposed(screen.get());
+        if (!QTest::qWaitForWindowExposed(screen.get()))
+            qWarning("the main screen was not exposed");
         QCoreApplication::processEvents(); // the page callback is taken over after the first frame
     }
     ~Screen()
