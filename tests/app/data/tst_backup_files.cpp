@@ -157,10 +157,10 @@ private slots:
     {
         const QString folder = QDir::tempPath() + QStringLiteral("/list");
         QDir().mkpath(folder + QStringLiteral("/Quorvel_DB_backup_20250101.db"));
-        for (const QString &name :
+        for (const char *name :
              {"Quorvel_DB_backup_20250314.db", "Quorvel_DB_backup_20250314.db.enc", "app_database_backup_2024-12-31.db",
               "Quorvel_DB.db", "notes.txt", "Quorvel_DB_backup_20250315.db.part"}) {
-            QFile file(folder + QLatin1Char('/') + name);
+            QFile file(folder + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QFile::link(folder + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
