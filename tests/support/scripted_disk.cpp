@@ -1,5 +1,9 @@
 #include "tests/support/scripted_disk.h"
 
+#include "app/data/database_helper.h"
+#include "app/data/storage_health_service.h"
+#include "tests/support/await.h"
+
 #include <cerrno>
 
 namespace quorvel::tests {
@@ -66,6 +70,18 @@ std::optional<app::FileSystemError> ScriptedDisk::failure() const
 {
     QMutexLocker lock(&m_mutex);
     return m_failure;
+}
+
+std::shared_ptr<ScriptedDisk> ScriptedDisk::useForFreshStorage(const QString &base)
+{
+    app::DatabaseHelper::instance().resetForTests();
+    app::DatabaseHelper::instance().setDatabasePath(base + QStringLiteral("/db"));
+    await(app::DatabaseHelper::instance().insertOrUpdateSetting(QStringLiteral("directory_path"),
+                                                                base + QStringLiteral("/root")));
+    auto disk = std::make_shared<ScriptedDisk>();
+    app::StorageHealthService::instance().resetForTests();
+    app::StorageHealthService::instance().setFileSystem(disk);
+    return disk;
 }
 
 } // namespace quorvel::tests

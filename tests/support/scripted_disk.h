@@ -7,6 +7,7 @@
 #include <QSemaphore>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace quorvel::tests {
@@ -21,6 +22,9 @@ public:
 
     // Every later write fails with this error; none: writes go through.
     void failWith(std::optional<app::FileSystemError> error);
+    // Starts a storage test afresh: a new database under base + "/db", the orders root base + "/root" as the
+    // configured directory, and the storage probe (its cache cleared) writing through a new scripted disk.
+    static std::shared_ptr<ScriptedDisk> useForFreshStorage(const QString &base);
     // Shorthand: writes fail as on a read-only drive (EROFS).
     void makeReadOnly(bool readOnly);
     void setHanging(bool hanging) { m_hang = hanging; }

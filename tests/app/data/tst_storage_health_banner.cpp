@@ -62,19 +62,12 @@ class TestStorageHealthBanner : public QObject {
 private slots:
     void initTestCase()
     {
-        quorvel::engine::FontLoader::loadFontsFrom(QStringLiteral(QUORVEL_TESTS_DIR "/../build/fonts"));
+        quorvel::engine::FontLoader::loadBundledFonts();
     }
 
     void init()
     {
-        const QString base = QDir::tempPath() + QStringLiteral("/banner%1").arg(++m_counter);
-        DatabaseHelper::instance().resetForTests();
-        DatabaseHelper::instance().setDatabasePath(base + QStringLiteral("/db"));
-        await(DatabaseHelper::instance().insertOrUpdateSetting(QStringLiteral("directory_path"),
-                                                               base + QStringLiteral("/root")));
-        m_disk = std::make_shared<ScriptedDisk>();
-        service().resetForTests();
-        service().setFileSystem(m_disk);
+        m_disk = ScriptedDisk::useForFreshStorage(QDir::tempPath() + QStringLiteral("/banner%1").arg(++m_counter));
         m_optionsOpened = 0;
     }
 

@@ -52,12 +52,7 @@ private slots:
     {
         const QString base = QDir::tempPath() + QStringLiteral("/health%1").arg(++m_counter);
         m_root = base + QStringLiteral("/root");
-        DatabaseHelper::instance().resetForTests();
-        DatabaseHelper::instance().setDatabasePath(base + QStringLiteral("/db"));
-        setSetting(QStringLiteral("directory_path"), m_root);
-        m_disk = std::make_shared<ScriptedDisk>();
-        service().resetForTests();
-        service().setFileSystem(m_disk);
+        m_disk = ScriptedDisk::useForFreshStorage(base);
     }
 
     void probe_writesAndDeletesItsFileInTheCatalog()

@@ -63,21 +63,14 @@ class TestStorageIssueDialog : public QObject {
 private slots:
     void initTestCase()
     {
-        engine::FontLoader::loadFontsFrom(QStringLiteral(QUORVEL_TESTS_DIR "/../build/fonts"));
+        engine::FontLoader::loadBundledFonts();
         engine::Clock::setInstance(&m_clock);
     }
     void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
 
     void init()
     {
-        const QString base = QDir::tempPath() + QStringLiteral("/gate%1").arg(++m_counter);
-        DatabaseHelper::instance().resetForTests();
-        DatabaseHelper::instance().setDatabasePath(base + QStringLiteral("/db"));
-        await(DatabaseHelper::instance().insertOrUpdateSetting(QStringLiteral("directory_path"),
-                                                               base + QStringLiteral("/root")));
-        m_disk = std::make_shared<ScriptedDisk>();
-        service().resetForTests();
-        service().setFileSystem(m_disk);
+        m_disk = ScriptedDisk::useForFreshStorage(QDir::tempPath() + QStringLiteral("/gate%1").arg(++m_counter));
     }
 
     void writableFolder_passesWithoutADialog()
