@@ -185,10 +185,7 @@ bool DragButton::event(QEvent *event)
 void DragButton::registerDragExclusion()
 {
     // A press on the button drags the button, never the window beneath the drag strip.
-    if (!isVisible())
-        return;
-    WindowDragExclusionRegistry::instance().updateRegion(
-        this, QRectF(QPointF(mapTo(window(), QPoint(0, 0))), QSizeF(size())));
+    WindowDragExclusionRegistry::instance().updateRegion(this);
 }
 
 void DragButton::setPressed(bool pressed)

@@ -54,10 +54,7 @@ void WindowDragBlocker::scheduleRegionUpdate()
 
 void WindowDragBlocker::updateRegion()
 {
-    if (!isVisible() || width() <= 0 || height() <= 0)
-        return;
-    const QRectF rect(QPointF(mapTo(window(), QPoint(0, 0))), QSizeF(size()));
-    WindowDragExclusionRegistry::instance().updateRegion(this, rect);
+    WindowDragExclusionRegistry::instance().updateRegion(this);
 }
 
 } // namespace quorvel::app

@@ -1,5 +1,7 @@
 #include "app/shell/window_drag_exclusion_registry.h"
 
+#include <QWidget>
+
 namespace quorvel::app {
 
 WindowDragExclusionRegistry &WindowDragExclusionRegistry::instance()
@@ -11,6 +13,13 @@ WindowDragExclusionRegistry &WindowDragExclusionRegistry::instance()
 void WindowDragExclusionRegistry::updateRegion(const QObject *owner, const QRectF &rect)
 {
     m_regions.insert(owner, rect);
+}
+
+void WindowDragExclusionRegistry::updateRegion(const QWidget *widget)
+{
+    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+        return;
+    updateRegion(widget, QRectF(QPointF(widget->mapTo(widget->window(), QPoint(0, 0))), QSizeF(widget->size())));
 }
 
 void WindowDragExclusionRegistry::removeRegion(const QObject *owner)

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QObject;
+class QWidget;
 
 namespace quorvel::app {
 
@@ -17,6 +18,8 @@ public:
 
     // Stores or replaces the owner's rectangle.
     void updateRegion(const QObject *owner, const QRectF &rect);
+    // The widget's own rectangle in its window, under itself; nothing while it is hidden or empty.
+    void updateRegion(const QWidget *widget);
     // Removes the owner's rectangle, if it has one.
     void removeRegion(const QObject *owner);
     // True when a stored rectangle holds the point: left <= x < right and top <= y < bottom.
