@@ -174,7 +174,10 @@ private slots:
         m_disk->makeReadOnly(true);
         StorageHealthBanner *banner = showBanner();
         QTRY_VERIFY(banner->isVisible());
-        QTest::mouseClick(banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton")), Qt::LeftButton);
+        // Under load the banner can be visible before its layout has given the button a size to click.
+        auto *openOptions = banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton"));
+        QTRY_VERIFY(!banner->isChecking() && openOptions->isVisible() && !openOptions->rect().isEmpty());
+        QTest::mouseClick(openOptions, Qt::LeftButton);
         QCOMPARE(m_optionsOpened, 1);
     }
 
