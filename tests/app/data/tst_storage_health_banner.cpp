@@ -141,6 +141,8 @@ private slots:
         m_disk->makeReadOnly(false);
         m_disk->setHanging(true);
         const int writes = m_disk->writes();
+        // Under load the banner can be visible before its layout has given the button a size to click.
+        QTRY_VERIFY(!retry(banner)->rect().isEmpty());
         QTest::mouseClick(retry(banner), Qt::LeftButton);
         QTRY_COMPARE(m_disk->writes(), writes + 1);
         QVERIFY(banner->isChecking());
@@ -174,7 +176,6 @@ private slots:
         m_disk->makeReadOnly(true);
         StorageHealthBanner *banner = showBanner();
         QTRY_VERIFY(banner->isVisible());
-        // Under load the banner can be visible before its layout has given the button a size to click.
         auto *openOptions = banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton"));
         QTRY_VERIFY(!banner->isChecking() && openOptions->isVisible() && !openOptions->rect().isEmpty());
         QTest::mouseClick(openOptions, Qt::LeftButton);
