@@ -3,6 +3,7 @@
 #include "app/data/database_helper.h"
 #include "app/data/file_system_error.h"
 #include "app/data/settings_keys.h"
+#include "app/l10n/s.h"
 #include "app/shell/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -96,7 +97,7 @@ QCoro::Task<> FinderUtils::openDirectoryInternal(QString path, bool goUp)
         }
     }
     if (!openInFileManager(folder))
-        throw FileSystemError(QStringLiteral("The file manager could not be started"), folder);
+        throw FileSystemError(S::current().error_open_directory_unknown(), folder);
 }
 
 QCoro::Task<bool> FinderUtils::launchBridge(QString executable, QString folder)

@@ -4,41 +4,43 @@
 #include "app/data/date_format_preferences.h"
 #include "app/data/preference_keys.h"
 #include "app/l10n/s.h"
+#include "app/orders/client_entry_delegate.h"
+#include "app/orders/client_rating_display.h"
+#include "app/orders/client_rating_warning.h"
 #include "app/orders/deadline_picker_dialog.h"
+#include "app/orders/match_highlight_delegate.h"
 #include "app/orders/order_creator.h"
+#include "app/orders/orderer_dialogs.h"
+#include "app/orders/suggestion_popup.h"
 #include "app/shell/app_colors.h"
 #include "app/shell/app_context.h"
+#include "app/shell/app_icons.h"
 #include "app/shell/bottom_sheet.h"
 #include "app/shell/bottom_sheet_notifier.h"
-#include "app/shell/custom_top_snack_bar.h"
 #include "app/shell/detached_task.h"
-#include "app/shell/quorvel_dialog.h"
-#include "app/shell/quorvel_dialog_action.h"
 #include "engine/prefs/preferences.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
-#include <QStringListModel>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace quorvel::app {
 
 namespace {
 constexpr int kDescriptionLength = 50;
-constexpr QRgb kWarningColor = 0xFFFDC305;
-constexpr QRgb kStarColor = 0xFFFFC107;
+constexpr int kOrdererListWidth = 280;
+constexpr int kDescriptionListWidth = 320;
+const QColor kHelpGrey(0x8A, 0x8A, 0x8A);
 
 qint64 idOf(const engine::Row &row)
 {
@@ -50,103 +52,25 @@ QString nameOf(const engine::Row &row)
     return row.value(QStringLiteral("nazwisko")).toString();
 }
 
-QLabel *fieldLabel(const QString &text, const QString &tooltip, QWidget *parent)
+// A field's label with a help icon that explains the field in its tooltip.
+QWidget *fieldLabel(const QString &text, const QString &help, QWidget *parent)
 {
-    auto *label = new QLabel(tooltip.isEmpty() ? text : text + QStringLiteral("  (?)"), parent);
-    label->setToolTip(tooltip);
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(4);
+    auto *label = new QLabel(text, row);
     label->setStyleSheet(QStringLiteral("color: #1c1c1c; font-weight: 600;"));
-    return label;
+    auto *icon = new QLabel(row);
+    icon->setObjectName(QStringLiteral("helpIcon"));
+    icon->setPixmap(AppIcons::pixmap(AppIcon::HelpOutline, kHelpGrey, 16, row->devicePixelRatioF()));
+    icon->setToolTip(help);
+    layout->addWidget(label);
+    layout->addWidget(icon);
+    layout->addStretch();
+    return row;
 }
 
-QString stars(double average)
-{
-    const int filled = int(std::lround(std::clamp(average, 0.0, 5.0)));
-    return QString(filled, QChar(0x2605)) + QString(5 - filled, QChar(0x2606));
-}
-
-// Asks the delete question; true for "Delete".
-QFuture<bool> askDeleteOrderer(QWidget *context, const QString &name)
-{
-    const S s = S::current();
-    auto *dialog = new QuorvelDialog(context);
-    dialog->setObjectName(QStringLiteral("deleteOrdererDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTitle(s.delete_orderer_title());
-    auto *content = new QLabel(s.delete_orderer_confirm() + QStringLiteral("\n\n<b>") + name.toHtmlEscaped() +
-                               QStringLiteral("</b>"));
-    content->setTextFormat(Qt::RichText);
-    content->setText(s.delete_orderer_confirm().toHtmlEscaped() + QStringLiteral("<br><br><b>") + name.toHtmlEscaped() +
-                     QStringLiteral("</b>"));
-    dialog->setContent(content);
-    auto promise = std::make_shared<QPromise<bool>>();
-    promise->start();
-    auto settle = [promise](bool answer) {
-        if (promise->future().isFinished())
-            return;
-        promise->addResult(answer);
-        promise->finish();
-    };
-    QPointer<QuorvelDialog> guard(dialog);
-    dialog->setActions({new QuorvelDialogAction(s.cancel(),
-                                                [guard, settle] {
-                                                    settle(false);
-                                                    if (guard)
-                                                        guard->reject();
-                                                }),
-                        new QuorvelDialogAction(
-                            s.delete_(),
-                            [guard, settle] {
-                                settle(true);
-                                if (guard)
-                                    guard->accept();
-                            },
-                            std::nullopt, true)});
-    QObject::connect(dialog, &QObject::destroyed, [settle] { settle(false); });
-    dialog->open();
-    return promise->future();
-}
-
-// The add-orderer dialog: the typed name, or none when dismissed. A blank name keeps it open with an error notice.
-QFuture<std::optional<QString>> askNewOrderer(QWidget *context)
-{
-    const S s = S::current();
-    auto *dialog = new QuorvelDialog(context);
-    dialog->setObjectName(QStringLiteral("addOrdererDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTitle(s.ordereditordererplaceholder());
-    auto *field = new QLineEdit;
-    field->setObjectName(QStringLiteral("newOrdererName"));
-    field->setPlaceholderText(s.ordereditordererplaceholder_name());
-    dialog->setContent(field);
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
-    promise->start();
-    auto settle = [promise](std::optional<QString> answer) {
-        if (promise->future().isFinished())
-            return;
-        promise->addResult(answer);
-        promise->finish();
-    };
-    QPointer<QuorvelDialog> guard(dialog);
-    QPointer<QLineEdit> input(field);
-    QPointer<QWidget> where(context);
-    auto add = [guard, input, where, settle] {
-        if (!guard || !input)
-            return;
-        if (input->text().trimmed().isEmpty()) {
-            showCustomTopSnackBar(where, S::current().ordereditordererplaceholder_nameerror(), QStringLiteral("Error"),
-                                  SnackBarType::error);
-            return;
-        }
-        settle(input->text());
-        guard->accept();
-    };
-    dialog->setActions({new QuorvelDialogAction(s.add_clienttitle(), add, std::nullopt, true)});
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, add);
-    QObject::connect(dialog, &QObject::destroyed, [settle] { settle(std::nullopt); });
-    dialog->open();
-    field->setFocus();
-    return promise->future();
-}
 } // namespace
 
 AddOrderScreen::AddOrderScreen(QWidget *parent) : QWidget(parent)
@@ -174,32 +98,24 @@ void AddOrderScreen::buildUi()
     title->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
     layout->addWidget(title);
 
-    // 1. Client: the drop-down, or the first-client prompt.
+    // 1. Client: the drop-down with each client's stars, or the first-client prompt.
     m_clientArea = new QStackedWidget(this);
-    auto *clientRow = new QWidget(m_clientArea);
-    auto *clientLayout = new QHBoxLayout(clientRow);
-    clientLayout->setContentsMargins(0, 0, 0, 0);
-    m_clientBox = new QComboBox(clientRow);
+    m_clientBox = new QComboBox(m_clientArea);
     m_clientBox->setObjectName(QStringLiteral("clientBox"));
-    m_clientRating = new QLabel(clientRow);
-    m_clientRating->setObjectName(QStringLiteral("clientRating"));
-    m_clientRating->setStyleSheet(
-        QStringLiteral("color: #%1; font-size: 16px;").arg(kStarColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
-    m_clientRating->setMinimumWidth(84);
-    clientLayout->addWidget(m_clientBox, 1);
-    clientLayout->addWidget(m_clientRating);
+    m_clientBox->setItemDelegate(new ClientEntryDelegate(m_clientBox));
+    m_clientBox->installEventFilter(this);
     auto *prompt = new QWidget(m_clientArea);
     prompt->setObjectName(QStringLiteral("firstClientPrompt"));
     auto *promptLayout = new QVBoxLayout(prompt);
     auto *promptText = new QLabel(s.add_order_first_client_prompt(), prompt);
     promptText->setWordWrap(true);
-    auto *promptButton = new QPushButton(QStringLiteral("+  ") + s.add_order_first_client_action(), prompt);
+    auto *promptButton = new QPushButton(s.add_order_first_client_action(), prompt);
     promptButton->setObjectName(QStringLiteral("addFirstClientButton"));
+    promptButton->setIcon(AppIcons::pixmap(AppIcon::Add, QColor(0x1c, 0x1c, 0x1c), 18, devicePixelRatioF()));
     promptLayout->addWidget(promptText);
     promptLayout->addWidget(promptButton);
-    m_clientArea->addWidget(clientRow);
+    m_clientArea->addWidget(m_clientBox);
     m_clientArea->addWidget(prompt);
-    m_clientArea->setFixedHeight(90);
     layout->addWidget(m_clientArea);
     connect(promptButton, &QPushButton::clicked, this, &AddOrderScreen::handleAddFirstClient);
     connect(m_clientBox, &QComboBox::activated, this, [this](int index) {
@@ -207,50 +123,46 @@ void AddOrderScreen::buildUi()
             return;
         m_selectedClientId = idOf(m_clients.at(index));
         m_selectedOrdererId.reset();
+        showClientRating();
         runDetached(loadOrderers());
     });
 
-    // 2. Rating warning.
-    m_ratingWarning = new QLabel(s.client_rating_warning(), this);
-    m_ratingWarning->setObjectName(QStringLiteral("ratingWarning"));
-    m_ratingWarning->setWordWrap(true);
-    m_ratingWarning->setStyleSheet(QStringLiteral("color: #FDC305; font-size: 11px;"));
-    m_ratingWarning->hide();
-    layout->addWidget(m_ratingWarning);
+    // 2. Rating warning: placed here while the selected client deserves it.
+    m_warningSlot = new QVBoxLayout;
+    m_warningSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_warningSlot);
 
-    // 3. Orderer: the add button alone, or the search field with its suggestions.
+    // 3. Orderer: the add button alone, or the search field with its floating suggestions.
     m_ordererArea = new QStackedWidget(this);
-    auto *addOrdererButton = new QPushButton(QStringLiteral("+  ") + s.ordereditordererplaceholder(), m_ordererArea);
+    const QPixmap plus = AppIcons::pixmap(AppIcon::Add, QColor(0x1c, 0x1c, 0x1c), 18, devicePixelRatioF());
+    auto *addOrdererButton = new QPushButton(s.ordereditordererplaceholder(), m_ordererArea);
     addOrdererButton->setObjectName(QStringLiteral("addOrdererButton"));
+    addOrdererButton->setIcon(plus);
     auto *ordererBox = new QWidget(m_ordererArea);
-    auto *ordererLayout = new QVBoxLayout(ordererBox);
-    ordererLayout->setContentsMargins(0, 0, 0, 0);
-    auto *ordererRow = new QHBoxLayout;
+    auto *ordererRow = new QHBoxLayout(ordererBox);
+    ordererRow->setContentsMargins(0, 0, 0, 0);
     m_ordererField = new QLineEdit(ordererBox);
     m_ordererField->setObjectName(QStringLiteral("ordererField"));
     m_ordererField->setPlaceholderText(s.ordereditordererplaceholder());
-    auto *smallAdd = new QPushButton(QStringLiteral("+"), ordererBox);
+    auto *smallAdd = new QToolButton(ordererBox);
     smallAdd->setObjectName(QStringLiteral("addOrdererSmallButton"));
-    smallAdd->setFixedWidth(32);
+    smallAdd->setIcon(plus);
+    smallAdd->setAutoRaise(true);
+    smallAdd->setFixedSize(32, 32);
     ordererRow->addWidget(m_ordererField, 1);
     ordererRow->addWidget(smallAdd);
-    ordererLayout->addLayout(ordererRow);
-    m_ordererSuggestions = new QListWidget(this);
-    m_ordererSuggestions->setObjectName(QStringLiteral("ordererSuggestions"));
-    m_ordererSuggestions->setMaximumHeight(240);
-    m_ordererSuggestions->setFocusPolicy(Qt::NoFocus);
-    m_ordererSuggestions->hide();
     m_ordererArea->addWidget(addOrdererButton);
     m_ordererArea->addWidget(ordererBox);
     m_ordererArea->setFixedHeight(36);
     layout->addWidget(m_ordererArea);
-    layout->addWidget(m_ordererSuggestions);
+    m_ordererSuggestions = new SuggestionPopup(m_ordererField, kOrdererListWidth);
+    m_ordererSuggestions->setObjectName(QStringLiteral("ordererSuggestions"));
     connect(addOrdererButton, &QPushButton::clicked, this, [this] { runDetached(showAddNewOrdererDialog()); });
-    connect(smallAdd, &QPushButton::clicked, this, [this] { runDetached(showAddNewOrdererDialog()); });
+    connect(smallAdd, &QToolButton::clicked, this, [this] { runDetached(showAddNewOrdererDialog()); });
     connect(m_ordererField, &QLineEdit::textEdited, this, &AddOrderScreen::showOrdererSuggestions);
     connect(m_ordererField, &QLineEdit::returnPressed, this, &AddOrderScreen::commitOrdererFromInput);
-    connect(m_ordererSuggestions, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        selectOrderer(item->data(Qt::UserRole).toLongLong());
+    connect(m_ordererSuggestions, &SuggestionPopup::rowChosen, this, [this](int row) {
+        selectOrderer(m_ordererSuggestions->item(row)->data(Qt::UserRole).toLongLong());
         m_ordererSuggestions->hide();
     });
     m_ordererField->installEventFilter(this);
@@ -260,7 +172,15 @@ void AddOrderScreen::buildUi()
     m_descriptionField = new QLineEdit(this);
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
     m_descriptionField->setMaxLength(kDescriptionLength);
+    m_descriptionField->installEventFilter(this);
     layout->addWidget(m_descriptionField);
+    m_descriptionSuggestions = new SuggestionPopup(m_descriptionField, kDescriptionListWidth);
+    m_descriptionSuggestions->setObjectName(QStringLiteral("descriptionSuggestions"));
+    m_descriptionHighlight = new MatchHighlightDelegate(m_descriptionSuggestions);
+    m_descriptionSuggestions->setItemDelegate(m_descriptionHighlight);
+    connect(m_descriptionField, &QLineEdit::textEdited, this, &AddOrderScreen::showDescriptionSuggestions);
+    connect(m_descriptionSuggestions, &SuggestionPopup::rowChosen, this,
+            &AddOrderScreen::acceptDescriptionSuggestion);
 
     // 5. Price: digits only.
     layout->addWidget(fieldLabel(s.field_price(), s.tooltip_price(), this));
@@ -269,7 +189,6 @@ void AddOrderScreen::buildUi()
     m_priceField->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     m_priceField->installEventFilter(this);
     layout->addWidget(m_priceField);
-    connect(m_descriptionField, &QLineEdit::returnPressed, m_priceField, qOverload<>(&QWidget::setFocus));
     connect(m_priceField, &QLineEdit::returnPressed, this, [this] {
         // The field's own submit (the Enter key itself is taken by the key handler first).
         OrderCreator::saveToHistory(preference_keys::kPriceHistory, m_priceField->text());
@@ -356,7 +275,52 @@ QCoro::Task<> AddOrderScreen::loadClients()
         m_clientBox->addItem(row.value(QStringLiteral("nazwa")).toString(), idOf(row));
     m_clientBox->setCurrentIndex(m_selectedClientId ? m_clientBox->findData(*m_selectedClientId) : -1);
     showClientsOrPrompt();
+    showClientRating();
+    runDetached(loadClientRatings(m_clients));
     co_await loadOrderers();
+}
+
+QCoro::Task<> AddOrderScreen::loadClientRatings(engine::Rows clients)
+{
+    // Each entry of the drop-down loads its client's average once; an entry whose query fails keeps its indicator.
+    QPointer<AddOrderScreen> self(this);
+    for (const engine::Row &client : std::as_const(clients)) {
+        const qint64 id = idOf(client);
+        std::optional<double> average;
+        try {
+            average = co_await DatabaseHelper::instance().clients().getClientAverageRating(id);
+        } catch (const std::exception &) {
+        }
+        if (!self)
+            co_return;
+        const int index = m_clientBox->findData(id);
+        if (average && index >= 0)
+            m_clientBox->setItemData(index, *average, ClientEntryDelegate::kRatingRole);
+    }
+}
+
+void AddOrderScreen::showClientRating()
+{
+    // The closed drop-down shows the selected client's stars, loaded afresh for each selection.
+    delete m_clientRating;
+    m_clientRating = nullptr;
+    if (!m_selectedClientId)
+        return;
+    m_clientRating =
+        new ClientRatingDisplay(*m_selectedClientId, ClientRatingDisplay::OnFailure::showError, m_clientBox);
+    placeClientRating();
+    m_clientRating->show();
+}
+
+void AddOrderScreen::placeClientRating()
+{
+    if (!m_clientRating)
+        return;
+    // Inside the box, just before its arrow.
+    const QSize size = m_clientRating->sizeHint();
+    constexpr int kArrowWidth = 28;
+    m_clientRating->setGeometry(m_clientBox->width() - kArrowWidth - size.width(),
+                                (m_clientBox->height() - size.height()) / 2, size.width(), size.height());
 }
 
 QCoro::Task<> AddOrderScreen::loadOrderers()
@@ -393,8 +357,8 @@ QCoro::Task<> AddOrderScreen::loadOrderers()
 QCoro::Task<> AddOrderScreen::refreshRatingWarning()
 {
     QPointer<AddOrderScreen> self(this);
-    m_ratingWarning->hide();
-    m_clientRating->clear();
+    delete m_ratingWarning;
+    m_ratingWarning = nullptr;
     if (!m_selectedClientId)
         co_return;
     const qint64 clientId = *m_selectedClientId;
@@ -404,25 +368,21 @@ QCoro::Task<> AddOrderScreen::refreshRatingWarning()
         average = co_await DatabaseHelper::instance().clients().getClientAverageRating(clientId);
         hasOrders = co_await DatabaseHelper::instance().clients().hasOrders(clientId);
     } catch (const std::exception &) {
-        if (self)
-            m_clientRating->setText(QStringLiteral("⚠"));
         co_return;
     }
-    if (!self || m_selectedClientId != clientId)
+    if (!self || m_selectedClientId != clientId || m_ratingWarning)
         co_return;
-    m_clientRating->setText(stars(average));
-    m_ratingWarning->setVisible(hasOrders && average < 3.0);
+    // 3.0 itself gives no warning here, although the warning itself would show at 3.0.
+    if (hasOrders && average < ClientRatingWarning::kThreshold) {
+        m_ratingWarning = new ClientRatingWarning(clientId, this);
+        m_warningSlot->addWidget(m_ratingWarning);
+    }
 }
 
 void AddOrderScreen::loadHistory()
 {
     m_descriptionHistory =
         engine::Preferences::instance().getStringList(preference_keys::kDescHistory).value_or(QStringList());
-    auto *completer = new QCompleter(m_descriptionHistory, m_descriptionField);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setMaxVisibleItems(8);
-    m_descriptionField->setCompleter(m_descriptionHistory.isEmpty() ? nullptr : completer);
 }
 
 void AddOrderScreen::selectOrderer(std::optional<qint64> id)
@@ -452,26 +412,55 @@ void AddOrderScreen::commitOrdererFromInput()
 void AddOrderScreen::showOrdererSuggestions()
 {
     m_ordererSuggestions->clear();
+    const QPixmap remove = AppIcons::pixmap(AppIcon::Close, kHelpGrey, 16, devicePixelRatioF());
     for (const engine::Row &row : ordererSuggestions(m_orderers, m_ordererField->text())) {
         auto *item = new QListWidgetItem(m_ordererSuggestions);
         item->setData(Qt::UserRole, idOf(row));
+        item->setSizeHint(QSize(0, SuggestionPopup::kRowHeight));
         auto *line = new QWidget;
         auto *lineLayout = new QHBoxLayout(line);
-        lineLayout->setContentsMargins(6, 0, 2, 0);
+        lineLayout->setContentsMargins(8, 0, 2, 0);
         auto *name = new QLabel(line);
-        name->setText(name->fontMetrics().elidedText(nameOf(row), Qt::ElideRight, 220));
-        auto *remove = new QPushButton(QStringLiteral("✕"), line);
-        remove->setObjectName(QStringLiteral("removeOrderer"));
-        remove->setFlat(true);
-        remove->setFixedWidth(26);
+        name->setText(name->fontMetrics().elidedText(nameOf(row), Qt::ElideRight,
+                                                     std::max(40, m_ordererField->width() - 56)));
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *removeButton = new QToolButton(line);
+        removeButton->setObjectName(QStringLiteral("removeOrderer"));
+        removeButton->setIcon(remove);
+        removeButton->setAutoRaise(true);
+        removeButton->setFocusPolicy(Qt::NoFocus);
         const qint64 id = idOf(row);
-        connect(remove, &QPushButton::clicked, this, [this, id] { runDetached(deleteOrderer(id)); });
+        connect(removeButton, &QToolButton::clicked, this, [this, id] { runDetached(deleteOrderer(id)); });
         lineLayout->addWidget(name, 1);
-        lineLayout->addWidget(remove);
-        item->setSizeHint(QSize(0, 30));
+        lineLayout->addWidget(removeButton);
         m_ordererSuggestions->setItemWidget(item, line);
     }
-    m_ordererSuggestions->setVisible(m_ordererSuggestions->count() > 0);
+    m_ordererSuggestions->popUp();
+}
+
+void AddOrderScreen::showDescriptionSuggestions()
+{
+    m_descriptionSuggestions->clear();
+    if (m_descriptionHistory.isEmpty()) {
+        m_descriptionSuggestions->hide();
+        return;
+    }
+    m_descriptionHighlight->setQuery(m_descriptionField->text());
+    m_descriptionSuggestions->addItems(descriptionSuggestions(m_descriptionHistory, m_descriptionField->text()));
+    for (int row = 0; row < m_descriptionSuggestions->count(); ++row)
+        m_descriptionSuggestions->item(row)->setSizeHint(QSize(0, SuggestionPopup::kRowHeight));
+    m_descriptionSuggestions->popUp();
+    m_descriptionSuggestions->setCurrentRow(0); // what Enter takes until the arrows move it
+}
+
+void AddOrderScreen::acceptDescriptionSuggestion(int row)
+{
+    if (row < 0 || row >= m_descriptionSuggestions->count())
+        return;
+    const QString entry = m_descriptionSuggestions->item(row)->text();
+    m_descriptionField->setText(entry);
+    m_descriptionField->setCursorPosition(int(entry.size()));
+    m_descriptionSuggestions->hide();
 }
 
 QCoro::Task<> AddOrderScreen::deleteOrderer(qint64 ordererId)
@@ -492,7 +481,8 @@ QCoro::Task<> AddOrderScreen::deleteOrderer(qint64 ordererId)
         co_return;
     m_selectedOrdererId = m_orderers.isEmpty() ? std::nullopt : std::optional(idOf(m_orderers.first()));
     syncOrdererSearchText();
-    showOrdererSuggestions();
+    if (m_ordererField->hasFocus())
+        showOrdererSuggestions();
 }
 
 QCoro::Task<> AddOrderScreen::showAddNewOrdererDialog()
@@ -555,21 +545,45 @@ void AddOrderScreen::showClientsOrPrompt()
 
 bool AddOrderScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_priceField && event->type() == QEvent::KeyPress) {
+    const auto type = event->type();
+    if (watched == m_priceField && type == QEvent::KeyPress) {
         // The main Enter key creates the order; the keypad's Enter does not count.
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return) {
             createOrder();
             return true;
         }
     }
-    if (watched == m_deadlineField && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_descriptionField && type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_descriptionSuggestions->moveHighlight(key))
+            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter takes the highlighted suggestion first, then moves on to the price.
+            if (m_descriptionSuggestions->isVisible())
+                acceptDescriptionSuggestion(m_descriptionSuggestions->highlightedRow());
+            m_priceField->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && m_descriptionSuggestions->isVisible()) {
+            m_descriptionSuggestions->hide();
+            return true;
+        }
+    }
+    if (watched == m_deadlineField && type == QEvent::MouseButtonPress) {
         runDetached(pickDeadline());
         return true;
     }
-    if (watched == m_ordererField && event->type() == QEvent::FocusIn)
+    if (watched == m_clientBox && type == QEvent::Resize)
+        placeClientRating();
+    if (watched == m_ordererField && type == QEvent::FocusIn)
         showOrdererSuggestions();
-    if (watched == m_ordererField && event->type() == QEvent::FocusOut)
-        QTimer::singleShot(150, this, [this] { m_ordererSuggestions->hide(); });
+    if (watched == m_descriptionField && type == QEvent::FocusIn)
+        showDescriptionSuggestions();
+    // A click on a row must land before the list goes.
+    if (watched == m_ordererField && type == QEvent::FocusOut)
+        QTimer::singleShot(150, m_ordererSuggestions, &QWidget::hide);
+    if (watched == m_descriptionField && type == QEvent::FocusOut)
+        QTimer::singleShot(150, m_descriptionSuggestions, &QWidget::hide);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -10,15 +10,18 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace quorvel::app {
 
+class ClientRatingDisplay;
+class ClientRatingWarning;
+class MatchHighlightDelegate;
 class OrderCreator;
+class SuggestionPopup;
 
 // Page 0 of the bottom sheet: the form for a new order. The visible clients with their average rating, the client's
 // orderers (search, add, delete), a description with suggestions from earlier orders, a price, an optional deadline
@@ -43,6 +46,7 @@ public:
     std::optional<QDateTime> selectedDeadline() const { return m_selectedDeadline; }
     void setSelectedDeadline(const std::optional<QDateTime> &deadline);
     OrderCreator *creator() const { return m_creator; }
+    ClientRatingWarning *ratingWarning() const { return m_ratingWarning; }
     // Completes when the start-up loading has finished.
     QCoro::Task<> initialLoad();
 
@@ -55,11 +59,16 @@ private:
     QCoro::Task<> loadClients();
     QCoro::Task<> loadOrderers();
     QCoro::Task<> refreshRatingWarning();
+    QCoro::Task<> loadClientRatings(engine::Rows clients);
+    void showClientRating();
+    void placeClientRating();
     void loadHistory();
     void selectOrderer(std::optional<qint64> id);
     void syncOrdererSearchText();
     void commitOrdererFromInput();
     void showOrdererSuggestions();
+    void showDescriptionSuggestions();
+    void acceptDescriptionSuggestion(int row);
     QCoro::Task<> deleteOrderer(qint64 ordererId);
     QCoro::Task<> showAddNewOrdererDialog();
     void handleAddFirstClient();
@@ -78,12 +87,15 @@ private:
     OrderCreator *m_creator;
     QStackedWidget *m_clientArea;
     QComboBox *m_clientBox;
-    QLabel *m_clientRating;
-    QLabel *m_ratingWarning;
+    ClientRatingDisplay *m_clientRating = nullptr;
+    QVBoxLayout *m_warningSlot;
+    ClientRatingWarning *m_ratingWarning = nullptr;
     QStackedWidget *m_ordererArea;
     QLineEdit *m_ordererField;
-    QListWidget *m_ordererSuggestions;
+    SuggestionPopup *m_ordererSuggestions;
     QLineEdit *m_descriptionField;
+    SuggestionPopup *m_descriptionSuggestions;
+    MatchHighlightDelegate *m_descriptionHighlight;
     QLineEdit *m_priceField;
     QLineEdit *m_deadlineField;
     QPushButton *m_createButton;

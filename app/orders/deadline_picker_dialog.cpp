@@ -3,6 +3,7 @@
 #include "app/l10n/s.h"
 #include "app/shell/app_colors.h"
 #include "app/shell/app_fonts.h"
+#include "app/shell/dialog_answer.h"
 #include "app/shell/quorvel_dialog.h"
 #include "app/shell/quorvel_dialog_action.h"
 #include "engine/time/clock.h"
@@ -117,14 +118,15 @@ void DeadlineCalendar::paintCell(QPainter *painter, const QRect &rect, QDate dat
     painter->restore();
 }
 
-DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTime> &initial, QWidget *parent)
+DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTime> &initial, Buttons buttons,
+                               QWidget *parent)
     : QWidget(parent), m_state(now, initial)
 {
     setObjectName(QStringLiteral("deadlinePicker"));
     setFixedSize(kSize);
     const S s = S::current();
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 8);
+    layout->setContentsMargins(4, 4, 4, 8);
     layout->setSpacing(4);
 
     auto *header = new QWidget(this);
@@ -169,16 +171,33 @@ DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTi
     timeRow->addStretch();
     layout->addLayout(timeRow);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new QuorvelDialogAction(s.cancel(), [this] { emit cancelled(); });
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto *ok = new QuorvelDialogAction(
-        QStringLiteral("OK"), [this] { emit accepted(m_state.result()); }, AppColors::primary());
-    ok->setObjectName(QStringLiteral("okButton"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    auto *buttonRow = new QHBoxLayout;
+    if (buttons == Buttons::cancelOk) {
+        auto *cancel = new QuorvelDialogAction(s.cancel(), [this] { emit cancelled(); });
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        auto *ok = new QuorvelDialogAction(
+            QStringLiteral("OK"), [this] { emit accepted(m_state.result()); }, AppColors::primary());
+        ok->setObjectName(QStringLiteral("okButton"));
+        buttonRow->addStretch();
+        buttonRow->addWidget(cancel);
+        buttonRow->addWidget(ok);
+    } else {
+        auto *remove = new QuorvelDialogAction(s.remove_deadline(), [this] { emit removeRequested(); });
+        remove->setObjectName(QStringLiteral("removeDeadlineButton"));
+        auto *set = new QuorvelDialogAction(
+            s.set_deadline(), [this] { emit accepted(m_state.result()); }, AppColors::primary());
+        set->setObjectName(QStringLiteral("setDeadlineButton"));
+        // Both texts must fit the 260-pixel box side by side.
+        QFont smaller = set->font();
+        smaller.setPixelSize(12);
+        remove->setFont(smaller);
+        set->setFont(smaller);
+        buttonRow->setSpacing(0);
+        buttonRow->addWidget(remove);
+        buttonRow->addStretch();
+        buttonRow->addWidget(set);
+    }
+    layout->addLayout(buttonRow);
 
     connect(m_previous, &QToolButton::clicked, this, [this] {
         m_state.goToMonth(-1);
@@ -234,42 +253,58 @@ void DeadlinePicker::paintEvent(QPaintEvent *)
 }
 
 namespace {
-// Opens the dialog; the future settles with its answer when it closes, or with none when it is deleted.
-QFuture<std::optional<QDateTime>> openPicker(QWidget *context, const std::optional<QDateTime> &initial)
+// Opens the picker in the standard dialog; `answer` connects its signals to the dialog's answer.
+template <typename T, typename Connect>
+QFuture<T> openPicker(QWidget *context, const std::optional<QDateTime> &initial, DeadlinePicker::Buttons buttons,
+                      Connect answer)
 {
     auto *dialog = new QuorvelDialog(context);
     dialog->setObjectName(QStringLiteral("deadlinePickerDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setContentInsets(QMargins());
-    auto *picker = new DeadlinePicker(engine::Clock::instance().now(), initial);
+    dialog->setActionsInsets(QMargins());
+    auto *picker = new DeadlinePicker(engine::Clock::instance().now(), initial, buttons);
     dialog->setContent(picker);
-
-    auto promise = std::make_shared<QPromise<std::optional<QDateTime>>>();
-    promise->start();
-    auto settle = [promise](std::optional<QDateTime> value) {
-        if (promise->future().isFinished())
-            return;
-        promise->addResult(value);
-        promise->finish();
-    };
-    QObject::connect(picker, &DeadlinePicker::accepted, dialog, [dialog, settle](const QDateTime &deadline) {
-        settle(deadline);
-        dialog->accept();
-    });
-    QObject::connect(picker, &DeadlinePicker::cancelled, dialog, [dialog, settle] {
-        settle(std::nullopt);
-        dialog->reject();
-    });
-    QObject::connect(dialog, &QDialog::finished, dialog, [settle] { settle(std::nullopt); });
-    QObject::connect(dialog, &QObject::destroyed, [settle] { settle(std::nullopt); });
+    const DialogAnswer<T> settle(dialog, std::nullopt);
+    answer(picker, dialog, settle);
     dialog->open();
-    return promise->future();
+    return settle.future();
 }
 } // namespace
 
 QCoro::Task<std::optional<QDateTime>> pickDeadline(QWidget *context, std::optional<QDateTime> initial)
 {
-    const QFuture<std::optional<QDateTime>> chosen = openPicker(context, initial);
+    using Answer = std::optional<QDateTime>;
+    const QFuture<Answer> chosen = openPicker<Answer>(
+        context, initial, DeadlinePicker::Buttons::cancelOk,
+        [](DeadlinePicker *picker, QDialog *dialog, const DialogAnswer<Answer> &settle) {
+            QObject::connect(picker, &DeadlinePicker::accepted, dialog, [dialog, settle](const QDateTime &deadline) {
+                settle(deadline);
+                dialog->accept();
+            });
+            QObject::connect(picker, &DeadlinePicker::cancelled, dialog, [dialog, settle] {
+                settle(std::nullopt);
+                dialog->reject();
+            });
+        });
+    co_return co_await chosen;
+}
+
+QCoro::Task<std::optional<DeadlineChoice>> pickOrderDeadline(QWidget *context, std::optional<QDateTime> initial)
+{
+    using Answer = std::optional<DeadlineChoice>;
+    const QFuture<Answer> chosen = openPicker<Answer>(
+        context, initial, DeadlinePicker::Buttons::removeSet,
+        [](DeadlinePicker *picker, QDialog *dialog, const DialogAnswer<Answer> &settle) {
+            QObject::connect(picker, &DeadlinePicker::accepted, dialog, [dialog, settle](const QDateTime &deadline) {
+                settle(DeadlineChoice{DeadlineChoice::Action::setDeadline, deadline, false});
+                dialog->accept();
+            });
+            QObject::connect(picker, &DeadlinePicker::removeRequested, dialog, [dialog, settle] {
+                settle(DeadlineChoice{DeadlineChoice::Action::removeDeadline, QDateTime(), false});
+                dialog->accept();
+            });
+        });
     co_return co_await chosen;
 }
 

@@ -32,15 +32,26 @@ private:
     const DeadlinePickerState &m_state;
 };
 
+// What the orders screen's picker answers: a new deadline, or its removal.
+struct DeadlineChoice {
+    enum class Action { setDeadline, removeDeadline };
+    Action action = Action::setDeadline;
+    QDateTime date; // for setDeadline
+    bool addToReminders = false; // the picker has no control for it
+};
+
 // The deadline picker's box (260 by 420): its own month header with arrows over the day grid, the hour and minute
-// row and the "Cancel" / "OK" buttons. It reports the chosen date-time or a cancel; the dialog around it closes.
+// row and the button row. The new-order form's row has "Cancel" and "OK"; the orders screen's has "Remove deadline"
+// and "Set deadline". It reports the answer; the dialog around it closes.
 class DeadlinePicker : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kSize{260, 420};
     static constexpr QRgb kBackground = 0xFF2E3138;
+    enum class Buttons { cancelOk, removeSet };
 
-    DeadlinePicker(const QDateTime &now, const std::optional<QDateTime> &initial, QWidget *parent = nullptr);
+    DeadlinePicker(const QDateTime &now, const std::optional<QDateTime> &initial, Buttons buttons = Buttons::cancelOk,
+                   QWidget *parent = nullptr);
 
     const DeadlinePickerState &state() const { return m_state; }
     // "March 2025": the month's name with an upper-case first letter and the year.
@@ -49,6 +60,7 @@ public:
 signals:
     void accepted(const QDateTime &deadline);
     void cancelled();
+    void removeRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,5 +80,9 @@ private:
 // Shows the picker as a modal dialog over `context`'s window; the chosen date-time, or none when cancelled or
 // dismissed by a click beside it.
 QCoro::Task<std::optional<QDateTime>> pickDeadline(QWidget *context, std::optional<QDateTime> initial);
+
+// The orders screen's variant: starts from the order's deadline (none for now); answers "Set deadline" or "Remove
+// deadline", or none when dismissed by a click beside it.
+QCoro::Task<std::optional<DeadlineChoice>> pickOrderDeadline(QWidget *context, std::optional<QDateTime> initial);
 
 } // namespace quorvel::app

@@ -52,6 +52,16 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("arrow_back_ios_new");
     case AppIcon::MoreVert:
         return QStringLiteral("more_vert");
+    case AppIcon::HelpOutline:
+        return QStringLiteral("help_outline");
+    case AppIcon::Star:
+        return QStringLiteral("star");
+    case AppIcon::StarBorder:
+        return QStringLiteral("star_border");
+    case AppIcon::Close:
+        return QStringLiteral("close");
+    case AppIcon::Error:
+        return QStringLiteral("error");
     }
     return QString();
 }

@@ -28,6 +28,11 @@ enum class AppIcon {
     Build,
     ArrowBack,
     MoreVert,
+    HelpOutline,
+    Star,
+    StarBorder,
+    Close,
+    Error,
 };
 
 class AppIcons {

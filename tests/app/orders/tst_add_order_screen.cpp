@@ -2,6 +2,10 @@
 #include "app/data/finder_utils.h"
 #include "app/data/storage_health_service.h"
 #include "app/orders/add_order_screen.h"
+#include "app/orders/client_rating_display.h"
+#include "app/orders/client_rating_warning.h"
+#include "app/orders/match_highlight_delegate.h"
+#include "app/orders/star_rating.h"
 #include "app/orders/order_creator.h"
 #include "app/shell/app_context.h"
 #include "engine/prefs/preferences.h"
@@ -9,6 +13,8 @@
 #include "tests/support/test_environment.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -64,6 +70,14 @@ class TestAddOrderScreen : public QObject {
             .first()
             .value("n")
             .toInt();
+    }
+    void addRatedOrder(qint64 clientId, int number, const QVariant &rating)
+    {
+        await(db().orders().insertOrder(clientId, "Bob", "x", "2026-01-01T10:00:00.000", number, 0, "/x",
+                                        std::nullopt));
+        auto connection = await(db().database());
+        await(connection->rawUpdate(QStringLiteral("UPDATE zlecenie SET ocena_zlecenia = ? WHERE numer_zlecenia = ?"),
+                                    QVariantList() << rating << number));
     }
     std::unique_ptr<AddOrderScreen> shownScreen()
     {
@@ -126,6 +140,102 @@ private slots:
         QCOMPARE(AddOrderScreen::descriptionSuggestions(history, " LOGO"), (QStringList{"Logo Acme", "logo v2"}));
     }
 
+    void starFill_data()
+    {
+        QTest::addColumn<double>("average");
+        QTest::addColumn<QList<double>>("fills");
+        QTest::newRow("none") << 0.0 << QList<double>{0, 0, 0, 0, 0};
+        QTest::newRow("fraction") << 3.5 << QList<double>{1, 1, 1, 0.5, 0};
+        QTest::newRow("full") << 5.0 << QList<double>{1, 1, 1, 1, 1};
+    }
+    void starFill()
+    {
+        QFETCH(double, average);
+        QFETCH(QList<double>, fills);
+        for (int star = 0; star < StarRating::kStars; ++star)
+            QCOMPARE(StarRating::fillOf(star, average), fills.at(star));
+    }
+
+    void matchHighlight_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("entry's own letters") << "Logo ACME" << " acme" << QStringList{"Logo ", "ACME", ""};
+        QTest::newRow("first occurrence") << "logo logo" << "LOGO" << QStringList{"", "logo", " logo"};
+        QTest::newRow("empty query") << "Poster" << "" << QStringList{"Poster", "", ""};
+        QTest::newRow("absent") << "Poster" << "zz" << QStringList{"Poster", "", ""};
+    }
+    void matchHighlight()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, query);
+        QFETCH(QStringList, parts);
+        const auto split = MatchHighlightDelegate::split(entry, query);
+        QCOMPARE((QStringList{split.before, split.match, split.after}), parts);
+    }
+
+    // The warning needs at least one order and an average below 3.0; the warning itself loads its own average.
+    void ratingWarning_data()
+    {
+        QTest::addColumn<QVariantList>("ratings");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no orders") << QVariantList{} << false;
+        QTest::newRow("unrated order") << QVariantList{QVariant()} << true;
+        QTest::newRow("exactly 3.0") << QVariantList{2, 4} << false;
+        QTest::newRow("2.99") << QVariantList{2.99} << true;
+        QTest::newRow("above") << QVariantList{4} << false;
+    }
+    void ratingWarning()
+    {
+        QFETCH(QVariantList, ratings);
+        QFETCH(bool, shown);
+        const qint64 acme = addClient("Acme");
+        for (int i = 0; i < ratings.size(); ++i)
+            addRatedOrder(acme, i + 1, ratings.at(i));
+        auto screen = shownScreen();
+        QCOMPARE(screen->ratingWarning() != nullptr, shown);
+        if (shown) {
+            await(screen->ratingWarning()->loaded());
+            QVERIFY(screen->ratingWarning()->isVisible());
+        }
+    }
+
+    // Enter in the description takes the highlighted suggestion (the first unless moved) and goes on to the price.
+    void descriptionEnter_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << 0 << "Logo Acme";
+        QTest::newRow("moved") << 1 << "logo v2";
+    }
+    void descriptionEnter()
+    {
+        QFETCH(int, downs);
+        QFETCH(QString, expected);
+        m_preferences->setStringList("desc_history", {"Logo Acme", "Poster", "logo v2"});
+        addClient("Acme");
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("descriptionField");
+        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, "LOGO");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        const QRect fieldRect(field->mapTo(screen.get(), QPoint()), field->size());
+        QCOMPARE(list->geometry().topLeft(), fieldRect.bottomLeft() + QPoint(0, 1));
+        QCOMPARE(list->width(), field->width());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(field, Qt::Key_Down);
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_description_suggestions.png")));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), expected);
+        QVERIFY(!list->isVisible());
+        QTRY_VERIFY(screen->findChild<QLineEdit *>("priceField")->hasFocus());
+    }
+
     void rememberedSelections_onlyWhenTheyBelong()
     {
         const qint64 hidden = addClient("Hidden", true);
@@ -149,7 +259,7 @@ private slots:
         auto screen = shownScreen();
         QVERIFY(screen->findChild<QWidget *>("firstClientPrompt")->isVisible());
         QVERIFY(screen->findChild<QWidget *>("addOrdererButton")->isVisible());
-        QVERIFY(!screen->findChild<QLabel *>("ratingWarning")->isVisible());
+        QVERIFY(!screen->ratingWarning());
         QVERIFY(!screen->selectedClientId());
     }
 
@@ -224,14 +334,33 @@ private slots:
     {
         const qint64 acme = addClient("Acme Studio");
         await(db().clients().upsertOrderer("Anna Nowak", acme));
-        await(db().orders().insertOrder(acme, "Anna Nowak", "x", "2026-01-01T10:00:00.000", 1, 0, "/x", std::nullopt));
-        auto connection = await(db().database());
-        await(connection->rawUpdate(QStringLiteral("UPDATE zlecenie SET ocena_zlecenia = 2")));
+        await(db().clients().upsertOrderer("Jan Kowalski", acme));
+        const qint64 beta = addClient("Beta Print House");
+        addRatedOrder(acme, 1, 2);
+        addRatedOrder(beta, 2, 4.5);
         auto screen = shownScreen();
         screen->setSelectedDeadline(QDateTime(QDate(2027, 3, 7), QTime(14, 30)));
-        QTRY_VERIFY(screen->findChild<QLabel *>("ratingWarning")->isVisible());
+        QTRY_VERIFY(screen->ratingWarning() && screen->ratingWarning()->isVisible());
+        auto *rating = screen->findChild<ClientRatingDisplay *>("clientRatingDisplay");
+        await(rating->loaded());
+        QCOMPARE(rating->average(), 2.0);
         QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                     QStringLiteral("/add_order_screen.png")));
+        // The open drop-down: each client with its own stars.
+        auto *box = screen->findChild<QComboBox *>("clientBox");
+        box->showPopup();
+        QTRY_VERIFY(box->itemData(0, Qt::UserRole + 1).isValid());
+        QVERIFY(box->view()->window()->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                                   QStringLiteral("/add_order_client_list.png")));
+        box->hidePopup();
+        // The orderer suggestions float over the form: the fields below them stay where they were.
+        auto *price = screen->findChild<QLineEdit *>("priceField");
+        const QPoint priceAt = price->pos();
+        screen->findChild<QLineEdit *>("ordererField")->setFocus();
+        QTRY_VERIFY(screen->findChild<QListWidget *>("ordererSuggestions")->isVisible());
+        QCOMPARE(price->pos(), priceAt);
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_orderer_suggestions.png")));
     }
 };
 

@@ -14,7 +14,7 @@ private slots:
     void everyIconIsOneGlyph_data()
     {
         QTest::addColumn<int>("icon");
-        for (int icon = int(AppIcon::Add); icon <= int(AppIcon::MoreVert); ++icon)
+        for (int icon = int(AppIcon::Add); icon <= int(AppIcon::Error); ++icon)
             QTest::newRow(qPrintable(AppIcons::ligature(AppIcon(icon)))) << icon;
     }
     void everyIconIsOneGlyph()

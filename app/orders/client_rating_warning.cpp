@@ -1,0 +1,48 @@
+#include "app/orders/client_rating_warning.h"
+
+#include "app/data/database_helper.h"
+#include "app/l10n/s.h"
+#include "app/shell/app_fonts.h"
+#include "app/shell/detached_task.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QPointer>
+
+namespace quorvel::app {
+
+ClientRatingWarning::ClientRatingWarning(qint64 clientId, QWidget *parent)
+    : QLabel(S::current().client_rating_warning(), parent)
+{
+    setObjectName(QStringLiteral("ratingWarning"));
+    setWordWrap(true);
+    setFont(AppFonts::dmSans(11));
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, QColor::fromRgba(kColor));
+    setPalette(colors);
+    hide();
+    runDetached(load(clientId));
+}
+
+QCoro::Task<> ClientRatingWarning::load(qint64 clientId)
+{
+    QPointer<ClientRatingWarning> self(this);
+    std::optional<double> average;
+    try {
+        average = co_await DatabaseHelper::instance().clients().getClientAverageRating(clientId);
+    } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    setVisible(average && *average <= kThreshold);
+    m_done = true;
+    emit loadFinished();
+}
+
+QCoro::Task<> ClientRatingWarning::loaded()
+{
+    if (!m_done)
+        co_await qCoro(this, &ClientRatingWarning::loadFinished);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+#include <qcoro/qcorotask.h>
+
+namespace quorvel::app {
+
+// "Your cooperation rating is below average…" in small yellow text under the client field. It loads the client's
+// average once when created and shows itself only when the average is 3.0 or less; nothing while loading.
+class ClientRatingWarning : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr QRgb kColor = 0xFFFDC305;
+    static constexpr double kThreshold = 3.0;
+
+    explicit ClientRatingWarning(qint64 clientId, QWidget *parent = nullptr);
+
+    // Completes when the one load has answered.
+    QCoro::Task<> loaded();
+
+signals:
+    void loadFinished();
+
+private:
+    QCoro::Task<> load(qint64 clientId);
+
+    bool m_done = false;
+};
+
+} // namespace quorvel::app
