@@ -24,7 +24,8 @@ public:
 
     qint64 clientId() const { return m_clientId; }
     std::optional<double> average() const { return m_average; }
-    bool isLoading() const { return !m_average && !m_failed; }
+    // Whether the progress indicator shows: until the answer, and after a failure unless the error icon replaces it.
+    bool isLoading() const { return !m_average && (!m_failed || m_onFailure == OnFailure::keepLoading); }
     bool hasFailed() const { return m_failed; }
     // Completes when the one load has answered.
     QCoro::Task<> loaded();

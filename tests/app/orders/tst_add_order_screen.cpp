@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -201,6 +202,21 @@ private slots:
         }
     }
 
+    // A failing rating query: the closed drop-down's display shows its error icon, an entry's keeps its indicator.
+    void ratingDisplay_failure()
+    {
+        const qint64 acme = addClient("Acme");
+        auto connection = await(db().database());
+        await(connection->rawUpdate(QStringLiteral("ALTER TABLE zlecenie RENAME TO zlecenie_gone")));
+        ClientRatingDisplay closedBox(acme, ClientRatingDisplay::OnFailure::showError);
+        ClientRatingDisplay entry(acme);
+        await(closedBox.loaded());
+        await(entry.loaded());
+        QVERIFY(closedBox.hasFailed() && !closedBox.isLoading());
+        QVERIFY(entry.isLoading());
+        await(connection->rawUpdate(QStringLiteral("ALTER TABLE zlecenie_gone RENAME TO zlecenie")));
+    }
+
     // Enter in the description takes the highlighted suggestion (the first unless moved) and goes on to the price.
     void descriptionEnter_data()
     {
@@ -355,6 +371,7 @@ private slots:
         box->hidePopup();
         // The orderer suggestions float over the form: the fields below them stay where they were.
         auto *price = screen->findChild<QLineEdit *>("priceField");
+        screen->layout()->activate();
         const QPoint priceAt = price->pos();
         screen->findChild<QLineEdit *>("ordererField")->setFocus();
         QTRY_VERIFY(screen->findChild<QListWidget *>("ordererSuggestions")->isVisible());
