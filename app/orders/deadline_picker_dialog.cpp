@@ -248,7 +248,7 @@ void DeadlinePicker::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(rect(), 12, 12);
+    path.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
     painter.fillPath(path, QColor::fromRgba(kBackground));
 }
 
@@ -263,6 +263,7 @@ QFuture<T> openPicker(QWidget *context, const std::optional<QDateTime> &initial,
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setContentInsets(QMargins());
     dialog->setActionsInsets(QMargins());
+    dialog->setCardShape(DeadlinePicker::kSize.width(), DeadlinePicker::kCornerRadius);
     auto *picker = new DeadlinePicker(engine::Clock::instance().now(), initial, buttons);
     dialog->setContent(picker);
     const DialogAnswer<T> settle(dialog, std::nullopt);

@@ -48,6 +48,7 @@ class DeadlinePicker : public QWidget {
 public:
     static constexpr QSize kSize{260, 420};
     static constexpr QRgb kBackground = 0xFF2E3138;
+    static constexpr int kCornerRadius = 12;
     enum class Buttons { cancelOk, removeSet };
 
     DeadlinePicker(const QDateTime &now, const std::optional<QDateTime> &initial, Buttons buttons = Buttons::cancelOk,

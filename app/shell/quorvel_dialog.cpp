@@ -86,7 +86,7 @@ int unwrappedWidth(const QWidget *widget)
 }
 } // namespace
 
-QuorvelDialog::QuorvelDialog(QWidget *parent) : QDialog(nullptr)
+QuorvelDialog::QuorvelDialog(QWidget *parent) : QDialog(nullptr), m_minimumWidth(kMinimumWidth)
 {
     if (parent) {
         QWidget *window = parent->window();
@@ -187,6 +187,14 @@ void QuorvelDialog::setBarrierDismissible(bool dismissible)
     m_barrierDismissible = dismissible;
 }
 
+void QuorvelDialog::setCardShape(int minimumWidth, int cornerRadius)
+{
+    m_minimumWidth = minimumWidth;
+    m_cornerRadius = cornerRadius;
+    relayout();
+    update();
+}
+
 QMargins QuorvelDialog::contentInsets() const
 {
     return m_contentBox->contentsMargins();
@@ -232,7 +240,7 @@ void QuorvelDialog::relayout()
 {
     QLayout *column = m_card->layout();
     m_actionsBox->setDirection(QBoxLayout::LeftToRight);
-    int width = qMax(preferredCardWidth(), kMinimumWidth);
+    int width = qMax(preferredCardWidth(), m_minimumWidth);
     if (isOverlay())
         width = qMax(0, qMin(width, this->width() - 2 * kHorizontalInset));
     stackActionsIfTooWide(width);
@@ -265,7 +273,7 @@ void QuorvelDialog::paintEvent(QPaintEvent *)
     if (isOverlay())
         painter.fillRect(rect(), QColor::fromRgba(kBarrier));
     QPainterPath card;
-    card.addRoundedRect(QRectF(m_card->geometry()), kCornerRadius, kCornerRadius);
+    card.addRoundedRect(QRectF(m_card->geometry()), m_cornerRadius, m_cornerRadius);
     painter.fillPath(card, QColor::fromRgba(kBackground));
 }
 

@@ -39,6 +39,8 @@ public:
     void setActionsInsets(const QMargins &insets);
     // Whether a click on the barrier or Escape rejects the dialog; true until set otherwise.
     void setBarrierDismissible(bool dismissible);
+    // The card's shape for content that sets its own size: the least width (280 unless set) and the corner radius.
+    void setCardShape(int minimumWidth, int cornerRadius);
 
     QWidget *title() const { return m_title; }
     QWidget *content() const { return m_content; }
@@ -65,6 +67,8 @@ private:
     int preferredCardWidth() const;
 
     QWidget *m_card;
+    int m_minimumWidth;
+    int m_cornerRadius = kCornerRadius;
     QBoxLayout *m_titleBox;
     QBoxLayout *m_contentBox;
     QBoxLayout *m_actionsBox;

@@ -69,6 +69,9 @@ private slots:
         QVERIFY(!dialog->findChild<QToolButton *>("previousMonth")->isEnabled());
         QVERIFY(dialog->findChild<QToolButton *>("nextMonth")->isEnabled());
         QVERIFY(!dialog->findChild<QAbstractButton *>("okButton"));
+        QCOMPARE(dialog->findChild<DeadlinePicker *>()->size(), DeadlinePicker::kSize);
+        QVERIFY(window.grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                   QStringLiteral("/deadline_picker_in_window.png")));
         if (!button.isEmpty())
             dialog->findChild<QAbstractButton *>(button)->click();
         else
