@@ -1,7 +1,8 @@
-// A backup of a 200 MB database, plain (VACUUM INTO the backup folder) and encrypted (VACUUM INTO a private
-// folder, PBKDF2 and AES-256-GCM, one durable write), beside the tools a user would reach for: cp of the file
-// (with and without flushing it to disk) and openssl enc with the same key derivation. openssl enc refuses GCM
-// ("AEAD ciphers not supported"), so it runs AES-256-CTR, the same cipher core without the authentication tag.
+// A backup of a 200 MB database, plain (VACUUM INTO the backup folder) and encrypted (VACUUM INTO a private folder,
+// then PBKDF2 and AES-256-GCM streamed into the container, flushed and renamed into place), beside the tools a user
+// would reach for: cp of the file (with and without flushing it to disk) and openssl enc with the same key
+// derivation. openssl enc refuses GCM ("AEAD ciphers not supported"), so it runs AES-256-CTR, the same cipher core
+// without the authentication tag.
 #include "app/data/database_helper.h"
 #include "engine/prefs/preferences.h"
 #include "engine/secure/memory_secure_store.h"

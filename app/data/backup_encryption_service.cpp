@@ -1,6 +1,11 @@
 #include "app/data/backup_encryption_service.h"
 
 #include "app/data/backup_error.h"
+#include "app/data/durable_files.h"
+#include "app/data/file_system_error.h"
+
+#include <QBuffer>
+#include <QFile>
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,8 +25,8 @@ namespace {
 const QByteArray kMagic = QByteArrayLiteral("QVBK");
 constexpr char kVersion = 1;
 constexpr int kKeyLength = 32;
-// EVP takes int lengths: larger inputs go through in pieces.
-constexpr qsizetype kChunk = 1 << 24;
+// The piece of data encrypted or decrypted at a time.
+constexpr qsizetype kChunk = 1 << 20;
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -60,68 +65,64 @@ CipherContext newContext()
     return context;
 }
 
-// Runs `update` over the input in pieces EVP accepts, writing as many bytes (GCM is a stream mode). The output is
-// written in place, so a large database is not copied once more.
-template <typename Update>
-bool transform(EVP_CIPHER_CTX *context, const unsigned char *input, qsizetype size, unsigned char *output,
-               Update update)
+[[noreturn]] void failIo(const char *message, const QIODevice &device)
 {
-    qsizetype done = 0;
-    while (done < size) {
-        const int piece = int(std::min(kChunk, size - done));
-        int written = 0;
-        if (update(context, output + done, &written, input + done, piece) != 1 || written != piece)
-            return false;
-        done += piece;
-    }
-    return true;
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    throw FileSystemError(QString::fromLatin1(message), file ? file->fileName() : QString(), -1, device.errorString());
 }
 
-// The fields of a container, cut out as the length bytes say.
-struct Fields {
-    QByteArray salt;
-    QByteArray nonce;
-    QByteArray tag;
-    qsizetype ciphertextOffset = 0;
-};
-
-class Reader {
-public:
-    explicit Reader(const QByteArray &bytes) : m_bytes(bytes) {}
-
-    QByteArray field(const char *name)
-    {
-        if (m_position >= m_bytes.size())
-            throw BackupError(BackupError::Kind::OutOfRange,
-                              QStringLiteral("Damaged backup: the %1 length is missing").arg(QLatin1String(name)));
-        const int length = static_cast<unsigned char>(m_bytes.at(m_position++));
-        if (length > m_bytes.size() - m_position)
-            throw BackupError(
-                BackupError::Kind::OutOfRange,
-                QStringLiteral("Damaged backup: the %1 runs past the end of the file").arg(QLatin1String(name)));
-        const QByteArray value = m_bytes.mid(m_position, length);
-        m_position += length;
-        return value;
-    }
-
-    qsizetype position() const { return m_position; }
-    void skip(qsizetype count) { m_position += count; }
-
-private:
-    const QByteArray &m_bytes;
-    qsizetype m_position = 0;
-};
-
-Fields cutFields(const QByteArray &container)
+void writeAll(QIODevice &device, const char *data, qint64 size)
 {
-    Reader reader(container);
-    reader.skip(kMagic.size() + 1);
-    Fields fields;
-    fields.salt = reader.field("salt");
-    fields.nonce = reader.field("nonce");
-    fields.tag = reader.field("tag");
-    fields.ciphertextOffset = reader.position();
-    return fields;
+    if (device.write(data, size) != size)
+        failIo("Cannot write the backup", device);
+}
+
+// Reads up to `size` bytes, fewer only at the end of the input.
+qint64 readUpTo(QIODevice &device, char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = device.read(data + done, size - done);
+        if (got < 0)
+            failIo("Cannot read the backup", device);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+// Feeds the whole input through `update` in pieces, writing each piece's output as it comes (GCM is a stream
+// mode: as many bytes out as in). One buffer is reused, so even a large database needs little memory.
+template <typename Update> bool pump(EVP_CIPHER_CTX *context, QIODevice &input, QIODevice &output, Update update)
+{
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    while (true) {
+        const qint64 got = readUpTo(input, buffer.data(), buffer.size());
+        if (got == 0)
+            return true;
+        int written = 0;
+        if (update(context, bytesOf(buffer), &written, bytesOf(buffer), int(got)) != 1 || written != got)
+            return false;
+        writeAll(output, buffer.constData(), got);
+        if (got < buffer.size())
+            return true;
+    }
+}
+
+// One length-prefixed field of the container's header.
+QByteArray field(QIODevice &container, const char *name)
+{
+    char length = 0;
+    if (readUpTo(container, &length, 1) != 1)
+        throw BackupError(BackupError::Kind::OutOfRange,
+                          QStringLiteral("Damaged backup: the %1 length is missing").arg(QLatin1String(name)));
+    QByteArray value(static_cast<unsigned char>(length), Qt::Uninitialized);
+    if (readUpTo(container, value.data(), value.size()) != value.size())
+        throw BackupError(
+            BackupError::Kind::OutOfRange,
+            QStringLiteral("Damaged backup: the %1 runs past the end of the file").arg(QLatin1String(name)));
+    return value;
 }
 
 QByteArray randomBytes(int count)
@@ -170,6 +171,31 @@ Outcome decryptNow(QByteArray container, QString password)
     return capture([&] { return BackupEncryptionService::open(container, password); });
 }
 
+Outcome encryptFileNow(QString password, QString plainPath, QString containerPath)
+{
+    return capture([&] {
+        requirePassword(password);
+        BackupEncryptionService::sealFile(password, plainPath, containerPath,
+                                          randomBytes(BackupEncryptionService::kSaltLength),
+                                          randomBytes(BackupEncryptionService::kNonceLength));
+        return QByteArray();
+    });
+}
+
+Outcome decryptFileNow(QString containerPath, QString password, QString plainPath)
+{
+    return capture([&] {
+        BackupEncryptionService::openFile(containerPath, password, plainPath);
+        return QByteArray();
+    });
+}
+
+void openOrFail(QFile &file, QIODevice::OpenMode mode)
+{
+    if (!file.open(mode))
+        throw FileSystemError(QStringLiteral("Cannot open the file"), file.fileName(), -1, file.errorString());
+}
+
 } // namespace
 
 QCoro::Task<QByteArray> BackupEncryptionService::encryptBytes(QString password, QByteArray data)
@@ -180,6 +206,18 @@ QCoro::Task<QByteArray> BackupEncryptionService::encryptBytes(QString password, 
 QCoro::Task<QByteArray> BackupEncryptionService::decryptBytes(QByteArray container, QString password)
 {
     return settle(QtConcurrent::run(&decryptNow, std::move(container), std::move(password)));
+}
+
+QCoro::Task<> BackupEncryptionService::encryptFile(QString password, QString plainPath, QString containerPath)
+{
+    co_await settle(QtConcurrent::run(&encryptFileNow, std::move(password), std::move(plainPath),
+                                      std::move(containerPath)));
+}
+
+QCoro::Task<> BackupEncryptionService::decryptFile(QString containerPath, QString password, QString plainPath)
+{
+    co_await settle(QtConcurrent::run(&decryptFileNow, std::move(containerPath), std::move(password),
+                                      std::move(plainPath)));
 }
 
 bool BackupEncryptionService::looksEncrypted(const QByteArray &bytes)
@@ -201,62 +239,139 @@ QByteArray BackupEncryptionService::deriveKey(const QString &password, const QBy
 QByteArray BackupEncryptionService::seal(const QString &password, const QByteArray &data, const QByteArray &salt,
                                          const QByteArray &nonce)
 {
-    requirePassword(password);
-    const Key key{deriveKey(password, salt)};
-    CipherContext context = newContext();
+    QBuffer plain;
+    plain.setData(data);
+    plain.open(QIODevice::ReadOnly);
     QByteArray container;
-    container.reserve(kMagic.size() + 4 + salt.size() + nonce.size() + kTagLength + data.size());
-    container.append(kMagic).append(kVersion);
-    container.append(char(salt.size())).append(salt);
-    container.append(char(nonce.size())).append(nonce);
-    container.append(char(kTagLength));
-    const qsizetype tagOffset = container.size();
-    container.resize(tagOffset + kTagLength + data.size());
-    unsigned char *tag = bytesOf(container) + tagOffset;
-    int finalLength = 0;
-    const bool done = EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonce.size()), nullptr) == 1 &&
-                      EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(nonce)) == 1 &&
-                      transform(context.get(), bytesOf(data), data.size(), tag + kTagLength, &EVP_EncryptUpdate) &&
-                      EVP_EncryptFinal_ex(context.get(), tag + kTagLength + data.size(), &finalLength) == 1 &&
-                      finalLength == 0 &&
-                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, tag) == 1;
-    if (!done)
-        throw BackupError(BackupError::Kind::State, QStringLiteral("The backup could not be encrypted"));
+    container.reserve(kHeaderLength + data.size());
+    QBuffer output(&container);
+    output.open(QIODevice::ReadWrite);
+    seal(password, plain, output, salt, nonce);
+    output.close();
     return container;
 }
 
 QByteArray BackupEncryptionService::open(const QByteArray &container, const QString &password)
 {
-    if (!looksEncrypted(container))
-        fail(BackupError::Kind::Format, "Not an encrypted Quorvel backup");
-    requirePassword(password);
-    const Fields fields = cutFields(container);
-    // Only the full 16-byte tag is checked; a shortened tag would weaken the check.
-    if (fields.tag.size() != kTagLength || fields.nonce.isEmpty())
-        fail(BackupError::Kind::Authentication, "Wrong password or damaged backup");
-
-    const Key key{deriveKey(password, fields.salt)};
-    CipherContext context = newContext();
-    const qsizetype size = container.size() - fields.ciphertextOffset;
-    QByteArray plaintext(size, Qt::Uninitialized);
-    QByteArray tag = fields.tag;
-    int finalLength = 0;
-    const bool ready =
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(fields.nonce.size()), nullptr) == 1 &&
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(fields.nonce)) == 1;
-    const bool authentic = ready &&
-                           transform(context.get(), bytesOf(container) + fields.ciphertextOffset, size,
-                                     bytesOf(plaintext), &EVP_DecryptUpdate) &&
-                           EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tag.size()), tag.data()) == 1 &&
-                           EVP_DecryptFinal_ex(context.get(), bytesOf(plaintext) + plaintext.size(), &finalLength) == 1;
-    if (!authentic) {
+    QBuffer input;
+    input.setData(container);
+    input.open(QIODevice::ReadOnly);
+    QByteArray plaintext;
+    plaintext.reserve(container.size());
+    QBuffer output(&plaintext);
+    output.open(QIODevice::WriteOnly);
+    try {
+        open(input, password, output);
+    } catch (...) {
         // Not a byte of unauthenticated plaintext leaves here.
         OPENSSL_cleanse(plaintext.data(), size_t(plaintext.size()));
-        fail(BackupError::Kind::Authentication, "Wrong password or damaged backup");
+        throw;
     }
+    output.close();
     return plaintext;
+}
+
+void BackupEncryptionService::sealFile(const QString &password, const QString &plainPath, const QString &containerPath,
+                                       const QByteArray &salt, const QByteArray &nonce)
+{
+    requirePassword(password);
+    QFile plain(plainPath);
+    openOrFail(plain, QIODevice::ReadOnly);
+    // Written under a partial name and moved into place whole once it is on the disk.
+    const QString partial = DurableFiles::partialPath(containerPath);
+    try {
+        QFile container(partial);
+        openOrFail(container, QIODevice::ReadWrite | QIODevice::Truncate);
+        seal(password, plain, container, salt, nonce);
+        if (!container.flush())
+            failIo("Cannot write the backup", container);
+        container.close();
+        DurableFiles::rename(partial, containerPath);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+}
+
+void BackupEncryptionService::openFile(const QString &containerPath, const QString &password, const QString &plainPath)
+{
+    QFile container(containerPath);
+    openOrFail(container, QIODevice::ReadOnly);
+    QFile plain(plainPath);
+    openOrFail(plain, QIODevice::WriteOnly | QIODevice::Truncate);
+    try {
+        open(container, password, plain);
+        if (!plain.flush())
+            failIo("Cannot write the backup", plain);
+    } catch (...) {
+        // What was decrypted before the check failed is removed with the file.
+        plain.resize(0);
+        plain.close();
+        QFile::remove(plainPath);
+        throw;
+    }
+}
+
+void BackupEncryptionService::seal(const QString &password, QIODevice &plain, QIODevice &container,
+                                   const QByteArray &salt, const QByteArray &nonce)
+{
+    requirePassword(password);
+    const Key key{deriveKey(password, salt)};
+    CipherContext context = newContext();
+    QByteArray header;
+    header.append(kMagic).append(kVersion);
+    header.append(char(salt.size())).append(salt);
+    header.append(char(nonce.size())).append(nonce);
+    header.append(char(kTagLength));
+    const qint64 tagOffset = container.pos() + header.size();
+    // The tag is known only at the end: its place is kept and filled in last.
+    header.append(QByteArray(kTagLength, '\0'));
+    writeAll(container, header.constData(), header.size());
+    unsigned char tag[kTagLength];
+    unsigned char tail[16];
+    int finalLength = 0;
+    const bool done = EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonce.size()), nullptr) == 1 &&
+                      EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(nonce)) == 1 &&
+                      pump(context.get(), plain, container, &EVP_EncryptUpdate) &&
+                      EVP_EncryptFinal_ex(context.get(), tail, &finalLength) == 1 && finalLength == 0 &&
+                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, tag) == 1;
+    if (!done)
+        throw BackupError(BackupError::Kind::State, QStringLiteral("The backup could not be encrypted"));
+    const qint64 end = container.pos();
+    if (!container.seek(tagOffset))
+        failIo("Cannot write the backup", container);
+    writeAll(container, reinterpret_cast<const char *>(tag), kTagLength);
+    if (!container.seek(end))
+        failIo("Cannot write the backup", container);
+}
+
+void BackupEncryptionService::open(QIODevice &container, const QString &password, QIODevice &plain)
+{
+    QByteArray start(kMagic.size() + 1, Qt::Uninitialized);
+    start.resize(readUpTo(container, start.data(), start.size()));
+    if (!looksEncrypted(start))
+        fail(BackupError::Kind::Format, "Not an encrypted Quorvel backup");
+    requirePassword(password);
+    const QByteArray salt = field(container, "salt");
+    const QByteArray nonce = field(container, "nonce");
+    QByteArray tag = field(container, "tag");
+    // Only the full 16-byte tag is checked; a shortened tag would weaken the check.
+    if (tag.size() != kTagLength || nonce.isEmpty())
+        fail(BackupError::Kind::Authentication, "Wrong password or damaged backup");
+
+    const Key key{deriveKey(password, salt)};
+    CipherContext context = newContext();
+    unsigned char tail[16];
+    int finalLength = 0;
+    const bool ready = EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonce.size()), nullptr) == 1 &&
+                       EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(nonce)) == 1;
+    const bool authentic = ready && pump(context.get(), container, plain, &EVP_DecryptUpdate) &&
+                           EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tag.size()), tag.data()) == 1 &&
+                           EVP_DecryptFinal_ex(context.get(), tail, &finalLength) == 1;
+    if (!authentic)
+        fail(BackupError::Kind::Authentication, "Wrong password or damaged backup");
 }
 
 } // namespace quorvel::app

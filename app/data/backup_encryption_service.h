@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include <qcoro/qcorotask.h>
 
 namespace quorvel::app {
@@ -24,6 +26,11 @@ public:
     static QCoro::Task<QByteArray> encryptBytes(QString password, QByteArray data);
     // The plaintext; the password comes last.
     static QCoro::Task<QByteArray> decryptBytes(QByteArray container, QString password);
+    // The same, file to file, streamed through a small buffer. The container is written under a partial name and
+    // moved into place once it is on the disk. A failed decryption removes the plaintext file, so nothing that did
+    // not pass the check stays behind.
+    static QCoro::Task<> encryptFile(QString password, QString plainPath, QString containerPath);
+    static QCoro::Task<> decryptFile(QString containerPath, QString password, QString plainPath);
     // True when the bytes (a whole container or only its first bytes) start with the magic and version 1.
     static bool looksEncrypted(const QByteArray &bytes);
 
@@ -32,9 +39,17 @@ public:
                            const QByteArray &nonce);
     // The plaintext of a container, synchronously.
     static QByteArray open(const QByteArray &container, const QString &password);
+    // The file forms of seal and open, synchronously.
+    static void sealFile(const QString &password, const QString &plainPath, const QString &containerPath,
+                         const QByteArray &salt, const QByteArray &nonce);
+    static void openFile(const QString &containerPath, const QString &password, const QString &plainPath);
 
 private:
     static QByteArray deriveKey(const QString &password, const QByteArray &salt);
+    // The one implementation behind all of the above: from the device's current position to its end.
+    static void seal(const QString &password, QIODevice &plain, QIODevice &container, const QByteArray &salt,
+                     const QByteArray &nonce);
+    static void open(QIODevice &container, const QString &password, QIODevice &plain);
 };
 
 } // namespace quorvel::app

@@ -172,10 +172,8 @@ QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
     if (encrypt) {
         const PrivateTempFolder temp(PrivateTempFolder::kBackupPrefix);
         const QString plainCopy = temp.filePath(kPlainCopyName);
-        co_await createConsistentBackup(plainCopy, databasePath);
-        QByteArray plain = co_await DurableFiles::readAsync(plainCopy);
-        const QByteArray container = co_await BackupEncryptionService::encryptBytes(*password, std::move(plain));
-        co_await DurableFiles::writeAsync(target, container);
+        co_await createConsistentBackup(plainCopy, databasePath, Copy::scratch);
+        co_await BackupEncryptionService::encryptFile(*password, plainCopy, target);
     } else {
         co_await createConsistentBackup(target, databasePath);
     }
@@ -208,12 +206,12 @@ QCoro::Task<QString> BackupService::resolveBackupTargetDirectory(QString databas
     co_return folder;
 }
 
-QCoro::Task<> BackupService::createConsistentBackup(QString targetPath, QString databasePath)
+QCoro::Task<> BackupService::createConsistentBackup(QString targetPath, QString databasePath, Copy copy)
 {
     const QString folder = QFileInfo(targetPath).absolutePath();
     if (!QDir().mkpath(folder))
         throw FileSystemError(QStringLiteral("Cannot create the backup folder"), folder);
-    const QString partial = DurableFiles::partialPath(targetPath);
+    const QString partial = copy == Copy::durable ? DurableFiles::partialPath(targetPath) : targetPath;
     QFile::remove(partial);
     const std::shared_ptr<engine::Database> database = co_await m_helper.database();
 
@@ -227,7 +225,8 @@ QCoro::Task<> BackupService::createConsistentBackup(QString targetPath, QString 
         qWarning("[DatabaseHelper] VACUUM INTO failed, copying the file instead: %s", error.what());
     }
     if (vacuumed) {
-        co_await DurableFiles::renameAsync(partial, targetPath);
+        if (copy == Copy::durable)
+            co_await DurableFiles::renameAsync(partial, targetPath);
         co_return;
     }
     QFile::remove(partial);

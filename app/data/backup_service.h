@@ -55,7 +55,10 @@ public:
     // The stored backup folder when it can be created and written, else the folder of the database file.
     QCoro::Task<QString> resolveBackupTargetDirectory(QString databasePath);
     // A consistent copy of the open database ("VACUUM INTO"), or of its file when that fails, put in place whole.
-    QCoro::Task<> createConsistentBackup(QString targetPath, QString databasePath);
+    // A scratch copy (the plaintext to be encrypted, in a private folder) is neither renamed into place nor flushed
+    // to the disk: only the container made from it must survive a crash.
+    enum class Copy { durable, scratch };
+    QCoro::Task<> createConsistentBackup(QString targetPath, QString databasePath, Copy copy = Copy::durable);
 
     BackupLock &lock() { return m_lock; }
     PlatformChannel &folders() { return m_folders; }

@@ -200,12 +200,11 @@ QCoro::Task<bool> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo
 
 QCoro::Task<DatabaseRestorer::DecryptedBackup> DatabaseRestorer::decryptBackupToTempFile(QString file, QString password)
 {
-    QByteArray container = co_await DurableFiles::readAsync(file);
-    const QByteArray plain = co_await BackupEncryptionService::decryptBytes(std::move(container), std::move(password));
     DecryptedBackup decrypted;
     decrypted.folder = std::make_unique<PrivateTempFolder>(PrivateTempFolder::kRestorePrefix);
     decrypted.file = decrypted.folder->filePath(kRestoredName);
-    co_await DurableFiles::writeAsync(decrypted.file, plain);
+    // Only a container that passes its check leaves a file here; the caller copies it durably into place.
+    co_await BackupEncryptionService::decryptFile(std::move(file), std::move(password), decrypted.file);
     co_return decrypted;
 }
 

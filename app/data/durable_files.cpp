@@ -3,7 +3,6 @@
 #include "app/data/file_system_error.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -72,17 +71,6 @@ QCoro::Task<> settleVoid(QFuture<Outcome<bool>> future)
     co_await settle(std::move(future));
 }
 
-QByteArray readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
-    return bytes;
-}
-
 } // namespace
 
 QCoro::Task<> DurableFiles::copyAsync(QString source, QString target)
@@ -93,25 +81,12 @@ QCoro::Task<> DurableFiles::copyAsync(QString source, QString target)
     }));
 }
 
-QCoro::Task<> DurableFiles::writeAsync(QString target, QByteArray bytes)
-{
-    return settleVoid(inBackground<bool>([target = std::move(target), bytes = std::move(bytes)] {
-        write(target, bytes);
-        return true;
-    }));
-}
-
 QCoro::Task<> DurableFiles::renameAsync(QString source, QString target)
 {
     return settleVoid(inBackground<bool>([source = std::move(source), target = std::move(target)] {
         rename(source, target);
         return true;
     }));
-}
-
-QCoro::Task<QByteArray> DurableFiles::readAsync(QString path)
-{
-    return settle(inBackground<QByteArray>([path = std::move(path)] { return readWhole(path); }));
 }
 
 QString DurableFiles::partialPath(const QString &target)
@@ -149,21 +124,6 @@ void DurableFiles::copy(const QString &source, const QString &target)
         QFile::remove(partial);
         throw;
     }
-}
-
-void DurableFiles::write(const QString &target, const QByteArray &bytes)
-{
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileSystemError(QStringLiteral("Cannot write the file"), target, -1, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileSystemError(QStringLiteral("Cannot write the file"), target, -1, reason);
-    }
-    if (!file.commit())
-        throw FileSystemError(QStringLiteral("Cannot write the file"), target, -1, file.errorString());
-    syncPath(QFileInfo(target).absolutePath(), true);
 }
 
 QStringList DurableFiles::companions(const QString &databasePath)

@@ -16,16 +16,13 @@ public:
     static QString partialPath(const QString &target);
 
     static void copy(const QString &source, const QString &target);
-    static void write(const QString &target, const QByteArray &bytes);
     // Flushes the file to the disk, then renames it over the target and flushes the folder.
     static void rename(const QString &source, const QString &target);
     static void sync(const QString &path);
 
     // The same on the thread pool, so that large files do not hold up the event loop.
     static QCoro::Task<> copyAsync(QString source, QString target);
-    static QCoro::Task<> writeAsync(QString target, QByteArray bytes);
     static QCoro::Task<> renameAsync(QString source, QString target);
-    static QCoro::Task<QByteArray> readAsync(QString path);
 
     // The journal and write-ahead files SQLite keeps beside a database.
     static QStringList companions(const QString &databasePath);

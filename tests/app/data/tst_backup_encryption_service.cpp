@@ -1,12 +1,16 @@
 #include "app/data/backup_encryption_service.h"
 #include "app/data/backup_error.h"
+#include "app/data/file_system_error.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 using quorvel::app::BackupEncryptionService;
 using quorvel::app::BackupError;
+using quorvel::app::FileSystemError;
 using quorvel::tests::await;
 using Kind = BackupError::Kind;
 
@@ -32,6 +36,21 @@ QByteArray sequence(int from, int count)
     for (int i = 0; i < count; ++i)
         bytes.append(char(from + i));
     return bytes;
+}
+
+QString writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir::temp().filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray flipped(QByteArray bytes, qsizetype at)
@@ -159,6 +178,56 @@ private slots:
         QVERIFY(first.mid(52) != second.mid(52));
         QCOMPARE(await(BackupEncryptionService::decryptBytes(first, QStringLiteral("pw"))), data);
         QCOMPARE(await(BackupEncryptionService::decryptBytes(second, QStringLiteral("pw"))), data);
+    }
+
+    // The file forms stream through a small buffer: across its piece boundaries they give exactly the bytes of the
+    // in-memory forms, and they read the containers those make.
+    void fileForms_matchTheBytesForms_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("empty") << qsizetype(0);
+        QTest::newRow("one piece exactly") << qsizetype(1 << 20);
+        QTest::newRow("two and a half pieces") << qsizetype((5 << 20) / 2 + 7);
+    }
+    void fileForms_matchTheBytesForms()
+    {
+        QFETCH(qsizetype, size);
+        QByteArray data(size, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(data.data()), size / 4);
+        const QString plain = writeFile(QStringLiteral("plain.db"), data);
+        const QString container = QDir::temp().filePath(QStringLiteral("backup.db.enc"));
+        BackupEncryptionService::sealFile(kKnownPassword, plain, container, sequence(0, 16), sequence(0xA0, 12));
+        QCOMPARE(readFile(container), BackupEncryptionService::seal(kKnownPassword, data, sequence(0, 16),
+                                                                    sequence(0xA0, 12)));
+        QVERIFY(!QFile::exists(container + QStringLiteral(".part")));
+        const QString decrypted = QDir::temp().filePath(QStringLiteral("decrypted.db"));
+        await(BackupEncryptionService::decryptFile(container, kKnownPassword, decrypted));
+        QCOMPARE(readFile(decrypted), data);
+        // And a container made by another implementation.
+        const QString known = writeFile(QStringLiteral("known.db.enc"), fixture(QStringLiteral("backup_known_answer.db.enc")));
+        await(BackupEncryptionService::decryptFile(known, kKnownPassword, decrypted));
+        QCOMPARE(readFile(decrypted), kKnownPlaintext);
+    }
+
+    // A container that fails its check leaves no plaintext file behind, however much was decrypted before the end.
+    void decryptFile_refusedLeavesNothing()
+    {
+        const QByteArray data(3 << 20, 'q');
+        const QByteArray container =
+            BackupEncryptionService::seal(kKnownPassword, data, sequence(0, 16), sequence(0xA0, 12));
+        const QString damaged = writeFile(QStringLiteral("damaged.db.enc"), flipped(container, container.size() - 1));
+        const QString decrypted = QDir::temp().filePath(QStringLiteral("refused.db"));
+        try {
+            await(BackupEncryptionService::decryptFile(damaged, kKnownPassword, decrypted));
+            QFAIL("decrypted");
+        } catch (const BackupError &error) {
+            QCOMPARE(error.kind(), Kind::Authentication);
+        }
+        QVERIFY(!QFile::exists(decrypted));
+        QVERIFY_THROWS_EXCEPTION(FileSystemError,
+                                 await(BackupEncryptionService::encryptFile(kKnownPassword, QDir::temp().filePath("none"),
+                                                                            QDir::temp().filePath("none.enc"))));
+        QVERIFY(!QFile::exists(QDir::temp().filePath("none.enc.part")));
     }
 
     void looksEncrypted_data()
