@@ -284,31 +284,33 @@ QCoro::Task<qint64> SessionStore::insertSession(int orderId, QString date, std::
 QCoro::Task<> SessionStore::updateWorkSessionEntry(std::optional<double> rate, std::optional<QString> description,
                                                    std::optional<int> plannedMinutes, int sessionId)
 {
-    SessionEdit edit;
-    edit.sessionId = sessionId;
-    edit.rate = rate;
-    edit.description = std::move(description);
-    edit.plannedMinutes = plannedMinutes;
-    if (!rate)
-        edit.defaultRate = co_await resolveRate(std::nullopt);
-    edit.halfHour = m_halfHourPricing();
-    auto db = co_await m_database();
-    co_await repriceWorkSession(*db, std::move(edit));
+    return editSession(SessionKind::work, sessionId, rate, std::move(description), plannedMinutes, std::nullopt);
 }
 
 QCoro::Task<> SessionStore::updateCorrectionSessionEntry(std::optional<double> fixedPrice, std::optional<double> rate,
                                                          std::optional<QString> description, int sessionId)
 {
+    return editSession(SessionKind::correction, sessionId, rate, std::move(description), std::nullopt, fixedPrice);
+}
+
+QCoro::Task<> SessionStore::editSession(SessionKind kind, int sessionId, std::optional<double> rate,
+                                        std::optional<QString> description, std::optional<int> plannedMinutes,
+                                        std::optional<double> fixedPrice)
+{
     SessionEdit edit;
     edit.sessionId = sessionId;
     edit.rate = rate;
     edit.description = std::move(description);
+    edit.plannedMinutes = plannedMinutes;
     edit.fixedPrice = fixedPrice;
     if (!rate)
         edit.defaultRate = co_await resolveRate(std::nullopt);
     edit.halfHour = m_halfHourPricing();
     auto db = co_await m_database();
-    co_await repriceCorrectionSession(*db, std::move(edit));
+    if (kind == SessionKind::work)
+        co_await repriceWorkSession(*db, std::move(edit));
+    else
+        co_await repriceCorrectionSession(*db, std::move(edit));
 }
 
 QCoro::Task<> SessionStore::deleteWorkSession(int sessionId)

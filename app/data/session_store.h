@@ -43,6 +43,11 @@ private:
                                  std::optional<double> fixedPrice = std::nullopt) const;
     // The given rate, else the default rate setting (absent or unreadable: 0).
     QCoro::Task<double> resolveRate(std::optional<double> rate);
+    enum class SessionKind { work, correction };
+    // Changes a session's rate and description (and the kind's own field) and prices it again.
+    QCoro::Task<> editSession(SessionKind kind, int sessionId, std::optional<double> rate,
+                              std::optional<QString> description, std::optional<int> plannedMinutes,
+                              std::optional<double> fixedPrice);
     QCoro::Task<> deleteSession(QString table, int sessionId);
 
     DatabaseProvider m_database;
