@@ -9,6 +9,7 @@
 #include "app/shell/channel_names.h"
 #include "app/shell/error_only_logger.h"
 #include "app/shell/main_screen.h"
+#include "app/shell/native_splash.h"
 #include "app/shell/my_app.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -182,8 +183,11 @@ QCoro::Task<> ApplicationMain::runNormal()
         co_return;
     logger.logError(QStringLiteral("CRITICAL: App startup failed"), failure, std::nullopt,
                     ErrorOnlyLogger::kSeverityCritical);
-    if (self)
+    if (self) {
         showStartupFailure(failure);
+        // Without a root nobody else takes the splash away, and it would cover the failure text.
+        co_await hideNativeSplash(m_messenger);
+    }
 }
 
 void ApplicationMain::show(QWidget *root)

@@ -13,6 +13,7 @@ inline const QString kMenubar = QStringLiteral("com.quorvel/menubar");
 inline const QString kFinder = QStringLiteral("com.quorvel/finder");
 inline const QString kReminders = QStringLiteral("com.quorvel/reminders");
 inline const QString kWindowFocus = QStringLiteral("com.quorvel/windowFocus");
+inline const QString kSplash = QStringLiteral("com.quorvel/splash");
 
 inline const QString kIsConfigurator = QStringLiteral("isConfigurator");
 inline const QString kLoadProgress = QStringLiteral("loadProgress");
@@ -26,6 +27,7 @@ inline const QString kTestWriteAccess = QStringLiteral("testWriteAccess");
 inline const QString kPickDirectory = QStringLiteral("pickDirectory");
 inline const QString kRemoveReminder = QStringLiteral("removeReminder");
 inline const QString kFocusBridgeWindow = QStringLiteral("focusBridgeWindow");
+inline const QString kHideSplash = QStringLiteral("hideSplash");
 
 inline const QString kEnabledArgument = QStringLiteral("enabled");
 inline const QString kActiveArgument = QStringLiteral("active");

@@ -8,9 +8,11 @@
 #include "app/shell/app_context.h"
 #include "app/shell/app_fonts.h"
 #include "app/shell/button_state_notifier.h"
+#include "app/shell/detached_task.h"
 #include "app/shell/drag_buttons_visibility_notifier.h"
 #include "app/shell/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
+#include "app/shell/native_splash.h"
 #include "app/shell/quorvel_dialog.h"
 #include "app/shell/quorvel_dialog_action.h"
 #include "app/shell/scaffold_messenger.h"
@@ -36,7 +38,6 @@ const QString kButtonVisibilityChannel = QStringLiteral("com.quorvel/buttonVisib
 const QString kUpdateButtonVisibility = QStringLiteral("updateButtonVisibility");
 const QString kWindowDragChannel = QStringLiteral("com.quorvel/windowDrag");
 const QString kAppChannel = QStringLiteral("com.quorvel/app");
-const QString kSplashChannel = QStringLiteral("com.quorvel/splash");
 
 constexpr int kScaleWarningHeight = 24;
 constexpr int kDragStripHeight = 72;
@@ -219,7 +220,7 @@ void MyApp::showEvent(QShowEvent *event)
 
 void MyApp::afterFirstFrame()
 {
-    notifyNativeSplashReady();
+    runDetached(hideNativeSplash(m_messenger));
     if (m_recovery)
         showRecoveryDialog();
     m_updateChecker->start();
@@ -328,16 +329,6 @@ QCoro::Task<> MyApp::requestRestart()
         co_await channel.invokeMethod(QStringLiteral("restartApp"));
     } catch (const std::exception &) {
         // No host to restart us: nothing to do.
-    }
-}
-
-QCoro::Task<> MyApp::notifyNativeSplashReady()
-{
-    try {
-        const engine::MethodChannel channel(kSplashChannel, m_messenger);
-        co_await channel.invokeMethod(QStringLiteral("hideSplash"));
-    } catch (const std::exception &) {
-        // No splash to hide.
     }
 }
 

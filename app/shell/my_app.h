@@ -84,7 +84,6 @@ private:
     QCoro::Task<QVariant> answerButtonVisibility(QString method, QVariant arguments);
     QCoro::Task<> requestWindowDrag();
     QCoro::Task<> requestRestart();
-    QCoro::Task<> notifyNativeSplashReady();
 
     QPointer<QWidget> m_home;
     std::optional<DatabaseRecoveryInfo> m_recovery;

@@ -171,12 +171,20 @@ private slots:
         QVERIFY(QDir().mkpath(database));
 
         engine::BinaryMessenger messenger;
+        engine::MethodChannel splash(QStringLiteral("com.quorvel/splash"), messenger);
+        QStringList splashCalls;
+        splash.setMethodCallHandler([&splashCalls](engine::MethodCall call) {
+            splashCalls.append(call.method);
+            return answer(QStringLiteral("null"), call);
+        });
         QWidget view;
         ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
         await(main.run());
 
         auto *failure = view.findChild<QLabel *>(QStringLiteral("startupFailure"));
         QVERIFY(failure);
+        // No root will take the host's splash away: the failure does, so that its text can be read.
+        QCOMPARE(splashCalls, QStringList{QStringLiteral("hideSplash")});
         QVERIFY2(failure->text().startsWith(QStringLiteral("Nie udało się uruchomić aplikacji: ")),
                  qPrintable(failure->text()));
         QVERIFY(failure->text().contains(QStringLiteral("is a folder")));
