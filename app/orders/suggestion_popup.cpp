@@ -14,6 +14,11 @@ SuggestionPopup::SuggestionPopup(QWidget *field, int fallbackWidth)
                                  " border-radius: 6px; }"
                                  "QListWidget::item:selected { background: #e8efee; color: #1c1c1c; }"));
     hide();
+    // The list lives in the field's window, not in the form: it goes when its field goes.
+    connect(field, &QObject::destroyed, this, [this] {
+        hide();
+        deleteLater();
+    });
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit rowChosen(row(item)); });
 }
 

@@ -252,6 +252,25 @@ private slots:
         QTRY_VERIFY(screen->findChild<QLineEdit *>("priceField")->hasFocus());
     }
 
+    // Inside the panel the lists float in the panel's window; they go with the form.
+    void suggestionLists_goWithTheForm()
+    {
+        const qint64 acme = addClient("Acme");
+        await(db().clients().upsertOrderer("Bob", acme));
+        QWidget window;
+        window.resize(428, 700);
+        auto *screen = new AddOrderScreen(&window);
+        screen->resize(428, 640);
+        window.show();
+        await(screen->initialLoad());
+        screen->findChild<QLineEdit *>("ordererField")->setFocus();
+        auto *list = window.findChild<QListWidget *>("ordererSuggestions");
+        QVERIFY(list && list->parentWidget() == &window);
+        QTRY_VERIFY(list->isVisible());
+        delete screen;
+        QTRY_VERIFY(window.findChildren<QListWidget *>().isEmpty());
+    }
+
     void rememberedSelections_onlyWhenTheyBelong()
     {
         const qint64 hidden = addClient("Hidden", true);
