@@ -286,11 +286,7 @@ QCoro::Task<> AddOrderScreen::loadClientRatings(engine::Rows clients)
     QPointer<AddOrderScreen> self(this);
     for (const engine::Row &client : std::as_const(clients)) {
         const qint64 id = idOf(client);
-        std::optional<double> average;
-        try {
-            average = co_await DatabaseHelper::instance().clients().getClientAverageRating(id);
-        } catch (const std::exception &) {
-        }
+        const std::optional<double> average = co_await loadAverageRating(id);
         if (!self)
             co_return;
         const int index = m_clientBox->findData(id);

@@ -17,6 +17,15 @@ namespace {
 constexpr QRgb kErrorRed = 0xFFE53935;
 }
 
+QCoro::Task<std::optional<double>> loadAverageRating(qint64 clientId)
+{
+    try {
+        co_return co_await DatabaseHelper::instance().clients().getClientAverageRating(clientId);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
 ClientRatingDisplay::ClientRatingDisplay(qint64 clientId, OnFailure onFailure, QWidget *parent)
     : QWidget(parent), m_clientId(clientId), m_onFailure(onFailure), m_spin(new QTimer(this))
 {
@@ -34,11 +43,7 @@ ClientRatingDisplay::ClientRatingDisplay(qint64 clientId, OnFailure onFailure, Q
 QCoro::Task<> ClientRatingDisplay::load()
 {
     QPointer<ClientRatingDisplay> self(this);
-    std::optional<double> average;
-    try {
-        average = co_await DatabaseHelper::instance().clients().getClientAverageRating(m_clientId);
-    } catch (const std::exception &) {
-    }
+    const std::optional<double> average = co_await loadAverageRating(m_clientId);
     if (!self)
         co_return;
     m_average = average;

@@ -10,6 +10,9 @@ class QTimer;
 
 namespace quorvel::app {
 
+// The client's average rating, or none when the query fails.
+QCoro::Task<std::optional<double>> loadAverageRating(qint64 clientId);
+
 // A client's average rating as five amber stars. It loads the average once when created and shows a small progress
 // indicator until it has it. When the query fails it keeps the indicator, or, where the caller asks for it (the
 // closed client drop-down), shows a small red error icon instead.

@@ -1,7 +1,7 @@
 #include "app/orders/client_rating_warning.h"
 
-#include "app/data/database_helper.h"
 #include "app/l10n/s.h"
+#include "app/orders/client_rating_display.h"
 #include "app/shell/app_fonts.h"
 #include "app/shell/detached_task.h"
 
@@ -27,11 +27,7 @@ ClientRatingWarning::ClientRatingWarning(qint64 clientId, QWidget *parent)
 QCoro::Task<> ClientRatingWarning::load(qint64 clientId)
 {
     QPointer<ClientRatingWarning> self(this);
-    std::optional<double> average;
-    try {
-        average = co_await DatabaseHelper::instance().clients().getClientAverageRating(clientId);
-    } catch (const std::exception &) {
-    }
+    const std::optional<double> average = co_await loadAverageRating(clientId);
     if (!self)
         co_return;
     setVisible(average && *average <= kThreshold);
