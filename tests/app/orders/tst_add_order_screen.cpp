@@ -252,6 +252,24 @@ private slots:
         QTRY_VERIFY(screen->findChild<QLineEdit *>("priceField")->hasFocus());
     }
 
+    // A click on a suggestion puts it into the field, cursor at its end, and the field keeps the focus.
+    void descriptionClick()
+    {
+        m_preferences->setStringList("desc_history", {"Logo Acme", "Poster"});
+        addClient("Acme");
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("descriptionField");
+        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        field->setFocus();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(field->text(), QStringLiteral("Poster"));
+        QCOMPARE(field->cursorPosition(), 6);
+        QVERIFY(!list->isVisible());
+        QVERIFY(field->hasFocus());
+    }
+
     // Inside the panel the lists float in the panel's window; they go with the form.
     void suggestionLists_goWithTheForm()
     {
