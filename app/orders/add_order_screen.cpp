@@ -10,6 +10,7 @@
 #include "app/orders/deadline_picker_dialog.h"
 #include "app/orders/match_highlight_delegate.h"
 #include "app/orders/order_creator.h"
+#include "app/orders/star_rating.h"
 #include "app/orders/orderer_dialogs.h"
 #include "app/orders/suggestion_popup.h"
 #include "app/shell/app_colors.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr int kDescriptionLength = 50;
 constexpr int kOrdererListWidth = 280;
 constexpr int kDescriptionListWidth = 320;
+constexpr int kArrowWidth = 28; // the client box's drop-down arrow
 const QColor kHelpGrey(0x8A, 0x8A, 0x8A);
 
 qint64 idOf(const engine::Row &row)
@@ -215,7 +217,10 @@ void AddOrderScreen::buildUi()
     connect(m_createButton, &QPushButton::clicked, this, &AddOrderScreen::createOrder);
     layout->addWidget(m_createButton);
     layout->addStretch();
-    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 30px; color: #1c1c1c; }"));
+    // The client box keeps its right part free for the stars before the arrow.
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 30px; color: #1c1c1c; }"
+                                 "QComboBox#clientBox { padding-left: 4px; padding-right: %1px; }")
+                      .arg(StarRating::width(ClientRatingDisplay::kStarSize) + kArrowWidth + 8));
     showClientsOrPrompt();
 }
 
@@ -314,7 +319,6 @@ void AddOrderScreen::placeClientRating()
         return;
     // Inside the box, just before its arrow.
     const QSize size = m_clientRating->sizeHint();
-    constexpr int kArrowWidth = 28;
     m_clientRating->setGeometry(m_clientBox->width() - kArrowWidth - size.width(),
                                 (m_clientBox->height() - size.height()) / 2, size.width(), size.height());
 }

@@ -1,6 +1,7 @@
 #include "app/data/database_helper.h"
 #include "app/data/finder_utils.h"
 #include "app/data/storage_health_service.h"
+#include "app/l10n/s.h"
 #include "app/orders/add_order_screen.h"
 #include "app/orders/client_rating_display.h"
 #include "app/orders/client_rating_warning.h"
@@ -268,6 +269,17 @@ private slots:
         QCOMPARE(field->cursorPosition(), 6);
         QVERIFY(!list->isVisible());
         QVERIFY(field->hasFocus());
+    }
+
+    void renderPolish()
+    {
+        const qint64 acme = addClient("Pracownia Graficzna Kowalski i Wspólnicy Spółka Jawna");
+        await(db().clients().upsertOrderer("Anna Nowak", acme));
+        S::load(QStringLiteral("pl"));
+        auto screen = shownScreen();
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_screen_pl.png")));
+        S::load(QStringLiteral("en"));
     }
 
     // Inside the panel the lists float in the panel's window; they go with the form.
