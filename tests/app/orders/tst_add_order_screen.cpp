@@ -9,6 +9,7 @@
 #include "app/orders/star_rating.h"
 #include "app/orders/order_creator.h"
 #include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
@@ -326,6 +327,10 @@ private slots:
         QVERIFY(screen->findChild<QWidget *>("addOrdererButton")->isVisible());
         QVERIFY(!screen->ratingWarning());
         QVERIFY(!screen->selectedClientId());
+        // The prompt's button leads to the clients page.
+        screen->findChild<QAbstractButton *>("addFirstClientButton")->click();
+        QTRY_COMPARE(m_context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kClients));
+        QVERIFY(m_context->bottomSheet().isOpen());
     }
 
     void typedOrdererInOtherCase_isSelectedWithStoredSpelling()
