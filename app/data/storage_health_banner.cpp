@@ -4,6 +4,7 @@
 #include "app/data/storage_health_service.h"
 #include "app/shell/app_colors.h"
 #include "app/shell/app_fonts.h"
+#include "app/shell/app_icons.h"
 #include "app/shell/detached_task.h"
 
 #include <QBoxLayout>
@@ -24,18 +25,6 @@ constexpr int kIconSize = 22;
 constexpr int kButtonIconSize = 16;
 constexpr int kDescriptionAlpha = 179;
 
-QPixmap shapePixmap(const QPainterPath &shape, const QColor &color, int size, qreal ratio)
-{
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    painter.fillPath(shape, color);
-    return pixmap;
-}
-
 // A circular arrow, the usual "try again" symbol.
 QPixmap refreshPixmap(const QColor &color, int size, qreal ratio)
 {
@@ -48,7 +37,7 @@ QPixmap refreshPixmap(const QColor &color, int size, qreal ratio)
     QPainterPath head;
     head.addPolygon(QPolygonF({QPointF(13, 2.5), QPointF(19.5, 4.5), QPointF(15, 9.5)}));
     head.closeSubpath();
-    return shapePixmap(shape.united(head), color, size, ratio);
+    return AppIcons::pathPixmap(shape.united(head), color, size, ratio);
 }
 
 // One frame of a small progress ring: a three-quarter arc turned by `angle` degrees.
@@ -58,9 +47,7 @@ QPixmap ringPixmap(const QColor &color, int size, qreal ratio, int angle)
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(2, 2, size - 4, size - 4), -angle * 16, 270 * 16);
+    AppIcons::paintProgressRing(painter, QRectF(2, 2, size - 4, size - 4), color, angle);
     return pixmap;
 }
 
@@ -200,7 +187,7 @@ void StorageHealthBanner::updateView()
         m_borderColor = presentation.color;
         m_borderColor.setAlpha(kBorderAlpha);
         m_icon->setPixmap(
-            shapePixmap(storageHealthIconPath(presentation.icon), presentation.color, kIconSize, devicePixelRatioF()));
+            AppIcons::pathPixmap(storageHealthIconPath(presentation.icon), presentation.color, kIconSize, devicePixelRatioF()));
         m_title->setText(presentation.title);
         m_description->setText(presentation.description);
     }

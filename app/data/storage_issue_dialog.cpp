@@ -4,18 +4,14 @@
 #include "app/data/storage_health_service.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_fonts.h"
+#include "app/shell/dialog_answer.h"
 #include "app/shell/quorvel_dialog.h"
 #include "app/shell/quorvel_dialog_action.h"
 
 #include <QLabel>
 #include <QPointer>
 
-#include <QFuture>
-#include <QPromise>
-
 #include <qcoro/qcorofuture.h>
-
-#include <memory>
 
 namespace quorvel::app {
 
@@ -35,19 +31,6 @@ QLabel *descriptionLabel(const QString &text)
     return label;
 }
 
-// Settles when the dialog has been closed, or deleted with the screen under it.
-QFuture<void> closedFuture(QDialog *dialog)
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    auto settle = [promise] {
-        if (!promise->future().isFinished())
-            promise->finish();
-    };
-    QObject::connect(dialog, &QDialog::finished, dialog, settle);
-    QObject::connect(dialog, &QObject::destroyed, settle);
-    return promise->future();
-}
 } // namespace
 
 QuorvelDialog *buildStorageIssueDialog(QWidget *context, const StorageHealthResult &result)
@@ -75,7 +58,8 @@ QuorvelDialog *buildStorageIssueDialog(QWidget *context, const StorageHealthResu
 QCoro::Task<> showStorageIssueDialog(QWidget *context, StorageHealthResult result)
 {
     QuorvelDialog *dialog = buildStorageIssueDialog(context, result);
-    const QFuture<void> closed = closedFuture(dialog);
+    // Settles when the dialog has been closed, or deleted with the screen under it.
+    const QFuture<bool> closed = DialogAnswer<bool>(dialog, true).future();
     dialog->open();
     co_await closed;
 }

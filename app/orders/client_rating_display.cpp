@@ -68,13 +68,9 @@ QSize ClientRatingDisplay::sizeHint() const
 
 void ClientRatingDisplay::paintProgress(QPainter &painter, const QRectF &rect, int angle)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(StarRating::kAmber), 2, Qt::SolidLine, Qt::RoundCap));
     const qreal side = std::min(rect.width(), rect.height()) - 2;
-    const QRectF circle(rect.left() + 1, rect.center().y() - side / 2, side, side);
-    painter.drawArc(circle, -angle * 16, 270 * 16);
-    painter.restore();
+    AppIcons::paintProgressRing(painter, QRectF(rect.left() + 1, rect.center().y() - side / 2, side, side),
+                                QColor::fromRgba(StarRating::kAmber), angle);
 }
 
 void ClientRatingDisplay::paintEvent(QPaintEvent *)

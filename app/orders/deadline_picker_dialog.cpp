@@ -16,12 +16,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPromise>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace quorvel::app {
 

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace quorvel::app {
 
@@ -98,6 +99,28 @@ QPixmap AppIcons::pixmap(AppIcon icon, const QColor &color, int size, qreal devi
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paint(painter, QRectF(0, 0, size, size), icon, color);
+    return pixmap;
+}
+
+void AppIcons::paintProgressRing(QPainter &painter, const QRectF &rect, const QColor &color, int angle)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(rect, -angle * 16, 270 * 16);
+    painter.restore();
+}
+
+QPixmap AppIcons::pathPixmap(const QPainterPath &shape, const QColor &color, int size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    painter.fillPath(shape, color);
     return pixmap;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPainter;
+class QPainterPath;
 
 namespace quorvel::app {
 
@@ -47,6 +48,10 @@ public:
     // Draws the icon centred in rect, as large as the smaller side.
     static void paint(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor &color);
     static QPixmap pixmap(AppIcon icon, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+    // One frame of a small progress ring: a three-quarter arc on the circle in rect, turned by `angle` degrees.
+    static void paintProgressRing(QPainter &painter, const QRectF &rect, const QColor &color, int angle);
+    // A shape drawn on a 24 by 24 grid, filled with the colour and scaled to size.
+    static QPixmap pathPixmap(const QPainterPath &shape, const QColor &color, int size, qreal devicePixelRatio = 1.0);
 };
 
 } // namespace quorvel::app

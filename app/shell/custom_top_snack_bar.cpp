@@ -1,5 +1,6 @@
 #include "app/shell/custom_top_snack_bar.h"
 
+#include "app/shell/app_icons.h"
 #include "engine/widgets/frosted_glass.h"
 #include "engine/widgets/gaussian_blur.h"
 #include "engine/widgets/top_banner.h"
@@ -67,18 +68,6 @@ QString rgba(const QColor &color)
 qreal radiusToSigma(qreal radius)
 {
     return radius > 0 ? radius * 0.57735 + 0.5 : 0;
-}
-
-QPixmap iconPixmap(SnackBarType kind, int size, qreal ratio)
-{
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    painter.fillPath(snackBarIcon(kind), Qt::white);
-    return pixmap;
 }
 
 QLabel *textLabel(const QString &text, const QString &name, int pixelSize, bool bold, QWidget *parent)
@@ -152,7 +141,7 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     auto *icon = new QLabel(face);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setFixedSize(metrics.iconSize, metrics.iconSize);
-    icon->setPixmap(iconPixmap(kind, metrics.iconSize, devicePixelRatioF()));
+    icon->setPixmap(AppIcons::pathPixmap(snackBarIcon(kind), Qt::white, metrics.iconSize, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignVCenter);
 
     auto *column = new QVBoxLayout();

@@ -2,7 +2,7 @@
 
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/button_state_notifier.h"
-#include "app/shell/window_drag_exclusion_registry.h"
+#include "app/shell/window_drag_exclusion_tracker.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/frosted_glass.h"
 
@@ -76,17 +76,14 @@ DragButton::DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, B
     setObjectName(QStringLiteral("dragButton%1").arg(id));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // A press on the button drags the button, never the window beneath the drag strip.
+    new WindowDragExclusionTracker(this, WindowDragExclusionTracker::Timing::immediately);
     m_glass->setBlurSigma(kGlassBlur);
     m_glass->setTint(kGlassTint);
     loadButtonPosition();
     connect(&m_buttonState, &ButtonStateNotifier::changed, this, &DragButton::applyVisibility);
     applyVisibility();
     relayout();
-}
-
-DragButton::~DragButton()
-{
-    WindowDragExclusionRegistry::instance().removeRegion(this);
 }
 
 QString DragButton::xKey(int id)
@@ -168,24 +165,10 @@ bool DragButton::event(QEvent *event)
         m_hovered = false;
         m_face->update();
         break;
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-        registerDragExclusion();
-        break;
-    case QEvent::Hide:
-        WindowDragExclusionRegistry::instance().removeRegion(this);
-        break;
     default:
         break;
     }
     return QWidget::event(event);
-}
-
-void DragButton::registerDragExclusion()
-{
-    // A press on the button drags the button, never the window beneath the drag strip.
-    WindowDragExclusionRegistry::instance().updateRegion(this);
 }
 
 void DragButton::setPressed(bool pressed)

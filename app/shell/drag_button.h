@@ -35,7 +35,6 @@ public:
 
     DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, BottomSheetNotifier &bottomSheet,
                engine::Preferences &preferences, QWidget *parent = nullptr);
-    ~DragButton() override;
 
     int id() const { return m_id; }
     AppIcon icon() const { return m_icon; }
@@ -72,7 +71,6 @@ private:
     void saveButtonPosition();
     void applyVisibility();
     void setPressed(bool pressed);
-    void registerDragExclusion();
 
     int m_id;
     AppIcon m_icon;

@@ -1,9 +1,7 @@
 #include "app/shell/window_drag_blocker.h"
 
-#include "app/shell/window_drag_exclusion_registry.h"
+#include "app/shell/window_drag_exclusion_tracker.h"
 
-#include <QEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel::app {
@@ -15,46 +13,7 @@ WindowDragBlocker::WindowDragBlocker(QWidget *child, QWidget *parent) : QWidget(
     layout->setSpacing(0);
     if (m_child)
         layout->addWidget(m_child);
-}
-
-WindowDragBlocker::~WindowDragBlocker()
-{
-    WindowDragExclusionRegistry::instance().removeRegion(this);
-}
-
-bool WindowDragBlocker::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::ParentChange:
-        scheduleRegionUpdate();
-        break;
-    case QEvent::Hide:
-        WindowDragExclusionRegistry::instance().removeRegion(this);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
-void WindowDragBlocker::scheduleRegionUpdate()
-{
-    // Taken once the pending layout has settled, as the frame ends.
-    if (m_updateScheduled)
-        return;
-    m_updateScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_updateScheduled = false;
-        updateRegion();
-    });
-}
-
-void WindowDragBlocker::updateRegion()
-{
-    WindowDragExclusionRegistry::instance().updateRegion(this);
+    new WindowDragExclusionTracker(this, WindowDragExclusionTracker::Timing::afterLayout);
 }
 
 } // namespace quorvel::app

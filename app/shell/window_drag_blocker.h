@@ -12,19 +12,11 @@ class WindowDragBlocker : public QWidget {
     Q_OBJECT
 public:
     explicit WindowDragBlocker(QWidget *child, QWidget *parent = nullptr);
-    ~WindowDragBlocker() override;
 
     QWidget *child() const { return m_child; }
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
-    void scheduleRegionUpdate();
-    void updateRegion();
-
     QWidget *m_child;
-    bool m_updateScheduled = false;
 };
 
 } // namespace quorvel::app

@@ -10,8 +10,8 @@ class QWidget;
 namespace quorvel::app {
 
 // The areas of the window where a press must never start a window drag, each kept under the object that owns it
-// (a WindowDragBlocker registers itself). Rectangles are in window coordinates, logical pixels. One instance for
-// the life of the application; use from the UI thread.
+// (WindowDragExclusionTracker keeps a widget's rectangle here). Rectangles are in window coordinates, logical
+// pixels. One instance for the life of the application; use from the UI thread.
 class WindowDragExclusionRegistry {
 public:
     static WindowDragExclusionRegistry &instance();

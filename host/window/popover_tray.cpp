@@ -8,8 +8,8 @@
 #include "host/window/popover_window.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -21,16 +21,6 @@ namespace quorvel::host {
 namespace {
 
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
-
-qint64 steadyMilliseconds()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
 
 QIcon drawnIcon(const QString &resource)
 {
@@ -52,7 +42,8 @@ QIcon drawnIcon(const QString &resource)
 } // namespace
 
 PopoverTray::PopoverTray(PopoverWindow &window, RegistryStore &registry, TrayIcon &tray, GlobalHotKey &hotKey)
-    : m_window(window), m_registry(registry), m_tray(tray), m_hotKey(hotKey), m_now(steadyMilliseconds)
+    : m_window(window), m_registry(registry), m_tray(tray), m_hotKey(hotKey),
+      m_now([] { return QDeadlineTimer::current().deadline(); })
 {
     connect(&m_tray, &TrayIcon::activated, this, &PopoverTray::handleTrayEvent);
     m_hotKey.setHandler([this] { m_window.togglePopover(); });

@@ -21,7 +21,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -33,16 +33,6 @@ namespace quorvel::host {
 namespace {
 
 using Geometry = PopoverGeometry;
-
-qint64 steadyMilliseconds()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
 
 // Tells the application something without waiting; it may have no handler at all.
 QCoro::Task<> notify(std::unique_ptr<engine::MethodChannel> &channel, QString method, QVariant argument)
@@ -78,7 +68,7 @@ void rejectUnless(const engine::MethodCall &call, std::initializer_list<QString>
 PopoverWindow::PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
                              engine::BinaryMessenger &messenger, HostPlatform platform)
     : Win32Window(display), m_project(std::move(project)), m_registry(registry), m_messenger(messenger),
-      m_platform(std::move(platform)), m_now(steadyMilliseconds),
+      m_platform(std::move(platform)), m_now([] { return QDeadlineTimer::current().deadline(); }),
       m_dragLoop(std::make_unique<WindowDragLoop>(*this, display))
 {
     m_animationTimer.setInterval(kAnimationIntervalMs);
