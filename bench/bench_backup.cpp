@@ -3,7 +3,7 @@
 // would reach for: cp of the file (with and without flushing it to disk) and openssl enc with the same key
 // derivation. openssl enc refuses GCM ("AEAD ciphers not supported"), so it runs AES-256-CTR, the same cipher core
 // without the authentication tag.
-#include "app/data/database_helper.h"
+#include "app/data/db/database_helper.h"
 #include "engine/prefs/preferences.h"
 #include "engine/secure/memory_secure_store.h"
 

@@ -1,8 +1,8 @@
 // Opening the database and inserting 10,000 order rows in one transaction: through our worker-thread
 // layer, and through the raw sqlite3 API on the same schema for comparison (the raw run is timed
 // from the open of the ready file, so the difference is the layer's own open and per-row cost).
-#include "app/data/database_helper.h"
-#include "app/data/table_names.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // One page of a client's orders with their session ids, on a database of 100,000 orders and
 // 300,000 sessions: through the data layer, and the same SQL through the raw sqlite3 API.
-#include "app/data/database_helper.h"
-#include "app/data/order_queries.h"
-#include "app/data/table_names.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
+#include "app/data/stores/order_queries.h"
 
 #include <QCoreApplication>
 #include <QDir>

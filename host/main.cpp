@@ -1,5 +1,5 @@
+#include "app/core/detached_task.h"
 #include "app/shell/application_main.h"
-#include "app/shell/detached_task.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/widgets/font_loader.h"
 #include "host/bootstrap_mode.h"
@@ -16,8 +16,7 @@ namespace {
 // Runs the application inside the view the window gives it.
 std::unique_ptr<QObject> startApplication(QWidget *view, const QStringList &arguments)
 {
-    auto application =
-        std::make_unique<app::ApplicationMain>(arguments, view, engine::BinaryMessenger::instance());
+    auto application = std::make_unique<app::ApplicationMain>(arguments, view, engine::BinaryMessenger::instance());
     app::runDetached(application->run());
     return application;
 }

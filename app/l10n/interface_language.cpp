@@ -1,6 +1,6 @@
 #include "app/l10n/interface_language.h"
 
-#include "app/data/preference_keys.h"
+#include "app/data/db/preference_keys.h"
 #include "app/l10n/language_codes.h"
 #include "engine/prefs/preferences.h"
 

@@ -1,14 +1,14 @@
 #include "app/shell/app_context.h"
 
-#include "app/data/date_format_preferences.h"
+#include "app/data/db/date_format_preferences.h"
 #include "app/orders/order_navigation_notifier.h"
-#include "app/shell/app_colors.h"
 #include "app/shell/bottom_sheet_notifier.h"
-#include "app/shell/button_state_notifier.h"
-#include "app/shell/change_notifier.h"
-#include "app/shell/drag_buttons_visibility_notifier.h"
-#include "app/shell/theme_notifier.h"
+#include "app/shell/floating_buttons/button_state_notifier.h"
+#include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/time/timer_service.h"
+#include "app/ui/state/change_notifier.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/theme_notifier.h"
 
 namespace quorvel::app {
 

@@ -1,16 +1,16 @@
 #include "app/shell/application_main.h"
 
-#include "app/data/database_helper.h"
-#include "app/data/date_format_preferences.h"
-#include "app/data/preference_keys.h"
+#include "app/configurator/bootstrap_import.h"
+#include "app/core/error_only_logger.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/db/preference_keys.h"
+#include "app/orders/deadline_alert_service.h"
+#include "app/platform/native_splash.h"
 #include "app/shell/app_context.h"
-#include "app/shell/bootstrap_import.h"
-#include "app/shell/deadline_alert_service.h"
-#include "app/shell/channel_names.h"
-#include "app/shell/error_only_logger.h"
-#include "app/shell/main_screen.h"
-#include "app/shell/native_splash.h"
+#include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/platform/user_temp_folder.h"
@@ -105,8 +105,8 @@ QCoro::Task<bool> ApplicationMain::isConfiguratorMode()
     }
 
     try {
-        const engine::MethodChannel app(channel_names::kApp, m_messenger);
-        const QVariant answer = co_await app.invokeMethod(channel_names::kIsConfigurator);
+        const engine::MethodChannel app(engine::channel_names::kApp, m_messenger);
+        const QVariant answer = co_await app.invokeMethod(engine::channel_names::kIsConfigurator);
         const bool known = answer.isValid() && !answer.isNull();
         bootstrapLog(
             QStringLiteral("appChannel isConfigurator=") +
@@ -118,8 +118,8 @@ QCoro::Task<bool> ApplicationMain::isConfiguratorMode()
     }
 
     try {
-        const engine::MethodChannel configurator(channel_names::kConfigurator, m_messenger);
-        co_await configurator.invokeMethod(channel_names::kLoadProgress);
+        const engine::MethodChannel configurator(engine::channel_names::kConfigurator, m_messenger);
+        co_await configurator.invokeMethod(engine::channel_names::kLoadProgress);
         bootstrapLog(QStringLiteral("configurator channel responded"));
         co_return true;
     } catch (const std::exception &error) {

@@ -1,7 +1,7 @@
 #include "app/shell/bottom_sheet_pages.h"
 
 #include "app/l10n/s.h"
-#include "app/orders/add_order_screen.h"
+#include "app/orders/new_order/add_order_screen.h"
 #include "app/shell/bottom_sheet_notifier.h"
 
 #include <QLabel>

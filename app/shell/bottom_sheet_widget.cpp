@@ -1,10 +1,10 @@
 #include "app/shell/bottom_sheet_widget.h"
 
 #include "app/shell/app_context.h"
-#include "app/shell/bottom_sheet.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/bottom_sheet_pages.h"
 #include "app/shell/drop_zone_manager.h"
+#include "app/ui/sheet/bottom_sheet.h"
 
 #include <QDebug>
 

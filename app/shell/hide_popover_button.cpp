@@ -1,6 +1,6 @@
 #include "app/shell/hide_popover_button.h"
 
-#include "app/shell/detached_task.h"
+#include "app/core/detached_task.h"
 #include "engine/channels/method_channel.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/channels/channel_names.h"
+
 #include <QRectF>
 #include <QWidget>
 
@@ -16,8 +18,8 @@ namespace quorvel::app {
 class HidePopoverButton : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kChannel = QStringLiteral("com.quorvel/hidePopover");
-    static inline const QString kMethod = QStringLiteral("hidePopover");
+    static inline const QString &kChannel = engine::channel_names::kHidePopover;
+    static inline const QString &kMethod = engine::channel_names::kHidePopoverMethod;
     static constexpr int kMinimumWindowHeight = 220;
     static constexpr qreal kBarHeight = 7.0;
     static constexpr qreal kBottomGap = 7.0;

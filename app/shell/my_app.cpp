@@ -1,24 +1,26 @@
 #include "app/shell/my_app.h"
 
-#include "app/data/database_helper.h"
-#include "app/data/date_format_preferences.h"
+#include "engine/channels/channel_names.h"
+
+#include "app/core/detached_task.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
 #include "app/l10n/interface_language.h"
 #include "app/l10n/s.h"
-#include "app/shell/app_colors.h"
+#include "app/platform/native_splash.h"
+#include "app/platform/update_checker.h"
+#include "app/platform/window_visibility_service.h"
 #include "app/shell/app_context.h"
-#include "app/shell/app_fonts.h"
-#include "app/shell/button_state_notifier.h"
-#include "app/shell/detached_task.h"
-#include "app/shell/drag_buttons_visibility_notifier.h"
-#include "app/shell/floating_buttons_layer.h"
+#include "app/shell/floating_buttons/button_state_notifier.h"
+#include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
+#include "app/shell/floating_buttons/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
-#include "app/shell/native_splash.h"
-#include "app/shell/quorvel_dialog.h"
-#include "app/shell/quorvel_dialog_action.h"
-#include "app/shell/scaffold_messenger.h"
-#include "app/shell/update_checker.h"
 #include "app/shell/window_drag_overlay.h"
-#include "app/shell/window_visibility_service.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/snack/scaffold_messenger.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -33,11 +35,6 @@
 namespace quorvel::app {
 
 namespace {
-
-const QString kButtonVisibilityChannel = QStringLiteral("com.quorvel/buttonVisibility");
-const QString kUpdateButtonVisibility = QStringLiteral("updateButtonVisibility");
-const QString kWindowDragChannel = QStringLiteral("com.quorvel/windowDrag");
-const QString kAppChannel = QStringLiteral("com.quorvel/app");
 
 constexpr int kScaleWarningHeight = 24;
 constexpr int kDragStripHeight = 72;
@@ -135,7 +132,7 @@ QString MyApp::themeStyleSheet(const QColor &primary)
 
 void MyApp::start()
 {
-    m_buttonVisibility = std::make_unique<engine::MethodChannel>(kButtonVisibilityChannel, m_messenger);
+    m_buttonVisibility = std::make_unique<engine::MethodChannel>(engine::channel_names::kButtonVisibility, m_messenger);
     QPointer<MyApp> self(this);
     m_buttonVisibility->setMethodCallHandler([self](engine::MethodCall call) -> QCoro::Task<QVariant> {
         if (!self)
@@ -158,7 +155,7 @@ void MyApp::start()
 
 QCoro::Task<QVariant> MyApp::answerButtonVisibility(QString method, QVariant arguments)
 {
-    if (method != kUpdateButtonVisibility)
+    if (method != engine::channel_names::kUpdateButtonVisibility)
         co_return QVariant();
     if (arguments.typeId() != QMetaType::Bool)
         throw engine::PlatformException(QStringLiteral("INVALID_ARGUMENTS"), QStringLiteral("Expected a bool"));
@@ -315,8 +312,8 @@ bool MyApp::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<> MyApp::requestWindowDrag()
 {
     try {
-        const engine::MethodChannel channel(kWindowDragChannel, m_messenger);
-        co_await channel.invokeMethod(QStringLiteral("startDrag"));
+        const engine::MethodChannel channel(engine::channel_names::kWindowDrag, m_messenger);
+        co_await channel.invokeMethod(engine::channel_names::kStartDrag);
     } catch (const std::exception &error) {
         qInfo("Error requesting window drag: %s", error.what());
     }
@@ -325,8 +322,8 @@ QCoro::Task<> MyApp::requestWindowDrag()
 QCoro::Task<> MyApp::requestRestart()
 {
     try {
-        const engine::MethodChannel channel(kAppChannel, m_messenger);
-        co_await channel.invokeMethod(QStringLiteral("restartApp"));
+        const engine::MethodChannel channel(engine::channel_names::kApp, m_messenger);
+        co_await channel.invokeMethod(engine::channel_names::kRestartApp);
     } catch (const std::exception &) {
         // No host to restart us: nothing to do.
     }

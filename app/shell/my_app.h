@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/database_recovery_info.h"
+#include "app/data/backup/database_recovery_info.h"
 
 #include <QPointer>
 #include <QSet>

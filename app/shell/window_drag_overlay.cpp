@@ -1,6 +1,6 @@
 #include "app/shell/window_drag_overlay.h"
 
-#include "app/shell/window_drag_exclusion_registry.h"
+#include "app/ui/window_drag/window_drag_exclusion_registry.h"
 
 #include <QApplication>
 #include <QLineF>

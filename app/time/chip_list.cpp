@@ -1,8 +1,8 @@
 #include "app/time/chip_list.h"
 
-#include "app/data/database_helper.h"
-#include "app/data/session_pricing.h"
-#include "app/data/table_names.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
+#include "app/data/stores/session_pricing.h"
 #include "app/shell/app_context.h"
 #include "app/time/timer_service.h"
 

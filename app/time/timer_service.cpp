@@ -1,7 +1,7 @@
 #include "app/time/timer_service.h"
 
-#include "app/shell/detached_task.h"
-#include "app/shell/error_only_logger.h"
+#include "app/core/detached_task.h"
+#include "app/core/error_only_logger.h"
 #include "app/time/sound_effect_player.h"
 #include "engine/time/timer_source.h"
 

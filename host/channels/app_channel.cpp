@@ -1,9 +1,9 @@
 #include "host/channels/app_channel.h"
 
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "host/channels/app_restart.h"
-#include "host/channels/channel_names.h"
 #include "host/host_log.h"
 #include "host/window/popover_window.h"
 
@@ -20,7 +20,7 @@ QCoro::Task<QVariant> answered(QVariant result)
 
 AppChannel::AppChannel(engine::BinaryMessenger &messenger, PopoverWindow &window, ProcessLauncher &processes)
     : m_window(window), m_processes(processes),
-      m_channel(std::make_unique<engine::MethodChannel>(channel_names::kApp, messenger))
+      m_channel(std::make_unique<engine::MethodChannel>(engine::channel_names::kApp, messenger))
 {
     m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
 }
@@ -32,15 +32,15 @@ AppChannel::~AppChannel()
 
 QCoro::Task<QVariant> AppChannel::answer(const engine::MethodCall &call)
 {
-    if (call.method == channel_names::kIsConfigurator) {
+    if (call.method == engine::channel_names::kIsConfigurator) {
         HostLog::write(QStringLiteral("[Quorvel][Bootstrap] isConfigurator method called\n"));
         return answered(m_window.isConfiguratorMode());
     }
-    if (call.method == channel_names::kRestartApp) {
+    if (call.method == engine::channel_names::kRestartApp) {
         AppRestart::restart(m_window, m_processes);
         return answered(QVariant());
     }
-    if (call.method == channel_names::kCloseApp) {
+    if (call.method == engine::channel_names::kCloseApp) {
         m_window.setQuitOnClose(true);
         m_window.destroyWindow();
         return answered(QVariant());

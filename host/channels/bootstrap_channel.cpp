@@ -1,9 +1,9 @@
 #include "host/channels/bootstrap_channel.h"
 
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "host/channels/answer_map.h"
-#include "host/channels/channel_names.h"
 
 namespace quorvel::host {
 
@@ -17,7 +17,8 @@ QCoro::Task<QVariant> answered(QVariant result)
 } // namespace
 
 BootstrapChannel::BootstrapChannel(engine::BinaryMessenger &messenger, RegistryStore &registry)
-    : m_registry(registry), m_channel(std::make_unique<engine::MethodChannel>(channel_names::kBootstrap, messenger))
+    : m_registry(registry),
+      m_channel(std::make_unique<engine::MethodChannel>(engine::channel_names::kBootstrap, messenger))
 {
     m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
 }
@@ -29,11 +30,11 @@ BootstrapChannel::~BootstrapChannel()
 
 QCoro::Task<QVariant> BootstrapChannel::answer(const engine::MethodCall &call)
 {
-    if (call.method == channel_names::kGetBootstrapData) {
+    if (call.method == engine::channel_names::kGetBootstrapData) {
         const QVariantMap answers = AnswerMap::read(m_registry, AnswerMap::bootstrap());
         return answered(answers.isEmpty() ? QVariant() : QVariant(answers));
     }
-    if (call.method == channel_names::kClearBootstrapData) {
+    if (call.method == engine::channel_names::kClearBootstrapData) {
         AnswerMap::remove(m_registry, AnswerMap::bootstrap());
         return answered(QVariant());
     }

@@ -1,10 +1,10 @@
 #include "host/channels/configurator_channel.h"
 
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "host/channels/answer_map.h"
 #include "host/channels/app_restart.h"
-#include "host/channels/channel_names.h"
 #include "host/os/file_dialogs.h"
 #include "host/os/registry_store.h"
 #include "host/registry_names.h"
@@ -74,7 +74,7 @@ ConfiguratorChannel::ConfiguratorChannel(engine::BinaryMessenger &messenger, Pop
                                          QString logoFolder)
     : m_window(window), m_registry(registry), m_dialogs(dialogs), m_processes(processes),
       m_logoFolder(std::move(logoFolder)),
-      m_channel(std::make_unique<engine::MethodChannel>(channel_names::kConfigurator, messenger))
+      m_channel(std::make_unique<engine::MethodChannel>(engine::channel_names::kConfigurator, messenger))
 {
     m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
 }
@@ -86,30 +86,30 @@ ConfiguratorChannel::~ConfiguratorChannel()
 
 QCoro::Task<QVariant> ConfiguratorChannel::answer(const engine::MethodCall &call)
 {
-    if (call.method == channel_names::kPickDirectory)
+    if (call.method == engine::channel_names::kPickDirectory)
         return pickDirectory(m_dialogs.pickFolder(&m_window));
-    if (call.method == channel_names::kPickLogo)
+    if (call.method == engine::channel_names::kPickLogo)
         return pickLogo(m_dialogs.pickFile(&m_window, logoNameFilters()), m_logoFolder);
     const QString &screenRecording = AnswerMap::progress().screenRecording;
-    if (call.method == channel_names::kCheckScreenRecording) {
+    if (call.method == engine::channel_names::kCheckScreenRecording) {
         const auto granted = m_registry.readDWord(registry_names::kBootstrapKey, screenRecording);
         return answered(granted.has_value() && *granted != 0);
     }
-    if (call.method == channel_names::kRequestScreenRecording) {
+    if (call.method == engine::channel_names::kRequestScreenRecording) {
         m_registry.write(registry_names::kBootstrapKey, screenRecording, Value::dword(1));
         return answered(true);
     }
-    if (call.method == channel_names::kSaveProgress) {
+    if (call.method == engine::channel_names::kSaveProgress) {
         saveProgress(call.arguments);
         return answered(QVariant());
     }
-    if (call.method == channel_names::kLoadProgress)
+    if (call.method == engine::channel_names::kLoadProgress)
         return answered(loadProgress());
-    if (call.method == channel_names::kCompleteSetup) {
+    if (call.method == engine::channel_names::kCompleteSetup) {
         completeSetup(call.arguments);
         return answered(QVariant());
     }
-    if (call.method == channel_names::kRestartApp) {
+    if (call.method == engine::channel_names::kRestartApp) {
         AppRestart::restart(m_window, m_processes);
         return answered(QVariant());
     }

@@ -1,8 +1,8 @@
 #include "host/channels/startup_channel.h"
 
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
-#include "host/channels/channel_names.h"
 #include "host/os/desktop_entry.h"
 #include "host/os/launch_at_login.h"
 #include "host/os/process_launcher.h"
@@ -21,7 +21,7 @@ QCoro::Task<QVariant> answered(QVariant result)
 StartupChannel::StartupChannel(engine::BinaryMessenger &messenger, LaunchAtLogin &launchAtLogin,
                                ProcessLauncher &processes)
     : m_launchAtLogin(launchAtLogin), m_processes(processes),
-      m_channel(std::make_unique<engine::MethodChannel>(channel_names::kStartup, messenger))
+      m_channel(std::make_unique<engine::MethodChannel>(engine::channel_names::kStartup, messenger))
 {
     m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
 }
@@ -58,12 +58,12 @@ bool StartupChannel::setLaunchAtLoginEnabled(bool enabled)
 
 QCoro::Task<QVariant> StartupChannel::answer(const engine::MethodCall &call)
 {
-    if (call.method == channel_names::kIsLaunchAtLoginEnabled)
+    if (call.method == engine::channel_names::kIsLaunchAtLoginEnabled)
         return answered(isLaunchAtLoginEnabled());
-    if (call.method == channel_names::kSetLaunchAtLoginEnabled) {
+    if (call.method == engine::channel_names::kSetLaunchAtLoginEnabled) {
         if (call.arguments.typeId() != QMetaType::QVariantMap)
             throw engine::PlatformException(kInvalidArguments, kMissingArguments);
-        const QVariant enabled = call.arguments.toMap().value(channel_names::kEnabledArgument);
+        const QVariant enabled = call.arguments.toMap().value(engine::channel_names::kEnabledArgument);
         if (enabled.typeId() != QMetaType::Bool)
             throw engine::PlatformException(kInvalidArguments, kMissingEnabled);
         return answered(setLaunchAtLoginEnabled(enabled.toBool()));

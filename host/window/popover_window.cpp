@@ -1,12 +1,12 @@
 #include "host/window/popover_window.h"
 
-#include "app/shell/detached_task.h"
+#include "app/core/detached_task.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "host/bootstrap_mode.h"
 #include "host/channels/app_channel.h"
 #include "host/channels/bootstrap_channel.h"
-#include "host/channels/channel_names.h"
 #include "host/channels/configurator_channel.h"
 #include "host/channels/menubar_channel.h"
 #include "host/channels/startup_channel.h"
@@ -148,18 +148,18 @@ void PopoverWindow::registerChannels()
         m_bootstrap = std::make_unique<BootstrapChannel>(m_messenger, m_registry);
     m_app = std::make_unique<AppChannel>(m_messenger, *this, *m_platform.processes);
     // The window focus channel follows here once it is served.
-    m_splashChannel = std::make_unique<engine::MethodChannel>(channel_names::kSplash, m_messenger);
+    m_splashChannel = std::make_unique<engine::MethodChannel>(engine::channel_names::kSplash, m_messenger);
     m_splashChannel->setMethodCallHandler([this](engine::MethodCall call) { return answerSplash(call); });
     m_startup = std::make_unique<StartupChannel>(m_messenger, *m_platform.launchAtLogin, *m_platform.processes);
     m_menubar = std::make_unique<MenubarChannel>(m_messenger, *this);
-    m_hidePopover = std::make_unique<engine::MethodChannel>(channel_names::kHidePopover, m_messenger);
+    m_hidePopover = std::make_unique<engine::MethodChannel>(engine::channel_names::kHidePopover, m_messenger);
     m_hidePopover->setMethodCallHandler([this](engine::MethodCall call) { return answerHidePopover(call); });
-    m_windowDrag = std::make_unique<engine::MethodChannel>(channel_names::kWindowDrag, m_messenger);
+    m_windowDrag = std::make_unique<engine::MethodChannel>(engine::channel_names::kWindowDrag, m_messenger);
     m_windowDrag->setMethodCallHandler([this](engine::MethodCall call) { return answerWindowDrag(call); });
-    m_resize = std::make_unique<engine::MethodChannel>(channel_names::kResize, m_messenger);
+    m_resize = std::make_unique<engine::MethodChannel>(engine::channel_names::kResize, m_messenger);
     m_resize->setMethodCallHandler([this](engine::MethodCall call) { return answerResize(call); });
     // The colour picker, active application and quick look channels follow here once they are served.
-    m_windowVisibility = std::make_unique<engine::MethodChannel>(channel_names::kWindowVisibility, m_messenger);
+    m_windowVisibility = std::make_unique<engine::MethodChannel>(engine::channel_names::kWindowVisibility, m_messenger);
 }
 
 void PopoverWindow::watchScreens()
@@ -410,7 +410,7 @@ void PopoverWindow::togglePopover()
 void PopoverWindow::sendVisibility(bool visible)
 {
     if (m_windowVisibility)
-        app::runDetached(notify(m_windowVisibility, channel_names::kSetVisible, visible));
+        app::runDetached(notify(m_windowVisibility, engine::channel_names::kSetVisible, visible));
 }
 
 void PopoverWindow::animateToHeight(int height)
@@ -459,14 +459,14 @@ void PopoverWindow::exitSizeMove()
 // The handlers check the method outside any coroutine body, so no braced list sits next to a co_await.
 QCoro::Task<QVariant> PopoverWindow::answerHidePopover(const engine::MethodCall &call)
 {
-    rejectUnless(call, {channel_names::kHidePopoverMethod});
+    rejectUnless(call, {engine::channel_names::kHidePopoverMethod});
     hidePopover();
     return answered();
 }
 
 QCoro::Task<QVariant> PopoverWindow::answerWindowDrag(const engine::MethodCall &call)
 {
-    rejectUnless(call, {channel_names::kStartDrag});
+    rejectUnless(call, {engine::channel_names::kStartDrag});
     return dragUntilReleased();
 }
 
@@ -481,15 +481,15 @@ QCoro::Task<QVariant> PopoverWindow::dragUntilReleased()
 
 QCoro::Task<QVariant> PopoverWindow::answerSplash(const engine::MethodCall &call)
 {
-    rejectUnless(call, {channel_names::kHideSplash});
+    rejectUnless(call, {engine::channel_names::kHideSplash});
     hideSplash();
     return answered();
 }
 
 QCoro::Task<QVariant> PopoverWindow::answerResize(const engine::MethodCall &call)
 {
-    rejectUnless(call, {channel_names::kResizePopoverToTimerHeight, channel_names::kResetPopoverSize});
-    animateToHeight(call.method == channel_names::kResetPopoverSize ? m_size.fullHeight : m_size.compactHeight);
+    rejectUnless(call, {engine::channel_names::kResizePopoverToTimerHeight, engine::channel_names::kResetPopoverSize});
+    animateToHeight(call.method == engine::channel_names::kResetPopoverSize ? m_size.fullHeight : m_size.compactHeight);
     return answered();
 }
 

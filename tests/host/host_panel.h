@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
-#include "host/channels/channel_names.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/memory_file_dialogs.h"
 #include "host/os/memory_global_hot_key.h"
@@ -38,9 +38,9 @@ struct HostPanel {
         if (configured)
             registry.write(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete,
                            host::RegistryStore::Value::dword(1));
-        engine::MethodChannel(host::channel_names::kWindowVisibility, messenger)
+        engine::MethodChannel(engine::channel_names::kWindowVisibility, messenger)
             .setMethodCallHandler([this](const engine::MethodCall &call) {
-                if (call.method == host::channel_names::kSetVisible)
+                if (call.method == engine::channel_names::kSetVisible)
                     visibility.append(call.arguments.toBool());
                 return nothing();
             });

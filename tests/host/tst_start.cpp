@@ -1,7 +1,7 @@
 #include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/platform/user_temp_folder.h"
-#include "host/channels/channel_names.h"
 #include "host/os/file_registry_store.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/qt_process_launcher.h"
@@ -128,9 +128,9 @@ private slots:
         answers.insert(QStringLiteral("language"), QStringLiteral("pl"));
         answers.insert(QStringLiteral("clientName"), QStringLiteral("Ala"));
         answers.insert(QStringLiteral("orderFormatPreset"), 1);
-        const engine::MethodChannel configurator(host::channel_names::kConfigurator, messenger);
-        quorvel::tests::await(configurator.invokeMethod(host::channel_names::kCompleteSetup, answers));
-        quorvel::tests::await(configurator.invokeMethod(host::channel_names::kRestartApp));
+        const engine::MethodChannel configurator(engine::channel_names::kConfigurator, messenger);
+        quorvel::tests::await(configurator.invokeMethod(engine::channel_names::kCompleteSetup, answers));
+        quorvel::tests::await(configurator.invokeMethod(engine::channel_names::kRestartApp));
         QCOMPARE(program->starts, 1);
         QCOMPARE(quits, QList<int>{0});
 
@@ -158,10 +158,11 @@ private slots:
             normal.registry.write(host::registry_names::kBootstrapKey, name,
                                   *after.read(host::registry_names::kBootstrapKey, name));
         QVERIFY(normal.create());
-        QCOMPARE(normal.invoke(host::channel_names::kBootstrap, host::channel_names::kGetBootstrapData).toMap(),
+        QCOMPARE(normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData).toMap(),
                  answers);
-        normal.invoke(host::channel_names::kBootstrap, host::channel_names::kClearBootstrapData);
-        QCOMPARE(normal.invoke(host::channel_names::kBootstrap, host::channel_names::kGetBootstrapData), QVariant());
+        normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kClearBootstrapData);
+        QCOMPARE(normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData),
+                 QVariant());
     }
 };
 

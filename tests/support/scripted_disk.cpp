@@ -1,7 +1,7 @@
 #include "tests/support/scripted_disk.h"
 
-#include "app/data/database_helper.h"
-#include "app/data/storage_health_service.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/storage/storage_health_service.h"
 #include "tests/support/await.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/data/file_system_error.h"
-#include "app/data/storage_file_system.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/storage/storage_file_system.h"
 
 #include <QMutex>
 #include <QSemaphore>

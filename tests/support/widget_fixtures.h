@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/app_colors.h"
-#include "app/shell/theme_notifier.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/theme_notifier.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,5 +1,5 @@
-#include "app/data/database_helper.h"
-#include "app/data/preference_keys.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/preference_keys.h"
 #include "app/shell/application_main.h"
 #include "app/shell/my_app.h"
 #include "engine/channels/binary_messenger.h"

@@ -1,6 +1,6 @@
-#include "app/shell/window_drag_blocker.h"
-#include "app/shell/window_drag_exclusion_registry.h"
 #include "app/shell/window_drag_overlay.h"
+#include "app/ui/window_drag/window_drag_blocker.h"
+#include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "tests/support/test_environment.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "app/data/database_helper.h"
+#include "app/data/db/database_helper.h"
 #include "app/shell/app_context.h"
-#include "app/shell/main_screen.h"
+#include "app/shell/main_screen/main_screen.h"
 #include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
 #include "engine/prefs/preferences.h"

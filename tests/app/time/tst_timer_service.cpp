@@ -1,4 +1,4 @@
-#include "app/shell/error_only_logger.h"
+#include "app/core/error_only_logger.h"
 #include "app/time/sound_effect_player.h"
 #include "app/time/timer_service.h"
 #include "tests/support/await.h"

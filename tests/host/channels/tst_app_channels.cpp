@@ -48,8 +48,10 @@ private slots:
         HostPanel panel(configured);
         QVERIFY(panel.create());
         const qsizetype before = hostLog().count(QStringLiteral("isConfigurator method called"));
-        QCOMPARE(panel.invoke(channel_names::kApp, channel_names::kIsConfigurator), QVariant(!configured));
-        QCOMPARE(panel.invoke(channel_names::kApp, channel_names::kIsConfigurator), QVariant(!configured));
+        QCOMPARE(panel.invoke(engine::channel_names::kApp, engine::channel_names::kIsConfigurator),
+                 QVariant(!configured));
+        QCOMPARE(panel.invoke(engine::channel_names::kApp, engine::channel_names::kIsConfigurator),
+                 QVariant(!configured));
         QVERIFY(hostLog().contains(QStringLiteral("[Quorvel][Bootstrap] isConfigurator method called\n")));
         QCOMPARE(hostLog().count(QStringLiteral("isConfigurator method called")), before + 2);
     }
@@ -58,8 +60,8 @@ private slots:
     {
         QTest::addColumn<QString>("channel");
         QTest::addColumn<bool>("configured");
-        QTest::newRow("app channel") << channel_names::kApp << true;
-        QTest::newRow("configurator channel") << channel_names::kConfigurator << false;
+        QTest::newRow("app channel") << engine::channel_names::kApp << true;
+        QTest::newRow("configurator channel") << engine::channel_names::kConfigurator << false;
     }
 
     void restartApp_startsOneNewProcessThenEnds()
@@ -69,7 +71,7 @@ private slots:
         HostPanel panel(configured);
         QVERIFY(panel.create());
         panel.processes->setProgramPath(QStringLiteral("/opt/Quorvel Beta/quorvel"));
-        QCOMPARE(panel.invoke(channel, channel_names::kRestartApp), QVariant());
+        QCOMPARE(panel.invoke(channel, engine::channel_names::kRestartApp), QVariant());
         const QList<MemoryProcessLauncher::Start> expected{{QStringLiteral("/opt/Quorvel Beta/quorvel"), {}}};
         QCOMPARE(panel.processes->starts(), expected);
         QVERIFY(!panel.window->hasWindow());
@@ -92,7 +94,7 @@ private slots:
         if (!pathKnown)
             panel.processes->setProgramPath(QString());
         try {
-            panel.invoke(channel_names::kApp, channel_names::kRestartApp);
+            panel.invoke(engine::channel_names::kApp, engine::channel_names::kRestartApp);
             QFAIL("restartApp answered success");
         } catch (const engine::PlatformException &error) {
             QCOMPARE(error.code(), QString::fromLatin1(AppRestart::kErrorCode));
@@ -108,7 +110,7 @@ private slots:
     {
         HostPanel panel;
         QVERIFY(panel.create());
-        QCOMPARE(panel.invoke(channel_names::kApp, channel_names::kCloseApp), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kApp, engine::channel_names::kCloseApp), QVariant());
         QVERIFY(!panel.window->hasWindow());
         QCOMPARE(panel.quits, QList<int>{0});
         QVERIFY(panel.processes->starts().isEmpty());
@@ -148,7 +150,8 @@ private slots:
         QVERIFY(panel.create());
         panel.launchAtLogin->setStored(stored);
         panel.processes->setProgramPath(program);
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kIsLaunchAtLoginEnabled), QVariant(enabled));
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kIsLaunchAtLoginEnabled),
+                 QVariant(enabled));
     }
 
     void setLaunchAtLoginEnabled_storesTheQuotedProgram()
@@ -157,21 +160,23 @@ private slots:
         QVERIFY(panel.create());
         panel.processes->setProgramPath(QStringLiteral("/opt/Quorvel 100%/quorvel"));
         panel.launchAtLogin->setStored(QStringLiteral("\"/usr/bin/quorvel\""));
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kIsLaunchAtLoginEnabled), QVariant(false));
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kSetLaunchAtLoginEnabled,
-                              map(channel_names::kEnabledArgument, true)),
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kIsLaunchAtLoginEnabled),
+                 QVariant(false));
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kSetLaunchAtLoginEnabled,
+                              map(engine::channel_names::kEnabledArgument, true)),
                  QVariant(true));
         QCOMPARE(panel.launchAtLogin->command(),
                  std::optional<QString>(QStringLiteral("\"/opt/Quorvel 100%%/quorvel\"")));
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kIsLaunchAtLoginEnabled), QVariant(true));
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kIsLaunchAtLoginEnabled),
+                 QVariant(true));
 
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kSetLaunchAtLoginEnabled,
-                              map(channel_names::kEnabledArgument, false)),
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kSetLaunchAtLoginEnabled,
+                              map(engine::channel_names::kEnabledArgument, false)),
                  QVariant(true));
         QVERIFY(!panel.launchAtLogin->command());
         // Off when nothing is stored is no failure.
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kSetLaunchAtLoginEnabled,
-                              map(channel_names::kEnabledArgument, false)),
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kSetLaunchAtLoginEnabled,
+                              map(engine::channel_names::kEnabledArgument, false)),
                  QVariant(true));
     }
 
@@ -182,16 +187,16 @@ private slots:
         panel.launchAtLogin->setStored(QStringLiteral("\"/opt/Quorvel/quorvel\""));
         panel.launchAtLogin->setWritable(false);
         // The entry is still there: turning it off did not happen.
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kSetLaunchAtLoginEnabled,
-                              map(channel_names::kEnabledArgument, false)),
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kSetLaunchAtLoginEnabled,
+                              map(engine::channel_names::kEnabledArgument, false)),
                  QVariant(false));
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kSetLaunchAtLoginEnabled,
-                              map(channel_names::kEnabledArgument, true)),
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kSetLaunchAtLoginEnabled,
+                              map(engine::channel_names::kEnabledArgument, true)),
                  QVariant(false));
         panel.launchAtLogin->setWritable(true);
         panel.processes->setProgramPath(QString());
-        QCOMPARE(panel.invoke(channel_names::kStartup, channel_names::kSetLaunchAtLoginEnabled,
-                              map(channel_names::kEnabledArgument, true)),
+        QCOMPARE(panel.invoke(engine::channel_names::kStartup, engine::channel_names::kSetLaunchAtLoginEnabled,
+                              map(engine::channel_names::kEnabledArgument, true)),
                  QVariant(false));
         QCOMPARE(panel.launchAtLogin->command(), std::optional<QString>(QStringLiteral("\"/opt/Quorvel/quorvel\"")));
     }
@@ -203,10 +208,11 @@ private slots:
         QTest::newRow("null") << QVariant() << StartupChannel::kMissingArguments;
         QTest::newRow("a list") << QVariant(QVariantList{true}) << StartupChannel::kMissingArguments;
         QTest::newRow("no enabled") << QVariant(map(QStringLiteral("on"), true)) << StartupChannel::kMissingEnabled;
-        QTest::newRow("enabled as a text") << QVariant(map(channel_names::kEnabledArgument, QStringLiteral("true")))
-                                           << StartupChannel::kMissingEnabled;
+        QTest::newRow("enabled as a text")
+            << QVariant(map(engine::channel_names::kEnabledArgument, QStringLiteral("true")))
+            << StartupChannel::kMissingEnabled;
         QTest::newRow("enabled as a number")
-            << QVariant(map(channel_names::kEnabledArgument, 1)) << StartupChannel::kMissingEnabled;
+            << QVariant(map(engine::channel_names::kEnabledArgument, 1)) << StartupChannel::kMissingEnabled;
     }
 
     void setLaunchAtLoginEnabled_refusesMalformedArguments()
@@ -216,7 +222,7 @@ private slots:
         HostPanel panel;
         QVERIFY(panel.create());
         try {
-            panel.invoke(channel_names::kStartup, channel_names::kSetLaunchAtLoginEnabled, arguments);
+            panel.invoke(engine::channel_names::kStartup, engine::channel_names::kSetLaunchAtLoginEnabled, arguments);
             QFAIL("no error");
         } catch (const engine::PlatformException &error) {
             QCOMPARE(error.code(), QStringLiteral("INVALID_ARGUMENTS"));
@@ -230,13 +236,13 @@ private slots:
     {
         QTest::addColumn<QVariant>("arguments");
         QTest::addColumn<bool>("on");
-        QTest::newRow("true") << QVariant(map(channel_names::kActiveArgument, true)) << true;
-        QTest::newRow("false") << QVariant(map(channel_names::kActiveArgument, false)) << false;
+        QTest::newRow("true") << QVariant(map(engine::channel_names::kActiveArgument, true)) << true;
+        QTest::newRow("false") << QVariant(map(engine::channel_names::kActiveArgument, false)) << false;
         QTest::newRow("no arguments") << QVariant() << false;
         QTest::newRow("no active") << QVariant(map(QStringLiteral("on"), true)) << false;
         QTest::newRow("active as a text")
-            << QVariant(map(channel_names::kActiveArgument, QStringLiteral("true"))) << false;
-        QTest::newRow("active as a number") << QVariant(map(channel_names::kActiveArgument, 1)) << false;
+            << QVariant(map(engine::channel_names::kActiveArgument, QStringLiteral("true"))) << false;
+        QTest::newRow("active as a number") << QVariant(map(engine::channel_names::kActiveArgument, 1)) << false;
         QTest::newRow("a bare bool") << QVariant(true) << false;
     }
 
@@ -246,8 +252,10 @@ private slots:
         QFETCH(bool, on);
         HostPanel panel;
         QVERIFY(panel.create());
-        panel.invoke(channel_names::kMenubar, channel_names::kSetAlertDot, map(channel_names::kActiveArgument, true));
-        QCOMPARE(panel.invoke(channel_names::kMenubar, channel_names::kSetAlertDot, arguments), QVariant());
+        panel.invoke(engine::channel_names::kMenubar, engine::channel_names::kSetAlertDot,
+                     map(engine::channel_names::kActiveArgument, true));
+        QCOMPARE(panel.invoke(engine::channel_names::kMenubar, engine::channel_names::kSetAlertDot, arguments),
+                 QVariant());
         QCOMPARE(panel.window->alertDot(), on);
         QCOMPARE(panel.window->tray()->alertDot(), on);
         QCOMPARE(panel.tray->icon().pixmap(32).toImage(),
@@ -259,8 +267,8 @@ private slots:
     {
         HostPanel panel(false);
         QVERIFY(panel.create());
-        QCOMPARE(panel.invoke(channel_names::kMenubar, channel_names::kSetAlertDot,
-                              map(channel_names::kActiveArgument, true)),
+        QCOMPARE(panel.invoke(engine::channel_names::kMenubar, engine::channel_names::kSetAlertDot,
+                              map(engine::channel_names::kActiveArgument, true)),
                  QVariant());
         QVERIFY(panel.window->alertDot());
         QVERIFY(!panel.window->tray());
@@ -271,7 +279,8 @@ private slots:
     {
         HostPanel panel;
         QVERIFY(panel.create());
-        for (const QString &channel : {channel_names::kApp, channel_names::kStartup, channel_names::kMenubar})
+        for (const QString &channel :
+             {engine::channel_names::kApp, engine::channel_names::kStartup, engine::channel_names::kMenubar})
             QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException,
                                      panel.invoke(channel, QStringLiteral("reboot")));
     }

@@ -63,7 +63,7 @@ class TestConfiguratorChannel : public QObject {
 
     QVariant call(HostPanel &panel, const QString &method, const QVariant &arguments = {})
     {
-        return panel.invoke(channel_names::kConfigurator, method, arguments);
+        return panel.invoke(engine::channel_names::kConfigurator, method, arguments);
     }
 
 private slots:
@@ -92,23 +92,24 @@ private slots:
         QFETCH(QVariantMap, loaded);
         HostPanel panel(false);
         QVERIFY(panel.create());
-        QCOMPARE(call(panel, channel_names::kSaveProgress, answers()), QVariant());
-        QCOMPARE(call(panel, channel_names::kSaveProgress, saved), QVariant());
-        QCOMPARE(call(panel, channel_names::kLoadProgress).toMap(), loaded);
+        QCOMPARE(call(panel, engine::channel_names::kSaveProgress, answers()), QVariant());
+        QCOMPARE(call(panel, engine::channel_names::kSaveProgress, saved), QVariant());
+        QCOMPARE(call(panel, engine::channel_names::kLoadProgress).toMap(), loaded);
     }
 
     void saveProgress_keepsScreenRecordingWhenNotGiven()
     {
         HostPanel panel(false);
         QVERIFY(panel.create());
-        QCOMPARE(call(panel, channel_names::kRequestScreenRecording), QVariant(true));
-        QCOMPARE(call(panel, channel_names::kCheckScreenRecording), QVariant(true));
-        call(panel, channel_names::kSaveProgress, answers());
-        QCOMPARE(call(panel, channel_names::kLoadProgress).toMap().value(QStringLiteral("screenRecordingGranted")),
-                 QVariant(true));
+        QCOMPARE(call(panel, engine::channel_names::kRequestScreenRecording), QVariant(true));
+        QCOMPARE(call(panel, engine::channel_names::kCheckScreenRecording), QVariant(true));
+        call(panel, engine::channel_names::kSaveProgress, answers());
+        QCOMPARE(
+            call(panel, engine::channel_names::kLoadProgress).toMap().value(QStringLiteral("screenRecordingGranted")),
+            QVariant(true));
         // Not a map: nothing is written.
-        call(panel, channel_names::kSaveProgress, QStringLiteral("step 4"));
-        QCOMPARE(call(panel, channel_names::kLoadProgress).toMap().value(QStringLiteral("step")), QVariant(3));
+        call(panel, engine::channel_names::kSaveProgress, QStringLiteral("step 4"));
+        QCOMPARE(call(panel, engine::channel_names::kLoadProgress).toMap().value(QStringLiteral("step")), QVariant(3));
     }
 
     void loadProgress_isNullWithoutProgress()
@@ -117,11 +118,11 @@ private slots:
         panel.registry.write(registry_names::kBootstrapKey, QStringLiteral("BootstrapLanguage"),
                              Value::string(QStringLiteral("pl")));
         QVERIFY(panel.create());
-        QCOMPARE(call(panel, channel_names::kLoadProgress), QVariant());
-        QCOMPARE(call(panel, channel_names::kCheckScreenRecording), QVariant(false));
+        QCOMPARE(call(panel, engine::channel_names::kLoadProgress), QVariant());
+        QCOMPARE(call(panel, engine::channel_names::kCheckScreenRecording), QVariant(false));
         // A progress value of a type that cannot be read still counts: the map is empty, not null.
         panel.registry.write(registry_names::kBootstrapKey, QStringLiteral("ProgressLanguage"), Value::dword(1));
-        QCOMPARE(call(panel, channel_names::kLoadProgress), QVariant(QVariantMap()));
+        QCOMPARE(call(panel, engine::channel_names::kLoadProgress), QVariant(QVariantMap()));
     }
 
     void completeSetup_makesTheAnswersFinal()
@@ -130,8 +131,9 @@ private slots:
         panel.display.setDpi(144);
         panel.display.setWorkAreas({QRect(0, 0, 2560, 1400)});
         QVERIFY(panel.create());
-        call(panel, channel_names::kSaveProgress, answers());
-        QCOMPARE(call(panel, channel_names::kCompleteSetup, without(answers(), QStringLiteral("step"))), QVariant());
+        call(panel, engine::channel_names::kSaveProgress, answers());
+        QCOMPARE(call(panel, engine::channel_names::kCompleteSetup, without(answers(), QStringLiteral("step"))),
+                 QVariant());
 
         QCOMPARE(panel.bootstrapValue(registry_names::kConfigComplete), std::optional(Value::dword(1)));
         for (const QString &name : registry_names::kProgressValues)
@@ -156,10 +158,10 @@ private slots:
     {
         HostPanel panel(false);
         QVERIFY(panel.create());
-        call(panel, channel_names::kSaveProgress, answers());
-        QCOMPARE(call(panel, channel_names::kCompleteSetup), QVariant());
+        call(panel, engine::channel_names::kSaveProgress, answers());
+        QCOMPARE(call(panel, engine::channel_names::kCompleteSetup), QVariant());
         QCOMPARE(panel.bootstrapValue(registry_names::kConfigComplete), std::optional(Value::dword(1)));
-        QCOMPARE(call(panel, channel_names::kLoadProgress), QVariant());
+        QCOMPARE(call(panel, engine::channel_names::kLoadProgress), QVariant());
         QVERIFY(!panel.bootstrapValue(QStringLiteral("BootstrapLanguage")));
         QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kWindowLeft),
                  std::optional<quint32>(1260));
@@ -171,7 +173,7 @@ private slots:
     {
         HostPanel configurator(false);
         QVERIFY(configurator.create());
-        call(configurator, channel_names::kCompleteSetup,
+        call(configurator, engine::channel_names::kCompleteSetup,
              with(without(answers(), QStringLiteral("step")), QStringLiteral("screenRecordingGranted"), false));
         configurator.window.reset();
 
@@ -179,12 +181,15 @@ private slots:
         normal.registry.setKeys(configurator.registry.keys());
         QVERIFY(normal.create());
         QVERIFY(!normal.window->isConfiguratorMode());
-        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, call(normal, channel_names::kLoadProgress));
+        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, call(normal, engine::channel_names::kLoadProgress));
         const QVariantMap expected =
             with(without(answers(), QStringLiteral("step")), QStringLiteral("screenRecordingGranted"), false);
-        QCOMPARE(normal.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData).toMap(), expected);
-        QCOMPARE(normal.invoke(channel_names::kBootstrap, channel_names::kClearBootstrapData), QVariant());
-        QCOMPARE(normal.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData), QVariant());
+        QCOMPARE(normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData).toMap(),
+                 expected);
+        QCOMPARE(normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kClearBootstrapData),
+                 QVariant());
+        QCOMPARE(normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData),
+                 QVariant());
         QCOMPARE(normal.bootstrapValue(registry_names::kConfigComplete), std::optional(Value::dword(1)));
         QVERIFY(normal.registry.keys().value(registry_names::kBootstrapKey).size() == 1);
     }
@@ -210,7 +215,7 @@ private slots:
         for (const auto &[name, value] : stored)
             panel.registry.write(registry_names::kBootstrapKey, name, value);
         QVERIFY(panel.create());
-        QCOMPARE(panel.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData), expected);
+        QCOMPARE(panel.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData), expected);
     }
 
     void pickers_answerTheChoiceOrNull()
@@ -222,15 +227,15 @@ private slots:
         QVERIFY(panel.create());
         panel.dialogs->addChoice(QStringLiteral("/home/ala/Zlecenia"));
         panel.dialogs->addChoice(std::nullopt);
-        QCOMPARE(call(panel, channel_names::kPickDirectory), QVariant(QStringLiteral("/home/ala/Zlecenia")));
-        QCOMPARE(call(panel, channel_names::kPickDirectory), QVariant());
+        QCOMPARE(call(panel, engine::channel_names::kPickDirectory), QVariant(QStringLiteral("/home/ala/Zlecenia")));
+        QCOMPARE(call(panel, engine::channel_names::kPickDirectory), QVariant());
 
         panel.dialogs->addChoice(std::nullopt);
-        QCOMPARE(call(panel, channel_names::kPickLogo), QVariant());
+        QCOMPARE(call(panel, engine::channel_names::kPickLogo), QVariant());
         QCOMPARE(panel.dialogs->lastNameFilters(), ConfiguratorChannel::logoNameFilters());
 
         panel.dialogs->addChoice(logo);
-        const QString copy = call(panel, channel_names::kPickLogo).toString();
+        const QString copy = call(panel, engine::channel_names::kPickLogo).toString();
         QCOMPARE(copy, ConfiguratorChannel::defaultLogoFolder() + QStringLiteral("/logo_Logo.PNG"));
         QVERIFY(copy.startsWith(quorvel::tests::TestEnvironment::current()->root()));
         QCOMPARE(read(copy), QByteArray("first"));
@@ -240,7 +245,7 @@ private slots:
         const QString other = pictures.filePath(QStringLiteral("other/Logo.PNG"));
         QVERIFY(write(other, "second"));
         panel.dialogs->addChoice(other);
-        QCOMPARE(call(panel, channel_names::kPickLogo), QVariant(copy));
+        QCOMPARE(call(panel, engine::channel_names::kPickLogo), QVariant(copy));
         QCOMPARE(read(copy), QByteArray("second"));
     }
 
@@ -258,8 +263,9 @@ private slots:
         HostPanel panel(false);
         QVERIFY(panel.create());
         QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException, call(panel, QStringLiteral("finish")));
-        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException,
-                                 panel.invoke(channel_names::kBootstrap, channel_names::kGetBootstrapData));
+        QVERIFY_THROWS_EXCEPTION(
+            engine::MissingPluginException,
+            panel.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData));
     }
 };
 

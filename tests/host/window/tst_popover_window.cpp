@@ -1,7 +1,7 @@
 #include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
-#include "host/channels/channel_names.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/memory_registry_store.h"
 #include "host/registry_names.h"
@@ -50,9 +50,9 @@ struct Panel {
     {
         if (configured)
             registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, Value::dword(1));
-        engine::MethodChannel(channel_names::kWindowVisibility, messenger)
+        engine::MethodChannel(engine::channel_names::kWindowVisibility, messenger)
             .setMethodCallHandler([this](const engine::MethodCall &call) {
-                if (call.method == channel_names::kSetVisible)
+                if (call.method == engine::channel_names::kSetVisible)
                     visibility.append(call.arguments.toBool());
                 return answerNothing();
             });
@@ -120,14 +120,12 @@ private slots:
         const QRect screen(0, 0, 1920, 1040);
         QTest::newRow("compact near the bottom stays compact")
             << edges(1482, 973, 1910, 1030) << 96u << screen << edges(1482, 973, 1910, 1030);
-        QTest::newRow("logical, read at 144 DPI") << edges(1482, 973, 1910, 1030) << 144u
-                                                  << QRect(0, 0, 2880, 1560) << edges(2223, 1460, 2863, 1545);
+        QTest::newRow("logical, read at 144 DPI")
+            << edges(1482, 973, 1910, 1030) << 144u << QRect(0, 0, 2880, 1560) << edges(2223, 1460, 2863, 1545);
         QTest::newRow("full, width from the table")
             << edges(100, 100, 300, 800) << 96u << screen << edges(100, 100, 528, 800);
-        QTest::newRow("off every monitor") << edges(3000, 10, 3428, 710) << 96u << screen
-                                           << edges(1482, 10, 1910, 710);
-        QTest::newRow("right not past left") << edges(500, 10, 500, 710) << 96u << screen
-                                             << edges(1482, 10, 1910, 710);
+        QTest::newRow("off every monitor") << edges(3000, 10, 3428, 710) << 96u << screen << edges(1482, 10, 1910, 710);
+        QTest::newRow("right not past left") << edges(500, 10, 500, 710) << 96u << screen << edges(1482, 10, 1910, 710);
     }
 
     void savedRectangle_isShownAtTheTableSize()
@@ -167,9 +165,11 @@ private slots:
     {
         Panel panel;
         QVERIFY(panel.create());
-        QCOMPARE(panel.invoke(channel_names::kHidePopover, channel_names::kHidePopoverMethod), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kHidePopover, engine::channel_names::kHidePopoverMethod),
+                 QVariant());
         QVERIFY(!panel.window->isVisible());
-        QCOMPARE(panel.invoke(channel_names::kHidePopover, channel_names::kHidePopoverMethod), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kHidePopover, engine::channel_names::kHidePopoverMethod),
+                 QVariant());
         panel.window->togglePopover();
         QVERIFY(panel.window->isVisible());
         panel.window->togglePopover();
@@ -210,13 +210,14 @@ private slots:
         panel.saveLogical(1482, 973, 1910, 1030); // compact, in the lower half
         QVERIFY(panel.create());
 
-        QCOMPARE(panel.invoke(channel_names::kResize, channel_names::kResetPopoverSize), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kResize, engine::channel_names::kResetPopoverSize), QVariant());
         QVERIFY(panel.window->isAnimating());
         panel.now = 225;
         QTRY_COMPARE(panel.window->geometry(), QRect(1482, 410, 428, 619)); // growing upward
 
         // A new request starts from where the panel is now and lasts the whole duration again.
-        QCOMPARE(panel.invoke(channel_names::kResize, channel_names::kResizePopoverToTimerHeight), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kResize, engine::channel_names::kResizePopoverToTimerHeight),
+                 QVariant());
         panel.now = 225 + 449;
         QTRY_VERIFY(panel.window->geometry().height() < 619);
         QVERIFY(panel.window->isAnimating());
@@ -232,7 +233,8 @@ private slots:
         Panel panel;
         QVERIFY(panel.create());
         panel.window->hidePopover();
-        QCOMPARE(panel.invoke(channel_names::kResize, channel_names::kResizePopoverToTimerHeight), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kResize, engine::channel_names::kResizePopoverToTimerHeight),
+                 QVariant());
         panel.now = 450;
         QTRY_VERIFY(!panel.window->isAnimating());
         QVERIFY(!panel.window->isVisible());
@@ -247,9 +249,9 @@ private slots:
         Panel panel;
         QVERIFY(panel.create());
         QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException,
-                                 panel.invoke(channel_names::kResize, QStringLiteral("grow")));
+                                 panel.invoke(engine::channel_names::kResize, QStringLiteral("grow")));
         QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException,
-                                 panel.invoke(channel_names::kWindowDrag, QStringLiteral("drag")));
+                                 panel.invoke(engine::channel_names::kWindowDrag, QStringLiteral("drag")));
     }
 
     void drag_followsThePointerAndSnapsWhenReleased_data()
@@ -272,8 +274,8 @@ private slots:
         panel.display.setCursorPosition(QPoint(1482, 10) + grip);
         QTest::mousePress(native, Qt::LeftButton, {}, grip);
 
-        auto drag = engine::MethodChannel(channel_names::kWindowDrag, panel.messenger)
-                        .invokeMethod(channel_names::kStartDrag);
+        auto drag = engine::MethodChannel(engine::channel_names::kWindowDrag, panel.messenger)
+                        .invokeMethod(engine::channel_names::kStartDrag);
         QTRY_VERIFY(panel.window->isDragging());
         // The pointer stays on the grip while the window follows it; the toolkit drops a move that
         // does not move, so the grip is nudged by one pixel.
@@ -292,7 +294,7 @@ private slots:
     {
         Panel panel;
         QVERIFY(panel.create());
-        QCOMPARE(panel.invoke(channel_names::kWindowDrag, channel_names::kStartDrag), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kWindowDrag, engine::channel_names::kStartDrag), QVariant());
         QVERIFY(!panel.window->isDragging());
         QCOMPARE(panel.window->geometry().topLeft(), QPoint(1482, 10));
     }

@@ -106,11 +106,11 @@ private slots:
             white += qRed(image.pixel(x, current.logo.y() + current.logoSize / 2)) > 200;
         QVERIFY(white > 10);
 
-        QCOMPARE(panel.invoke(channel_names::kSplash, channel_names::kHideSplash), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kHideSplash), QVariant());
         QVERIFY(!panel.window->splash());
-        QCOMPARE(panel.invoke(channel_names::kSplash, channel_names::kHideSplash), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kHideSplash), QVariant());
         QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException,
-                                 panel.invoke(channel_names::kSplash, QStringLiteral("showSplash")));
+                                 panel.invoke(engine::channel_names::kSplash, QStringLiteral("showSplash")));
     }
 
     void configurator_hasNoSplash()
@@ -118,7 +118,7 @@ private slots:
         HostPanel panel(false);
         QVERIFY(panel.create());
         QVERIFY(!panel.window->splash());
-        QCOMPARE(panel.invoke(channel_names::kSplash, channel_names::kHideSplash), QVariant());
+        QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kHideSplash), QVariant());
     }
 };
 

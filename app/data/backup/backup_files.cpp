@@ -1,0 +1,130 @@
+#include "app/data/backup/backup_files.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace quorvel::app {
+
+namespace {
+
+// A stamp that the pattern reads and writes back unchanged: the whole text matched an existing date and time.
+std::optional<QDateTime> readStrictly(const QString &stamp, const QString &pattern, bool withTime)
+{
+    QDateTime value;
+    if (withTime) {
+        value = QDateTime::fromString(stamp, pattern);
+    } else {
+        const QDate date = QDate::fromString(stamp, pattern);
+        if (date.isValid())
+            value = QDateTime(date, QTime(0, 0));
+    }
+    if (!value.isValid() || value.toString(pattern) != stamp)
+        return std::nullopt;
+    return value;
+}
+
+struct SortKey {
+    bool legacy;
+    qint64 time;
+    QString name;
+};
+
+SortKey sortKey(const QFileInfo &file)
+{
+    const std::optional<QDateTime> date = BackupFiles::parseBackupDateFromFile(file.fileName());
+    return {BackupFiles::isLegacyName(file.fileName()), date ? date->toMSecsSinceEpoch() : 0, file.fileName()};
+}
+
+} // namespace
+
+QString BackupFiles::backupFileName(const QDateTime &now, bool onDemand, bool encrypted)
+{
+    const QString stamp =
+        now.toLocalTime().toString(onDemand ? QStringLiteral("yyyyMMdd_HHmmss") : QStringLiteral("yyyyMMdd"));
+    return kPrefix + stamp + (encrypted ? kEncryptedExtension : kPlainExtension);
+}
+
+bool BackupFiles::isLegacyName(const QString &name)
+{
+    return name.startsWith(kLegacyPrefix);
+}
+
+bool BackupFiles::isBackupName(const QString &name)
+{
+    return (name.startsWith(kPrefix) || name.startsWith(kLegacyPrefix)) &&
+           (name.endsWith(kPlainExtension) || name.endsWith(kEncryptedExtension));
+}
+
+bool BackupFiles::isEncryptedBackupPath(const QString &path)
+{
+    return path.toLower().endsWith(kEncryptedExtension);
+}
+
+std::optional<QDateTime> BackupFiles::parseBackupDateFromFile(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const QString prefix = name.startsWith(kPrefix)         ? kPrefix
+                           : name.startsWith(kLegacyPrefix) ? kLegacyPrefix
+                                                            : QString();
+    if (prefix.isEmpty())
+        return std::nullopt;
+    const qsizetype extension = name.endsWith(kEncryptedExtension) ? kEncryptedExtension.size() : 3;
+    if (name.size() - prefix.size() <= extension)
+        return std::nullopt;
+    const QString stamp = name.mid(prefix.size(), name.size() - prefix.size() - extension);
+    if (auto date = readStrictly(stamp, QStringLiteral("yyyyMMdd"), false))
+        return date;
+    if (auto date = readStrictly(stamp, QStringLiteral("yyyyMMdd_HHmmss"), true))
+        return date;
+    if (auto date = readStrictly(stamp, QStringLiteral("yyyy-MM-dd"), false))
+        return date;
+    return readStrictly(stamp, QStringLiteral("dd-MM-yyyy"), false);
+}
+
+QFileInfoList BackupFiles::listFolder(const QString &folder)
+{
+    QFileInfoList found;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return found;
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        if (isBackupName(entry.fileName()))
+            found.append(entry);
+    }
+    return found;
+}
+
+void BackupFiles::sortNewestFirst(QFileInfoList &files)
+{
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &left, const QFileInfo &right) {
+        const SortKey a = sortKey(left);
+        const SortKey b = sortKey(right);
+        if (a.legacy != b.legacy)
+            return !a.legacy;
+        if (a.time != b.time)
+            return a.time > b.time;
+        return a.name > b.name;
+    });
+}
+
+QFileInfoList BackupFiles::retentionVictims(QFileInfoList files, const QString &justWritten)
+{
+    sortNewestFirst(files);
+    const QString written = QFileInfo(justWritten).absoluteFilePath();
+    int kept = 0;
+    for (const QFileInfo &file : std::as_const(files))
+        kept += file.absoluteFilePath() == written ? 1 : 0;
+    QFileInfoList victims;
+    for (const QFileInfo &file : std::as_const(files)) {
+        if (file.absoluteFilePath() == written)
+            continue;
+        if (kept < kKept)
+            ++kept;
+        else
+            victims.append(file);
+    }
+    return victims;
+}
+
+} // namespace quorvel::app

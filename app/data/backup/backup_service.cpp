@@ -1,0 +1,255 @@
+#include "app/data/backup/backup_service.h"
+
+#include "app/data/backup/backup_encryption_service.h"
+#include "app/data/backup/backup_error.h"
+#include "app/data/backup/backup_files.h"
+#include "app/data/backup/durable_files.h"
+#include "app/data/backup/private_temp_folder.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/preference_keys.h"
+#include "app/data/storage/file_system_error.h"
+#include "engine/prefs/preferences.h"
+#include "engine/secure/secure_store.h"
+#include "engine/time/clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorvel::app {
+
+namespace {
+
+engine::Preferences &preferences()
+{
+    return engine::Preferences::instance();
+}
+
+BackupService::Outcome nothingWritten(bool dayDone = false)
+{
+    BackupService::Outcome outcome;
+    outcome.dayDone = dayDone;
+    return outcome;
+}
+
+BackupService::Outcome written(const QString &path)
+{
+    BackupService::Outcome outcome;
+    outcome.path = path;
+    outcome.dayDone = true;
+    return outcome;
+}
+
+QString localTimestamp(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QVariant orNull(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// Runs on the database's worker, so that no statement changes the file while it is copied.
+QCoro::Task<> copyOnWorker(engine::Database &database, QString source, QString target)
+{
+    return database.run([source = std::move(source), target = std::move(target)](engine::SqlExecutor &) {
+        DurableFiles::copy(source, target);
+    });
+}
+
+} // namespace
+
+BackupService::BackupService(DatabaseHelper &helper) : m_helper(helper) {}
+
+bool BackupService::isAutoBackupEnabled() const
+{
+    return preferences().getBool(preference_keys::kAutoBackupEnabled).value_or(true);
+}
+
+bool BackupService::setAutoBackupEnabled(bool enabled)
+{
+    return preferences().setBool(preference_keys::kAutoBackupEnabled, enabled);
+}
+
+std::optional<QString> BackupService::getAutoBackupDirectory() const
+{
+    const std::optional<QString> folder = preferences().getString(preference_keys::kAutoBackupDirectory);
+    if (!folder || folder->trimmed().isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+bool BackupService::setAutoBackupDirectory(const std::optional<QString> &folder)
+{
+    if (!folder || folder->trimmed().isEmpty())
+        return preferences().remove(preference_keys::kAutoBackupDirectory);
+    return preferences().setString(preference_keys::kAutoBackupDirectory, folder->trimmed());
+}
+
+bool BackupService::isBackupEncryptionEnabled() const
+{
+    return preferences().getBool(preference_keys::kBackupEncryptionEnabled).value_or(false);
+}
+
+bool BackupService::setBackupEncryptionEnabled(bool enabled)
+{
+    return preferences().setBool(preference_keys::kBackupEncryptionEnabled, enabled);
+}
+
+QVariantMap BackupService::getLastBackupInfo() const
+{
+    QVariantMap info;
+    info.insert(QStringLiteral("path"), orNull(preferences().getString(preference_keys::kLastBackupPath)));
+    info.insert(QStringLiteral("timestamp"), orNull(preferences().getString(preference_keys::kLastBackupTimestamp)));
+    return info;
+}
+
+QCoro::Task<std::optional<QString>> BackupService::getBackupEncryptionPassword()
+{
+    std::optional<QString> stored = co_await engine::SecureStore::instance().read(kPasswordKey);
+    if (!stored || stored->trimmed().isEmpty())
+        co_return std::nullopt;
+    co_return stored;
+}
+
+QCoro::Task<bool> BackupService::hasBackupEncryptionPassword()
+{
+    const std::optional<QString> stored = co_await getBackupEncryptionPassword();
+    co_return stored.has_value();
+}
+
+QCoro::Task<> BackupService::setBackupEncryptionPassword(QString password)
+{
+    const QString trimmed = password.trimmed();
+    if (trimmed.isEmpty())
+        throw BackupError(BackupError::Kind::InvalidArgument, QStringLiteral("Password must not be empty"));
+    co_await engine::SecureStore::instance().write(kPasswordKey, trimmed);
+}
+
+QCoro::Task<> BackupService::clearBackupEncryptionPassword()
+{
+    co_await engine::SecureStore::instance().remove(kPasswordKey);
+}
+
+QCoro::Task<std::optional<QString>> BackupService::autoBackupDatabase(bool force)
+{
+    const Outcome outcome = co_await runBackup(force);
+    co_return outcome.path;
+}
+
+QCoro::Task<BackupService::Outcome> BackupService::runBackup(bool force)
+{
+    // One backup at a time: a timer tick and "Back up now" never write the same files at once.
+    BackupLock::Guard guard = co_await m_lock.acquire();
+    try {
+        co_return co_await writeBackup(force);
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] Backup failed: %s", error.what());
+    }
+    co_return nothingWritten();
+}
+
+QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
+{
+    if (!force && !isAutoBackupEnabled())
+        co_return nothingWritten();
+    const QString databasePath = m_helper.databaseFilePath();
+    const QString folder = co_await resolveBackupTargetDirectory(databasePath);
+    const bool encrypt = isBackupEncryptionEnabled();
+    std::optional<QString> password;
+    if (encrypt) {
+        password = co_await getBackupEncryptionPassword();
+        if (!password) {
+            qInfo("[DatabaseHelper] Backup skipped: encryption is on and no password is stored");
+            co_return nothingWritten();
+        }
+    }
+    const QString target =
+        QDir(folder).filePath(BackupFiles::backupFileName(engine::Clock::instance().now(), force, encrypt));
+    if (!force && QFileInfo::exists(target))
+        co_return nothingWritten(true);
+
+    if (encrypt) {
+        const PrivateTempFolder temp(PrivateTempFolder::kBackupPrefix);
+        const QString plainCopy = temp.filePath(kPlainCopyName);
+        co_await createConsistentBackup(plainCopy, databasePath, Copy::scratch);
+        co_await BackupEncryptionService::encryptFile(*password, plainCopy, target);
+    } else {
+        co_await createConsistentBackup(target, databasePath);
+    }
+    applyRetention(folder, target);
+
+    preferences().setString(preference_keys::kLastBackupPath, target);
+    preferences().setString(preference_keys::kLastBackupTimestamp, localTimestamp(engine::Clock::instance().now()));
+    qInfo("[DatabaseHelper] Backup written: %s", qUtf8Printable(target));
+    co_return written(target);
+}
+
+QCoro::Task<QString> BackupService::resolveBackupTargetDirectory(QString databasePath)
+{
+    const QString fallback = QFileInfo(databasePath).absolutePath();
+    const std::optional<QString> stored = getAutoBackupDirectory();
+    if (!stored)
+        co_return fallback;
+    QString folder = fallback;
+    try {
+        const std::optional<QString> access = co_await m_folders.startAccessingSecurityScopedResourceSilently(*stored);
+        const QString chosen = access.value_or(*stored);
+        bool writable = QDir().mkpath(chosen);
+        if (writable)
+            writable = co_await m_folders.testWriteAccess(chosen);
+        if (writable)
+            folder = chosen;
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] Backup folder unusable: %s", error.what());
+    }
+    co_return folder;
+}
+
+QCoro::Task<> BackupService::createConsistentBackup(QString targetPath, QString databasePath, Copy copy)
+{
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw FileSystemError(QStringLiteral("Cannot create the backup folder"), folder);
+    const QString partial = copy == Copy::durable ? DurableFiles::partialPath(targetPath) : targetPath;
+    QFile::remove(partial);
+    const std::shared_ptr<engine::Database> database = co_await m_helper.database();
+
+    // The copy is assembled under a partial name and renamed into place whole, so a backup file is never half
+    // written. The path is bound, never spliced into the statement.
+    bool vacuumed = false;
+    try {
+        co_await database->execute(QStringLiteral("VACUUM INTO ?"), QVariantList() << partial);
+        vacuumed = true;
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] VACUUM INTO failed, copying the file instead: %s", error.what());
+    }
+    if (vacuumed) {
+        if (copy == Copy::durable)
+            co_await DurableFiles::renameAsync(partial, targetPath);
+        co_return;
+    }
+    QFile::remove(partial);
+    try {
+        co_await database->execute(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+    } catch (const std::exception &) {
+        // Not in WAL mode or busy: the file copy follows all the same.
+    }
+    co_await copyOnWorker(*database, databasePath, targetPath);
+}
+
+void BackupService::applyRetention(const QString &folder, const QString &written)
+{
+    const QDir dir(folder);
+    // Partial files are left only by a process that was killed while it wrote them.
+    for (const QFileInfo &stale :
+         dir.entryInfoList({BackupFiles::kPrefix + QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(stale.filePath());
+    for (const QFileInfo &victim : BackupFiles::retentionVictims(BackupFiles::listFolder(folder), written)) {
+        if (!QFile::remove(victim.filePath()))
+            throw FileSystemError(QStringLiteral("Cannot delete an old backup"), victim.filePath());
+        qInfo("[DatabaseHelper] Old backup deleted: %s", qUtf8Printable(victim.fileName()));
+    }
+}
+
+} // namespace quorvel::app

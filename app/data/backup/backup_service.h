@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/data/backup/backup_lock.h"
+#include "app/platform/platform_channel.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace quorvel::app {
+
+class DatabaseHelper;
+
+// Daily and on-demand copies of the database file into the backup folder, plain or as encrypted containers, with
+// their preferences and the backup password. Of the backups in the folder the five newest remain.
+class BackupService {
+public:
+    // Key of the secure credential store that holds the backup password, stored trimmed.
+    static inline const QString kPasswordKey = QStringLiteral("backup_encryption_password");
+    // The file a consistent copy is made into while an encrypted backup is written.
+    static inline const QString kPlainCopyName = QStringLiteral("backup.db");
+
+    explicit BackupService(DatabaseHelper &helper);
+
+    // What one backup run did: the file written, and whether the day's backup now exists.
+    struct Outcome {
+        std::optional<QString> path;
+        bool dayDone = false;
+    };
+
+    // The preferences answer at once; a setter gives false when the store could not be written.
+    bool isAutoBackupEnabled() const;
+    bool setAutoBackupEnabled(bool enabled);
+    std::optional<QString> getAutoBackupDirectory() const;
+    bool setAutoBackupDirectory(const std::optional<QString> &folder);
+    bool isBackupEncryptionEnabled() const;
+    bool setBackupEncryptionEnabled(bool enabled);
+    // "path" and "timestamp", each null when none is recorded.
+    QVariantMap getLastBackupInfo() const;
+
+    QCoro::Task<std::optional<QString>> getBackupEncryptionPassword();
+    QCoro::Task<bool> hasBackupEncryptionPassword();
+    // Throws BackupError "Password must not be empty" for a blank password and stores nothing then.
+    QCoro::Task<> setBackupEncryptionPassword(QString password);
+    QCoro::Task<> clearBackupEncryptionPassword();
+
+    // The path of the backup written, or nothing on any failure; never throws. Without force only while daily
+    // backups are on, and only when the day's file does not exist yet.
+    QCoro::Task<std::optional<QString>> autoBackupDatabase(bool force = false);
+    QCoro::Task<Outcome> runBackup(bool force);
+
+    // The stored backup folder when it can be created and written, else the folder of the database file.
+    QCoro::Task<QString> resolveBackupTargetDirectory(QString databasePath);
+    // A consistent copy of the open database ("VACUUM INTO"), or of its file when that fails, put in place whole.
+    // A scratch copy (the plaintext to be encrypted, in a private folder) is neither renamed into place nor flushed
+    // to the disk: only the container made from it must survive a crash.
+    enum class Copy { durable, scratch };
+    QCoro::Task<> createConsistentBackup(QString targetPath, QString databasePath, Copy copy = Copy::durable);
+
+    BackupLock &lock() { return m_lock; }
+    PlatformChannel &folders() { return m_folders; }
+
+private:
+    QCoro::Task<Outcome> writeBackup(bool force);
+    static void applyRetention(const QString &folder, const QString &written);
+
+    DatabaseHelper &m_helper;
+    PlatformChannel m_folders;
+    BackupLock m_lock;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,98 @@
+#include "app/data/backup/database_importer.h"
+
+#include "app/data/backup/backup_encryption_service.h"
+#include "app/data/backup/backup_error.h"
+#include "app/data/backup/backup_files.h"
+#include "app/data/backup/backup_service.h"
+#include "app/data/backup/database_file_validator.h"
+#include "app/data/backup/database_restorer.h"
+#include "app/data/backup/durable_files.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/storage/file_system_error.h"
+
+#include <QFile>
+
+namespace quorvel::app {
+
+namespace {
+
+// The first bytes of the file: enough to tell a container.
+QByteArray firstBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
+    const QByteArray head = file.read(8);
+    if (file.error() != QFileDevice::NoError)
+        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
+    return head;
+}
+
+} // namespace
+
+DatabaseImporter::DatabaseImporter(DatabaseHelper &helper, BackupService &backups)
+    : m_helper(helper), m_backups(backups)
+{
+}
+
+QCoro::Task<bool> DatabaseImporter::isEncrypted(QString file)
+{
+    if (BackupFiles::isEncryptedBackupPath(file))
+        co_return true;
+    co_return BackupEncryptionService::looksEncrypted(firstBytes(file));
+}
+
+QCoro::Task<> DatabaseImporter::importDatabaseFromFile(QString file, std::optional<QString> password)
+{
+    const BackupLock::Guard guard = co_await m_backups.lock().acquire();
+    const bool encrypted = co_await isEncrypted(file);
+    QString source = file;
+    DatabaseRestorer::DecryptedBackup decrypted;
+    if (encrypted) {
+        if (!password)
+            password = co_await m_backups.getBackupEncryptionPassword();
+        if (!password)
+            throw BackupError(BackupError::Kind::State, QStringLiteral("Missing password for encrypted backup"));
+        decrypted = co_await DatabaseRestorer::decryptBackupToTempFile(file, *password);
+        source = decrypted.file;
+    }
+    if (!co_await DatabaseFileValidator::validate(source))
+        throw BackupError(BackupError::Kind::State, QStringLiteral("Invalid database file"));
+
+    // Closed first, so the ".bak" copy holds everything written so far and nothing writes while the file moves.
+    const QString databasePath = m_helper.databaseFilePath();
+    co_await m_helper.closeConnection();
+    co_await backupDatabase(databasePath);
+    co_await putInPlace(source, databasePath);
+
+    bool reopened = false;
+    QString failure;
+    try {
+        co_await m_helper.database();
+        reopened = true;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (reopened)
+        co_return;
+    // The imported file does not open as the application's database: the previous one comes back.
+    qWarning("[DatabaseHelper] The imported database does not open; putting the previous one back");
+    m_helper.dropConnection();
+    co_await putInPlace(databasePath + kBackupSuffix, databasePath);
+    throw BackupError(BackupError::Kind::State, failure);
+}
+
+QCoro::Task<> DatabaseImporter::backupDatabase(QString databasePath)
+{
+    co_await DurableFiles::copyAsync(databasePath, databasePath + kBackupSuffix);
+}
+
+QCoro::Task<> DatabaseImporter::putInPlace(QString source, QString databasePath)
+{
+    // The replaced file was closed cleanly, so its journal files hold nothing; left beside the new file they
+    // would be read as part of it.
+    DurableFiles::removeCompanions(databasePath);
+    co_await DurableFiles::copyAsync(source, databasePath);
+}
+
+} // namespace quorvel::app

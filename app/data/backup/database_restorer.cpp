@@ -1,0 +1,218 @@
+#include "app/data/backup/database_restorer.h"
+
+#include "app/data/backup/backup_encryption_service.h"
+#include "app/data/backup/backup_files.h"
+#include "app/data/backup/backup_service.h"
+#include "app/data/backup/database_file_validator.h"
+#include "app/data/backup/durable_files.h"
+#include "app/data/db/database_helper.h"
+#include "engine/time/clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <cstdio>
+
+namespace quorvel::app {
+
+namespace {
+
+DatabaseRecoveryInfo nothingRestored()
+{
+    return DatabaseRecoveryInfo{};
+}
+
+DatabaseRecoveryInfo restoredFrom(const QDateTime &date)
+{
+    DatabaseRecoveryInfo info;
+    info.restored = true;
+    info.backupDate = date;
+    return info;
+}
+
+bool anyCompanion(const QString &databasePath)
+{
+    for (const QString &path : DurableFiles::companions(databasePath)) {
+        if (QFileInfo::exists(path))
+            return true;
+    }
+    return false;
+}
+
+QString freeArchiveName(const QString &databasePath, const QDateTime &now)
+{
+    const QString base =
+        databasePath + QStringLiteral(".corrupt_") + now.toLocalTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QLatin1Char('_') + QString::number(n);
+    return name;
+}
+
+bool moveFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+DatabaseRestorer::DatabaseRestorer(DatabaseHelper &helper, BackupService &backups)
+    : m_helper(helper), m_backups(backups)
+{
+}
+
+QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabaseIntegrity()
+{
+    if (const int stale = PrivateTempFolder::removeStale())
+        qInfo("[DatabaseHelper] Removed %d temporary backup folder(s) left by an earlier run", stale);
+    const QString databasePath = m_helper.databaseFilePath();
+    const bool exists = QFileInfo::exists(databasePath);
+    try {
+        const BackupLock::Guard guard = co_await m_backups.lock().acquire();
+        if (QFileInfo(databasePath).isDir()) {
+            // Not a database file of ours: left alone, and nothing is put over it.
+            qWarning("[DatabaseHelper] A folder stands at the database path; nothing restored");
+            co_return nothingRestored();
+        }
+        if (exists && co_await DatabaseFileValidator::validate(databasePath))
+            co_return std::nullopt;
+        if (exists || anyCompanion(databasePath)) {
+            qWarning("[DatabaseHelper] The database file is missing or damaged; setting it aside");
+            if (!archiveCorruptedDatabase(databasePath, engine::Clock::instance().now())) {
+                // Never delete a file that may still hold the user's data: leave it and restore nothing.
+                qWarning("[DatabaseHelper] The damaged database cannot be moved aside; nothing restored");
+                co_return nothingRestored();
+            }
+        }
+        const std::optional<QDateTime> date = co_await restoreFromLatestBackup(databasePath);
+        if (date)
+            co_return restoredFrom(*date);
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] Integrity check failed: %s", error.what());
+    }
+    co_return nothingRestored();
+}
+
+bool DatabaseRestorer::archiveCorruptedDatabase(const QString &databasePath, const QDateTime &now)
+{
+    const QString archive = freeArchiveName(databasePath, now);
+    // A plain rename: moved whole or not at all, never copied and deleted.
+    if (QFileInfo::exists(databasePath) && !moveFile(databasePath, archive))
+        return false;
+    // The journal files go with it: applied to another file put in its place, they would damage that one.
+    const QStringList companions = DurableFiles::companions(databasePath);
+    const QStringList archived = DurableFiles::companions(archive);
+    for (qsizetype i = 0; i < companions.size(); ++i) {
+        if (QFileInfo::exists(companions.at(i)))
+            moveFile(companions.at(i), archived.at(i));
+    }
+    qInfo("[DatabaseHelper] Damaged database moved to %s", qUtf8Printable(archive));
+    return true;
+}
+
+QStringList DatabaseRestorer::backupSearchDirectories(const QString &databasePath) const
+{
+    QStringList folders;
+    if (const std::optional<QString> configured = m_backups.getAutoBackupDirectory())
+        folders.append(*configured);
+    const QString databaseFolder = QFileInfo(databasePath).absolutePath();
+    if (!folders.contains(databaseFolder))
+        folders.append(databaseFolder);
+    return folders;
+}
+
+QCoro::Task<QFileInfoList> DatabaseRestorer::listBackupFiles(QString databasePath)
+{
+    QFileInfoList candidates;
+    QSet<QString> seen;
+    for (const QString &folder : backupSearchDirectories(databasePath)) {
+        QString path = folder;
+        try {
+            const std::optional<QString> access =
+                co_await m_backups.folders().startAccessingSecurityScopedResourceSilently(folder);
+            if (access)
+                path = *access;
+        } catch (const std::exception &) {
+            // The folder as stored.
+        }
+        for (const QFileInfo &file : BackupFiles::listFolder(path)) {
+            const QString identity = file.canonicalFilePath();
+            if (seen.contains(identity))
+                continue;
+            seen.insert(identity);
+            candidates.append(file);
+        }
+    }
+    BackupFiles::sortNewestFirst(candidates);
+    co_return candidates;
+}
+
+QCoro::Task<std::optional<QDateTime>> DatabaseRestorer::restoreFromLatestBackup(QString databasePath)
+{
+    const QFileInfoList candidates = co_await listBackupFiles(databasePath);
+    std::optional<QString> password;
+    bool passwordRead = false;
+    for (const QFileInfo &candidate : candidates) {
+        if (BackupFiles::isEncryptedBackupPath(candidate.filePath()) && !passwordRead) {
+            passwordRead = true;
+            try {
+                password = co_await m_backups.getBackupEncryptionPassword();
+            } catch (const std::exception &error) {
+                qWarning("[DatabaseHelper] The backup password cannot be read: %s", error.what());
+            }
+        }
+        if (!co_await tryCandidate(databasePath, candidate, password))
+            continue;
+        const std::optional<QDateTime> named = BackupFiles::parseBackupDateFromFile(candidate.fileName());
+        qInfo("[DatabaseHelper] Database restored from %s", qUtf8Printable(candidate.fileName()));
+        co_return named ? *named : candidate.lastModified();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo candidate,
+                                                 std::optional<QString> password)
+{
+    try {
+        QString source = candidate.filePath();
+        DecryptedBackup decrypted;
+        if (BackupFiles::isEncryptedBackupPath(source)) {
+            if (!password) {
+                qInfo("[DatabaseHelper] Skipping %s: no backup password is stored",
+                      qUtf8Printable(candidate.fileName()));
+                co_return false;
+            }
+            decrypted = co_await decryptBackupToTempFile(source, *password);
+            source = decrypted.file;
+        }
+        if (!co_await DatabaseFileValidator::validate(source)) {
+            qInfo("[DatabaseHelper] Skipping %s: not a readable database", qUtf8Printable(candidate.fileName()));
+            co_return false;
+        }
+        co_await replaceWithBackup(databasePath, source);
+        co_return true;
+    } catch (const std::exception &error) {
+        qInfo("[DatabaseHelper] Skipping %s: %s", qUtf8Printable(candidate.fileName()), error.what());
+    }
+    co_return false;
+}
+
+QCoro::Task<DatabaseRestorer::DecryptedBackup> DatabaseRestorer::decryptBackupToTempFile(QString file, QString password)
+{
+    DecryptedBackup decrypted;
+    decrypted.folder = std::make_unique<PrivateTempFolder>(PrivateTempFolder::kRestorePrefix);
+    decrypted.file = decrypted.folder->filePath(kRestoredName);
+    // Only a container that passes its check leaves a file here; the caller copies it durably into place.
+    co_await BackupEncryptionService::decryptFile(std::move(file), std::move(password), decrypted.file);
+    co_return decrypted;
+}
+
+QCoro::Task<> DatabaseRestorer::replaceWithBackup(QString databasePath, QString backupPath)
+{
+    DurableFiles::removeCompanions(databasePath);
+    co_await DurableFiles::copyAsync(backupPath, databasePath);
+    m_helper.dropConnection();
+}
+
+} // namespace quorvel::app

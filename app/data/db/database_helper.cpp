@@ -1,0 +1,101 @@
+#include "app/data/db/database_helper.h"
+
+#include "app/data/db/database_schema.h"
+#include "app/data/db/table_names.h"
+
+#include <QDir>
+
+#include <utility>
+
+namespace quorvel::app {
+
+DatabaseHelper &DatabaseHelper::instance()
+{
+    static DatabaseHelper helper;
+    return helper;
+}
+
+DatabaseHelper::DatabaseHelper()
+    : m_settings([this] { return database(); }), m_clients([this] { return database(); }),
+      m_orders([this] { return database(); }),
+      m_sessions([this] { return database(); }, [this](QString key) { return getSettingSafe(std::move(key)); },
+                 [this] { return halfHourPricing(); }),
+      m_orderQueries([this] { return database(); }), m_backups(*this), m_scheduler(m_backups),
+      m_restorer(*this, m_backups), m_importer(*this, m_backups)
+{
+}
+
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database()
+{
+    while (!m_connection) {
+        const quint64 generation = m_generation;
+        std::shared_ptr<engine::Database> opened = co_await initDatabase();
+        if (generation != m_generation) {
+            // The folder changed while this file was opening: open the one asked for now.
+            opened->closeLater();
+            continue;
+        }
+        if (!m_connection) {
+            m_connection = opened;
+            m_settings.clearCache();
+            co_await m_settings.getUseHalfHourPricing();
+        }
+    }
+    // as_const: QCoro 0.8 moves from a non-const lvalue given to co_return.
+    co_return std::as_const(m_connection);
+}
+
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::initDatabase()
+{
+    engine::OpenOptions options;
+    options.version = tables::kVersion;
+    options.onCreate = &DatabaseSchema::onCreate;
+    options.onUpgrade = &DatabaseSchema::onUpgrade;
+    options.onOpen = &DatabaseSchema::onOpen;
+    co_return co_await engine::Database::open(databaseFilePath(), std::move(options));
+}
+
+void DatabaseHelper::setDatabasePath(const QString &folder)
+{
+    m_databaseFolder = folder;
+    dropConnection();
+}
+
+void DatabaseHelper::dropConnection()
+{
+    ++m_generation;
+    if (m_connection) {
+        m_connection->closeLater();
+        m_connection.reset();
+    }
+    m_settings.clearCache();
+}
+
+QString DatabaseHelper::databaseFilePath() const
+{
+    return QDir(m_databaseFolder.value_or(engine::Database::defaultFolder())).filePath(tables::kFileName);
+}
+
+QCoro::Task<QString> DatabaseHelper::getDatabasePath()
+{
+    co_return databaseFilePath();
+}
+
+QCoro::Task<> DatabaseHelper::closeConnection()
+{
+    ++m_generation;
+    const std::shared_ptr<engine::Database> connection = std::exchange(m_connection, nullptr);
+    m_settings.clearCache();
+    if (connection)
+        co_await connection->close();
+}
+
+void DatabaseHelper::resetForTests()
+{
+    m_scheduler.stop();
+    dropConnection();
+    m_databaseFolder.reset();
+    m_settings.resetHalfHourPricing();
+}
+
+} // namespace quorvel::app

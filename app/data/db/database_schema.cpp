@@ -1,0 +1,220 @@
+#include "app/data/db/database_schema.h"
+
+#include "app/data/db/settings_keys.h"
+#include "app/data/db/table_names.h"
+#include "engine/db/sql_executor.h"
+
+namespace quorvel::app {
+
+namespace {
+
+const QString kCreateSettings =
+    QStringLiteral("CREATE TABLE settings (id INTEGER PRIMARY KEY, key TEXT NOT NULL, value TEXT NOT NULL)");
+
+const QString kCreateClient = QStringLiteral(
+    "CREATE TABLE klient (id INTEGER PRIMARY KEY AUTOINCREMENT, nazwa TEXT NOT NULL, logo_path TEXT, "
+    "directory_path TEXT, full_name TEXT, address TEXT, nip TEXT, notes TEXT, is_hidden INTEGER DEFAULT 0, "
+    "created_at TEXT)");
+
+const QString kCreateOrder = QStringLiteral(
+    "CREATE TABLE zlecenie (id INTEGER PRIMARY KEY, klient_id INTEGER, nazwisko_osoby_zamawiajacej TEXT, "
+    "opis_zlecenia TEXT, data_zlecenia TEXT, cena REAL, ilosc_sesji_poprawkowych INTEGER, ocena_zlecenia INTEGER, "
+    "numer_zlecenia INTEGER, sciezka_katalogu TEXT, deadline TEXT, last_deadline TEXT, notatka TEXT, "
+    "is_closed INTEGER DEFAULT 0, is_deleted INTEGER DEFAULT 0, is_finish INTEGER DEFAULT 0, "
+    "to_accept INTEGER DEFAULT 0, total_cost REAL DEFAULT 0, included_in_statement INTEGER DEFAULT 0, "
+    "to_accept_date TEXT, FOREIGN KEY (klient_id) REFERENCES klient (id))");
+
+const QString kCreateOrderer =
+    QStringLiteral("CREATE TABLE osoba_zamawiajaca (id INTEGER PRIMARY KEY, nazwisko TEXT NOT NULL, "
+                   "klient_id INTEGER, FOREIGN KEY (klient_id) REFERENCES klient (id))");
+
+// Both session tables share these columns; the planned time of work sessions comes with the first open.
+QString createSessions(const QString &table)
+{
+    return QStringLiteral("CREATE TABLE ") + table +
+           QStringLiteral(" (id INTEGER PRIMARY KEY, zlecenie_id INTEGER, data_sesji TEXT, start_time TEXT, "
+                          "czas_trwania INTEGER, czas_trwania_sekundy INTEGER DEFAULT 0, cena_sesji REAL, "
+                          "opis_sesji TEXT, stawka REAL, typ_wyceny TEXT, counted INTEGER DEFAULT 0, "
+                          "FOREIGN KEY (zlecenie_id) REFERENCES zlecenie (id))");
+}
+
+const QString kCreateUser =
+    QStringLiteral("CREATE TABLE user (id INTEGER PRIMARY KEY, company_name TEXT NOT NULL, address TEXT, nip TEXT, "
+                   "logo_path TEXT, monthly_revenue_goal REAL)");
+
+const QString kCreateAppUsageDaily = QStringLiteral(
+    "CREATE TABLE app_usage_daily (id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT NOT NULL, "
+    "app_name TEXT NOT NULL, order_id INTEGER NOT NULL DEFAULT -1, seconds INTEGER NOT NULL, updated_at TEXT)");
+
+const QString kCreateAppUsageDailyUnique =
+    QStringLiteral("CREATE UNIQUE INDEX app_usage_daily_unique ON app_usage_daily (date, app_name, order_id)");
+
+const QString kCreateOrderFts = QStringLiteral(
+    "CREATE VIRTUAL TABLE zlecenie_fts USING fts5(opis_zlecenia, nazwisko_osoby_zamawiajacej, numer_zlecenia, "
+    "notatka, total_cost, tokenize = 'unicode61 remove_diacritics 1')");
+
+const QString kFtsInsertNew = QStringLiteral(
+    "INSERT INTO zlecenie_fts (rowid, opis_zlecenia, nazwisko_osoby_zamawiajacej, numer_zlecenia, notatka, "
+    "total_cost) VALUES (new.id, new.opis_zlecenia, new.nazwisko_osoby_zamawiajacej, new.numer_zlecenia, "
+    "new.notatka, new.total_cost);");
+
+const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE rowid = old.id;");
+
+struct Trigger {
+    QString name;
+    QString sql;
+};
+
+const QList<Trigger> &ftsTriggers()
+{
+    static const QList<Trigger> triggers{
+        {QStringLiteral("zlecenie_ai"), QStringLiteral("CREATE TRIGGER zlecenie_ai AFTER INSERT ON zlecenie BEGIN ") +
+                                            kFtsInsertNew + QStringLiteral(" END")},
+        {QStringLiteral("zlecenie_ad"), QStringLiteral("CREATE TRIGGER zlecenie_ad AFTER DELETE ON zlecenie BEGIN ") +
+                                            kFtsDeleteOld + QStringLiteral(" END")},
+        {QStringLiteral("zlecenie_au"), QStringLiteral("CREATE TRIGGER zlecenie_au AFTER UPDATE ON zlecenie BEGIN ") +
+                                            kFtsDeleteOld + QLatin1Char(' ') + kFtsInsertNew + QStringLiteral(" END")},
+    };
+    return triggers;
+}
+
+// The columns that order rows gained after the first layout, in the order they are added.
+const QList<std::pair<QString, QString>> &laterOrderColumns()
+{
+    static const QList<std::pair<QString, QString>> columns{
+        {QStringLiteral("last_deadline"), QStringLiteral("last_deadline TEXT")},
+        {QStringLiteral("notatka"), QStringLiteral("notatka TEXT")},
+        {QStringLiteral("is_closed"), QStringLiteral("is_closed INTEGER DEFAULT 0")},
+        {QStringLiteral("is_deleted"), QStringLiteral("is_deleted INTEGER DEFAULT 0")},
+        {QStringLiteral("is_finish"), QStringLiteral("is_finish INTEGER DEFAULT 0")},
+        {QStringLiteral("to_accept"), QStringLiteral("to_accept INTEGER DEFAULT 0")},
+        {QStringLiteral("total_cost"), QStringLiteral("total_cost REAL DEFAULT 0")},
+        {QStringLiteral("to_accept_date"), QStringLiteral("to_accept_date TEXT")},
+    };
+    return columns;
+}
+
+} // namespace
+
+void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
+{
+    db.execute(kCreateSettings);
+    const QList<std::pair<QString, QString>> seeded{
+        {settings_keys::kUseBridge, QStringLiteral("false")},
+        {settings_keys::kBridgePath, QStringLiteral("")},
+        {settings_keys::kCatalogName, QStringLiteral("Orders")},
+        {settings_keys::kOpenFolderAfterOrderCreation, QStringLiteral("true")},
+    };
+    for (const auto &[key, value] : seeded)
+        db.insert(tables::kSettings, {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
+    db.execute(kCreateClient);
+    db.execute(kCreateOrder);
+    db.execute(kCreateOrderer);
+    db.execute(createSessions(tables::kWorkSessions));
+    db.execute(createSessions(tables::kCorrectionSessions));
+    db.execute(kCreateUser);
+    db.execute(kCreateAppUsageDaily);
+    db.execute(kCreateAppUsageDailyUnique);
+    db.execute(kCreateOrderFts);
+    for (const Trigger &trigger : ftsTriggers())
+        db.execute(trigger.sql);
+}
+
+void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
+{
+    if (oldVersion < 2)
+        migrateFrom1To2(db);
+    if (oldVersion < 3)
+        ensureClientColumns(db);
+    if (oldVersion < 4)
+        ensureAppUsageTables(db);
+    if (oldVersion < 5)
+        ensureAppUsageTables(db);
+    if (oldVersion < 6)
+        ensureZlecenieColumns(db);
+}
+
+void DatabaseSchema::onOpen(engine::SqlExecutor &db)
+{
+    ensureZlecenieColumns(db);
+    ensureClientColumns(db);
+    ensureWorkSessionColumns(db);
+    ensureCorrectionSessionColumns(db);
+    ensureAppUsageTables(db);
+}
+
+void DatabaseSchema::addColumnIfMissing(engine::SqlExecutor &db, const QString &table, const QString &column,
+                                        const QString &definition)
+{
+    if (db.columns(table).contains(column))
+        return;
+    db.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + definition);
+}
+
+bool DatabaseSchema::objectExists(engine::SqlExecutor &db, const QString &name, const QString &type)
+{
+    return !db.rawQuery(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ?"), {type, name})
+                .isEmpty();
+}
+
+void DatabaseSchema::migrateFrom1To2(engine::SqlExecutor &db)
+{
+    for (const auto &[column, definition] : laterOrderColumns())
+        addColumnIfMissing(db, tables::kOrder, column, definition);
+    const QString counted = QStringLiteral("counted INTEGER DEFAULT 0");
+    addColumnIfMissing(db, tables::kWorkSessions, QStringLiteral("counted"), counted);
+    addColumnIfMissing(db, tables::kCorrectionSessions, QStringLiteral("counted"), counted);
+    ensureFtsStructures(db);
+}
+
+void DatabaseSchema::ensureFtsStructures(engine::SqlExecutor &db)
+{
+    if (!objectExists(db, tables::kOrderFts, QStringLiteral("table")))
+        db.execute(kCreateOrderFts);
+    for (const Trigger &trigger : ftsTriggers()) {
+        if (!objectExists(db, trigger.name, QStringLiteral("trigger")))
+            db.execute(trigger.sql);
+    }
+}
+
+void DatabaseSchema::ensureZlecenieColumns(engine::SqlExecutor &db)
+{
+    for (const auto &[column, definition] : laterOrderColumns())
+        addColumnIfMissing(db, tables::kOrder, column, definition);
+    addColumnIfMissing(db, tables::kOrder, QStringLiteral("included_in_statement"),
+                       QStringLiteral("included_in_statement INTEGER DEFAULT 0"));
+}
+
+void DatabaseSchema::ensureClientColumns(engine::SqlExecutor &db)
+{
+    addColumnIfMissing(db, tables::kClient, QStringLiteral("created_at"), QStringLiteral("created_at TEXT"));
+}
+
+void DatabaseSchema::ensureWorkSessionColumns(engine::SqlExecutor &db)
+{
+    addColumnIfMissing(db, tables::kWorkSessions, QStringLiteral("opis_sesji"), QStringLiteral("opis_sesji TEXT"));
+    addColumnIfMissing(db, tables::kWorkSessions, QStringLiteral("planowany_czas_minuty"),
+                       QStringLiteral("planowany_czas_minuty INTEGER"));
+    addColumnIfMissing(db, tables::kWorkSessions, QStringLiteral("czas_trwania_sekundy"),
+                       QStringLiteral("czas_trwania_sekundy INTEGER DEFAULT 0"));
+    addColumnIfMissing(db, tables::kWorkSessions, QStringLiteral("start_time"), QStringLiteral("start_time TEXT"));
+}
+
+void DatabaseSchema::ensureCorrectionSessionColumns(engine::SqlExecutor &db)
+{
+    addColumnIfMissing(db, tables::kCorrectionSessions, QStringLiteral("czas_trwania_sekundy"),
+                       QStringLiteral("czas_trwania_sekundy INTEGER DEFAULT 0"));
+    addColumnIfMissing(db, tables::kCorrectionSessions, QStringLiteral("start_time"),
+                       QStringLiteral("start_time TEXT"));
+}
+
+void DatabaseSchema::ensureAppUsageTables(engine::SqlExecutor &db)
+{
+    if (!objectExists(db, tables::kAppUsageDaily, QStringLiteral("table")))
+        db.execute(kCreateAppUsageDaily);
+    addColumnIfMissing(db, tables::kAppUsageDaily, QStringLiteral("updated_at"), QStringLiteral("updated_at TEXT"));
+    if (!objectExists(db, tables::kAppUsageDailyUnique, QStringLiteral("index")))
+        db.execute(kCreateAppUsageDailyUnique);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,338 @@
+#include "app/data/storage/file_manager.h"
+
+#include "app/data/db/database_helper.h"
+#include "app/data/db/settings_keys.h"
+#include "app/data/db/table_names.h"
+#include "app/data/storage/order_folder_format.h"
+#include "app/data/storage/path_guard.h"
+#include "app/data/storage/storage_file_system.h"
+#include "app/data/storage/storage_health_service.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace quorvel::app {
+
+namespace {
+const QString kDeletedSuffix = QStringLiteral("_DELETED");
+const QString kDocsFolder = QStringLiteral("_Docs");
+const QString kDefaultCatalog = QStringLiteral("Orders");
+// The fixed messages of folder creation; the callers show them as they are.
+const QString kNoAccessMessage = QStringLiteral("Brak dostępu do katalogu zamówień");
+const QString kSourceMissingMessage = QStringLiteral("Folder źródłowy nie istnieje: ");
+const QString kCreateErrorMessage = QStringLiteral("Error creating directories");
+const QString kWorkFolderMissingMessage = QStringLiteral("Nie udalo sie utworzyc katalogu zlecenia");
+
+// What a piece of disk work on a worker thread ended with.
+struct DiskOutcome {
+    std::optional<FileSystemError> fileSystemError;
+    std::optional<QString> otherError;
+};
+
+QString join(const QString &folder, const QString &relative)
+{
+    return QDir::cleanPath(folder + QLatin1Char('/') + relative);
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+engine::QueryOptions firstRowOfKey(const QString &key)
+{
+    engine::QueryOptions options;
+    options.columns = QStringList() << QStringLiteral("value");
+    options.where = QStringLiteral("key = ?");
+    options.whereArgs = QVariantList() << key;
+    options.orderBy = QStringLiteral("id");
+    options.limit = 1;
+    return options;
+}
+
+QFuture<DiskOutcome> createFoldersLater(const QStringList &folders)
+{
+    return QtConcurrent::run([folders]() -> DiskOutcome {
+        const std::shared_ptr<StorageFileSystem> disk = StorageFileSystem::system();
+        try {
+            for (const QString &folder : folders)
+                disk->createFolder(folder);
+        } catch (const FileSystemError &error) {
+            return {error, std::nullopt};
+        } catch (const std::exception &error) {
+            return {std::nullopt, QString::fromLocal8Bit(error.what())};
+        }
+        return {};
+    });
+}
+
+bool skipped(const QString &name, const QString &prefix, const QString &foldedPrefix)
+{
+    return FileManager::normalizeForComparison(name).startsWith(foldedPrefix) || name.startsWith(prefix);
+}
+
+void copyTree(const QString &source, const QString &target, const QString &prefix, const QString &foldedPrefix)
+{
+    if (!QFileInfo(source).isDir())
+        throw FileSystemError(kSourceMissingMessage + source, source);
+    StorageFileSystem::system()->createFolder(target);
+    QDirIterator entries(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        if (skipped(entry.fileName(), prefix, foldedPrefix))
+            continue;
+        const QString destination = join(target, entry.fileName());
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            copyTree(entry.filePath(), destination, prefix, foldedPrefix);
+        } else if (entry.isFile()) {
+            QFile::remove(destination);
+            QFile file(entry.filePath());
+            if (!file.copy(destination))
+                throw FileSystemError(QStringLiteral("Cannot copy file to %1").arg(destination), entry.filePath(), -1,
+                                      file.errorString());
+        }
+    }
+}
+
+QFuture<DiskOutcome> copyLater(const QString &source, const QString &target, const QString &prefix)
+{
+    return QtConcurrent::run([source, target, prefix]() -> DiskOutcome {
+        try {
+            copyTree(source, target, prefix, FileManager::normalizeForComparison(prefix));
+        } catch (const FileSystemError &error) {
+            return {error, std::nullopt};
+        } catch (const std::exception &error) {
+            return {std::nullopt, QString::fromLocal8Bit(error.what())};
+        }
+        return {};
+    });
+}
+
+QCoro::Task<DiskOutcome> settle(QFuture<DiskOutcome> work)
+{
+    co_return co_await work;
+}
+
+// Folder creation ends here when the storage probe did not find the catalog folder writable.
+QCoro::Task<> requireHealthyStorage()
+{
+    const StorageHealthResult health = co_await StorageHealthService::instance().ensureHealthy(true);
+    if (health.state != StorageHealthState::ok)
+        throw FileSystemError(health.message.value_or(kNoAccessMessage), health.path.value_or(QString()));
+}
+
+QStringList customFolders(const std::optional<QString> &setting, const QString &orderFolder)
+{
+    QStringList folders;
+    if (!setting)
+        return folders;
+    for (const QString &entry : setting->split(QLatin1Char(','))) {
+        // An empty entry names the order folder itself.
+        const QString relative = PathGuard::relativeFolders(entry, QStringLiteral("a custom subfolder"));
+        if (!relative.isEmpty())
+            folders.append(join(orderFolder, relative));
+    }
+    return folders;
+}
+
+const std::map<char32_t, char32_t> &foldedLetters()
+{
+    static const std::map<char32_t, char32_t> letters = [] {
+        std::map<char32_t, char32_t> map;
+        const auto add = [&map](const char *utf8, char32_t base) {
+            for (const char32_t c : QString::fromUtf8(utf8).toUcs4())
+                map[c] = base;
+        };
+        add("ĄÁÀÂÄÃÅ", U'A');
+        add("ąáàâäãå", U'a');
+        add("ĆÇ", U'C');
+        add("ćç", U'c');
+        add("ĘÉÈÊË", U'E');
+        add("ęéèêë", U'e');
+        add("ÍÌÎÏ", U'I');
+        add("íìîï", U'i');
+        add("Ł", U'L');
+        add("ł", U'l');
+        add("ŃÑ", U'N');
+        add("ńñ", U'n');
+        add("ÓÒÔÖÕ", U'O');
+        add("óòôöõ", U'o');
+        add("Ś", U'S');
+        add("ś", U's');
+        add("ÚÙÛÜ", U'U');
+        add("úùûü", U'u');
+        add("Ÿ", U'Y');
+        add("ÿ", U'y');
+        add("ŹŻ", U'Z');
+        add("źż", U'z');
+        return map;
+    }();
+    return letters;
+}
+
+bool isDroppedMark(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x0304) || (c >= 0x0307 && c <= 0x030C) || c == 0x0327 || c == 0x0328;
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> FileManager::settingFromTable(QString key)
+{
+    const engine::QueryOptions options = firstRowOfKey(key);
+    auto db = co_await DatabaseHelper::instance().database();
+    const engine::Rows rows = co_await db->query(tables::kSettings, options);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first().value(QStringLiteral("value")).toString();
+}
+
+QCoro::Task<QString> FileManager::getConfiguredDirectoryPath()
+{
+    const std::optional<QString> root = co_await settingFromTable(settings_keys::kDirectoryPath);
+    co_return root ? *root : documentsFolder();
+}
+
+QString FileManager::startAccessingSecurityScopedResource(const QString &path)
+{
+    return path;
+}
+
+QCoro::Task<QString> FileManager::catalogFolder()
+{
+    const std::optional<QString> root = co_await settingFromTable(settings_keys::kDirectoryPath);
+    const std::optional<QString> name = co_await settingFromTable(settings_keys::kCatalogName);
+    const QString base = startAccessingSecurityScopedResource(root && !root->isEmpty() ? *root : documentsFolder());
+    if (base.isEmpty())
+        throw FileSystemError(QStringLiteral("No root folder for the orders"));
+    const QString catalog = name && !name->isEmpty() ? *name : kDefaultCatalog;
+    co_return join(base, PathGuard::component(catalog, QStringLiteral("the orders catalog")));
+}
+
+QCoro::Task<QString> FileManager::clientDirectoryPath(QString clientName)
+{
+    const QString catalog = co_await catalogFolder();
+    const QString clientFolder = join(catalog, PathGuard::component(clientName, QStringLiteral("the client")));
+    if (!PathGuard::isInside(clientFolder, catalog))
+        throw FileSystemError(QStringLiteral("Folder outside the orders catalog refused"), clientFolder);
+    co_return clientFolder;
+}
+
+QCoro::Task<QString> FileManager::createClientDirectory(QString clientName)
+{
+    co_await requireHealthyStorage();
+    const QString clientFolder = co_await clientDirectoryPath(clientName);
+    const QStringList folders = QStringList() << clientFolder << join(clientFolder, kDocsFolder);
+    const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
+    if (outcome.fileSystemError)
+        throw *outcome.fileSystemError;
+    if (outcome.otherError)
+        throw FileSystemError(*outcome.otherError, clientFolder);
+    co_return clientFolder;
+}
+
+QCoro::Task<QString> FileManager::createOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
+                                                       QString createdAt, QString description)
+{
+    co_await requireHealthyStorage();
+    const QString catalog = co_await catalogFolder();
+    const QString stamp = formatDate(createdAt);
+
+    const OrderFolderFormat format = co_await OrderFolderFormat::load();
+    QString folderName =
+        format.buildName(clientName, description, QDateTime::fromString(createdAt, Qt::ISODateWithMs), orderNumber);
+    if (folderName.trimmed().isEmpty())
+        folderName = clientName + QLatin1Char('.') + orderNumber;
+
+    const QString clientFolder = join(catalog, PathGuard::component(clientName, QStringLiteral("the client")));
+    const QString orderFolder = join(clientFolder, PathGuard::component(folderName, QStringLiteral("the order")));
+    const QString workFolder =
+        join(orderFolder, PathGuard::component(ordererName + QLatin1Char('_') + stamp, QStringLiteral("the orderer")));
+    const std::optional<QString> custom = co_await settingFromTable(settings_keys::kCustomDirectories);
+    const QStringList folders = QStringList() << orderFolder << workFolder << customFolders(custom, orderFolder);
+    for (const QString &folder : folders)
+        if (!PathGuard::isInside(folder, catalog))
+            throw FileSystemError(QStringLiteral("Folder outside the orders catalog refused"), folder);
+
+    const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
+    if (outcome.fileSystemError)
+        throw *outcome.fileSystemError;
+    if (outcome.otherError)
+        throw FileSystemError(kCreateErrorMessage, QFileInfo(catalog).absolutePath());
+    if (!QFileInfo(workFolder).isDir())
+        throw FileSystemError(kWorkFolderMissingMessage, workFolder);
+    co_return workFolder;
+}
+
+QString FileManager::formatDate(const QString &isoDateTime)
+{
+    QDateTime time = QDateTime::fromString(isoDateTime.trimmed(), Qt::ISODateWithMs);
+    if (!time.isValid())
+        throw std::invalid_argument(QStringLiteral("Invalid date format: %1").arg(isoDateTime).toStdString());
+    // A time that names its zone is written as UTC; one without a zone as it stands.
+    if (time.timeSpec() != Qt::LocalTime)
+        time = time.toUTC();
+    return time.toString(QStringLiteral("HH.mm-dd-MM-")) + QString::number(time.date().year());
+}
+
+void FileManager::markParentDirectoryAsDeleted(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return;
+    const QString parent = QFileInfo(QDir::cleanPath(path)).absolutePath();
+    const QString target = parent + kDeletedSuffix;
+    if (QFileInfo::exists(target) || !QDir().rename(parent, target))
+        throw FileSystemError(QStringLiteral("Cannot rename folder %1 to %2").arg(parent, target), parent);
+}
+
+QCoro::Task<bool> FileManager::isOrderFolderInCatalog(QString workFolder)
+{
+    if (workFolder.isEmpty())
+        co_return false;
+    QString catalog;
+    try {
+        catalog = co_await catalogFolder();
+    } catch (const FileSystemError &) {
+        co_return false;
+    }
+    const QString orderFolder = QFileInfo(QDir::cleanPath(workFolder)).absolutePath();
+    // Catalog, client folder, order folder: an order folder is at least two levels down.
+    co_return PathGuard::depthInside(orderFolder, catalog) >= 2;
+}
+
+QCoro::Task<> FileManager::copyDirectory(QString source, QString target, QString skipPrefix)
+{
+    if (!QFileInfo(source).isDir())
+        throw FileSystemError(kSourceMissingMessage + source, source);
+    const DiskOutcome outcome = co_await settle(copyLater(source, target, skipPrefix));
+    if (outcome.fileSystemError)
+        throw *outcome.fileSystemError;
+    if (outcome.otherError)
+        throw FileSystemError(*outcome.otherError, source);
+}
+
+QString FileManager::normalizeForComparison(const QString &text)
+{
+    const std::map<char32_t, char32_t> &letters = foldedLetters();
+    QList<char32_t> out;
+    for (const char32_t c : text.toUcs4()) {
+        if (isDroppedMark(c))
+            continue;
+        const auto folded = letters.find(c);
+        out.append(folded == letters.end() ? c : folded->second);
+    }
+    return QString::fromUcs4(out.constData(), out.size()).toLower();
+}
+
+} // namespace quorvel::app

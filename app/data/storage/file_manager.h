@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/data/storage/file_system_error.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace quorvel::app {
+
+// The orders folder tree on disk: the configured root and its catalog folder, a folder per client (with "_Docs"), a
+// folder per order named by OrderFolderFormat with the configured subfolders and the work folder inside it, the
+// marking of a deleted order's folder and the copying of a folder tree. Keeps no state; folder work runs off the UI
+// thread. Names typed by the user become single folder names (PathGuard), so every folder made lies inside the
+// catalog folder.
+class FileManager {
+public:
+    // The setting directory_path when its row exists, else the user's documents folder.
+    static QCoro::Task<QString> getConfiguredDirectoryPath();
+    // The path to use for a folder the user picked: on this system always the path itself.
+    static QString startAccessingSecurityScopedResource(const QString &path);
+
+    // The catalog folder that client folders go into: root (directory_path, or the documents folder when absent or
+    // empty) joined with the catalog name (catalog_name, or "Orders" when absent or empty). The storage probe checks
+    // this same folder. Throws FileSystemError when the catalog name cannot be a folder name.
+    static QCoro::Task<QString> catalogFolder();
+    // Where the folder of a client of this name lies (made or not).
+    static QCoro::Task<QString> clientDirectoryPath(QString clientName);
+
+    // After a forced storage probe, creates the client's folder and its "_Docs" folder where missing; returns the
+    // client folder. Throws FileSystemError (the probe's message when storage is not ready).
+    static QCoro::Task<QString> createClientDirectory(QString clientName);
+    // After a forced storage probe, creates the order folder (named by the folder-name rule), the work folder
+    // (orderer, "_", formatDate(createdAt)) and the custom_directories subfolders where missing; returns the work
+    // folder. Throws FileSystemError, or std::invalid_argument for a creation time that is no ISO-8601 text.
+    static QCoro::Task<QString> createOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
+                                                     QString createdAt, QString description);
+
+    // The work folder's time stamp: "HH.mm-dd-MM-yyyy" of an ISO-8601 date-time (local time when it names no zone).
+    // Throws std::invalid_argument for a text that is not one.
+    static QString formatDate(const QString &isoDateTime);
+
+    // When a folder exists at `path` (an order's work folder), renames its parent (the order folder) to the parent's
+    // path followed by "_DELETED". A path with no folder changes nothing. A failed rename (for instance a folder of
+    // the new name exists) throws FileSystemError.
+    static void markParentDirectoryAsDeleted(const QString &path);
+    // Whether an order folder taken from a stored work-folder path may be renamed or made again: the work folder's
+    // parent lies inside a client folder of the configured catalog folder.
+    static QCoro::Task<bool> isOrderFolderInCatalog(QString workFolder);
+
+    // Copies the source's tree into the target (created when missing; files of the same name are overwritten),
+    // leaving out at every depth each entry whose name starts with `skipPrefix`, compared as written or folded by
+    // normalizeForComparison; links are left out. A missing source throws FileSystemError.
+    static QCoro::Task<> copyDirectory(QString source, QString target, QString skipPrefix);
+
+    // Lower case without Polish and Western European accents and without combining marks: "Łódź" -> "lodz".
+    static QString normalizeForComparison(const QString &text);
+
+    // The value of a setting read straight from the settings table (first row of the key), not through its cache.
+    static QCoro::Task<std::optional<QString>> settingFromTable(QString key);
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,98 @@
+#include "app/data/storage/path_guard.h"
+
+#include "app/data/storage/file_system_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorvel::app {
+
+namespace {
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+bool onlyDotsAndBlanks(const QString &name)
+{
+    for (const QChar c : name)
+        if (c != QLatin1Char('.') && !c.isSpace())
+            return false;
+    return true;
+}
+} // namespace
+
+QString PathGuard::sanitizeComponent(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (isControl(c))
+            continue;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            out.append(QLatin1Char('-'));
+        else
+            out.append(c);
+    }
+    return out;
+}
+
+QString PathGuard::component(const QString &name, const QString &what)
+{
+    const QString clean = sanitizeComponent(name);
+    if (onlyDotsAndBlanks(clean))
+        throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name));
+    return clean;
+}
+
+QString PathGuard::relativeFolders(const QString &path, const QString &what)
+{
+    QStringList parts;
+    const QStringList pieces = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (const QString &piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        try {
+            parts.append(component(piece, what));
+        } catch (const FileSystemError &) {
+            throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, path));
+        }
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString PathGuard::resolved(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    // Resolve the deepest part that exists, then add the rest as written.
+    QString existing = clean;
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const int cut = existing.lastIndexOf(QLatin1Char('/'));
+        if (cut <= 0) {
+            existing.clear();
+            break;
+        }
+        rest = existing.mid(cut) + rest;
+        existing.truncate(cut);
+    }
+    if (existing.isEmpty())
+        return clean;
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return canonical.isEmpty() ? clean : QDir::cleanPath(canonical + rest);
+}
+
+int PathGuard::depthInside(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return -1;
+    const QString inner = resolved(path);
+    QString outer = resolved(folder);
+    if (!outer.endsWith(QLatin1Char('/')))
+        outer += QLatin1Char('/');
+    if (!inner.startsWith(outer) || inner.size() == outer.size())
+        return -1;
+    return int(inner.mid(outer.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size());
+}
+
+} // namespace quorvel::app

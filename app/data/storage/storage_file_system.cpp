@@ -1,0 +1,94 @@
+#include "app/data/storage/storage_file_system.h"
+
+#include "app/data/storage/file_system_error.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::app {
+
+namespace {
+[[noreturn]] void fail(const QString &message, const QString &path, int code)
+{
+    throw FileSystemError(message, path, code, QString::fromLocal8Bit(std::strerror(code)));
+}
+
+bool isFolder(const QByteArray &path)
+{
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+class PosixFileSystem final : public StorageFileSystem {
+public:
+    void createFolder(const QString &path) override
+    {
+        const QString clean =
+            QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+        // Walk down from the root, making each missing level.
+        QString prefix;
+        const QStringList parts = clean.split(QLatin1Char('/'));
+        for (int i = 0; i < parts.size(); ++i) {
+            prefix = i == 0 ? parts.at(0) : prefix + QLatin1Char('/') + parts.at(i);
+            if (prefix.isEmpty())
+                continue;
+            const QByteArray native = QFile::encodeName(prefix);
+            if (isFolder(native))
+                continue;
+            if (::mkdir(native.constData(), 0777) != 0) {
+                const int code = errno;
+                if (code == EEXIST && isFolder(native))
+                    continue;
+                fail(QStringLiteral("Cannot create directory"), prefix, code);
+            }
+        }
+    }
+
+    void writeFile(const QString &path, const QByteArray &bytes) override
+    {
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            fail(QStringLiteral("Cannot open file"), path, errno);
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int code = errno;
+                ::close(fd);
+                fail(QStringLiteral("Cannot write file"), path, code);
+            }
+            written += n;
+        }
+        if (::fsync(fd) != 0) {
+            const int code = errno;
+            ::close(fd);
+            fail(QStringLiteral("Cannot flush file"), path, code);
+        }
+        if (::close(fd) != 0)
+            fail(QStringLiteral("Cannot close file"), path, errno);
+    }
+
+    void removeFile(const QString &path) override
+    {
+        if (::unlink(QFile::encodeName(path).constData()) != 0)
+            fail(QStringLiteral("Cannot delete file"), path, errno);
+    }
+};
+} // namespace
+
+std::shared_ptr<StorageFileSystem> StorageFileSystem::system()
+{
+    static const std::shared_ptr<StorageFileSystem> posix = std::make_shared<PosixFileSystem>();
+    return posix;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,290 @@
+#include "app/data/stores/order_queries.h"
+
+#include "app/data/db/table_names.h"
+#include "app/data/stores/client_columns.h"
+#include "app/data/stores/order_columns.h"
+#include "engine/db/database_error.h"
+
+#include <QStringList>
+
+namespace quorvel::app {
+
+namespace {
+namespace o = order_columns;
+
+const QString kSessionOrderId = QStringLiteral("zlecenie_id");
+const QString kWorkSessionIds = QStringLiteral("workSessions");
+const QString kCorrectionSessionIds = QStringLiteral("correctionSessions");
+const QString kRangeStart = QStringLiteral("start");
+const QString kRangeEnd = QStringLiteral("end");
+const QString kNotAvailable = QStringLiteral("N/A");
+const QString kUnknownClient = QStringLiteral("Nieznany klient");
+const QString kNewestFirst = QStringLiteral("data_zlecenia DESC");
+const QString kClientsOrders = QStringLiteral("klient_id = ? AND is_deleted = 0");
+const QString kInRange = QStringLiteral(" AND data_zlecenia BETWEEN ? AND ?");
+const QDateTime kNoOrdersDate(QDate(2023, 5, 16), QTime(0, 0));
+
+// A statement and its bound values, built outside the coroutines: GCC 12 miscompiles brace lists
+// inside coroutine bodies.
+struct Statement {
+    QString sql;
+    QVariantList args;
+};
+
+// The range's texts: the start as it is, the end as the last millisecond of its day, so that an end
+// at 10:00 still takes the orders of that evening.
+QVariantList rangeArgs(const QDateTime &start, const QDateTime &end)
+{
+    const QString endDay = end.toString(Qt::ISODateWithMs).section(QLatin1Char('T'), 0, 0);
+    return QVariantList() << start.toString(Qt::ISODateWithMs) << endDay + QStringLiteral("T23:59:59.999");
+}
+
+Statement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range)
+{
+    Statement s;
+    s.sql = OrderQueries::pagedOrdersSql(range.has_value());
+    s.args << clientId;
+    if (range)
+        s.args << rangeArgs(range->start, range->end);
+    s.args << OrderQueries::kPageSize << qint64(page) * OrderQueries::kPageSize;
+    return s;
+}
+
+Statement countStatement(qint64 clientId, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
+{
+    Statement s;
+    s.sql = QStringLiteral("SELECT COUNT(*) AS total FROM zlecenie WHERE ") + kClientsOrders;
+    s.args << clientId;
+    if (start && end) {
+        s.sql += kInRange;
+        s.args << rangeArgs(*start, *end);
+    }
+    return s;
+}
+
+engine::QueryOptions clientsOrders(qint64 clientId, const std::optional<OrderQueries::DateRange> &range,
+                                   const QStringList &columns = {})
+{
+    engine::QueryOptions options;
+    options.columns = columns;
+    options.where = kClientsOrders;
+    options.whereArgs << clientId;
+    if (range) {
+        options.where += kInRange;
+        options.whereArgs << rangeArgs(range->start, range->end);
+    }
+    options.orderBy = kNewestFirst;
+    return options;
+}
+
+QStringList shortOrderColumns()
+{
+    return QStringList() << o::kId << o::kNumber << o::kDescription;
+}
+
+engine::QueryOptions sessionsIn(const QList<qint64> &orderIds)
+{
+    QStringList marks;
+    engine::QueryOptions options;
+    for (qint64 id : orderIds) {
+        marks << QStringLiteral("?");
+        options.whereArgs << id;
+    }
+    options.where = kSessionOrderId + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return options;
+}
+
+engine::QueryOptions sessionsOfOrder(qint64 orderId)
+{
+    engine::QueryOptions options;
+    options.where = kSessionOrderId + QStringLiteral(" = ?");
+    options.whereArgs << orderId;
+    return options;
+}
+
+OrderQueries::SessionsByOrder groupByOrder(const engine::Rows &rows)
+{
+    OrderQueries::SessionsByOrder grouped;
+    for (const engine::Row &row : rows)
+        grouped[row.value(kSessionOrderId).toLongLong()].append(row);
+    return grouped;
+}
+
+bool matches(const engine::Row &row, const QString &lowerQuery)
+{
+    const QVariant number = row.value(o::kNumber);
+    const QString numberText = number.isNull() ? QString() : QString::number(number.toLongLong());
+    return row.value(o::kDescription).toString().toLower().contains(lowerQuery) ||
+           row.value(o::kOrdererName).toString().toLower().contains(lowerQuery) || numberText.contains(lowerQuery);
+}
+
+engine::Rows filterRows(const engine::Rows &rows, const QString &query)
+{
+    if (query.isEmpty())
+        return rows;
+    const QString lowerQuery = query.toLower();
+    engine::Rows kept;
+    for (const engine::Row &row : rows) {
+        if (matches(row, lowerQuery))
+            kept.append(row);
+    }
+    return kept;
+}
+
+QDateTime oldestDate(const engine::Rows &rows)
+{
+    const QVariant value = rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("oldest"));
+    if (value.isNull())
+        return kNoOrdersDate;
+    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        throw engine::DatabaseError(QStringLiteral("unreadable order date: ") + value.toString());
+    return parsed.toLocalTime();
+}
+
+engine::Row clientOfOrder(const engine::Rows &rows)
+{
+    if (rows.isEmpty())
+        return engine::Row{{client_columns::kName, kUnknownClient}, {o::kIsDeleted, 0}};
+    return rows.first();
+}
+
+engine::Row dateRange(const engine::Rows &rows)
+{
+    const engine::Row row = rows.isEmpty() ? engine::Row() : rows.first();
+    const QVariant start = row.value(kRangeStart);
+    const QVariant end = row.value(kRangeEnd);
+    return engine::Row{{kRangeStart, start.isNull() ? QVariant(kNotAvailable) : start},
+                       {kRangeEnd, end.isNull() ? QVariant(kNotAvailable) : end}};
+}
+
+double totalCost(const engine::Rows &rows)
+{
+    if (rows.isEmpty() || rows.first().value(o::kIsDeleted).toInt() == 1)
+        return 0.0;
+    const QVariant cost = rows.first().value(o::kTotalCost);
+    return cost.isNull() ? 0.0 : cost.toDouble();
+}
+} // namespace
+
+QString OrderQueries::pagedOrdersSql(bool withRange)
+{
+    QString sql = QStringLiteral(
+        "SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
+        "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, z.numer_zlecenia, "
+        "z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, z.to_accept, "
+        "z.included_in_statement, GROUP_CONCAT(DISTINCT sp.id) AS correctionSessions, "
+        "GROUP_CONCAT(DISTINCT s.id) AS workSessions "
+        "FROM zlecenie z INNER JOIN klient k ON z.klient_id = k.id "
+        "LEFT JOIN sesje_poprawkowe sp ON sp.zlecenie_id = z.id "
+        "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
+        "WHERE z.klient_id = ? AND z.is_deleted = 0");
+    if (withRange)
+        sql += QStringLiteral(" AND z.data_zlecenia BETWEEN ? AND ?");
+    return sql + QStringLiteral(" GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?");
+}
+
+OrderQueries::OrderQueries(DatabaseProvider database) : m_database(std::move(database)) {}
+
+QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clientId, int page,
+                                                                     std::optional<DateRange> range)
+{
+    const Statement statement = pageStatement(clientId, page, range);
+    auto db = co_await m_database();
+    co_return co_await db->rawQuery(statement.sql, statement.args);
+}
+
+QCoro::Task<int> OrderQueries::getTotalOrdersByClientAndDateRange(qint64 clientId, std::optional<QDateTime> start,
+                                                                  std::optional<QDateTime> end)
+{
+    const Statement statement = countStatement(clientId, start, end);
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->rawQuery(statement.sql, statement.args);
+    co_return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("total")).toInt();
+}
+
+QCoro::Task<OrderQueries::SessionsByOrder> OrderQueries::getWorkSessionsForOrders(QList<qint64> orderIds)
+{
+    return sessionsForOrders(tables::kWorkSessions, std::move(orderIds));
+}
+
+QCoro::Task<OrderQueries::SessionsByOrder> OrderQueries::getCorrectionSessionsForOrders(QList<qint64> orderIds)
+{
+    return sessionsForOrders(tables::kCorrectionSessions, std::move(orderIds));
+}
+
+QCoro::Task<OrderQueries::SessionsByOrder> OrderQueries::sessionsForOrders(QString table, QList<qint64> orderIds)
+{
+    if (orderIds.isEmpty())
+        co_return SessionsByOrder();
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->query(table, sessionsIn(orderIds));
+    co_return groupByOrder(rows);
+}
+
+QCoro::Task<engine::Rows> OrderQueries::getWorkSessions(qint64 orderId)
+{
+    return sessionsOf(tables::kWorkSessions, orderId);
+}
+
+QCoro::Task<engine::Rows> OrderQueries::getCorrectionSessions(qint64 orderId)
+{
+    return sessionsOf(tables::kCorrectionSessions, orderId);
+}
+
+QCoro::Task<engine::Rows> OrderQueries::sessionsOf(QString table, qint64 orderId)
+{
+    auto db = co_await m_database();
+    co_return co_await db->query(table, sessionsOfOrder(orderId));
+}
+
+QCoro::Task<engine::Rows> OrderQueries::searchOrders(qint64 clientId, QString query, std::optional<DateRange> range)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->query(tables::kOrder, clientsOrders(clientId, range));
+    co_return filterRows(rows, query);
+}
+
+QCoro::Task<QDateTime> OrderQueries::getOldestOrderDate()
+{
+    auto db = co_await m_database();
+    const engine::Rows rows =
+        co_await db->rawQuery(QStringLiteral("SELECT MIN(data_zlecenia) AS oldest FROM zlecenie"));
+    co_return oldestDate(rows);
+}
+
+QCoro::Task<engine::Rows> OrderQueries::getOrdersForClient(qint64 clientId)
+{
+    auto db = co_await m_database();
+    co_return co_await db->query(tables::kOrder, clientsOrders(clientId, std::nullopt, shortOrderColumns()));
+}
+
+QCoro::Task<engine::Row> OrderQueries::getClientNameByOrderId(qint64 orderId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->rawQuery(
+        QStringLiteral("SELECT k.nazwa, k.directory_path, COALESCE(z.is_deleted, 0) AS is_deleted "
+                       "FROM zlecenie z INNER JOIN klient k ON z.klient_id = k.id WHERE z.id = ? LIMIT 1"),
+        QVariantList() << orderId);
+    co_return clientOfOrder(rows);
+}
+
+QCoro::Task<engine::Row> OrderQueries::getOrderDateRange(qint64 orderId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows =
+        co_await db->rawQuery(QStringLiteral("SELECT MIN(data_sesji) AS \"start\", MAX(data_sesji) AS \"end\" "
+                                             "FROM sesje_poprawkowe WHERE zlecenie_id = ?"),
+                              QVariantList() << orderId);
+    co_return dateRange(rows);
+}
+
+QCoro::Task<double> OrderQueries::getTotalCostByOrderId(qint64 orderId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->rawQuery(
+        QStringLiteral("SELECT total_cost, is_deleted FROM zlecenie WHERE id = ? LIMIT 1"), QVariantList() << orderId);
+    co_return totalCost(rows);
+}
+
+} // namespace quorvel::app

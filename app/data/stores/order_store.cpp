@@ -1,0 +1,279 @@
+#include "app/data/stores/order_store.h"
+
+#include "app/data/db/table_names.h"
+#include "app/data/storage/file_manager.h"
+#include "app/data/stores/order_columns.h"
+#include "engine/channels/channel_names.h"
+#include "engine/channels/platform_exception.h"
+#include "engine/time/clock.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace quorvel::app {
+
+namespace {
+namespace c = order_columns;
+
+const QString kById = QStringLiteral("id = ?");
+
+QString now()
+{
+    return engine::Clock::instance().now().toString(Qt::ISODateWithMs);
+}
+
+QVariant optionalText(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// Options, rows and argument lists are built outside the coroutines: GCC 12 miscompiles brace lists
+// inside coroutine bodies.
+engine::QueryOptions orderColumns(qint64 orderId, const QStringList &columns)
+{
+    engine::QueryOptions options;
+    options.columns = columns;
+    options.where = kById;
+    options.whereArgs = QVariantList() << orderId;
+    options.limit = 1;
+    return options;
+}
+
+engine::Row newOrderRow(qint64 clientId, const QString &ordererName, const QString &description,
+                        const QString &orderTime, int orderNumber, double totalCost, const QString &folderPath,
+                        const std::optional<QString> &deadline)
+{
+    return {{c::kClientId, clientId},
+            {c::kOrdererName, ordererName},
+            {c::kDescription, description},
+            {c::kOrderDate, orderTime},
+            {c::kRevisionSessionCount, 0},
+            {c::kRating, 5},
+            {c::kNumber, orderNumber},
+            {c::kFolderPath, folderPath},
+            {c::kDeadline, optionalText(deadline)},
+            {c::kIsClosed, 0},
+            {c::kIsDeleted, 0},
+            {c::kIsFinish, 0},
+            {c::kTotalCost, totalCost},
+            {c::kIncludedInStatement, 0}};
+}
+
+engine::Row oneColumn(const QString &column, const QVariant &value)
+{
+    return {{column, value}};
+}
+
+engine::Row toAcceptRow(bool toAccept)
+{
+    engine::Row row{{c::kToAccept, toAccept ? 1 : 0}};
+    if (toAccept)
+        row.insert(c::kToAcceptDate, now());
+    return row;
+}
+
+engine::Row deadlineRow(const QString &deadline)
+{
+    return {{c::kDeadline, deadline}, {c::kLastDeadline, deadline}};
+}
+
+engine::Row clearedDeadlineRow(const std::optional<QString> &previous)
+{
+    return {{c::kDeadline, QVariant()}, {c::kLastDeadline, optionalText(previous)}};
+}
+
+// The deadline that was in force: the current one, else the last one kept.
+std::optional<QString> previousDeadlineOf(const engine::Rows &rows)
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    for (const QString &column : {c::kDeadline, c::kLastDeadline}) {
+        const QVariant value = rows.first().value(column);
+        if (!value.isNull())
+            return value.toString();
+    }
+    return std::nullopt;
+}
+
+QVariant reminderArguments(qint64 orderId)
+{
+    return QVariantMap{{engine::channel_names::kOrderIdArgument, orderId}};
+}
+
+QString includeInStatementSql(int count)
+{
+    return QStringLiteral("UPDATE zlecenie SET included_in_statement = 1 WHERE id IN (") +
+           QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QVariantList idArguments(const QList<qint64> &ids)
+{
+    QVariantList args;
+    for (qint64 id : ids)
+        args.append(id);
+    return args;
+}
+
+const QString kDirectoryMetadataSql =
+    QStringLiteral("SELECT z.id AS id, z.sciezka_katalogu AS sciezka_katalogu, z.numer_zlecenia AS numer_zlecenia, "
+                   "z.nazwisko_osoby_zamawiajacej AS nazwisko_osoby_zamawiajacej, z.opis_zlecenia AS opis_zlecenia, "
+                   "z.data_zlecenia AS data_zlecenia, z.klient_id AS klient_id, k.nazwa AS klient_nazwa "
+                   "FROM zlecenie z INNER JOIN klient k ON k.id = z.klient_id WHERE z.id = ? LIMIT 1");
+} // namespace
+
+OrderStore::OrderStore(DatabaseProvider database, engine::BinaryMessenger &messenger)
+    : m_database(std::move(database)), m_remindersChannel(engine::channel_names::kReminders, messenger)
+{
+}
+
+QCoro::Task<qint64> OrderStore::insertOrder(qint64 clientId, QString ordererName, QString description,
+                                            QString orderTime, int orderNumber, double totalCost, QString folderPath,
+                                            std::optional<QString> deadline)
+{
+    const engine::Row row =
+        newOrderRow(clientId, ordererName, description, orderTime, orderNumber, totalCost, folderPath, deadline);
+    auto db = co_await m_database();
+    co_return co_await db->insert(tables::kOrder, row);
+}
+
+QCoro::Task<int> OrderStore::getNextOrderNumber(qint64 clientId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->rawQuery(
+        QStringLiteral("SELECT COUNT(*) AS count FROM zlecenie WHERE klient_id = ?"), QVariantList() << clientId);
+    co_return (rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toInt()) + 1;
+}
+
+QCoro::Task<> OrderStore::updateOrderNote(qint64 orderId, QString note)
+{
+    auto db = co_await m_database();
+    co_await db->update(tables::kOrder, oneColumn(c::kNote, note), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<> OrderStore::updateOrderStatus(qint64 orderId, bool closed)
+{
+    auto db = co_await m_database();
+    co_await db->update(tables::kOrder, oneColumn(c::kIsClosed, closed ? 1 : 0), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<> OrderStore::updateToAcceptStatus(qint64 orderId, bool toAccept)
+{
+    auto db = co_await m_database();
+    co_await db->update(tables::kOrder, toAcceptRow(toAccept), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<> OrderStore::updateOrderRating(qint64 orderId, int rating)
+{
+    auto db = co_await m_database();
+    co_await db->update(tables::kOrder, oneColumn(c::kRating, rating), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<> OrderStore::updateOrderDeadline(qint64 orderId, QString deadline)
+{
+    auto db = co_await m_database();
+    co_await db->update(tables::kOrder, deadlineRow(deadline), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<> OrderStore::updateOrderStatementInclusion(qint64 orderId)
+{
+    auto db = co_await m_database();
+    co_await db->update(tables::kOrder, oneColumn(c::kIncludedInStatement, 0), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<> OrderStore::updateDeadlineToNull(qint64 orderId, std::optional<QString> previousDeadline)
+{
+    auto db = co_await m_database();
+    std::optional<QString> previous = previousDeadline;
+    if (!previous) {
+        const engine::Rows rows = co_await db->query(
+            tables::kOrder, orderColumns(orderId, QStringList() << c::kDeadline << c::kLastDeadline));
+        previous = previousDeadlineOf(rows);
+    }
+    co_await db->update(tables::kOrder, clearedDeadlineRow(previous), kById, QVariantList() << orderId);
+    co_await removeReminder(orderId);
+}
+
+QCoro::Task<> OrderStore::removeReminder(qint64 orderId)
+{
+    const QVariant arguments = reminderArguments(orderId);
+    try {
+        co_await m_remindersChannel.invokeMethod(engine::channel_names::kRemoveReminder, arguments);
+    } catch (const engine::MissingPluginException &) {
+        // A host that keeps no reminders (Windows) serves no handler on this channel.
+    }
+}
+
+QCoro::Task<int> OrderStore::update(engine::Row row)
+{
+    const QVariantList id = QVariantList() << row.value(c::kId);
+    auto db = co_await m_database();
+    co_return co_await db->update(tables::kOrder, row, kById, id);
+}
+
+QCoro::Task<> OrderStore::markOrdersIncludedInStatement(QList<qint64> orderIds)
+{
+    if (orderIds.isEmpty())
+        co_return;
+    const QString sql = includeInStatementSql(orderIds.size());
+    const QVariantList args = idArguments(orderIds);
+    auto db = co_await m_database();
+    co_await db->rawUpdate(sql, args);
+}
+
+QCoro::Task<int> OrderStore::deleteOrder(qint64 orderId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows =
+        co_await db->query(tables::kOrder, orderColumns(orderId, QStringList() << c::kFolderPath));
+    if (!rows.isEmpty()) {
+        const std::optional<QString> folder =
+            co_await ensureOrderDirectoryForDeletion(orderId, rows.first().value(c::kFolderPath).toString());
+        if (folder) {
+            // A stored path may point anywhere; only an order folder inside the orders catalog is renamed.
+            if (co_await FileManager::isOrderFolderInCatalog(*folder))
+                FileManager::markParentDirectoryAsDeleted(*folder);
+            else
+                qWarning() << "[DatabaseHelper] deleteOrder: the folder of order" << orderId
+                           << "lies outside the orders catalog and was left as it is:" << *folder;
+        }
+    }
+    co_return co_await db->update(tables::kOrder, oneColumn(c::kIsDeleted, 1), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<std::optional<QString>> OrderStore::ensureOrderDirectoryForDeletion(qint64 orderId, QString storedPath)
+{
+    if (!storedPath.isEmpty() && QFileInfo(storedPath).isDir())
+        co_return storedPath;
+    try {
+        const std::optional<engine::Row> metadata = co_await getOrderDirectoryMetadata(orderId);
+        if (!metadata)
+            co_return std::nullopt;
+        const QVariant client = metadata->value(c::kClientName);
+        const QVariant number = metadata->value(c::kNumber);
+        const QVariant orderer = metadata->value(c::kOrdererName);
+        const QVariant time = metadata->value(c::kOrderDate);
+        if (client.isNull() || client.toString().isEmpty() || number.isNull() || orderer.isNull() || time.isNull())
+            co_return std::nullopt;
+        const QString workFolder =
+            co_await FileManager::createOrderDirectory(client.toString(), number.toString(), orderer.toString(),
+                                                       time.toString(), metadata->value(c::kDescription).toString());
+        auto db = co_await m_database();
+        co_await db->update(tables::kOrder, oneColumn(c::kFolderPath, workFolder), kById, QVariantList() << orderId);
+        co_return workFolder;
+    } catch (const std::exception &error) {
+        qWarning() << "[DatabaseHelper] deleteOrder: the folder of order" << orderId
+                   << "could not be made again:" << error.what();
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<engine::Row>> OrderStore::getOrderDirectoryMetadata(qint64 orderId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->rawQuery(kDirectoryMetadataSql, QVariantList() << orderId);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first();
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,14 @@
+#include "app/orders/command_center/anonymous_blur_layer.h"
+
+namespace quorvel::app {
+
+AnonymousBlurLayer::AnonymousBlurLayer(bool rounded, QWidget *parent) : FrostedGlass(parent), m_rounded(rounded)
+{
+    setBlurSigma(kBlurSigma);
+    QColor shade(Qt::black);
+    shade.setAlphaF(kShadeOpacity);
+    setTint(shade);
+    setCornerRadius(rounded ? kCornerRadius : 0.0);
+}
+
+} // namespace quorvel::app

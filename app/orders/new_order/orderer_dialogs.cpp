@@ -1,0 +1,80 @@
+#include "app/orders/new_order/orderer_dialogs.h"
+
+#include "app/l10n/s.h"
+#include "app/ui/dialog/dialog_answer.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace quorvel::app {
+
+QFuture<bool> askDeleteOrderer(QWidget *context, const QString &name)
+{
+    const S s = S::current();
+    auto *dialog = new QuorvelDialog(context);
+    dialog->setObjectName(QStringLiteral("deleteOrdererDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitle(s.delete_orderer_title());
+    auto *content = new QLabel;
+    content->setTextFormat(Qt::RichText);
+    content->setText(s.delete_orderer_confirm().toHtmlEscaped() + QStringLiteral("<br><br><b>") + name.toHtmlEscaped() +
+                     QStringLiteral("</b>"));
+    dialog->setContent(content);
+    const DialogAnswer<bool> settle(dialog, false);
+    QPointer<QuorvelDialog> guard(dialog);
+    dialog->setActions({new QuorvelDialogAction(s.cancel(),
+                                                [guard, settle] {
+                                                    settle(false);
+                                                    if (guard)
+                                                        guard->reject();
+                                                }),
+                        new QuorvelDialogAction(
+                            s.delete_(),
+                            [guard, settle] {
+                                settle(true);
+                                if (guard)
+                                    guard->accept();
+                            },
+                            std::nullopt, true)});
+    dialog->open();
+    return settle.future();
+}
+
+QFuture<std::optional<QString>> askNewOrderer(QWidget *context)
+{
+    const S s = S::current();
+    auto *dialog = new QuorvelDialog(context);
+    dialog->setObjectName(QStringLiteral("addOrdererDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitle(s.ordereditordererplaceholder());
+    auto *field = new QLineEdit;
+    field->setObjectName(QStringLiteral("newOrdererName"));
+    field->setPlaceholderText(s.ordereditordererplaceholder_name());
+    dialog->setContent(field);
+    const DialogAnswer<std::optional<QString>> settle(dialog, std::nullopt);
+    QPointer<QuorvelDialog> guard(dialog);
+    QPointer<QLineEdit> input(field);
+    QPointer<QWidget> where(context);
+    auto add = [guard, input, where, settle] {
+        if (!guard || !input)
+            return;
+        if (input->text().trimmed().isEmpty()) {
+            showCustomTopSnackBar(where, S::current().ordereditordererplaceholder_nameerror(), QStringLiteral("Error"),
+                                  SnackBarType::error);
+            return;
+        }
+        settle(input->text());
+        guard->accept();
+    };
+    dialog->setActions({new QuorvelDialogAction(s.add_clienttitle(), add, std::nullopt, true)});
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, add);
+    dialog->open();
+    field->setFocus();
+    return settle.future();
+}
+
+} // namespace quorvel::app

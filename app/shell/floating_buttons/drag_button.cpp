@@ -1,0 +1,221 @@
+#include "app/shell/floating_buttons/drag_button.h"
+
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/floating_buttons/button_state_notifier.h"
+#include "app/ui/window_drag/window_drag_exclusion_tracker.h"
+#include "engine/prefs/preferences.h"
+#include "engine/widgets/frosted_glass.h"
+
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <array>
+
+namespace quorvel::app {
+
+namespace {
+// The floating row, in order; a button's default place follows its place here.
+constexpr std::array<int, 8> kRowIds{0, 2, 5, 6, 7, 8, 9, 10};
+constexpr qreal kIconOpacity = 0.82;
+const QColor kGlassTint(255, 255, 255, 28);
+constexpr qreal kGlassBlur = 8.0;
+
+int rowSlot(int id)
+{
+    const auto found = std::find(kRowIds.begin(), kRowIds.end(), id);
+    return found == kRowIds.end() ? 0 : int(found - kRowIds.begin());
+}
+} // namespace
+
+// Drawn over the glass: the rim, the hover glow and the icon. Takes no input.
+class DragButton::Face : public QWidget {
+public:
+    explicit Face(DragButton *button) : QWidget(button), m_button(button)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF oval = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_button->isHovered()) {
+            QRadialGradient glow(oval.center(), oval.width() / 2.0);
+            glow.setColorAt(0.55, QColor(255, 255, 255, 0));
+            glow.setColorAt(1.0, QColor(255, 255, 255, 60));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glow);
+            painter.drawEllipse(oval);
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, m_button->isHovered() ? 90 : 45), 1.0));
+        painter.drawEllipse(oval);
+        const qreal iconSize = kIconSize * width() / kSize;
+        const QRectF iconRect(QPointF(0, 0), QSizeF(iconSize, iconSize));
+        QColor white(Qt::white);
+        white.setAlphaF(kIconOpacity);
+        AppIcons::paint(painter, iconRect.translated(rect().center() - iconRect.center() + QPointF(0.5, 0.5)),
+                        m_button->icon(), white);
+    }
+
+private:
+    DragButton *m_button;
+};
+
+DragButton::DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, BottomSheetNotifier &bottomSheet,
+                       engine::Preferences &preferences, QWidget *parent)
+    : QWidget(parent), m_id(id), m_icon(icon), m_buttonState(buttonState), m_bottomSheet(bottomSheet),
+      m_preferences(preferences), m_glass(new engine::FrostedGlass(this)), m_face(new Face(this))
+{
+    setObjectName(QStringLiteral("dragButton%1").arg(id));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    // A press on the button drags the button, never the window beneath the drag strip.
+    new WindowDragExclusionTracker(this, WindowDragExclusionTracker::Timing::immediately);
+    m_glass->setBlurSigma(kGlassBlur);
+    m_glass->setTint(kGlassTint);
+    loadButtonPosition();
+    connect(&m_buttonState, &ButtonStateNotifier::changed, this, &DragButton::applyVisibility);
+    applyVisibility();
+    relayout();
+}
+
+QString DragButton::xKey(int id)
+{
+    return QStringLiteral("button_x_%1").arg(id);
+}
+
+QString DragButton::yKey(int id)
+{
+    return QStringLiteral("button_y_%1").arg(id);
+}
+
+QPointF DragButton::clampPosition(const QPointF &position, const QSizeF &window)
+{
+    const qreal half = kSize / 2.0;
+    // std::clamp needs a valid range; a window smaller than nothing keeps the lower bound.
+    const auto limit = [half](qreal value, qreal extent) { return std::max(-half, std::min(value, extent - half)); };
+    return {limit(position.x(), window.width()), limit(position.y(), window.height())};
+}
+
+QPointF DragButton::defaultPosition(int id, const QSizeF &window, qreal topInset)
+{
+    const QPointF corner(window.width() - kSize - kCornerGap, topInset + kCornerGap);
+    return clampPosition(corner + QPointF(0.0, kStackSpacing * rowSlot(id)), window);
+}
+
+QPointF DragButton::resolvedPosition() const
+{
+    if (m_position)
+        return *m_position;
+    const QSizeF window = parentWidget() ? QSizeF(parentWidget()->size()) : QSizeF();
+    return defaultPosition(m_id, window);
+}
+
+void DragButton::loadButtonPosition()
+{
+    const std::optional<double> x = m_preferences.getDouble(xKey(m_id));
+    const std::optional<double> y = m_preferences.getDouble(yKey(m_id));
+    if (x && y)
+        m_position = QPointF(*x, *y);
+}
+
+void DragButton::saveButtonPosition()
+{
+    if (!m_position)
+        return;
+    m_preferences.setDouble(xKey(m_id), m_position->x());
+    m_preferences.setDouble(yKey(m_id), m_position->y());
+}
+
+void DragButton::applyVisibility()
+{
+    setVisible(m_buttonState.isButtonVisible(m_id));
+}
+
+void DragButton::relayout()
+{
+    const qreal scale = m_pressed ? kPressedScale : 1.0;
+    const qreal side = kSize * scale;
+    const QPointF centre = resolvedPosition() + QPointF(kSize / 2.0, kSize / 2.0);
+    setGeometry(QRectF(centre - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)).toRect());
+}
+
+void DragButton::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_glass->setCornerRadius(height() / 2.0);
+    m_face->setGeometry(rect());
+}
+
+bool DragButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+        m_hovered = true;
+        m_face->update();
+        break;
+    case QEvent::HoverLeave:
+        m_hovered = false;
+        m_face->update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void DragButton::setPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    relayout();
+}
+
+void DragButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressGlobal = event->globalPosition();
+    m_pressOrigin = resolvedPosition();
+    m_dragging = false;
+    setPressed(true);
+}
+
+void DragButton::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return;
+    const QPointF delta = event->globalPosition() - m_pressGlobal;
+    if (!m_dragging && QLineF(QPointF(), delta).length() <= kPanSlop)
+        return;
+    m_dragging = true;
+    const QSizeF window = parentWidget() ? QSizeF(parentWidget()->size()) : QSizeF();
+    m_position = clampPosition(m_pressOrigin + delta, window);
+    relayout();
+}
+
+void DragButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    const bool dragged = m_dragging;
+    m_dragging = false;
+    setPressed(false);
+    if (dragged) {
+        saveButtonPosition();
+    } else if (rect().contains(event->position().toPoint())) {
+        m_bottomSheet.openBottomSheetWithIndex(m_id);
+    }
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/ui/theme/app_icons.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QWidget>
+
+#include <optional>
+
+namespace quorvel::engine {
+class FrostedGlass;
+class Preferences;
+} // namespace quorvel::engine
+
+namespace quorvel::app {
+
+class BottomSheetNotifier;
+class ButtonStateNotifier;
+
+// A floating shortcut button: a 45 px frosted-glass oval with its icon that opens the bottom-sheet page of its id
+// when clicked and that the user drags anywhere in its parent (the window); at least half of it always stays inside.
+// Its position (top-left corner in the parent) is stored as button_x_<id> and button_y_<id> at the end of each drag;
+// until then it sits at its default place. It is shown while ButtonStateNotifier says its id is visible.
+class DragButton : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kSize = 45.0;
+    static constexpr qreal kIconSize = 22.0;
+    static constexpr qreal kPressedScale = 1.05;
+    // A pointer that moves farther than this while pressed drags the button instead of clicking it.
+    static constexpr qreal kPanSlop = 2.0;
+    static constexpr qreal kCornerGap = 24.0;
+    static constexpr qreal kStackSpacing = 55.0;
+
+    DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, BottomSheetNotifier &bottomSheet,
+               engine::Preferences &preferences, QWidget *parent = nullptr);
+
+    int id() const { return m_id; }
+    AppIcon icon() const { return m_icon; }
+    // The stored or dragged position; absent while the button sits at its default place.
+    std::optional<QPointF> position() const { return m_position; }
+    // Where the button sits in a window of the parent's size.
+    QPointF resolvedPosition() const;
+    bool isPressed() const { return m_pressed; }
+    bool isHovered() const { return m_hovered; }
+
+    static QString xKey(int id);
+    static QString yKey(int id);
+    // Limits a top-left corner so that at least half of the button stays inside a window of that size.
+    static QPointF clampPosition(const QPointF &position, const QSizeF &window);
+    // The place of a button that was never dragged: the new-order button (id 0) 24 px from the top-right corner,
+    // each further button of the floating row a fixed 55 px step below it (by its place in the row, whether or not
+    // the buttons before it are shown), clamped like a drag.
+    static QPointF defaultPosition(int id, const QSizeF &window, qreal topInset = 0.0);
+
+    // Takes the parent's size again.
+    void relayout();
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    class Face;
+
+    void loadButtonPosition();
+    void saveButtonPosition();
+    void applyVisibility();
+    void setPressed(bool pressed);
+
+    int m_id;
+    AppIcon m_icon;
+    ButtonStateNotifier &m_buttonState;
+    BottomSheetNotifier &m_bottomSheet;
+    engine::Preferences &m_preferences;
+    engine::FrostedGlass *m_glass;
+    Face *m_face;
+    std::optional<QPointF> m_position;
+    bool m_pressed = false;
+    bool m_hovered = false;
+    bool m_dragging = false;
+    QPointF m_pressGlobal;
+    QPointF m_pressOrigin;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,560 @@
+#include "app/shell/main_screen/main_screen_state.h"
+
+#include "app/core/detached_task.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/stores/order_store.h"
+#include "app/l10n/s.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/bottom_sheet_widget.h"
+#include "app/shell/drop_zone_manager.h"
+#include "app/shell/main_screen/adaptive_logo.h"
+#include "app/shell/main_screen/dashboard_switcher.h"
+#include "app/shell/navigation/navigation_widget.h"
+#include "app/storage_health/storage_health_banner.h"
+#include "app/time/timer_service.h"
+#include "app/ui/sheet/bottom_sheet.h"
+#include "app/ui/snack/scaffold_messenger.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/view_dot.h"
+#include "app/ui/window_drag/window_drag_blocker.h"
+#include "engine/prefs/preferences.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quorvel::app {
+
+namespace {
+
+constexpr int kSideInset = 20;
+constexpr int kHeadingPixels = 50;
+constexpr int kHeadingSecondLineLift = 25;
+constexpr int kClientLineLift = 30;
+constexpr int kViewAreaLift = 20;
+constexpr int kDotsAboveBottom = 52;
+constexpr int kDotGap = 10;
+constexpr int kNavigationHeight = 100;
+const QColor kBackground(0x12, 0x12, 0x14);
+const QColor kGradientTop(0x20, 0x21, 0x25);
+const QColor kGrey(0x8A, 0x8D, 0x93);
+
+std::optional<qint64> integerOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+QLabel *headingLine(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppFonts::dmSans(kHeadingPixels, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -3);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+// One line that ends in an ellipsis when it does not fit.
+class ElidedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+QLabel *titleLine(QLabel *label)
+{
+    QFont font = label->font();
+    font.setPixelSize(11);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return label;
+}
+
+QToolButton *iconButton(AppIcon icon, const QColor &color, int iconSize, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon(AppIcons::pixmap(icon, color, iconSize, 2.0)));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 4px; }"));
+    return button;
+}
+
+} // namespace
+
+MainScreenState::MainScreenState(AppContext &context, Hooks hooks, std::function<void()> restart, QWidget *parent)
+    : QWidget(parent), m_context(context), m_hooks(std::move(hooks)), m_restart(std::move(restart))
+{
+    setObjectName(QStringLiteral("mainScreen"));
+    m_optionsMenuCloseTimer.setSingleShot(true);
+    m_optionsMenuCloseTimer.setInterval(kOptionsMenuCloseMs);
+    connect(&m_optionsMenuCloseTimer, &QTimer::timeout, this, [this] {
+        if (!m_isHoveringOptionsButton && !m_isHoveringOptionsMenu)
+            closeOptionsMenu();
+    });
+
+    buildHeader();
+    buildBody();
+    connect(&m_context.bottomSheet(), &BottomSheetNotifier::changed, this, &MainScreenState::updateBackButton);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &MainScreenState::stopSessionOnQuit);
+
+    // The page callback is taken over once this screen has been drawn.
+    QTimer::singleShot(0, this, [this] { m_context.bottomSheet().setOpenCallback([this] { openBottomSheet(); }); });
+    loadLastView();
+    loadAdvancedStatsMenuEnabled();
+    startSessionPersistTimer();
+}
+
+MainScreenState::~MainScreenState()
+{
+    m_optionsMenuCloseTimer.stop();
+    m_sessionPersistTimer.stop();
+}
+
+void MainScreenState::buildHeader()
+{
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("mainHeader"));
+    auto *row = new QHBoxLayout(m_header);
+    row->setContentsMargins(8, 0, 12, 0);
+    row->setSpacing(0);
+    m_back = iconButton(AppIcon::ArrowBack, AppColors::primary(), 20, m_header);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->hide();
+    connect(m_back, &QToolButton::clicked, this, [this] { pop(); });
+    m_logo = new AdaptiveLogo(m_context.theme(), 71, 23, m_header);
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->installEventFilter(this);
+    m_workingOn = new QWidget(m_header);
+    m_workingOn->setObjectName(QStringLiteral("workingOnLabel"));
+    m_workingOn->setCursor(Qt::PointingHandCursor);
+    m_workingOn->installEventFilter(this);
+    auto *lines = new QVBoxLayout(m_workingOn);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    lines->addStretch();
+    lines->addWidget(titleLine(new QLabel(S::current().appbar_working_on(), m_workingOn)));
+    m_workingOnDescription = titleLine(new ElidedLabel(m_workingOn));
+    m_workingOnDescription->setObjectName(QStringLiteral("workingOnDescription"));
+    lines->addWidget(m_workingOnDescription);
+    lines->addStretch();
+    // The timer bar goes into this slot, kept out of the window-drag strip.
+    m_timerSlot = new WindowDragBlocker(new QWidget, m_header);
+    m_timerSlot->setObjectName(QStringLiteral("timerBarSlot"));
+    row->addWidget(m_back);
+    row->addSpacing(8);
+    row->addWidget(m_logo);
+    row->addWidget(m_workingOn, 1);
+    row->addStretch();
+    row->addSpacing(8);
+    row->addWidget(m_timerSlot);
+    connect(&m_context.timer(), &TimerService::changed, this, &MainScreenState::updateTitle);
+    updateTitle();
+}
+
+void MainScreenState::updateTitle()
+{
+    const TimerService &timer = m_context.timer();
+    const std::optional<QString> description =
+        timer.activeSessionId() ? timer.activeSessionDescription() : std::nullopt;
+    const bool working = description && !description->isEmpty();
+    if (working && m_workingOnDescription->text() != description->trimmed())
+        m_workingOnDescription->setText(description->trimmed());
+    m_workingOn->setVisible(working);
+    m_logo->setVisible(!working);
+}
+
+void MainScreenState::buildBody()
+{
+    const S s = S::current();
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("mainBody"));
+
+    m_headingTop = headingLine(s.main_screencreate_new(), Qt::white, m_body);
+    m_headingBottom = headingLine(s.main_screenorder(), kGrey, m_body);
+    m_headingTop->installEventFilter(this);
+    m_headingBottom->installEventFilter(this);
+
+    m_clientLine = new QLabel(m_body);
+    m_clientLine->setObjectName(QStringLiteral("clientLine"));
+    m_clientLine->setTextFormat(Qt::RichText);
+    m_clientLine->setText(
+        QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:white\">%3</span>"
+                       "<span style=\"color:%1\">%4</span>")
+            .arg(kGrey.name(), s.main_screenselect_client().toHtmlEscaped(), s.main_screenadd_client().toHtmlEscaped(),
+                 s.main_screennew_client().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+    QFont lineFont = m_clientLine->font();
+    lineFont.setPixelSize(12);
+    m_clientLine->setFont(lineFont);
+    m_clientLine->setCursor(Qt::PointingHandCursor);
+    m_clientLine->installEventFilter(this);
+
+    m_dashboards = new DashboardSwitcher(m_body);
+    m_dashboards->setObjectName(QStringLiteral("dashboards"));
+    connect(m_dashboards, &DashboardSwitcher::swiped, this, &MainScreenState::toggleView);
+
+    m_bannerSlot = new StorageHealthBanner([this] { openOptionsSheet(); }, m_body);
+    m_bannerSlot->setObjectName(QStringLiteral("storageBanner"));
+    m_bannerSlot->installEventFilter(this); // its height follows what it says
+
+    m_dots = new QWidget(m_body);
+    auto *dotRow = new QHBoxLayout(m_dots);
+    dotRow->setContentsMargins(0, 0, 0, 0);
+    dotRow->setSpacing(kDotGap);
+    m_statisticsDot = new ViewDot([this] { setView(true); }, m_dots);
+    m_commandCenterDot = new ViewDot([this] { setView(false); }, m_dots);
+    dotRow->addWidget(m_statisticsDot);
+    dotRow->addWidget(m_commandCenterDot);
+    updateDots();
+
+    m_optionsButton = iconButton(AppIcon::MoreVert, kGrey, 24, m_body);
+    m_optionsButton->setObjectName(QStringLiteral("optionsButton"));
+    m_optionsButton->installEventFilter(this);
+    connect(m_optionsButton, &QToolButton::clicked, this, &MainScreenState::toggleOptionsMenu);
+
+    m_optionsMenu = new OptionsMenu(m_body);
+    m_optionsMenu->hide();
+    connect(m_optionsMenu, &OptionsMenu::selected, this, &MainScreenState::handleMainMenuSelection);
+    connect(m_optionsMenu, &OptionsMenu::hovered, this, [this](bool inside) {
+        m_optionsMenuCloseTimer.stop();
+        m_isHoveringOptionsMenu = inside;
+        if (!inside)
+            requestOptionsMenuClose();
+    });
+
+    QPointer<MainScreenState> self(this);
+    m_navigation = new NavigationWidget(
+        this,
+        [self] {
+            if (self)
+                self->handleBottomSheetClosed();
+        },
+        m_body);
+    m_navigation->setObjectName(QStringLiteral("navigation"));
+}
+
+void MainScreenState::layoutChildren()
+{
+    const int w = width();
+    m_header->setGeometry(0, 0, w, kHeaderHeight);
+    const bool showBody = height() >= kBodyMinimumWindowHeight;
+    m_body->setVisible(showBody);
+    if (!showBody)
+        return;
+    const int bodyHeight = height() - kHeaderHeight;
+    m_body->setGeometry(0, kHeaderHeight, w, bodyHeight);
+
+    const int contentWidth = w - 2 * kSideInset;
+    const int lineHeight = m_headingTop->sizeHint().height();
+    m_headingTop->setGeometry(kSideInset, 0, contentWidth, lineHeight);
+    m_headingBottom->setGeometry(kSideInset, lineHeight - kHeadingSecondLineLift, contentWidth, lineHeight);
+    const int clientTop = 2 * lineHeight;
+    const int clientHeight = m_clientLine->sizeHint().height();
+    m_clientLine->setGeometry(kSideInset, clientTop - kClientLineLift, m_clientLine->sizeHint().width(), clientHeight);
+    const int viewTop = clientTop + clientHeight;
+    m_dashboards->setGeometry(kSideInset, viewTop - kViewAreaLift, contentWidth, std::max(0, bodyHeight - viewTop));
+
+    m_bannerSlot->setGeometry(kSideInset, 12, contentWidth, m_bannerSlot->sizeHint().height());
+    m_dots->adjustSize();
+    const int dotsWidth = ViewDot::kActiveWidth + ViewDot::kInactiveWidth + kDotGap;
+    m_dots->setGeometry((w - dotsWidth) / 2, bodyHeight - kDotsAboveBottom - ViewDot::kHeight, dotsWidth,
+                        ViewDot::kHeight);
+    const QSize optionsSize = m_optionsButton->sizeHint();
+    m_optionsButton->setGeometry(w - 6 - optionsSize.width(), 6, optionsSize.width(), optionsSize.height());
+    m_optionsMenu->adjustSize();
+    m_optionsMenu->move(w - 16 - OptionsMenu::kWidth, 12);
+    m_navigation->setGeometry(0, bodyHeight - kNavigationHeight + 3, w, kNavigationHeight);
+
+    m_dashboards->lower();
+    m_optionsButton->raise();
+    m_optionsMenu->raise();
+}
+
+void MainScreenState::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void MainScreenState::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    if (!m_body->isVisible())
+        return;
+    QLinearGradient gradient(0, kHeaderHeight, 0, height());
+    gradient.setColorAt(0, kGradientTop);
+    gradient.setColorAt(1, kBackground);
+    painter.fillRect(QRect(0, kHeaderHeight, width(), height() - kHeaderHeight), gradient);
+}
+
+bool MainScreenState::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool release =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (release && (watched == m_headingTop || watched == m_headingBottom)) {
+        m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kAddOrder);
+        return true;
+    }
+    if (release && watched == m_clientLine) {
+        m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kClients);
+        return true;
+    }
+    if (release && watched == m_workingOn) {
+        runDetached(openActiveSessionOrder(m_context.timer().activeSessionOrderId()));
+        return true;
+    }
+    if (release && watched == m_logo && m_restart) {
+        // Deferred: the restart deletes this screen.
+        QTimer::singleShot(0, QCoreApplication::instance(), m_restart);
+        return true;
+    }
+    if (watched == m_bannerSlot && event->type() == QEvent::LayoutRequest)
+        layoutChildren();
+    if (watched == m_optionsButton && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        m_optionsMenuCloseTimer.stop();
+        m_isHoveringOptionsButton = event->type() == QEvent::Enter;
+        if (!m_isHoveringOptionsButton)
+            requestOptionsMenuClose();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainScreenState::loadLastView()
+{
+    m_isStatisticsView = engine::Preferences::instance().getBool(kLastViewKey).value_or(true);
+    m_isViewLoaded = true;
+    showDashboard(false);
+    updateDots();
+    activateDashboardZone();
+}
+
+void MainScreenState::loadAdvancedStatsMenuEnabled()
+{
+    m_advancedStatsMenuEnabled = engine::Preferences::instance().getBool(kAdvancedStatsEnabledKey).value_or(false);
+    if (m_optionsMenu->hasAdvancedStatsEntry() != m_advancedStatsMenuEnabled)
+        m_optionsMenu->rebuild(m_advancedStatsMenuEnabled);
+}
+
+void MainScreenState::activateDashboardZone()
+{
+    DropZoneManager::instance().setActive(m_isStatisticsView ? DropZoneManager::kOrdersCard
+                                                             : DropZoneManager::kCommandCenter);
+}
+
+void MainScreenState::showDashboard(bool animate)
+{
+    if (!m_isViewLoaded)
+        return;
+    m_dashboards->showView(m_isStatisticsView,
+                           m_isStatisticsView ? m_statisticsReloadCount : m_commandCenterReloadCount, animate);
+}
+
+void MainScreenState::updateDots()
+{
+    m_statisticsDot->setActive(m_isStatisticsView);
+    m_commandCenterDot->setActive(!m_isStatisticsView);
+}
+
+void MainScreenState::setView(bool value)
+{
+    if (value == m_isStatisticsView)
+        return;
+    m_isStatisticsView = value;
+    showDashboard(true);
+    updateDots();
+    engine::Preferences::instance().setBool(kLastViewKey, value);
+    activateDashboardZone();
+}
+
+void MainScreenState::toggleView()
+{
+    setView(!m_isStatisticsView);
+}
+
+void MainScreenState::reloadDashboards()
+{
+    ++m_statisticsReloadCount;
+    ++m_commandCenterReloadCount;
+    showDashboard(false);
+}
+
+void MainScreenState::openOptionsSheet()
+{
+    m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOptions);
+}
+
+void MainScreenState::openAdvancedStatsSheet()
+{
+    m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kAdvancedStatistics);
+}
+
+void MainScreenState::openBottomSheet()
+{
+    QPointer<MainScreenState> self(this);
+    BottomSheetWidget(this, [self] {
+        if (self)
+            self->handleBottomSheetClosed();
+    }).showBottomSheet(m_context.bottomSheet().requestedIndex());
+    updateBackButton();
+}
+
+void MainScreenState::handleBottomSheetClosed()
+{
+    reloadDashboards();
+    loadAdvancedStatsMenuEnabled();
+    activateDashboardZone();
+    updateBackButton();
+}
+
+void MainScreenState::didPopNext()
+{
+    reloadDashboards();
+    activateDashboardZone();
+}
+
+bool MainScreenState::pop()
+{
+    BottomSheet *open = BottomSheet::openOn(this);
+    if (!open)
+        return false;
+    open->dismiss();
+    activateDashboardZone();
+    updateBackButton();
+    return true;
+}
+
+void MainScreenState::updateBackButton()
+{
+    m_back->setVisible(BottomSheet::openOn(this) != nullptr);
+}
+
+QCoro::Task<> MainScreenState::openActiveSessionOrder(std::optional<qint64> orderId)
+{
+    if (!orderId)
+        co_return;
+    const QString missing = S::current().command_center_missing_data_message();
+    QPointer<MainScreenState> self(this);
+    std::optional<engine::Row> row;
+    try {
+        row = co_await DatabaseHelper::instance().orders().getOrderDirectoryMetadata(*orderId);
+    } catch (const std::exception &) {
+        row.reset();
+    }
+    if (!self)
+        co_return;
+    const std::optional<qint64> clientId = row ? integerOf(row->value(QStringLiteral("klient_id"))) : std::nullopt;
+    const std::optional<qint64> number = row ? integerOf(row->value(QStringLiteral("numer_zlecenia"))) : std::nullopt;
+    if (!clientId || !number) {
+        showGlobalSnackbar(missing);
+        co_return;
+    }
+    OrderNavigationRequest request;
+    request.clientId = static_cast<int>(*clientId);
+    request.orderNumber = static_cast<int>(*number);
+    request.showInList = false;
+    request.onlyNotInStatement = false;
+    m_context.orderNavigation().setRequest(request);
+    m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOrders);
+}
+
+void MainScreenState::toggleOptionsMenu()
+{
+    if (m_isOptionsMenuOpen)
+        closeOptionsMenu();
+    else
+        openOptionsMenu();
+}
+
+void MainScreenState::openOptionsMenu()
+{
+    if (m_isOptionsMenuOpen)
+        return;
+    loadAdvancedStatsMenuEnabled();
+    m_optionsMenuCloseTimer.stop();
+    m_isOptionsMenuOpen = true;
+    m_optionsMenu->adjustSize();
+    m_optionsMenu->show();
+    m_optionsMenu->raise();
+}
+
+void MainScreenState::closeOptionsMenu()
+{
+    if (!m_isOptionsMenuOpen)
+        return;
+    m_optionsMenuCloseTimer.stop();
+    m_isOptionsMenuOpen = false;
+    m_optionsMenu->hide();
+}
+
+void MainScreenState::requestOptionsMenuClose()
+{
+    if (!m_optionsMenuCloseTimer.isActive())
+        m_optionsMenuCloseTimer.start();
+}
+
+void MainScreenState::handleMainMenuSelection(OptionsMenu::MainMenuAction action)
+{
+    closeOptionsMenu();
+    switch (action) {
+    case OptionsMenu::MainMenuAction::Options:
+        openOptionsSheet();
+        break;
+    case OptionsMenu::MainMenuAction::ManageButtons:
+        if (m_hooks.showButtonListDialog)
+            m_hooks.showButtonListDialog(this);
+        break;
+    case OptionsMenu::MainMenuAction::AdvancedStats:
+        openAdvancedStatsSheet();
+        break;
+    }
+}
+
+void MainScreenState::startSessionPersistTimer()
+{
+    m_sessionPersistTimer.stop();
+    m_sessionPersistTimer.setInterval(m_hooks.persistInterval);
+    connect(&m_sessionPersistTimer, &QTimer::timeout, this, [this] {
+        // A tick does not wait for the previous tick's write; the seconds are taken before each write.
+        if (m_hooks.persistActiveSession)
+            runDetached(m_hooks.persistActiveSession());
+    });
+    m_sessionPersistTimer.start();
+}
+
+void MainScreenState::stopSessionOnQuit()
+{
+    if (m_hooks.stopActiveSession)
+        runDetached(m_hooks.stopActiveSession());
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/data/storage/storage_health_result.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QToolButton;
+class QVariantAnimation;
+
+namespace quorvel::app {
+
+class StorageHealthService;
+
+// The warning card of the main screen while the orders folder cannot be written: the state's symbol, title and
+// description, a button that probes again and one that opens the settings page. It probes (forced) when it is made
+// and follows every later probe of the application; with no result yet, or with the folder writable, it is hidden
+// and takes no space. The button labels are fixed Polish texts in every interface language.
+class StorageHealthBanner : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kRetryLabel = QStringLiteral("Spróbuj ponownie");
+    static inline const QString kCheckingLabel = QStringLiteral("Sprawdzanie…");
+    static inline const QString kOpenOptionsLabel = QStringLiteral("Ustaw katalog");
+
+    // `onOpenOptions` opens the settings page (the main screen's options sheet).
+    explicit StorageHealthBanner(std::function<void()> onOpenOptions, QWidget *parent = nullptr,
+                                 StorageHealthService *service = nullptr);
+
+    std::optional<StorageHealthResult> latestResult() const { return m_latestResult; }
+    bool isChecking() const { return m_checking; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    QCoro::Task<> refreshTask();
+    void openOptions();
+    void setLatestResult(const StorageHealthResult &result);
+    void updateView();
+    void updateRetryIcon();
+    void placeButtons();
+
+    std::function<void()> m_onOpenOptions;
+    StorageHealthService &m_service;
+    std::optional<StorageHealthResult> m_latestResult;
+    bool m_checking = false;
+    QColor m_borderColor;
+
+    QLabel *m_icon;
+    QLabel *m_title;
+    QLabel *m_description;
+    QBoxLayout *m_buttons;
+    QToolButton *m_retry;
+    QToolButton *m_openOptions;
+    QVariantAnimation *m_spinner;
+};
+
+} // namespace quorvel::app

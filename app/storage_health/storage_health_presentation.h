@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/data/storage/storage_health_result.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QString>
+
+namespace quorvel::app {
+
+// The symbols the storage states are shown with.
+enum class StorageHealthIcon { checkCircle, errorOutline, warningTriangle, memoryCard, clock };
+
+// How one storage state is shown: a localized title and description, its symbol and its colour (used for the symbol
+// and the banner's border).
+struct StorageHealthPresentation {
+    QString title;
+    QString description;
+    StorageHealthIcon icon = StorageHealthIcon::errorOutline;
+    QColor color;
+};
+
+// The presentation of the result's state, its texts in the current language.
+StorageHealthPresentation describeStorageState(const StorageHealthResult &result);
+
+// The symbol as a filled shape in a 24 by 24 box.
+QPainterPath storageHealthIconPath(StorageHealthIcon icon);
+
+} // namespace quorvel::app

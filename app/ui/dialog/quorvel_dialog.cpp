@@ -1,0 +1,326 @@
+#include "app/ui/dialog/quorvel_dialog.h"
+
+#include "app/ui/theme/app_fonts.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace quorvel::app {
+
+namespace {
+// The toolkit's dialog route: a black barrier at 54 %, the dialog at least 280 px wide, 40 px from the window's
+// sides and 24 px from its top and bottom.
+constexpr QRgb kBarrier = 0x8A000000;
+constexpr int kMinimumWidth = 280;
+constexpr int kHorizontalInset = 40;
+constexpr int kVerticalInset = 24;
+constexpr int kActionSpacing = 8;
+constexpr int kTitleFontSize = 16;
+constexpr int kContentFontSize = 14;
+constexpr qreal kContentLineHeight = 1.35;
+constexpr qreal kTextOpacity = 0.9;
+
+QWidget *textArea(QWidget *parent, const QFont &font)
+{
+    auto *area = new QWidget(parent);
+    area->setFont(font);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 255, 255, qRound(kTextOpacity * 255)));
+    palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+    area->setPalette(palette);
+    area->hide();
+    return area;
+}
+
+// Gives the area's font and text colour to the widget and those of its descendants that have none of their own.
+// Under a style sheet, as the root has, Qt does not pass a parent's font and palette down by itself.
+void inheritTextStyle(QWidget *widget, const QWidget *area)
+{
+    QList<QWidget *> widgets = widget->findChildren<QWidget *>();
+    widgets.prepend(widget);
+    const QColor color = area->palette().color(QPalette::WindowText);
+    for (QWidget *each : std::as_const(widgets)) {
+        if (!each->testAttribute(Qt::WA_SetFont))
+            each->setFont(area->font());
+        if (!each->testAttribute(Qt::WA_SetPalette)) {
+            QPalette palette = each->palette();
+            palette.setColor(QPalette::WindowText, color);
+            palette.setColor(QPalette::Text, color);
+            each->setPalette(palette);
+        }
+    }
+}
+
+QLabel *wrappedLabel()
+{
+    auto *label = new QLabel();
+    label->setWordWrap(true);
+    return label;
+}
+
+// The width a widget takes without wrapping its text: the longest line of a wrapping label, else its size hint.
+int unwrappedWidth(const QWidget *widget)
+{
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    if (!label || !label->wordWrap())
+        return widget->sizeHint().width();
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label->font());
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich)
+        document.setHtml(label->text());
+    else
+        document.setPlainText(label->text());
+    const QMargins margins = label->contentsMargins();
+    return qCeil(document.idealWidth()) + margins.left() + margins.right() + 2 * label->margin() +
+           qMax(0, label->indent());
+}
+} // namespace
+
+QuorvelDialog::QuorvelDialog(QWidget *parent) : QDialog(nullptr), m_minimumWidth(kMinimumWidth)
+{
+    if (parent) {
+        QWidget *window = parent->window();
+        setParent(window, Qt::Widget);
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("card"));
+    m_card->installEventFilter(this);
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_titleArea = textArea(m_card, AppFonts::dmSans(kTitleFontSize, QFont::Bold));
+    m_titleBox = new QVBoxLayout(m_titleArea);
+    m_titleBox->setContentsMargins(kTitleInsets);
+    m_contentArea = textArea(m_card, AppFonts::dmSans(kContentFontSize));
+    m_contentBox = new QVBoxLayout(m_contentArea);
+    m_contentBox->setContentsMargins(kDefaultContentInsets);
+    m_actionsArea = new QWidget(m_card);
+    m_actionsArea->hide();
+    m_actionsBox = new QHBoxLayout(m_actionsArea);
+    m_actionsBox->setContentsMargins(kDefaultActionsInsets);
+    m_actionsBox->setSpacing(kActionSpacing);
+    m_actionsBox->addStretch(1);
+
+    column->addWidget(m_titleArea);
+    column->addWidget(m_contentArea);
+    column->addWidget(m_actionsArea);
+    hide();
+}
+
+void QuorvelDialog::setTitle(QWidget *title)
+{
+    replace(m_title, title, m_titleBox);
+    m_titleArea->setVisible(title != nullptr);
+    relayout();
+}
+
+void QuorvelDialog::setTitle(const QString &title)
+{
+    QLabel *label = wrappedLabel();
+    label->setObjectName(QStringLiteral("title"));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(title);
+    setTitle(label);
+}
+
+void QuorvelDialog::setContent(QWidget *content)
+{
+    replace(m_content, content, m_contentBox);
+    m_contentArea->setVisible(content != nullptr);
+    relayout();
+}
+
+void QuorvelDialog::setContent(const QString &text)
+{
+    QLabel *label = wrappedLabel();
+    label->setObjectName(QStringLiteral("content"));
+    label->setTextFormat(Qt::RichText);
+    const QString lineHeight = QString::number(kContentFontSize * kContentLineHeight);
+    label->setText(QStringLiteral("<div style=\"white-space: pre-wrap; -qt-line-height-type: fixed; line-height: "
+                                  "%1px;\">%2</div>")
+                       .arg(lineHeight, text.toHtmlEscaped()));
+    setContent(label);
+}
+
+void QuorvelDialog::setActions(const QList<QWidget *> &actions)
+{
+    qDeleteAll(m_actions);
+    m_actions = actions;
+    for (QWidget *action : actions)
+        m_actionsBox->addWidget(action);
+    m_actionsArea->setVisible(!actions.isEmpty());
+    relayout();
+}
+
+void QuorvelDialog::setContentInsets(const QMargins &insets)
+{
+    m_contentBox->setContentsMargins(insets);
+    relayout();
+}
+
+void QuorvelDialog::setActionsInsets(const QMargins &insets)
+{
+    m_actionsBox->setContentsMargins(insets);
+    relayout();
+}
+
+void QuorvelDialog::setBarrierDismissible(bool dismissible)
+{
+    m_barrierDismissible = dismissible;
+}
+
+void QuorvelDialog::setCardShape(int minimumWidth, int cornerRadius)
+{
+    m_minimumWidth = minimumWidth;
+    m_cornerRadius = cornerRadius;
+    relayout();
+    update();
+}
+
+QMargins QuorvelDialog::contentInsets() const
+{
+    return m_contentBox->contentsMargins();
+}
+
+QMargins QuorvelDialog::actionsInsets() const
+{
+    return m_actionsBox->contentsMargins();
+}
+
+QRect QuorvelDialog::cardGeometry() const
+{
+    return m_card->geometry();
+}
+
+void QuorvelDialog::replace(QPointer<QWidget> &slot, QWidget *widget, QBoxLayout *box)
+{
+    if (slot == widget)
+        return;
+    delete slot.data();
+    slot = widget;
+    if (widget) {
+        inheritTextStyle(widget, box->parentWidget());
+        box->addWidget(widget);
+    }
+}
+
+int QuorvelDialog::preferredCardWidth() const
+{
+    int width = 0;
+    const auto widen = [&](const QWidget *child, const QMargins &insets) {
+        if (child)
+            width = qMax(width, insets.left() + unwrappedWidth(child) + insets.right());
+    };
+    widen(m_title, kTitleInsets);
+    widen(m_content, contentInsets());
+    if (!m_actions.isEmpty())
+        width = qMax(width, m_actionsBox->sizeHint().width());
+    return width;
+}
+
+void QuorvelDialog::relayout()
+{
+    QLayout *column = m_card->layout();
+    m_actionsBox->setDirection(QBoxLayout::LeftToRight);
+    int width = qMax(preferredCardWidth(), m_minimumWidth);
+    if (isOverlay())
+        width = qMax(0, qMin(width, this->width() - 2 * kHorizontalInset));
+    stackActionsIfTooWide(width);
+    int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+    if (isOverlay()) {
+        height = qMax(0, qMin(height, this->height() - 2 * kVerticalInset));
+        m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    } else {
+        m_card->setGeometry(0, 0, width, height);
+        resize(width, height);
+    }
+    update();
+}
+
+void QuorvelDialog::stackActionsIfTooWide(int cardWidth)
+{
+    // Buttons that do not fit side by side are stacked, each at the right edge, rather than cut short.
+    const bool stack = !m_actions.isEmpty() && m_actionsBox->sizeHint().width() > cardWidth;
+    if (!stack)
+        return;
+    m_actionsBox->setDirection(QBoxLayout::TopToBottom);
+    for (QWidget *action : std::as_const(m_actions))
+        m_actionsBox->setAlignment(action, Qt::AlignRight);
+}
+
+void QuorvelDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isOverlay())
+        painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+    QPainterPath card;
+    card.addRoundedRect(QRectF(m_card->geometry()), m_cornerRadius, m_cornerRadius);
+    painter.fillPath(card, QColor::fromRgba(kBackground));
+}
+
+void QuorvelDialog::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (isOverlay() && m_barrierDismissible && !m_card->geometry().contains(event->position().toPoint()))
+        reject();
+}
+
+void QuorvelDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        if (m_barrierDismissible)
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void QuorvelDialog::showEvent(QShowEvent *event)
+{
+    if (isOverlay()) {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+    relayout();
+    QDialog::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus();
+}
+
+void QuorvelDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (isOverlay())
+        relayout();
+}
+
+bool QuorvelDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isOverlay())
+        setGeometry(parentWidget()->rect());
+    else if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace quorvel::app

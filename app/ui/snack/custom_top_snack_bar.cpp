@@ -1,0 +1,205 @@
+#include "app/ui/snack/custom_top_snack_bar.h"
+
+#include "app/ui/theme/app_icons.h"
+#include "engine/widgets/frosted_glass.h"
+#include "engine/widgets/gaussian_blur.h"
+#include "engine/widgets/top_banner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quorvel::app {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kEnterDuration = 1200ms;
+constexpr auto kLeaveDuration = 550ms;
+// The notice sits below the main screen's 56 px header with 10 px space, and keeps 16 px from the window's sides.
+constexpr int kHeaderHeight = 56;
+constexpr int kHeaderGap = 10;
+constexpr int kWindowMargin = 16;
+
+constexpr qreal kTintOpacity = 0.22;
+constexpr qreal kGradientStartOpacity = 0.23;
+constexpr qreal kGradientEndOpacity = 0.14;
+constexpr qreal kBorderOpacity = 0.036;
+constexpr qreal kShadowOpacity = 0.12;
+constexpr int kShadowOffset = 8;
+constexpr qreal kShadowBlurRadius = 16;
+constexpr qreal kFrostSigma = 10;
+// Room below the card for its shadow: the offset and the blur's reach.
+constexpr int kShadowRoom = kShadowOffset + 16;
+
+constexpr int kIconGap = 8;
+
+struct Metrics {
+    QMargins padding;
+    int iconSize;
+    int titleSize;
+    int titleGap;
+    int messageSize;
+};
+
+constexpr Metrics kRegular{QMargins(12, 12, 12, 12), 20, 16, 4, 12};
+constexpr Metrics kCompact{QMargins(10, 8, 10, 8), 18, 13, 2, 11};
+
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlpha(qRound(opacity * 255));
+    return color;
+}
+
+QString rgba(const QColor &color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+// A blur radius as the toolkit's shadows mean it, as the sigma of a Gaussian.
+qreal radiusToSigma(qreal radius)
+{
+    return radius > 0 ? radius * 0.57735 + 0.5 : 0;
+}
+
+QLabel *textLabel(const QString &text, const QString &name, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    // Set on the label itself: under the card's style sheet Qt does not pass a parent's palette down.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    return label;
+}
+
+QPointer<engine::TopBanner> &shownNotice()
+{
+    static QPointer<engine::TopBanner> notice;
+    return notice;
+}
+
+engine::TopBanner::Motion motion(std::chrono::milliseconds stay)
+{
+    QEasingCurve enter(QEasingCurve::OutElastic);
+    enter.setAmplitude(1.0);
+    enter.setPeriod(0.4);
+    // Played backwards from rest to hidden, like the toolkit's linear-to-ease-out curve run in reverse.
+    QEasingCurve leave(QEasingCurve::BezierSpline);
+    leave.addCubicBezierSegment(QPointF(0.67, 0.03), QPointF(0.65, 0.09), QPointF(1, 1));
+    return {kEnterDuration, enter, stay, kLeaveDuration, leave};
+}
+
+} // namespace
+
+CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &message, SnackBarType kind, bool compact,
+                                     QWidget *parent)
+    : QWidget(parent), m_title(title), m_message(message), m_kind(kind), m_compact(compact),
+      m_accent(snackBarAccent(kind))
+{
+    const Metrics &metrics = compact ? kCompact : kRegular;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kCardSideMargin, 0, kCardSideMargin, kShadowRoom);
+
+    // The card: the frosted glass below, the face with the gradient, the border and the contents above it.
+    m_card = new QWidget(this);
+    outer->addWidget(m_card);
+    auto *glass = new engine::FrostedGlass(m_card);
+    glass->setBlurSigma(kFrostSigma);
+    glass->setTint(withOpacity(m_accent, kTintOpacity));
+    glass->setCornerRadius(kCardRadius);
+    auto *face = new QFrame(m_card);
+    face->setObjectName(QStringLiteral("face"));
+    face->setStyleSheet(
+        QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
+                       "qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 %3, stop: 1 %4); }")
+            .arg(rgba(withOpacity(Qt::white, kBorderOpacity)))
+            .arg(kCardRadius)
+            .arg(rgba(withOpacity(m_accent, kGradientStartOpacity)), rgba(withOpacity(m_accent, kGradientEndOpacity))));
+    auto *cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(face);
+
+    auto *row = new QHBoxLayout(face);
+    row->setContentsMargins(metrics.padding);
+    row->setSpacing(kIconGap);
+
+    auto *icon = new QLabel(face);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setFixedSize(metrics.iconSize, metrics.iconSize);
+    icon->setPixmap(AppIcons::pathPixmap(snackBarIcon(kind), Qt::white, metrics.iconSize, devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+
+    auto *column = new QVBoxLayout();
+    column->setSpacing(0);
+    if (!title.trimmed().isEmpty()) {
+        column->addWidget(textLabel(title, QStringLiteral("title"), metrics.titleSize, true, face));
+        column->addSpacing(metrics.titleGap);
+    }
+    column->addWidget(textLabel(message, QStringLiteral("message"), metrics.messageSize, false, face));
+    row->addLayout(column, 1);
+}
+
+QRect CustomTopSnackBar::cardRect() const
+{
+    return m_card->geometry();
+}
+
+void CustomTopSnackBar::paintEvent(QPaintEvent *)
+{
+    // The shadow: the card's shape in the accent colour, blurred, a little lower.
+    const QRect card = cardRect();
+    if (card.isEmpty())
+        return;
+    const qreal sigma = radiusToSigma(kShadowBlurRadius);
+    const int reach = qCeil(3 * sigma);
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = card.size() + QSize(2 * reach, 2 * reach);
+    if (m_shadow.isNull() || m_shadow.deviceIndependentSize().toSize() != size) {
+        QImage shape(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        shape.setDevicePixelRatio(ratio);
+        shape.fill(Qt::transparent);
+        QPainter shapePainter(&shape);
+        shapePainter.setRenderHint(QPainter::Antialiasing);
+        shapePainter.setPen(Qt::NoPen);
+        shapePainter.setBrush(withOpacity(m_accent, kShadowOpacity));
+        shapePainter.drawRoundedRect(QRectF(reach, reach, card.width(), card.height()), kCardRadius, kCardRadius);
+        shapePainter.end();
+        m_shadow = engine::gaussianBlur(shape, sigma * ratio);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(card.left() - reach, card.top() - reach + kShadowOffset), m_shadow);
+}
+
+engine::TopBanner *showCustomTopSnackBar(QWidget *context, const QString &message, const QString &title,
+                                         SnackBarType kind, const TopSnackBarOptions &options)
+{
+    if (!context)
+        return nullptr;
+    QWidget *window = context->window();
+    if (shownNotice())
+        shownNotice()->remove();
+    auto *card = new CustomTopSnackBar(title, message, kind, options.compact);
+    // The root lays its pages with a top inset of 0, so the header's height and gap alone set the default place.
+    const int top = options.topOffset ? qRound(*options.topOffset) : kHeaderHeight + kHeaderGap;
+    auto *notice = new engine::TopBanner(card, window, top, kWindowMargin, motion(options.duration));
+    shownNotice() = notice;
+    notice->start();
+    return notice;
+}
+
+} // namespace quorvel::app

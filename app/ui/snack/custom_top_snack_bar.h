@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/ui/snack/snack_bar_type.h"
+#include <QImage>
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+
+class QLabel;
+
+namespace quorvel::engine {
+class TopBanner;
+}
+
+namespace quorvel::app {
+
+// A short notice in a frosted card tinted with the accent colour of its kind: the kind's icon beside a bold title
+// (left out when blank) over the message. The card keeps 16 px from the left and right of the widget and leaves
+// room below itself for its shadow.
+class CustomTopSnackBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCardRadius = 12;
+    static constexpr int kCardSideMargin = 16;
+
+    CustomTopSnackBar(const QString &title, const QString &message, SnackBarType kind, bool compact = false,
+                      QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    SnackBarType kind() const { return m_kind; }
+    bool isCompact() const { return m_compact; }
+    // The card within the widget (the rest is room for its shadow).
+    QRect cardRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_title;
+    QString m_message;
+    SnackBarType m_kind;
+    bool m_compact;
+    QColor m_accent;
+    QWidget *m_card;
+    QImage m_shadow;
+};
+
+// How showCustomTopSnackBar shows a notice, beyond its texts and kind.
+struct TopSnackBarOptions {
+    // Smaller paddings, icon and texts, for busy panels.
+    bool compact = false;
+    // How long the notice stays between sliding in and out.
+    std::chrono::milliseconds duration{2000};
+    // The notice's top edge, in pixels below the window's top edge; by default just below the main screen's header.
+    std::optional<double> topOffset;
+};
+
+// Shows a CustomTopSnackBar near the top of the window of `context`, over everything in it: a notice still shown
+// disappears at once, the new one slides in from above with an elastic motion over 1200 ms, stays for the duration
+// and slides out over 550 ms; a click on it or a swipe upwards sends it away early. The message comes before the
+// title. Answers the notice (it deletes itself when gone), or null without a context.
+engine::TopBanner *showCustomTopSnackBar(QWidget *context, const QString &message, const QString &title,
+                                         SnackBarType kind, const TopSnackBarOptions &options = {});
+
+} // namespace quorvel::app

@@ -1,0 +1,127 @@
+#include "app/ui/theme/app_icons.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quorvel::app {
+
+namespace {
+
+QString iconFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(AppIcons::kFontFile);
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return families.value(0);
+    }();
+    return family;
+}
+
+} // namespace
+
+QString AppIcons::ligature(AppIcon icon)
+{
+    switch (icon) {
+    case AppIcon::Add:
+        return QStringLiteral("add");
+    case AppIcon::List:
+        return QStringLiteral("format_list_bulleted");
+    case AppIcon::Person:
+        return QStringLiteral("person");
+    case AppIcon::PersonAdd:
+        return QStringLiteral("person_add_alt_1");
+    case AppIcon::TextFields:
+        return QStringLiteral("text_fields");
+    case AppIcon::Image:
+        return QStringLiteral("image");
+    case AppIcon::FormatShapes:
+        return QStringLiteral("format_shapes");
+    case AppIcon::Dashboard:
+        return QStringLiteral("dashboard");
+    case AppIcon::Colorize:
+        return QStringLiteral("colorize");
+    case AppIcon::Settings:
+        return QStringLiteral("settings");
+    case AppIcon::Tune:
+        return QStringLiteral("tune");
+    case AppIcon::Insights:
+        return QStringLiteral("insights");
+    case AppIcon::Build:
+        return QStringLiteral("build");
+    case AppIcon::ArrowBack:
+        return QStringLiteral("arrow_back_ios_new");
+    case AppIcon::MoreVert:
+        return QStringLiteral("more_vert");
+    case AppIcon::HelpOutline:
+        return QStringLiteral("help_outline");
+    case AppIcon::Star:
+        return QStringLiteral("star");
+    case AppIcon::StarBorder:
+        return QStringLiteral("star_border");
+    case AppIcon::Close:
+        return QStringLiteral("close");
+    case AppIcon::Error:
+        return QStringLiteral("error");
+    }
+    return QString();
+}
+
+bool AppIcons::available()
+{
+    return !iconFamily().isEmpty();
+}
+
+QFont AppIcons::font(int pixelSize)
+{
+    QFont font(iconFamily());
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void AppIcons::paint(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor &color)
+{
+    if (!available())
+        return;
+    painter.save();
+    painter.setFont(font(qRound(std::min(rect.width(), rect.height()))));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, ligature(icon));
+    painter.restore();
+}
+
+QPixmap AppIcons::pixmap(AppIcon icon, const QColor &color, int size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paint(painter, QRectF(0, 0, size, size), icon, color);
+    return pixmap;
+}
+
+void AppIcons::paintProgressRing(QPainter &painter, const QRectF &rect, const QColor &color, int angle)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(rect, -angle * 16, 270 * 16);
+    painter.restore();
+}
+
+QPixmap AppIcons::pathPixmap(const QPainterPath &shape, const QColor &color, int size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    painter.fillPath(shape, color);
+    return pixmap;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,68 @@
+#include "app/ui/widgets/suggestion_popup.h"
+
+#include <QKeyEvent>
+
+namespace quorvel::app {
+
+SuggestionPopup::SuggestionPopup(QWidget *field, int fallbackWidth)
+    : QListWidget(field->window()), m_field(field), m_fallbackWidth(fallbackWidth)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+    setStyleSheet(QStringLiteral("QListWidget { background: white; color: #1c1c1c; border: 1px solid #d0d0d0;"
+                                 " border-radius: 6px; }"
+                                 "QListWidget::item:selected { background: #e8efee; color: #1c1c1c; }"));
+    hide();
+    // The list lives in the field's window, not in the form: it goes when its field goes.
+    connect(field, &QObject::destroyed, this, [this] {
+        hide();
+        deleteLater();
+    });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit rowChosen(row(item)); });
+}
+
+void SuggestionPopup::popUp()
+{
+    if (!m_field)
+        return;
+    QWidget *window = m_field->window();
+    if (parentWidget() != window)
+        setParent(window);
+    if (count() == 0) {
+        hide();
+        return;
+    }
+    const int width = m_field->width() > 0 ? m_field->width() : m_fallbackWidth;
+    const int height = std::min(kMaxHeight, count() * kRowHeight + 2 * frameWidth());
+    const QPoint below = m_field->mapTo(window, QPoint(0, m_field->height()));
+    setGeometry(QRect(below, QSize(width, height)));
+    setCurrentRow(-1);
+    show();
+    raise();
+}
+
+int SuggestionPopup::highlightedRow() const
+{
+    if (count() == 0)
+        return -1;
+    return currentRow() >= 0 ? currentRow() : 0;
+}
+
+bool SuggestionPopup::moveHighlight(const QKeyEvent *event)
+{
+    if (!isVisible() || count() == 0)
+        return false;
+    const int from = highlightedRow();
+    if (event->key() == Qt::Key_Down) {
+        setCurrentRow(std::min(count() - 1, from + 1));
+        return true;
+    }
+    if (event->key() == Qt::Key_Up) {
+        setCurrentRow(std::max(0, from - 1));
+        return true;
+    }
+    return false;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+// Every method channel between the application and the host: the channel names, their method names
+// and the argument keys. The host serves and the application calls through these names alone.
+namespace quorvel::engine::channel_names {
+
+// The first-run configurator's answers and pickers (served in configurator mode).
+inline const QString kConfigurator = QStringLiteral("com.quorvel/configurator");
+inline const QString kPickDirectory = QStringLiteral("pickDirectory");
+inline const QString kPickLogo = QStringLiteral("pickLogo");
+inline const QString kCheckScreenRecording = QStringLiteral("checkScreenRecording");
+inline const QString kRequestScreenRecording = QStringLiteral("requestScreenRecording");
+inline const QString kSaveProgress = QStringLiteral("saveProgress");
+inline const QString kLoadProgress = QStringLiteral("loadProgress");
+inline const QString kCompleteSetup = QStringLiteral("completeSetup");
+
+// The configurator's final answers, read once at the next normal start.
+inline const QString kBootstrap = QStringLiteral("com.quorvel/bootstrap");
+inline const QString kGetBootstrapData = QStringLiteral("getBootstrapData");
+inline const QString kClearBootstrapData = QStringLiteral("clearBootstrapData");
+
+// The mode of this start, restarting and closing the program.
+inline const QString kApp = QStringLiteral("com.quorvel/app");
+inline const QString kIsConfigurator = QStringLiteral("isConfigurator");
+inline const QString kRestartApp = QStringLiteral("restartApp");
+inline const QString kCloseApp = QStringLiteral("closeApp");
+
+inline const QString kSplash = QStringLiteral("com.quorvel/splash");
+inline const QString kHideSplash = QStringLiteral("hideSplash");
+
+// Launch at login.
+inline const QString kStartup = QStringLiteral("com.quorvel/startup");
+inline const QString kIsLaunchAtLoginEnabled = QStringLiteral("isLaunchAtLoginEnabled");
+inline const QString kSetLaunchAtLoginEnabled = QStringLiteral("setLaunchAtLoginEnabled");
+inline const QString kEnabledArgument = QStringLiteral("enabled");
+
+// The tray icon's alert dot.
+inline const QString kMenubar = QStringLiteral("com.quorvel/menubar");
+inline const QString kSetAlertDot = QStringLiteral("setAlertDot");
+inline const QString kActiveArgument = QStringLiteral("active");
+
+// The panel's window: hiding it, dragging it, resizing it, and its visibility reported to the application.
+inline const QString kHidePopover = QStringLiteral("com.quorvel/hidePopover");
+inline const QString kHidePopoverMethod = QStringLiteral("hidePopover");
+inline const QString kWindowDrag = QStringLiteral("com.quorvel/windowDrag");
+inline const QString kStartDrag = QStringLiteral("startDrag");
+inline const QString kResize = QStringLiteral("com.quorvel/resize");
+inline const QString kResizePopoverToTimerHeight = QStringLiteral("resizePopoverToTimerHeight");
+inline const QString kResetPopoverSize = QStringLiteral("resetPopoverSize");
+inline const QString kWindowVisibility = QStringLiteral("com.quorvel/windowVisibility");
+inline const QString kSetVisible = QStringLiteral("setVisible");
+
+// The floating buttons' visibility, toggled from the host.
+inline const QString kButtonVisibility = QStringLiteral("com.quorvel/buttonVisibility");
+inline const QString kUpdateButtonVisibility = QStringLiteral("updateButtonVisibility");
+
+// Folders: secured access, bookmarks and write checks.
+inline const QString kFinder = QStringLiteral("com.quorvel/finder");
+inline const QString kAccessSecuredDirectory = QStringLiteral("accessSecuredDirectory");
+inline const QString kCreateBookmark = QStringLiteral("createBookmark");
+inline const QString kTestWriteAccess = QStringLiteral("testWriteAccess");
+inline const QString kPathArgument = QStringLiteral("path");
+inline const QString kPreferVolumesArgument = QStringLiteral("preferVolumes");
+
+inline const QString kReminders = QStringLiteral("com.quorvel/reminders");
+inline const QString kRemoveReminder = QStringLiteral("removeReminder");
+inline const QString kOrderIdArgument = QStringLiteral("orderId");
+
+inline const QString kWindowFocus = QStringLiteral("com.quorvel/windowFocus");
+inline const QString kFocusBridgeWindow = QStringLiteral("focusBridgeWindow");
+
+} // namespace quorvel::engine::channel_names

@@ -1,0 +1,264 @@
+#include "app/data/backup/backup_error.h"
+#include "app/data/backup/backup_files.h"
+#include "app/data/backup/daily_backup_scheduler.h"
+#include "app/data/db/preference_keys.h"
+#include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/test_environment.h"
+
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::BackupTestWorld;
+using quorvel::tests::SqliteFile;
+
+namespace {
+const QString kToday = QStringLiteral("2025-03-14");
+const QString kYesterday = QStringLiteral("2025-03-13");
+const QString kDayBefore = QStringLiteral("2025-03-12");
+
+QDateTime at(int hour, int minute)
+{
+    return QDateTime(QDate(2025, 3, 14), QTime(hour, minute));
+}
+} // namespace
+
+class TestBackupService : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BackupTestWorld> m_world;
+
+    DatabaseHelper &helper() { return DatabaseHelper::instance(); }
+    QString backupNamed(const QString &name) const { return m_world->dataFolder() + QLatin1Char('/') + name; }
+    QStringList backupsIn(const QString &folder) const
+    {
+        QStringList names;
+        for (const QString &name : BackupTestWorld::filesIn(folder)) {
+            if (BackupFiles::isBackupName(name))
+                names.append(name);
+        }
+        return names;
+    }
+    void makeLiveDatabase(const QString &marker)
+    {
+        auto db = await(helper().database());
+        await(db->execute(QStringLiteral("CREATE TABLE marker(name TEXT)")));
+        await(db->execute(QStringLiteral("INSERT INTO marker VALUES (?)"), QVariantList() << marker));
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<BackupTestWorld>(QStringLiteral("backups"));
+        makeLiveDatabase(QStringLiteral("live"));
+    }
+    void cleanup() { m_world.reset(); }
+
+    void dueRule_data()
+    {
+        QTest::addColumn<QString>("lastDate");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("due");
+        const QString none; // a null text stands for "no run recorded"
+        QTest::newRow("never, 16:59") << none << at(16, 59) << false;
+        QTest::newRow("never, 17:00") << none << at(17, 0) << true;
+        QTest::newRow("empty, 08:00") << QString(QLatin1String("")) << at(8, 0) << false;
+        QTest::newRow("today, 17:00") << kToday << at(17, 0) << false;
+        QTest::newRow("today, 23:59") << kToday << at(23, 59) << false;
+        QTest::newRow("yesterday, 00:00") << kYesterday << at(0, 0) << false;
+        QTest::newRow("yesterday, 16:59") << kYesterday << at(16, 59) << false;
+        QTest::newRow("yesterday, 17:00") << kYesterday << at(17, 0) << true;
+        QTest::newRow("day before yesterday, 08:00") << kDayBefore << at(8, 0) << true;
+        QTest::newRow("a year ago, 00:01") << QStringLiteral("2024-03-14") << at(0, 1) << true;
+    }
+
+    void dueRule()
+    {
+        QFETCH(QString, lastDate);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, due);
+        const std::optional<QString> last = lastDate.isNull() ? std::nullopt : std::optional<QString>(lastDate);
+        QCOMPARE(DailyBackupScheduler::shouldRunScheduledBackup(last, now), due);
+    }
+
+    // A scheduled check on the injected clock: what it writes and what it records.
+    void scheduledRun_data()
+    {
+        QTest::addColumn<QString>("lastDate");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("dayFileExists");
+        QTest::addColumn<QStringList>("backups");
+        QTest::addColumn<QString>("recorded");
+        const QString none;
+        const QStringList daily{QStringLiteral("Quorvel_DB_backup_20250314.db")};
+        QTest::newRow("never, 16:59: nothing") << none << at(16, 59) << false << QStringList() << none;
+        QTest::newRow("never, 17:00: backs up") << none << at(17, 0) << false << daily << kToday;
+        QTest::newRow("yesterday, 10:00: nothing") << kYesterday << at(10, 0) << false << QStringList() << kYesterday;
+        QTest::newRow("yesterday, 17:00: backs up") << kYesterday << at(17, 0) << false << daily << kToday;
+        QTest::newRow("day before yesterday, 08:00: catches up") << kDayBefore << at(8, 0) << false << daily << kToday;
+        QTest::newRow("day's file exists: records the day") << none << at(18, 0) << true << daily << kToday;
+    }
+
+    void scheduledRun()
+    {
+        QFETCH(QString, lastDate);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, dayFileExists);
+        QFETCH(QStringList, backups);
+        QFETCH(QString, recorded);
+        if (!lastDate.isNull())
+            m_world->preferences().setString(preference_keys::kLastBackupDate, lastDate);
+        if (dayFileExists)
+            BackupTestWorld::makeDatabase(backupNamed(QStringLiteral("Quorvel_DB_backup_20250314.db")),
+                                          QStringLiteral("earlier"));
+        m_world->clock().m_now = now;
+        await(helper().backupScheduler().runScheduledBackupIfDue());
+        QCOMPARE(backupsIn(m_world->dataFolder()), backups);
+        QCOMPARE(m_world->preferences().getString(preference_keys::kLastBackupDate).value_or(QString()), recorded);
+        if (!backups.isEmpty())
+            QCOMPARE(BackupTestWorld::markerOf(backupNamed(backups.first())),
+                     dayFileExists ? QStringLiteral("earlier") : QStringLiteral("live"));
+    }
+
+    void scheduledRun_thatWritesNothing_recordsNothing()
+    {
+        helper().setBackupEncryptionEnabled(true); // and no password stored
+        m_world->clock().m_now = at(18, 0);
+        await(helper().backupScheduler().runScheduledBackupIfDue());
+        QVERIFY(backupsIn(m_world->dataFolder()).isEmpty());
+        QVERIFY(!m_world->preferences().contains(preference_keys::kLastBackupDate));
+    }
+
+    void scheduler_startsAndStops()
+    {
+        m_world->clock().m_now = at(9, 0);
+        helper().startDailyBackupScheduler();
+        QVERIFY(helper().backupScheduler().isRunning());
+        QCOMPARE(helper().backupScheduler().intervalMilliseconds(), 600 * 1000);
+        helper().stopDailyBackupScheduler();
+        QVERIFY(!helper().backupScheduler().isRunning());
+        helper().setAutoBackupEnabled(false);
+        helper().startDailyBackupScheduler();
+        QVERIFY(!helper().backupScheduler().isRunning());
+    }
+
+    void disabled_onlyForcedBackupsRun()
+    {
+        helper().setAutoBackupEnabled(false);
+        QCOMPARE(await(helper().autoBackupDatabase()), std::nullopt);
+        const std::optional<QString> forced = await(helper().autoBackupDatabase(true));
+        QCOMPARE(forced, backupNamed(QStringLiteral("Quorvel_DB_backup_20250314_091502.db")));
+        QCOMPARE(BackupTestWorld::markerOf(*forced), QStringLiteral("live"));
+        const QVariantMap info = helper().getLastBackupInfo();
+        QCOMPARE(info.value(QStringLiteral("path")).toString(), *forced);
+        QCOMPARE(info.value(QStringLiteral("timestamp")).toString(), QStringLiteral("2025-03-14T09:15:02.000"));
+    }
+
+    void sixthBackup_deletesTheOldest()
+    {
+        for (int second = 0; second < 6; ++second) {
+            m_world->clock().m_now = at(10, 0).addSecs(second);
+            QVERIFY(await(helper().autoBackupDatabase(true)));
+        }
+        QCOMPARE(backupsIn(m_world->dataFolder()),
+                 (QStringList{"Quorvel_DB_backup_20250314_100001.db", "Quorvel_DB_backup_20250314_100002.db",
+                              "Quorvel_DB_backup_20250314_100003.db", "Quorvel_DB_backup_20250314_100004.db",
+                              "Quorvel_DB_backup_20250314_100005.db"}));
+    }
+
+    void backupsNeverRunTogether()
+    {
+        QCoro::Task<std::optional<QString>> first = helper().autoBackupDatabase(true);
+        QVERIFY(helper().backups().lock().isHeld());
+        m_world->clock().m_now = at(10, 0);
+        QCoro::Task<std::optional<QString>> second = helper().autoBackupDatabase(true);
+        QVERIFY(await(std::move(first)));
+        QVERIFY(await(std::move(second)));
+        QCOMPARE(backupsIn(m_world->dataFolder()).size(), 2);
+    }
+
+    void backupFolder_usedOrFallenBackFrom_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("a folder to create") << QStringLiteral("external/backups") << true;
+        QTest::newRow("a path with a quote") << QStringLiteral("O'Brien's backups") << true;
+        QTest::newRow("on a missing drive") << QStringLiteral("not-a-folder/backups") << false;
+    }
+
+    void backupFolder_usedOrFallenBackFrom()
+    {
+        QFETCH(QString, configured);
+        QFETCH(bool, used);
+        BackupTestWorld::writeFile(m_world->root() + QStringLiteral("/not-a-folder"), "a file, not a folder");
+        const QString folder = m_world->root() + QLatin1Char('/') + configured;
+        helper().setAutoBackupDirectory(QStringLiteral("  ") + folder + QStringLiteral(" "));
+        QCOMPARE(helper().getAutoBackupDirectory(), folder);
+        const std::optional<QString> written = await(helper().autoBackupDatabase(true));
+        QVERIFY(written);
+        QCOMPARE(QFileInfo(*written).absolutePath(), used ? folder : m_world->dataFolder());
+        QCOMPARE(BackupTestWorld::markerOf(*written), QStringLiteral("live"));
+    }
+
+    void encryptedBackup_isAContainer()
+    {
+        helper().setBackupEncryptionEnabled(true);
+        m_world->storePassword();
+        const std::optional<QString> written = await(helper().autoBackupDatabase(true));
+        QVERIFY(written);
+        QVERIFY(written->endsWith(QStringLiteral("Quorvel_DB_backup_20250314_091502.db.enc")));
+        const QByteArray container = BackupTestWorld::readFile(*written);
+        QVERIFY(BackupEncryptionService::looksEncrypted(container));
+        const QString plain = m_world->root() + QStringLiteral("/plain.db");
+        BackupTestWorld::writeFile(plain, BackupEncryptionService::open(container, BackupTestWorld::kPassword));
+        QCOMPARE(BackupTestWorld::markerOf(plain), QStringLiteral("live"));
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+    }
+
+    void encryptedBackup_withoutPassword_writesNothing()
+    {
+        helper().setBackupEncryptionEnabled(true);
+        QCOMPARE(await(helper().autoBackupDatabase(true)), std::nullopt);
+        QVERIFY(backupsIn(m_world->dataFolder()).isEmpty());
+        QVERIFY(!m_world->preferences().contains(preference_keys::kLastBackupPath));
+    }
+
+    void vacuumRefused_copiesTheFile()
+    {
+        auto db = await(helper().database());
+        await(db->execute(QStringLiteral("BEGIN"))); // VACUUM cannot run inside a transaction
+        const QString target = m_world->root() + QStringLiteral("/copy.db");
+        await(helper().backups().createConsistentBackup(target, m_world->databasePath()));
+        await(db->execute(QStringLiteral("ROLLBACK")));
+        QCOMPARE(BackupTestWorld::markerOf(target), QStringLiteral("live"));
+        QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    }
+
+    void password_storedTrimmed_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("blanks around") << QStringLiteral("  secret ") << QStringLiteral("secret") << false;
+        QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("before") << true;
+        QTest::newRow("empty") << QString() << QStringLiteral("before") << true;
+    }
+
+    void password_storedTrimmed()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        QFETCH(bool, refused);
+        await(helper().setBackupEncryptionPassword(QStringLiteral("before")));
+        try {
+            await(helper().setBackupEncryptionPassword(given));
+            QVERIFY(!refused);
+        } catch (const BackupError &error) {
+            QVERIFY(refused);
+            QCOMPARE(error.message(), QStringLiteral("Password must not be empty"));
+        }
+        QCOMPARE(await(helper().getBackupEncryptionPassword()), stored);
+        await(helper().clearBackupEncryptionPassword());
+        QVERIFY(!await(helper().hasBackupEncryptionPassword()));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestBackupService)
+#include "tst_backup_service.moc"

@@ -1,0 +1,198 @@
+#include "app/data/backup/backup_error.h"
+#include "app/data/storage/file_system_error.h"
+#include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/test_environment.h"
+
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::BackupTestWorld;
+using quorvel::tests::SqliteFile;
+
+namespace {
+
+QString fixtureText(const QString &name)
+{
+    return QString::fromUtf8(BackupTestWorld::readFile(QStringLiteral(QUORVEL_TESTS_DIR "/app/data/fixtures/") + name));
+}
+
+} // namespace
+
+class TestDatabaseImporter : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BackupTestWorld> m_world;
+
+    DatabaseHelper &helper() { return DatabaseHelper::instance(); }
+    QString path(const QString &name) const { return m_world->root() + QLatin1Char('/') + name; }
+    QString bak() const { return m_world->databasePath() + QStringLiteral(".bak"); }
+
+    // The marker of the database the helper has open.
+    QString liveMarker()
+    {
+        auto db = await(helper().database());
+        return await(db->rawQuery(QStringLiteral("SELECT name FROM marker"))).first().value("name").toString();
+    }
+
+    // The failure's text, as the settings screen shows it after "Failed to import backup: ".
+    QString importFailure(const QString &file, std::optional<QString> password = std::nullopt)
+    {
+        try {
+            await(helper().importDatabaseFromFile(file, std::move(password)));
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<BackupTestWorld>(QStringLiteral("import"));
+        auto db = await(helper().database());
+        await(db->execute(QStringLiteral("CREATE TABLE marker(name TEXT)")));
+        await(db->execute(QStringLiteral("INSERT INTO marker VALUES ('old')")));
+    }
+    void cleanup() { m_world.reset(); }
+
+    void import_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<QString>("given");  // password passed; null for none
+        QTest::addColumn<QString>("stored"); // password stored; null for none
+        const QString none;
+        const QString pw = BackupTestWorld::kPassword;
+        QTest::newRow("plain backup") << "Quorvel_DB_backup_20250314.db" << false << none << none;
+        QTest::newRow("any SQLite file") << "clients.sqlite" << false << none << none;
+        QTest::newRow("encrypted, password given") << "Quorvel_DB_backup_20250314.db.enc" << true << pw << none;
+        QTest::newRow("encrypted, stored password") << "Quorvel_DB_backup_20250314.db.enc" << true << none << pw;
+        QTest::newRow("container under a .db name") << "Quorvel_DB_backup_20250314.db" << true << none << pw;
+    }
+
+    void import()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, encrypted);
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        if (encrypted)
+            BackupTestWorld::makeEncrypted(path(name), QStringLiteral("new"));
+        else
+            BackupTestWorld::makeDatabase(path(name), QStringLiteral("new"));
+        if (!stored.isNull())
+            m_world->storePassword(stored);
+        await(
+            helper().importDatabaseFromFile(path(name), given.isNull() ? std::nullopt : std::optional<QString>(given)));
+        QCOMPARE(liveMarker(), QStringLiteral("new"));
+        QCOMPARE(BackupTestWorld::markerOf(bak()), QStringLiteral("old"));
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("kind"); // of the file to import
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("failure");
+        const QString none;
+        const QString pw = BackupTestWorld::kPassword;
+        QTest::newRow("wrong password") << "enc"
+                                        << "wrong" << pw << "Wrong password or damaged backup";
+        QTest::newRow("blank password") << "enc"
+                                        << " " << pw << "Password must not be empty";
+        QTest::newRow("no password") << "enc" << none << none << "Missing password for encrypted backup";
+        QTest::newRow("container under a .db name, no password")
+            << "enc-as-db" << none << none << "Missing password for encrypted backup";
+        QTest::newRow("not a database") << "text" << none << none << "Invalid database file";
+        QTest::newRow("empty file") << "empty" << none << none << "Invalid database file";
+        QTest::newRow("truncated database") << "truncated" << none << none << "Invalid database file";
+        QTest::newRow("truncated container") << "enc-truncated" << pw << none << "Wrong password or damaged backup";
+        QTest::newRow("missing file") << "missing" << none << none << "Cannot read the file: No such file or directory";
+    }
+
+    void refused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        QFETCH(QString, failure);
+        const QString file = path(kind.startsWith(QLatin1String("enc")) && kind != QLatin1String("enc-as-db")
+                                      ? QStringLiteral("picked.db.enc")
+                                      : QStringLiteral("picked.db"));
+        if (kind.startsWith(QLatin1String("enc")))
+            BackupTestWorld::makeEncrypted(file, QStringLiteral("new"));
+        if (kind == QLatin1String("enc-truncated"))
+            QVERIFY(QFile(file).resize(QFileInfo(file).size() - 100));
+        if (kind == QLatin1String("text"))
+            BackupTestWorld::writeFile(file, "name,price\nlogo,100\n");
+        if (kind == QLatin1String("empty"))
+            BackupTestWorld::writeFile(file, QByteArray());
+        if (kind == QLatin1String("truncated")) {
+            BackupTestWorld::makeDatabase(file, QStringLiteral("new"));
+            SqliteFile(file).exec(QStringLiteral("CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                 "SELECT i + 1 FROM n WHERE i < 400) INSERT INTO filler SELECT "
+                                                 "randomblob(100) FROM n;"));
+            QVERIFY(QFile(file).resize(QFileInfo(file).size() / 2));
+        }
+        if (!stored.isNull())
+            m_world->storePassword(stored);
+        QCOMPARE(importFailure(file, given.isNull() ? std::nullopt : std::optional<QString>(given)), failure);
+        QCOMPARE(liveMarker(), QStringLiteral("old"));
+        QVERIFY(!QFile::exists(bak()));
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+    }
+
+    void twoImports_bakHoldsTheDatabaseBeforeTheSecond()
+    {
+        BackupTestWorld::makeDatabase(path("first.db"), QStringLiteral("first"));
+        BackupTestWorld::makeDatabase(path("second.db"), QStringLiteral("second"));
+        await(helper().importDatabaseFromFile(path("first.db")));
+        await(helper().importDatabaseFromFile(path("second.db")));
+        QCOMPARE(liveMarker(), QStringLiteral("second"));
+        QCOMPARE(BackupTestWorld::markerOf(bak()), QStringLiteral("first"));
+    }
+
+    void olderSchema_upgradedOnReopen()
+    {
+        SqliteFile(path("v1.db")).exec(fixtureText(QStringLiteral("schema_v1.sql")));
+        await(helper().importDatabaseFromFile(path("v1.db")));
+        auto db = await(helper().database());
+        QCOMPARE(await(db->rawQuery(QStringLiteral("PRAGMA user_version"))).first().first().toInt(), 6);
+        QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT opis_zlecenia FROM zlecenie"))).size(), 1);
+    }
+
+    void settings_readFromTheImportedFile()
+    {
+        await(helper().insertOrUpdateSetting(QStringLiteral("hourly_rate"), QStringLiteral("100")));
+        await(helper().database());
+        await(helper().closeConnection());
+        QVERIFY(QFile::copy(m_world->databasePath(), path("theirs.db")));
+        SqliteFile(path("theirs.db"))
+            .exec(QStringLiteral("UPDATE settings SET value = '250' WHERE key = 'hourly_rate'"));
+        QCOMPARE(await(helper().getSetting(QStringLiteral("hourly_rate"))), QStringLiteral("100"));
+        await(helper().importDatabaseFromFile(path("theirs.db")));
+        QCOMPARE(await(helper().getSetting(QStringLiteral("hourly_rate"))), QStringLiteral("250"));
+    }
+
+    void staleJournalFiles_removed()
+    {
+        BackupTestWorld::makeDatabase(path("new.db"), QStringLiteral("new"));
+        for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            BackupTestWorld::writeFile(m_world->databasePath() + suffix, "left over");
+        await(helper().importDatabaseFromFile(path("new.db")));
+        QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral("-shm")));
+        QCOMPARE(liveMarker(), QStringLiteral("new"));
+    }
+
+    void fileThatDoesNotOpenAsOurs_putsThePreviousBack()
+    {
+        // A good SQLite file whose table clashes with the schema the application creates in it.
+        SqliteFile(path("clash.db")).exec(QStringLiteral("CREATE TABLE settings(x); CREATE TABLE marker(name TEXT);"));
+        const QString failure = importFailure(path("clash.db"));
+        QVERIFY2(failure.contains(QStringLiteral("already exists")), qPrintable(failure));
+        QCOMPARE(liveMarker(), QStringLiteral("old"));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestDatabaseImporter)
+#include "tst_database_importer.moc"

@@ -1,0 +1,227 @@
+#include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/test_environment.h"
+
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::BackupTestWorld;
+
+namespace {
+
+const QByteArray kGarbage = QByteArrayLiteral("These are not the bytes of a database.\n");
+
+// A database of several pages cut in half: the header is right, the rest is gone.
+void makeTruncated(const QString &path, const QString &marker)
+{
+    BackupTestWorld::makeDatabase(path, marker);
+    quorvel::tests::SqliteFile(path).exec(
+        QStringLiteral("CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 400) INSERT INTO filler SELECT randomblob(100) FROM n;"));
+    QFile file(path);
+    QVERIFY(file.resize(file.size() / 2));
+}
+
+// "where=kind:marker": a file under the test's root; kind plain, enc, garbage or truncated.
+void makeFile(const QString &root, const QString &spec)
+{
+    const QString where = spec.section(QLatin1Char('='), 0, 0);
+    const QString kind = spec.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 0, 0);
+    const QString marker = spec.section(QLatin1Char(':'), 1);
+    const QString path = root + QLatin1Char('/') + where;
+    if (kind == QLatin1String("plain"))
+        BackupTestWorld::makeDatabase(path, marker);
+    else if (kind == QLatin1String("enc"))
+        BackupTestWorld::makeEncrypted(path, marker);
+    else if (kind == QLatin1String("garbage"))
+        BackupTestWorld::writeFile(path, kGarbage);
+    else
+        makeTruncated(path, marker);
+}
+
+} // namespace
+
+class TestDatabaseRestorer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BackupTestWorld> m_world;
+
+    DatabaseHelper &helper() { return DatabaseHelper::instance(); }
+
+private slots:
+    void init() { m_world = std::make_unique<BackupTestWorld>(QStringLiteral("restore")); }
+    void cleanup() { m_world.reset(); }
+
+    void restore_data()
+    {
+        QTest::addColumn<QStringList>("files"); // the database and the backups, as makeFile reads them
+        QTest::addColumn<QString>("password");  // stored password; null for none
+        QTest::addColumn<QString>("outcome");   // "untouched", "fresh" or "restored"
+        QTest::addColumn<QString>("marker");    // the database's marker afterwards; empty when there is no file
+        QTest::addColumn<QDateTime>("date");    // the backup's date; invalid for its modification time
+        QTest::addColumn<bool>("setAside");     // a ".corrupt_" file holds the old database
+
+        const QString db = QStringLiteral("data/Quorvel_DB.db=");
+        const QString b = QStringLiteral("data/Quorvel_DB_backup_");
+        const QString pw = BackupTestWorld::kPassword;
+        const QString none;
+        const QDateTime d14(QDate(2025, 3, 14), QTime(0, 0));
+        const QDateTime d13(QDate(2025, 3, 13), QTime(0, 0));
+
+        QTest::newRow("good database: untouched")
+            << QStringList{db + "plain:live", b + "20250314.db=plain:b14"} << none << "untouched"
+            << "live" << QDateTime() << false;
+        QTest::newRow("missing, no backups: fresh") << QStringList() << none << "fresh"
+                                                    << "" << QDateTime() << false;
+        QTest::newRow("missing: newest dated backup wins")
+            << QStringList{b + "20250312.db=plain:b12", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << false;
+        QTest::newRow("on-demand backup beats the day's daily one")
+            << QStringList{b + "20250314.db=plain:b14", b + "20250314_091502.db=plain:b14x"} << none << "restored"
+            << "b14x" << QDateTime(QDate(2025, 3, 14), QTime(9, 15, 2)) << false;
+        QTest::newRow("encrypted, no password stored: skipped")
+            << QStringList{b + "20250314.db.enc=enc:e14", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("encrypted, wrong password: skipped")
+            << QStringList{b + "20250314.db.enc=enc:e14", b + "20250313.db=plain:b13"} << "wrong"
+            << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("encrypted with the stored password: used")
+            << QStringList{b + "20250314.db.enc=enc:e14", b + "20250313.db=plain:b13"} << pw << "restored"
+            << "e14" << d14 << false;
+        QTest::newRow("backup folder's newer backup wins")
+            << QStringList{"external/Quorvel_DB_backup_20250314.db=plain:x14", b + "20250313.db=plain:b13"} << none
+            << "restored"
+            << "x14" << d14 << false;
+        QTest::newRow("database folder's newer backup wins")
+            << QStringList{"external/Quorvel_DB_backup_20250312.db=plain:x12", b + "20250313.db=plain:b13"} << none
+            << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("legacy name read by its date")
+            << QStringList{"data/app_database_backup_2024-12-31.db=plain:l"} << none << "restored"
+            << "l" << QDateTime(QDate(2024, 12, 31), QTime(0, 0)) << false;
+        QTest::newRow("undated name: its modification time")
+            << QStringList{"data/app_database_backup_2024-12-31.db=plain:l", b + "latest.db=plain:u"} << none
+            << "restored"
+            << "u" << QDateTime() << false;
+        QTest::newRow("backup that is no database: skipped")
+            << QStringList{b + "20250314.db=garbage:", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("truncated backup: skipped")
+            << QStringList{b + "20250314.db=truncated:t14", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("file that is no database: set aside, replaced")
+            << QStringList{db + "garbage:", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << true;
+        QTest::newRow("truncated database: set aside, replaced")
+            << QStringList{db + "truncated:live", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << true;
+        QTest::newRow("damaged database, no usable backup: set aside")
+            << QStringList{db + "garbage:", b + "20250314.db.enc=enc:e14"} << none << "fresh"
+            << "" << QDateTime() << true;
+    }
+
+    void restore()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, password);
+        QFETCH(QString, outcome);
+        QFETCH(QString, marker);
+        QFETCH(QDateTime, date);
+        QFETCH(bool, setAside);
+        helper().setAutoBackupDirectory(m_world->root() + QStringLiteral("/external"));
+        for (const QString &file : files)
+            makeFile(m_world->root(), file);
+        if (!password.isNull())
+            m_world->storePassword(password);
+        const QByteArray before =
+            QFile::exists(m_world->databasePath()) ? BackupTestWorld::readFile(m_world->databasePath()) : QByteArray();
+
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().ensureDatabaseIntegrity());
+
+        QCOMPARE(info.has_value(), outcome != QLatin1String("untouched"));
+        if (info) {
+            QCOMPARE(info->restored, outcome == QLatin1String("restored"));
+            QCOMPARE(info->backupDate.has_value(), info->restored);
+            if (info->restored) {
+                const QDateTime expected =
+                    date.isValid() ? date
+                                   : QFileInfo(m_world->root() + QStringLiteral("/data/Quorvel_DB_backup_latest.db"))
+                                         .lastModified();
+                QCOMPARE(*info->backupDate, expected);
+            }
+        }
+        QCOMPARE(QFile::exists(m_world->databasePath()), !marker.isEmpty());
+        if (!marker.isEmpty())
+            QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), marker);
+        const QStringList archived =
+            QDir(m_world->dataFolder())
+                .entryList({QStringLiteral("Quorvel_DB.db.corrupt_20250314_091502")}, QDir::Files);
+        QCOMPARE(archived.size(), setAside ? 1 : 0);
+        if (setAside)
+            QCOMPARE(BackupTestWorld::readFile(m_world->dataFolder() + QLatin1Char('/') + archived.first()), before);
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+    }
+
+    void restoredDatabase_opensWithoutItsStaleJournal()
+    {
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                      QStringLiteral("b14"));
+        BackupTestWorld::writeFile(m_world->databasePath() + QStringLiteral("-journal"), kGarbage);
+        QVERIFY(await(helper().ensureDatabaseIntegrity())->restored);
+        QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral("-journal")));
+        QCOMPARE(
+            BackupTestWorld::readFile(m_world->databasePath() + QStringLiteral(".corrupt_20250314_091502-journal")),
+            kGarbage);
+        auto db = await(helper().database());
+        QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT name FROM marker"))).first().value(QStringLiteral("name")),
+                 QVariant(QStringLiteral("b14")));
+    }
+
+    // A damaged file that cannot be moved aside is never deleted: nothing is restored over it.
+    void databaseThatCannotBeMovedAside_staysAsItIs()
+    {
+        // The archive's name is 24 characters longer than the database's path: past PATH_MAX it cannot exist.
+        const int length = 4070; // the database's path 4084 characters, the archive's 4108
+        QString folder = m_world->root();
+        while (folder.size() + 201 < length)
+            folder += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+        if (folder.size() + 1 < length)
+            folder += QLatin1Char('/') + QString(length - folder.size() - 1, QLatin1Char('e'));
+        const QString databasePath = folder + QStringLiteral("/Quorvel_DB.db");
+        QVERIFY(QDir().mkpath(folder));
+        BackupTestWorld::writeFile(databasePath, kGarbage);
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                      QStringLiteral("b14"));
+        helper().setAutoBackupDirectory(m_world->dataFolder());
+        helper().setDatabasePath(folder);
+
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().ensureDatabaseIntegrity());
+        QVERIFY(info);
+        QVERIFY(!info->restored);
+        QCOMPARE(BackupTestWorld::readFile(databasePath), kGarbage);
+        helper().setDatabasePath(m_world->dataFolder());
+    }
+
+    void folderAtTheDatabasePath_leftAlone()
+    {
+        QVERIFY(QDir().mkpath(m_world->databasePath()));
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                      QStringLiteral("b14"));
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().ensureDatabaseIntegrity());
+        QVERIFY(info && !info->restored);
+        QVERIFY(QFileInfo(m_world->databasePath()).isDir());
+        QDir(m_world->databasePath()).removeRecursively();
+    }
+
+    void staleTempFolders_removedAtStart()
+    {
+        QDir().mkpath(QDir::tempPath() + QStringLiteral("/quorvel_db_backup_Ab12Cd/inner"));
+        BackupTestWorld::writeFile(QDir::tempPath() + QStringLiteral("/quorvel_db_restore_Ef34Gh/restored_database.db"),
+                                   kGarbage);
+        QCOMPARE(BackupTestWorld::tempFolders().size(), 2);
+        BackupTestWorld::makeDatabase(m_world->databasePath(), QStringLiteral("live"));
+        QCOMPARE(await(helper().ensureDatabaseIntegrity()), std::nullopt);
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestDatabaseRestorer)
+#include "tst_database_restorer.moc"

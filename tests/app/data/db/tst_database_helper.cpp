@@ -1,0 +1,205 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
+#include "tests/support/await.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace quorvel::app;
+using quorvel::engine::DatabaseError;
+using quorvel::tests::await;
+using quorvel::tests::SqliteFile;
+
+namespace {
+
+const QString kSchemaQuery =
+    QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+
+QString readFixture(const QString &name)
+{
+    QFile file(QStringLiteral(QUORVEL_TESTS_DIR "/app/data/fixtures/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList columnsOf(const SqliteFile &file, const QString &table)
+{
+    QStringList names;
+    for (const QString &row : file.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
+        names.append(row);
+    return names;
+}
+
+} // namespace
+
+class TestDatabaseHelper : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_folder;
+
+    DatabaseHelper &helper() { return DatabaseHelper::instance(); }
+    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+
+    // Lets the connection go and waits until the worker has closed the file.
+    void closeConnection()
+    {
+        auto db = await(helper().database());
+        helper().dropConnection();
+        await(db->close());
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = QDir::tempPath() + QStringLiteral("/support%1").arg(++m_counter);
+        helper().resetForTests();
+        helper().setDatabasePath(m_folder);
+    }
+
+    void cleanup() { closeConnection(); }
+
+    void newFile_getsTheWholeSchema()
+    {
+        await(helper().database());
+        QCOMPARE(await(helper().getDatabasePath()), m_folder + QStringLiteral("/Quorvel_DB.db"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        const QStringList objects = file().rows(
+            QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND "
+                           "name NOT LIKE 'zlecenie_fts_%' ORDER BY type, name"));
+        QCOMPARE(objects, (QStringList{
+                              QStringLiteral("index app_usage_daily_unique"),
+                              QStringLiteral("table app_usage_daily"),
+                              QStringLiteral("table klient"),
+                              QStringLiteral("table osoba_zamawiajaca"),
+                              QStringLiteral("table sesje_poprawkowe"),
+                              QStringLiteral("table sesje_pracy"),
+                              QStringLiteral("table settings"),
+                              QStringLiteral("table user"),
+                              QStringLiteral("table zlecenie"),
+                              QStringLiteral("table zlecenie_fts"),
+                              QStringLiteral("trigger zlecenie_ad"),
+                              QStringLiteral("trigger zlecenie_ai"),
+                              QStringLiteral("trigger zlecenie_au"),
+                          }));
+        QCOMPARE(
+            file().rows(QStringLiteral("SELECT key, value FROM settings ORDER BY id")),
+            (QStringList{QStringLiteral("use_bridge|false"), QStringLiteral("bridge_path|"),
+                         QStringLiteral("catalog_name|Orders"), QStringLiteral("open_folder_after_order_creation|true"),
+                         // loading the half-hour flag at open stores its default
+                         QStringLiteral("use_half_hour_pricing|true")}));
+        QVERIFY(columnsOf(file(), tables::kWorkSessions).contains(QStringLiteral("planowany_czas_minuty")));
+        QVERIFY(!columnsOf(file(), tables::kCorrectionSessions).contains(QStringLiteral("planowany_czas_minuty")));
+    }
+
+    void newFile_fullTextIndexFollowsOrders()
+    {
+        auto db = await(helper().database());
+        await(
+            db->rawInsert(QStringLiteral("INSERT INTO zlecenie (opis_zlecenia, notatka) VALUES ('Plakat', 'pilne')")));
+        await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET opis_zlecenia = 'Ulotka' WHERE id = 1")));
+        QCOMPARE(file().rows(QStringLiteral("SELECT rowid, opis_zlecenia FROM zlecenie_fts")),
+                 QStringList{QStringLiteral("1|Ulotka")});
+        await(db->rawUpdate(QStringLiteral("DELETE FROM zlecenie WHERE id = 1")));
+        QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
+    }
+
+    void versionOneFile_upgradesKeepingItsRows()
+    {
+        QDir().mkpath(m_folder);
+        file().exec(readFixture(QStringLiteral("schema_v1.sql")));
+        await(helper().database());
+
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(file().rows(QStringLiteral("SELECT opis_zlecenia, is_closed, is_deleted, is_finish, to_accept, "
+                                            "total_cost, included_in_statement, notatka FROM zlecenie")),
+                 QStringList{QStringLiteral("Logo|0|0|0|0|0.0|0|NULL")});
+        QCOMPARE(file().rows(QStringLiteral("SELECT czas_trwania, counted, czas_trwania_sekundy FROM sesje_pracy")),
+                 QStringList{QStringLiteral("90|0|0")});
+        QVERIFY(columnsOf(file(), tables::kClient).contains(QStringLiteral("created_at")));
+        QVERIFY(columnsOf(file(), tables::kWorkSessions).contains(QStringLiteral("planowany_czas_minuty")));
+        QVERIFY(columnsOf(file(), tables::kAppUsageDaily).contains(QStringLiteral("updated_at")));
+        QCOMPARE(file().rows(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'index') "
+                                            "ORDER BY name")),
+                 (QStringList{QStringLiteral("index|app_usage_daily_unique"), QStringLiteral("trigger|zlecenie_ad"),
+                              QStringLiteral("trigger|zlecenie_ai"), QStringLiteral("trigger|zlecenie_au")}));
+        QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
+    }
+
+    void newerFile_isOpenedUnchangedAndMarkedCurrent()
+    {
+        closeConnection();
+        file().exec(QStringLiteral("PRAGMA user_version = 9"));
+        const QStringList before = file().rows(kSchemaQuery);
+        await(helper().database());
+        QCOMPARE(file().rows(kSchemaQuery), before);
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+    }
+
+    void everyOpen_addsWhatTheFileLacksAndNothingElse()
+    {
+        closeConnection();
+        file().exec(QStringLiteral("DROP TABLE sesje_pracy; CREATE TABLE sesje_pracy (id INTEGER PRIMARY KEY, "
+                                   "zlecenie_id INTEGER, czas_trwania INTEGER, counted INTEGER DEFAULT 0); "
+                                   "INSERT INTO sesje_pracy (zlecenie_id, czas_trwania) VALUES (1, 30);"));
+        await(helper().database());
+        QVERIFY(columnsOf(file(), tables::kWorkSessions).contains(QStringLiteral("planowany_czas_minuty")));
+        QCOMPARE(file().rows(QStringLiteral("SELECT czas_trwania, czas_trwania_sekundy FROM sesje_pracy")),
+                 QStringList{QStringLiteral("30|0")});
+
+        const QStringList afterFirst = file().rows(kSchemaQuery);
+        closeConnection();
+        await(helper().database());
+        QCOMPARE(file().rows(kSchemaQuery), afterFirst);
+    }
+
+    void unopenableFile_failsAndIsTriedAgain()
+    {
+        closeConnection();
+        QVERIFY(QFile::remove(m_folder + QStringLiteral("/Quorvel_DB.db")));
+        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Quorvel_DB.db")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(helper().database()));
+        QVERIFY(QDir(m_folder + QStringLiteral("/Quorvel_DB.db")).removeRecursively());
+        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Orders")));
+    }
+
+    void stores_workOnTheHelpersConnection()
+    {
+        DatabaseHelper &db = helper();
+        QVERIFY(await(db.clients().insertClient(QStringLiteral("Atelier Zięba"), QString(), QString())));
+        const qint64 clientId = file().scalar(QStringLiteral("SELECT id FROM klient")).toLongLong();
+        await(db.clients().upsertOrderer(QStringLiteral("Kowalska"), clientId));
+        const int number = await(db.orders().getNextOrderNumber(clientId));
+        QCOMPARE(number, 1);
+        const qint64 orderId = await(db.orders().insertOrder(
+            clientId, QStringLiteral("Kowalska"), QStringLiteral("Plakat"), QStringLiteral("2026-12-14T10:00:00.000"),
+            number, 100.0, QStringLiteral("/orders/x"), std::nullopt));
+        await(db.sessions().insertSession(int(orderId), QStringLiteral("2026-12-14T11:00:00.000"),
+                                          QStringLiteral("Poprawki"), QStringLiteral("fixed_price"), std::nullopt,
+                                          250.0));
+        await(db.sessions().updateTotalCost(int(orderId)));
+        await(db.sessions().updateTotalCost(int(orderId)));
+        QCOMPARE(file().scalar(QStringLiteral("SELECT total_cost FROM zlecenie")), QStringLiteral("350.0"));
+    }
+
+    void setDatabasePath_opensTheFileOfTheNewFolder()
+    {
+        await(helper().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia")));
+        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Zlecenia")));
+
+        const QString first = m_folder;
+        m_folder = QDir::tempPath() + QStringLiteral("/support%1").arg(++m_counter);
+        helper().setDatabasePath(m_folder);
+        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Orders")));
+        QVERIFY(QFile::exists(m_folder + QStringLiteral("/Quorvel_DB.db")));
+
+        helper().setDatabasePath(first);
+        m_folder = first;
+        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Zlecenia")));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestDatabaseHelper)
+#include "tst_database_helper.moc"

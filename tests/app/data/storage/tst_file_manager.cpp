@@ -1,0 +1,353 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/storage/file_manager.h"
+#include "app/data/storage/storage_file_system.h"
+#include "app/data/storage/storage_health_service.h"
+#include "tests/support/await.h"
+#include "tests/support/scripted_disk.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace quorvel::app;
+using quorvel::tests::await;
+
+namespace {
+// Every folder and file under `root`, as paths relative to it, sorted; files marked with a trailing "*".
+QStringList treeOf(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries.append(QDir(root).relativeFilePath(it.filePath()) + (it.fileInfo().isDir() ? "" : "*"));
+    }
+    entries.sort();
+    return entries;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+} // namespace
+
+class TestFileManager : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_base; // the test's own folder: database in db/, orders root in root/
+    QString m_root;
+
+    DatabaseHelper &helper() { return DatabaseHelper::instance(); }
+    void setSetting(const QString &key, const QString &value) { await(helper().insertOrUpdateSetting(key, value)); }
+    QString createOrder(const QString &client = QStringLiteral("Acme"),
+                        const QString &orderer = QStringLiteral("Buyer"), const QString &number = QStringLiteral("7"))
+    {
+        return await(
+            FileManager::createOrderDirectory(client, number, orderer, QStringLiteral("2026-12-03T14:05"), QString()));
+    }
+
+private slots:
+    void init()
+    {
+        m_base = QDir::tempPath() + QStringLiteral("/files%1").arg(++m_counter);
+        m_root = m_base + QStringLiteral("/root");
+        helper().resetForTests();
+        helper().setDatabasePath(m_base + QStringLiteral("/db"));
+        StorageHealthService::instance().resetForTests();
+        setSetting(QStringLiteral("directory_path"), m_root);
+    }
+
+    void clientAndOrder_makeTheWholeTree()
+    {
+        setSetting(QStringLiteral("custom_directories"), QStringLiteral("Finals,Print/Proofs"));
+        QCOMPARE(await(FileManager::createClientDirectory(QStringLiteral("Acme"))), m_root + "/Orders/Acme");
+        QCOMPARE(createOrder(), m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026");
+        QCOMPARE(treeOf(m_root),
+                 (QStringList{"Orders", "Orders/Acme", "Orders/Acme/Acme.7",
+                              "Orders/Acme/Acme.7/Buyer_14.05-03-12-2026", "Orders/Acme/Acme.7/Finals",
+                              "Orders/Acme/Acme.7/Print", "Orders/Acme/Acme.7/Print/Proofs", "Orders/Acme/_Docs"}));
+
+        // Again: the folders are there, nothing changes and the same work folder comes back.
+        QCOMPARE(createOrder(), m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026");
+        QCOMPARE(await(FileManager::createClientDirectory(QStringLiteral("Acme"))), m_root + "/Orders/Acme");
+        QCOMPARE(treeOf(m_root).size(), 8);
+    }
+
+    void orderFolder_followsTheRuleAndTheCatalog()
+    {
+        setSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia"));
+        setSetting(QStringLiteral("order_folder_format"),
+                   QStringLiteral("orderNumber|clientName|none|none::dash|dot|dot"));
+        setSetting(QStringLiteral("custom_directories"), QStringLiteral(",Druk,"));
+        QCOMPARE(createOrder(), m_root + "/Zlecenia/Acme/7-Acme/Buyer_14.05-03-12-2026");
+        QCOMPARE(treeOf(m_root + "/Zlecenia/Acme/7-Acme"), (QStringList{"Buyer_14.05-03-12-2026", "Druk"}));
+        // The order folder is made with the order; the client's documents folder only with the client.
+        QVERIFY(!QFileInfo::exists(m_root + "/Zlecenia/Acme/_Docs"));
+    }
+
+    void orderFolder_fallsBackToClientAndNumberWhenTheRuleGivesNothing()
+    {
+        setSetting(QStringLiteral("order_folder_format"),
+                   QStringLiteral("description|orderNumber|none|none::dot|dot|dot"));
+        QCOMPARE(createOrder(QStringLiteral("Acme"), QStringLiteral("Buyer"), QStringLiteral("...")),
+                 m_root + "/Orders/Acme/Acme..../Buyer_14.05-03-12-2026");
+    }
+
+    void withoutSettings_theTreeStartsInTheDocumentsFolder()
+    {
+        helper().resetForTests();
+        helper().setDatabasePath(m_base + QStringLiteral("/db2"));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(documents.startsWith(quorvel::tests::TestEnvironment::current()->root()));
+        QCOMPARE(await(FileManager::getConfiguredDirectoryPath()), documents);
+        QCOMPARE(await(FileManager::createClientDirectory(QStringLiteral("Nord"))), documents + "/Orders/Nord");
+        QVERIFY(QFileInfo(documents + "/Orders/Nord/_Docs").isDir());
+    }
+
+    void failingProbe_raisesItsMessageAndMakesNothing()
+    {
+        auto disk = std::make_shared<quorvel::tests::ScriptedDisk>();
+        disk->makeReadOnly(true);
+        StorageHealthService::instance().setFileSystem(disk);
+        try {
+            await(FileManager::createClientDirectory(QStringLiteral("Acme")));
+            QFAIL("a read-only catalog should refuse the client folder");
+        } catch (const FileSystemError &error) {
+            QCOMPARE(error.text(), QStringLiteral("Cannot open file: Read-only file system"));
+            QVERIFY(error.path().startsWith(m_root + "/Orders/.quorvel_probe_"));
+        }
+        QVERIFY_THROWS_EXCEPTION(FileSystemError, createOrder());
+        QCOMPARE(treeOf(m_root), QStringList{"Orders"});
+    }
+
+    void creationTime_mustBeIsoText()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 await(FileManager::createOrderDirectory("Acme", "1", "Buyer", "03.12.2026", "")));
+        QVERIFY(!QFileInfo::exists(m_root + "/Orders/Acme"));
+    }
+
+    void formatDate_data()
+    {
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("minutes") << "2026-12-03T14:05"
+                                 << "14.05-03-12-2026";
+        QTest::newRow("milliseconds") << "2026-12-03T14:05:59.123"
+                                      << "14.05-03-12-2026";
+        QTest::newRow("microseconds") << "2024-03-01T09:07:00.000123"
+                                      << "09.07-01-03-2024";
+        QTest::newRow("utc") << "2026-01-02T03:04:05Z"
+                             << "03.04-02-01-2026";
+        QTest::newRow("offset") << "2026-01-02T03:04:05+02:00"
+                                << "01.04-02-01-2026";
+        QTest::newRow("year as is") << "0987-06-05T04:03"
+                                    << "04.03-05-06-987";
+    }
+
+    void formatDate()
+    {
+        QFETCH(QString, iso);
+        QFETCH(QString, expected);
+        QCOMPARE(FileManager::formatDate(iso), expected);
+    }
+
+    void formatDate_refusesOtherTexts()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FileManager::formatDate(QStringLiteral("yesterday")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FileManager::formatDate(QString()));
+    }
+
+    // Names typed by the user become single folder names inside the catalog, or are refused.
+    void unsafeNames_data()
+    {
+        QTest::addColumn<QString>("setting"); // the setting to write first, "" for none
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("orderer");
+        QTest::addColumn<QString>("workFolder"); // relative to the root; empty: refused
+        const QString stamp = QStringLiteral("_14.05-03-12-2026");
+        QTest::newRow("separators in the client") << ""
+                                                  << ""
+                                                  << "A/B\\C:D"
+                                                  << "Buyer"
+                                                  << "Orders/A-B-C-D/A-B-C-D.7/Buyer" + stamp;
+        QTest::newRow("control characters") << ""
+                                            << ""
+                                            << "Ac\u0001me\n"
+                                            << "Bu\tyer"
+                                            << "Orders/Acme/Acme.7/Buyer" + stamp;
+        QTest::newRow("client ..") << ""
+                                   << ""
+                                   << ".."
+                                   << "Buyer"
+                                   << "";
+        QTest::newRow("client ../..") << ""
+                                      << ""
+                                      << "../.."
+                                      << "Buyer"
+                                      << "Orders/..-../..-.7/Buyer" + stamp;
+        QTest::newRow("client only dots and blanks") << ""
+                                                     << ""
+                                                     << ". . "
+                                                     << "Buyer"
+                                                     << "";
+        QTest::newRow("empty client") << ""
+                                      << ""
+                                      << ""
+                                      << "Buyer"
+                                      << "";
+        QTest::newRow("orderer climbing out") << ""
+                                              << ""
+                                              << "Acme"
+                                              << "../../../evil"
+                                              << "Orders/Acme/Acme.7/..-..-..-evil" + stamp;
+        QTest::newRow("catalog ..") << "catalog_name"
+                                    << ".."
+                                    << "Acme"
+                                    << "Buyer"
+                                    << "";
+        QTest::newRow("catalog with a separator") << "catalog_name"
+                                                  << "../Orders"
+                                                  << "Acme"
+                                                  << "Buyer"
+                                                  << "..-Orders/Acme/Acme.7/Buyer" + stamp;
+        QTest::newRow("custom folder climbing out") << "custom_directories"
+                                                    << "Finals,../../out"
+                                                    << "Acme"
+                                                    << "Buyer"
+                                                    << "";
+        QTest::newRow("custom folder .") << "custom_directories"
+                                         << "./Print"
+                                         << "Acme"
+                                         << "Buyer"
+                                         << "";
+        QTest::newRow("custom folder from the root") << "custom_directories"
+                                                     << "/etc/cron.d"
+                                                     << "Acme"
+                                                     << "Buyer"
+                                                     << "Orders/Acme/Acme.7/Buyer" + stamp;
+        QTest::newRow("custom folder with a drive") << "custom_directories"
+                                                    << "C:\\Temp"
+                                                    << "Acme"
+                                                    << "Buyer"
+                                                    << "Orders/Acme/Acme.7/Buyer" + stamp;
+    }
+
+    void unsafeNames()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        QFETCH(QString, client);
+        QFETCH(QString, orderer);
+        QFETCH(QString, workFolder);
+        if (!setting.isEmpty())
+            setSetting(setting, value);
+        QDir().mkpath(m_root);
+        if (workFolder.isEmpty()) {
+            try {
+                createOrder(client, orderer);
+                QFAIL("the name should have been refused");
+            } catch (const FileSystemError &error) {
+                QVERIFY2(error.text().startsWith(QStringLiteral("Invalid folder name for ")), qPrintable(error.text()));
+            }
+            QCOMPARE(treeOf(m_base + "/root").filter(QStringLiteral("Buyer")), QStringList());
+        } else {
+            QCOMPARE(createOrder(client, orderer), m_root + "/" + workFolder);
+        }
+        // Nothing was made beside the root.
+        QCOMPARE(QDir(m_base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"db", "root"}));
+        for (const QString &entry : treeOf(m_root))
+            QVERIFY2(!entry.contains(QStringLiteral("cron.d")) || entry.startsWith("Orders/Acme/Acme.7/"),
+                     qPrintable(entry));
+    }
+
+    void customFolders_keepTheirNestingInsideTheOrder()
+    {
+        setSetting(QStringLiteral("custom_directories"), QStringLiteral("/etc/cron.d,C:\\Temp"));
+        createOrder();
+        QCOMPARE(treeOf(m_root + "/Orders/Acme/Acme.7"),
+                 (QStringList{"Buyer_14.05-03-12-2026", "C-", "C-/Temp", "etc", "etc/cron.d"}));
+    }
+
+    void normalizeForComparison_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Polish") << "Łódź"
+                                << "lodz";
+        QTest::newRow("capitals") << "LODZ"
+                                  << "lodz";
+        QTest::newRow("plain") << "Lodz"
+                               << "lodz";
+        QTest::newRow("western") << "ÀÉÎÕÜÑÇŸ àéîõüñçÿ"
+                                 << "aeiouncy aeiouncy";
+        QTest::newRow("combining marks") << "Be\u0301zier\u0328 u\u0308"
+                                         << "bezier u";
+        QTest::newRow("marks kept") << "a\u0305\u0306"
+                                    << "a\u0305\u0306";
+        QTest::newRow("other letters") << "ßØ"
+                                       << "ßø";
+    }
+
+    void normalizeForComparison()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(FileManager::normalizeForComparison(text), expected);
+    }
+
+    void copyDirectory_skipsThePrefixAtEveryDepth()
+    {
+        const QString source = m_base + "/source";
+        const QString target = m_base + "/target";
+        writeFile(source + "/brief.pdf", "new");
+        writeFile(source + "/buyer_12.00-01-01-2026/work.psd", "w");
+        writeFile(source + "/Büyer copy/x.txt", "x");
+        writeFile(source + "/Finals/Buyer_old/y.txt", "y");
+        writeFile(source + "/Finals/print.pdf", "p");
+        writeFile(source + "/.hidden", "h");
+        QVERIFY(QFile::link(source + "/brief.pdf", source + "/link.pdf"));
+        writeFile(target + "/brief.pdf", "old");
+
+        await(FileManager::copyDirectory(source, target, QStringLiteral("Buyer")));
+        QCOMPARE(treeOf(target), (QStringList{".hidden*", "Finals", "Finals/print.pdf*", "brief.pdf*"}));
+        QFile copied(target + "/brief.pdf");
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray("new"));
+
+        await(FileManager::copyDirectory(source, m_base + "/empty/nested", QString()));
+        QCOMPARE(treeOf(m_base + "/empty"), QStringList{"nested"});
+    }
+
+    void copyDirectory_missingSourceNamesIt()
+    {
+        const QString source = m_base + "/nowhere";
+        try {
+            await(FileManager::copyDirectory(source, m_base + "/target", QStringLiteral("x")));
+            QFAIL("a missing source should raise");
+        } catch (const FileSystemError &error) {
+            QCOMPARE(error.text(), QStringLiteral("Folder źródłowy nie istnieje: ") + source);
+        }
+        QVERIFY(!QFileInfo::exists(m_base + "/target"));
+    }
+
+    void markParentDirectoryAsDeleted_leavesAMissingPathAlone()
+    {
+        QDir().mkpath(m_root);
+        FileManager::markParentDirectoryAsDeleted(m_root + "/Orders/Acme/Acme.1/Buyer_x");
+        QCOMPARE(treeOf(m_root), QStringList());
+        const QString work = createOrder();
+        FileManager::markParentDirectoryAsDeleted(work);
+        QVERIFY(QFileInfo(m_root + "/Orders/Acme/Acme.7_DELETED/Buyer_14.05-03-12-2026").isDir());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestFileManager)
+#include "tst_file_manager.moc"

@@ -1,0 +1,227 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/stores/order_queries.h"
+#include "tests/support/await.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::SqliteFile;
+
+namespace {
+QStringList column(const engine::Rows &rows, const QString &name)
+{
+    QStringList values;
+    for (const engine::Row &row : rows)
+        values << row.value(name).toString();
+    return values;
+}
+
+QStringList sortedIds(const QVariant &joined)
+{
+    QStringList ids = joined.toString().split(QLatin1Char(','));
+    ids.sort();
+    return ids;
+}
+
+QDateTime at(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
+}
+} // namespace
+
+class TestOrderQueries : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_folder;
+
+    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    static OrderQueries &queries() { return DatabaseHelper::instance().orderQueries(); }
+
+    void addClient(qint64 id, const QString &name = QStringLiteral("Atelier"))
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa, directory_path) VALUES (%1, '%2', '/k/%2')")
+                        .arg(id)
+                        .arg(name));
+    }
+    void addOrder(qint64 id, qint64 clientId, const QString &date, int number = 1,
+                  const QString &description = QStringLiteral("Ulotka"), const QString &orderer = QStringLiteral("Ewa"),
+                  int deleted = 0)
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, numer_zlecenia, "
+                                   "opis_zlecenia, nazwisko_osoby_zamawiajacej, is_deleted, total_cost) "
+                                   "VALUES (%1, %2, '%3', %4, '%5', '%6', %7, 120.5)")
+                        .arg(id)
+                        .arg(clientId)
+                        .arg(date)
+                        .arg(number)
+                        .arg(description, orderer)
+                        .arg(deleted));
+    }
+    void addSession(const QString &table, qint64 id, qint64 orderId, const QString &date = QStringLiteral("2024-03-01"))
+    {
+        file().exec(QStringLiteral("INSERT INTO %1 (id, zlecenie_id, data_sesji) VALUES (%2, %3, '%4')")
+                        .arg(table)
+                        .arg(id)
+                        .arg(orderId)
+                        .arg(date));
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = QDir::tempPath() + QStringLiteral("/queries%1").arg(++m_counter);
+        DatabaseHelper::instance().resetForTests();
+        DatabaseHelper::instance().setDatabasePath(m_folder);
+        await(DatabaseHelper::instance().database());
+        addClient(1);
+    }
+
+    void paging_givesFiftyToAPageNewestFirst()
+    {
+        file().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                                   "INSERT INTO zlecenie (id, klient_id, data_zlecenia, numer_zlecenia, is_deleted) "
+                                   "SELECT i, 1, printf('2024-01-01T00:00:00.%03d', i), i, 0 FROM n"));
+        addOrder(500, 1, QStringLiteral("2030-01-01T00:00:00.000"), 500, QStringLiteral("x"), QStringLiteral("y"), 1);
+
+        const engine::Rows first = await(queries().getOrdersByClientIdPaginated(1, 0));
+        QCOMPARE(first.size(), 50);
+        QCOMPARE(first.first().value(QStringLiteral("id")).toInt(), 120);
+        QCOMPARE(first.last().value(QStringLiteral("id")).toInt(), 71);
+        QCOMPARE(await(queries().getOrdersByClientIdPaginated(1, 1)).size(), 50);
+        const engine::Rows third = await(queries().getOrdersByClientIdPaginated(1, 2));
+        QCOMPARE(third.size(), 20);
+        QCOMPARE(third.last().value(QStringLiteral("id")).toInt(), 1);
+        QVERIFY(await(queries().getOrdersByClientIdPaginated(1, 3)).isEmpty());
+        QCOMPARE(await(queries().getTotalOrdersByClientAndDateRange(1, std::nullopt, std::nullopt)), 120);
+    }
+
+    void paging_joinsTheSessionIdsOfEachOrder()
+    {
+        addOrder(7, 1, QStringLiteral("2024-03-01T10:00:00.000"));
+        addOrder(8, 1, QStringLiteral("2024-03-02T10:00:00.000"));
+        addOrder(9, 2, QStringLiteral("2024-03-02T10:00:00.000")); // client row missing: not listed
+        addSession(QStringLiteral("sesje_poprawkowe"), 1, 7);
+        addSession(QStringLiteral("sesje_poprawkowe"), 2, 7);
+        for (int id = 1; id <= 3; ++id)
+            addSession(QStringLiteral("sesje_pracy"), id, 7);
+
+        const engine::Rows rows = await(queries().getOrdersByClientIdPaginated(1, 0));
+        QCOMPARE(column(rows, QStringLiteral("id")), (QStringList{QStringLiteral("8"), QStringLiteral("7")}));
+        QVERIFY(rows.first().value(QStringLiteral("workSessions")).isNull());
+        QVERIFY(rows.first().value(QStringLiteral("correctionSessions")).isNull());
+        const engine::Row &order = rows.last();
+        QCOMPARE(sortedIds(order.value(QStringLiteral("correctionSessions"))),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(sortedIds(order.value(QStringLiteral("workSessions"))),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        QCOMPARE(order.value(QStringLiteral("klient_nazwa")).toString(), QStringLiteral("Atelier"));
+        QVERIFY(!order.contains(QStringLiteral("notatka")));
+
+        const auto work = await(queries().getWorkSessionsForOrders(QList<qint64>{7, 8}));
+        QCOMPARE(work.keys(), QList<qint64>{7});
+        QCOMPARE(work.value(7).size(), 3);
+        QCOMPARE(await(queries().getCorrectionSessionsForOrders(QList<qint64>{7})).value(7).size(), 2);
+        QVERIFY(await(queries().getWorkSessionsForOrders({})).isEmpty());
+        QCOMPARE(await(queries().getCorrectionSessions(7)).size(), 2);
+        QVERIFY(await(queries().getWorkSessions(8)).isEmpty());
+    }
+
+    void range_includesTheWholeLastDay()
+    {
+        addOrder(1, 1, QStringLiteral("2024-03-04T23:59:59.999"));
+        addOrder(2, 1, QStringLiteral("2024-03-05T00:00:00.000"));
+        addOrder(3, 1, QStringLiteral("2024-03-06T23:59:00.000"));
+        addOrder(4, 1, QStringLiteral("2024-03-07T00:00:00.000"));
+        addOrder(5, 1, QStringLiteral("2024-03-06T12:00:00.000"), 5, QStringLiteral("x"), QStringLiteral("y"), 1);
+
+        const OrderQueries::DateRange range{at(5, 0), at(6, 10)};
+        const QStringList expected{QStringLiteral("3"), QStringLiteral("2")};
+        QCOMPARE(column(await(queries().getOrdersByClientIdPaginated(1, 0, range)), QStringLiteral("id")), expected);
+        QCOMPARE(column(await(queries().searchOrders(1, QString(), range)), QStringLiteral("id")), expected);
+        QCOMPARE(await(queries().getTotalOrdersByClientAndDateRange(1, at(5, 0), at(6, 10))), 2);
+        // Only both ends make a range.
+        QCOMPARE(await(queries().getTotalOrdersByClientAndDateRange(1, at(5, 0), std::nullopt)), 4);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("digits") << QStringLiteral("12")
+                                << QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
+                                               QStringLiteral("1")};
+        QTest::newRow("capitals, Polish letters") << QStringLiteral("ŻÓŁTA") << QStringList{QStringLiteral("5")};
+        QTest::newRow("orderer") << QStringLiteral("ŚLIWA") << QStringList{QStringLiteral("6")};
+        QTest::newRow("diacritics count") << QStringLiteral("zolta") << QStringList();
+        QTest::newRow("not trimmed") << QStringLiteral("teczka ") << QStringList();
+        QTest::newRow("empty") << QString()
+                               << QStringList{QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("4"),
+                                              QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")};
+    }
+
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, ids);
+        addOrder(1, 1, QStringLiteral("2024-03-01T10:00:00.000"), 12);
+        addOrder(2, 1, QStringLiteral("2024-03-02T10:00:00.000"), 112);
+        addOrder(3, 1, QStringLiteral("2024-03-03T10:00:00.000"), 3, QStringLiteral("Plakat 120x80"));
+        addOrder(4, 1, QStringLiteral("2024-03-04T10:00:00.000"), 4, QStringLiteral("Teczka"),
+                 QStringLiteral("Pokój 12"));
+        addOrder(5, 1, QStringLiteral("2024-03-05T10:00:00.000"), 5, QStringLiteral("żółta teczka"));
+        addOrder(6, 1, QStringLiteral("2024-03-06T10:00:00.000"), 6, QStringLiteral("Logo"), QStringLiteral("Śliwa"));
+        addOrder(7, 1, QStringLiteral("2024-03-07T10:00:00.000"), 12, QStringLiteral("12"), QStringLiteral("12"), 1);
+        file().exec(QStringLiteral("UPDATE zlecenie SET numer_zlecenia = NULL WHERE id = 6"));
+
+        QCOMPARE(column(await(queries().searchOrders(1, query)), QStringLiteral("id")), ids);
+    }
+
+    void lookups_answerTheirFallbacks()
+    {
+        addOrder(1, 1, QStringLiteral("2024-03-01T10:00:00.000"));
+        addOrder(2, 1, QStringLiteral("2023-01-01T08:30:00.000"), 2, QStringLiteral("x"), QStringLiteral("y"), 1);
+        addOrder(3, 1, QStringLiteral("2024-03-03T10:00:00.000"), 3);
+        addSession(QStringLiteral("sesje_poprawkowe"), 1, 1, QStringLiteral("2024-03-09"));
+        addSession(QStringLiteral("sesje_poprawkowe"), 2, 1, QStringLiteral("2024-03-02"));
+        file().exec(QStringLiteral("UPDATE zlecenie SET total_cost = NULL WHERE id = 3"));
+
+        const engine::Row client = await(queries().getClientNameByOrderId(1));
+        QCOMPARE(client.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Atelier"));
+        QCOMPARE(client.value(QStringLiteral("directory_path")).toString(), QStringLiteral("/k/Atelier"));
+        QCOMPARE(client.value(QStringLiteral("is_deleted")).toInt(), 0);
+        const engine::Row unknown = await(queries().getClientNameByOrderId(99));
+        QCOMPARE(unknown.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Nieznany klient"));
+        QVERIFY(!unknown.contains(QStringLiteral("directory_path")));
+
+        const engine::Row range = await(queries().getOrderDateRange(1));
+        QCOMPARE(range.value(QStringLiteral("start")).toString(), QStringLiteral("2024-03-02"));
+        QCOMPARE(range.value(QStringLiteral("end")).toString(), QStringLiteral("2024-03-09"));
+        const engine::Row none = await(queries().getOrderDateRange(3));
+        QCOMPARE(none.value(QStringLiteral("start")).toString(), QStringLiteral("N/A"));
+        QCOMPARE(none.value(QStringLiteral("end")).toString(), QStringLiteral("N/A"));
+
+        QCOMPARE(await(queries().getTotalCostByOrderId(1)), 120.5);
+        QCOMPARE(await(queries().getTotalCostByOrderId(2)), 0.0);
+        QCOMPARE(await(queries().getTotalCostByOrderId(3)), 0.0);
+        QCOMPARE(await(queries().getTotalCostByOrderId(99)), 0.0);
+
+        QCOMPARE(await(queries().getOldestOrderDate()), QDateTime(QDate(2023, 1, 1), QTime(8, 30)));
+        const engine::Rows shortList = await(queries().getOrdersForClient(1));
+        QCOMPARE(column(shortList, QStringLiteral("id")), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+        QCOMPARE(shortList.first().keys(), (QStringList{QStringLiteral("id"), QStringLiteral("numer_zlecenia"),
+                                                        QStringLiteral("opis_zlecenia")}));
+    }
+
+    void oldestOrderDate_withoutOrders()
+    {
+        QCOMPARE(await(queries().getOldestOrderDate()), QDateTime(QDate(2023, 5, 16), QTime(0, 0)));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrderQueries)
+#include "tst_order_queries.moc"

@@ -1,0 +1,304 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/storage/file_manager.h"
+#include "app/data/stores/order_store.h"
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/method_channel.h"
+#include "engine/db/database_error.h"
+#include "engine/time/clock.h"
+#include "tests/support/await.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::SqliteFile;
+
+namespace {
+class FixedClock final : public engine::Clock {
+public:
+    QDateTime now() const override { return m_now; }
+    QDateTime m_now{QDate(2024, 3, 5), QTime(14, 7, 9, 123)};
+};
+
+QCoro::Task<std::shared_ptr<engine::Database>> helperDatabase()
+{
+    return DatabaseHelper::instance().database();
+}
+} // namespace
+
+class TestOrderStore : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_folder;
+    FixedClock m_clock;
+    // A messenger of the test's own: no reminders handler unless a test sets one.
+    std::unique_ptr<engine::BinaryMessenger> m_messenger;
+    std::unique_ptr<OrderStore> m_store;
+
+    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    QString column(qint64 id, const QString &name) const
+    {
+        return file().scalar(QStringLiteral("SELECT %1 FROM zlecenie WHERE id = %2").arg(name).arg(id));
+    }
+    qint64 addOrder(qint64 clientId = 1, const QString &folder = QString(),
+                    const std::optional<QString> &deadline = std::nullopt)
+    {
+        const int number = await(m_store->getNextOrderNumber(clientId));
+        return await(m_store->insertOrder(clientId, QStringLiteral("Ewa"), QStringLiteral("Ulotka"),
+                                          QStringLiteral("2024-03-01T10:00:00.000"), number, 250.0, folder, deadline));
+    }
+
+    // The orders tree of the test lives beside its database: root = the test's folder, catalog "Orders".
+    void useCatalogIn(const QString &root)
+    {
+        await(DatabaseHelper::instance().insertOrUpdateSetting(QStringLiteral("directory_path"), root));
+    }
+
+private slots:
+    void initTestCase() { engine::Clock::setInstance(&m_clock); }
+    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
+
+    void init()
+    {
+        m_folder = QDir::tempPath() + QStringLiteral("/orders%1").arg(++m_counter);
+        DatabaseHelper::instance().resetForTests();
+        DatabaseHelper::instance().setDatabasePath(m_folder);
+        await(DatabaseHelper::instance().database());
+        m_messenger = std::make_unique<engine::BinaryMessenger>();
+        m_store = std::make_unique<OrderStore>(helperDatabase, *m_messenger);
+    }
+
+    void newOrder_hasItsDefaults()
+    {
+        const qint64 id = addOrder(1, QStringLiteral("/w"), QStringLiteral("2024-04-01T12:00:00.000"));
+        QCOMPARE(
+            file().rows(
+                QStringLiteral("SELECT klient_id, nazwisko_osoby_zamawiajacej, opis_zlecenia, data_zlecenia, cena, "
+                               "ilosc_sesji_poprawkowych, ocena_zlecenia, numer_zlecenia, sciezka_katalogu, deadline, "
+                               "last_deadline, notatka, is_closed, is_deleted, is_finish, to_accept, total_cost, "
+                               "included_in_statement, to_accept_date FROM zlecenie WHERE id = %1")
+                    .arg(id)),
+            QStringList{QStringLiteral("1|Ewa|Ulotka|2024-03-01T10:00:00.000|NULL|0|5|1|/w|"
+                                       "2024-04-01T12:00:00.000|NULL|NULL|0|0|0|0|250.0|0|NULL")});
+        QCOMPARE(column(addOrder(2), QStringLiteral("deadline")), QStringLiteral("NULL"));
+    }
+
+    void numbering_countsDeletedOrdersAndNeverReusesANumber()
+    {
+        QCOMPARE(await(m_store->getNextOrderNumber(1)), 1);
+        addOrder();
+        const qint64 second = addOrder();
+        addOrder();
+        addOrder(2);
+        QCOMPARE(await(m_store->deleteOrder(second)), 1);
+        QCOMPARE(await(m_store->getNextOrderNumber(1)), 4);
+        QCOMPARE(column(addOrder(), QStringLiteral("numer_zlecenia")), QStringLiteral("4"));
+        QCOMPARE(column(second, QStringLiteral("is_deleted")), QStringLiteral("1"));
+        QCOMPARE(await(m_store->deleteOrder(99)), 0);
+    }
+
+    void singleColumnUpdates_writeOnlyTheirOrder()
+    {
+        const qint64 id = addOrder();
+        const qint64 other = addOrder();
+        await(m_store->updateOrderNote(id, QStringLiteral("zadzwonić")));
+        await(m_store->updateOrderStatus(id, true));
+        await(m_store->updateOrderRating(id, 2));
+        await(m_store->updateOrderDeadline(id, QStringLiteral("2024-05-01T09:00:00.000")));
+        await(m_store->markOrdersIncludedInStatement({id, other}));
+        await(m_store->updateOrderStatementInclusion(other));
+        const QString columns =
+            QStringLiteral("notatka, is_closed, ocena_zlecenia, deadline, last_deadline, included_in_statement");
+        QCOMPARE(file().rows(QStringLiteral("SELECT %1 FROM zlecenie ORDER BY id").arg(columns)),
+                 (QStringList{QStringLiteral("zadzwonić|1|2|2024-05-01T09:00:00.000|2024-05-01T09:00:00.000|1"),
+                              QStringLiteral("NULL|0|5|NULL|NULL|0")}));
+
+        await(m_store->updateOrderStatus(id, false));
+        QCOMPARE(column(id, QStringLiteral("is_closed")), QStringLiteral("0"));
+    }
+
+    void toAccept_stampsTheTimeAndKeepsItWhenTakenBack()
+    {
+        const qint64 id = addOrder();
+        await(m_store->updateToAcceptStatus(id, true));
+        QCOMPARE(column(id, QStringLiteral("to_accept || ' ' || to_accept_date")),
+                 QStringLiteral("1 2024-03-05T14:07:09.123"));
+        m_clock.m_now = m_clock.m_now.addDays(1);
+        await(m_store->updateToAcceptStatus(id, false));
+        QCOMPARE(column(id, QStringLiteral("to_accept || ' ' || to_accept_date")),
+                 QStringLiteral("0 2024-03-05T14:07:09.123"));
+    }
+
+    void markOrdersIncludedInStatement_withNoIdsLeavesTheDatabaseAlone()
+    {
+        int requests = 0;
+        OrderStore store([&requests] {
+            ++requests;
+            return DatabaseHelper::instance().database();
+        });
+        await(store.markOrdersIncludedInStatement({}));
+        QCOMPARE(requests, 0);
+    }
+
+    void update_writesTheRowsColumns()
+    {
+        const qint64 id = addOrder();
+        engine::Row row{{QStringLiteral("id"), id},
+                        {QStringLiteral("total_cost"), 99.5},
+                        {QStringLiteral("opis_zlecenia"), QStringLiteral("x'); DROP TABLE klient; --")}};
+        QCOMPARE(await(m_store->update(row)), 1);
+        QCOMPARE(column(id, QStringLiteral("total_cost || '|' || opis_zlecenia")),
+                 QStringLiteral("99.5|x'); DROP TABLE klient; --"));
+        row.insert(QStringLiteral("id"), 99);
+        QCOMPARE(await(m_store->update(row)), 0);
+    }
+
+    void deadlineToNull_keepsThePreviousDeadline_data()
+    {
+        QTest::addColumn<QString>("deadline"); // null: NULL
+        QTest::addColumn<QString>("lastDeadline");
+        QTest::addColumn<QString>("given"); // null: not given
+        QTest::addColumn<QString>("expectedLast");
+        QTest::newRow("current deadline") << "2024-06-01"
+                                          << "2024-05-01" << QString() << "2024-06-01";
+        QTest::newRow("already cleared") << QString() << "2024-05-01" << QString() << "2024-05-01";
+        QTest::newRow("never set") << QString() << QString() << QString() << "NULL";
+        QTest::newRow("given") << "2024-06-01" << QString() << "2024-07-01"
+                               << "2024-07-01";
+    }
+
+    void deadlineToNull_keepsThePreviousDeadline()
+    {
+        QFETCH(QString, deadline);
+        QFETCH(QString, lastDeadline);
+        QFETCH(QString, given);
+        QFETCH(QString, expectedLast);
+        const qint64 id = addOrder();
+        const auto sqlText = [](const QString &v) { return v.isNull() ? QStringLiteral("NULL") : "'" + v + "'"; };
+        file().exec(QStringLiteral("UPDATE zlecenie SET deadline = %1, last_deadline = %2")
+                        .arg(sqlText(deadline), sqlText(lastDeadline)));
+
+        await(m_store->updateDeadlineToNull(id, given.isNull() ? std::nullopt : std::optional(given)));
+        QCOMPARE(column(id, QStringLiteral("deadline")), QStringLiteral("NULL"));
+        QCOMPARE(column(id, QStringLiteral("last_deadline")), expectedLast);
+    }
+
+    void deadlineToNull_removesTheReminderAndToleratesAMissingHandler()
+    {
+        const qint64 id = addOrder();
+        await(m_store->updateDeadlineToNull(99)); // no handler, unknown order: still succeeds
+
+        QVariant received;
+        engine::MethodChannel host(QStringLiteral("com.quorvel/reminders"), *m_messenger);
+        host.setMethodCallHandler([&received](engine::MethodCall call) -> QCoro::Task<QVariant> {
+            if (call.method == QStringLiteral("removeReminder"))
+                received = call.arguments;
+            co_return QVariant();
+        });
+        await(m_store->updateDeadlineToNull(id));
+        QCOMPARE(received.toMap().value(QStringLiteral("orderId")).toLongLong(), id);
+    }
+
+    void deadlineToNull_passesADatabaseFailureOn()
+    {
+        const qint64 id = addOrder(1, QString(), QStringLiteral("2024-06-01"));
+        file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON zlecenie "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        QVERIFY_THROWS_EXCEPTION(engine::DatabaseError, await(m_store->updateDeadlineToNull(id)));
+    }
+
+    void deleteOrder_renamesTheOrderFolderWhenItIsThere()
+    {
+        useCatalogIn(m_folder);
+        const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
+        QVERIFY(QDir().mkpath(work));
+        const qint64 id = addOrder(1, work);
+        QCOMPARE(await(m_store->deleteOrder(id)), 1);
+        QVERIFY(QFileInfo(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED/Ewa_2024")).isDir());
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka")));
+
+        // A folder that is gone does not stop the delete.
+        const qint64 gone = addOrder(1, m_folder + QStringLiteral("/Orders/Acme/2 Gone/Ewa_2024"));
+        QCOMPARE(await(m_store->deleteOrder(gone)), 1);
+        QCOMPARE(column(gone, QStringLiteral("is_deleted")), QStringLiteral("1"));
+    }
+
+    void deleteOrder_failingRenameLeavesTheOrder()
+    {
+        useCatalogIn(m_folder);
+        const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED")));
+        const qint64 id = addOrder(1, work);
+        QVERIFY_THROWS_EXCEPTION(FileSystemError, await(m_store->deleteOrder(id)));
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("0"));
+        QVERIFY(QFileInfo(work).isDir());
+    }
+
+    void deleteOrder_makesAMissingFolderAgainAndMarksIt()
+    {
+        useCatalogIn(m_folder);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Acme')"));
+        const qint64 id = addOrder(1, m_folder + QStringLiteral("/Orders/Acme/removed by hand/Ewa_x"));
+        QCOMPARE(await(m_store->deleteOrder(id)), 1);
+        QVERIFY(QFileInfo(m_folder + QStringLiteral("/Orders/Acme/Acme.1_DELETED/Ewa_10.00-01-03-2024")).isDir());
+        QCOMPARE(column(id, QStringLiteral("sciezka_katalogu")),
+                 m_folder + QStringLiteral("/Orders/Acme/Acme.1/Ewa_10.00-01-03-2024"));
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
+    }
+
+    void deleteOrder_withoutAClientNameOnlyMarksTheRow()
+    {
+        useCatalogIn(m_folder);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, '')"));
+        const qint64 id = addOrder(1, m_folder + QStringLiteral("/Orders/gone/Ewa_x"));
+        QCOMPARE(await(m_store->deleteOrder(id)), 1);
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/Orders")));
+    }
+
+    void deleteOrder_leavesAFolderOutsideTheCatalogAlone_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("another folder") << QStringLiteral("/elsewhere/Acme/1 Ulotka/Ewa_2024");
+        QTest::newRow("climbing out") << QStringLiteral("/Orders/Acme/../../elsewhere/1 Ulotka/Ewa_2024");
+        QTest::newRow("a client folder") << QStringLiteral("/Orders/Acme/Ewa_2024");
+    }
+
+    void deleteOrder_leavesAFolderOutsideTheCatalogAlone()
+    {
+        QFETCH(QString, work);
+        useCatalogIn(m_folder);
+        const QString stored = m_folder + work;
+        QVERIFY(QDir().mkpath(stored));
+        const qint64 id = addOrder(1, stored);
+        QCOMPARE(await(m_store->deleteOrder(id)), 1);
+        QVERIFY(QFileInfo(stored).isDir());
+        QCOMPARE(QDir(QFileInfo(QFileInfo(stored).absolutePath()).absolutePath())
+                     .entryList(QStringList() << QStringLiteral("*_DELETED"), QDir::Dirs),
+                 QStringList());
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
+    }
+
+    void directoryMetadata_joinsTheClient()
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Acme')"));
+        const qint64 id = addOrder(1, QStringLiteral("/w"));
+        const qint64 orphan = addOrder(2);
+        const std::optional<engine::Row> metadata = await(m_store->getOrderDirectoryMetadata(id));
+        QVERIFY(metadata);
+        QCOMPARE(metadata->keys(),
+                 (QStringList{"data_zlecenia", "id", "klient_id", "klient_nazwa", "nazwisko_osoby_zamawiajacej",
+                              "numer_zlecenia", "opis_zlecenia", "sciezka_katalogu"}));
+        QCOMPARE(metadata->value(QStringLiteral("klient_nazwa")).toString(), QStringLiteral("Acme"));
+        QCOMPARE(metadata->value(QStringLiteral("id")).toLongLong(), id);
+        QCOMPARE(await(m_store->getOrderDirectoryMetadata(orphan)), std::nullopt);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrderStore)
+#include "tst_order_store.moc"

@@ -1,0 +1,443 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/storage/storage_health_service.h"
+#include "app/l10n/s.h"
+#include "app/orders/new_order/add_order_screen.h"
+#include "app/orders/new_order/client_rating_display.h"
+#include "app/orders/new_order/client_rating_warning.h"
+#include "app/orders/order_creator.h"
+#include "app/platform/finder_utils.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/ui/widgets/match_highlight_delegate.h"
+#include "app/ui/widgets/star_rating.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/test_environment.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using tests::await;
+
+namespace {
+engine::Rows orderers(const QStringList &names)
+{
+    engine::Rows rows;
+    for (int i = 0; i < names.size(); ++i)
+        rows.append(engine::Row{{"id", i + 1}, {"nazwisko", names.at(i)}});
+    return rows;
+}
+
+QStringList namesOf(const engine::Rows &rows)
+{
+    QStringList names;
+    for (const engine::Row &row : rows)
+        names.append(row.value("nazwisko").toString());
+    return names;
+}
+} // namespace
+
+class TestAddOrderScreen : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_base;
+    std::unique_ptr<engine::Preferences> m_preferences;
+    std::unique_ptr<AppContext> m_context;
+
+    DatabaseHelper &db() { return DatabaseHelper::instance(); }
+    qint64 addClient(const QString &name, bool hidden = false)
+    {
+        await(db().clients().insertClient(name, QString(), QString()));
+        auto connection = await(db().database());
+        const engine::Rows rows = await(
+            connection->rawQuery(QStringLiteral("SELECT id FROM klient WHERE nazwa = ?"), QVariantList() << name));
+        const qint64 id = rows.first().value("id").toLongLong();
+        if (hidden)
+            await(db().clients().updateClientVisibility(id, true));
+        return id;
+    }
+    int orderCount()
+    {
+        auto connection = await(db().database());
+        return await(connection->rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM zlecenie")))
+            .first()
+            .value("n")
+            .toInt();
+    }
+    void addRatedOrder(qint64 clientId, int number, const QVariant &rating)
+    {
+        await(
+            db().orders().insertOrder(clientId, "Bob", "x", "2026-01-01T10:00:00.000", number, 0, "/x", std::nullopt));
+        auto connection = await(db().database());
+        await(connection->rawUpdate(QStringLiteral("UPDATE zlecenie SET ocena_zlecenia = ? WHERE numer_zlecenia = ?"),
+                                    QVariantList() << rating << number));
+    }
+    std::unique_ptr<AddOrderScreen> shownScreen()
+    {
+        auto screen = std::make_unique<AddOrderScreen>();
+        screen->resize(400, 640);
+        screen->show();
+        await(screen->initialLoad());
+        return screen;
+    }
+
+private slots:
+    void init()
+    {
+        m_base = QDir::tempPath() + QStringLiteral("/form%1").arg(++m_counter);
+        m_preferences = std::make_unique<engine::Preferences>(m_base + QStringLiteral("/preferences.ini"));
+        engine::Preferences::setInstanceForTests(m_preferences.get());
+        db().resetForTests();
+        db().setDatabasePath(m_base + QStringLiteral("/db"));
+        StorageHealthService::instance().resetForTests();
+        await(db().insertOrUpdateSetting(QStringLiteral("directory_path"), m_base + QStringLiteral("/root")));
+        await(db().insertOrUpdateSetting(QStringLiteral("open_folder_after_order_creation"), QStringLiteral("false")));
+        m_context = std::make_unique<AppContext>();
+        FinderUtils::setFolderOpenerForTests([](const QString &) { return true; });
+    }
+    void cleanup()
+    {
+        FinderUtils::setFolderOpenerForTests({});
+        m_context.reset();
+        engine::Preferences::setInstanceForTests(nullptr);
+    }
+
+    void ordererSuggestions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty: all in order") << "  " << QStringList{"Bob", "Anna", "Jan"};
+        QTest::newRow("matches first") << "an" << QStringList{"Anna", "Jan", "Bob"};
+        QTest::newRow("any case, trimmed") << " AN " << QStringList{"Anna", "Jan", "Bob"};
+        QTest::newRow("no match keeps all") << "zz" << QStringList{"Bob", "Anna", "Jan"};
+    }
+    void ordererSuggestions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(namesOf(AddOrderScreen::ordererSuggestions(orderers({"Bob", "Anna", "Jan"}), text)), expected);
+    }
+
+    void ordererMatching()
+    {
+        const engine::Rows rows = orderers({"Bob", "Anna"});
+        QCOMPARE(AddOrderScreen::ordererMatching(rows, " aNNa "), 2);
+        QCOMPARE(AddOrderScreen::ordererMatching(rows, "Ann"), std::nullopt);
+        QCOMPARE(AddOrderScreen::ordererMatching(rows, ""), std::nullopt);
+    }
+
+    void descriptionSuggestions()
+    {
+        const QStringList history{"Logo Acme", "Poster", "logo v2"};
+        QCOMPARE(AddOrderScreen::descriptionSuggestions(history, ""), history);
+        QCOMPARE(AddOrderScreen::descriptionSuggestions(history, " LOGO"), (QStringList{"Logo Acme", "logo v2"}));
+    }
+
+    void starFill_data()
+    {
+        QTest::addColumn<double>("average");
+        QTest::addColumn<QList<double>>("fills");
+        QTest::newRow("none") << 0.0 << QList<double>{0, 0, 0, 0, 0};
+        QTest::newRow("fraction") << 3.5 << QList<double>{1, 1, 1, 0.5, 0};
+        QTest::newRow("full") << 5.0 << QList<double>{1, 1, 1, 1, 1};
+    }
+    void starFill()
+    {
+        QFETCH(double, average);
+        QFETCH(QList<double>, fills);
+        for (int star = 0; star < StarRating::kStars; ++star)
+            QCOMPARE(StarRating::fillOf(star, average), fills.at(star));
+    }
+
+    void matchHighlight_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("entry's own letters") << "Logo ACME"
+                                             << " acme" << QStringList{"Logo ", "ACME", ""};
+        QTest::newRow("first occurrence") << "logo logo"
+                                          << "LOGO" << QStringList{"", "logo", " logo"};
+        QTest::newRow("empty query") << "Poster"
+                                     << "" << QStringList{"Poster", "", ""};
+        QTest::newRow("absent") << "Poster"
+                                << "zz" << QStringList{"Poster", "", ""};
+    }
+    void matchHighlight()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, query);
+        QFETCH(QStringList, parts);
+        const auto split = MatchHighlightDelegate::split(entry, query);
+        QCOMPARE((QStringList{split.before, split.match, split.after}), parts);
+    }
+
+    // The warning needs at least one order and an average below 3.0; the warning itself loads its own average.
+    void ratingWarning_data()
+    {
+        QTest::addColumn<QVariantList>("ratings");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no orders") << QVariantList{} << false;
+        QTest::newRow("unrated order") << QVariantList{QVariant()} << true;
+        QTest::newRow("exactly 3.0") << QVariantList{2, 4} << false;
+        QTest::newRow("2.99") << QVariantList{2.99} << true;
+        QTest::newRow("above") << QVariantList{4} << false;
+    }
+    void ratingWarning()
+    {
+        QFETCH(QVariantList, ratings);
+        QFETCH(bool, shown);
+        const qint64 acme = addClient("Acme");
+        for (int i = 0; i < ratings.size(); ++i)
+            addRatedOrder(acme, i + 1, ratings.at(i));
+        auto screen = shownScreen();
+        QCOMPARE(screen->ratingWarning() != nullptr, shown);
+        if (shown) {
+            await(screen->ratingWarning()->loaded());
+            QVERIFY(screen->ratingWarning()->isVisible());
+        }
+    }
+
+    // A failing rating query: the closed drop-down's display shows its error icon, an entry's keeps its indicator.
+    void ratingDisplay_failure()
+    {
+        const qint64 acme = addClient("Acme");
+        auto connection = await(db().database());
+        await(connection->rawUpdate(QStringLiteral("ALTER TABLE zlecenie RENAME TO zlecenie_gone")));
+        ClientRatingDisplay closedBox(acme, ClientRatingDisplay::OnFailure::showError);
+        ClientRatingDisplay entry(acme);
+        await(closedBox.loaded());
+        await(entry.loaded());
+        QVERIFY(closedBox.hasFailed() && !closedBox.isLoading());
+        QVERIFY(entry.isLoading());
+        await(connection->rawUpdate(QStringLiteral("ALTER TABLE zlecenie_gone RENAME TO zlecenie")));
+    }
+
+    // Enter in the description takes the highlighted suggestion (the first unless moved) and goes on to the price.
+    void descriptionEnter_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << 0 << "Logo Acme";
+        QTest::newRow("moved") << 1 << "logo v2";
+    }
+    void descriptionEnter()
+    {
+        QFETCH(int, downs);
+        QFETCH(QString, expected);
+        m_preferences->setStringList("desc_history", {"Logo Acme", "Poster", "logo v2"});
+        addClient("Acme");
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("descriptionField");
+        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, "LOGO");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        const QRect fieldRect(field->mapTo(screen.get(), QPoint()), field->size());
+        QCOMPARE(list->geometry().topLeft(), fieldRect.bottomLeft() + QPoint(0, 1));
+        QCOMPARE(list->width(), field->width());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(field, Qt::Key_Down);
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_description_suggestions.png")));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), expected);
+        QVERIFY(!list->isVisible());
+        QTRY_VERIFY(screen->findChild<QLineEdit *>("priceField")->hasFocus());
+    }
+
+    // A click on a suggestion puts it into the field, cursor at its end, and the field keeps the focus.
+    void descriptionClick()
+    {
+        m_preferences->setStringList("desc_history", {"Logo Acme", "Poster"});
+        addClient("Acme");
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("descriptionField");
+        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        field->setFocus();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(field->text(), QStringLiteral("Poster"));
+        QCOMPARE(field->cursorPosition(), 6);
+        QVERIFY(!list->isVisible());
+        QVERIFY(field->hasFocus());
+    }
+
+    void renderPolish()
+    {
+        const qint64 acme = addClient("Pracownia Graficzna Kowalski i Wspólnicy Spółka Jawna");
+        await(db().clients().upsertOrderer("Anna Nowak", acme));
+        S::load(QStringLiteral("pl"));
+        auto screen = shownScreen();
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_screen_pl.png")));
+        S::load(QStringLiteral("en"));
+    }
+
+    // Inside the panel the lists float in the panel's window; they go with the form.
+    void suggestionLists_goWithTheForm()
+    {
+        const qint64 acme = addClient("Acme");
+        await(db().clients().upsertOrderer("Bob", acme));
+        QWidget window;
+        window.resize(428, 700);
+        auto *screen = new AddOrderScreen(&window);
+        screen->resize(428, 640);
+        window.show();
+        await(screen->initialLoad());
+        screen->findChild<QLineEdit *>("ordererField")->setFocus();
+        auto *list = window.findChild<QListWidget *>("ordererSuggestions");
+        QVERIFY(list && list->parentWidget() == &window);
+        QTRY_VERIFY(list->isVisible());
+        delete screen;
+        QTRY_VERIFY(window.findChildren<QListWidget *>().isEmpty());
+    }
+
+    void rememberedSelections_onlyWhenTheyBelong()
+    {
+        const qint64 hidden = addClient("Hidden", true);
+        const qint64 acme = addClient("Acme");
+        addClient("Beta");
+        const qint64 foreign = await(db().clients().upsertOrderer("Zed", hidden));
+        const qint64 bob = await(db().clients().upsertOrderer("Bob", acme));
+        await(db().clients().upsertOrderer("Anna", acme));
+        m_preferences->setString("last_selected_client", QString::number(hidden));
+        m_preferences->setString("last_selected_orderer", QString::number(foreign));
+        auto screen = shownScreen();
+        QCOMPARE(screen->selectedClientId(), acme);
+        QCOMPARE(screen->selectedOrdererId(), bob);
+        QCOMPARE(screen->findChild<QLineEdit *>("ordererField")->text(), QStringLiteral("Bob"));
+        // Hidden clients still count as existing: nothing is removed.
+        QVERIFY(m_preferences->contains("last_selected_client"));
+    }
+
+    void noClients_showsThePrompt()
+    {
+        auto screen = shownScreen();
+        QVERIFY(screen->findChild<QWidget *>("firstClientPrompt")->isVisible());
+        QVERIFY(screen->findChild<QWidget *>("addOrdererButton")->isVisible());
+        QVERIFY(!screen->ratingWarning());
+        QVERIFY(!screen->selectedClientId());
+        // The prompt's button leads to the clients page.
+        screen->findChild<QAbstractButton *>("addFirstClientButton")->click();
+        QTRY_COMPARE(m_context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kClients));
+        QVERIFY(m_context->bottomSheet().isOpen());
+    }
+
+    void typedOrdererInOtherCase_isSelectedWithStoredSpelling()
+    {
+        const qint64 acme = addClient("Acme");
+        await(db().clients().upsertOrderer("Bob", acme));
+        const qint64 anna = await(db().clients().upsertOrderer("Anna", acme));
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("ordererField");
+        field->setFocus();
+        field->setText("ANNA");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(screen->selectedOrdererId(), anna);
+        QCOMPARE(field->text(), QStringLiteral("Anna"));
+        field->setText("Nobody");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(screen->selectedOrdererId(), anna);
+        QCOMPARE(field->text(), QStringLiteral("Nobody"));
+    }
+
+    void twoEntersInThePrice_createOneOrder()
+    {
+        const qint64 acme = addClient("Acme");
+        await(db().clients().upsertOrderer("Bob", acme));
+        auto screen = shownScreen();
+        auto *price = screen->findChild<QLineEdit *>("priceField");
+        price->setFocus();
+        QTest::keyClicks(price, "12a0");
+        QCOMPARE(price->text(), QStringLiteral("120")); // digits only
+        QTest::keyClick(price, Qt::Key_Return);
+        QTest::keyClick(price, Qt::Key_Return);
+        QTRY_VERIFY(!screen->creator()->isCreating());
+        QCOMPARE(orderCount(), 1);
+    }
+
+    void deleteAndAddOrderer_selectFirstOrTheUpsertedOne()
+    {
+        const qint64 acme = addClient("Acme");
+        const qint64 bob = await(db().clients().upsertOrderer("Bob", acme));
+        const qint64 anna = await(db().clients().upsertOrderer("Anna", acme));
+        m_preferences->setString("last_selected_orderer", QString::number(anna));
+        auto screen = shownScreen();
+        QCOMPARE(screen->selectedOrdererId(), anna);
+
+        // Remove Anna through the suggestion list's remove button and the dialog's "Delete".
+        auto *field = screen->findChild<QLineEdit *>("ordererField");
+        field->setFocus();
+        QTRY_VERIFY(screen->findChild<QListWidget *>("ordererSuggestions")->isVisible());
+        const auto removeButtons = screen->findChildren<QAbstractButton *>("removeOrderer");
+        QCOMPARE(removeButtons.size(), 2);
+        for (QAbstractButton *remove : removeButtons)
+            if (remove->parentWidget()->findChild<QLabel *>()->text() == QStringLiteral("Anna"))
+                remove->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("deleteOrdererDialog")) != nullptr);
+        dialog->findChildren<QAbstractButton *>().last()->click();
+        QTRY_COMPARE(await(db().clients().queryRows(acme)).size(), 1);
+        QTRY_COMPARE(screen->selectedOrdererId(), bob);
+
+        // Add "BOB": the same orderer, stored with the new spelling.
+        screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
+        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        dialog->findChild<QLineEdit *>("newOrdererName")->setText(" BOB ");
+        dialog->findChildren<QAbstractButton *>().last()->click();
+        QTRY_COMPARE(field->text(), QStringLiteral("BOB"));
+        QCOMPARE(screen->selectedOrdererId(), bob);
+        QCOMPARE(await(db().clients().queryRows(acme)).size(), 1);
+    }
+
+    void render()
+    {
+        const qint64 acme = addClient("Acme Studio");
+        await(db().clients().upsertOrderer("Anna Nowak", acme));
+        await(db().clients().upsertOrderer("Jan Kowalski", acme));
+        const qint64 beta = addClient("Beta Print House");
+        addRatedOrder(acme, 1, 2);
+        addRatedOrder(beta, 2, 4.5);
+        auto screen = shownScreen();
+        screen->setSelectedDeadline(QDateTime(QDate(2027, 3, 7), QTime(14, 30)));
+        QTRY_VERIFY(screen->ratingWarning() && screen->ratingWarning()->isVisible());
+        auto *rating = screen->findChild<ClientRatingDisplay *>("clientRatingDisplay");
+        await(rating->loaded());
+        QCOMPARE(rating->average(), 2.0);
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_screen.png")));
+        // The open drop-down: each client with its own stars.
+        auto *box = screen->findChild<QComboBox *>("clientBox");
+        box->showPopup();
+        QTRY_VERIFY(box->itemData(0, Qt::UserRole + 1).isValid());
+        QVERIFY(box->view()->window()->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                                   QStringLiteral("/add_order_client_list.png")));
+        box->hidePopup();
+        // The orderer suggestions float over the form: the fields below them stay where they were.
+        auto *price = screen->findChild<QLineEdit *>("priceField");
+        screen->layout()->activate();
+        const QPoint priceAt = price->pos();
+        screen->findChild<QLineEdit *>("ordererField")->setFocus();
+        QTRY_VERIFY(screen->findChild<QListWidget *>("ordererSuggestions")->isVisible());
+        QCOMPARE(price->pos(), priceAt);
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_orderer_suggestions.png")));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestAddOrderScreen)
+#include "tst_add_order_screen.moc"

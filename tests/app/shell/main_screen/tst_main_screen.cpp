@@ -1,0 +1,239 @@
+#include "app/l10n/s.h"
+#include "app/orders/command_center/command_center.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/drop_zone_manager.h"
+#include "app/shell/main_screen/dashboard_switcher.h"
+#include "app/shell/main_screen/main_screen.h"
+#include "app/stats/dashboard/statistics_widget.h"
+#include "app/ui/sheet/bottom_sheet.h"
+#include "engine/prefs/preferences.h"
+#include "engine/widgets/font_loader.h"
+#include "tests/support/test_environment.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+namespace {
+
+QCoro::Task<> countCall(int *calls)
+{
+    ++*calls;
+    co_return;
+}
+
+// A main screen in a 428 by 700 window, with its own preference file and holders.
+struct Screen {
+    QTemporaryDir folder;
+    engine::Preferences preferences{folder.filePath(QStringLiteral("preferences.ini"))};
+    AppContext context;
+    int persists = 0;
+    int manageDialogs = 0;
+    std::unique_ptr<MainScreen> screen;
+
+    explicit Screen(std::optional<bool> lastView = std::nullopt, QSize size = {428, 700})
+    {
+        engine::Preferences::setInstanceForTests(&preferences);
+        DropZoneManager::instance().resetForTests();
+        if (lastView)
+            preferences.setBool(MainScreenState::kLastViewKey, *lastView);
+        MainScreen::Hooks hooks;
+        hooks.persistInterval = std::chrono::milliseconds(20);
+        hooks.persistActiveSession = [this] { return countCall(&persists); };
+        hooks.showButtonListDialog = [this](QWidget *) { ++manageDialogs; };
+        screen = std::make_unique<MainScreen>(context, hooks);
+        screen->resize(size);
+        screen->show();
+        if (!QTest::qWaitForWindowExposed(screen.get()))
+            qWarning("the main screen was not exposed");
+        QCoreApplication::processEvents(); // the page callback is taken over after the first frame
+    }
+    ~Screen()
+    {
+        screen.reset();
+        engine::Preferences::setInstanceForTests(nullptr);
+    }
+
+    MainScreenState &state() const { return *screen->state(); }
+    QWidget *view() const { return state().dashboards()->currentView(); }
+    QString topZone() const
+    {
+        return DropZoneManager::instance().stack().value(DropZoneManager::instance().stack().size() - 1);
+    }
+
+    // A horizontal drag over the view area: press, moves of `step` pixels every `stepMs`, release.
+    void swipe(int distance, int steps, int stepMs)
+    {
+        QWidget *area = state().dashboards();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(100, 100));
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(area, QPoint(100 + distance * i / steps, 100), stepMs);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(100 + distance, 100), 1);
+    }
+};
+
+} // namespace
+
+class TestMainScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStart_showsStatisticsAndItsZone()
+    {
+        Screen screen;
+        QVERIFY(screen.state().isViewLoaded());
+        QVERIFY(screen.state().isStatisticsView());
+        QVERIFY(qobject_cast<StatisticsWidget *>(screen.view()));
+        QCOMPARE(static_cast<StatisticsWidget *>(screen.view())->key(), QStringLiteral("StatisticsReload-0"));
+        QCOMPARE(screen.topZone(), DropZoneManager::kOrdersCard);
+    }
+
+    void storedView_isShownAndSwitchingStoresIt()
+    {
+        Screen screen(false);
+        QVERIFY(qobject_cast<CommandCenter *>(screen.view()));
+        QCOMPARE(screen.topZone(), DropZoneManager::kCommandCenter);
+
+        screen.preferences.remove(MainScreenState::kLastViewKey);
+        screen.state().setView(false); // already shown: nothing happens, nothing is stored
+        QVERIFY(!screen.preferences.contains(MainScreenState::kLastViewKey));
+        QVERIFY(!screen.state().dashboards()->isAnimating());
+
+        screen.state().setView(true);
+        QVERIFY(screen.state().dashboards()->isAnimating());
+        QCOMPARE(screen.preferences.getBool(MainScreenState::kLastViewKey), std::optional<bool>(true));
+        QCOMPARE(screen.topZone(), DropZoneManager::kOrdersCard);
+        QTRY_VERIFY(!screen.state().dashboards()->isAnimating());
+        QVERIFY(qobject_cast<StatisticsWidget *>(screen.view()));
+    }
+
+    void swipe_switchesFromEightyPixelsOrAFastFlick_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<bool>("switches");
+        QTest::newRow("slow 79 px") << 79 << 4 << 60 << false;
+        QTest::newRow("slow 80 px") << 80 << 4 << 60 << true;
+        QTest::newRow("slow 80 px to the left") << -80 << 4 << 60 << true;
+        QTest::newRow("short fast flick") << 40 << 2 << 10 << true;
+        QTest::newRow("a click with a twitch") << 3 << 1 << 1 << false;
+    }
+    void swipe_switchesFromEightyPixelsOrAFastFlick()
+    {
+        QFETCH(int, distance);
+        QFETCH(int, steps);
+        QFETCH(int, stepMs);
+        QFETCH(bool, switches);
+        Screen screen;
+        screen.swipe(distance, steps, stepMs);
+        QCOMPARE(!screen.state().isStatisticsView(), switches);
+    }
+
+    void pages_pointTheDropZonesAndReloadTheDashboardsWhenClosed()
+    {
+        Screen screen(false);
+        screen.context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kClients);
+        QCOMPARE(screen.topZone(), DropZoneManager::kAddClient);
+        QVERIFY(screen.context.bottomSheet().isOpen());
+        BottomSheet *sheet = BottomSheet::openOn(screen.screen->state());
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->geometry(), QRect(0, 700 - 656, 428, 656));
+
+        QVERIFY(screen.state().pop());
+        QTRY_VERIFY(!screen.context.bottomSheet().isOpen());
+        QCOMPARE(screen.state().statisticsReloadCount(), 1);
+        QCOMPARE(screen.state().commandCenterReloadCount(), 1);
+        QCOMPARE(static_cast<CommandCenter *>(screen.view())->key(), QStringLiteral("CommandCenterReload-1"));
+        QCOMPARE(screen.topZone(), DropZoneManager::kCommandCenter);
+    }
+
+    void replacingAnOpenPage_keepsTheNewPagesZone()
+    {
+        Screen screen;
+        screen.context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOrders);
+        screen.context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kClients);
+        QCOMPARE(screen.topZone(), DropZoneManager::kAddClient);
+        QVERIFY(screen.context.bottomSheet().isOpen());
+        QTRY_COMPARE(screen.state().findChildren<BottomSheet *>().size(), 1);
+    }
+
+    void lowWindow_showsOnlyTheHeader_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("body");
+        QTest::newRow("100 px") << 100 << false;
+        QTest::newRow("101 px") << 101 << true;
+        QTest::newRow("57 px, the compact panel") << 57 << false;
+    }
+    void lowWindow_showsOnlyTheHeader()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, body);
+        Screen screen(std::nullopt, QSize(428, height));
+        QCOMPARE(screen.state().findChild<QWidget *>(QStringLiteral("mainBody"))->isVisible(), body);
+        QVERIFY(screen.state().findChild<QWidget *>(QStringLiteral("mainHeader"))->isVisible());
+    }
+
+    void optionsMenu_closesAHundredFiftyMillisecondsAfterThePointerLeaves()
+    {
+        Screen screen;
+        auto *button = screen.state().findChild<QWidget *>(QStringLiteral("optionsButton"));
+        auto *menu = screen.state().findChild<QWidget *>(QStringLiteral("optionsMenu"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(screen.state().isOptionsMenuOpen());
+
+        // From the button into the menu within 150 ms: it stays open.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(menu, &enter);
+        QTest::qWait(MainScreenState::kOptionsMenuCloseMs + 50);
+        QVERIFY(screen.state().isOptionsMenuOpen());
+
+        QCoreApplication::sendEvent(menu, &leave);
+        QTest::qWait(MainScreenState::kOptionsMenuCloseMs - 100);
+        QVERIFY(screen.state().isOptionsMenuOpen());
+        QTRY_VERIFY(!screen.state().isOptionsMenuOpen());
+    }
+
+    void optionsMenu_entries()
+    {
+        Screen screen;
+        screen.state().openOptionsMenu();
+        screen.state().handleMainMenuSelection(OptionsMenu::MainMenuAction::ManageButtons);
+        QCOMPARE(screen.manageDialogs, 1);
+        QVERIFY(!screen.state().isOptionsMenuOpen());
+
+        QVERIFY(!screen.state().advancedStatsMenuEnabled());
+        screen.preferences.setBool(MainScreenState::kAdvancedStatsEnabledKey, true);
+        screen.state().handleMainMenuSelection(OptionsMenu::MainMenuAction::Options);
+        QCOMPARE(screen.context.bottomSheet().requestedIndex(), int(BottomSheetNotifier::kOptions));
+        QVERIFY(screen.state().pop());
+        QTRY_VERIFY(screen.state().advancedStatsMenuEnabled()); // read again when the page closed
+    }
+
+    void runningSession_isWrittenOnEveryTick()
+    {
+        Screen screen;
+        QTRY_VERIFY(screen.persists >= 2);
+    }
+
+    // Renders the screen, and the screen with its options menu, for a look.
+    void render()
+    {
+        engine::FontLoader::loadBundledFonts();
+        Screen screen;
+        // QUORVEL_SHOTS names a folder to keep the pictures in.
+        const QDir out(qEnvironmentVariable("QUORVEL_SHOTS", QDir::tempPath()));
+        QVERIFY(screen.screen->grab().save(out.filePath(QStringLiteral("main_screen.png"))));
+        screen.state().openOptionsMenu();
+        QVERIFY(screen.screen->grab().save(out.filePath(QStringLiteral("main_screen_menu.png"))));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestMainScreen)
+#include "tst_main_screen.moc"

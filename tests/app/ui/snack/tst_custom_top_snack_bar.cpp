@@ -1,0 +1,195 @@
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/theme_notifier.h"
+#include "engine/widgets/top_banner.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using namespace std::chrono_literals;
+using quorvel::app::AppColors;
+using quorvel::app::CustomTopSnackBar;
+using quorvel::app::SnackBarType;
+using quorvel::app::ThemeNotifier;
+using quorvel::app::TopSnackBarOptions;
+using quorvel::engine::TopBanner;
+
+Q_DECLARE_METATYPE(SnackBarType)
+
+namespace {
+
+constexpr QRgb kPrimary = 0xFF123456;
+const QString kMessage = QStringLiteral("Backup completed.");
+
+void deleteLaterNow()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestCustomTopSnackBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_theme = std::make_unique<quorvel::tests::ScopedPrimaryColor>(kPrimary); }
+
+    void cleanupTestCase() { m_theme.reset(); }
+
+    void init() { m_window = quorvel::tests::shownWindow(); }
+
+    void cleanup() { m_window.reset(); }
+
+    void kinds_data()
+    {
+        QTest::addColumn<SnackBarType>("kind");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QPointF>("cutOut");
+        QTest::addColumn<QPointF>("solid");
+        // Points of the 24-unit icon grid: where the sign is cut out of the circle, and where the circle is solid.
+        QTest::newRow("info: blue, i") << SnackBarType::info << QColor::fromRgba(0xFF58B0F8) << QPointF(12, 14)
+                                       << QPointF(12, 10);
+        QTest::newRow("success: primary, check")
+            << SnackBarType::success << QColor::fromRgba(kPrimary) << QPointF(10, 15.5) << QPointF(12, 10);
+        QTest::newRow("error: red, exclamation")
+            << SnackBarType::error << QColor::fromRgba(0xFFB9251B) << QPointF(12, 10) << QPointF(12, 14);
+    }
+
+    void kinds()
+    {
+        QFETCH(SnackBarType, kind);
+        QFETCH(QColor, accent);
+        QFETCH(QPointF, cutOut);
+        QFETCH(QPointF, solid);
+        QCOMPARE(quorvel::app::snackBarAccent(kind), accent);
+        const QPainterPath icon = quorvel::app::snackBarIcon(kind);
+        QVERIFY(!icon.contains(cutOut));
+        QVERIFY(icon.contains(solid));
+        QVERIFY(!icon.contains(QPointF(1, 12)));
+    }
+
+    void title_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("gap");
+        QTest::newRow("blanks only") << QStringLiteral("   ") << false << -1;
+        QTest::newRow("tab and line feed, compact") << QStringLiteral("\t\n") << true << -1;
+        QTest::newRow("a title") << QStringLiteral("Success") << false << 4;
+        QTest::newRow("a title, compact") << QStringLiteral("Success") << true << 2;
+    }
+
+    // A title sits above the message with a gap; a blank one leaves out both: the notice is as high as one made
+    // without a title.
+    void title()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, compact);
+        QFETCH(int, gap);
+        auto &notice = *new CustomTopSnackBar(title, kMessage, SnackBarType::info, compact, m_window.get());
+        notice.setGeometry(0, 0, 368, notice.heightForWidth(368));
+        notice.show();
+        const auto *label = notice.findChild<QLabel *>(QStringLiteral("title"));
+        QCOMPARE(label != nullptr, gap >= 0);
+        if (label) {
+            const auto *message = notice.findChild<QLabel *>(QStringLiteral("message"));
+            QCOMPARE(message->y() - label->geometry().bottom() - 1, gap);
+            QCOMPARE(label->font().pixelSize(), compact ? 13 : 16);
+        } else {
+            const CustomTopSnackBar untitled(QString(), kMessage, SnackBarType::info, compact);
+            QCOMPARE(notice.height(), untitled.heightForWidth(368));
+        }
+    }
+
+    void secondNoticeReplacesFirst()
+    {
+        QPointer<TopBanner> first =
+            showCustomTopSnackBar(m_window.get(), kMessage, QStringLiteral("One"), SnackBarType::info);
+        QPointer<TopBanner> second =
+            showCustomTopSnackBar(m_window.get(), kMessage, QStringLiteral("Two"), SnackBarType::error);
+        QVERIFY(first->isHidden());
+        QVERIFY(!second->isHidden());
+        deleteLaterNow();
+        QVERIFY(first.isNull());
+        QCOMPARE(m_window->findChildren<TopBanner *>(), QList<TopBanner *>{second.data()});
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<std::optional<double>>("topOffset");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("top");
+        QTest::newRow("below the header") << std::optional<double>() << false << 56 + 10;
+        QTest::newRow("compact, below the header") << std::optional<double>() << true << 56 + 10;
+        QTest::newRow("given offset") << std::optional<double>(146.4) << false << 146;
+    }
+
+    // At rest the notice's top is the offset; it keeps 16 px from the window's sides, the card 16 px more.
+    void placement()
+    {
+        QFETCH(std::optional<double>, topOffset);
+        QFETCH(bool, compact);
+        QFETCH(int, top);
+        TopSnackBarOptions options;
+        options.compact = compact;
+        options.topOffset = topOffset;
+        auto *page = new QWidget(m_window.get());
+        TopBanner *notice = showCustomTopSnackBar(page, kMessage, QString(), SnackBarType::info, options);
+        QCOMPARE(notice->parentWidget(), m_window.get());
+        notice->timeline()->pause();
+        notice->timeline()->setCurrentTime(1200);
+        QCOMPARE(notice->geometry().topLeft(), QPoint(16, top));
+        QCOMPARE(notice->width(), 400 - 32);
+        const auto *card = qobject_cast<CustomTopSnackBar *>(notice->content());
+        QCOMPARE(card->isCompact(), compact);
+        QCOMPARE(card->mapTo(m_window.get(), card->cardRect().topLeft()), QPoint(32, top));
+        QCOMPARE(card->cardRect().width(), 400 - 64);
+    }
+
+    void course_data()
+    {
+        QTest::addColumn<std::optional<int>>("duration");
+        QTest::addColumn<int>("stay");
+        QTest::newRow("default") << std::optional<int>() << 2000;
+        QTest::newRow("shorter") << std::optional<int>(800) << 800;
+    }
+
+    // In over 1200 ms, at rest for the duration, out over 550 ms, then gone.
+    void course()
+    {
+        QFETCH(std::optional<int>, duration);
+        QFETCH(int, stay);
+        TopSnackBarOptions options;
+        if (duration)
+            options.duration = std::chrono::milliseconds(*duration);
+        QPointer<TopBanner> notice =
+            showCustomTopSnackBar(m_window.get(), kMessage, QStringLiteral("Error"), SnackBarType::error, options);
+        QAbstractAnimation *timeline = notice->timeline();
+        timeline->pause();
+        QVERIFY(notice->y() < notice->restingTop());
+        timeline->setCurrentTime(1200 + stay - 1);
+        QCOMPARE(notice->y(), notice->restingTop());
+        QVERIFY(!notice->isLeaving());
+        timeline->setCurrentTime(1200 + stay + 1);
+        QVERIFY(notice->isLeaving());
+        timeline->setCurrentTime(1200 + stay + 549);
+        QVERIFY(!notice->isHidden());
+        timeline->setCurrentTime(1200 + stay + 550);
+        deleteLaterNow();
+        QVERIFY(notice.isNull());
+    }
+
+    void withoutContextShowsNothing()
+    {
+        QCOMPARE(showCustomTopSnackBar(nullptr, kMessage, QString(), SnackBarType::info), nullptr);
+    }
+
+private:
+    std::unique_ptr<quorvel::tests::ScopedPrimaryColor> m_theme;
+    std::unique_ptr<QWidget> m_window;
+};
+
+QUORVEL_TEST_MAIN(TestCustomTopSnackBar)
+#include "tst_custom_top_snack_bar.moc"
