@@ -185,9 +185,15 @@ void Database::stopWorker()
     m_closing = true;
     if (!m_thread.isRunning())
         return;
+    // The close and the end of the thread's loop go behind every job already posted, so none is dropped:
+    // a quit() from here would end the loop before the jobs waiting in its queue had run.
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker]() { worker->close(); }, Qt::QueuedConnection);
-    m_thread.quit();
+        m_worker,
+        [worker = m_worker, thread = &m_thread]() {
+            worker->close();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
     m_thread.wait();
 }
 

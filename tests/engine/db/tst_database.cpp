@@ -158,6 +158,20 @@ private slots:
         await(db->close());
     }
 
+    // Statements asked for before the worker stops are all carried out: a stop at quit drops none of them.
+    void stop_finishesEveryStatementAskedBefore()
+    {
+        const QString path = freshPath();
+        auto db = openItems(path);
+        std::vector<QCoro::Task<qint64>> inserts;
+        for (int i = 0; i < 200; ++i)
+            inserts.push_back(db->insert(QStringLiteral("item"), item(QString::number(i), i)));
+        db->stopWorker();
+        QCOMPARE(SqliteFile(path).scalar(QStringLiteral("SELECT COUNT(*) FROM item")), QStringLiteral("200"));
+        QCOMPARE(await(std::move(inserts.back())), qint64(200));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db->rawQuery(QStringLiteral("SELECT 1"))));
+    }
+
     void errors_carrySqliteMessage()
     {
         auto db = openItems(freshPath());
