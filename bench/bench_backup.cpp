@@ -58,9 +58,9 @@ void removeBackups()
 void backup(benchmark::State &state, bool encrypted)
 {
     app::DatabaseHelper &helper = app::DatabaseHelper::instance();
-    helper.setBackupEncryptionEnabled(encrypted);
+    helper.backups().setBackupEncryptionEnabled(encrypted);
     for (auto _ : state) {
-        const std::optional<QString> written = QCoro::waitFor(helper.autoBackupDatabase(true));
+        const std::optional<QString> written = QCoro::waitFor(helper.backups().autoBackupDatabase(true));
         if (!written)
             state.SkipWithError("the backup wrote nothing");
         state.PauseTiming();

@@ -2,10 +2,17 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+
 namespace quorvel::app {
 
 // Starts a task that nobody awaits; an exception it ends with is written to the error log as an
 // uncaught asynchronous error instead of vanishing.
 void runDetached(QCoro::Task<> task);
+
+// Runs the task and waits for it in a local event loop, at most `limit`; true when it ended in time (an exception it
+// ends with is logged as runDetached does). Blocking is wrong everywhere but at quit, where the last writes must land
+// before the process ends: that is its one use.
+bool runAndWaitWithin(QCoro::Task<> task, std::chrono::milliseconds limit);
 
 } // namespace quorvel::app

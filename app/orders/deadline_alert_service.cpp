@@ -1,8 +1,7 @@
 #include "app/orders/deadline_alert_service.h"
 
 #include "app/core/detached_task.h"
-#include "app/data/db/database_helper.h"
-#include "app/data/db/table_names.h"
+#include "app/data/stores/order_queries.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/time/clock.h"
@@ -14,19 +13,6 @@ namespace quorvel::app {
 
 namespace {
 
-// Deadlines of the orders that are neither deleted nor finished, of clients that are not hidden.
-QString openDeadlinesSql()
-{
-    return QStringLiteral("SELECT z.deadline FROM %1 z JOIN %2 k ON z.klient_id = k.id "
-                          "WHERE z.deadline IS NOT NULL AND z.is_deleted = ? AND z.is_finish = ? AND k.is_hidden = ?")
-        .arg(tables::kOrder, tables::kClient);
-}
-
-QVariantList openDeadlinesArguments()
-{
-    return QVariantList() << 0 << 0 << 0;
-}
-
 // A deadline is overdue when it is an ISO-8601 date or date-time before `now`; a date alone stands for its
 // local midnight, a date-time without an offset for a local time. Anything else is no deadline.
 bool isOverdue(const QVariant &deadline, const QDateTime &now)
@@ -37,10 +23,10 @@ bool isOverdue(const QVariant &deadline, const QDateTime &now)
     return due.isValid() && due < now;
 }
 
-bool anyOverdue(const engine::Rows &rows, const QDateTime &now)
+bool anyOverdue(const QVariantList &deadlines, const QDateTime &now)
 {
-    for (const engine::Row &row : rows) {
-        if (isOverdue(row.value(QStringLiteral("deadline")), now))
+    for (const QVariant &deadline : deadlines) {
+        if (isOverdue(deadline, now))
             return true;
     }
     return false;
@@ -53,12 +39,11 @@ QVariantMap alertDotArguments(bool active)
     return arguments;
 }
 
-// Takes the messenger alone, so a check in flight never needs the service that started it.
-QCoro::Task<> runCheck(engine::BinaryMessenger *messenger)
+// Takes the queries and the messenger alone, so a check in flight never needs the service that started it.
+QCoro::Task<> runCheck(OrderQueries *queries, engine::BinaryMessenger *messenger)
 {
-    const std::shared_ptr<engine::Database> database = co_await DatabaseHelper::instance().database();
-    const engine::Rows rows = co_await database->rawQuery(openDeadlinesSql(), openDeadlinesArguments());
-    const QVariantMap arguments = alertDotArguments(anyOverdue(rows, engine::Clock::instance().now()));
+    const QVariantList deadlines = co_await queries->getOpenOrderDeadlines();
+    const QVariantMap arguments = alertDotArguments(anyOverdue(deadlines, engine::Clock::instance().now()));
     try {
         const engine::MethodChannel menubar(engine::channel_names::kMenubar, *messenger);
         co_await menubar.invokeMethod(engine::channel_names::kSetAlertDot, arguments);
@@ -69,25 +54,9 @@ QCoro::Task<> runCheck(engine::BinaryMessenger *messenger)
 
 } // namespace
 
-DeadlineAlertService::DeadlineAlertService(engine::BinaryMessenger &messenger, QObject *parent)
-    : QObject(parent), m_messenger(messenger)
+DeadlineAlertService::DeadlineAlertService(OrderQueries &queries, engine::BinaryMessenger &messenger, QObject *parent)
+    : QObject(parent), m_queries(queries), m_messenger(messenger)
 {
-}
-
-DeadlineAlertService &DeadlineAlertService::instance()
-{
-    static DeadlineAlertService service;
-    return service;
-}
-
-void DeadlineAlertService::start()
-{
-    instance().startChecks();
-}
-
-QCoro::Task<> DeadlineAlertService::refresh()
-{
-    return instance().check();
 }
 
 void DeadlineAlertService::startChecks(std::chrono::milliseconds interval)
@@ -103,7 +72,7 @@ void DeadlineAlertService::startChecks(std::chrono::milliseconds interval)
 
 QCoro::Task<> DeadlineAlertService::check()
 {
-    return runCheck(&m_messenger);
+    return runCheck(&m_queries, &m_messenger);
 }
 
 } // namespace quorvel::app

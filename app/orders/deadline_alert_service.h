@@ -12,6 +12,8 @@ class QTimer;
 
 namespace quorvel::app {
 
+class OrderQueries;
+
 // Keeps the tray icon's alert dot on while an open order of a shown client is past its deadline: checks
 // once at start, every minute after, and whenever a change may alter the answer, and tells the host each time.
 class DeadlineAlertService : public QObject {
@@ -20,16 +22,13 @@ class DeadlineAlertService : public QObject {
 public:
     static constexpr std::chrono::milliseconds kCheckInterval = std::chrono::seconds(60);
 
-    explicit DeadlineAlertService(engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance(),
+    explicit DeadlineAlertService(OrderQueries &queries,
+                                  engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance(),
                                   QObject *parent = nullptr);
 
-    // The process's service, on the shared messenger.
-    static DeadlineAlertService &instance();
-    // Starts the process's checks; called once at start.
-    static void start();
-    // One check of the process's service, done when the host has been told. After a client was hidden or
-    // shown, or a deadline picked or completed.
-    static QCoro::Task<> refresh();
+    // One check, done when the host has been told: after a client was hidden or shown, or a deadline picked or
+    // completed.
+    QCoro::Task<> refresh() { return check(); }
 
     // Runs one check at once (not awaited) and then one every interval. Only the first call does anything.
     // A check that fails here goes to the error log.
@@ -40,6 +39,7 @@ public:
     QCoro::Task<> check();
 
 private:
+    OrderQueries &m_queries;
     engine::BinaryMessenger &m_messenger;
     QTimer *m_timer = nullptr;
 };

@@ -33,10 +33,9 @@ namespace {
 const QString kIsoFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
 // Sends the user to the new order on the orders page, once the form's page has gone.
-void requestOrderOnOrdersPage(qint64 clientId, int orderNumber)
+void requestOrderOnOrdersPage(QPointer<AppContext> context, qint64 clientId, int orderNumber)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [clientId, orderNumber] {
-        AppContext *context = AppContext::current();
+    QTimer::singleShot(0, QCoreApplication::instance(), [context, clientId, orderNumber] {
         if (!context)
             return;
         OrderNavigationRequest request;
@@ -49,11 +48,11 @@ void requestOrderOnOrdersPage(qint64 clientId, int orderNumber)
     });
 }
 
-QCoro::Task<> copyConfirmationTextIfEnabled(std::function<void(const QString &)> copyText,
+QCoro::Task<> copyConfirmationTextIfEnabled(SettingsStore &settings, std::function<void(const QString &)> copyText,
                                             std::optional<QDateTime> deadline, QString description, int orderNumber,
                                             QString priceText)
 {
-    const bool enabled = co_await DatabaseHelper::instance().shouldCopyOrderConfirmationText();
+    const bool enabled = co_await settings.shouldCopyOrderConfirmationText();
     if (!enabled)
         co_return;
     copyText(OrderCreator::confirmationText(deadline, description, orderNumber, priceText));
@@ -61,8 +60,8 @@ QCoro::Task<> copyConfirmationTextIfEnabled(std::function<void(const QString &)>
 
 } // namespace
 
-OrderCreator::OrderCreator(QWidget *context, Hooks hooks, QObject *parent)
-    : QObject(parent), m_context(context), m_hooks(std::move(hooks))
+OrderCreator::OrderCreator(AppContext &context, DatabaseHelper &database, QWidget *widget, Hooks hooks, QObject *parent)
+    : QObject(parent), m_appContext(&context), m_database(database), m_context(widget), m_hooks(std::move(hooks))
 {
     if (!m_hooks.copyText)
         m_hooks.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
@@ -89,6 +88,8 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
 {
     // Only copies are used from here on: the form (and this object) may go while the creation waits.
     const QPointer<QWidget> context = m_context;
+    const QPointer<AppContext> appContext = m_appContext;
+    DatabaseHelper &db = m_database;
     const Hooks hooks = m_hooks;
     const S s = S::current();
 
@@ -98,7 +99,6 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
     }
     const qint64 clientId = *input.clientId;
     const qint64 ordererId = *input.ordererId;
-    DatabaseHelper &db = DatabaseHelper::instance();
 
     qint64 orderId = 0;
     int number = 0;
@@ -114,7 +114,7 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
         if (input.deadline)
             deadlineText = isoText(QDateTime(input.deadline->date(),
                                              QTime(input.deadline->time().hour(), input.deadline->time().minute())));
-        openFolder = co_await db.shouldOpenFolderAfterOrderCreation();
+        openFolder = co_await db.settings().shouldOpenFolderAfterOrderCreation();
 
         if (!input.description.isEmpty())
             saveToHistory(preference_keys::kDescHistory, input.description);
@@ -124,14 +124,14 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
         preferences.setString(preference_keys::kLastSelectedClient, QString::number(clientId));
         preferences.setString(preference_keys::kLastSelectedOrderer, QString::number(ordererId));
 
-        const bool storageReady = co_await ensureStorageReadyOrDialog(context);
+        const bool storageReady = co_await ensureStorageReadyOrDialog(db.storageHealth(), context);
         if (!storageReady)
             co_return;
 
         std::optional<QString> directoryError;
         try {
-            workFolder = co_await FileManager::createOrderDirectory(clientName, QString::number(number), ordererName,
-                                                                    createdAt, input.description);
+            workFolder = co_await db.files().createOrderDirectory(clientName, QString::number(number), ordererName,
+                                                                  createdAt, input.description);
         } catch (const FileSystemError &error) {
             directoryError = error.text();
         }
@@ -156,7 +156,7 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
     // counts, so the form never stays open to make the same order twice.
     co_await db.sessions().updateTotalCost(int(orderId));
     try {
-        co_await copyConfirmationTextIfEnabled(hooks.copyText, input.deadline, input.description, number,
+        co_await copyConfirmationTextIfEnabled(db.settings(), hooks.copyText, input.deadline, input.description, number,
                                                input.priceText);
     } catch (const std::exception &error) {
         qWarning() << "[AddOrder] The confirmation text was not copied:" << error.what();
@@ -165,14 +165,14 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
                           s.order_success_title(), SnackBarType::success);
     if (openFolder) {
         try {
-            co_await FinderUtils::openDirectory(workFolder);
+            co_await FinderUtils::openDirectory(db.settings(), workFolder);
         } catch (const std::exception &error) {
             qWarning() << "[AddOrder] The order folder was not opened:" << error.what();
         }
     }
     if (hooks.closePage)
         hooks.closePage();
-    requestOrderOnOrdersPage(clientId, number);
+    requestOrderOnOrdersPage(appContext, clientId, number);
 }
 
 QString OrderCreator::confirmationText(const std::optional<QDateTime> &deadline, const QString &description,

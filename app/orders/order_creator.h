@@ -14,6 +14,9 @@ class QWidget;
 
 namespace quorvel::app {
 
+class AppContext;
+class DatabaseHelper;
+
 // What the new-order form hands over for one creation. Ids are those of the selected client and orderer.
 struct NewOrderInput {
     std::optional<qint64> clientId;
@@ -38,8 +41,9 @@ public:
 
     static constexpr int kHistoryLimit = 50;
 
-    // Messages and dialogs appear over `context`'s window.
-    explicit OrderCreator(QWidget *context, Hooks hooks = {}, QObject *parent = nullptr);
+    // Messages and dialogs appear over `widget`'s window; the new order is shown through the root's holders.
+    OrderCreator(AppContext &context, DatabaseHelper &database, QWidget *widget, Hooks hooks = {},
+                 QObject *parent = nullptr);
 
     // Completes when the creation has ended, whichever way; failures are shown to the user, not thrown.
     QCoro::Task<> createOrder(NewOrderInput input);
@@ -59,6 +63,8 @@ public:
 private:
     QCoro::Task<> run(NewOrderInput input);
 
+    QPointer<AppContext> m_appContext;
+    DatabaseHelper &m_database;
     QPointer<QWidget> m_context;
     Hooks m_hooks;
     bool m_isCreating = false;

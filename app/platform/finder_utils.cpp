@@ -1,7 +1,7 @@
 #include "app/platform/finder_utils.h"
 
-#include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
+#include "app/data/db/settings_store.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
 #include "engine/channels/channel_names.h"
@@ -50,14 +50,14 @@ bool startDetached(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-QCoro::Task<> FinderUtils::openDirectory(QString path)
+QCoro::Task<> FinderUtils::openDirectory(SettingsStore &settings, QString path)
 {
-    co_await openDirectoryInternal(std::move(path), true);
+    co_await openDirectoryInternal(settings, std::move(path), true);
 }
 
-QCoro::Task<> FinderUtils::openDirectoryExact(QString path)
+QCoro::Task<> FinderUtils::openDirectoryExact(SettingsStore &settings, QString path)
 {
-    co_await openDirectoryInternal(std::move(path), false);
+    co_await openDirectoryInternal(settings, std::move(path), false);
 }
 
 QString FinderUtils::folderToShow(const QString &path, const QString &catalogName, bool goUp)
@@ -76,17 +76,16 @@ QString FinderUtils::folderToShow(const QString &path, const QString &catalogNam
     return folder;
 }
 
-QCoro::Task<> FinderUtils::openDirectoryInternal(QString path, bool goUp)
+QCoro::Task<> FinderUtils::openDirectoryInternal(SettingsStore &settings, QString path, bool goUp)
 {
-    DatabaseHelper &helper = DatabaseHelper::instance();
     // Fails early, before any setting is read, when there is nothing at the path.
     QString folder = folderToShow(path, QString(), false);
     if (goUp) {
-        const QString catalogName = (co_await helper.getSetting(settings_keys::kCatalogName)).value_or(QString());
+        const QString catalogName = (co_await settings.getSetting(settings_keys::kCatalogName)).value_or(QString());
         folder = folderToShow(folder, catalogName, true);
     }
-    const QString useBridge = (co_await helper.getSetting(settings_keys::kUseBridge)).value_or(QString());
-    const QString bridgePath = (co_await helper.getSetting(settings_keys::kBridgePath)).value_or(QString());
+    const QString useBridge = (co_await settings.getSetting(settings_keys::kUseBridge)).value_or(QString());
+    const QString bridgePath = (co_await settings.getSetting(settings_keys::kBridgePath)).value_or(QString());
 
     if (useBridge == QLatin1String("true")) {
         const QString executable = !bridgePath.isEmpty() ? bridgePath : findWindowsBridgePath().value_or(QString());

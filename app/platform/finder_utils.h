@@ -11,10 +11,12 @@
 
 namespace quorvel::app {
 
-// Shows a folder to the user: in Adobe Bridge when the settings ask for it and a Bridge executable starts, otherwise
-// in the desktop's file manager. Also finds an installed Bridge under the program-files folders (there are none on
-// this platform, so the search finds nothing here and the file manager opens). Keeps no state. Programs are started
-// directly with an argument list, never through a shell.
+class SettingsStore;
+
+// Shows a folder to the user: in Adobe Bridge when the settings (read through the store given) ask for it and a Bridge
+// executable starts, otherwise in the desktop's file manager. Also finds an installed Bridge under the program-files
+// folders (there are none on this platform, so the search finds nothing here and the file manager opens). Keeps no
+// state. Programs are started directly with an argument list, never through a shell.
 class FinderUtils {
 public:
     static inline const QString kMissingPathMessage = QStringLiteral("Sciezka nie istnieje lub jest niedostepna");
@@ -22,9 +24,9 @@ public:
     // Shows the folder (a file's path shows the folder holding it), going up one level when the parent's path
     // contains the catalog name: an order's work folder opens as its order folder. Throws FileSystemError when
     // nothing exists at the path or the file manager cannot be started.
-    static QCoro::Task<> openDirectory(QString path);
+    static QCoro::Task<> openDirectory(SettingsStore &settings, QString path);
     // The same without going up a level.
-    static QCoro::Task<> openDirectoryExact(QString path);
+    static QCoro::Task<> openDirectoryExact(SettingsStore &settings, QString path);
 
     // The folder to show for a path that exists: a file's folder, then, with goUp, the parent when the parent's path
     // contains the catalog name (case-sensitive, anywhere). Throws FileSystemError when nothing exists at the path.
@@ -51,7 +53,7 @@ public:
     static void setProgramStarterForTests(ProgramStarter starter);
 
 private:
-    static QCoro::Task<> openDirectoryInternal(QString path, bool goUp);
+    static QCoro::Task<> openDirectoryInternal(SettingsStore &settings, QString path, bool goUp);
     static QCoro::Task<bool> launchBridge(QString executable, QString folder);
     static QCoro::Task<> focusBridgeWindow();
 };

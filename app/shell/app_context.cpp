@@ -1,10 +1,13 @@
 #include "app/shell/app_context.h"
 
+#include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/orders/deadline_alert_service.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
+#include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
 #include "app/ui/state/change_notifier.h"
 #include "app/ui/theme/app_colors.h"
@@ -23,7 +26,7 @@ template <typename Holder> Holder &lazily(std::unique_ptr<Holder> &holder)
 }
 } // namespace
 
-AppContext::AppContext(QObject *parent) : QObject(parent)
+AppContext::AppContext(DatabaseHelper &database, QObject *parent) : QObject(parent), m_database(database)
 {
     g_current = this;
     AppColors::setThemeLookup([this] { return &theme(); });
@@ -60,6 +63,20 @@ ThemeNotifier &AppContext::theme()
 TimerService &AppContext::timer()
 {
     return lazily(m_timer);
+}
+
+ChipList &AppContext::chips()
+{
+    if (!m_chips)
+        m_chips = std::make_unique<ChipList>(m_database.sessions(), m_database.settings(), timer());
+    return *m_chips;
+}
+
+DeadlineAlertService &AppContext::deadlineAlerts()
+{
+    if (!m_deadlineAlerts)
+        m_deadlineAlerts = std::make_unique<DeadlineAlertService>(m_database.orderQueries());
+    return *m_deadlineAlerts;
 }
 
 DeadlineNotifier &AppContext::deadlines()

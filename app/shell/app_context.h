@@ -7,8 +7,11 @@
 namespace quorvel::app {
 
 class BottomSheetNotifier;
+class ChipList;
+class DatabaseHelper;
 class ButtonStateNotifier;
 class DateFormatPreferences;
+class DeadlineAlertService;
 class DeadlineNotifier;
 class DragButtonsVisibilityNotifier;
 class OrderNavigationNotifier;
@@ -16,22 +19,29 @@ class ThemeNotifier;
 class TimerService;
 class TotalCostNotifier;
 
-// The root state holders, looked up by the screens. Each is created at its first lookup and lives
-// as long as the root; the date-format preferences are the process's existing instance.
+// The root state holders, handed to the screens. Each is created at its first lookup and lives
+// as long as the root; the date-format preferences are the process's existing instance. The data
+// layer the holders work on is given at construction and outlives the context.
 class AppContext : public QObject {
     Q_OBJECT
 public:
-    explicit AppContext(QObject *parent = nullptr);
+    explicit AppContext(DatabaseHelper &database, QObject *parent = nullptr);
     ~AppContext() override;
 
-    // The context of the running root; null before the root is built and after it is torn down.
+    // The context of the running root, for the assembly; null before the root is built and after it is torn down.
     static AppContext *current();
+
+    DatabaseHelper &database() { return m_database; }
 
     DateFormatPreferences &dateFormatPreferences();
     OrderNavigationNotifier &orderNavigation();
     ThemeNotifier &theme();
     TimerService &timer();
+    // The running session's chips over the root timer: its time is written through these.
+    ChipList &chips();
     DeadlineNotifier &deadlines();
+    // The tray's alert dot for overdue orders; its periodic checks start when the application starts them.
+    DeadlineAlertService &deadlineAlerts();
     TotalCostNotifier &totalCost();
     BottomSheetNotifier &bottomSheet();
     DragButtonsVisibilityNotifier &dragButtonsVisibility();
@@ -39,10 +49,13 @@ public:
     ButtonStateNotifier &buttonState();
 
 private:
+    DatabaseHelper &m_database;
     std::unique_ptr<OrderNavigationNotifier> m_orderNavigation;
     std::unique_ptr<ThemeNotifier> m_theme;
     std::unique_ptr<TimerService> m_timer;
+    std::unique_ptr<ChipList> m_chips;
     std::unique_ptr<DeadlineNotifier> m_deadlines;
+    std::unique_ptr<DeadlineAlertService> m_deadlineAlerts;
     std::unique_ptr<TotalCostNotifier> m_totalCost;
     std::unique_ptr<BottomSheetNotifier> m_bottomSheet;
     std::unique_ptr<DragButtonsVisibilityNotifier> m_dragButtonsVisibility;

@@ -162,19 +162,20 @@ QCoro::Task<> ApplicationMain::runNormal()
 
     QString failure;
     try {
-        std::optional<DatabaseRecoveryInfo> recovery = co_await DatabaseHelper::instance().ensureDatabaseIntegrity();
+        std::optional<DatabaseRecoveryInfo> recovery =
+            co_await DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
         co_await DatabaseHelper::instance().database();
         co_await BootstrapImport::consumeBootstrapData();
         // QLocale carries the date-formatting data of every locale itself: nothing to load.
         if (firstRun)
             recovery.reset();
-        DeadlineAlertService::start();
+        m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
+        m_context->deadlineAlerts().startChecks();
         if (firstRun && !preferences.setBool(preference_keys::kHasRunBefore, true))
             throw std::runtime_error("the preference store cannot be written");
         bootstrapLog(QStringLiteral("main branch normal"));
         if (!self)
             co_return;
-        m_context = std::make_unique<AppContext>();
         show(new MyApp(new MainScreen(*m_context), recovery, m_messenger));
     } catch (const std::exception &error) {
         failure = errorText(error);

@@ -2,26 +2,16 @@
 
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
-#include "app/shell/bottom_sheet_pages.h"
 #include "app/shell/drop_zone_manager.h"
+#include "app/shell/page_registry.h"
 #include "app/ui/sheet/bottom_sheet.h"
 
 #include <QDebug>
 
 namespace quorvel::app {
 
-namespace {
-
-BottomSheetNotifier *notifier()
-{
-    AppContext *context = AppContext::current();
-    return context ? &context->bottomSheet() : nullptr;
-}
-
-} // namespace
-
-BottomSheetWidget::BottomSheetWidget(QWidget *scaffold, std::function<void()> onClosed)
-    : m_scaffold(scaffold), m_onClosed(std::move(onClosed))
+BottomSheetWidget::BottomSheetWidget(AppContext &context, QWidget *scaffold, std::function<void()> onClosed)
+    : m_context(&context), m_scaffold(scaffold), m_onClosed(std::move(onClosed))
 {
 }
 
@@ -38,17 +28,18 @@ void BottomSheetWidget::showBottomSheet(int index) const
         open->dismissNow();
 
     DropZoneManager::instance().setActive(dropZoneFor(index));
-    QPointer<BottomSheetNotifier> sheets = notifier();
+    QPointer<BottomSheetNotifier> sheets = m_context ? &m_context->bottomSheet() : nullptr;
     if (sheets)
         sheets->markOpen();
-    if (!m_scaffold) {
+    if (!m_scaffold || !m_context) {
         qInfo("[BottomSheetWidget] The scaffold context is missing; using the fallback context.");
         if (sheets)
             sheets->markClosed();
         return;
     }
 
-    auto *sheet = new BottomSheet(BottomSheetPages::create(index), m_scaffold, kHeightFactor);
+    const PageServices services{*m_context, m_context->database()};
+    auto *sheet = new BottomSheet(PageRegistry::builtIn().createPage(index, services), m_scaffold, kHeightFactor);
     QObject::connect(sheet, &BottomSheet::closed, sheet, [sheets, onClosed = m_onClosed] {
         if (sheets)
             sheets->markClosed();

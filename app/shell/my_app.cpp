@@ -150,7 +150,7 @@ void MyApp::start()
         setLocale(language);
     else
         S::load(m_locale);
-    DatabaseHelper::instance().startDailyBackupScheduler();
+    DatabaseHelper::instance().backupScheduler().start();
 }
 
 QCoro::Task<QVariant> MyApp::answerButtonVisibility(QString method, QVariant arguments)

@@ -88,10 +88,9 @@ QLabel *textLabel(const QString &name, const QFont &font, const QColor &color, Q
 }
 } // namespace
 
-StorageHealthBanner::StorageHealthBanner(std::function<void()> onOpenOptions, QWidget *parent,
-                                         StorageHealthService *service)
-    : QWidget(parent), m_onOpenOptions(std::move(onOpenOptions)),
-      m_service(service ? *service : StorageHealthService::instance())
+StorageHealthBanner::StorageHealthBanner(StorageHealthService &service, std::function<void()> onOpenOptions,
+                                         QWidget *parent)
+    : QWidget(parent), m_onOpenOptions(std::move(onOpenOptions)), m_service(service)
 {
     setObjectName(QStringLiteral("storageHealthBanner"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);

@@ -30,8 +30,7 @@ public:
     static inline const QString kOpenOptionsLabel = QStringLiteral("Ustaw katalog");
 
     // `onOpenOptions` opens the settings page (the main screen's options sheet).
-    explicit StorageHealthBanner(std::function<void()> onOpenOptions, QWidget *parent = nullptr,
-                                 StorageHealthService *service = nullptr);
+    StorageHealthBanner(StorageHealthService &service, std::function<void()> onOpenOptions, QWidget *parent = nullptr);
 
     std::optional<StorageHealthResult> latestResult() const { return m_latestResult; }
     bool isChecking() const { return m_checking; }

@@ -64,10 +64,9 @@ QCoro::Task<> showStorageIssueDialog(QWidget *context, StorageHealthResult resul
     co_await closed;
 }
 
-QCoro::Task<bool> ensureStorageReadyOrDialog(QWidget *context, StorageHealthService *service)
+QCoro::Task<bool> ensureStorageReadyOrDialog(StorageHealthService &health, QWidget *context)
 {
     QPointer<QWidget> screen(context);
-    StorageHealthService &health = service ? *service : StorageHealthService::instance();
     const StorageHealthResult result = co_await health.ensureHealthy(false);
     if (result.state == StorageHealthState::ok)
         co_return true;

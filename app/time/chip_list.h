@@ -12,11 +12,13 @@
 
 namespace quorvel::app {
 
+class SessionStore;
+class SettingsStore;
 class TimerService;
 
 // The session chips of an order and the running session bound to the stopwatch: pricing a session's time and
 // moving the stopwatch's whole seconds into its row. Time is written every 15 seconds by the main screen and when
-// the session is completed; nowhere else.
+// the session is completed; nowhere else. The root keeps one, over the root timer.
 class ChipList {
 public:
     static inline const QString kWorkType = QStringLiteral("work");
@@ -36,31 +38,32 @@ public:
         ChangedCallback onChanged;
     };
 
+    ChipList(SessionStore &sessions, SettingsStore &settings, TimerService &timer);
+
     // The hourly price of whole minutes at a rate, with the current billing unit (half or whole hours).
-    static double calculateHourlyPrice(int minutes, double rate);
+    double calculateHourlyPrice(int minutes, double rate) const;
     // The price a session row would have at the given whole minutes: a fixed price or a row without rate keeps
     // its stored price; a time budget is the minimum.
-    static double calculateDynamicPrice(const engine::Row &session, int minutes);
+    double calculateDynamicPrice(const engine::Row &session, int minutes) const;
 
     // Adds seconds to a session row, re-prices it and moves the order's total by the change of price; then tells
     // `onUpdated` and, with `notifyChanged`, awaits `onChanged`. A missing row writes nothing and tells no one.
     // The read and the writes run as one transaction, so updates of one session never overlap.
-    static QCoro::Task<> updateSessionDuration(qint64 sessionId, int deltaSeconds, QString sessionType, qint64 orderId,
-                                               UpdatedCallback onUpdated, ChangedCallback onChanged,
-                                               bool notifyChanged);
+    QCoro::Task<> updateSessionDuration(qint64 sessionId, int deltaSeconds, QString sessionType, qint64 orderId,
+                                        UpdatedCallback onUpdated, ChangedCallback onChanged, bool notifyChanged);
 
-    // Writes the root timer's unsaved whole seconds of the bound session, which stays bound. Seconds of an earlier
+    // Writes the timer's unsaved whole seconds of the bound session, which stays bound. Seconds of an earlier
     // write that failed go with them; a failure keeps them for the next call and then reaches the caller.
-    static QCoro::Task<> persistActiveSession();
-    // Completes the root timer's bound session.
-    static QCoro::Task<> stopActiveSession();
+    QCoro::Task<> persistActiveSession();
+    // Completes the timer's bound session.
+    QCoro::Task<> stopActiveSession();
     // Takes the bound session's unsaved seconds, unbinds it (before any waiting) and writes them, telling the
     // bound chip's callbacks. A failed write is not reported; its seconds wait for the next persist.
-    static QCoro::Task<> completeActiveSession(TimerService *timerService = nullptr);
+    QCoro::Task<> completeActiveSession();
 
-    static void setActiveSessionBinding(ActiveSessionBinding binding);
-    static void clearActiveSessionBinding();
-    static const std::optional<ActiveSessionBinding> &activeSessionBinding();
+    void setActiveSessionBinding(ActiveSessionBinding binding) { m_binding = std::move(binding); }
+    void clearActiveSessionBinding() { m_binding.reset(); }
+    const std::optional<ActiveSessionBinding> &activeSessionBinding() const { return m_binding; }
 
     // Seconds whose write failed, waiting for the next persist: one entry per session.
     struct UnsavedTime {
@@ -69,16 +72,20 @@ public:
         qint64 orderId = 0;
         int seconds = 0;
     };
-    static QList<UnsavedTime> unsavedTime();
-    // Test hook: no binding and no unsaved time.
-    static void resetForTests();
+    QList<UnsavedTime> unsavedTime() const { return m_unsaved; }
 
 private:
-    static QCoro::Task<> persist(TimerService *timer);
     // Writes each entry; the entry of `completed` (when given) with its callbacks and the flag set. Entries whose
     // write fails are kept as unsaved time; with `rethrow` the first failure then reaches the caller.
-    static QCoro::Task<> writeAll(QList<UnsavedTime> entries, std::optional<ActiveSessionBinding> completed,
-                                  bool rethrow);
+    QCoro::Task<> writeAll(QList<UnsavedTime> entries, std::optional<ActiveSessionBinding> completed, bool rethrow);
+    // Adds the seconds to the session's row; false when the row is gone. Failures of the database reach the caller.
+    QCoro::Task<bool> writeSessionTime(qint64 sessionId, int deltaSeconds, QString sessionType);
+
+    SessionStore &m_sessions;
+    SettingsStore &m_settings;
+    TimerService &m_timer;
+    std::optional<ActiveSessionBinding> m_binding;
+    QList<UnsavedTime> m_unsaved;
 };
 
 } // namespace quorvel::app

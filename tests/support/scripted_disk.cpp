@@ -76,11 +76,11 @@ std::shared_ptr<ScriptedDisk> ScriptedDisk::useForFreshStorage(const QString &ba
 {
     app::DatabaseHelper::instance().resetForTests();
     app::DatabaseHelper::instance().setDatabasePath(base + QStringLiteral("/db"));
-    await(app::DatabaseHelper::instance().insertOrUpdateSetting(QStringLiteral("directory_path"),
-                                                                base + QStringLiteral("/root")));
+    await(app::DatabaseHelper::instance().settings().insertOrUpdateSetting(QStringLiteral("directory_path"),
+                                                                           base + QStringLiteral("/root")));
     auto disk = std::make_shared<ScriptedDisk>();
-    app::StorageHealthService::instance().resetForTests();
-    app::StorageHealthService::instance().setFileSystem(disk);
+    app::DatabaseHelper::instance().storageHealth().resetForTests();
+    app::DatabaseHelper::instance().storageHealth().setFileSystem(disk);
     return disk;
 }
 

@@ -18,12 +18,16 @@ DatabaseHelper &DatabaseHelper::instance()
 DatabaseHelper::DatabaseHelper()
     : m_settings([this] { return database(); }), m_clients([this] { return database(); }),
       m_orders([this] { return database(); }),
-      m_sessions([this] { return database(); }, [this](QString key) { return getSettingSafe(std::move(key)); },
-                 [this] { return halfHourPricing(); }),
+      m_sessions([this] { return database(); },
+                 [this](QString key) { return m_settings.getSettingSafe(std::move(key)); },
+                 [this] { return m_settings.halfHourPricing(); }),
       m_orderQueries([this] { return database(); }), m_backups(*this), m_scheduler(m_backups),
-      m_restorer(*this, m_backups), m_importer(*this, m_backups)
+      m_restorer(*this, m_backups), m_importer(*this, m_backups),
+      m_storageHealth(std::make_unique<StorageHealthService>(m_settings)), m_files(m_settings, *m_storageHealth)
 {
 }
+
+DatabaseHelper::~DatabaseHelper() = default;
 
 QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database()
 {
@@ -96,6 +100,7 @@ void DatabaseHelper::resetForTests()
     dropConnection();
     m_databaseFolder.reset();
     m_settings.resetHalfHourPricing();
+    m_storageHealth->resetForTests();
 }
 
 } // namespace quorvel::app

@@ -6,6 +6,8 @@
 #include "app/data/backup/database_recovery_info.h"
 #include "app/data/backup/database_restorer.h"
 #include "app/data/db/settings_store.h"
+#include "app/data/storage/file_manager.h"
+#include "app/data/storage/storage_health_service.h"
 #include "app/data/stores/client_store.h"
 #include "app/data/stores/order_queries.h"
 #include "app/data/stores/order_store.h"
@@ -20,10 +22,17 @@
 namespace quorvel::app {
 
 // The one data-access object: owns the connection to Quorvel_DB.db, opens it on first use (creating
-// or upgrading the file), and answers the settings and the user's company row.
+// or upgrading the file), and holds the stores that work on it, the backups, the storage probe and the
+// orders folder tree. The program makes one (instance()); tests make their own.
 class DatabaseHelper {
 public:
+    // The program's helper, for the assembly; screens and use cases are given theirs.
     static DatabaseHelper &instance();
+
+    DatabaseHelper();
+    ~DatabaseHelper();
+    DatabaseHelper(const DatabaseHelper &) = delete;
+    DatabaseHelper &operator=(const DatabaseHelper &) = delete;
 
     // The open connection; the first request opens the file and loads the half-hour flag.
     QCoro::Task<std::shared_ptr<engine::Database>> database();
@@ -35,101 +44,37 @@ public:
     QString databaseFilePath() const;
     std::optional<QString> databaseFolder() const { return m_databaseFolder; }
 
-    // The check of the database file before it is opened at start: absent when the file was
-    // present and reads as a good database; otherwise whether a backup was put in its place.
-    QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity()
-    {
-        return m_restorer.ensureDatabaseIntegrity();
-    }
-
-    // Daily backups: the periodic check runs while the application does (started without waiting).
-    void startDailyBackupScheduler() { m_scheduler.start(); }
-    void stopDailyBackupScheduler() { m_scheduler.stop(); }
-    // The path of the backup written, or nothing; never throws. "Back up now" passes force.
-    QCoro::Task<std::optional<QString>> autoBackupDatabase(bool force = false)
-    {
-        return m_backups.autoBackupDatabase(force);
-    }
-    bool isAutoBackupEnabled() const { return m_backups.isAutoBackupEnabled(); }
-    bool setAutoBackupEnabled(bool enabled) { return m_backups.setAutoBackupEnabled(enabled); }
-    std::optional<QString> getAutoBackupDirectory() const { return m_backups.getAutoBackupDirectory(); }
-    bool setAutoBackupDirectory(const std::optional<QString> &folder)
-    {
-        return m_backups.setAutoBackupDirectory(folder);
-    }
-    bool isBackupEncryptionEnabled() const { return m_backups.isBackupEncryptionEnabled(); }
-    bool setBackupEncryptionEnabled(bool enabled) { return m_backups.setBackupEncryptionEnabled(enabled); }
-    QCoro::Task<std::optional<QString>> getBackupEncryptionPassword()
-    {
-        return m_backups.getBackupEncryptionPassword();
-    }
-    QCoro::Task<bool> hasBackupEncryptionPassword() { return m_backups.hasBackupEncryptionPassword(); }
-    QCoro::Task<> setBackupEncryptionPassword(QString password)
-    {
-        return m_backups.setBackupEncryptionPassword(std::move(password));
-    }
-    QCoro::Task<> clearBackupEncryptionPassword() { return m_backups.clearBackupEncryptionPassword(); }
-    QVariantMap getLastBackupInfo() const { return m_backups.getLastBackupInfo(); }
-
-    // Replaces the database with the file (a backup or another database) and opens it again; throws on failure.
-    QCoro::Task<> importDatabaseFromFile(QString file, std::optional<QString> password = std::nullopt)
-    {
-        return m_importer.importDatabaseFromFile(std::move(file), std::move(password));
-    }
-
-    BackupService &backups() { return m_backups; }
-    DailyBackupScheduler &backupScheduler() { return m_scheduler; }
-    DatabaseRestorer &restorer() { return m_restorer; }
-
     // Lets the current connection go and empties the settings cache: every path that drops or
     // replaces the connection (a new folder, a restore, an import) comes through here.
     void dropConnection();
     // The same, completing once the file is closed.
     QCoro::Task<> closeConnection();
 
-    QCoro::Task<std::optional<QString>> getSetting(QString key, bool throwOnMissing = true)
-    {
-        return m_settings.getSetting(std::move(key), throwOnMissing);
-    }
-    QCoro::Task<std::optional<QString>> getSettingSafe(QString key)
-    {
-        return m_settings.getSettingSafe(std::move(key));
-    }
-    QCoro::Task<> insertOrUpdateSetting(QString key, QString value)
-    {
-        return m_settings.insertOrUpdateSetting(std::move(key), std::move(value));
-    }
-    void cacheSettingValue(const QString &key, const std::optional<QString> &value)
-    {
-        m_settings.cacheSettingValue(key, value);
-    }
-    QCoro::Task<bool> shouldOpenFolderAfterOrderCreation() { return m_settings.shouldOpenFolderAfterOrderCreation(); }
-    QCoro::Task<bool> shouldCopyOrderConfirmationText() { return m_settings.shouldCopyOrderConfirmationText(); }
-    QCoro::Task<bool> getUseHalfHourPricing() { return m_settings.getUseHalfHourPricing(); }
-    QCoro::Task<std::optional<engine::Row>> getUser() { return m_settings.getUser(); }
-    QCoro::Task<> insertOrUpdateUser(QString companyName, QString address, QString nip, QString logoPath,
-                                     double monthlyRevenueGoal)
-    {
-        return m_settings.insertOrUpdateUser(std::move(companyName), std::move(address), std::move(nip),
-                                             std::move(logoPath), monthlyRevenueGoal);
-    }
-
-    // Session pricing reads this without touching the database: the setting use_half_hour_pricing.
-    bool halfHourPricing() const { return m_settings.halfHourPricing(); }
-
+    // The settings table and the user's company row, with the settings cache.
+    SettingsStore &settings() { return m_settings; }
     // The operations on clients and orderers, orders, sessions with their pricing, and the reading
-    // queries over orders, each on this helper's connection:
-    // DatabaseHelper::instance().orders().insertOrder(...).
+    // queries over orders, each on this helper's connection.
     ClientStore &clients() { return m_clients; }
     OrderStore &orders() { return m_orders; }
     SessionStore &sessions() { return m_sessions; }
     OrderQueries &orderQueries() { return m_orderQueries; }
 
-    // Test hook: back to the state of a fresh process (no folder, no connection, empty cache).
+    // Backups: writing them (daily and on demand), the start-up check that restores a damaged
+    // database, and the import of a backup or another database file.
+    BackupService &backups() { return m_backups; }
+    DailyBackupScheduler &backupScheduler() { return m_scheduler; }
+    DatabaseRestorer &restorer() { return m_restorer; }
+    DatabaseImporter &importer() { return m_importer; }
+
+    // Whether the orders catalog can be written now, and the orders folder tree on disk.
+    StorageHealthService &storageHealth() { return *m_storageHealth; }
+    FileManager &files() { return m_files; }
+
+    // Test hook for the program's helper: back to the state of a fresh process (no folder, no
+    // connection, empty cache, a fresh storage probe over the real file system).
     void resetForTests();
 
 private:
-    DatabaseHelper();
     QCoro::Task<std::shared_ptr<engine::Database>> initDatabase();
 
     std::optional<QString> m_databaseFolder;
@@ -144,6 +89,8 @@ private:
     DailyBackupScheduler m_scheduler;
     DatabaseRestorer m_restorer;
     DatabaseImporter m_importer;
+    std::unique_ptr<StorageHealthService> m_storageHealth;
+    FileManager m_files;
 };
 
 } // namespace quorvel::app

@@ -1,8 +1,7 @@
 #include "app/data/storage/file_manager.h"
 
-#include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
-#include "app/data/db/table_names.h"
+#include "app/data/db/settings_store.h"
 #include "app/data/storage/order_folder_format.h"
 #include "app/data/storage/path_guard.h"
 #include "app/data/storage/storage_file_system.h"
@@ -46,17 +45,6 @@ QString join(const QString &folder, const QString &relative)
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-engine::QueryOptions firstRowOfKey(const QString &key)
-{
-    engine::QueryOptions options;
-    options.columns = QStringList() << QStringLiteral("value");
-    options.where = QStringLiteral("key = ?");
-    options.whereArgs = QVariantList() << key;
-    options.orderBy = QStringLiteral("id");
-    options.limit = 1;
-    return options;
 }
 
 QFuture<DiskOutcome> createFoldersLater(const QStringList &folders)
@@ -125,14 +113,6 @@ QCoro::Task<DiskOutcome> settle(QFuture<DiskOutcome> work)
     co_return co_await work;
 }
 
-// Folder creation ends here when the storage probe did not find the catalog folder writable.
-QCoro::Task<> requireHealthyStorage()
-{
-    const StorageHealthResult health = co_await StorageHealthService::instance().ensureHealthy(true);
-    if (health.state != StorageHealthState::ok)
-        throw FileSystemError(health.message.value_or(kNoAccessMessage), health.path.value_or(QString()));
-}
-
 QStringList customFolders(const std::optional<QString> &setting, const QString &orderFolder)
 {
     QStringList folders;
@@ -188,19 +168,21 @@ bool isDroppedMark(char32_t c)
 }
 } // namespace
 
-QCoro::Task<std::optional<QString>> FileManager::settingFromTable(QString key)
+FileManager::FileManager(SettingsStore &settings, StorageHealthService &storageHealth)
+    : m_settings(settings), m_storageHealth(storageHealth)
 {
-    const engine::QueryOptions options = firstRowOfKey(key);
-    auto db = co_await DatabaseHelper::instance().database();
-    const engine::Rows rows = co_await db->query(tables::kSettings, options);
-    if (rows.isEmpty())
-        co_return std::nullopt;
-    co_return rows.first().value(QStringLiteral("value")).toString();
+}
+
+QCoro::Task<> FileManager::requireHealthyStorage()
+{
+    const StorageHealthResult health = co_await m_storageHealth.ensureHealthy(true);
+    if (health.state != StorageHealthState::ok)
+        throw FileSystemError(health.message.value_or(kNoAccessMessage), health.path.value_or(QString()));
 }
 
 QCoro::Task<QString> FileManager::getConfiguredDirectoryPath()
 {
-    const std::optional<QString> root = co_await settingFromTable(settings_keys::kDirectoryPath);
+    const std::optional<QString> root = co_await m_settings.getSettingSafe(settings_keys::kDirectoryPath);
     co_return root ? *root : documentsFolder();
 }
 
@@ -211,8 +193,13 @@ QString FileManager::startAccessingSecurityScopedResource(const QString &path)
 
 QCoro::Task<QString> FileManager::catalogFolder()
 {
-    const std::optional<QString> root = co_await settingFromTable(settings_keys::kDirectoryPath);
-    const std::optional<QString> name = co_await settingFromTable(settings_keys::kCatalogName);
+    return catalogFolder(m_settings);
+}
+
+QCoro::Task<QString> FileManager::catalogFolder(SettingsStore &settings)
+{
+    const std::optional<QString> root = co_await settings.getSettingSafe(settings_keys::kDirectoryPath);
+    const std::optional<QString> name = co_await settings.getSettingSafe(settings_keys::kCatalogName);
     const QString base = startAccessingSecurityScopedResource(root && !root->isEmpty() ? *root : documentsFolder());
     if (base.isEmpty())
         throw FileSystemError(QStringLiteral("No root folder for the orders"));
@@ -249,7 +236,7 @@ QCoro::Task<QString> FileManager::createOrderDirectory(QString clientName, QStri
     const QString catalog = co_await catalogFolder();
     const QString stamp = formatDate(createdAt);
 
-    const OrderFolderFormat format = co_await OrderFolderFormat::load();
+    const OrderFolderFormat format = co_await OrderFolderFormat::load(m_settings);
     QString folderName =
         format.buildName(clientName, description, QDateTime::fromString(createdAt, Qt::ISODateWithMs), orderNumber);
     if (folderName.trimmed().isEmpty())
@@ -259,7 +246,7 @@ QCoro::Task<QString> FileManager::createOrderDirectory(QString clientName, QStri
     const QString orderFolder = join(clientFolder, PathGuard::component(folderName, QStringLiteral("the order")));
     const QString workFolder =
         join(orderFolder, PathGuard::component(ordererName + QLatin1Char('_') + stamp, QStringLiteral("the orderer")));
-    const std::optional<QString> custom = co_await settingFromTable(settings_keys::kCustomDirectories);
+    const std::optional<QString> custom = co_await m_settings.getSettingSafe(settings_keys::kCustomDirectories);
     const QStringList folders = QStringList() << orderFolder << workFolder << customFolders(custom, orderFolder);
     for (const QString &folder : folders)
         if (!PathGuard::isInside(folder, catalog))

@@ -10,6 +10,9 @@
 
 namespace quorvel::app {
 
+class SettingsStore;
+class StorageHealthService;
+
 // The orders folder tree on disk: the configured root and its catalog folder, a folder per client (with "_Docs"), a
 // folder per order named by OrderFolderFormat with the configured subfolders and the work folder inside it, the
 // marking of a deleted order's folder and the copying of a folder tree. Keeps no state; folder work runs off the UI
@@ -17,26 +20,30 @@ namespace quorvel::app {
 // catalog folder.
 class FileManager {
 public:
+    // Reads the root, catalog name and subfolders from the settings; every folder made is checked by the probe first.
+    FileManager(SettingsStore &settings, StorageHealthService &storageHealth);
+
     // The setting directory_path when its row exists, else the user's documents folder.
-    static QCoro::Task<QString> getConfiguredDirectoryPath();
+    QCoro::Task<QString> getConfiguredDirectoryPath();
     // The path to use for a folder the user picked: on this system always the path itself.
     static QString startAccessingSecurityScopedResource(const QString &path);
 
     // The catalog folder that client folders go into: root (directory_path, or the documents folder when absent or
     // empty) joined with the catalog name (catalog_name, or "Orders" when absent or empty). The storage probe checks
     // this same folder. Throws FileSystemError when the catalog name cannot be a folder name.
-    static QCoro::Task<QString> catalogFolder();
+    QCoro::Task<QString> catalogFolder();
+    static QCoro::Task<QString> catalogFolder(SettingsStore &settings);
     // Where the folder of a client of this name lies (made or not).
-    static QCoro::Task<QString> clientDirectoryPath(QString clientName);
+    QCoro::Task<QString> clientDirectoryPath(QString clientName);
 
     // After a forced storage probe, creates the client's folder and its "_Docs" folder where missing; returns the
     // client folder. Throws FileSystemError (the probe's message when storage is not ready).
-    static QCoro::Task<QString> createClientDirectory(QString clientName);
+    QCoro::Task<QString> createClientDirectory(QString clientName);
     // After a forced storage probe, creates the order folder (named by the folder-name rule), the work folder
     // (orderer, "_", formatDate(createdAt)) and the custom_directories subfolders where missing; returns the work
     // folder. Throws FileSystemError, or std::invalid_argument for a creation time that is no ISO-8601 text.
-    static QCoro::Task<QString> createOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
-                                                     QString createdAt, QString description);
+    QCoro::Task<QString> createOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
+                                              QString createdAt, QString description);
 
     // The work folder's time stamp: "HH.mm-dd-MM-yyyy" of an ISO-8601 date-time (local time when it names no zone).
     // Throws std::invalid_argument for a text that is not one.
@@ -48,7 +55,7 @@ public:
     static void markParentDirectoryAsDeleted(const QString &path);
     // Whether an order folder taken from a stored work-folder path may be renamed or made again: the work folder's
     // parent lies inside a client folder of the configured catalog folder.
-    static QCoro::Task<bool> isOrderFolderInCatalog(QString workFolder);
+    QCoro::Task<bool> isOrderFolderInCatalog(QString workFolder);
 
     // Copies the source's tree into the target (created when missing; files of the same name are overwritten),
     // leaving out at every depth each entry whose name starts with `skipPrefix`, compared as written or folded by
@@ -58,8 +65,12 @@ public:
     // Lower case without Polish and Western European accents and without combining marks: "Łódź" -> "lodz".
     static QString normalizeForComparison(const QString &text);
 
-    // The value of a setting read straight from the settings table (first row of the key), not through its cache.
-    static QCoro::Task<std::optional<QString>> settingFromTable(QString key);
+private:
+    // Folder creation ends here when the storage probe did not find the catalog folder writable.
+    QCoro::Task<> requireHealthyStorage();
+
+    SettingsStore &m_settings;
+    StorageHealthService &m_storageHealth;
 };
 
 } // namespace quorvel::app

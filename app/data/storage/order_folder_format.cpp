@@ -1,9 +1,9 @@
 #include "app/data/storage/order_folder_format.h"
 
-#include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/date_pattern_style.h"
 #include "app/data/db/settings_keys.h"
+#include "app/data/db/settings_store.h"
 
 #include <algorithm>
 
@@ -167,19 +167,18 @@ QList<OrderFolderSeparator> OrderFolderFormat::parseSeparators(const std::option
     return separators;
 }
 
-QCoro::Task<OrderFolderFormat> OrderFolderFormat::load()
+QCoro::Task<OrderFolderFormat> OrderFolderFormat::load(SettingsStore &settings)
 {
-    const std::optional<QString> stored =
-        co_await DatabaseHelper::instance().getSettingSafe(settings_keys::kOrderFolderFormat);
+    const std::optional<QString> stored = co_await settings.getSettingSafe(settings_keys::kOrderFolderFormat);
     const OrderFolderFormat format = fromStored(stored);
     if (!stored || stored->isEmpty())
-        co_await format.save();
+        co_await format.save(settings);
     co_return format;
 }
 
-QCoro::Task<> OrderFolderFormat::save() const
+QCoro::Task<> OrderFolderFormat::save(SettingsStore &settings) const
 {
-    return DatabaseHelper::instance().insertOrUpdateSetting(settings_keys::kOrderFolderFormat, serialize());
+    return settings.insertOrUpdateSetting(settings_keys::kOrderFolderFormat, serialize());
 }
 
 QString OrderFolderFormat::serialize() const

@@ -12,6 +12,8 @@
 
 namespace quorvel::app {
 
+class SettingsStore;
+
 // The kinds of value one slot of an order folder's name can hold, in their stored order.
 enum class OrderFolderSegment { clientName, orderNumber, description, date, none };
 
@@ -47,9 +49,9 @@ public:
     // Parses a stored text; never fails: a malformed text gives the default rule (or its segments with dots).
     static OrderFolderFormat fromStored(const std::optional<QString> &stored);
     // Reads the setting (through the settings cache); when it is absent or empty, stores the default and returns it.
-    static QCoro::Task<OrderFolderFormat> load();
+    static QCoro::Task<OrderFolderFormat> load(SettingsStore &settings);
 
-    QCoro::Task<> save() const;
+    QCoro::Task<> save(SettingsStore &settings) const;
     QString serialize() const;
     bool hasOrderNumber() const;
 

@@ -1,6 +1,7 @@
 #include "app/data/storage/storage_health_service.h"
 
 #include "app/data/db/settings_keys.h"
+#include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/storage_file_system.h"
 #include "engine/time/clock.h"
@@ -115,14 +116,10 @@ constexpr int kNoSpace = 28;      // ENOSPC
 constexpr int kReadOnly = 30;     // EROFS
 } // namespace
 
-StorageHealthService &StorageHealthService::instance()
-{
-    static StorageHealthService service(StorageFileSystem::system());
-    return service;
-}
-
-StorageHealthService::StorageHealthService(std::shared_ptr<StorageFileSystem> fileSystem, QObject *parent)
-    : QObject(parent), m_fileSystem(fileSystem ? std::move(fileSystem) : StorageFileSystem::system())
+StorageHealthService::StorageHealthService(SettingsStore &settings, std::shared_ptr<StorageFileSystem> fileSystem,
+                                           QObject *parent)
+    : QObject(parent), m_settings(settings),
+      m_fileSystem(fileSystem ? std::move(fileSystem) : StorageFileSystem::system())
 {
     qRegisterMetaType<StorageHealthResult>();
 }
@@ -180,7 +177,7 @@ QCoro::Task<StorageHealthResult> StorageHealthService::probeCatalog()
     const QString root = co_await resolveBasePath();
     if (root.isEmpty())
         co_return makeResult(StorageHealthState::noDirectory, std::nullopt, kNoRootMessage);
-    const QString catalog = co_await FileManager::catalogFolder();
+    const QString catalog = co_await FileManager::catalogFolder(m_settings);
 
     const QDateTime now = engine::Clock::instance().now();
     const QString fileName = QStringLiteral(".quorvel_probe_%1_%2")
@@ -205,7 +202,7 @@ QCoro::Task<StorageHealthResult> StorageHealthService::probeCatalog()
 
 QCoro::Task<QString> StorageHealthService::resolveBasePath()
 {
-    const std::optional<QString> root = co_await FileManager::settingFromTable(settings_keys::kDirectoryPath);
+    const std::optional<QString> root = co_await m_settings.getSettingSafe(settings_keys::kDirectoryPath);
     if (root && !root->isEmpty())
         co_return *root;
     co_return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -14,6 +14,7 @@
 
 namespace quorvel::app {
 
+class SettingsStore;
 class StorageFileSystem;
 
 // Can the orders catalog folder be written right now? A probe creates the catalog folder when missing, writes a small
@@ -26,10 +27,9 @@ public:
     static constexpr std::chrono::seconds kCachePeriod{60};
     static constexpr std::chrono::milliseconds kProbeTimeout{5000};
 
-    // The application's one service, over the real file system.
-    static StorageHealthService &instance();
-
-    explicit StorageHealthService(std::shared_ptr<StorageFileSystem> fileSystem, QObject *parent = nullptr);
+    // Reads where the catalog folder lies from the settings; a null file system is the real one.
+    explicit StorageHealthService(SettingsStore &settings, std::shared_ptr<StorageFileSystem> fileSystem = nullptr,
+                                  QObject *parent = nullptr);
 
     // The last result while it is younger than 60 seconds (unless forced); otherwise the result of a new probe,
     // which is kept and broadcast. Never throws.
@@ -53,9 +53,10 @@ signals:
 private:
     QCoro::Task<StorageHealthResult> runProbe();
     QCoro::Task<StorageHealthResult> probeCatalog();
-    static QCoro::Task<QString> resolveBasePath();
+    QCoro::Task<QString> resolveBasePath();
     void broadcast(const StorageHealthResult &result);
 
+    SettingsStore &m_settings;
     std::shared_ptr<StorageFileSystem> m_fileSystem;
     std::chrono::milliseconds m_probeTimeout = kProbeTimeout;
     std::optional<StorageHealthResult> m_lastResult;

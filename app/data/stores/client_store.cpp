@@ -110,6 +110,22 @@ QCoro::Task<> ClientStore::updateClientVisibility(qint64 clientId, bool hidden)
     co_await db->update(tables::kClient, hiddenRow(hidden), kById, QVariantList() << clientId);
 }
 
+QCoro::Task<bool> ClientStore::clientExists(qint64 clientId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->query(
+        tables::kClient, firstWhere(kById, QVariantList() << clientId, QStringList() << client_columns::kId));
+    co_return !rows.isEmpty();
+}
+
+QCoro::Task<bool> ClientStore::ordererExists(qint64 ordererId)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->query(
+        tables::kOrderer, firstWhere(kById, QVariantList() << ordererId, QStringList() << client_columns::kId));
+    co_return !rows.isEmpty();
+}
+
 QCoro::Task<bool> ClientStore::hasOrders(qint64 clientId)
 {
     auto db = co_await m_database();

@@ -26,6 +26,9 @@ public:
     QCoro::Task<> updateClientVisibility(qint64 clientId, bool hidden);
     // Soft-deleted orders count.
     QCoro::Task<bool> hasOrders(qint64 clientId);
+    // Whether a client, or an orderer, of this id exists.
+    QCoro::Task<bool> clientExists(qint64 clientId);
+    QCoro::Task<bool> ordererExists(qint64 ordererId);
     // Mean rating over the client's orders, soft-deleted ones included; orders without a rating are
     // left out. 0.0 when there is nothing to average.
     QCoro::Task<double> getClientAverageRating(qint64 clientId);

@@ -165,6 +165,19 @@ double totalCost(const engine::Rows &rows)
     const QVariant cost = rows.first().value(o::kTotalCost);
     return cost.isNull() ? 0.0 : cost.toDouble();
 }
+// Deadlines of the orders that are neither deleted nor finished, of clients that are not hidden.
+QString openDeadlinesSql()
+{
+    return QStringLiteral("SELECT z.deadline FROM %1 z JOIN %2 k ON z.klient_id = k.id "
+                          "WHERE z.deadline IS NOT NULL AND z.is_deleted = ? AND z.is_finish = ? AND k.is_hidden = ?")
+        .arg(tables::kOrder, tables::kClient);
+}
+
+QVariantList openDeadlinesArguments()
+{
+    return QVariantList() << 0 << 0 << 0;
+}
+
 } // namespace
 
 QString OrderQueries::pagedOrdersSql(bool withRange)
@@ -185,6 +198,16 @@ QString OrderQueries::pagedOrdersSql(bool withRange)
 }
 
 OrderQueries::OrderQueries(DatabaseProvider database) : m_database(std::move(database)) {}
+
+QCoro::Task<QVariantList> OrderQueries::getOpenOrderDeadlines()
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->rawQuery(openDeadlinesSql(), openDeadlinesArguments());
+    QVariantList deadlines;
+    for (const engine::Row &row : rows)
+        deadlines.append(row.value(order_columns::kDeadline));
+    co_return deadlines;
+}
 
 QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clientId, int page,
                                                                      std::optional<DateRange> range)

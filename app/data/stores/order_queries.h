@@ -39,6 +39,9 @@ public:
     // One page (from 0) of the client's orders, newest first, kPageSize to a page, with the client's
     // name as klient_nazwa and the ids of the order's sessions joined by "," in correctionSessions
     // and workSessions (NULL when it has none).
+    // The deadlines (as stored) of the orders that are neither deleted nor finished, of clients that are not hidden.
+    QCoro::Task<QVariantList> getOpenOrderDeadlines();
+
     QCoro::Task<engine::Rows> getOrdersByClientIdPaginated(qint64 clientId, int page,
                                                            std::optional<DateRange> range = std::nullopt);
     // The number of the client's orders; within the range only when both times are given.

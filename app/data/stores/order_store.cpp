@@ -1,14 +1,10 @@
 #include "app/data/stores/order_store.h"
 
 #include "app/data/db/table_names.h"
-#include "app/data/storage/file_manager.h"
 #include "app/data/stores/order_columns.h"
-#include "engine/channels/channel_names.h"
-#include "engine/channels/platform_exception.h"
 #include "engine/time/clock.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 namespace quorvel::app {
 
@@ -95,11 +91,6 @@ std::optional<QString> previousDeadlineOf(const engine::Rows &rows)
     return std::nullopt;
 }
 
-QVariant reminderArguments(qint64 orderId)
-{
-    return QVariantMap{{engine::channel_names::kOrderIdArgument, orderId}};
-}
-
 QString includeInStatementSql(int count)
 {
     return QStringLiteral("UPDATE zlecenie SET included_in_statement = 1 WHERE id IN (") +
@@ -121,10 +112,7 @@ const QString kDirectoryMetadataSql =
                    "FROM zlecenie z INNER JOIN klient k ON k.id = z.klient_id WHERE z.id = ? LIMIT 1");
 } // namespace
 
-OrderStore::OrderStore(DatabaseProvider database, engine::BinaryMessenger &messenger)
-    : m_database(std::move(database)), m_remindersChannel(engine::channel_names::kReminders, messenger)
-{
-}
+OrderStore::OrderStore(DatabaseProvider database) : m_database(std::move(database)) {}
 
 QCoro::Task<qint64> OrderStore::insertOrder(qint64 clientId, QString ordererName, QString description,
                                             QString orderTime, int orderNumber, double totalCost, QString folderPath,
@@ -190,17 +178,6 @@ QCoro::Task<> OrderStore::updateDeadlineToNull(qint64 orderId, std::optional<QSt
         previous = previousDeadlineOf(rows);
     }
     co_await db->update(tables::kOrder, clearedDeadlineRow(previous), kById, QVariantList() << orderId);
-    co_await removeReminder(orderId);
-}
-
-QCoro::Task<> OrderStore::removeReminder(qint64 orderId)
-{
-    const QVariant arguments = reminderArguments(orderId);
-    try {
-        co_await m_remindersChannel.invokeMethod(engine::channel_names::kRemoveReminder, arguments);
-    } catch (const engine::MissingPluginException &) {
-        // A host that keeps no reminders (Windows) serves no handler on this channel.
-    }
 }
 
 QCoro::Task<int> OrderStore::update(engine::Row row)
@@ -220,51 +197,26 @@ QCoro::Task<> OrderStore::markOrdersIncludedInStatement(QList<qint64> orderIds)
     co_await db->rawUpdate(sql, args);
 }
 
-QCoro::Task<int> OrderStore::deleteOrder(qint64 orderId)
+QCoro::Task<std::optional<QString>> OrderStore::getOrderFolderPath(qint64 orderId)
 {
     auto db = co_await m_database();
     const engine::Rows rows =
         co_await db->query(tables::kOrder, orderColumns(orderId, QStringList() << c::kFolderPath));
-    if (!rows.isEmpty()) {
-        const std::optional<QString> folder =
-            co_await ensureOrderDirectoryForDeletion(orderId, rows.first().value(c::kFolderPath).toString());
-        if (folder) {
-            // A stored path may point anywhere; only an order folder inside the orders catalog is renamed.
-            if (co_await FileManager::isOrderFolderInCatalog(*folder))
-                FileManager::markParentDirectoryAsDeleted(*folder);
-            else
-                qWarning() << "[DatabaseHelper] deleteOrder: the folder of order" << orderId
-                           << "lies outside the orders catalog and was left as it is:" << *folder;
-        }
-    }
-    co_return co_await db->update(tables::kOrder, oneColumn(c::kIsDeleted, 1), kById, QVariantList() << orderId);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first().value(c::kFolderPath).toString();
 }
 
-QCoro::Task<std::optional<QString>> OrderStore::ensureOrderDirectoryForDeletion(qint64 orderId, QString storedPath)
+QCoro::Task<> OrderStore::updateOrderFolderPath(qint64 orderId, QString folderPath)
 {
-    if (!storedPath.isEmpty() && QFileInfo(storedPath).isDir())
-        co_return storedPath;
-    try {
-        const std::optional<engine::Row> metadata = co_await getOrderDirectoryMetadata(orderId);
-        if (!metadata)
-            co_return std::nullopt;
-        const QVariant client = metadata->value(c::kClientName);
-        const QVariant number = metadata->value(c::kNumber);
-        const QVariant orderer = metadata->value(c::kOrdererName);
-        const QVariant time = metadata->value(c::kOrderDate);
-        if (client.isNull() || client.toString().isEmpty() || number.isNull() || orderer.isNull() || time.isNull())
-            co_return std::nullopt;
-        const QString workFolder =
-            co_await FileManager::createOrderDirectory(client.toString(), number.toString(), orderer.toString(),
-                                                       time.toString(), metadata->value(c::kDescription).toString());
-        auto db = co_await m_database();
-        co_await db->update(tables::kOrder, oneColumn(c::kFolderPath, workFolder), kById, QVariantList() << orderId);
-        co_return workFolder;
-    } catch (const std::exception &error) {
-        qWarning() << "[DatabaseHelper] deleteOrder: the folder of order" << orderId
-                   << "could not be made again:" << error.what();
-        co_return std::nullopt;
-    }
+    auto db = co_await m_database();
+    co_await db->update(tables::kOrder, oneColumn(c::kFolderPath, folderPath), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<int> OrderStore::markOrderDeleted(qint64 orderId)
+{
+    auto db = co_await m_database();
+    co_return co_await db->update(tables::kOrder, oneColumn(c::kIsDeleted, 1), kById, QVariantList() << orderId);
 }
 
 QCoro::Task<std::optional<engine::Row>> OrderStore::getOrderDirectoryMetadata(qint64 orderId)

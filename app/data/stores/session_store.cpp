@@ -2,27 +2,20 @@
 
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
+#include "app/data/stores/session_columns.h"
 #include "app/data/stores/session_pricing.h"
 
 #include <QDebug>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quorvel::app {
 
 namespace {
-const QString kId = QStringLiteral("id");
-const QString kOrderId = QStringLiteral("zlecenie_id");
-const QString kDate = QStringLiteral("data_sesji");
-const QString kMinutes = QStringLiteral("czas_trwania");
-const QString kSeconds = QStringLiteral("czas_trwania_sekundy");
-const QString kPrice = QStringLiteral("cena_sesji");
-const QString kDescription = QStringLiteral("opis_sesji");
-const QString kRate = QStringLiteral("stawka");
-const QString kPricingType = QStringLiteral("typ_wyceny");
-const QString kCounted = QStringLiteral("counted");
-const QString kPlannedMinutes = QStringLiteral("planowany_czas_minuty");
+using namespace session_columns;
 const QString kTotalCost = QStringLiteral("total_cost");
 
 // Everything below runs outside coroutine bodies: GCC 12 may destroy brace lists and lambdas that
@@ -112,6 +105,61 @@ void moveOrderTotal(engine::SqlExecutor &sql, const engine::Row &row, double new
         sql.rawUpdate(QStringLiteral("UPDATE zlecenie SET total_cost = COALESCE(total_cost, 0) - ? + ? WHERE id = ?"),
                       QVariantList() << row.value(kPrice).toDouble() << newPrice << orderId);
     clampOrderTotalCost(sql, orderId);
+}
+
+struct DurationChange {
+    qint64 sessionId = 0;
+    qint64 deltaSeconds = 0;
+    bool work = true;
+    bool halfHour = true;
+};
+
+int clampedMinutes(qint64 minutes)
+{
+    return static_cast<int>(std::clamp<qint64>(minutes, 0, std::numeric_limits<int>::max()));
+}
+
+double realOf(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+// Reads the row, adds the seconds (never below zero), prices it again unless its price is fixed, writes it and
+// moves the order's total. False when the row does not exist.
+bool applyDuration(engine::SqlExecutor &sql, const DurationChange &change)
+{
+    const QString table = change.work ? tables::kWorkSessions : tables::kCorrectionSessions;
+    const QString planned = change.work ? QStringLiteral(", ") + kPlannedMinutes : QString();
+    const engine::Rows rows =
+        sql.rawQuery(QStringLiteral("SELECT zlecenie_id, czas_trwania, czas_trwania_sekundy, "
+                                    "stawka, cena_sesji, typ_wyceny, counted") +
+                         planned + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE id = ? LIMIT 1"),
+                     QVariantList() << change.sessionId);
+    if (rows.isEmpty())
+        return false;
+    const engine::Row &row = rows.first();
+    const qint64 total = std::max<qint64>(0, row.value(kMinutes).toLongLong() * 60 + row.value(kSeconds).toLongLong() +
+                                                 change.deltaSeconds);
+    const qint64 minutes = total / 60;
+    const PricingType type = pricingTypeFromText(row.value(kPricingType).toString());
+    const int budget = change.work ? row.value(kPlannedMinutes).toInt() : 0;
+    const double newPrice = type == PricingType::Fixed
+                                ? realOf(row.value(kPrice))
+                                : sessionPrice(clampedMinutes(minutes), PricingType::Hourly, realOf(row.value(kRate)),
+                                               std::nullopt, change.halfHour, std::max(0, budget));
+    engine::Row values;
+    values.insert(kMinutes, minutes);
+    values.insert(kSeconds, total % 60);
+    values.insert(kPrice, newPrice);
+    sql.update(table, values, QStringLiteral("id = ?"), QVariantList() << change.sessionId);
+    if (!row.value(kOrderId).isNull())
+        moveOrderTotal(sql, row, newPrice);
+    return true;
+}
+
+QCoro::Task<bool> postDuration(engine::Database &db, DurationChange change)
+{
+    return db.transaction([change](engine::SqlExecutor &sql) { return applyDuration(sql, change); });
 }
 
 QCoro::Task<qint64> insertCorrectionSession(engine::Database &db, int orderId, engine::Row values)
@@ -339,6 +387,17 @@ QCoro::Task<> SessionStore::updateTotalCost(int orderId)
     } catch (...) {
         qWarning() << "Counting the sessions of order" << orderId << "failed";
     }
+}
+
+QCoro::Task<bool> SessionStore::addSessionSeconds(SessionKind kind, qint64 sessionId, qint64 deltaSeconds)
+{
+    DurationChange change;
+    change.sessionId = sessionId;
+    change.deltaSeconds = deltaSeconds;
+    change.work = kind == SessionKind::work;
+    change.halfHour = m_halfHourPricing();
+    auto db = co_await m_database();
+    co_return co_await postDuration(*db, change);
 }
 
 } // namespace quorvel::app

@@ -15,6 +15,8 @@ namespace quorvel::app {
 // with the reads it depends on, so interleaved operations on one order never lose or double money.
 class SessionStore {
 public:
+    enum class SessionKind { work, correction };
+
     using DatabaseProvider = std::function<QCoro::Task<std::shared_ptr<engine::Database>>()>;
     using SettingReader = std::function<QCoro::Task<std::optional<QString>>(QString key)>;
     using HalfHourFlag = std::function<bool()>;
@@ -38,12 +40,17 @@ public:
     // fails.
     QCoro::Task<> updateTotalCost(int orderId);
 
+    // The one rule for time worked on a session: adds the seconds (a negative count takes them off, never below
+    // zero), prices the session again at its whole minutes (a fixed price stays) and moves its order's total by the
+    // change of price when the session is counted, the total never below zero; all in one transaction, so updates of
+    // one session are applied one after the other. False when the session does not exist.
+    QCoro::Task<bool> addSessionSeconds(SessionKind kind, qint64 sessionId, qint64 deltaSeconds);
+
 private:
     double calculateSessionPrice(int minutes, const QString &pricingType, double rate,
                                  std::optional<double> fixedPrice = std::nullopt) const;
     // The given rate, else the default rate setting (absent or unreadable: 0).
     QCoro::Task<double> resolveRate(std::optional<double> rate);
-    enum class SessionKind { work, correction };
     // Changes a session's rate and description (and the kind's own field) and prices it again.
     QCoro::Task<> editSession(SessionKind kind, int sessionId, std::optional<double> rate,
                               std::optional<QString> description, std::optional<int> plannedMinutes,

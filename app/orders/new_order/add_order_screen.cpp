@@ -75,10 +75,11 @@ QWidget *fieldLabel(const QString &text, const QString &help, QWidget *parent)
 
 } // namespace
 
-AddOrderScreen::AddOrderScreen(QWidget *parent) : QWidget(parent)
+AddOrderScreen::AddOrderScreen(AppContext &context, DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_context(&context), m_database(database)
 {
     setObjectName(QStringLiteral("addOrderScreen"));
-    m_creator = new OrderCreator(this, {}, this);
+    m_creator = new OrderCreator(context, database, this, {}, this);
     buildUi();
     runDetached(initialLoad());
 }
@@ -236,18 +237,14 @@ QCoro::Task<> AddOrderScreen::initialLoad()
 QCoro::Task<> AddOrderScreen::validateAndCleanSharedPreferences()
 {
     engine::Preferences &preferences = engine::Preferences::instance();
+    ClientStore &clients = m_database.clients();
     try {
-        auto db = co_await DatabaseHelper::instance().database();
         if (const auto client = preferences.getString(preference_keys::kLastSelectedClient)) {
-            const engine::Rows rows =
-                co_await db->rawQuery(QStringLiteral("SELECT id FROM klient WHERE id = ?"), QVariantList() << *client);
-            if (rows.isEmpty())
+            if (!co_await clients.clientExists(client->toLongLong()))
                 preferences.remove(preference_keys::kLastSelectedClient);
         }
         if (const auto orderer = preferences.getString(preference_keys::kLastSelectedOrderer)) {
-            const engine::Rows rows = co_await db->rawQuery(
-                QStringLiteral("SELECT id FROM osoba_zamawiajaca WHERE id = ?"), QVariantList() << *orderer);
-            if (rows.isEmpty())
+            if (!co_await clients.ordererExists(orderer->toLongLong()))
                 preferences.remove(preference_keys::kLastSelectedOrderer);
         }
     } catch (const std::exception &) {
@@ -260,7 +257,7 @@ QCoro::Task<> AddOrderScreen::loadClients()
     QPointer<AddOrderScreen> self(this);
     engine::Rows rows;
     try {
-        rows = co_await DatabaseHelper::instance().clients().getClients();
+        rows = co_await m_database.clients().getClients();
     } catch (const std::exception &) {
         co_return;
     }
@@ -288,9 +285,10 @@ QCoro::Task<> AddOrderScreen::loadClientRatings(engine::Rows clients)
 {
     // Each entry of the drop-down loads its client's average once; an entry whose query fails keeps its indicator.
     QPointer<AddOrderScreen> self(this);
+    ClientStore &store = m_database.clients();
     for (const engine::Row &client : std::as_const(clients)) {
         const qint64 id = idOf(client);
-        const std::optional<double> average = co_await loadAverageRating(id);
+        const std::optional<double> average = co_await loadAverageRating(store, id);
         if (!self)
             co_return;
         const int index = m_clientBox->findData(id);
@@ -306,8 +304,8 @@ void AddOrderScreen::showClientRating()
     m_clientRating = nullptr;
     if (!m_selectedClientId)
         return;
-    m_clientRating =
-        new ClientRatingDisplay(*m_selectedClientId, ClientRatingDisplay::OnFailure::showError, m_clientBox);
+    m_clientRating = new ClientRatingDisplay(m_database.clients(), *m_selectedClientId,
+                                             ClientRatingDisplay::OnFailure::showError, m_clientBox);
     placeClientRating();
     m_clientRating->show();
 }
@@ -331,7 +329,7 @@ QCoro::Task<> AddOrderScreen::loadOrderers()
     } else {
         engine::Rows rows;
         try {
-            rows = co_await DatabaseHelper::instance().clients().queryRows(*m_selectedClientId);
+            rows = co_await m_database.clients().queryRows(*m_selectedClientId);
         } catch (const std::exception &) {
             co_return;
         }
@@ -361,11 +359,12 @@ QCoro::Task<> AddOrderScreen::refreshRatingWarning()
     if (!m_selectedClientId)
         co_return;
     const qint64 clientId = *m_selectedClientId;
+    ClientStore &clients = m_database.clients();
     double average = 0;
     bool hasOrders = false;
     try {
-        average = co_await DatabaseHelper::instance().clients().getClientAverageRating(clientId);
-        hasOrders = co_await DatabaseHelper::instance().clients().hasOrders(clientId);
+        average = co_await clients.getClientAverageRating(clientId);
+        hasOrders = co_await clients.hasOrders(clientId);
     } catch (const std::exception &) {
         co_return;
     }
@@ -373,7 +372,7 @@ QCoro::Task<> AddOrderScreen::refreshRatingWarning()
         co_return;
     // 3.0 itself gives no warning here, although the warning itself would show at 3.0.
     if (hasOrders && average < ClientRatingWarning::kThreshold) {
-        m_ratingWarning = new ClientRatingWarning(clientId, this);
+        m_ratingWarning = new ClientRatingWarning(clients, clientId, this);
         m_warningSlot->addWidget(m_ratingWarning);
     }
 }
@@ -465,14 +464,15 @@ void AddOrderScreen::acceptDescriptionSuggestion(int row)
 QCoro::Task<> AddOrderScreen::deleteOrderer(qint64 ordererId)
 {
     QPointer<AddOrderScreen> self(this);
-    const QString name = co_await DatabaseHelper::instance().clients().getOrdererName(ordererId);
+    ClientStore &clients = m_database.clients();
+    const QString name = co_await clients.getOrdererName(ordererId);
     if (!self)
         co_return;
     const QFuture<bool> answer = askDeleteOrderer(this, name);
     const bool confirmed = co_await answer;
     if (!confirmed || !self)
         co_return;
-    co_await DatabaseHelper::instance().clients().deleteOrderer(ordererId);
+    co_await clients.deleteOrderer(ordererId);
     if (!self)
         co_return;
     co_await loadOrderers();
@@ -491,7 +491,7 @@ QCoro::Task<> AddOrderScreen::showAddNewOrdererDialog()
     const std::optional<QString> name = co_await answer;
     if (!self || !name || name->trimmed().isEmpty() || !m_selectedClientId)
         co_return;
-    const qint64 id = co_await DatabaseHelper::instance().clients().upsertOrderer(name->trimmed(), *m_selectedClientId);
+    const qint64 id = co_await m_database.clients().upsertOrderer(name->trimmed(), *m_selectedClientId);
     if (!self)
         co_return;
     co_await loadOrderers();
@@ -504,8 +504,8 @@ void AddOrderScreen::handleAddFirstClient()
 {
     if (BottomSheet *sheet = BottomSheet::of(this))
         sheet->dismiss();
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        if (AppContext *context = AppContext::current())
+    QTimer::singleShot(0, QCoreApplication::instance(), [context = m_context] {
+        if (context)
             context->bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kClients);
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/db/row.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -17,7 +18,9 @@ class QVBoxLayout;
 
 namespace quorvel::app {
 
+class AppContext;
 class ClientRatingDisplay;
+class DatabaseHelper;
 class ClientRatingWarning;
 class MatchHighlightDelegate;
 class OrderCreator;
@@ -29,7 +32,7 @@ class SuggestionPopup;
 class AddOrderScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AddOrderScreen(QWidget *parent = nullptr);
+    AddOrderScreen(AppContext &context, DatabaseHelper &database, QWidget *parent = nullptr);
     ~AddOrderScreen() override;
 
     // The orderers to suggest for the typed text: those whose name contains it (ignoring case, trimmed) first, then
@@ -76,6 +79,8 @@ private:
     void createOrder();
     void showClientsOrPrompt();
 
+    QPointer<AppContext> m_context;
+    DatabaseHelper &m_database;
     engine::Rows m_clients;
     engine::Rows m_orderers;
     std::optional<qint64> m_selectedClientId;

@@ -1,7 +1,7 @@
 #include "app/orders/new_order/client_rating_display.h"
 
 #include "app/core/detached_task.h"
-#include "app/data/db/database_helper.h"
+#include "app/data/stores/client_store.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/widgets/star_rating.h"
 
@@ -17,16 +17,16 @@ namespace {
 constexpr QRgb kErrorRed = 0xFFE53935;
 }
 
-QCoro::Task<std::optional<double>> loadAverageRating(qint64 clientId)
+QCoro::Task<std::optional<double>> loadAverageRating(ClientStore &clients, qint64 clientId)
 {
     try {
-        co_return co_await DatabaseHelper::instance().clients().getClientAverageRating(clientId);
+        co_return co_await clients.getClientAverageRating(clientId);
     } catch (const std::exception &) {
         co_return std::nullopt;
     }
 }
 
-ClientRatingDisplay::ClientRatingDisplay(qint64 clientId, OnFailure onFailure, QWidget *parent)
+ClientRatingDisplay::ClientRatingDisplay(ClientStore &clients, qint64 clientId, OnFailure onFailure, QWidget *parent)
     : QWidget(parent), m_clientId(clientId), m_onFailure(onFailure), m_spin(new QTimer(this))
 {
     setObjectName(QStringLiteral("clientRatingDisplay"));
@@ -37,13 +37,13 @@ ClientRatingDisplay::ClientRatingDisplay(qint64 clientId, OnFailure onFailure, Q
         update();
     });
     m_spin->start();
-    runDetached(load());
+    runDetached(load(clients));
 }
 
-QCoro::Task<> ClientRatingDisplay::load()
+QCoro::Task<> ClientRatingDisplay::load(ClientStore &clients)
 {
     QPointer<ClientRatingDisplay> self(this);
-    const std::optional<double> average = co_await loadAverageRating(m_clientId);
+    const std::optional<double> average = co_await loadAverageRating(clients, m_clientId);
     if (!self)
         co_return;
     m_average = average;

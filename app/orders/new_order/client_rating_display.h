@@ -10,8 +10,10 @@ class QTimer;
 
 namespace quorvel::app {
 
+class ClientStore;
+
 // The client's average rating, or none when the query fails.
-QCoro::Task<std::optional<double>> loadAverageRating(qint64 clientId);
+QCoro::Task<std::optional<double>> loadAverageRating(ClientStore &clients, qint64 clientId);
 
 // A client's average rating as five amber stars. It loads the average once when created and shows a small progress
 // indicator until it has it. When the query fails it keeps the indicator, or, where the caller asks for it (the
@@ -22,8 +24,8 @@ public:
     static constexpr int kStarSize = 16;
     enum class OnFailure { keepLoading, showError };
 
-    explicit ClientRatingDisplay(qint64 clientId, OnFailure onFailure = OnFailure::keepLoading,
-                                 QWidget *parent = nullptr);
+    ClientRatingDisplay(ClientStore &clients, qint64 clientId, OnFailure onFailure = OnFailure::keepLoading,
+                        QWidget *parent = nullptr);
 
     qint64 clientId() const { return m_clientId; }
     std::optional<double> average() const { return m_average; }
@@ -45,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<> load();
+    QCoro::Task<> load(ClientStore &clients);
 
     qint64 m_clientId;
     OnFailure m_onFailure;

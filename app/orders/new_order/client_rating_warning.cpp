@@ -11,7 +11,7 @@
 
 namespace quorvel::app {
 
-ClientRatingWarning::ClientRatingWarning(qint64 clientId, QWidget *parent)
+ClientRatingWarning::ClientRatingWarning(ClientStore &clients, qint64 clientId, QWidget *parent)
     : QLabel(S::current().client_rating_warning(), parent)
 {
     setObjectName(QStringLiteral("ratingWarning"));
@@ -21,13 +21,13 @@ ClientRatingWarning::ClientRatingWarning(qint64 clientId, QWidget *parent)
     colors.setColor(QPalette::WindowText, QColor::fromRgba(kColor));
     setPalette(colors);
     hide();
-    runDetached(load(clientId));
+    runDetached(load(clients, clientId));
 }
 
-QCoro::Task<> ClientRatingWarning::load(qint64 clientId)
+QCoro::Task<> ClientRatingWarning::load(ClientStore &clients, qint64 clientId)
 {
     QPointer<ClientRatingWarning> self(this);
-    const std::optional<double> average = co_await loadAverageRating(clientId);
+    const std::optional<double> average = co_await loadAverageRating(clients, clientId);
     if (!self)
         co_return;
     setVisible(average && *average <= kThreshold);

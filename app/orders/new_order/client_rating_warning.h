@@ -6,6 +6,8 @@
 
 namespace quorvel::app {
 
+class ClientStore;
+
 // "Your cooperation rating is below average…" in small yellow text under the client field. It loads the client's
 // average once when created and shows itself only when the average is 3.0 or less; nothing while loading.
 class ClientRatingWarning : public QLabel {
@@ -14,7 +16,7 @@ public:
     static constexpr QRgb kColor = 0xFFFDC305;
     static constexpr double kThreshold = 3.0;
 
-    explicit ClientRatingWarning(qint64 clientId, QWidget *parent = nullptr);
+    ClientRatingWarning(ClientStore &clients, qint64 clientId, QWidget *parent = nullptr);
 
     // Completes when the one load has answered.
     QCoro::Task<> loaded();
@@ -23,7 +25,7 @@ signals:
     void loadFinished();
 
 private:
-    QCoro::Task<> load(qint64 clientId);
+    QCoro::Task<> load(ClientStore &clients, qint64 clientId);
 
     bool m_done = false;
 };

@@ -1,7 +1,7 @@
 #include "app/shell/main_screen/dashboard_switcher.h"
 
-#include "app/orders/command_center/command_center.h"
-#include "app/stats/dashboard/statistics_widget.h"
+#include "app/shell/app_context.h"
+#include "app/shell/page_registry.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -35,7 +35,8 @@ bool DashboardSwitcher::swipeToggles(double dx, double velocity)
     return std::abs(dx) >= kSwipeDistance || std::abs(velocity) >= kSwipeVelocity;
 }
 
-DashboardSwitcher::DashboardSwitcher(QWidget *parent) : QWidget(parent), m_switch(new QVariantAnimation(this))
+DashboardSwitcher::DashboardSwitcher(AppContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_switch(new QVariantAnimation(this))
 {
     m_switch->setStartValue(0.0);
     m_switch->setEndValue(1.0);
@@ -79,10 +80,13 @@ void DashboardSwitcher::showView(bool statistics, int reloadCount, bool animate)
 
     m_switch->stop();
     finishSwitch();
+    const PageServices services{m_context, m_context.database()};
     QWidget *next =
         statistics
-            ? static_cast<QWidget *>(new StatisticsWidget(QStringLiteral("StatisticsReload-%1").arg(reloadCount), this))
-            : new CommandCenter(QStringLiteral("CommandCenterReload-%1").arg(reloadCount), this);
+            ? PageRegistry::builtIn().createDashboard(PageRegistry::Dashboard::statistics, services,
+                                                      QStringLiteral("StatisticsReload-%1").arg(reloadCount), this)
+            : PageRegistry::builtIn().createDashboard(PageRegistry::Dashboard::commandCenter, services,
+                                                      QStringLiteral("CommandCenterReload-%1").arg(reloadCount), this);
     next->setGeometry(rect());
     next->show();
     m_outgoing = m_current;

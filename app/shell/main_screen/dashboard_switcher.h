@@ -6,6 +6,10 @@
 class QVariantAnimation;
 
 namespace quorvel::app {
+class AppContext;
+}
+
+namespace quorvel::app {
 
 // The main screen's view area: the statistics view or the command center, each built afresh for a
 // reload count, with a 400 ms slide-and-fade between the two. It also watches the pointer over it for
@@ -22,7 +26,7 @@ public:
     // Whether a finished swipe of dx pixels that ended at velocity shows the other view.
     static bool swipeToggles(double dx, double velocity);
 
-    explicit DashboardSwitcher(QWidget *parent = nullptr);
+    explicit DashboardSwitcher(AppContext &context, QWidget *parent = nullptr);
     ~DashboardSwitcher() override;
 
     // Shows the view for the reload count; a change of view slides when animate is set, a change of
@@ -39,6 +43,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    AppContext &m_context;
     void handlePointer(QEvent *event);
     void finishSwitch();
 

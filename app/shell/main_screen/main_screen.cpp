@@ -1,12 +1,13 @@
 #include "app/shell/main_screen/main_screen.h"
 
+#include "app/shell/app_context.h"
 #include "app/shell/floating_buttons/button_list_dialog.h"
 #include "app/time/chip_list.h"
 #include "app/ui/sheet/bottom_sheet.h"
 
 namespace quorvel::app {
 
-MainScreen::MainScreen(AppContext &context, QWidget *parent) : MainScreen(context, defaultHooks(), parent) {}
+MainScreen::MainScreen(AppContext &context, QWidget *parent) : MainScreen(context, defaultHooks(context), parent) {}
 
 MainScreen::MainScreen(AppContext &context, Hooks hooks, QWidget *parent)
     : QWidget(parent), m_context(context), m_hooks(std::move(hooks))
@@ -14,11 +15,11 @@ MainScreen::MainScreen(AppContext &context, Hooks hooks, QWidget *parent)
     restart();
 }
 
-MainScreen::Hooks MainScreen::defaultHooks()
+MainScreen::Hooks MainScreen::defaultHooks(AppContext &context)
 {
     Hooks hooks;
-    hooks.persistActiveSession = &ChipList::persistActiveSession;
-    hooks.stopActiveSession = &ChipList::stopActiveSession;
+    hooks.persistActiveSession = [&context] { return context.chips().persistActiveSession(); };
+    hooks.stopActiveSession = [&context] { return context.chips().stopActiveSession(); };
     hooks.showButtonListDialog = [](QWidget *parent) { showButtonListDialog(parent); };
     return hooks;
 }

@@ -20,7 +20,7 @@ public:
     MainScreen(AppContext &context, Hooks hooks, QWidget *parent = nullptr);
 
     // What the running program calls: the stopwatch's session operations and the buttons dialog.
-    static Hooks defaultHooks();
+    static Hooks defaultHooks(AppContext &context);
 
     MainScreenState *state() const { return m_state; }
     void restart();

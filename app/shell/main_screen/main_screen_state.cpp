@@ -2,6 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
+#include "app/data/stores/order_columns.h"
 #include "app/data/stores/order_store.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_navigation_notifier.h"
@@ -24,6 +25,7 @@
 #include "engine/prefs/preferences.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -218,11 +220,12 @@ void MainScreenState::buildBody()
     m_clientLine->setCursor(Qt::PointingHandCursor);
     m_clientLine->installEventFilter(this);
 
-    m_dashboards = new DashboardSwitcher(m_body);
+    m_dashboards = new DashboardSwitcher(m_context, m_body);
     m_dashboards->setObjectName(QStringLiteral("dashboards"));
     connect(m_dashboards, &DashboardSwitcher::swiped, this, &MainScreenState::toggleView);
 
-    m_bannerSlot = new StorageHealthBanner([this] { openOptionsSheet(); }, m_body);
+    m_bannerSlot = new StorageHealthBanner(
+        m_context.database().storageHealth(), [this] { openOptionsSheet(); }, m_body);
     m_bannerSlot->setObjectName(QStringLiteral("storageBanner"));
     m_bannerSlot->installEventFilter(this); // its height follows what it says
 
@@ -253,7 +256,7 @@ void MainScreenState::buildBody()
 
     QPointer<MainScreenState> self(this);
     m_navigation = new NavigationWidget(
-        this,
+        m_context, this,
         [self] {
             if (self)
                 self->handleBottomSheetClosed();
@@ -421,7 +424,7 @@ void MainScreenState::openAdvancedStatsSheet()
 void MainScreenState::openBottomSheet()
 {
     QPointer<MainScreenState> self(this);
-    BottomSheetWidget(this, [self] {
+    BottomSheetWidget(m_context, this, [self] {
         if (self)
             self->handleBottomSheetClosed();
     }).showBottomSheet(m_context.bottomSheet().requestedIndex());
@@ -466,14 +469,14 @@ QCoro::Task<> MainScreenState::openActiveSessionOrder(std::optional<qint64> orde
     QPointer<MainScreenState> self(this);
     std::optional<engine::Row> row;
     try {
-        row = co_await DatabaseHelper::instance().orders().getOrderDirectoryMetadata(*orderId);
+        row = co_await m_context.database().orders().getOrderDirectoryMetadata(*orderId);
     } catch (const std::exception &) {
         row.reset();
     }
     if (!self)
         co_return;
-    const std::optional<qint64> clientId = row ? integerOf(row->value(QStringLiteral("klient_id"))) : std::nullopt;
-    const std::optional<qint64> number = row ? integerOf(row->value(QStringLiteral("numer_zlecenia"))) : std::nullopt;
+    const std::optional<qint64> clientId = row ? integerOf(row->value(order_columns::kClientId)) : std::nullopt;
+    const std::optional<qint64> number = row ? integerOf(row->value(order_columns::kNumber)) : std::nullopt;
     if (!clientId || !number) {
         showGlobalSnackbar(missing);
         co_return;
@@ -553,8 +556,10 @@ void MainScreenState::startSessionPersistTimer()
 
 void MainScreenState::stopSessionOnQuit()
 {
-    if (m_hooks.stopActiveSession)
-        runDetached(m_hooks.stopActiveSession());
+    // The running session's last seconds are written before the process ends; a database that does not answer
+    // holds the quit up for a few seconds at most.
+    if (m_hooks.stopActiveSession && !runAndWaitWithin(m_hooks.stopActiveSession(), kQuitWriteLimit))
+        qWarning() << "[MainScreen] the running session's last seconds were not written before quitting";
 }
 
 } // namespace quorvel::app

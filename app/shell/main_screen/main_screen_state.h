@@ -32,6 +32,8 @@ public:
     static constexpr int kBodyMinimumWindowHeight = 101; // at 100 px or less only the header shows
     static constexpr int kOptionsMenuCloseMs = 150;
     static constexpr std::chrono::milliseconds kPersistInterval{15000};
+    // How long quitting waits for the running session's last write.
+    static constexpr std::chrono::milliseconds kQuitWriteLimit{3000};
     static inline const QString kLastViewKey = QStringLiteral("lastView");
     static inline const QString kAdvancedStatsEnabledKey = QStringLiteral("advanced_stats_enabled");
 

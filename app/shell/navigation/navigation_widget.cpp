@@ -15,8 +15,9 @@
 
 namespace quorvel::app {
 
-NavigationWidget::NavigationWidget(QWidget *scaffold, std::function<void()> onClosed, QWidget *parent)
-    : QWidget(parent), m_scaffold(scaffold), m_bottomSheet(scaffold, std::move(onClosed)),
+NavigationWidget::NavigationWidget(AppContext &context, QWidget *scaffold, std::function<void()> onClosed,
+                                   QWidget *parent)
+    : QWidget(parent), m_scaffold(scaffold), m_bottomSheet(context, scaffold, std::move(onClosed)),
       m_clientsButton(new NavBarButton(AppIcon::PersonAdd, this)),
       m_ordersButton(new NavBarButton(AppIcon::List, this)), m_toolsButton(new NavBarButton(AppIcon::Build, this)),
       m_menuController(new QVariantAnimation(this))

@@ -13,6 +13,7 @@ class QVariantAnimation;
 
 namespace quorvel::app {
 
+class AppContext;
 class NavBarButton;
 struct ToolBubble;
 
@@ -26,7 +27,7 @@ struct ToolBubble;
 class NavigationWidget : public QWidget {
     Q_OBJECT
 public:
-    NavigationWidget(QWidget *scaffold, std::function<void()> onClosed, QWidget *parent = nullptr);
+    NavigationWidget(AppContext &context, QWidget *scaffold, std::function<void()> onClosed, QWidget *parent = nullptr);
     ~NavigationWidget() override;
 
     bool isMenuOpen() const { return m_isMenuOpen; }

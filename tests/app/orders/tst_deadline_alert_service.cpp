@@ -156,7 +156,7 @@ private slots:
             addOrder(client, deadline, state == QLatin1String("finished"), state == QLatin1String("deleted"));
         m_clock.m_now = now;
 
-        DeadlineAlertService service(m_messenger);
+        DeadlineAlertService service(DatabaseHelper::instance().orderQueries(), m_messenger);
         await(service.check());
         QCOMPARE(m_tray->dots, QVariantList{expected});
     }
@@ -167,7 +167,7 @@ private slots:
         addOrder(addClient(false), QStringLiteral("2026-12-02"), true);
         addOrder(addClient(false), QStringLiteral("2026-12-03"));
 
-        DeadlineAlertService service(m_messenger);
+        DeadlineAlertService service(DatabaseHelper::instance().orderQueries(), m_messenger);
         await(service.check());
         QCOMPARE(m_tray->dots, QVariantList{true});
     }
@@ -187,7 +187,7 @@ private slots:
             serveTray(m_messenger, QStringLiteral("error"));
         addOrder(addClient(false), QStringLiteral("2026-12-01"));
 
-        DeadlineAlertService service(m_messenger);
+        DeadlineAlertService service(DatabaseHelper::instance().orderQueries(), m_messenger);
         await(service.check()); // does not raise
         if (served)
             QCOMPARE(m_tray->dots, QVariantList{true});
@@ -196,7 +196,7 @@ private slots:
     void failingQuery_reachesTheCaller()
     {
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Quorvel_DB.db"))); // a folder where the file goes
-        DeadlineAlertService service(m_messenger);
+        DeadlineAlertService service(DatabaseHelper::instance().orderQueries(), m_messenger);
         QVERIFY_THROWS_EXCEPTION(std::exception, await(service.check()));
         QVERIFY(m_tray->dots.isEmpty());
     }
@@ -204,7 +204,7 @@ private slots:
     void startTwice_keepsOneTimerAndChecksOnce()
     {
         addOrder(addClient(false), QStringLiteral("2026-12-01"));
-        DeadlineAlertService service(m_messenger);
+        DeadlineAlertService service(DatabaseHelper::instance().orderQueries(), m_messenger);
         service.startChecks();
         service.startChecks(std::chrono::milliseconds(1));
 
@@ -222,7 +222,7 @@ private slots:
         addOrder(addClient(false), QStringLiteral("2026-12-13T18:00:00"));
         m_clock.m_now = local(13, 17, 0);
         {
-            DeadlineAlertService service(m_messenger);
+            DeadlineAlertService service(DatabaseHelper::instance().orderQueries(), m_messenger);
             service.startChecks(std::chrono::milliseconds(1));
             QTRY_VERIFY(!m_tray->dots.isEmpty());
             QCOMPARE(m_tray->dots.first(), QVariant(false));
@@ -230,14 +230,14 @@ private slots:
             QTRY_COMPARE(m_tray->dots.last(), QVariant(true));
         }
         // Let the checks still in flight reach the tray before the next test.
-        await(DeadlineAlertService(m_messenger).check());
+        await(DeadlineAlertService(DatabaseHelper::instance().orderQueries(), m_messenger).check());
     }
 
     void refresh_tellsTheHostOnTheSharedMessenger()
     {
         addOrder(addClient(false), QStringLiteral("2026-12-01"));
         serveTray(engine::BinaryMessenger::instance());
-        await(DeadlineAlertService::refresh());
+        await(DeadlineAlertService(DatabaseHelper::instance().orderQueries()).refresh());
         engine::BinaryMessenger::instance().setMessageHandler(QStringLiteral("com.quorvel/menubar"), nullptr);
         QCOMPARE(m_tray->dots, QVariantList{true});
     }

@@ -43,13 +43,16 @@ class TestOrderCreator : public QObject {
 
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
     std::shared_ptr<engine::Database> connection() { return await(db().database()); }
-    void setSetting(const QString &key, const QString &value) { await(db().insertOrUpdateSetting(key, value)); }
+    void setSetting(const QString &key, const QString &value)
+    {
+        await(db().settings().insertOrUpdateSetting(key, value));
+    }
     void removeSetting(const QString &key)
     {
         await(connection()->remove(QStringLiteral("settings"), QStringLiteral("key = ?"), QVariantList() << key));
-        db().cacheSettingValue(key, std::nullopt);
+        db().settings().cacheSettingValue(key, std::nullopt);
     }
-    std::optional<QString> storedSetting(const QString &key) { return await(db().getSetting(key, false)); }
+    std::optional<QString> storedSetting(const QString &key) { return await(db().settings().getSetting(key, false)); }
     engine::Rows orders()
     {
         engine::QueryOptions options;
@@ -65,7 +68,7 @@ class TestOrderCreator : public QObject {
                 throw std::runtime_error("the clipboard refused the text");
             m_copied.append(text);
         };
-        return std::make_unique<OrderCreator>(nullptr, hooks);
+        return std::make_unique<OrderCreator>(*m_context, db(), nullptr, hooks);
     }
     NewOrderInput input(const QString &description, const QString &price,
                         std::optional<QDateTime> deadline = std::nullopt)
@@ -82,14 +85,14 @@ private slots:
         engine::Preferences::setInstanceForTests(m_preferences.get());
         db().resetForTests();
         db().setDatabasePath(m_base + QStringLiteral("/db"));
-        StorageHealthService::instance().resetForTests();
+        DatabaseHelper::instance().storageHealth().resetForTests();
         setSetting(QStringLiteral("directory_path"), m_root);
         setSetting(QStringLiteral("open_folder_after_order_creation"), QStringLiteral("false"));
         setSetting(QStringLiteral("copy_order_confirmation_text"), QStringLiteral("true"));
         QVERIFY(await(db().clients().insertClient(QStringLiteral("Acme"), QString(), QString())));
         m_clientId = await(db().clients().getClients()).first().value(QStringLiteral("id")).toLongLong();
         m_ordererId = await(db().clients().upsertOrderer(QStringLiteral("Buyer"), m_clientId));
-        m_context = std::make_unique<AppContext>();
+        m_context = std::make_unique<AppContext>(app::DatabaseHelper::instance());
         m_opened.clear();
         m_copied.clear();
         m_pageCloses = 0;
@@ -256,7 +259,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         setSetting(QStringLiteral("directory_path"), blocker.fileName()); // a file, not a folder
-        StorageHealthService::instance().resetForTests();
+        DatabaseHelper::instance().storageHealth().resetForTests();
         auto subject = creator();
         await(subject->createOrder(input("A", "5")));
         QVERIFY(orders().isEmpty());

@@ -40,7 +40,7 @@ class TestFinderUtils : public QObject {
 
     void setSetting(const QString &key, const QString &value)
     {
-        await(DatabaseHelper::instance().insertOrUpdateSetting(key, value));
+        await(DatabaseHelper::instance().settings().insertOrUpdateSetting(key, value));
     }
 
 private slots:
@@ -194,7 +194,7 @@ private slots:
         setSetting(QStringLiteral("bridge_path"), bridgePath == "EXE" ? exe : bridgePath);
         m_starterWorks = starterWorks;
 
-        await(FinderUtils::openDirectory(m_work));
+        await(FinderUtils::openDirectory(DatabaseHelper::instance().settings(), m_work));
         const QString orderFolder = m_base + QStringLiteral("/Work/Orders/Acme/Acme.7");
         QCOMPARE(m_started.size(), bridgeStarted ? 1 : 0);
         if (bridgeStarted) {
@@ -206,10 +206,12 @@ private slots:
 
     void open_failuresReachTheCaller()
     {
-        QVERIFY_THROWS_EXCEPTION(FileSystemError, await(FinderUtils::openDirectory(m_base + "/missing")));
+        QVERIFY_THROWS_EXCEPTION(FileSystemError, await(FinderUtils::openDirectory(
+                                                      DatabaseHelper::instance().settings(), m_base + "/missing")));
         QVERIFY(m_opened.isEmpty());
         m_openerWorks = false;
-        QVERIFY_THROWS_EXCEPTION(FileSystemError, await(FinderUtils::openDirectoryExact(m_work)));
+        QVERIFY_THROWS_EXCEPTION(FileSystemError,
+                                 await(FinderUtils::openDirectoryExact(DatabaseHelper::instance().settings(), m_work)));
         QCOMPARE(m_opened, QStringList{m_work});
     }
 };

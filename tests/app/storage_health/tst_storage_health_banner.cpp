@@ -37,7 +37,7 @@ class TestStorageHealthBanner : public QObject {
     std::unique_ptr<QWidget> m_window;
     int m_optionsOpened = 0;
 
-    StorageHealthService &service() { return StorageHealthService::instance(); }
+    StorageHealthService &service() { return DatabaseHelper::instance().storageHealth(); }
 
     // A main-screen-like window: the banner on top, 20 pixels from the sides, content below.
     StorageHealthBanner *showBanner(int width = 428)
@@ -49,7 +49,8 @@ class TestStorageHealthBanner : public QObject {
         m_window->setAutoFillBackground(true);
         auto *column = new QVBoxLayout(m_window.get());
         column->setContentsMargins(20, 12, 20, 12);
-        auto *banner = new StorageHealthBanner([this] { ++m_optionsOpened; }, m_window.get());
+        auto *banner = new StorageHealthBanner(
+            service(), [this] { ++m_optionsOpened; }, m_window.get());
         column->addWidget(banner);
         column->addStretch(1);
         return banner;

@@ -37,7 +37,7 @@ class TestStorageIssueDialog : public QObject {
     ManualClock m_clock;
     std::shared_ptr<ScriptedDisk> m_disk;
 
-    StorageHealthService &service() { return StorageHealthService::instance(); }
+    StorageHealthService &service() { return DatabaseHelper::instance().storageHealth(); }
     QuorvelDialog *dialogOver(QWidget *window)
     {
         return window->findChild<QuorvelDialog *>(QStringLiteral("storageIssueDialog"));
@@ -76,7 +76,7 @@ private slots:
     void writableFolder_passesWithoutADialog()
     {
         auto window = quorvel::tests::shownWindow();
-        QVERIFY(await(ensureStorageReadyOrDialog(window.get())));
+        QVERIFY(await(ensureStorageReadyOrDialog(service(), window.get())));
         QVERIFY(!dialogOver(window.get()));
     }
 
@@ -84,7 +84,7 @@ private slots:
     {
         m_disk->makeReadOnly(true);
         auto window = quorvel::tests::shownWindow(QSize(428, 700));
-        auto gate = ensureStorageReadyOrDialog(window.get());
+        auto gate = ensureStorageReadyOrDialog(service(), window.get());
         closeDialogSaying(window.get(), QStringLiteral("Drive is read-only"), QStringLiteral("storage_dialog.png"));
         QCOMPARE(await(std::move(gate)), false);
     }
@@ -93,11 +93,11 @@ private slots:
     {
         m_disk->makeReadOnly(true);
         auto window = quorvel::tests::shownWindow();
-        auto first = ensureStorageReadyOrDialog(window.get());
+        auto first = ensureStorageReadyOrDialog(service(), window.get());
         closeDialogSaying(window.get(), QStringLiteral("Drive is read-only"));
         QCOMPARE(await(std::move(first)), false);
         m_clock.m_now = m_clock.m_now.addSecs(40);
-        auto second = ensureStorageReadyOrDialog(window.get());
+        auto second = ensureStorageReadyOrDialog(service(), window.get());
         closeDialogSaying(window.get(), QStringLiteral("Drive is read-only"));
         QCOMPARE(await(std::move(second)), false);
         QCOMPARE(m_disk->writes(), 1);
@@ -108,7 +108,7 @@ private slots:
         m_disk->failWith(FileSystemError(QStringLiteral("Cannot open file"), QString(), 2,
                                          QStringLiteral("No such file or directory")));
         auto window = quorvel::tests::shownWindow();
-        auto gate = ensureStorageReadyOrDialog(window.get());
+        auto gate = ensureStorageReadyOrDialog(service(), window.get());
         QTRY_VERIFY(dialogOver(window.get()) && dialogOver(window.get())->isVisible());
         QuorvelDialog *dialog = dialogOver(window.get());
         QCOMPARE(qobject_cast<QLabel *>(dialog->title())->text(), QStringLiteral("Orders directory missing"));
@@ -123,7 +123,7 @@ private slots:
         auto window = quorvel::tests::shownWindow();
         auto *screen = new QWidget(window.get());
         screen->show();
-        auto gate = ensureStorageReadyOrDialog(screen);
+        auto gate = ensureStorageReadyOrDialog(service(), screen);
         QTRY_COMPARE(m_disk->writes(), 1);
         delete screen;
         m_disk->release();

@@ -72,6 +72,7 @@ class TestChipList : public QObject {
 
     SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
     TimerService &timer() { return m_context->timer(); }
+    ChipList &chips() { return m_context->chips(); }
     QString total() const { return file().scalar(QStringLiteral("SELECT total_cost FROM zlecenie WHERE id = 1")); }
     int writes() const { return file().scalar(QStringLiteral("SELECT n FROM writes")).toInt(); }
     QString session(qint64 id, const QString &table = QStringLiteral("sesje_pracy")) const
@@ -84,8 +85,8 @@ class TestChipList : public QObject {
     }
     void setHalfHour(bool halfHour)
     {
-        await(helper().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"),
-                                             halfHour ? QStringLiteral("true") : QStringLiteral("false")));
+        await(helper().settings().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"),
+                                                        halfHour ? QStringLiteral("true") : QStringLiteral("false")));
     }
     // A session of order 1, counted into its total unless told otherwise.
     qint64 addSession(const QString &table, int minutes, int seconds, const QString &rate, double price,
@@ -121,7 +122,6 @@ class TestChipList : public QObject {
 private slots:
     void init()
     {
-        ChipList::resetForTests();
         m_folder = QDir::tempPath() + QStringLiteral("/chips%1").arg(++m_counter);
         helper().resetForTests();
         helper().setDatabasePath(m_folder);
@@ -134,7 +134,7 @@ private slots:
         setHalfHour(true);
         m_source = std::make_unique<tests::ManualTimerSource>();
         engine::TimerSource::setInstance(m_source.get());
-        m_context = std::make_unique<AppContext>();
+        m_context = std::make_unique<AppContext>(app::DatabaseHelper::instance());
     }
     void cleanup()
     {
@@ -164,7 +164,7 @@ private slots:
         QFETCH(double, rate);
         QFETCH(double, expected);
         setHalfHour(halfHour);
-        QCOMPARE(ChipList::calculateHourlyPrice(minutes, rate), expected);
+        QCOMPARE(chips().calculateHourlyPrice(minutes, rate), expected);
     }
 
     void dynamicPrice_data()
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QVariantMap, row);
         QFETCH(int, minutes);
         QFETCH(double, expected);
-        QCOMPARE(ChipList::calculateDynamicPrice(row, minutes), expected);
+        QCOMPARE(chips().calculateDynamicPrice(row, minutes), expected);
     }
 
     void updateSessionDuration_data()
@@ -255,7 +255,7 @@ private slots:
         setHalfHour(halfHour);
         const qint64 id = addSession(table, minutes, seconds, rate, price, pricing, planned, counted);
         const QString type = table == QStringLiteral("sesje_pracy") ? ChipList::kWorkType : ChipList::kCorrectionType;
-        await(ChipList::updateSessionDuration(id, delta, type, 1, {}, {}, false));
+        await(chips().updateSessionDuration(id, delta, type, 1, {}, {}, false));
         QCOMPARE(session(id, table), expected);
         QCOMPARE(total(), expectedTotal);
         QCOMPARE(writes(), 1);
@@ -265,10 +265,10 @@ private slots:
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 59, 50, QStringLiteral("100"), 100.0);
         Callbacks callbacks;
-        await(ChipList::updateSessionDuration(id, 0, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed(),
-                                              true));
-        await(ChipList::updateSessionDuration(id + 1, 15, ChipList::kWorkType, 1, callbacks.updated(),
-                                              callbacks.changed(), true));
+        await(chips().updateSessionDuration(id, 0, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed(),
+                                            true));
+        await(chips().updateSessionDuration(id + 1, 15, ChipList::kWorkType, 1, callbacks.updated(),
+                                            callbacks.changed(), true));
         QCOMPARE(writes(), 0);
         QCOMPARE(session(id), QStringLiteral("59|50|100.0"));
         QCOMPARE(callbacks.calls, QStringList());
@@ -278,11 +278,11 @@ private slots:
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 0, 0, QStringLiteral("100"), 50.0);
         Callbacks callbacks;
-        await(ChipList::updateSessionDuration(id, 5, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed(),
-                                              false));
+        await(chips().updateSessionDuration(id, 5, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed(),
+                                            false));
         QCOMPARE(callbacks.calls, QStringList{QStringLiteral("updated 1")});
-        await(ChipList::updateSessionDuration(id, 5, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed(),
-                                              true));
+        await(chips().updateSessionDuration(id, 5, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed(),
+                                            true));
         // onChanged was awaited: its record is there when the update completes.
         QCOMPARE(callbacks.calls, QStringList() << "updated 1"
                                                 << "updated 1"
@@ -293,18 +293,18 @@ private slots:
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 60, 50, QStringLiteral("100"), 100.0);
         Callbacks callbacks;
-        ChipList::setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
+        chips().setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
         bind(id, 60, 50);
         m_source->advance(15700ms);
-        await(ChipList::persistActiveSession());
+        await(chips().persistActiveSession());
         QCOMPARE(session(id), QStringLiteral("61|5|150.0"));
         QCOMPARE(total(), QStringLiteral("1050.0"));
-        await(ChipList::persistActiveSession()); // the same second: nothing to write
+        await(chips().persistActiveSession()); // the same second: nothing to write
         QCOMPARE(writes(), 1);
         QCOMPARE(callbacks.calls, QStringList()); // the persist tick tells no one
         QVERIFY(timer().isRunning());
         QCOMPARE(timer().activeSessionId(), id);
-        QVERIFY(ChipList::activeSessionBinding());
+        QVERIFY(chips().activeSessionBinding());
     }
 
     void persist_unboundOrPausedWritesNothing()
@@ -312,13 +312,13 @@ private slots:
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 0, 0, QStringLiteral("100"), 50.0);
         timer().start(); // the plain timer has no session
         m_source->advance(20s);
-        await(ChipList::persistActiveSession());
+        await(chips().persistActiveSession());
         bind(id);
         m_source->advance(3s);
         timer().pauseChipSession();
-        await(ChipList::persistActiveSession());
+        await(chips().persistActiveSession());
         m_source->advance(60s);
-        await(ChipList::persistActiveSession());
+        await(chips().persistActiveSession());
         QCOMPARE(session(id), QStringLiteral("0|3|50.0"));
         QCOMPARE(writes(), 1);
     }
@@ -327,45 +327,45 @@ private slots:
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 0, 0, QStringLiteral("100"), 50.0);
         Callbacks callbacks;
-        ChipList::setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
+        chips().setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
         bind(id);
         m_source->advance(1'800'900ms); // 30 min 0.9 s: the fraction is dropped
-        await(ChipList::completeActiveSession(&timer()));
+        await(chips().completeActiveSession());
         QCOMPARE(session(id), QStringLiteral("30|0|50.0"));
         QCOMPARE(callbacks.calls, QStringList() << "updated 1"
                                                 << "changed 1");
         QVERIFY(!timer().activeSessionId());
         QVERIFY(!timer().isRunning());
-        QVERIFY(!ChipList::activeSessionBinding());
+        QVERIFY(!chips().activeSessionBinding());
     }
 
     void complete_ofAnotherChipsBindingCallsNoOne()
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 0, 0, QStringLiteral("100"), 50.0);
         Callbacks callbacks;
-        ChipList::setActiveSessionBinding({id + 5, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
+        chips().setActiveSessionBinding({id + 5, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
         bind(id);
         m_source->advance(40s);
-        await(ChipList::stopActiveSession());
+        await(chips().stopActiveSession());
         QCOMPARE(session(id), QStringLiteral("0|40|50.0"));
         QCOMPARE(callbacks.calls, QStringList());
-        QVERIFY(!ChipList::activeSessionBinding());
+        QVERIFY(!chips().activeSessionBinding());
     }
 
     void complete_inTheSecondOfTheLastPersistOnlyUnbinds()
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 0, 0, QStringLiteral("100"), 50.0);
         Callbacks callbacks;
-        ChipList::setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
+        chips().setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
         bind(id);
         m_source->advance(15200ms);
-        await(ChipList::persistActiveSession());
+        await(chips().persistActiveSession());
         m_source->advance(700ms);
-        await(ChipList::stopActiveSession());
+        await(chips().stopActiveSession());
         QCOMPARE(writes(), 1);
         QCOMPARE(callbacks.calls, QStringList());
         QVERIFY(!timer().activeSessionId());
-        await(ChipList::stopActiveSession()); // nothing bound: nothing happens
+        await(chips().stopActiveSession()); // nothing bound: nothing happens
         QCOMPARE(writes(), 1);
     }
 
@@ -378,12 +378,12 @@ private slots:
         std::vector<QCoro::Task<>> running;
         for (int tick = 0; tick < 12; ++tick) {
             m_source->advance(15250ms);
-            running.push_back(ChipList::persistActiveSession());
+            running.push_back(chips().persistActiveSession());
         }
         m_source->advance(3900ms);
-        running.push_back(ChipList::stopActiveSession());
+        running.push_back(chips().stopActiveSession());
         m_source->advance(30s);
-        running.push_back(ChipList::persistActiveSession()); // unbound by now
+        running.push_back(chips().persistActiveSession()); // unbound by now
         for (QCoro::Task<> &task : running)
             await(std::move(task));
         QCOMPARE(session(id), QStringLiteral("32|6|100.0")); // 29 min and floor(12 x 15.25 + 3.9) = 186 s
@@ -395,12 +395,12 @@ private slots:
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 59, 50, QStringLiteral("100"), 100.0);
         Callbacks callbacks;
-        ChipList::setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
+        chips().setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
         bind(id, 59, 50);
         m_source->advance(7s);
-        QCoro::Task<> persist = ChipList::persistActiveSession();
+        QCoro::Task<> persist = chips().persistActiveSession();
         m_source->advance(75s);
-        QCoro::Task<> completion = ChipList::stopActiveSession();
+        QCoro::Task<> completion = chips().stopActiveSession();
         await(std::move(completion));
         await(std::move(persist));
         QCOMPARE(session(id), QStringLiteral("61|12|150.0"));
@@ -414,36 +414,36 @@ private slots:
         bind(id);
         refuseWrites(true);
         m_source->advance(15s);
-        QVERIFY(throws(ChipList::persistActiveSession())); // still reaches the error handler
+        QVERIFY(throws(chips().persistActiveSession())); // still reaches the error handler
         QCOMPARE(session(id), QStringLiteral("0|0|50.0"));
-        QCOMPARE(ChipList::unsavedTime().size(), 1);
-        QCOMPARE(ChipList::unsavedTime().first().seconds, 15);
+        QCOMPARE(chips().unsavedTime().size(), 1);
+        QCOMPARE(chips().unsavedTime().first().seconds, 15);
         m_source->advance(15s);
-        QVERIFY(throws(ChipList::persistActiveSession()));
-        QCOMPARE(ChipList::unsavedTime().first().seconds, 30);
+        QVERIFY(throws(chips().persistActiveSession()));
+        QCOMPARE(chips().unsavedTime().first().seconds, 30);
         refuseWrites(false);
         m_source->advance(15s);
-        await(ChipList::persistActiveSession());
+        await(chips().persistActiveSession());
         QCOMPARE(session(id), QStringLiteral("0|45|50.0"));
-        QVERIFY(ChipList::unsavedTime().isEmpty());
+        QVERIFY(chips().unsavedTime().isEmpty());
     }
 
     void failedCompletion_keepsItsSecondsForTheNextTick()
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 30, 0, QStringLiteral("100"), 50.0);
         Callbacks callbacks;
-        ChipList::setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
+        chips().setActiveSessionBinding({id, ChipList::kWorkType, 1, callbacks.updated(), callbacks.changed()});
         bind(id, 30, 0);
         refuseWrites(true);
         m_source->advance(95s);
-        await(ChipList::stopActiveSession()); // not reported to the caller
+        await(chips().stopActiveSession()); // not reported to the caller
         QVERIFY(!timer().activeSessionId());
         QCOMPARE(callbacks.calls, QStringList());
         refuseWrites(false);
-        await(ChipList::persistActiveSession()); // nothing bound, yet the kept seconds go in
+        await(chips().persistActiveSession()); // nothing bound, yet the kept seconds go in
         QCOMPARE(session(id), QStringLiteral("31|35|100.0"));
         QCOMPARE(total(), QStringLiteral("1050.0"));
-        QVERIFY(ChipList::unsavedTime().isEmpty());
+        QVERIFY(chips().unsavedTime().isEmpty());
     }
 
     // Last: the application's quit signal reaches the main screen, which completes the session. The write is

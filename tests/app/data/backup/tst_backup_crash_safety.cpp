@@ -60,10 +60,11 @@ QCoro::Task<> childLoop(QString mode, QString data)
     std::fflush(stdout);
     for (int round = 0;; ++round) {
         if (mode.startsWith(QLatin1String("backup"))) {
-            co_await helper.autoBackupDatabase(true);
+            co_await helper.backups().autoBackupDatabase(true);
         } else {
             const QString name = round % 2 ? QStringLiteral("/../a.db") : QStringLiteral("/../b.db");
-            co_await helper.importDatabaseFromFile(data + name + (encrypted ? QStringLiteral(".enc") : QString()));
+            co_await helper.importer().importDatabaseFromFile(data + name +
+                                                              (encrypted ? QStringLiteral(".enc") : QString()));
         }
     }
 }

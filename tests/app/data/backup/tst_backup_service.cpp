@@ -119,7 +119,7 @@ private slots:
 
     void scheduledRun_thatWritesNothing_recordsNothing()
     {
-        helper().setBackupEncryptionEnabled(true); // and no password stored
+        helper().backups().setBackupEncryptionEnabled(true); // and no password stored
         m_world->clock().m_now = at(18, 0);
         await(helper().backupScheduler().runScheduledBackupIfDue());
         QVERIFY(backupsIn(m_world->dataFolder()).isEmpty());
@@ -129,24 +129,24 @@ private slots:
     void scheduler_startsAndStops()
     {
         m_world->clock().m_now = at(9, 0);
-        helper().startDailyBackupScheduler();
+        helper().backupScheduler().start();
         QVERIFY(helper().backupScheduler().isRunning());
         QCOMPARE(helper().backupScheduler().intervalMilliseconds(), 600 * 1000);
-        helper().stopDailyBackupScheduler();
+        helper().backupScheduler().stop();
         QVERIFY(!helper().backupScheduler().isRunning());
-        helper().setAutoBackupEnabled(false);
-        helper().startDailyBackupScheduler();
+        helper().backups().setAutoBackupEnabled(false);
+        helper().backupScheduler().start();
         QVERIFY(!helper().backupScheduler().isRunning());
     }
 
     void disabled_onlyForcedBackupsRun()
     {
-        helper().setAutoBackupEnabled(false);
-        QCOMPARE(await(helper().autoBackupDatabase()), std::nullopt);
-        const std::optional<QString> forced = await(helper().autoBackupDatabase(true));
+        helper().backups().setAutoBackupEnabled(false);
+        QCOMPARE(await(helper().backups().autoBackupDatabase()), std::nullopt);
+        const std::optional<QString> forced = await(helper().backups().autoBackupDatabase(true));
         QCOMPARE(forced, backupNamed(QStringLiteral("Quorvel_DB_backup_20250314_091502.db")));
         QCOMPARE(BackupTestWorld::markerOf(*forced), QStringLiteral("live"));
-        const QVariantMap info = helper().getLastBackupInfo();
+        const QVariantMap info = helper().backups().getLastBackupInfo();
         QCOMPARE(info.value(QStringLiteral("path")).toString(), *forced);
         QCOMPARE(info.value(QStringLiteral("timestamp")).toString(), QStringLiteral("2025-03-14T09:15:02.000"));
     }
@@ -155,7 +155,7 @@ private slots:
     {
         for (int second = 0; second < 6; ++second) {
             m_world->clock().m_now = at(10, 0).addSecs(second);
-            QVERIFY(await(helper().autoBackupDatabase(true)));
+            QVERIFY(await(helper().backups().autoBackupDatabase(true)));
         }
         QCOMPARE(backupsIn(m_world->dataFolder()),
                  (QStringList{"Quorvel_DB_backup_20250314_100001.db", "Quorvel_DB_backup_20250314_100002.db",
@@ -165,10 +165,10 @@ private slots:
 
     void backupsNeverRunTogether()
     {
-        QCoro::Task<std::optional<QString>> first = helper().autoBackupDatabase(true);
+        QCoro::Task<std::optional<QString>> first = helper().backups().autoBackupDatabase(true);
         QVERIFY(helper().backups().lock().isHeld());
         m_world->clock().m_now = at(10, 0);
-        QCoro::Task<std::optional<QString>> second = helper().autoBackupDatabase(true);
+        QCoro::Task<std::optional<QString>> second = helper().backups().autoBackupDatabase(true);
         QVERIFY(await(std::move(first)));
         QVERIFY(await(std::move(second)));
         QCOMPARE(backupsIn(m_world->dataFolder()).size(), 2);
@@ -189,9 +189,9 @@ private slots:
         QFETCH(bool, used);
         BackupTestWorld::writeFile(m_world->root() + QStringLiteral("/not-a-folder"), "a file, not a folder");
         const QString folder = m_world->root() + QLatin1Char('/') + configured;
-        helper().setAutoBackupDirectory(QStringLiteral("  ") + folder + QStringLiteral(" "));
-        QCOMPARE(helper().getAutoBackupDirectory(), folder);
-        const std::optional<QString> written = await(helper().autoBackupDatabase(true));
+        helper().backups().setAutoBackupDirectory(QStringLiteral("  ") + folder + QStringLiteral(" "));
+        QCOMPARE(helper().backups().getAutoBackupDirectory(), folder);
+        const std::optional<QString> written = await(helper().backups().autoBackupDatabase(true));
         QVERIFY(written);
         QCOMPARE(QFileInfo(*written).absolutePath(), used ? folder : m_world->dataFolder());
         QCOMPARE(BackupTestWorld::markerOf(*written), QStringLiteral("live"));
@@ -199,9 +199,9 @@ private slots:
 
     void encryptedBackup_isAContainer()
     {
-        helper().setBackupEncryptionEnabled(true);
+        helper().backups().setBackupEncryptionEnabled(true);
         m_world->storePassword();
-        const std::optional<QString> written = await(helper().autoBackupDatabase(true));
+        const std::optional<QString> written = await(helper().backups().autoBackupDatabase(true));
         QVERIFY(written);
         QVERIFY(written->endsWith(QStringLiteral("Quorvel_DB_backup_20250314_091502.db.enc")));
         const QByteArray container = BackupTestWorld::readFile(*written);
@@ -214,8 +214,8 @@ private slots:
 
     void encryptedBackup_withoutPassword_writesNothing()
     {
-        helper().setBackupEncryptionEnabled(true);
-        QCOMPARE(await(helper().autoBackupDatabase(true)), std::nullopt);
+        helper().backups().setBackupEncryptionEnabled(true);
+        QCOMPARE(await(helper().backups().autoBackupDatabase(true)), std::nullopt);
         QVERIFY(backupsIn(m_world->dataFolder()).isEmpty());
         QVERIFY(!m_world->preferences().contains(preference_keys::kLastBackupPath));
     }
@@ -246,17 +246,17 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, stored);
         QFETCH(bool, refused);
-        await(helper().setBackupEncryptionPassword(QStringLiteral("before")));
+        await(helper().backups().setBackupEncryptionPassword(QStringLiteral("before")));
         try {
-            await(helper().setBackupEncryptionPassword(given));
+            await(helper().backups().setBackupEncryptionPassword(given));
             QVERIFY(!refused);
         } catch (const BackupError &error) {
             QVERIFY(refused);
             QCOMPARE(error.message(), QStringLiteral("Password must not be empty"));
         }
-        QCOMPARE(await(helper().getBackupEncryptionPassword()), stored);
-        await(helper().clearBackupEncryptionPassword());
-        QVERIFY(!await(helper().hasBackupEncryptionPassword()));
+        QCOMPARE(await(helper().backups().getBackupEncryptionPassword()), stored);
+        await(helper().backups().clearBackupEncryptionPassword());
+        QVERIFY(!await(helper().backups().hasBackupEncryptionPassword()));
     }
 };
 

@@ -94,7 +94,7 @@ private slots:
         const QString file = world.root() + QStringLiteral("/Quorvel_DB_backup_20250314.db.enc");
         BackupTestWorld::writeFile(file, container);
         try {
-            await(world.helper().importDatabaseFromFile(file, BackupTestWorld::kPassword));
+            await(world.helper().importer().importDatabaseFromFile(file, BackupTestWorld::kPassword));
             QFAIL("imported");
         } catch (const BackupError &error) {
             QVERIFY(!error.message().isEmpty());

@@ -36,7 +36,7 @@ class TestDatabaseImporter : public QObject {
     QString importFailure(const QString &file, std::optional<QString> password = std::nullopt)
     {
         try {
-            await(helper().importDatabaseFromFile(file, std::move(password)));
+            await(helper().importer().importDatabaseFromFile(file, std::move(password)));
         } catch (const std::exception &error) {
             return QString::fromUtf8(error.what());
         }
@@ -80,8 +80,8 @@ private slots:
             BackupTestWorld::makeDatabase(path(name), QStringLiteral("new"));
         if (!stored.isNull())
             m_world->storePassword(stored);
-        await(
-            helper().importDatabaseFromFile(path(name), given.isNull() ? std::nullopt : std::optional<QString>(given)));
+        await(helper().importer().importDatabaseFromFile(path(name), given.isNull() ? std::nullopt
+                                                                                    : std::optional<QString>(given)));
         QCOMPARE(liveMarker(), QStringLiteral("new"));
         QCOMPARE(BackupTestWorld::markerOf(bak()), QStringLiteral("old"));
         QVERIFY(BackupTestWorld::tempFolders().isEmpty());
@@ -145,8 +145,8 @@ private slots:
     {
         BackupTestWorld::makeDatabase(path("first.db"), QStringLiteral("first"));
         BackupTestWorld::makeDatabase(path("second.db"), QStringLiteral("second"));
-        await(helper().importDatabaseFromFile(path("first.db")));
-        await(helper().importDatabaseFromFile(path("second.db")));
+        await(helper().importer().importDatabaseFromFile(path("first.db")));
+        await(helper().importer().importDatabaseFromFile(path("second.db")));
         QCOMPARE(liveMarker(), QStringLiteral("second"));
         QCOMPARE(BackupTestWorld::markerOf(bak()), QStringLiteral("first"));
     }
@@ -154,7 +154,7 @@ private slots:
     void olderSchema_upgradedOnReopen()
     {
         SqliteFile(path("v1.db")).exec(fixtureText(QStringLiteral("schema_v1.sql")));
-        await(helper().importDatabaseFromFile(path("v1.db")));
+        await(helper().importer().importDatabaseFromFile(path("v1.db")));
         auto db = await(helper().database());
         QCOMPARE(await(db->rawQuery(QStringLiteral("PRAGMA user_version"))).first().first().toInt(), 6);
         QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT opis_zlecenia FROM zlecenie"))).size(), 1);
@@ -162,15 +162,15 @@ private slots:
 
     void settings_readFromTheImportedFile()
     {
-        await(helper().insertOrUpdateSetting(QStringLiteral("hourly_rate"), QStringLiteral("100")));
+        await(helper().settings().insertOrUpdateSetting(QStringLiteral("hourly_rate"), QStringLiteral("100")));
         await(helper().database());
         await(helper().closeConnection());
         QVERIFY(QFile::copy(m_world->databasePath(), path("theirs.db")));
         SqliteFile(path("theirs.db"))
             .exec(QStringLiteral("UPDATE settings SET value = '250' WHERE key = 'hourly_rate'"));
-        QCOMPARE(await(helper().getSetting(QStringLiteral("hourly_rate"))), QStringLiteral("100"));
-        await(helper().importDatabaseFromFile(path("theirs.db")));
-        QCOMPARE(await(helper().getSetting(QStringLiteral("hourly_rate"))), QStringLiteral("250"));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("hourly_rate"))), QStringLiteral("100"));
+        await(helper().importer().importDatabaseFromFile(path("theirs.db")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("hourly_rate"))), QStringLiteral("250"));
     }
 
     void staleJournalFiles_removed()
@@ -178,7 +178,7 @@ private slots:
         BackupTestWorld::makeDatabase(path("new.db"), QStringLiteral("new"));
         for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
             BackupTestWorld::writeFile(m_world->databasePath() + suffix, "left over");
-        await(helper().importDatabaseFromFile(path("new.db")));
+        await(helper().importer().importDatabaseFromFile(path("new.db")));
         QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral("-wal")));
         QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral("-shm")));
         QCOMPARE(liveMarker(), QStringLiteral("new"));

@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(QDateTime, date);
         QFETCH(bool, setAside);
-        helper().setAutoBackupDirectory(m_world->root() + QStringLiteral("/external"));
+        helper().backups().setAutoBackupDirectory(m_world->root() + QStringLiteral("/external"));
         for (const QString &file : files)
             makeFile(m_world->root(), file);
         if (!password.isNull())
@@ -134,7 +134,7 @@ private slots:
         const QByteArray before =
             QFile::exists(m_world->databasePath()) ? BackupTestWorld::readFile(m_world->databasePath()) : QByteArray();
 
-        const std::optional<DatabaseRecoveryInfo> info = await(helper().ensureDatabaseIntegrity());
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
 
         QCOMPARE(info.has_value(), outcome != QLatin1String("untouched"));
         if (info) {
@@ -165,7 +165,7 @@ private slots:
         BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
                                       QStringLiteral("b14"));
         BackupTestWorld::writeFile(m_world->databasePath() + QStringLiteral("-journal"), kGarbage);
-        QVERIFY(await(helper().ensureDatabaseIntegrity())->restored);
+        QVERIFY(await(helper().restorer().ensureDatabaseIntegrity())->restored);
         QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral("-journal")));
         QCOMPARE(
             BackupTestWorld::readFile(m_world->databasePath() + QStringLiteral(".corrupt_20250314_091502-journal")),
@@ -190,10 +190,10 @@ private slots:
         BackupTestWorld::writeFile(databasePath, kGarbage);
         BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
                                       QStringLiteral("b14"));
-        helper().setAutoBackupDirectory(m_world->dataFolder());
+        helper().backups().setAutoBackupDirectory(m_world->dataFolder());
         helper().setDatabasePath(folder);
 
-        const std::optional<DatabaseRecoveryInfo> info = await(helper().ensureDatabaseIntegrity());
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
         QVERIFY(info);
         QVERIFY(!info->restored);
         QCOMPARE(BackupTestWorld::readFile(databasePath), kGarbage);
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_world->databasePath()));
         BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
                                       QStringLiteral("b14"));
-        const std::optional<DatabaseRecoveryInfo> info = await(helper().ensureDatabaseIntegrity());
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
         QVERIFY(info && !info->restored);
         QVERIFY(QFileInfo(m_world->databasePath()).isDir());
         QDir(m_world->databasePath()).removeRecursively();
@@ -218,7 +218,7 @@ private slots:
                                    kGarbage);
         QCOMPARE(BackupTestWorld::tempFolders().size(), 2);
         BackupTestWorld::makeDatabase(m_world->databasePath(), QStringLiteral("live"));
-        QCOMPARE(await(helper().ensureDatabaseIntegrity()), std::nullopt);
+        QCOMPARE(await(helper().restorer().ensureDatabaseIntegrity()), std::nullopt);
         QVERIFY(BackupTestWorld::tempFolders().isEmpty());
     }
 };

@@ -162,7 +162,8 @@ private slots:
         QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Quorvel_DB.db")));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, await(helper().database()));
         QVERIFY(QDir(m_folder + QStringLiteral("/Quorvel_DB.db")).removeRecursively());
-        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Orders")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("catalog_name"))),
+                 std::optional(QStringLiteral("Orders")));
     }
 
     void stores_workOnTheHelpersConnection()
@@ -186,18 +187,21 @@ private slots:
 
     void setDatabasePath_opensTheFileOfTheNewFolder()
     {
-        await(helper().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia")));
-        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Zlecenia")));
+        await(helper().settings().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("catalog_name"))),
+                 std::optional(QStringLiteral("Zlecenia")));
 
         const QString first = m_folder;
         m_folder = QDir::tempPath() + QStringLiteral("/support%1").arg(++m_counter);
         helper().setDatabasePath(m_folder);
-        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Orders")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("catalog_name"))),
+                 std::optional(QStringLiteral("Orders")));
         QVERIFY(QFile::exists(m_folder + QStringLiteral("/Quorvel_DB.db")));
 
         helper().setDatabasePath(first);
         m_folder = first;
-        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Zlecenia")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("catalog_name"))),
+                 std::optional(QStringLiteral("Zlecenia")));
     }
 };
 

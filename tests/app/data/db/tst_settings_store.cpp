@@ -33,28 +33,31 @@ private slots:
     void missingKey_raisesOrAnswersAbsentWithoutCreatingIt()
     {
         try {
-            await(helper().getSetting(QStringLiteral("default_rate")));
+            await(helper().settings().getSetting(QStringLiteral("default_rate")));
             QFAIL("reading a missing setting should raise");
         } catch (const SettingNotFound &error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Setting not found: default_rate"));
         }
-        QCOMPARE(await(helper().getSettingSafe(QStringLiteral("default_rate"))), std::nullopt);
+        QCOMPARE(await(helper().settings().getSettingSafe(QStringLiteral("default_rate"))), std::nullopt);
         QVERIFY(rowsOf(QStringLiteral("default_rate")).isEmpty());
 
         // Absent keys are never cached: a row written behind the helper's back is found next time.
         file().exec(QStringLiteral("INSERT INTO settings (key, value) VALUES ('default_rate', '120')"));
-        QCOMPARE(await(helper().getSettingSafe(QStringLiteral("default_rate"))), std::optional(QStringLiteral("120")));
+        QCOMPARE(await(helper().settings().getSettingSafe(QStringLiteral("default_rate"))),
+                 std::optional(QStringLiteral("120")));
     }
 
     void write_insertsOnceThenUpdatesEveryRowOfTheKey()
     {
-        await(helper().insertOrUpdateSetting(QStringLiteral("custom_directories"), QStringLiteral("Druk,Web")));
+        await(helper().settings().insertOrUpdateSetting(QStringLiteral("custom_directories"),
+                                                        QStringLiteral("Druk,Web")));
         QCOMPARE(rowsOf(QStringLiteral("custom_directories")), QStringList{QStringLiteral("Druk,Web")});
 
         file().exec(QStringLiteral("INSERT INTO settings (key, value) VALUES ('catalog_name', 'Second')"));
         helper().dropConnection();
-        QCOMPARE(await(helper().getSetting(QStringLiteral("catalog_name"))), std::optional(QStringLiteral("Orders")));
-        await(helper().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("catalog_name"))),
+                 std::optional(QStringLiteral("Orders")));
+        await(helper().settings().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia")));
         QCOMPARE(rowsOf(QStringLiteral("catalog_name")),
                  (QStringList{QStringLiteral("Zlecenia"), QStringLiteral("Zlecenia")}));
     }
@@ -89,51 +92,56 @@ private slots:
 
         bool value = false;
         if (key == QLatin1String("copy_order_confirmation_text"))
-            value = await(helper().shouldCopyOrderConfirmationText());
+            value = await(helper().settings().shouldCopyOrderConfirmationText());
         else if (key == QLatin1String("open_folder_after_order_creation"))
-            value = await(helper().shouldOpenFolderAfterOrderCreation());
+            value = await(helper().settings().shouldOpenFolderAfterOrderCreation());
         else
-            value = await(helper().getUseHalfHourPricing());
+            value = await(helper().settings().getUseHalfHourPricing());
         QCOMPARE(value, expected);
         QCOMPARE(rowsOf(key), QStringList{storedAfter});
     }
 
     void halfHourFlag_followsTheSettingAtOnceAndAtOpen()
     {
-        QVERIFY(helper().halfHourPricing());
-        await(helper().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"), QStringLiteral("false")));
-        QVERIFY(!helper().halfHourPricing());
-        await(helper().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"), QStringLiteral("TRUE")));
-        QVERIFY(helper().halfHourPricing());
+        QVERIFY(helper().settings().halfHourPricing());
+        await(helper().settings().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"),
+                                                        QStringLiteral("false")));
+        QVERIFY(!helper().settings().halfHourPricing());
+        await(
+            helper().settings().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"), QStringLiteral("TRUE")));
+        QVERIFY(helper().settings().halfHourPricing());
 
         file().exec(QStringLiteral("UPDATE settings SET value = 'false' WHERE key = 'use_half_hour_pricing'"));
         helper().dropConnection();
         await(helper().database());
-        QVERIFY(!helper().halfHourPricing());
+        QVERIFY(!helper().settings().halfHourPricing());
     }
 
     void cache_answersReadsUntilTheConnectionIsDropped()
     {
-        QCOMPARE(await(helper().getSetting(QStringLiteral("use_bridge"))), std::optional(QStringLiteral("false")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("use_bridge"))),
+                 std::optional(QStringLiteral("false")));
         file().exec(QStringLiteral("UPDATE settings SET value = 'true' WHERE key = 'use_bridge'"));
-        QCOMPARE(await(helper().getSetting(QStringLiteral("use_bridge"))), std::optional(QStringLiteral("false")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("use_bridge"))),
+                 std::optional(QStringLiteral("false")));
 
         // A restore or an import replaces the file through dropConnection: no stale value survives it.
         helper().dropConnection();
-        QCOMPARE(await(helper().getSetting(QStringLiteral("use_bridge"))), std::optional(QStringLiteral("true")));
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("use_bridge"))),
+                 std::optional(QStringLiteral("true")));
     }
 
     void user_isOneRowWrittenWhole()
     {
-        QCOMPARE(await(helper().getUser()), std::nullopt);
-        await(helper().insertOrUpdateUser(QStringLiteral("Studio Łąka"), QStringLiteral("Kraków"),
-                                          QStringLiteral("123"), QStringLiteral("/logo.png"), 8000.0));
-        await(helper().insertOrUpdateUser(QStringLiteral("Studio Łąka"), QString(), QStringLiteral("123"),
-                                          QStringLiteral("/logo.png"), 9500.5));
+        QCOMPARE(await(helper().settings().getUser()), std::nullopt);
+        await(helper().settings().insertOrUpdateUser(QStringLiteral("Studio Łąka"), QStringLiteral("Kraków"),
+                                                     QStringLiteral("123"), QStringLiteral("/logo.png"), 8000.0));
+        await(helper().settings().insertOrUpdateUser(QStringLiteral("Studio Łąka"), QString(), QStringLiteral("123"),
+                                                     QStringLiteral("/logo.png"), 9500.5));
         QCOMPARE(file().rows(QStringLiteral("SELECT company_name, address, nip, logo_path, monthly_revenue_goal "
                                             "FROM user")),
                  QStringList{QStringLiteral("Studio Łąka|NULL|123|/logo.png|9500.5")});
-        const auto user = await(helper().getUser());
+        const auto user = await(helper().settings().getUser());
         QVERIFY(user);
         QCOMPARE(user->value(QStringLiteral("monthly_revenue_goal")).toDouble(), 9500.5);
         QVERIFY(!user->contains(QStringLiteral("is_archive")));

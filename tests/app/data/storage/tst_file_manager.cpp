@@ -44,12 +44,15 @@ class TestFileManager : public QObject {
     QString m_root;
 
     DatabaseHelper &helper() { return DatabaseHelper::instance(); }
-    void setSetting(const QString &key, const QString &value) { await(helper().insertOrUpdateSetting(key, value)); }
+    void setSetting(const QString &key, const QString &value)
+    {
+        await(helper().settings().insertOrUpdateSetting(key, value));
+    }
     QString createOrder(const QString &client = QStringLiteral("Acme"),
                         const QString &orderer = QStringLiteral("Buyer"), const QString &number = QStringLiteral("7"))
     {
-        return await(
-            FileManager::createOrderDirectory(client, number, orderer, QStringLiteral("2026-12-03T14:05"), QString()));
+        return await(DatabaseHelper::instance().files().createOrderDirectory(
+            client, number, orderer, QStringLiteral("2026-12-03T14:05"), QString()));
     }
 
 private slots:
@@ -59,14 +62,15 @@ private slots:
         m_root = m_base + QStringLiteral("/root");
         helper().resetForTests();
         helper().setDatabasePath(m_base + QStringLiteral("/db"));
-        StorageHealthService::instance().resetForTests();
+        DatabaseHelper::instance().storageHealth().resetForTests();
         setSetting(QStringLiteral("directory_path"), m_root);
     }
 
     void clientAndOrder_makeTheWholeTree()
     {
         setSetting(QStringLiteral("custom_directories"), QStringLiteral("Finals,Print/Proofs"));
-        QCOMPARE(await(FileManager::createClientDirectory(QStringLiteral("Acme"))), m_root + "/Orders/Acme");
+        QCOMPARE(await(DatabaseHelper::instance().files().createClientDirectory(QStringLiteral("Acme"))),
+                 m_root + "/Orders/Acme");
         QCOMPARE(createOrder(), m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026");
         QCOMPARE(treeOf(m_root),
                  (QStringList{"Orders", "Orders/Acme", "Orders/Acme/Acme.7",
@@ -75,7 +79,8 @@ private slots:
 
         // Again: the folders are there, nothing changes and the same work folder comes back.
         QCOMPARE(createOrder(), m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026");
-        QCOMPARE(await(FileManager::createClientDirectory(QStringLiteral("Acme"))), m_root + "/Orders/Acme");
+        QCOMPARE(await(DatabaseHelper::instance().files().createClientDirectory(QStringLiteral("Acme"))),
+                 m_root + "/Orders/Acme");
         QCOMPARE(treeOf(m_root).size(), 8);
     }
 
@@ -105,8 +110,9 @@ private slots:
         helper().setDatabasePath(m_base + QStringLiteral("/db2"));
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(documents.startsWith(quorvel::tests::TestEnvironment::current()->root()));
-        QCOMPARE(await(FileManager::getConfiguredDirectoryPath()), documents);
-        QCOMPARE(await(FileManager::createClientDirectory(QStringLiteral("Nord"))), documents + "/Orders/Nord");
+        QCOMPARE(await(DatabaseHelper::instance().files().getConfiguredDirectoryPath()), documents);
+        QCOMPARE(await(DatabaseHelper::instance().files().createClientDirectory(QStringLiteral("Nord"))),
+                 documents + "/Orders/Nord");
         QVERIFY(QFileInfo(documents + "/Orders/Nord/_Docs").isDir());
     }
 
@@ -114,9 +120,9 @@ private slots:
     {
         auto disk = std::make_shared<quorvel::tests::ScriptedDisk>();
         disk->makeReadOnly(true);
-        StorageHealthService::instance().setFileSystem(disk);
+        DatabaseHelper::instance().storageHealth().setFileSystem(disk);
         try {
-            await(FileManager::createClientDirectory(QStringLiteral("Acme")));
+            await(DatabaseHelper::instance().files().createClientDirectory(QStringLiteral("Acme")));
             QFAIL("a read-only catalog should refuse the client folder");
         } catch (const FileSystemError &error) {
             QCOMPARE(error.text(), QStringLiteral("Cannot open file: Read-only file system"));
@@ -128,8 +134,8 @@ private slots:
 
     void creationTime_mustBeIsoText()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 await(FileManager::createOrderDirectory("Acme", "1", "Buyer", "03.12.2026", "")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, await(DatabaseHelper::instance().files().createOrderDirectory(
+                                                            "Acme", "1", "Buyer", "03.12.2026", "")));
         QVERIFY(!QFileInfo::exists(m_root + "/Orders/Acme"));
     }
 

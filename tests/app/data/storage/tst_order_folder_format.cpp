@@ -200,20 +200,24 @@ private slots:
         const SqliteFile file(m_folder + QStringLiteral("/Quorvel_DB.db"));
         const QString query = QStringLiteral("SELECT value FROM settings WHERE key = 'order_folder_format'");
 
-        QCOMPARE(await(OrderFolderFormat::load()), OrderFolderFormat::defaultFormat());
+        QCOMPARE(await(OrderFolderFormat::load(DatabaseHelper::instance().settings())),
+                 OrderFolderFormat::defaultFormat());
         QCOMPARE(file.rows(query), QStringList{QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot")});
 
-        await(helper.insertOrUpdateSetting(QStringLiteral("order_folder_format"), QString()));
-        QCOMPARE(await(OrderFolderFormat::load()), OrderFolderFormat::defaultFormat());
+        await(helper.settings().insertOrUpdateSetting(QStringLiteral("order_folder_format"), QString()));
+        QCOMPARE(await(OrderFolderFormat::load(DatabaseHelper::instance().settings())),
+                 OrderFolderFormat::defaultFormat());
         QCOMPARE(file.rows(query), QStringList{QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot")});
 
         // An invalid text is read as the default but stays as it is.
-        await(helper.insertOrUpdateSetting(QStringLiteral("order_folder_format"), QStringLiteral("broken")));
-        QCOMPARE(await(OrderFolderFormat::load()), OrderFolderFormat::defaultFormat());
+        await(helper.settings().insertOrUpdateSetting(QStringLiteral("order_folder_format"), QStringLiteral("broken")));
+        QCOMPARE(await(OrderFolderFormat::load(DatabaseHelper::instance().settings())),
+                 OrderFolderFormat::defaultFormat());
         QCOMPARE(file.rows(query), QStringList{QStringLiteral("broken")});
 
-        await(OrderFolderFormat::forPreset(1).save());
-        QCOMPARE(await(OrderFolderFormat::load()), OrderFolderFormat::forPreset(1));
+        await(OrderFolderFormat::forPreset(1).save(DatabaseHelper::instance().settings()));
+        QCOMPARE(await(OrderFolderFormat::load(DatabaseHelper::instance().settings())),
+                 OrderFolderFormat::forPreset(1));
         QCOMPARE(file.rows(query), QStringList{QStringLiteral("clientName|orderNumber|date|none::dot|underscore|dot")});
     }
 };

@@ -38,10 +38,10 @@ class TestStorageHealthService : public QObject {
     ManualClock m_clock;
     std::shared_ptr<ScriptedDisk> m_disk;
 
-    StorageHealthService &service() { return StorageHealthService::instance(); }
+    StorageHealthService &service() { return DatabaseHelper::instance().storageHealth(); }
     void setSetting(const QString &key, const QString &value)
     {
-        await(DatabaseHelper::instance().insertOrUpdateSetting(key, value));
+        await(DatabaseHelper::instance().settings().insertOrUpdateSetting(key, value));
     }
 
 private slots:

@@ -1,8 +1,5 @@
 #include "app/data/db/database_helper.h"
-#include "app/data/storage/file_manager.h"
 #include "app/data/stores/order_store.h"
-#include "engine/channels/binary_messenger.h"
-#include "engine/channels/method_channel.h"
 #include "engine/db/database_error.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
@@ -35,8 +32,6 @@ class TestOrderStore : public QObject {
     int m_counter = 0;
     QString m_folder;
     FixedClock m_clock;
-    // A messenger of the test's own: no reminders handler unless a test sets one.
-    std::unique_ptr<engine::BinaryMessenger> m_messenger;
     std::unique_ptr<OrderStore> m_store;
 
     SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
@@ -52,12 +47,6 @@ class TestOrderStore : public QObject {
                                           QStringLiteral("2024-03-01T10:00:00.000"), number, 250.0, folder, deadline));
     }
 
-    // The orders tree of the test lives beside its database: root = the test's folder, catalog "Orders".
-    void useCatalogIn(const QString &root)
-    {
-        await(DatabaseHelper::instance().insertOrUpdateSetting(QStringLiteral("directory_path"), root));
-    }
-
 private slots:
     void initTestCase() { engine::Clock::setInstance(&m_clock); }
     void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
@@ -68,8 +57,7 @@ private slots:
         DatabaseHelper::instance().resetForTests();
         DatabaseHelper::instance().setDatabasePath(m_folder);
         await(DatabaseHelper::instance().database());
-        m_messenger = std::make_unique<engine::BinaryMessenger>();
-        m_store = std::make_unique<OrderStore>(helperDatabase, *m_messenger);
+        m_store = std::make_unique<OrderStore>(helperDatabase);
     }
 
     void newOrder_hasItsDefaults()
@@ -94,11 +82,11 @@ private slots:
         const qint64 second = addOrder();
         addOrder();
         addOrder(2);
-        QCOMPARE(await(m_store->deleteOrder(second)), 1);
+        QCOMPARE(await(m_store->markOrderDeleted(second)), 1);
         QCOMPARE(await(m_store->getNextOrderNumber(1)), 4);
         QCOMPARE(column(addOrder(), QStringLiteral("numer_zlecenia")), QStringLiteral("4"));
         QCOMPARE(column(second, QStringLiteral("is_deleted")), QStringLiteral("1"));
-        QCOMPARE(await(m_store->deleteOrder(99)), 0);
+        QCOMPARE(await(m_store->markOrderDeleted(99)), 0);
     }
 
     void singleColumnUpdates_writeOnlyTheirOrder()
@@ -187,101 +175,12 @@ private slots:
         QCOMPARE(column(id, QStringLiteral("last_deadline")), expectedLast);
     }
 
-    void deadlineToNull_removesTheReminderAndToleratesAMissingHandler()
-    {
-        const qint64 id = addOrder();
-        await(m_store->updateDeadlineToNull(99)); // no handler, unknown order: still succeeds
-
-        QVariant received;
-        engine::MethodChannel host(QStringLiteral("com.quorvel/reminders"), *m_messenger);
-        host.setMethodCallHandler([&received](engine::MethodCall call) -> QCoro::Task<QVariant> {
-            if (call.method == QStringLiteral("removeReminder"))
-                received = call.arguments;
-            co_return QVariant();
-        });
-        await(m_store->updateDeadlineToNull(id));
-        QCOMPARE(received.toMap().value(QStringLiteral("orderId")).toLongLong(), id);
-    }
-
     void deadlineToNull_passesADatabaseFailureOn()
     {
         const qint64 id = addOrder(1, QString(), QStringLiteral("2024-06-01"));
         file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON zlecenie "
                                    "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         QVERIFY_THROWS_EXCEPTION(engine::DatabaseError, await(m_store->updateDeadlineToNull(id)));
-    }
-
-    void deleteOrder_renamesTheOrderFolderWhenItIsThere()
-    {
-        useCatalogIn(m_folder);
-        const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
-        QVERIFY(QDir().mkpath(work));
-        const qint64 id = addOrder(1, work);
-        QCOMPARE(await(m_store->deleteOrder(id)), 1);
-        QVERIFY(QFileInfo(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED/Ewa_2024")).isDir());
-        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka")));
-
-        // A folder that is gone does not stop the delete.
-        const qint64 gone = addOrder(1, m_folder + QStringLiteral("/Orders/Acme/2 Gone/Ewa_2024"));
-        QCOMPARE(await(m_store->deleteOrder(gone)), 1);
-        QCOMPARE(column(gone, QStringLiteral("is_deleted")), QStringLiteral("1"));
-    }
-
-    void deleteOrder_failingRenameLeavesTheOrder()
-    {
-        useCatalogIn(m_folder);
-        const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
-        QVERIFY(QDir().mkpath(work));
-        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED")));
-        const qint64 id = addOrder(1, work);
-        QVERIFY_THROWS_EXCEPTION(FileSystemError, await(m_store->deleteOrder(id)));
-        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("0"));
-        QVERIFY(QFileInfo(work).isDir());
-    }
-
-    void deleteOrder_makesAMissingFolderAgainAndMarksIt()
-    {
-        useCatalogIn(m_folder);
-        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Acme')"));
-        const qint64 id = addOrder(1, m_folder + QStringLiteral("/Orders/Acme/removed by hand/Ewa_x"));
-        QCOMPARE(await(m_store->deleteOrder(id)), 1);
-        QVERIFY(QFileInfo(m_folder + QStringLiteral("/Orders/Acme/Acme.1_DELETED/Ewa_10.00-01-03-2024")).isDir());
-        QCOMPARE(column(id, QStringLiteral("sciezka_katalogu")),
-                 m_folder + QStringLiteral("/Orders/Acme/Acme.1/Ewa_10.00-01-03-2024"));
-        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
-    }
-
-    void deleteOrder_withoutAClientNameOnlyMarksTheRow()
-    {
-        useCatalogIn(m_folder);
-        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, '')"));
-        const qint64 id = addOrder(1, m_folder + QStringLiteral("/Orders/gone/Ewa_x"));
-        QCOMPARE(await(m_store->deleteOrder(id)), 1);
-        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
-        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/Orders")));
-    }
-
-    void deleteOrder_leavesAFolderOutsideTheCatalogAlone_data()
-    {
-        QTest::addColumn<QString>("work");
-        QTest::newRow("another folder") << QStringLiteral("/elsewhere/Acme/1 Ulotka/Ewa_2024");
-        QTest::newRow("climbing out") << QStringLiteral("/Orders/Acme/../../elsewhere/1 Ulotka/Ewa_2024");
-        QTest::newRow("a client folder") << QStringLiteral("/Orders/Acme/Ewa_2024");
-    }
-
-    void deleteOrder_leavesAFolderOutsideTheCatalogAlone()
-    {
-        QFETCH(QString, work);
-        useCatalogIn(m_folder);
-        const QString stored = m_folder + work;
-        QVERIFY(QDir().mkpath(stored));
-        const qint64 id = addOrder(1, stored);
-        QCOMPARE(await(m_store->deleteOrder(id)), 1);
-        QVERIFY(QFileInfo(stored).isDir());
-        QCOMPARE(QDir(QFileInfo(QFileInfo(stored).absolutePath()).absolutePath())
-                     .entryList(QStringList() << QStringLiteral("*_DELETED"), QDir::Dirs),
-                 QStringList());
-        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
     }
 
     void directoryMetadata_joinsTheClient()

@@ -19,8 +19,9 @@ DatabaseHelper &helper()
 
 SessionStore makeStore()
 {
-    return SessionStore([] { return helper().database(); }, [](QString key) { return helper().getSettingSafe(key); },
-                        [] { return helper().halfHourPricing(); });
+    return SessionStore([] { return helper().database(); },
+                        [](QString key) { return helper().settings().getSettingSafe(key); },
+                        [] { return helper().settings().halfHourPricing(); });
 }
 
 std::optional<double> optionalRate(const QVariant &value)
@@ -48,8 +49,8 @@ class TestSessionStore : public QObject {
     }
     void setHalfHour(bool halfHour)
     {
-        await(helper().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"),
-                                             halfHour ? QStringLiteral("true") : QStringLiteral("false")));
+        await(helper().settings().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"),
+                                                        halfHour ? QStringLiteral("true") : QStringLiteral("false")));
     }
     // A work session at rate 100 with a 90-minute budget (150 half-hour), counted into the order.
     qint64 countedWorkSession()
@@ -102,7 +103,7 @@ private slots:
         QFETCH(QString, expected);
         setHalfHour(halfHour);
         if (!defaultRate.isNull())
-            await(helper().insertOrUpdateSetting(QStringLiteral("default_rate"), defaultRate));
+            await(helper().settings().insertOrUpdateSetting(QStringLiteral("default_rate"), defaultRate));
         const std::optional<int> planned = budget.isNull() ? std::nullopt : std::optional(budget.toInt());
         const qint64 id = await(m_store.insertWorkSession(1, QStringLiteral("2024-03-05T14:07:09.123"),
                                                           optionalRate(rate), QStringLiteral("Logo"), planned));

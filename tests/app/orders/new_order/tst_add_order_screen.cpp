@@ -84,7 +84,7 @@ class TestAddOrderScreen : public QObject {
     }
     std::unique_ptr<AddOrderScreen> shownScreen()
     {
-        auto screen = std::make_unique<AddOrderScreen>();
+        auto screen = std::make_unique<AddOrderScreen>(*m_context, db());
         screen->resize(400, 640);
         screen->show();
         await(screen->initialLoad());
@@ -99,10 +99,12 @@ private slots:
         engine::Preferences::setInstanceForTests(m_preferences.get());
         db().resetForTests();
         db().setDatabasePath(m_base + QStringLiteral("/db"));
-        StorageHealthService::instance().resetForTests();
-        await(db().insertOrUpdateSetting(QStringLiteral("directory_path"), m_base + QStringLiteral("/root")));
-        await(db().insertOrUpdateSetting(QStringLiteral("open_folder_after_order_creation"), QStringLiteral("false")));
-        m_context = std::make_unique<AppContext>();
+        DatabaseHelper::instance().storageHealth().resetForTests();
+        await(
+            db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"), m_base + QStringLiteral("/root")));
+        await(db().settings().insertOrUpdateSetting(QStringLiteral("open_folder_after_order_creation"),
+                                                    QStringLiteral("false")));
+        m_context = std::make_unique<AppContext>(app::DatabaseHelper::instance());
         FinderUtils::setFolderOpenerForTests([](const QString &) { return true; });
     }
     void cleanup()
@@ -214,8 +216,8 @@ private slots:
         const qint64 acme = addClient("Acme");
         auto connection = await(db().database());
         await(connection->rawUpdate(QStringLiteral("ALTER TABLE zlecenie RENAME TO zlecenie_gone")));
-        ClientRatingDisplay closedBox(acme, ClientRatingDisplay::OnFailure::showError);
-        ClientRatingDisplay entry(acme);
+        ClientRatingDisplay closedBox(db().clients(), acme, ClientRatingDisplay::OnFailure::showError);
+        ClientRatingDisplay entry(db().clients(), acme);
         await(closedBox.loaded());
         await(entry.loaded());
         QVERIFY(closedBox.hasFailed() && !closedBox.isLoading());
@@ -294,7 +296,7 @@ private slots:
         await(db().clients().upsertOrderer("Bob", acme));
         QWidget window;
         window.resize(428, 700);
-        auto *screen = new AddOrderScreen(&window);
+        auto *screen = new AddOrderScreen(*m_context, db(), &window);
         screen->resize(428, 640);
         window.show();
         await(screen->initialLoad());

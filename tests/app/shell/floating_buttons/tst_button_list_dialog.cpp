@@ -1,3 +1,4 @@
+#include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_context.h"
 #include "app/shell/floating_buttons/button_check_row.h"
@@ -33,7 +34,7 @@ private slots:
         m_preferences = std::make_unique<engine::Preferences>(m_dir.filePath(QStringLiteral("prefs.ini")));
         m_preferences->clear();
         engine::Preferences::setInstanceForTests(m_preferences.get());
-        m_context = std::make_unique<app::AppContext>();
+        m_context = std::make_unique<app::AppContext>(app::DatabaseHelper::instance());
         m_window = tests::shownWindow(QSize(428, 700));
     }
 

@@ -1,3 +1,4 @@
+#include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_context.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
@@ -83,7 +84,7 @@ private slots:
     void context_configuresTheHolder()
     {
         engine::Preferences::setInstanceForTests(m_preferences.get());
-        app::AppContext context;
+        app::AppContext context{app::DatabaseHelper::instance()};
         ButtonStateNotifier &state = context.buttonState();
         QCOMPARE(&state, &context.buttonState());
         for (int id = 0; id < ButtonStateNotifier::kButtonCount; ++id) {

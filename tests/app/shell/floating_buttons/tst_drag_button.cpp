@@ -1,3 +1,4 @@
+#include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
@@ -224,7 +225,7 @@ private slots:
     void root_placesTheLayersAndTheTextCleanerInPolish()
     {
         engine::Preferences::setInstanceForTests(m_preferences.get());
-        app::AppContext context;
+        app::AppContext context{app::DatabaseHelper::instance()};
         engine::BinaryMessenger messenger;
         context.buttonState().toggleButtonVisibility(2, true);
         context.buttonState().toggleButtonVisibility(6, true);

@@ -1,3 +1,4 @@
+#include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
 #include "app/orders/command_center/command_center.h"
 #include "app/shell/app_context.h"
@@ -29,7 +30,7 @@ QCoro::Task<> countCall(int *calls)
 struct Screen {
     QTemporaryDir folder;
     engine::Preferences preferences{folder.filePath(QStringLiteral("preferences.ini"))};
-    AppContext context;
+    AppContext context{app::DatabaseHelper::instance()};
     int persists = 0;
     int manageDialogs = 0;
     std::unique_ptr<MainScreen> screen;

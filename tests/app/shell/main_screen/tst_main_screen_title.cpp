@@ -41,7 +41,7 @@ struct Screen {
         engine::Preferences::setInstanceForTests(&preferences);
         engine::TimerSource::setInstance(&source);
         DropZoneManager::instance().resetForTests();
-        context = std::make_unique<AppContext>();
+        context = std::make_unique<AppContext>(app::DatabaseHelper::instance());
         MainScreen::Hooks hooks;
         hooks.persistActiveSession = [] { return nothing(); };
         hooks.stopActiveSession = [] { return nothing(); };

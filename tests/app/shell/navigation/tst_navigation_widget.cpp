@@ -1,12 +1,13 @@
+#include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
-#include "app/shell/bottom_sheet_pages.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/navigation/nav_bar_button.h"
 #include "app/shell/navigation/navigation_geometry.h"
 #include "app/shell/navigation/navigation_widget.h"
 #include "app/shell/navigation/tools_menu.h"
+#include "app/shell/page_registry.h"
 #include "app/ui/sheet/bottom_sheet.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -37,7 +38,7 @@ struct Fixture {
         DropZoneManager::instance().resetForTests();
         window->resize(kWindowSize);
         bar = new NavigationWidget(
-            window.get(), [this] { ++closedCount; }, window.get());
+            context, window.get(), [this] { ++closedCount; }, window.get());
         bar->setGeometry(0, kWindowSize.height() - G::kHeight, barWidth, G::kHeight);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -56,7 +57,7 @@ struct Fixture {
         QTRY_COMPARE(bar->toolsMenu()->progress(), 1.0);
     }
 
-    AppContext context;
+    AppContext context{DatabaseHelper::instance()};
     std::unique_ptr<QWidget> window = std::make_unique<Scaffold>();
     NavigationWidget *bar = nullptr;
     int closedCount = 0;
@@ -91,9 +92,10 @@ QString pageIdentity(const QWidget *page)
     return QString::fromLatin1(page->metaObject()->className()) + u'/' + page->objectName();
 }
 
-QString pageIdentity(int index)
+QString pageIdentity(AppContext &context, int index)
 {
-    const std::unique_ptr<QWidget> page(BottomSheetPages::create(index));
+    const std::unique_ptr<QWidget> page(
+        PageRegistry::builtIn().createPage(index, PageServices{context, DatabaseHelper::instance()}));
     return pageIdentity(page.get());
 }
 
@@ -372,7 +374,7 @@ private slots:
             QVERIFY(!f.bar->isMenuOpen());
         }
         QVERIFY(f.openSheet());
-        QCOMPARE(pageIdentity(f.openSheet()->page()), pageIdentity(page));
+        QCOMPARE(pageIdentity(f.openSheet()->page()), pageIdentity(f.context, page));
         QCOMPARE(zoneAtArrival, zone);
         QCOMPARE(topZone(), zone);
         QVERIFY(f.context.bottomSheet().isOpen());

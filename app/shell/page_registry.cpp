@@ -1,7 +1,6 @@
-#include "app/shell/bottom_sheet_pages.h"
+#include "app/shell/page_registry.h"
 
 #include "app/l10n/s.h"
-#include "app/orders/new_order/add_order_screen.h"
 #include "app/shell/bottom_sheet_notifier.h"
 
 #include <QLabel>
@@ -62,11 +61,49 @@ QWidget *titledPage(int index)
 
 } // namespace
 
-QWidget *BottomSheetPages::create(int index)
+PageRegistry &PageRegistry::builtIn()
 {
-    if (index == BottomSheetNotifier::kAddOrder)
-        return new AddOrderScreen;
+    static PageRegistry registry;
+    return registry;
+}
+
+void PageRegistry::registerPage(int index, PageFactory factory)
+{
+    m_pages[index] = std::move(factory);
+}
+
+void PageRegistry::registerDashboard(Dashboard dashboard, DashboardFactory factory)
+{
+    m_dashboards[dashboard] = std::move(factory);
+}
+
+QWidget *PageRegistry::createPage(int index, const PageServices &services) const
+{
+    const auto page = m_pages.find(index);
+    if (page != m_pages.end())
+        return page->second(services);
     return titledPage(index);
+}
+
+QWidget *PageRegistry::createDashboard(Dashboard dashboard, const PageServices &services, const QString &key,
+                                       QWidget *parent) const
+{
+    const auto found = m_dashboards.find(dashboard);
+    if (found != m_dashboards.end())
+        return found->second(services, key, parent);
+    auto *empty = new QWidget(parent);
+    empty->setObjectName(key);
+    return empty;
+}
+
+PageRegistration::PageRegistration(int index, PageRegistry::PageFactory factory)
+{
+    PageRegistry::builtIn().registerPage(index, std::move(factory));
+}
+
+PageRegistration::PageRegistration(PageRegistry::Dashboard dashboard, PageRegistry::DashboardFactory factory)
+{
+    PageRegistry::builtIn().registerDashboard(dashboard, std::move(factory));
 }
 
 } // namespace quorvel::app
