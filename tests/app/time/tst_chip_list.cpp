@@ -446,8 +446,8 @@ private slots:
         QVERIFY(chips().unsavedTime().isEmpty());
     }
 
-    // Last: the application's quit signal reaches the main screen, which completes the session. The write is
-    // handed to the database before the event loop is gone; nothing runs the loop afterwards.
+    // Last: the application's quit signal reaches the main screen, which completes the session and waits for the
+    // write before the event loop is gone; nothing runs the loop afterwards.
     void quittingWhileASessionRuns_writesItsLastSeconds()
     {
         QTemporaryDir folder;
@@ -465,8 +465,8 @@ private slots:
         QCoreApplication::exec();
 
         QVERIFY(!timer().activeSessionId());
-        db->stopWorker(); // finishes what was asked, without the event loop
         QCOMPARE(session(id), QStringLiteral("0|12|50.0"));
+        db->stopWorker();
         screen.reset();
         engine::Preferences::setInstanceForTests(nullptr);
     }

@@ -187,6 +187,71 @@ private slots:
         QCOMPARE(order(), QStringLiteral("310.0|1"));
     }
 
+    // The one rule for worked time: whole minutes priced again, leftover seconds kept, a counted session's change of
+    // price moved into the order's total (never below zero), a fixed price kept.
+    void addSessionSeconds_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("pricing");
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<int>("startSeconds");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("startPrice");
+        QTest::addColumn<int>("startTotal");
+        QTest::addColumn<QString>("expectedSession"); // minutes|seconds|price
+        QTest::addColumn<QString>("expectedTotal");
+        // Rate 100 per hour in half hours: 0-30 min 50, 31-60 min 100, 61-90 min 150.
+        QTest::newRow("counted, into the second half hour")
+            << "sesje_pracy"
+            << "special_hourly" << 1 << 29 * 60 + 50 << 80 << 50 << 100 << "31|10|100.0"
+            << "150.0";
+        QTest::newRow("uncounted leaves the total")
+            << "sesje_pracy"
+            << "special_hourly" << 0 << 29 * 60 + 50 << 80 << 50 << 100 << "31|10|100.0"
+            << "100.0";
+        QTest::newRow("time never below zero, total never below zero")
+            << "sesje_poprawkowe"
+            << "special_hourly" << 1 << 90 * 60 << -7200 << 150 << 60 << "0|0|50.0"
+            << "0.0";
+        QTest::newRow("fixed price stays") << "sesje_poprawkowe"
+                                           << "fixed_price" << 1 << 0 << 7200 << 50 << 100 << "120|0|50.0"
+                                           << "100.0";
+    }
+
+    void addSessionSeconds()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, pricing);
+        QFETCH(int, counted);
+        QFETCH(int, startSeconds);
+        QFETCH(int, delta);
+        QFETCH(int, startPrice);
+        QFETCH(int, startTotal);
+        QFETCH(QString, expectedSession);
+        QFETCH(QString, expectedTotal);
+        file().exec(QStringLiteral("INSERT INTO %1 (id, zlecenie_id, czas_trwania, czas_trwania_sekundy, stawka, "
+                                   "cena_sesji, typ_wyceny, counted) VALUES (7, 1, %2, %3, 100, %4, '%5', %6);"
+                                   "UPDATE zlecenie SET total_cost = %7")
+                        .arg(table)
+                        .arg(startSeconds / 60)
+                        .arg(startSeconds % 60)
+                        .arg(startPrice)
+                        .arg(pricing)
+                        .arg(counted)
+                        .arg(startTotal));
+        const auto kind = table == QStringLiteral("sesje_pracy") ? SessionStore::SessionKind::work
+                                                                 : SessionStore::SessionKind::correction;
+        QVERIFY(await(m_store.addSessionSeconds(kind, 7, delta)));
+        QCOMPARE(session(table, 7, QStringLiteral("czas_trwania, czas_trwania_sekundy, cena_sesji")), expectedSession);
+        QCOMPARE(file().scalar(QStringLiteral("SELECT total_cost FROM zlecenie")), expectedTotal);
+    }
+
+    void addSessionSeconds_toAMissingSessionWritesNothing()
+    {
+        QVERIFY(!await(m_store.addSessionSeconds(SessionStore::SessionKind::work, 42, 60)));
+        QCOMPARE(order(), QStringLiteral("100.0|0"));
+    }
+
     void deleteWorkSession_clampsTheTotalAtZero()
     {
         const qint64 work = countedWorkSession();
