@@ -11,7 +11,6 @@ namespace quorvel::app {
 class ClientRatingWarning : public QLabel {
     Q_OBJECT
 public:
-    static constexpr QRgb kColor = 0xFFFDC305;
     static constexpr double kThreshold = 3.0;
 
     explicit ClientRatingWarning(qint64 clientId, QWidget *parent = nullptr);
