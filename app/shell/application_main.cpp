@@ -10,6 +10,9 @@
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -218,9 +221,9 @@ void ApplicationMain::showStartupFailure(const QString &error)
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     QFont font = text->font();
-    font.setPointSize(18);
+    font.setPointSize(AppFonts::kLargePoints);
     text->setFont(font);
-    text->setStyleSheet(QStringLiteral("color: red;"));
+    text->setStyleSheet(AppStyleSheets::textColor(AppColors::startupFailureText()));
     show(text);
 }
 

@@ -1,6 +1,8 @@
 #include "app/shell/hide_popover_button.h"
 
 #include "app/core/detached_task.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_metrics.h"
 #include "engine/channels/method_channel.h"
 
 #include <QApplication>
@@ -12,9 +14,7 @@
 namespace quorvel::app {
 
 namespace {
-constexpr qreal kRadius = 12.0;
-constexpr QRgb kBarColor = 0xF21E1E1E;
-constexpr QRgb kShadowColor = 0x40000000;
+constexpr qreal kRadius = AppMetrics::kLargeRadius;
 
 QCoro::Task<> invokeHidePopover(engine::MethodChannel channel)
 {
@@ -131,10 +131,10 @@ void HidePopoverButton::paintEvent(QPaintEvent *)
     // A small shadow, a little below the bar.
     QPainterPath shadow;
     shadow.addRoundedRect(bar.adjusted(-1.0, 0.0, 1.0, 2.0), radius + 1.0, radius + 1.0);
-    painter.fillPath(shadow, QColor::fromRgba(kShadowColor));
+    painter.fillPath(shadow, AppColors::handleShadow());
     QPainterPath path;
     path.addRoundedRect(bar, radius, radius);
-    painter.fillPath(path, QColor::fromRgba(kBarColor));
+    painter.fillPath(path, AppColors::handleBar());
 }
 
 } // namespace quorvel::app

@@ -21,6 +21,7 @@
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -72,7 +73,8 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     m_scaleWarning->setObjectName(QStringLiteral("scaleWarning"));
     m_scaleWarning->setAlignment(Qt::AlignCenter);
     m_scaleWarning->setStyleSheet(
-        QStringLiteral("background-color: rgba(20, 20, 20, 230); color: #FF8C8C; font-size: 12pt;"));
+        QStringLiteral("background-color: %1; color: %2; font-size: 12pt;")
+            .arg(AppColors::css(AppColors::scaleWarningBackground()), AppColors::css(AppColors::scaleWarningText())));
     m_scaleWarning->hide();
 
     m_dragOverlay = new WindowDragOverlay(
@@ -90,7 +92,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
                                                      context->bottomSheet(), engine::Preferences::instance(), this);
     }
     m_updateChecker = new UpdateChecker(this);
-    setFont(AppFonts::dmSans(14));
+    setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     (new ScaffoldMessenger(this))->installAsRoot();
 
     start();
@@ -108,26 +110,6 @@ MyApp::~MyApp()
 bool MyApp::exceedsDisplayRange(qreal devicePixelRatio)
 {
     return devicePixelRatio * 96.0 > 288.0;
-}
-
-QString MyApp::themeStyleSheet(const QColor &primary)
-{
-    const auto rgba = [&](double alpha) {
-        return QStringLiteral("rgba(%1, %2, %3, %4)")
-            .arg(primary.red())
-            .arg(primary.green())
-            .arg(primary.blue())
-            .arg(int(alpha * 255));
-    };
-    const QString color = primary.name(QColor::HexRgb);
-    return QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { selection-background-color: %1; }\n"
-                          "QPushButton[filled=\"true\"] { background-color: %2; color: white; }\n"
-                          "QPushButton[filled=\"true\"]:hover { background-color: %2; border: 1px solid %3; }\n"
-                          "QPushButton[flat=\"true\"], QToolButton { color: %2; }\n"
-                          "QPushButton[flat=\"true\"]:hover, QToolButton:hover { background-color: %4; }\n"
-                          "QPushButton:pressed, QToolButton:pressed { background-color: %5; }\n"
-                          "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; }\n")
-        .arg(rgba(0.3), color, rgba(0.1), rgba(0.1), rgba(0.2));
 }
 
 void MyApp::start()
@@ -174,7 +156,7 @@ void MyApp::setLocale(const QString &language)
 
 void MyApp::rebuild()
 {
-    setStyleSheet(themeStyleSheet(AppColors::primary()));
+    setStyleSheet(AppStyleSheets::root(AppColors::primary()));
     if (m_floatingButtons)
         m_floatingButtons->rebuild();
     layoutLayers();

@@ -60,8 +60,6 @@ public:
 
     // The display scale is beyond the program's range above 288 DPI (a device pixel ratio over 3).
     static bool exceedsDisplayRange(qreal devicePixelRatio);
-    // The root's look in the user's primary colour: cursor, selection, buttons, check boxes, switches.
-    static QString themeStyleSheet(const QColor &primary);
 
     // While the host reports the window hidden, animations below the root pause and pointer input is
     // ignored; both resume when it is shown again.

@@ -2,6 +2,9 @@
 
 #include "app/l10n/s.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -49,10 +52,10 @@ QWidget *titledPage(int index)
         auto *label = new QLabel(title, page);
         label->setObjectName(QStringLiteral("pageTitle"));
         QFont font = label->font();
-        font.setPointSize(18);
+        font.setPointSize(AppFonts::kLargePoints);
         font.setBold(true);
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
+        label->setStyleSheet(AppStyleSheets::textColor(AppColors::sheetText()));
         layout->addWidget(label);
     }
     layout->addStretch();

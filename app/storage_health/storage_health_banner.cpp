@@ -6,6 +6,8 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_metrics.h"
+#include "app/ui/theme/app_style_sheets.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -17,13 +19,11 @@
 namespace quorvel::app {
 
 namespace {
-constexpr QRgb kCardBackground = 0xFF2E3138;
 constexpr int kBorderAlpha = 166;
-constexpr int kCornerRadius = 14;
+constexpr int kCornerRadius = AppMetrics::kDialogRadius;
 constexpr int kPadding = 14;
 constexpr int kIconSize = 22;
 constexpr int kButtonIconSize = 16;
-constexpr int kDescriptionAlpha = 179;
 
 // A circular arrow, the usual "try again" symbol.
 QPixmap refreshPixmap(const QColor &color, int size, qreal ratio)
@@ -59,7 +59,7 @@ QToolButton *textButton(const QString &name, QWidget *parent)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(AppFonts::dmSans(13, QFont::Medium));
+    button->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Medium));
     return button;
 }
 
@@ -69,11 +69,12 @@ QString buttonStyle()
     const QColor primary = AppColors::primary();
     QColor hover = primary;
     hover.setAlpha(30);
-    return QStringLiteral("QToolButton { color: %1; background: transparent; border: none; border-radius: 6px; "
+    return QStringLiteral("QToolButton { color: %1; background: transparent; border: none; border-radius: %4px; "
                           "padding: 5px 8px; }\n"
                           "QToolButton:hover { background: %2; }\n"
-                          "QToolButton:disabled { color: rgba(255, 255, 255, 120); }")
-        .arg(primary.name(), hover.name(QColor::HexArgb));
+                          "QToolButton:disabled { color: %3; }")
+        .arg(primary.name(), AppColors::css(hover), AppColors::css(AppColors::textButtonDisabled()))
+        .arg(AppMetrics::kSmallRadius);
 }
 
 QLabel *textLabel(const QString &name, const QFont &font, const QColor &color, QWidget *parent)
@@ -82,8 +83,7 @@ QLabel *textLabel(const QString &name, const QFont &font, const QColor &color, Q
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setFont(font);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name(QColor::HexArgb)));
+    label->setStyleSheet(AppStyleSheets::transparentText(color));
     return label;
 }
 } // namespace
@@ -100,9 +100,10 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthService &service, std::fun
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setFixedSize(kIconSize, kIconSize);
-    m_title = textLabel(QStringLiteral("title"), AppFonts::dmSans(14, QFont::Bold), Qt::white, this);
-    m_description =
-        textLabel(QStringLiteral("description"), AppFonts::dmSans(13), QColor(255, 255, 255, kDescriptionAlpha), this);
+    m_title = textLabel(QStringLiteral("title"), AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold),
+                        AppColors::textOnDark(), this);
+    m_description = textLabel(QStringLiteral("description"), AppFonts::dmSans(AppFonts::kSmallPixels),
+                              AppColors::secondaryTextOnDark(), this);
     m_retry = textButton(QStringLiteral("retryButton"), this);
     m_openOptions = textButton(QStringLiteral("openOptionsButton"), this);
     m_openOptions->setText(kOpenOptionsLabel);
@@ -196,7 +197,7 @@ void StorageHealthBanner::updateView()
 
 void StorageHealthBanner::updateRetryIcon()
 {
-    const QColor color = m_checking ? QColor(255, 255, 255, 120) : AppColors::primary();
+    const QColor color = m_checking ? AppColors::textButtonDisabled() : AppColors::primary();
     const qreal ratio = devicePixelRatioF();
     m_retry->setIcon(m_checking ? QIcon(ringPixmap(color, kButtonIconSize, ratio, m_spinner->currentValue().toInt()))
                                 : QIcon(refreshPixmap(color, kButtonIconSize, ratio)));
@@ -221,7 +222,7 @@ void StorageHealthBanner::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_borderColor, 1.5));
-    painter.setBrush(QColor::fromRgba(kCardBackground));
+    painter.setBrush(AppColors::dialogBackground());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kCornerRadius, kCornerRadius);
 }
 

@@ -1,22 +1,17 @@
 #include "app/storage_health/storage_health_presentation.h"
 
 #include "app/l10n/s.h"
+#include "app/ui/theme/app_colors.h"
 
 #include <QPolygonF>
 
 namespace quorvel::app {
 
 namespace {
-// The light tones of the accent colours green, orange, red and deep orange.
-constexpr QRgb kGreen = 0xFF69F0AE;
-constexpr QRgb kOrange = 0xFFFFAB40;
-constexpr QRgb kRed = 0xFFFF5252;
-constexpr QRgb kDeepOrange = 0xFFFF6E40;
-
 StorageHealthPresentation presentation(const QString &title, const QString &description, StorageHealthIcon icon,
-                                       QRgb color)
+                                       const QColor &color)
 {
-    return {title, description, icon, QColor::fromRgba(color)};
+    return {title, description, icon, color};
 }
 
 QPainterPath circle(qreal radius)
@@ -49,27 +44,27 @@ StorageHealthPresentation describeStorageState(const StorageHealthResult &result
     switch (result.state) {
     case StorageHealthState::ok:
         return presentation(s.storage_health_ok_title(), s.storage_health_ok_description(),
-                            StorageHealthIcon::checkCircle, kGreen);
+                            StorageHealthIcon::checkCircle, AppColors::storageOk());
     case StorageHealthState::noDirectory:
         return presentation(s.storage_health_missing_title(), s.storage_health_missing_description(),
-                            StorageHealthIcon::errorOutline, kOrange);
+                            StorageHealthIcon::errorOutline, AppColors::storageWarning());
     case StorageHealthState::noAccess:
         return presentation(s.storage_health_no_access_title(), s.storage_health_no_access_description(),
-                            StorageHealthIcon::errorOutline, kRed);
+                            StorageHealthIcon::errorOutline, AppColors::storageError());
     case StorageHealthState::readOnly:
         return presentation(s.storage_health_read_only_title(), s.storage_health_read_only_description(),
-                            StorageHealthIcon::warningTriangle, kDeepOrange);
+                            StorageHealthIcon::warningTriangle, AppColors::storageReadOnly());
     case StorageHealthState::noSpace:
         return presentation(s.storage_health_no_space_title(), s.storage_health_no_space_description(),
-                            StorageHealthIcon::memoryCard, kRed);
+                            StorageHealthIcon::memoryCard, AppColors::storageError());
     case StorageHealthState::timeout:
         return presentation(s.storage_health_timeout_title(), s.storage_health_timeout_description(),
-                            StorageHealthIcon::clock, kOrange);
+                            StorageHealthIcon::clock, AppColors::storageWarning());
     case StorageHealthState::error:
         break;
     }
     return presentation(s.storage_health_error_title(), s.storage_health_error_description(),
-                        StorageHealthIcon::errorOutline, kRed);
+                        StorageHealthIcon::errorOutline, AppColors::storageError());
 }
 
 QPainterPath storageHealthIconPath(StorageHealthIcon icon)

@@ -6,6 +6,7 @@
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
 #include <QLabel>
@@ -17,16 +18,14 @@ namespace quorvel::app {
 
 namespace {
 // The description is dimmer than the dialog's usual body text.
-constexpr int kDescriptionAlpha = 179;
-
 QLabel *descriptionLabel(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("storageIssueDescription"));
     label->setWordWrap(true);
-    label->setFont(AppFonts::dmSans(14));
+    label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 255, kDescriptionAlpha));
+    palette.setColor(QPalette::WindowText, AppColors::secondaryTextOnDark());
     label->setPalette(palette);
     return label;
 }

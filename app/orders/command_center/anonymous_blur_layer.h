@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/theme/app_metrics.h"
 #include "engine/widgets/frosted_glass.h"
 
 namespace quorvel::app {
@@ -11,7 +12,7 @@ class AnonymousBlurLayer : public engine::FrostedGlass {
     Q_OBJECT
 public:
     static constexpr qreal kBlurSigma = 12.0;
-    static constexpr qreal kCornerRadius = 8.0;
+    static constexpr qreal kCornerRadius = AppMetrics::kMediumRadius;
     static constexpr qreal kShadeOpacity = 0.2;
 
     explicit AnonymousBlurLayer(bool rounded, QWidget *parent = nullptr);

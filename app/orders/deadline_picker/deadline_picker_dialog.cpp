@@ -6,6 +6,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "engine/time/clock.h"
 
 #include <qcoro/qcorofuture.h>
@@ -24,7 +25,6 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kHeaderHeight = 56;
-const QColor kGrey(0x80, 0x80, 0x80);
 
 QString monthName(int month)
 {
@@ -77,28 +77,29 @@ DeadlineCalendar::DeadlineCalendar(const DeadlinePickerState &state, QWidget *pa
     setMinimumDate(state.firstDay());
     setMaximumDate(state.lastDay());
     QTextCharFormat header;
-    header.setBackground(QColor::fromRgba(DeadlinePicker::kBackground));
-    header.setForeground(QColor(0xB0, 0xB0, 0xB0));
+    header.setBackground(AppColors::dialogBackground());
+    header.setForeground(AppColors::calendarHeaderText());
     setHeaderTextFormat(header);
     QTextCharFormat weekend;
-    weekend.setForeground(Qt::white);
+    weekend.setForeground(AppColors::textOnDark());
     setWeekdayTextFormat(Qt::Saturday, weekend);
     setWeekdayTextFormat(Qt::Sunday, weekend);
-    setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { background: #2E3138; color: white;"
-                                 " selection-background-color: transparent; outline: 0; }"));
+    setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { background: %1; color: %2;"
+                                 " selection-background-color: transparent; outline: 0; }")
+                      .arg(AppColors::css(AppColors::dialogBackground()), AppColors::css(AppColors::textOnDark())));
 }
 
 void DeadlineCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillRect(rect, QColor::fromRgba(DeadlinePicker::kBackground));
+    painter->fillRect(rect, AppColors::dialogBackground());
     const int side = std::min(rect.width(), rect.height()) - 4;
     const QRectF circle(rect.center().x() - side / 2.0 + 0.5, rect.center().y() - side / 2.0 + 0.5, side, side);
     const bool inMonth = date.month() == m_state.pendingDay().month() && date.year() == m_state.pendingDay().year();
     if (inMonth && date == m_state.pendingDay() && m_state.isDayPicked()) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor::fromRgba(kPickedDay));
+        painter->setBrush(AppColors::calendarPickedDay());
         painter->drawEllipse(circle);
     }
     if (inMonth && date == m_state.today()) {
@@ -106,11 +107,11 @@ void DeadlineCalendar::paintCell(QPainter *painter, const QRect &rect, QDate dat
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(circle.adjusted(1, 1, -1, -1));
     }
-    QColor text = m_state.isSelectable(date) ? QColor(Qt::white) : kGrey;
+    QColor text = m_state.isSelectable(date) ? AppColors::textOnDark() : AppColors::calendarUnavailable();
     if (!inMonth)
         text.setAlpha(70);
     painter->setPen(text);
-    painter->setFont(AppFonts::dmSans(13));
+    painter->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));
     painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
     painter->restore();
 }
@@ -138,7 +139,7 @@ DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTi
     m_title->setObjectName(QStringLiteral("monthTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(AppFonts::dmSans(15, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    m_title->setStyleSheet(AppStyleSheets::textColor(AppColors::textOnDark()));
     headerRow->addWidget(m_previous);
     headerRow->addWidget(m_title, 1);
     headerRow->addWidget(m_next);
@@ -151,7 +152,7 @@ DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTi
     auto *timeRow = new QHBoxLayout;
     timeRow->addStretch();
     auto *hourLabel = new QLabel(s.deadline_hour() + QLatin1Char(':'), this);
-    hourLabel->setStyleSheet(QStringLiteral("color: white;"));
+    hourLabel->setStyleSheet(AppStyleSheets::textColor(AppColors::textOnDark()));
     m_hours = new QComboBox(this);
     m_hours->setObjectName(QStringLiteral("hours"));
     for (int hour = 0; hour < 24; ++hour)
@@ -227,10 +228,12 @@ void DeadlinePicker::refresh()
     const bool forward = m_state.canGoToNextMonth();
     m_previous->setEnabled(back);
     m_next->setEnabled(forward);
-    const QString active = QStringLiteral("QToolButton { color: white; font-size: 22px; border: none; }");
-    const QString inactive = QStringLiteral("QToolButton { color: grey; font-size: 22px; border: none; }");
-    m_previous->setStyleSheet(back ? active : inactive);
-    m_next->setStyleSheet(forward ? active : inactive);
+    const auto arrowStyle = [](bool enabled) {
+        const QColor color = enabled ? AppColors::textOnDark() : AppColors::calendarUnavailable();
+        return QStringLiteral("QToolButton { color: %1; font-size: 22px; border: none; }").arg(AppColors::css(color));
+    };
+    m_previous->setStyleSheet(arrowStyle(back));
+    m_next->setStyleSheet(arrowStyle(forward));
     m_title->setText(monthTitle(m_state.pendingDay()));
     const QDate day = m_state.pendingDay();
     m_calendar->setCurrentPage(day.year(), day.month());
@@ -246,7 +249,7 @@ void DeadlinePicker::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
-    painter.fillPath(path, QColor::fromRgba(kBackground));
+    painter.fillPath(path, AppColors::dialogBackground());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/orders/deadline_picker/deadline_picker_state.h"
+#include "app/ui/theme/app_metrics.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -21,8 +22,6 @@ namespace quorvel::app {
 class DeadlineCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kPickedDay = 0xFFD71B0E;
-
     DeadlineCalendar(const DeadlinePickerState &state, QWidget *parent = nullptr);
 
 protected:
@@ -47,8 +46,7 @@ class DeadlinePicker : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kSize{260, 420};
-    static constexpr QRgb kBackground = 0xFF2E3138;
-    static constexpr int kCornerRadius = 12;
+    static constexpr int kCornerRadius = AppMetrics::kLargeRadius;
     enum class Buttons { cancelOk, removeSet };
 
     DeadlinePicker(const QDateTime &now, const std::optional<QDateTime> &initial, Buttons buttons = Buttons::cancelOk,

@@ -15,7 +15,10 @@
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/ui/sheet/bottom_sheet.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_metrics.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/suggestion_popup.h"
@@ -42,7 +45,6 @@ constexpr int kDescriptionLength = 50;
 constexpr int kOrdererListWidth = 280;
 constexpr int kDescriptionListWidth = 320;
 constexpr int kArrowWidth = 28; // the client box's drop-down arrow
-const QColor kHelpGrey(0x8A, 0x8A, 0x8A);
 
 qint64 idOf(const engine::Row &row)
 {
@@ -62,10 +64,10 @@ QWidget *fieldLabel(const QString &text, const QString &help, QWidget *parent)
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(4);
     auto *label = new QLabel(text, row);
-    label->setStyleSheet(QStringLiteral("color: #1c1c1c; font-weight: 600;"));
+    label->setStyleSheet(AppStyleSheets::textColor(AppColors::sheetText()) + QStringLiteral(" font-weight: 600;"));
     auto *icon = new QLabel(row);
     icon->setObjectName(QStringLiteral("helpIcon"));
-    icon->setPixmap(AppIcons::pixmap(AppIcon::HelpOutline, kHelpGrey, 16, row->devicePixelRatioF()));
+    icon->setPixmap(AppIcons::pixmap(AppIcon::HelpOutline, AppColors::sheetHint(), 16, row->devicePixelRatioF()));
     icon->setToolTip(help);
     layout->addWidget(label);
     layout->addWidget(icon);
@@ -95,10 +97,10 @@ void AddOrderScreen::buildUi()
 
     auto *title = new QLabel(s.drag_buttonadd_order(), this);
     QFont titleFont = title->font();
-    titleFont.setPointSize(18);
+    titleFont.setPointSize(AppFonts::kLargePoints);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
+    title->setStyleSheet(AppStyleSheets::textColor(AppColors::sheetText()));
     layout->addWidget(title);
 
     // 1. Client: the drop-down with each client's stars, or the first-client prompt.
@@ -114,7 +116,7 @@ void AddOrderScreen::buildUi()
     promptText->setWordWrap(true);
     auto *promptButton = new QPushButton(s.add_order_first_client_action(), prompt);
     promptButton->setObjectName(QStringLiteral("addFirstClientButton"));
-    promptButton->setIcon(AppIcons::pixmap(AppIcon::Add, QColor(0x1c, 0x1c, 0x1c), 18, devicePixelRatioF()));
+    promptButton->setIcon(AppIcons::pixmap(AppIcon::Add, AppColors::sheetText(), 18, devicePixelRatioF()));
     promptLayout->addWidget(promptText);
     promptLayout->addWidget(promptButton);
     m_clientArea->addWidget(m_clientBox);
@@ -137,7 +139,7 @@ void AddOrderScreen::buildUi()
 
     // 3. Orderer: the add button alone, or the search field with its floating suggestions.
     m_ordererArea = new QStackedWidget(this);
-    const QPixmap plus = AppIcons::pixmap(AppIcon::Add, QColor(0x1c, 0x1c, 0x1c), 18, devicePixelRatioF());
+    const QPixmap plus = AppIcons::pixmap(AppIcon::Add, AppColors::sheetText(), 18, devicePixelRatioF());
     auto *addOrdererButton = new QPushButton(s.ordereditordererplaceholder(), m_ordererArea);
     addOrdererButton->setObjectName(QStringLiteral("addOrdererButton"));
     addOrdererButton->setIcon(plus);
@@ -211,15 +213,17 @@ void AddOrderScreen::buildUi()
     m_createButton = new QPushButton(s.add_ordercreate(), this);
     m_createButton->setObjectName(QStringLiteral("createOrderButton"));
     m_createButton->setMinimumHeight(40);
-    m_createButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                                 " border-radius: 8px; font-weight: 600; }")
-                                      .arg(AppColors::primary().name()));
+    m_createButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                                 " border-radius: %3px; font-weight: 600; }")
+                                      .arg(AppColors::primary().name(), AppColors::css(AppColors::textOnPrimary()))
+                                      .arg(AppMetrics::kMediumRadius));
     connect(m_createButton, &QPushButton::clicked, this, &AddOrderScreen::createOrder);
     layout->addWidget(m_createButton);
     layout->addStretch();
     // The client box keeps its right part free for the stars before the arrow.
-    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 30px; color: #1c1c1c; }"
-                                 "QComboBox#clientBox { padding-left: 4px; padding-right: %1px; }")
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 30px; color: %1; }"
+                                 "QComboBox#clientBox { padding-left: 4px; padding-right: %2px; }")
+                      .arg(AppColors::css(AppColors::sheetText()))
                       .arg(StarRating::width(ClientRatingDisplay::kStarSize) + kArrowWidth + 8));
     showClientsOrPrompt();
 }
@@ -410,7 +414,7 @@ void AddOrderScreen::commitOrdererFromInput()
 void AddOrderScreen::showOrdererSuggestions()
 {
     m_ordererSuggestions->clear();
-    const QPixmap remove = AppIcons::pixmap(AppIcon::Close, kHelpGrey, 16, devicePixelRatioF());
+    const QPixmap remove = AppIcons::pixmap(AppIcon::Close, AppColors::sheetHint(), 16, devicePixelRatioF());
     for (const engine::Row &row : ordererSuggestions(m_orderers, m_ordererField->text())) {
         auto *item = new QListWidgetItem(m_ordererSuggestions);
         item->setData(Qt::UserRole, idOf(row));

@@ -2,6 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/data/stores/client_store.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/widgets/star_rating.h"
 
@@ -12,10 +13,6 @@
 #include <QTimer>
 
 namespace quorvel::app {
-
-namespace {
-constexpr QRgb kErrorRed = 0xFFE53935;
-}
 
 QCoro::Task<std::optional<double>> loadAverageRating(ClientStore &clients, qint64 clientId)
 {
@@ -70,7 +67,7 @@ void ClientRatingDisplay::paintProgress(QPainter &painter, const QRectF &rect, i
 {
     const qreal side = std::min(rect.width(), rect.height()) - 2;
     AppIcons::paintProgressRing(painter, QRectF(rect.left() + 1, rect.center().y() - side / 2, side, side),
-                                QColor::fromRgba(StarRating::kAmber), angle);
+                                AppColors::ratingStar(), angle);
 }
 
 void ClientRatingDisplay::paintEvent(QPaintEvent *)
@@ -82,7 +79,7 @@ void ClientRatingDisplay::paintEvent(QPaintEvent *)
         StarRating::paint(painter, area, *m_average);
     else if (m_failed && m_onFailure == OnFailure::showError)
         AppIcons::paint(painter, QRectF(area.topLeft(), QSizeF(kStarSize, kStarSize)), AppIcon::Error,
-                        QColor::fromRgba(kErrorRed));
+                        AppColors::errorRed());
     else
         paintProgress(painter, QRectF(area.topLeft(), QSizeF(kStarSize, kStarSize)), m_angle);
 }

@@ -3,6 +3,7 @@
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
 #include "app/orders/new_order/client_rating_display.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
 #include <qcoro/qcorosignal.h>
@@ -18,7 +19,7 @@ ClientRatingWarning::ClientRatingWarning(ClientStore &clients, qint64 clientId, 
     setWordWrap(true);
     setFont(AppFonts::dmSans(11));
     QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, QColor::fromRgba(kColor));
+    colors.setColor(QPalette::WindowText, AppColors::ratingWarning());
     setPalette(colors);
     hide();
     runDetached(load(clients, clientId));

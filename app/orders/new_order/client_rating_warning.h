@@ -13,7 +13,6 @@ class ClientStore;
 class ClientRatingWarning : public QLabel {
     Q_OBJECT
 public:
-    static constexpr QRgb kColor = 0xFFFDC305;
     static constexpr double kThreshold = 3.0;
 
     ClientRatingWarning(ClientStore &clients, qint64 clientId, QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_metrics.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,11 +11,10 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kRowHeight = 48;
-constexpr int kTileRadius = 8;
+constexpr int kTileRadius = AppMetrics::kMediumRadius;
 constexpr int kHorizontalPadding = 16;
 constexpr int kBoxSize = 18;
-constexpr int kLabelFontSize = 14;
-constexpr QRgb kTileColor = 0xFF24272D;
+constexpr int kLabelFontSize = AppFonts::kBodyPixels;
 constexpr qreal kDisabledOpacity = 0.38;
 } // namespace
 
@@ -45,13 +45,13 @@ void ButtonCheckRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath tile;
     tile.addRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
-    painter.fillPath(tile, QColor::fromRgba(kTileColor));
+    painter.fillPath(tile, AppColors::tileBackground());
     if (!isEnabled())
         painter.setOpacity(kDisabledOpacity);
 
     const QRectF box(width() - kHorizontalPadding - kBoxSize, (height() - kBoxSize) / 2.0, kBoxSize, kBoxSize);
     const QRectF label(kHorizontalPadding, 0, box.left() - 2 * kHorizontalPadding, height());
-    painter.setPen(Qt::white);
+    painter.setPen(AppColors::textOnDark());
     painter.setFont(font());
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(text(), Qt::ElideRight, int(label.width())));
@@ -65,11 +65,11 @@ void ButtonCheckRow::paintEvent(QPaintEvent *)
         tick.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
         tick.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.72);
         tick.lineTo(box.left() + box.width() * 0.80, box.top() + box.height() * 0.30);
-        painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(AppColors::textOnPrimary(), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     } else {
-        painter.setPen(QPen(QColor(255, 255, 255, 180), 2.0));
+        painter.setPen(QPen(AppColors::checkBoxBorder(), 2.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
     }

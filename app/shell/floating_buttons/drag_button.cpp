@@ -2,6 +2,7 @@
 
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/window_drag/window_drag_exclusion_tracker.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/frosted_glass.h"
@@ -19,8 +20,6 @@ namespace quorvel::app {
 namespace {
 // The floating row, in order; a button's default place follows its place here.
 constexpr std::array<int, 8> kRowIds{0, 2, 5, 6, 7, 8, 9, 10};
-constexpr qreal kIconOpacity = 0.82;
-const QColor kGlassTint(255, 255, 255, 28);
 constexpr qreal kGlassBlur = 8.0;
 
 int rowSlot(int id)
@@ -47,21 +46,21 @@ protected:
         const QRectF oval = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_button->isHovered()) {
             QRadialGradient glow(oval.center(), oval.width() / 2.0);
-            glow.setColorAt(0.55, QColor(255, 255, 255, 0));
-            glow.setColorAt(1.0, QColor(255, 255, 255, 60));
+            QColor clear = AppColors::glassGlow();
+            clear.setAlpha(0);
+            glow.setColorAt(0.55, clear);
+            glow.setColorAt(1.0, AppColors::glassGlow());
             painter.setPen(Qt::NoPen);
             painter.setBrush(glow);
             painter.drawEllipse(oval);
         }
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(255, 255, 255, m_button->isHovered() ? 90 : 45), 1.0));
+        painter.setPen(QPen(m_button->isHovered() ? AppColors::glassRimHover() : AppColors::glassRim(), 1.0));
         painter.drawEllipse(oval);
         const qreal iconSize = kIconSize * width() / kSize;
         const QRectF iconRect(QPointF(0, 0), QSizeF(iconSize, iconSize));
-        QColor white(Qt::white);
-        white.setAlphaF(kIconOpacity);
         AppIcons::paint(painter, iconRect.translated(rect().center() - iconRect.center() + QPointF(0.5, 0.5)),
-                        m_button->icon(), white);
+                        m_button->icon(), AppColors::glassIcon());
     }
 
 private:
@@ -79,7 +78,7 @@ DragButton::DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, B
     // A press on the button drags the button, never the window beneath the drag strip.
     new WindowDragExclusionTracker(this, WindowDragExclusionTracker::Timing::immediately);
     m_glass->setBlurSigma(kGlassBlur);
-    m_glass->setTint(kGlassTint);
+    m_glass->setTint(AppColors::glassTint());
     loadButtonPosition();
     connect(&m_buttonState, &ButtonStateNotifier::changed, this, &DragButton::applyVisibility);
     applyVisibility();

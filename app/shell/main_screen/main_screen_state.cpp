@@ -20,6 +20,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/view_dot.h"
 #include "app/ui/window_drag/window_drag_blocker.h"
 #include "engine/prefs/preferences.h"
@@ -46,9 +47,6 @@ constexpr int kViewAreaLift = 20;
 constexpr int kDotsAboveBottom = 52;
 constexpr int kDotGap = 10;
 constexpr int kNavigationHeight = 100;
-const QColor kBackground(0x12, 0x12, 0x14);
-const QColor kGradientTop(0x20, 0x21, 0x25);
-const QColor kGrey(0x8A, 0x8D, 0x93);
 
 std::optional<qint64> integerOf(const QVariant &value)
 {
@@ -66,7 +64,7 @@ QLabel *headingLine(const QString &text, const QColor &color, QWidget *parent)
     QFont font = AppFonts::dmSans(kHeadingPixels, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -3);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    label->setStyleSheet(AppStyleSheets::transparentText(color));
     label->setCursor(Qt::PointingHandCursor);
     return label;
 }
@@ -94,9 +92,9 @@ QLabel *titleLine(QLabel *label)
     font.setPixelSize(11);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, AppColors::textOnDark());
     label->setPalette(palette);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
     return label;
 }
 
@@ -201,8 +199,8 @@ void MainScreenState::buildBody()
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("mainBody"));
 
-    m_headingTop = headingLine(s.main_screencreate_new(), Qt::white, m_body);
-    m_headingBottom = headingLine(s.main_screenorder(), kGrey, m_body);
+    m_headingTop = headingLine(s.main_screencreate_new(), AppColors::textOnDark(), m_body);
+    m_headingBottom = headingLine(s.main_screenorder(), AppColors::mutedTextOnDark(), m_body);
     m_headingTop->installEventFilter(this);
     m_headingBottom->installEventFilter(this);
 
@@ -210,10 +208,12 @@ void MainScreenState::buildBody()
     m_clientLine->setObjectName(QStringLiteral("clientLine"));
     m_clientLine->setTextFormat(Qt::RichText);
     m_clientLine->setText(
-        QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:white\">%3</span>"
+        QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%5\">%3</span>"
                        "<span style=\"color:%1\">%4</span>")
-            .arg(kGrey.name(), s.main_screenselect_client().toHtmlEscaped(), s.main_screenadd_client().toHtmlEscaped(),
-                 s.main_screennew_client().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+            .arg(AppColors::css(AppColors::mutedTextOnDark()), s.main_screenselect_client().toHtmlEscaped(),
+                 s.main_screenadd_client().toHtmlEscaped(),
+                 s.main_screennew_client().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")),
+                 AppColors::css(AppColors::textOnDark())));
     QFont lineFont = m_clientLine->font();
     lineFont.setPixelSize(12);
     m_clientLine->setFont(lineFont);
@@ -239,7 +239,7 @@ void MainScreenState::buildBody()
     dotRow->addWidget(m_commandCenterDot);
     updateDots();
 
-    m_optionsButton = iconButton(AppIcon::MoreVert, kGrey, 24, m_body);
+    m_optionsButton = iconButton(AppIcon::MoreVert, AppColors::mutedTextOnDark(), 24, m_body);
     m_optionsButton->setObjectName(QStringLiteral("optionsButton"));
     m_optionsButton->installEventFilter(this);
     connect(m_optionsButton, &QToolButton::clicked, this, &MainScreenState::toggleOptionsMenu);
@@ -311,12 +311,12 @@ void MainScreenState::resizeEvent(QResizeEvent *event)
 void MainScreenState::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), AppColors::screenBackground());
     if (!m_body->isVisible())
         return;
     QLinearGradient gradient(0, kHeaderHeight, 0, height());
-    gradient.setColorAt(0, kGradientTop);
-    gradient.setColorAt(1, kBackground);
+    gradient.setColorAt(0, AppColors::screenGradientTop());
+    gradient.setColorAt(1, AppColors::screenBackground());
     painter.fillRect(QRect(0, kHeaderHeight, width(), height() - kHeaderHeight), gradient);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/main_screen/options_menu.h"
+#include "app/ui/theme/app_metrics.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -28,7 +29,7 @@ class ViewDot;
 class MainScreenState : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeaderHeight = 56;
+    static constexpr int kHeaderHeight = AppMetrics::kHeaderHeight;
     static constexpr int kBodyMinimumWindowHeight = 101; // at 100 px or less only the header shows
     static constexpr int kOptionsMenuCloseMs = 150;
     static constexpr std::chrono::milliseconds kPersistInterval{15000};

@@ -2,7 +2,10 @@
 
 #include "app/l10n/s.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_metrics.h"
+#include "app/ui/theme/app_style_sheets.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -15,8 +18,6 @@
 namespace quorvel::app {
 
 namespace {
-
-const QColor kPanel(0x26, 0x27, 0x2B);
 
 // One entry: icon, gap, label; clicking it chooses it. No hover or pressed colour.
 class MenuEntry : public QWidget {
@@ -33,9 +34,9 @@ public:
         iconLabel->setFixedSize(18, 18);
         auto *text = new QLabel(label, this);
         QFont font = text->font();
-        font.setPixelSize(13);
+        font.setPixelSize(AppFonts::kSmallPixels);
         text->setFont(font);
-        text->setStyleSheet(QStringLiteral("color: white;"));
+        text->setStyleSheet(AppStyleSheets::textColor(AppColors::textOnDark()));
         row->addWidget(iconLabel);
         row->addWidget(text, 1);
     }
@@ -55,7 +56,7 @@ QWidget *separator(QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 20);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::css(AppColors::menuSeparator())));
     auto *holder = new QWidget(parent);
     auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(8, 0, 8, 0);
@@ -72,7 +73,7 @@ OptionsMenu::OptionsMenu(QWidget *parent) : QWidget(parent)
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 110));
+    shadow->setColor(AppColors::menuShadow());
     setGraphicsEffect(shadow);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 6);
@@ -106,8 +107,8 @@ void OptionsMenu::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillPath(path, kPanel);
+    path.addRoundedRect(QRectF(rect()), AppMetrics::kLargeRadius, AppMetrics::kLargeRadius);
+    painter.fillPath(path, AppColors::menuBackground());
 }
 
 void OptionsMenu::enterEvent(QEnterEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_metrics.h"
 
 #include <QWidget>
 
@@ -12,7 +13,7 @@ namespace quorvel::app {
 class NavBarButton : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kCornerRadius = 8;
+    static constexpr int kCornerRadius = AppMetrics::kMediumRadius;
 
     NavBarButton(AppIcon icon, QWidget *parent = nullptr);
 

@@ -11,9 +11,6 @@ namespace quorvel::app {
 
 namespace {
 
-const QColor kBubbleFill(0x26, 0x27, 0x2B);
-const QColor kBubbleBorder(0x3C, 0x3E, 0x44);
-const QColor kShadow(0, 0, 0, 110);
 constexpr double kShadowOffset = 2;
 constexpr double kShadowSpread = 3;
 
@@ -31,17 +28,18 @@ void paintBubble(QPainter &painter, const QPointF &centre, double scale, double 
     // A small soft shadow below the circle.
     const QPointF shadowCentre(0, kShadowOffset);
     QRadialGradient shadow(shadowCentre, radius + kShadowSpread);
-    QColor clear = kShadow;
+    const QColor shade = AppColors::menuShadow();
+    QColor clear = shade;
     clear.setAlpha(0);
-    shadow.setColorAt(0, kShadow);
-    shadow.setColorAt((radius - kShadowSpread) / (radius + kShadowSpread), kShadow);
+    shadow.setColorAt(0, shade);
+    shadow.setColorAt((radius - kShadowSpread) / (radius + kShadowSpread), shade);
     shadow.setColorAt(1, clear);
     painter.setPen(Qt::NoPen);
     painter.setBrush(shadow);
     painter.drawEllipse(shadowCentre, radius + kShadowSpread, radius + kShadowSpread);
 
-    painter.setBrush(kBubbleFill);
-    painter.setPen(QPen(kBubbleBorder, 1));
+    painter.setBrush(AppColors::menuBackground());
+    painter.setPen(QPen(AppColors::menuBorder(), 1));
     painter.drawEllipse(QPointF(0, 0), radius - 0.5, radius - 0.5);
 
     const double half = NavigationGeometry::kBubbleIconSize / 2.0;

@@ -1,5 +1,6 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
 #include <QApplication>
@@ -15,24 +16,22 @@
 namespace quorvel::app {
 
 namespace {
-// The toolkit's dialog route: a black barrier at 54 %, the dialog at least 280 px wide, 40 px from the window's
-// sides and 24 px from its top and bottom.
-constexpr QRgb kBarrier = 0x8A000000;
+// The toolkit's dialog route: a dark barrier, the dialog at least 280 px wide, 40 px from the window's sides and
+// 24 px from its top and bottom.
 constexpr int kMinimumWidth = 280;
 constexpr int kHorizontalInset = 40;
 constexpr int kVerticalInset = 24;
 constexpr int kActionSpacing = 8;
-constexpr int kTitleFontSize = 16;
-constexpr int kContentFontSize = 14;
+constexpr int kTitleFontSize = AppFonts::kTitlePixels;
+constexpr int kContentFontSize = AppFonts::kBodyPixels;
 constexpr qreal kContentLineHeight = 1.35;
-constexpr qreal kTextOpacity = 0.9;
 
 QWidget *textArea(QWidget *parent, const QFont &font)
 {
     auto *area = new QWidget(parent);
     area->setFont(font);
     QPalette palette = area->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 255, qRound(kTextOpacity * 255)));
+    palette.setColor(QPalette::WindowText, AppColors::dialogText());
     palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
     area->setPalette(palette);
     area->hide();
@@ -271,10 +270,10 @@ void QuorvelDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (isOverlay())
-        painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+        painter.fillRect(rect(), AppColors::dialogBarrier());
     QPainterPath card;
     card.addRoundedRect(QRectF(m_card->geometry()), m_cornerRadius, m_cornerRadius);
-    painter.fillPath(card, QColor::fromRgba(kBackground));
+    painter.fillPath(card, AppColors::dialogBackground());
 }
 
 void QuorvelDialog::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/theme/app_metrics.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMargins>
@@ -17,8 +19,7 @@ namespace quorvel::app {
 class QuorvelDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr QRgb kBackground = 0xFF2E3138;
-    static constexpr int kCornerRadius = 14;
+    static constexpr int kCornerRadius = AppMetrics::kDialogRadius;
     static constexpr QMargins kTitleInsets{24, 20, 24, 12};
     static constexpr QMargins kDefaultContentInsets{24, 0, 24, 20};
     static constexpr QMargins kDefaultActionsInsets{12, 0, 12, 12};

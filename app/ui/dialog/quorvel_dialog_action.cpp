@@ -13,17 +13,9 @@ constexpr int kMinimumHeight = 44;
 constexpr int kMinimumWidth = 64;
 constexpr QMargins kFilledPadding(16, 12, 16, 12);
 constexpr QMargins kTextPadding(12, 10, 12, 10);
-constexpr int kFontSize = 14;
-constexpr qreal kTextOpacity = 0.9;
+constexpr int kFontSize = AppFonts::kBodyPixels;
 // Hover and press: the text colour over the button at 10 %.
 constexpr qreal kOverlayOpacity = 0.1;
-constexpr qreal kDisabledFillOpacity = 0.12;
-constexpr qreal kDisabledTextOpacity = 0.38;
-
-QColor white(qreal opacity)
-{
-    return QColor(255, 255, 255, qRound(opacity * 255));
-}
 } // namespace
 
 QuorvelDialogAction::QuorvelDialogAction(const QString &label, std::function<void()> onPressed,
@@ -47,17 +39,17 @@ QColor QuorvelDialogAction::fillColor() const
     if (!m_filled)
         return Qt::transparent;
     if (!isEnabled())
-        return white(kDisabledFillOpacity);
+        return AppColors::dialogDisabledFill();
     return m_color.value_or(AppColors::primary());
 }
 
 QColor QuorvelDialogAction::textColor() const
 {
     if (!isEnabled())
-        return white(kDisabledTextOpacity);
+        return AppColors::dialogDisabledText();
     if (m_filled)
-        return white(kTextOpacity);
-    return m_color.value_or(white(kTextOpacity));
+        return AppColors::dialogText();
+    return m_color.value_or(AppColors::dialogText());
 }
 
 QMargins QuorvelDialogAction::padding() const

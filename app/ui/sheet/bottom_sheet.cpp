@@ -1,5 +1,7 @@
 #include "app/ui/sheet/bottom_sheet.h"
 
+#include "app/ui/theme/app_colors.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -117,7 +119,7 @@ void BottomSheet::paintEvent(QPaintEvent *)
     QPainterPath path;
     const QRectF area = rect();
     path.addRoundedRect(area.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
-    painter.fillPath(path, Qt::white);
+    painter.fillPath(path, AppColors::sheetBackground());
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent *event)

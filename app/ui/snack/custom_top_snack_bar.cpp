@@ -1,6 +1,8 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_metrics.h"
 #include "engine/widgets/frosted_glass.h"
 #include "engine/widgets/gaussian_blur.h"
 #include "engine/widgets/top_banner.h"
@@ -20,15 +22,13 @@ using namespace std::chrono_literals;
 
 constexpr auto kEnterDuration = 1200ms;
 constexpr auto kLeaveDuration = 550ms;
-// The notice sits below the main screen's 56 px header with 10 px space, and keeps 16 px from the window's sides.
-constexpr int kHeaderHeight = 56;
+// The notice sits below the main screen's header with 10 px space, and keeps 16 px from the window's sides.
 constexpr int kHeaderGap = 10;
 constexpr int kWindowMargin = 16;
 
 constexpr qreal kTintOpacity = 0.22;
 constexpr qreal kGradientStartOpacity = 0.23;
 constexpr qreal kGradientEndOpacity = 0.14;
-constexpr qreal kBorderOpacity = 0.036;
 constexpr qreal kShadowOpacity = 0.12;
 constexpr int kShadowOffset = 8;
 constexpr qreal kShadowBlurRadius = 16;
@@ -55,15 +55,6 @@ QColor withOpacity(QColor color, qreal opacity)
     return color;
 }
 
-QString rgba(const QColor &color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 // A blur radius as the toolkit's shadows mean it, as the sigma of a Gaussian.
 qreal radiusToSigma(qreal radius)
 {
@@ -82,7 +73,7 @@ QLabel *textLabel(const QString &text, const QString &name, int pixelSize, bool 
     label->setFont(font);
     // Set on the label itself: under the card's style sheet Qt does not pass a parent's palette down.
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, AppColors::textOnDark());
     label->setPalette(palette);
     return label;
 }
@@ -124,12 +115,12 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     glass->setCornerRadius(kCardRadius);
     auto *face = new QFrame(m_card);
     face->setObjectName(QStringLiteral("face"));
-    face->setStyleSheet(
-        QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
-                       "qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 %3, stop: 1 %4); }")
-            .arg(rgba(withOpacity(Qt::white, kBorderOpacity)))
-            .arg(kCardRadius)
-            .arg(rgba(withOpacity(m_accent, kGradientStartOpacity)), rgba(withOpacity(m_accent, kGradientEndOpacity))));
+    face->setStyleSheet(QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
+                                       "qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 %3, stop: 1 %4); }")
+                            .arg(AppColors::css(AppColors::snackBorder()))
+                            .arg(kCardRadius)
+                            .arg(AppColors::css(withOpacity(m_accent, kGradientStartOpacity)),
+                                 AppColors::css(withOpacity(m_accent, kGradientEndOpacity))));
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(face);
@@ -141,7 +132,8 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     auto *icon = new QLabel(face);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setFixedSize(metrics.iconSize, metrics.iconSize);
-    icon->setPixmap(AppIcons::pathPixmap(snackBarIcon(kind), Qt::white, metrics.iconSize, devicePixelRatioF()));
+    icon->setPixmap(
+        AppIcons::pathPixmap(snackBarIcon(kind), AppColors::textOnDark(), metrics.iconSize, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignVCenter);
 
     auto *column = new QVBoxLayout();
@@ -195,7 +187,7 @@ engine::TopBanner *showCustomTopSnackBar(QWidget *context, const QString &messag
         shownNotice()->remove();
     auto *card = new CustomTopSnackBar(title, message, kind, options.compact);
     // The root lays its pages with a top inset of 0, so the header's height and gap alone set the default place.
-    const int top = options.topOffset ? qRound(*options.topOffset) : kHeaderHeight + kHeaderGap;
+    const int top = options.topOffset ? qRound(*options.topOffset) : AppMetrics::kHeaderHeight + kHeaderGap;
     auto *notice = new engine::TopBanner(card, window, top, kWindowMargin, motion(options.duration));
     shownNotice() = notice;
     notice->start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/snack/snack_bar_type.h"
+#include "app/ui/theme/app_metrics.h"
 #include <QImage>
 #include <QWidget>
 
@@ -21,7 +22,7 @@ namespace quorvel::app {
 class CustomTopSnackBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kCardRadius = 12;
+    static constexpr int kCardRadius = AppMetrics::kLargeRadius;
     static constexpr int kCardSideMargin = 16;
 
     CustomTopSnackBar(const QString &title, const QString &message, SnackBarType kind, bool compact = false,

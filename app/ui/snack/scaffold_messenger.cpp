@@ -1,5 +1,8 @@
 #include "app/ui/snack/scaffold_messenger.h"
 
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+
 #include <QEasingCurve>
 #include <QEvent>
 #include <QLabel>
@@ -12,8 +15,6 @@ namespace quorvel::app {
 namespace {
 using namespace std::chrono_literals;
 
-// The toolkit's red.
-constexpr QRgb kGlobalSnackbarRed = 0xFFF44336;
 constexpr auto kGlobalSnackbarDuration = 3000ms;
 
 QPointer<ScaffoldMessenger> &rootMessenger()
@@ -70,9 +71,10 @@ void ScaffoldMessenger::showNext()
     bar->setWordWrap(true);
     bar->setText(next.message);
     // Its own style sheet, so the root's style sheet cannot restyle it.
-    bar->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: white; font-size: 14px; "
+    bar->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; font-size: %3px; "
                                       "padding: 14px 16px; }")
-                           .arg(next.background.name(QColor::HexArgb)));
+                           .arg(AppColors::css(next.background), AppColors::css(AppColors::textOnDark()))
+                           .arg(AppFonts::kBodyPixels));
     m_current = bar;
     m_shown = 0;
     place();
@@ -124,7 +126,7 @@ bool ScaffoldMessenger::eventFilter(QObject *watched, QEvent *event)
 void showGlobalSnackbar(const QString &message)
 {
     if (ScaffoldMessenger *messenger = ScaffoldMessenger::root())
-        messenger->showSnackBar(message, QColor::fromRgba(kGlobalSnackbarRed), kGlobalSnackbarDuration);
+        messenger->showSnackBar(message, AppColors::snackbarError(), kGlobalSnackbarDuration);
 }
 
 } // namespace quorvel::app

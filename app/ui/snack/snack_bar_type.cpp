@@ -7,9 +7,6 @@
 namespace quorvel::app {
 
 namespace {
-constexpr QRgb kInfoAccent = 0xFF58B0F8;
-constexpr QRgb kErrorAccent = 0xFFB9251B;
-
 QPainterPath rects(std::initializer_list<QRectF> parts)
 {
     QPainterPath path;
@@ -31,13 +28,13 @@ QColor snackBarAccent(SnackBarType kind)
 {
     switch (kind) {
     case SnackBarType::info:
-        return QColor::fromRgba(kInfoAccent);
+        return AppColors::snackInfo();
     case SnackBarType::success:
-        return AppColors::primary();
+        return AppColors::snackSuccess();
     case SnackBarType::error:
-        return QColor::fromRgba(kErrorAccent);
+        return AppColors::snackError();
     }
-    return QColor::fromRgba(kInfoAccent);
+    return AppColors::snackInfo();
 }
 
 QPainterPath snackBarIcon(SnackBarType kind)

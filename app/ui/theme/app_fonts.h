@@ -10,6 +10,13 @@ class AppFonts {
 public:
     static inline const QString kDmSans = QStringLiteral("DM Sans");
 
+    // Sizes in logical pixels: small text (menus, card descriptions, the calendar's days), body text, titles.
+    static constexpr int kSmallPixels = 13;
+    static constexpr int kBodyPixels = 14;
+    static constexpr int kTitlePixels = 16;
+    // Large text in points: the bottom sheets' page titles and the start-up failure.
+    static constexpr int kLargePoints = 18;
+
     // DM Sans at a size in logical pixels.
     static QFont dmSans(int pixelSize, QFont::Weight weight = QFont::Normal);
 };

@@ -1,5 +1,7 @@
 #include "app/ui/widgets/match_highlight_delegate.h"
 
+#include "app/ui/theme/app_colors.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -41,7 +43,7 @@ void MatchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         area.setLeft(area.left() + QFontMetrics(font).horizontalAdvance(shown));
     };
     draw(parts.before, plain, text);
-    draw(parts.match, bold, QColor::fromRgba(kMatchColor));
+    draw(parts.match, bold, AppColors::matchHighlight());
     draw(parts.after, plain, text);
     painter->restore();
 }

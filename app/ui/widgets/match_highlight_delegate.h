@@ -8,8 +8,6 @@ namespace quorvel::app {
 class MatchHighlightDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    static constexpr QRgb kMatchColor = 0xFF94C878;
-
     struct Parts {
         QString before;
         QString match;

@@ -1,5 +1,8 @@
 #include "app/ui/widgets/suggestion_popup.h"
 
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_metrics.h"
+
 #include <QKeyEvent>
 
 namespace quorvel::app {
@@ -10,9 +13,13 @@ SuggestionPopup::SuggestionPopup(QWidget *field, int fallbackWidth)
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
-    setStyleSheet(QStringLiteral("QListWidget { background: white; color: #1c1c1c; border: 1px solid #d0d0d0;"
-                                 " border-radius: 6px; }"
-                                 "QListWidget::item:selected { background: #e8efee; color: #1c1c1c; }"));
+    setStyleSheet(QStringLiteral("QListWidget { background: %1; color: %2; border: 1px solid %3;"
+                                 " border-radius: %5px; }"
+                                 "QListWidget::item:selected { background: %4; color: %2; }")
+                      .arg(AppColors::css(AppColors::sheetBackground()), AppColors::css(AppColors::sheetText()),
+                           AppColors::css(AppColors::suggestionBorder()),
+                           AppColors::css(AppColors::suggestionSelection()))
+                      .arg(AppMetrics::kSmallRadius));
     hide();
     // The list lives in the field's window, not in the form: it goes when its field goes.
     connect(field, &QObject::destroyed, this, [this] {

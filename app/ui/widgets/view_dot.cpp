@@ -1,5 +1,7 @@
 #include "app/ui/widgets/view_dot.h"
 
+#include "app/ui/theme/app_colors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -33,7 +35,7 @@ void ViewDot::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, m_active ? 140 : 64)); // 55 % and 25 %
+    painter.setBrush(m_active ? AppColors::pageDotActive() : AppColors::pageDotInactive());
     painter.drawRoundedRect(rect(), kHeight / 2.0, kHeight / 2.0);
 }
 

@@ -1,0 +1,35 @@
+#include "app/ui/theme/app_style_sheets.h"
+
+#include "app/ui/theme/app_colors.h"
+
+namespace quorvel::app {
+
+QString AppStyleSheets::textColor(const QColor &color)
+{
+    return QStringLiteral("color: %1;").arg(AppColors::css(color));
+}
+
+QString AppStyleSheets::transparentText(const QColor &color)
+{
+    return QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(color));
+}
+
+QString AppStyleSheets::root(const QColor &primary)
+{
+    const auto tone = [&](double alpha) {
+        QColor color = primary;
+        color.setAlpha(int(alpha * 255));
+        return AppColors::css(color);
+    };
+    return QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { selection-background-color: %1; }\n"
+                          "QPushButton[filled=\"true\"] { background-color: %2; color: %6; }\n"
+                          "QPushButton[filled=\"true\"]:hover { background-color: %2; border: 1px solid %3; }\n"
+                          "QPushButton[flat=\"true\"], QToolButton { color: %2; }\n"
+                          "QPushButton[flat=\"true\"]:hover, QToolButton:hover { background-color: %4; }\n"
+                          "QPushButton:pressed, QToolButton:pressed { background-color: %5; }\n"
+                          "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; }\n")
+        .arg(tone(0.3), primary.name(QColor::HexRgb), tone(0.1), tone(0.1), tone(0.2),
+             AppColors::css(AppColors::textOnPrimary()));
+}
+
+} // namespace quorvel::app

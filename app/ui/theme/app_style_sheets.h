@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace quorvel::app {
+
+// The style sheets that more than one screen sets, with their colours from AppColors.
+class AppStyleSheets {
+public:
+    // A widget's text colour alone.
+    static QString textColor(const QColor &color);
+    // A label's text colour over whatever lies below it.
+    static QString transparentText(const QColor &color);
+    // The application's own sheet, set on the root: selections, filled, flat and tool buttons and ticked boxes in
+    // the primary colour, with its lighter tones for hover and press.
+    static QString root(const QColor &primary);
+};
+
+} // namespace quorvel::app
