@@ -2,6 +2,7 @@
 
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
+#include "app/data/stores/session_columns.h"
 #include "engine/db/sql_executor.h"
 
 namespace quorvel::app {
@@ -162,8 +163,8 @@ void DatabaseSchema::migrateFrom1To2(engine::SqlExecutor &db)
     for (const auto &[column, definition] : laterOrderColumns())
         addColumnIfMissing(db, tables::kOrder, column, definition);
     const QString counted = QStringLiteral("counted INTEGER DEFAULT 0");
-    addColumnIfMissing(db, tables::kWorkSessions, QStringLiteral("counted"), counted);
-    addColumnIfMissing(db, tables::kCorrectionSessions, QStringLiteral("counted"), counted);
+    addColumnIfMissing(db, tables::kWorkSessions, session_columns::kCounted, counted);
+    addColumnIfMissing(db, tables::kCorrectionSessions, session_columns::kCounted, counted);
     ensureFtsStructures(db);
 }
 

@@ -3,6 +3,7 @@
 #include "app/data/db/table_names.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
+#include "app/data/stores/session_columns.h"
 #include "engine/db/database_error.h"
 
 #include <QStringList>
@@ -12,7 +13,6 @@ namespace quorvel::app {
 namespace {
 namespace o = order_columns;
 
-const QString kSessionOrderId = QStringLiteral("zlecenie_id");
 const QString kWorkSessionIds = QStringLiteral("workSessions");
 const QString kCorrectionSessionIds = QStringLiteral("correctionSessions");
 const QString kRangeStart = QStringLiteral("start");
@@ -90,14 +90,14 @@ engine::QueryOptions sessionsIn(const QList<qint64> &orderIds)
         marks << QStringLiteral("?");
         options.whereArgs << id;
     }
-    options.where = kSessionOrderId + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    options.where = session_columns::kOrderId + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     return options;
 }
 
 engine::QueryOptions sessionsOfOrder(qint64 orderId)
 {
     engine::QueryOptions options;
-    options.where = kSessionOrderId + QStringLiteral(" = ?");
+    options.where = session_columns::kOrderId + QStringLiteral(" = ?");
     options.whereArgs << orderId;
     return options;
 }
@@ -106,7 +106,7 @@ OrderQueries::SessionsByOrder groupByOrder(const engine::Rows &rows)
 {
     OrderQueries::SessionsByOrder grouped;
     for (const engine::Row &row : rows)
-        grouped[row.value(kSessionOrderId).toLongLong()].append(row);
+        grouped[row.value(session_columns::kOrderId).toLongLong()].append(row);
     return grouped;
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/error_only_logger.h"
 #include "engine/time/clock.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@
 using quorvel::app::ErrorOnlyLogger;
 
 namespace {
-
-class FakeClock final : public quorvel::engine::Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now;
-};
 
 const QDate kToday(2026, 12, 13);
 const QString kRule = QStringLiteral("==========================================================");
@@ -63,7 +58,7 @@ void captureConsole(QtMsgType, const QMessageLogContext &, const QString &text)
 
 class TestErrorOnlyLogger : public QObject {
     Q_OBJECT
-    FakeClock m_clock;
+    quorvel::tests::ManualClock m_clock;
     std::unique_ptr<QTemporaryDir> m_dir;
 
     QString support() const { return m_dir->path(); }

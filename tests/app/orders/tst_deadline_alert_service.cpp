@@ -5,6 +5,7 @@
 #include "engine/channels/platform_exception.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -19,12 +20,6 @@ using app::DeadlineAlertService;
 using quorvel::tests::await;
 
 namespace {
-
-class FakeClock final : public engine::Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now;
-};
 
 // The tray's side of the menubar channel: remembers every alert dot it was asked to show.
 struct Tray {
@@ -51,7 +46,7 @@ QDateTime local(int day, int hour, int minute, int second = 0, int ms = 0)
 class TestDeadlineAlertService : public QObject {
     Q_OBJECT
     engine::BinaryMessenger m_messenger;
-    FakeClock m_clock;
+    quorvel::tests::ManualClock m_clock;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::shared_ptr<Tray> m_tray;
 

@@ -6,6 +6,7 @@
 #include "engine/channels/method_channel.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
@@ -19,11 +20,6 @@ using quorvel::tests::await;
 using quorvel::tests::SqliteFile;
 
 namespace {
-class FixedClock final : public engine::Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now{QDate(2024, 3, 5), QTime(14, 7, 9, 123)};
-};
 } // namespace
 
 // The soft delete and the clearing of a deadline, on a data layer of the test's own.
@@ -31,7 +27,7 @@ class TestOrderLifecycle : public QObject {
     Q_OBJECT
     int m_counter = 0;
     QString m_folder;
-    FixedClock m_clock;
+    quorvel::tests::ManualClock m_clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123))};
     std::unique_ptr<DatabaseHelper> m_helper;
     // A messenger of the test's own: no reminders handler unless a test sets one.
     std::unique_ptr<engine::BinaryMessenger> m_messenger;

@@ -6,6 +6,7 @@
 #include "engine/time/clock.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -19,12 +20,6 @@ using quorvel::tests::await;
 using quorvel::tests::ScriptedDisk;
 
 namespace {
-class ManualClock final : public engine::Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now{QDate(2026, 12, 14), QTime(9, 0)};
-};
-
 QString snapshotPath(const QString &name)
 {
     return qEnvironmentVariable("QUORVEL_TEST_SNAPSHOTS", QDir::tempPath()) + QLatin1Char('/') + name;
@@ -34,7 +29,7 @@ QString snapshotPath(const QString &name)
 class TestStorageIssueDialog : public QObject {
     Q_OBJECT
     int m_counter = 0;
-    ManualClock m_clock;
+    quorvel::tests::ManualClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
     std::shared_ptr<ScriptedDisk> m_disk;
 
     StorageHealthService &service() { return DatabaseHelper::instance().storageHealth(); }

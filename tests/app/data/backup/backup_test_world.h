@@ -9,6 +9,7 @@
 #include "engine/secure/memory_secure_store.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/sqlite_file.h"
 
 #include <QDir>
@@ -19,12 +20,6 @@
 #include <memory>
 
 namespace quorvel::tests {
-
-class SettableClock final : public engine::Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now{QDate(2025, 3, 14), QTime(9, 15, 2)};
-};
 
 class BackupTestWorld {
 public:
@@ -62,7 +57,7 @@ public:
     QString databasePath() const { return dataFolder() + QStringLiteral("/Quorvel_DB.db"); }
     engine::Preferences &preferences() { return *m_preferences; }
     engine::MemorySecureStore &secrets() { return m_secrets; }
-    SettableClock &clock() { return m_clock; }
+    quorvel::tests::ManualClock &clock() { return m_clock; }
 
     void storePassword(const QString &password = kPassword)
     {
@@ -125,7 +120,7 @@ private:
     QString m_root;
     std::unique_ptr<engine::Preferences> m_preferences;
     engine::MemorySecureStore m_secrets;
-    SettableClock m_clock;
+    quorvel::tests::ManualClock m_clock{QDateTime(QDate(2025, 3, 14), QTime(9, 15, 2))};
 };
 
 } // namespace quorvel::tests

@@ -3,6 +3,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>
@@ -21,15 +22,6 @@ namespace {
 
 const QString &kKey = preference_keys::kPreferredDateFormat;
 const QDateTime kMarch18 = QDateTime(QDate(2024, 3, 18), QTime(14, 5));
-
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
-    QDateTime now() const override { return m_now; }
-
-private:
-    QDateTime m_now;
-};
 
 } // namespace
 
@@ -107,7 +99,7 @@ private slots:
     {
         QFETCH(DateFormatOption, option);
         QFETCH(QString, expected);
-        FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(23, 59)));
+        quorvel::tests::ManualClock clock(QDateTime(QDate(2026, 12, 13), QTime(23, 59)));
         Clock::setInstance(&clock);
         QCOMPARE(previewSample(option), expected);
     }

@@ -3,6 +3,7 @@
 #include "app/data/storage/storage_health_service.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 
@@ -19,12 +20,6 @@ using quorvel::tests::ScriptedDisk;
 Q_DECLARE_METATYPE(quorvel::app::StorageHealthState)
 
 namespace {
-class ManualClock final : public engine::Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now{QDate(2026, 12, 14), QTime(9, 0)};
-};
-
 QStringList probeFilesIn(const QString &folder)
 {
     return QDir(folder).entryList(QStringList() << QStringLiteral(".quorvel_probe_*"), QDir::Files | QDir::Hidden);
@@ -35,7 +30,7 @@ class TestStorageHealthService : public QObject {
     Q_OBJECT
     int m_counter = 0;
     QString m_root;
-    ManualClock m_clock;
+    quorvel::tests::ManualClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
     std::shared_ptr<ScriptedDisk> m_disk;
 
     StorageHealthService &service() { return DatabaseHelper::instance().storageHealth(); }

@@ -3,6 +3,7 @@
 #include "engine/db/database_error.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
@@ -15,12 +16,6 @@ using quorvel::tests::await;
 using quorvel::tests::SqliteFile;
 
 namespace {
-class FixedClock final : public engine::Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now{QDate(2024, 3, 5), QTime(14, 7, 9, 123)};
-};
-
 QCoro::Task<std::shared_ptr<engine::Database>> helperDatabase()
 {
     return DatabaseHelper::instance().database();
@@ -31,7 +26,7 @@ class TestOrderStore : public QObject {
     Q_OBJECT
     int m_counter = 0;
     QString m_folder;
-    FixedClock m_clock;
+    quorvel::tests::ManualClock m_clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123))};
     std::unique_ptr<OrderStore> m_store;
 
     SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
