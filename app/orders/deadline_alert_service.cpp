@@ -2,8 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/data/stores/order_queries.h"
-#include "engine/channels/channel_names.h"
-#include "engine/channels/method_channel.h"
+#include "app/platform/alert_dot_channel.h"
 #include "engine/time/clock.h"
 
 #include <QDateTime>
@@ -32,24 +31,12 @@ bool anyOverdue(const QVariantList &deadlines, const QDateTime &now)
     return false;
 }
 
-QVariantMap alertDotArguments(bool active)
-{
-    QVariantMap arguments;
-    arguments.insert(engine::channel_names::kActiveArgument, active);
-    return arguments;
-}
-
 // Takes the queries and the messenger alone, so a check in flight never needs the service that started it.
 QCoro::Task<> runCheck(OrderQueries *queries, engine::BinaryMessenger *messenger)
 {
     const QVariantList deadlines = co_await queries->getOpenOrderDeadlines();
-    const QVariantMap arguments = alertDotArguments(anyOverdue(deadlines, engine::Clock::instance().now()));
-    try {
-        const engine::MethodChannel menubar(engine::channel_names::kMenubar, *messenger);
-        co_await menubar.invokeMethod(engine::channel_names::kSetAlertDot, arguments);
-    } catch (const std::exception &) {
-        // No host, or one that failed: the dot stays as it was.
-    }
+    const bool overdue = anyOverdue(deadlines, engine::Clock::instance().now());
+    co_await AlertDotChannel(*messenger).setAlertDot(overdue);
 }
 
 } // namespace
