@@ -31,10 +31,18 @@ NavigationWidget::NavigationWidget(AppContext &context, QWidget *scaffold, std::
 
     connect(m_clientsButton, &NavBarButton::clicked, this, [this] { openSheet(BottomSheetNotifier::kClients, true); });
     connect(m_ordersButton, &NavBarButton::clicked, this, [this] { openSheet(BottomSheetNotifier::kOrders, true); });
-    connect(m_toolsButton, &NavBarButton::clicked, this, &NavigationWidget::toggleMenu);
+    connect(m_toolsButton, &NavBarButton::clicked, this, [this] {
+        // A click that follows the pointer onto the button while its hover is still bringing the menu out asks for
+        // the menu: it keeps it open. Once the menu is out, a click closes it.
+        if (m_isMenuOpen && m_openingOnHover)
+            return;
+        toggleMenu();
+    });
     connect(m_toolsButton, &NavBarButton::hoverEntered, this, [this] {
         cancelPendingClose();
         m_isHoveringToolsButton = true;
+        if (!m_isMenuOpen)
+            m_openingOnHover = true;
         openMenu();
     });
     connect(m_toolsButton, &NavBarButton::hoverExited, this, [this] {
@@ -147,6 +155,7 @@ void NavigationWidget::closeMenu()
     if (!m_isMenuOpen)
         return;
     m_isMenuOpen = false;
+    m_openingOnHover = false;
     // A closed menu ignores the pointer, so the pointer is no longer over it.
     m_isHoveringMenu = false;
     if (m_menu)
@@ -200,6 +209,7 @@ void NavigationWidget::runMenuController(double target)
 
 void NavigationWidget::menuAnimationEnded()
 {
+    m_openingOnHover = false;
     // The menu stays drawn until its closing animation has run out.
     if (!m_isMenuOpen && m_menu)
         m_menu->hide();

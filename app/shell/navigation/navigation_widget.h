@@ -71,6 +71,8 @@ private:
     double m_menuValue = 0;
     double m_menuAnchorX = 0;
     bool m_isHoveringToolsButton = false;
+    // The menu was opened by the pointer entering the tools button and is still coming out.
+    bool m_openingOnHover = false;
     bool m_isHoveringMenu = false;
     QTimer m_menuCloseTimer;
 };

@@ -293,11 +293,33 @@ private slots:
         QTRY_VERIFY(!f.bar->isMenuOpen());
     }
 
+    // The pointer comes onto the tools button and clicks at once (after a sheet has closed, the usual way to reach
+    // the menu): the hover starts bringing the menu out and the click keeps it, instead of closing it again.
+    void clickRightAfterTheHoverKeepsTheMenu()
+    {
+        Fixture f;
+        const QPoint tools = f.tools()->geometry().center() + f.bar->pos();
+        f.clickWindowAt(f.button("ordersButton")->geometry().center() + f.bar->pos());
+        QVERIFY(f.openSheet());
+        f.openSheet()->dismissNow();
+        QVERIFY(!f.bar->isMenuOpen());
+
+        QTest::mouseMove(f.window->windowHandle(), tools);
+        QVERIFY(f.bar->isMenuOpen());
+        f.clickWindowAt(tools);
+        QVERIFY(f.bar->isMenuOpen());
+        QTRY_COMPARE(f.bar->toolsMenu()->progress(), 1.0);
+        // Once out, the next click closes it as usual.
+        f.clickWindowAt(tools);
+        QVERIFY(!f.bar->isMenuOpen());
+    }
+
     void clickingToolsWhileOpenCloses()
     {
         Fixture f;
         sendEnter(f.tools());
         QVERIFY(f.bar->isMenuOpen());
+        QTRY_COMPARE(f.bar->toolsMenu()->progress(), 1.0); // the pointer rests on the button before the click
         QTest::mouseClick(f.tools(), Qt::LeftButton);
         QVERIFY(!f.bar->isMenuOpen());
         // The pointer stays over the button: the menu stays closed and at once ignores the pointer.
