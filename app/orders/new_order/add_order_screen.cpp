@@ -240,17 +240,17 @@ QCoro::Task<> AddOrderScreen::initialLoad()
 
 QCoro::Task<> AddOrderScreen::validateAndCleanSharedPreferences()
 {
-    engine::Preferences &preferences = engine::Preferences::instance();
+    // The preference store is looked up afresh after each wait: nothing of it is held across one.
+    const std::optional<QString> client =
+        engine::Preferences::instance().getString(preference_keys::kLastSelectedClient);
+    const std::optional<QString> orderer =
+        engine::Preferences::instance().getString(preference_keys::kLastSelectedOrderer);
     ClientStore &clients = m_database.clients();
     try {
-        if (const auto client = preferences.getString(preference_keys::kLastSelectedClient)) {
-            if (!co_await clients.clientExists(client->toLongLong()))
-                preferences.remove(preference_keys::kLastSelectedClient);
-        }
-        if (const auto orderer = preferences.getString(preference_keys::kLastSelectedOrderer)) {
-            if (!co_await clients.ordererExists(orderer->toLongLong()))
-                preferences.remove(preference_keys::kLastSelectedOrderer);
-        }
+        if (client && !co_await clients.clientExists(client->toLongLong()))
+            engine::Preferences::instance().remove(preference_keys::kLastSelectedClient);
+        if (orderer && !co_await clients.ordererExists(orderer->toLongLong()))
+            engine::Preferences::instance().remove(preference_keys::kLastSelectedOrderer);
     } catch (const std::exception &) {
         // A failing read leaves the remembered selections as they are.
     }
