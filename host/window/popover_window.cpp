@@ -73,6 +73,9 @@ PopoverWindow::PopoverWindow(EngineProject project, RegistryStore &registry, Dis
 {
     m_animationTimer.setInterval(kAnimationIntervalMs);
     connect(&m_animationTimer, &QTimer::timeout, this, &PopoverWindow::animationStep);
+    m_moveSaveTimer.setSingleShot(true);
+    m_moveSaveTimer.setInterval(kMoveSaveDelayMs);
+    connect(&m_moveSaveTimer, &QTimer::timeout, this, &PopoverWindow::saveAfterMove);
 }
 
 PopoverWindow::~PopoverWindow()
@@ -182,6 +185,10 @@ void PopoverWindow::watchScreens()
 void PopoverWindow::onDestroy()
 {
     m_animationTimer.stop();
+    if (m_moveSaveTimer.isActive()) {
+        m_moveSaveTimer.stop();
+        saveAfterMove();
+    }
     if (m_tray)
         m_tray->tearDown();
     delete m_splash;
@@ -203,7 +210,15 @@ void PopoverWindow::closeEvent(QCloseEvent *event)
 void PopoverWindow::moveEvent(QMoveEvent *event)
 {
     Win32Window::moveEvent(event);
-    if (m_animation.running || !m_shown || !hasWindow())
+    // Our own drag saves once, when it ends.
+    if (m_animation.running || !m_shown || !hasWindow() || isDragging())
+        return;
+    m_moveSaveTimer.start();
+}
+
+void PopoverWindow::saveAfterMove()
+{
+    if (!hasWindow())
         return;
     if (const auto rect = display().windowRect(*this))
         saveWindowRect(*rect);
@@ -324,9 +339,13 @@ void PopoverWindow::handleDpiChange(unsigned dpi)
         return;
     }
     if (dpi == m_currentDpi) {
-        logDpi(QStringLiteral("no change dpi=%1").arg(dpi));
+        // Every showing of the panel asks again: the same answer is logged once, not each time.
+        if (!m_loggedNoChange)
+            logDpi(QStringLiteral("no change dpi=%1").arg(dpi));
+        m_loggedNoChange = true;
         return;
     }
+    m_loggedNoChange = false;
     logDpi(QStringLiteral("change %1 -> %2").arg(m_currentDpi).arg(dpi));
     const auto current = display().windowRect(*this);
     if (!current) {
@@ -394,6 +413,10 @@ void PopoverWindow::hidePopover()
 {
     if (!m_shown)
         return;
+    if (m_moveSaveTimer.isActive()) {
+        m_moveSaveTimer.stop();
+        saveAfterMove();
+    }
     hide();
     m_shown = false;
     sendVisibility(false);

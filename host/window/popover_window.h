@@ -151,6 +151,11 @@ private:
         int duration = 220;
     } m_animation;
     QTimer m_animationTimer;
+    // A move by the window manager is saved once the window has stood still this long; a drag of ours saves when it
+    // ends. Either way a move is one registry write, not one per move event.
+    static constexpr int kMoveSaveDelayMs = 400;
+    QTimer m_moveSaveTimer;
+    void saveAfterMove();
     std::function<qint64()> m_now;
     std::unique_ptr<WindowDragLoop> m_dragLoop;
 
@@ -159,6 +164,7 @@ private:
     bool m_quitOnCloseRequest = false;
     bool m_hotkeyEnabled = true;
     unsigned m_currentDpi = 0;
+    bool m_loggedNoChange = false; // the latest DPI check found no change and said so
     PanelSize m_size{640, 1040, 85};
 };
 

@@ -108,6 +108,33 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("[Quorvel] first\n[Quorvel][DPI] zażółć\n"));
     }
+
+    // A log that has passed its limit keeps its newest half, from a line start, and the new message after it.
+    void hostLog_keepsItsNewestHalfOnceOverTheLimit()
+    {
+        const QString path = quorvel::engine::UserTempFolder::filePath(HostLog::kFileName);
+        QFile::remove(path);
+        QByteArray old;
+        for (int line = 0; old.size() <= HostLog::kMaxBytes; ++line)
+            old += "[Quorvel][DPI] line " + QByteArray::number(line) + '\n';
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        HostLog::write(QStringLiteral("[Quorvel] newest\n"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        QVERIFY(kept.size() <= HostLog::kMaxBytes / 2 + 64);
+        QVERIFY(kept.startsWith("[Quorvel][DPI] line "));
+        QVERIFY(kept.endsWith(old.right(40) + "[Quorvel] newest\n"));
+        // Under the limit, nothing is cut.
+        HostLog::write(QStringLiteral("[Quorvel] next\n"));
+        QFile again(path);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), kept + "[Quorvel] next\n");
+    }
 };
 
 QUORVEL_TEST_MAIN(TestBootstrapMode)

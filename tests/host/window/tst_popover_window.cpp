@@ -2,6 +2,8 @@
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
+#include "engine/platform/user_temp_folder.h"
+#include "host/host_log.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/memory_registry_store.h"
 #include "host/registry_names.h"
@@ -36,9 +38,20 @@ QRect edges(int left, int top, int right, int bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
+// A registry in memory that counts the writes of the window's rectangle.
+struct CountingRegistry : MemoryRegistryStore {
+    int rectangleWrites = 0;
+    bool writeAll(const QString &key, const NamedValues &values) override
+    {
+        if (key == registry_names::kHostKey)
+            ++rectangleWrites;
+        return MemoryRegistryStore::writeAll(key, values);
+    }
+};
+
 // A window on made-up screens and registry, whose application is an empty view.
 struct Panel {
-    MemoryRegistryStore registry;
+    CountingRegistry registry;
     MemoryDisplayInfo display;
     engine::BinaryMessenger messenger;
     QList<bool> visibility;
@@ -140,6 +153,22 @@ private slots:
         panel.saveLogical(saved.left(), saved.top(), saved.x() + saved.width(), saved.y() + saved.height());
         QVERIFY(panel.create());
         QCOMPARE(panel.window->geometry(), shown);
+    }
+
+    // Every showing asks for the DPI again: an unchanged answer is logged once, not once a showing.
+    void unchangedDpi_isLoggedOnce()
+    {
+        const QString log = engine::UserTempFolder::filePath(HostLog::kFileName);
+        QFile::remove(log);
+        Panel panel;
+        QVERIFY(panel.create());
+        for (int i = 0; i < 3; ++i) {
+            panel.window->hidePopover();
+            panel.window->showPopover();
+        }
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).count(QStringLiteral("[Quorvel][DPI] no change dpi=")), 1);
     }
 
     void dpiChange_appliesTheNewTableRowAtOnce()
@@ -288,6 +317,37 @@ private slots:
         QCOMPARE(await(std::move(drag)), QVariant());
         QCOMPARE(panel.window->geometry(), QRect(kept, QSize(428, 700)));
         QCOMPARE(panel.saved(registry_names::kWindowLeft), std::optional<quint32>(dword(kept.x())));
+    }
+
+    // Moving the panel writes its place once: when our drag ends, or once the window manager's moves have stopped.
+    void moving_writesTheRectangleOnce()
+    {
+        Panel panel;
+        QVERIFY(panel.create());
+        QWindow *native = panel.window->windowHandle();
+        QVERIFY(QTest::qWaitForWindowExposed(native));
+        const QPoint grip(100, 30);
+        panel.display.setCursorPosition(QPoint(1482, 10) + grip);
+        QTest::mousePress(native, Qt::LeftButton, {}, grip);
+        auto drag = engine::MethodChannel(engine::channel_names::kWindowDrag, panel.messenger)
+                        .invokeMethod(engine::channel_names::kStartDrag);
+        QTRY_VERIFY(panel.window->isDragging());
+        const int before = panel.registry.rectangleWrites;
+        for (int step = 1; step <= 20; ++step) {
+            const QPoint at = grip + QPoint(step % 2, 0);
+            panel.display.setCursorPosition(QPoint(1000 - 20 * step, 200 + 10 * step) + at);
+            QTest::mouseMove(native, at);
+        }
+        QCOMPARE(panel.registry.rectangleWrites, before);
+        QTest::mouseRelease(native, Qt::LeftButton, {}, grip);
+        QCOMPARE(await(std::move(drag)), QVariant());
+        QCOMPARE(panel.registry.rectangleWrites, before + 1);
+
+        // Moves that are not ours (the window manager's) are saved after the window has stood still.
+        for (int step = 1; step <= 10; ++step)
+            panel.window->move(panel.window->pos() + QPoint(-5, 5));
+        QCOMPARE(panel.registry.rectangleWrites, before + 1);
+        QTRY_COMPARE(panel.registry.rectangleWrites, before + 2);
     }
 
     void drag_withoutAHeldButton_answersAtOnce()
