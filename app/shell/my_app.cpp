@@ -92,7 +92,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
                                                      context->bottomSheet(), engine::Preferences::instance(), this);
     }
     m_updateChecker = new UpdateChecker(this);
-    setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
+    AppFonts::applyAsDefault();
     (new ScaffoldMessenger(this))->installAsRoot();
 
     start();

@@ -172,6 +172,29 @@ std::optional<QString> Preferences::payload(const QString &key, QLatin1String ta
     return text.mid(tag.size());
 }
 
+bool Preferences::setBools(const QList<std::pair<QString, bool>> &values)
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const auto &[key, value] : values) {
+        if (!isValidKey(key)) {
+            qWarning() << "[Preferences] refused the key" << key << "(empty or containing '/')";
+            return false;
+        }
+        texts.append({key, kBoolTag + (value ? QStringLiteral("true") : QStringLiteral("false"))});
+    }
+    QStringList changedKeys;
+    for (const auto &[key, text] : std::as_const(texts))
+        if (m_settings->value(key) != QVariant(text))
+            changedKeys.append(key);
+    const bool written = commit([&texts](QSettings &settings) {
+        for (const auto &[key, text] : std::as_const(texts))
+            settings.setValue(key, text);
+    });
+    for (const QString &key : std::as_const(changedKeys))
+        emit changed(key);
+    return written;
+}
+
 bool Preferences::store(const QString &key, QLatin1String tag, const QString &payload)
 {
     if (!isValidKey(key)) {

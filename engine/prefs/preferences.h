@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,9 @@ public:
     bool setDouble(const QString &key, double value);
     bool setString(const QString &key, const QString &value);
     bool setStringList(const QString &key, const QStringList &value);
+    // Several flags that belong together, written to the file in one go (one rewrite and sync, not one per key).
+    // Nothing is written when a key is refused.
+    bool setBools(const QList<std::pair<QString, bool>> &values);
 
     // Removing a key that is not there is no failure.
     bool remove(const QString &key);

@@ -39,10 +39,10 @@ void ButtonStateNotifier::loadButtonVisibility()
 
 bool ButtonStateNotifier::saveButtonVisibility()
 {
-    bool saved = true;
+    QList<std::pair<QString, bool>> values;
     for (int id = 0; id < kButtonCount; ++id)
-        saved = m_preferences.setBool(visibilityKey(id), m_visible[id]) && saved;
-    return saved;
+        values.append({visibilityKey(id), m_visible[id]});
+    return m_preferences.setBools(values);
 }
 
 void ButtonStateNotifier::setButtonManageable(int id)

@@ -1,5 +1,7 @@
 #include "app/ui/theme/app_fonts.h"
 
+#include <QApplication>
+
 namespace quorvel::app {
 
 QFont AppFonts::dmSans(int pixelSize, QFont::Weight weight)
@@ -8,6 +10,11 @@ QFont AppFonts::dmSans(int pixelSize, QFont::Weight weight)
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
+}
+
+void AppFonts::applyAsDefault()
+{
+    QApplication::setFont(dmSans(kBodyPixels));
 }
 
 } // namespace quorvel::app

@@ -19,6 +19,10 @@ public:
 
     // DM Sans at a size in logical pixels.
     static QFont dmSans(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+    // Makes DM Sans at the body size the application's font, so every widget, page and dialog is drawn in it unless
+    // it names another face: set once by the root, not widget by widget.
+    static void applyAsDefault();
 };
 
 } // namespace quorvel::app

@@ -4,14 +4,20 @@
 #include "app/shell/my_app.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_fonts.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/prefs/preferences.h"
+#include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -102,6 +108,25 @@ private slots:
         QFETCH(qreal, ratio);
         QFETCH(bool, exceeds);
         QCOMPARE(MyApp::exceedsDisplayRange(ratio), exceeds);
+    }
+
+    // Every text of the panel is in the bundled DM Sans: pages whose widgets carry style sheets, their fields and
+    // the dialogs shown over them, not only the root itself.
+    void texts_useTheBundledTypeface()
+    {
+        engine::FontLoader::loadBundledFonts();
+        if (!QFontDatabase::families().contains(app::AppFonts::kDmSans))
+            QSKIP("the fonts have not been fetched (scripts/deps)");
+        engine::BinaryMessenger messenger;
+        auto *home = new QWidget;
+        auto *label = new QLabel(QStringLiteral("Add New Order"), home);
+        label->setStyleSheet(QStringLiteral("color: #1c1c1c; font-weight: 600;"));
+        auto *field = new QLineEdit(home);
+        MyApp root(home, std::nullopt, messenger);
+        QLabel dialogText(QStringLiteral("Delete?"));
+        for (const QWidget *widget : {static_cast<const QWidget *>(label), static_cast<const QWidget *>(field),
+                                      static_cast<const QWidget *>(&dialogText)})
+            QCOMPARE(QFontInfo(widget->font()).family(), app::AppFonts::kDmSans);
     }
 
     void buttonVisibility_placesOrRemovesTheHideHandle()

@@ -86,6 +86,7 @@ private slots:
     void unwritableFileReportsFailure();
     void malformedFileIsRewritten();
     void changedIsEmittedForNewValuesOnly();
+    void setBoolsWritesTheGroupAtOnce();
     void instanceLivesInTheConfigFolder();
 
 private:
@@ -349,6 +350,23 @@ void TestPreferences::changedIsEmittedForNewValuesOnly()
     QCOMPARE(spy.takeFirst().value(0).toString(), key);
     QVERIFY(prefs.remove(key));
     QVERIFY(spy.isEmpty());
+}
+
+// A group of flags reads back like single writes, tells of the keys that changed, and refuses a bad key whole.
+void TestPreferences::setBoolsWritesTheGroupAtOnce()
+{
+    Preferences prefs(path(QStringLiteral("preferences.ini")));
+    QVERIFY(prefs.setBool(QStringLiteral("b"), true));
+    QSignalSpy spy(&prefs, &Preferences::changed);
+    QVERIFY(prefs.setBools({{QStringLiteral("a"), true}, {QStringLiteral("b"), true}, {QStringLiteral("c"), false}}));
+    QCOMPARE(spy.size(), 2);
+    const auto copy = reopenCopy(prefs);
+    QCOMPARE(copy->getBool(QStringLiteral("a")), std::optional(true));
+    QCOMPARE(copy->getBool(QStringLiteral("b")), std::optional(true));
+    QCOMPARE(copy->getBool(QStringLiteral("c")), std::optional(false));
+
+    QVERIFY(!prefs.setBools({{QStringLiteral("d"), true}, {QStringLiteral("e/f"), true}}));
+    QVERIFY(!prefs.contains(QStringLiteral("d")));
 }
 
 void TestPreferences::instanceLivesInTheConfigFolder()
