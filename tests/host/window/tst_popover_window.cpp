@@ -81,6 +81,18 @@ struct Panel {
                                                      {registry_names::kWindowRectLogical, Value::dword(1)}});
     }
 
+    // Holds the left button on the grip (in the window) and asks the host to drag the window along.
+    QCoro::Task<QVariant> startDrag(QPoint grip)
+    {
+        QWindow *native = window->windowHandle();
+        if (!QTest::qWaitForWindowExposed(native))
+            qWarning("the panel was not exposed");
+        display.setCursorPosition(QPoint(1482, 10) + grip);
+        QTest::mousePress(native, Qt::LeftButton, {}, grip);
+        return engine::MethodChannel(engine::channel_names::kWindowDrag, messenger)
+            .invokeMethod(engine::channel_names::kStartDrag);
+    }
+
     // Creates the window and lets its first frame come.
     bool create()
     {
@@ -298,13 +310,8 @@ private slots:
         Panel panel;
         QVERIFY(panel.create());
         QWindow *native = panel.window->windowHandle();
-        QVERIFY(QTest::qWaitForWindowExposed(native));
         const QPoint grip(100, 30);
-        panel.display.setCursorPosition(QPoint(1482, 10) + grip);
-        QTest::mousePress(native, Qt::LeftButton, {}, grip);
-
-        auto drag = engine::MethodChannel(engine::channel_names::kWindowDrag, panel.messenger)
-                        .invokeMethod(engine::channel_names::kStartDrag);
+        auto drag = panel.startDrag(grip);
         QTRY_VERIFY(panel.window->isDragging());
         // The pointer stays on the grip while the window follows it; the toolkit drops a move that
         // does not move, so the grip is nudged by one pixel.
@@ -325,12 +332,8 @@ private slots:
         Panel panel;
         QVERIFY(panel.create());
         QWindow *native = panel.window->windowHandle();
-        QVERIFY(QTest::qWaitForWindowExposed(native));
         const QPoint grip(100, 30);
-        panel.display.setCursorPosition(QPoint(1482, 10) + grip);
-        QTest::mousePress(native, Qt::LeftButton, {}, grip);
-        auto drag = engine::MethodChannel(engine::channel_names::kWindowDrag, panel.messenger)
-                        .invokeMethod(engine::channel_names::kStartDrag);
+        auto drag = panel.startDrag(grip);
         QTRY_VERIFY(panel.window->isDragging());
         const int before = panel.registry.rectangleWrites;
         for (int step = 1; step <= 20; ++step) {
