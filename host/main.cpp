@@ -8,6 +8,7 @@
 #include "host/window/popover_window.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace quorvel;
 
@@ -29,7 +30,9 @@ int main(int argc, char **argv)
     application.setApplicationName(QStringLiteral("Quorvel"));
     // The panel hides when closed; only the paths that end the process end the event loop.
     application.setQuitOnLastWindowClosed(false);
-    engine::FontLoader::loadBundledFonts();
+    // The first screen's face before the window; the others once the event loop runs.
+    engine::FontLoader::loadBundledFonts(engine::FontLoader::kFirstScreenFonts);
+    QTimer::singleShot(1000, &application, [] { engine::FontLoader::loadBundledFonts(); });
 
     host::FileRegistryStore registry(host::FileRegistryStore::defaultFilePath());
     const bool configurator = host::BootstrapMode::isConfiguratorMode(registry);

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace quorvel::engine {
@@ -24,12 +25,12 @@ QString FontLoader::bundledFontsFolder()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../fonts"));
 }
 
-int FontLoader::loadBundledFonts()
+int FontLoader::loadBundledFonts(const QString &namePattern)
 {
-    return loadFontsFrom(bundledFontsFolder());
+    return loadFontsFrom(bundledFontsFolder(), namePattern);
 }
 
-int FontLoader::loadFontsFrom(const QString &folder)
+int FontLoader::loadFontsFrom(const QString &folder, const QString &namePattern)
 {
     const QDir dir(folder);
     if (!dir.exists()) {
@@ -37,7 +38,10 @@ int FontLoader::loadFontsFrom(const QString &folder)
         return 0;
     }
     int loaded = 0;
+    const QRegularExpression name(QRegularExpression::wildcardToRegularExpression(namePattern));
     for (const QFileInfo &file : dir.entryInfoList(kFontFilePatterns, QDir::Files, QDir::Name)) {
+        if (!name.match(file.fileName()).hasMatch())
+            continue;
         const QString path = file.canonicalFilePath();
         if (loadedFiles().contains(path))
             continue;

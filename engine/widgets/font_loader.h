@@ -11,12 +11,17 @@ public:
     // The program's fonts folder: "fonts" beside the folder of the executable (build/fonts for build/host/quorvel).
     static QString bundledFontsFolder();
 
-    // Loads every font file of bundledFontsFolder(); answers how many files were newly loaded.
-    static int loadBundledFonts();
+    // The files of DM Sans, the face of the first screen: loaded before the first frame, the others after it.
+    static inline const QString kFirstScreenFonts = QStringLiteral("dm-sans-*");
 
-    // Loads every font file (.ttf, .otf, .woff, .woff2) of `folder` that is not loaded yet; answers how many were
-    // newly loaded. A missing folder or a file Qt cannot read loads nothing and is only logged.
-    static int loadFontsFrom(const QString &folder);
+    // Loads the font files of bundledFontsFolder() whose names match `namePattern` (all of them by default);
+    // answers how many files were newly loaded.
+    static int loadBundledFonts(const QString &namePattern = QStringLiteral("*"));
+
+    // Loads every font file (.ttf, .otf, .woff, .woff2) of `folder` whose name matches `namePattern` and that is
+    // not loaded yet; answers how many were newly loaded. A missing folder or a file Qt cannot read loads nothing
+    // and is only logged.
+    static int loadFontsFrom(const QString &folder, const QString &namePattern = QStringLiteral("*"));
 };
 
 } // namespace quorvel::engine

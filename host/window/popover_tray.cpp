@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QHash>
+#include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -20,23 +22,54 @@ namespace quorvel::host {
 
 namespace {
 
+// The sizes the icon offers the notification area.
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-QIcon drawnIcon(const QString &resource)
-{
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
-        return QIcon();
-    QIcon icon;
-    for (int size : kIconSizes) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+// Draws the SVG at the size asked for, when it is asked for: a desktop without a notification area never
+// asks, and one with a tray asks for one or two sizes.
+class SvgIconEngine final : public QIconEngine {
+public:
+    explicit SvgIconEngine(QString resource) : m_resource(std::move(resource)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const QString key = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        if (const auto cached = m_pixmaps.constFind(key); cached != m_pixmaps.constEnd())
+            return *cached;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
+        QSvgRenderer renderer(m_resource);
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
+        const QPixmap pixmap = QPixmap::fromImage(image);
+        m_pixmaps.insert(key, pixmap);
+        return pixmap;
     }
-    return icon;
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : kIconSizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QIconEngine *clone() const override { return new SvgIconEngine(m_resource); }
+
+private:
+    QString m_resource;
+    QHash<QString, QPixmap> m_pixmaps;
+};
+
+QIcon drawnIcon(const QString &resource)
+{
+    if (!QSvgRenderer(resource).isValid())
+        return QIcon();
+    return QIcon(new SvgIconEngine(resource));
 }
 
 } // namespace

@@ -18,8 +18,14 @@ private slots:
         const QString folder = QStringLiteral(QUORVEL_TESTS_DIR "/../build/fonts");
         if (!QDir(folder).exists())
             QSKIP("the fonts have not been fetched (scripts/deps)");
-        QVERIFY(FontLoader::loadFontsFrom(folder) > 0);
+        // The first screen's face alone, then the rest.
+        const int firstScreen = FontLoader::loadFontsFrom(folder, FontLoader::kFirstScreenFonts);
+        QVERIFY(firstScreen > 0);
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("DM Sans")));
+        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Pixelify Sans")));
+        QCOMPARE(FontLoader::loadFontsFrom(folder, FontLoader::kFirstScreenFonts), 0);
+        QVERIFY(FontLoader::loadFontsFrom(folder) > 0);
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Pixelify Sans")));
         QCOMPARE(FontLoader::loadFontsFrom(folder), 0);
     }
 
