@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Start time of the program against a bare Qt window of the same size, on a private X server.
+
+Run from the checkout after a build:  scripts/x11-session python3 bench/start_time.py [runs]
+
+For each start it measures, from the moment the process is started, when a window of the
+process is mapped and visible (xdotool), for the program on an empty home (first start) and on
+a warm home (its files already there), and for bench/bare_window. It prints the medians and the
+ratios, then counts the fsync/fdatasync calls of the program's main thread during a first start
+(strace), and the time `scripts/build quorvel` takes on a built tree.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROGRAM = os.path.join(ROOT, "build", "host", "quorvel")
+BARE = os.path.join(ROOT, "build", "bench", "bare_window")
+MARKER = '{"Software\\\\Quorvel\\\\Bootstrap": {"ConfigComplete": {"type": "dword", "value": 1}}}'
+
+
+def fresh_home(base):
+    home = tempfile.mkdtemp(dir=base)
+    os.makedirs(os.path.join(home, ".config", "Quorvel"))
+    with open(os.path.join(home, ".config", "Quorvel", "registry.json"), "w") as f:
+        f.write(MARKER)
+    return home
+
+
+def environment(home):
+    env = dict(os.environ)
+    env.update(HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
+               XDG_CACHE_HOME=home + "/.cache", TMPDIR=home + "/tmp")
+    env.pop("XDG_RUNTIME_DIR", None)
+    os.makedirs(home + "/tmp", exist_ok=True)
+    return env
+
+
+def visible_window(pid):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True)
+    return out.stdout.strip() != ""
+
+
+def time_to_window(command, env, prefix=()):
+    start = time.monotonic()
+    process = subprocess.Popen(list(prefix) + [command], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        while time.monotonic() - start < 30:
+            if visible_window(process.pid):
+                return (time.monotonic() - start) * 1000
+            time.sleep(0.005)
+        return float("nan")
+    finally:
+        process.terminate()
+        process.wait()
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
+    base = tempfile.mkdtemp(prefix="quorvel-start-")
+    try:
+        bare, first, warm = [], [], []
+        warm_home = fresh_home(base)
+        time_to_window(PROGRAM, environment(warm_home))  # makes its database and files once
+        for _ in range(runs):
+            bare.append(time_to_window(BARE, environment(fresh_home(base))))
+            first.append(time_to_window(PROGRAM, environment(fresh_home(base))))
+            warm.append(time_to_window(PROGRAM, environment(warm_home)))
+        b, f, w = statistics.median(bare), statistics.median(first), statistics.median(warm)
+        print(f"first visible window, median of {runs}: bare {b:.0f} ms, first start {f:.0f} ms "
+              f"({f / b:.2f}x), warm start {w:.0f} ms ({w / b:.2f}x)")
+
+        trace = os.path.join(base, "strace.txt")
+        home = fresh_home(base)
+        subprocess.run(["strace", "-f", "-e", "trace=execve,fsync,fdatasync", "-o", trace, "timeout", "6", PROGRAM],
+                       env=environment(home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(trace) as f:
+            traced = f.readlines()
+        # The main thread is the one that executed the program.
+        main_pid = next((line.split()[0] for line in traced if "execve(\"" + PROGRAM in line), "")
+        lines = [line for line in traced if "sync(" in line]
+        on_main = sum(1 for line in lines if line.split()[0] == main_pid)
+        print(f"first start: {on_main} fsync/fdatasync calls on the main thread, {len(lines)} in all")
+
+        start = time.monotonic()
+        subprocess.run([os.path.join(ROOT, "scripts", "build"), "quorvel"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+        print(f"scripts/build quorvel on a built tree: {(time.monotonic() - start) * 1000:.0f} ms")
+    finally:
+        shutil.rmtree(base, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
