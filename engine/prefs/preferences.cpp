@@ -175,36 +175,41 @@ std::optional<QString> Preferences::payload(const QString &key, QLatin1String ta
 bool Preferences::setBools(const QList<std::pair<QString, bool>> &values)
 {
     QList<std::pair<QString, QString>> texts;
-    for (const auto &[key, value] : values) {
-        if (!isValidKey(key)) {
-            qWarning() << "[Preferences] refused the key" << key << "(empty or containing '/')";
-            return false;
-        }
+    for (const auto &[key, value] : values)
         texts.append({key, kBoolTag + (value ? QStringLiteral("true") : QStringLiteral("false"))});
-    }
-    QStringList changedKeys;
-    for (const auto &[key, text] : std::as_const(texts))
-        if (m_settings->value(key) != QVariant(text))
-            changedKeys.append(key);
-    const bool written = commit([&texts](QSettings &settings) {
-        for (const auto &[key, text] : std::as_const(texts))
-            settings.setValue(key, text);
-    });
-    for (const QString &key : std::as_const(changedKeys))
-        emit changed(key);
-    return written;
+    return storeAll(texts);
+}
+
+bool Preferences::setStrings(const QList<std::pair<QString, QString>> &values)
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const auto &[key, value] : values)
+        texts.append({key, kStringTag + value});
+    return storeAll(texts);
 }
 
 bool Preferences::store(const QString &key, QLatin1String tag, const QString &payload)
 {
-    if (!isValidKey(key)) {
-        qWarning() << "[Preferences] refused the key" << key << "(empty or containing '/')";
-        return false;
+    return storeAll({{key, tag + payload}});
+}
+
+bool Preferences::storeAll(const QList<std::pair<QString, QString>> &texts)
+{
+    for (const auto &[key, text] : texts) {
+        if (!isValidKey(key)) {
+            qWarning() << "[Preferences] refused the key" << key << "(empty or containing '/')";
+            return false;
+        }
     }
-    const QString text = tag + payload;
-    const QVariant before = m_settings->value(key);
-    const bool written = commit([&](QSettings &settings) { settings.setValue(key, text); });
-    if (before != QVariant(text))
+    QStringList changedKeys;
+    for (const auto &[key, text] : texts)
+        if (m_settings->value(key) != QVariant(text))
+            changedKeys.append(key);
+    const bool written = commit([&texts](QSettings &settings) {
+        for (const auto &[key, text] : texts)
+            settings.setValue(key, text);
+    });
+    for (const QString &key : std::as_const(changedKeys))
         emit changed(key);
     return written;
 }

@@ -44,9 +44,10 @@ public:
     bool setDouble(const QString &key, double value);
     bool setString(const QString &key, const QString &value);
     bool setStringList(const QString &key, const QStringList &value);
-    // Several flags that belong together, written to the file in one go (one rewrite and sync, not one per key).
+    // Several values that belong together, written to the file in one go (one rewrite and sync, not one per key).
     // Nothing is written when a key is refused.
     bool setBools(const QList<std::pair<QString, bool>> &values);
+    bool setStrings(const QList<std::pair<QString, QString>> &values);
 
     // Removing a key that is not there is no failure.
     bool remove(const QString &key);
@@ -68,6 +69,8 @@ signals:
 private:
     std::optional<QString> payload(const QString &key, QLatin1String tag) const;
     bool store(const QString &key, QLatin1String tag, const QString &payload);
+    // Writes the tagged texts of their keys in one commit; refuses them all when a key is refused.
+    bool storeAll(const QList<std::pair<QString, QString>> &texts);
     bool commit(const std::function<void(QSettings &)> &change);
 
     QString m_path;

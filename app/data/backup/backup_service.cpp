@@ -44,6 +44,13 @@ QString localTimestamp(const QDateTime &time)
     return time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+// The record of the latest backup, written in one go (built outside the coroutines: GCC 12 may destroy a braced list
+// that sits in a coroutine body twice).
+QList<std::pair<QString, QString>> lastBackupRecord(const QString &path, const QDateTime &now)
+{
+    return {{preference_keys::kLastBackupPath, path}, {preference_keys::kLastBackupTimestamp, localTimestamp(now)}};
+}
+
 QVariant orNull(const std::optional<QString> &value)
 {
     return value ? QVariant(*value) : QVariant();
@@ -179,8 +186,7 @@ QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
     }
     applyRetention(folder, target);
 
-    preferences().setString(preference_keys::kLastBackupPath, target);
-    preferences().setString(preference_keys::kLastBackupTimestamp, localTimestamp(engine::Clock::instance().now()));
+    preferences().setStrings(lastBackupRecord(target, engine::Clock::instance().now()));
     qInfo("[DatabaseHelper] Backup written: %s", qUtf8Printable(target));
     co_return written(target);
 }

@@ -86,7 +86,7 @@ private slots:
     void unwritableFileReportsFailure();
     void malformedFileIsRewritten();
     void changedIsEmittedForNewValuesOnly();
-    void setBoolsWritesTheGroupAtOnce();
+    void groupsOfValuesAreWrittenAtOnce();
     void instanceLivesInTheConfigFolder();
 
 private:
@@ -352,8 +352,8 @@ void TestPreferences::changedIsEmittedForNewValuesOnly()
     QVERIFY(spy.isEmpty());
 }
 
-// A group of flags reads back like single writes, tells of the keys that changed, and refuses a bad key whole.
-void TestPreferences::setBoolsWritesTheGroupAtOnce()
+// A group of values reads back like single writes, tells of the keys that changed, and refuses a bad key whole.
+void TestPreferences::groupsOfValuesAreWrittenAtOnce()
 {
     Preferences prefs(path(QStringLiteral("preferences.ini")));
     QVERIFY(prefs.setBool(QStringLiteral("b"), true));
@@ -367,6 +367,12 @@ void TestPreferences::setBoolsWritesTheGroupAtOnce()
 
     QVERIFY(!prefs.setBools({{QStringLiteral("d"), true}, {QStringLiteral("e/f"), true}}));
     QVERIFY(!prefs.contains(QStringLiteral("d")));
+
+    QVERIFY(prefs.setStrings({{QStringLiteral("path"), QStringLiteral("/b/x.db")}, {QStringLiteral("a"), QString()}}));
+    const auto again = reopenCopy(prefs);
+    QCOMPARE(again->getString(QStringLiteral("path")), std::optional(QStringLiteral("/b/x.db")));
+    QCOMPARE(again->getString(QStringLiteral("a")), std::optional(QString()));
+    QCOMPARE(again->getBool(QStringLiteral("a")), std::nullopt);
 }
 
 void TestPreferences::instanceLivesInTheConfigFolder()
