@@ -36,7 +36,8 @@ QCoro::Task<> runCheck(OrderQueries *queries, engine::BinaryMessenger *messenger
 {
     const QVariantList deadlines = co_await queries->getOpenOrderDeadlines();
     const bool overdue = anyOverdue(deadlines, engine::Clock::instance().now());
-    co_await AlertDotChannel(*messenger).setAlertDot(overdue);
+    AlertDotChannel alertDot(*messenger);
+    co_await alertDot.setAlertDot(overdue);
 }
 
 } // namespace

@@ -32,7 +32,6 @@ public:
 
     void registerPage(int index, PageFactory factory);
     void registerDashboard(Dashboard dashboard, DashboardFactory factory);
-    bool hasPage(int index) const { return m_pages.count(index) > 0; }
 
     // The page of the bottom-sheet index, built anew for every opening. A page that no feature provides yet is an
     // empty sheet with the page's title.

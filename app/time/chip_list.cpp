@@ -20,11 +20,6 @@ namespace sc = session_columns;
 // Everything below runs outside coroutine bodies: GCC 12 may destroy brace lists and lambdas that sit next to a
 // co_await twice.
 
-double realOf(const QVariant &value)
-{
-    return value.isNull() ? 0.0 : value.toDouble();
-}
-
 // Adds seconds to the entry of their session, or a new entry.
 void addTime(QList<ChipList::UnsavedTime> &entries, const ChipList::UnsavedTime &time)
 {
@@ -67,10 +62,10 @@ double ChipList::calculateHourlyPrice(int minutes, double rate) const
 
 double ChipList::calculateDynamicPrice(const engine::Row &session, int minutes) const
 {
-    const double stored = realOf(session.value(sc::kPrice));
+    const double stored = amountOf(session.value(sc::kPrice));
     if (session.value(sc::kPricingType).toString() == pricing_types::kFixedPrice)
         return stored;
-    const double rate = realOf(session.value(sc::kRate));
+    const double rate = amountOf(session.value(sc::kRate));
     if (rate <= 0)
         return stored;
     return sessionPrice(minutes, PricingType::Hourly, rate, std::nullopt, m_settings.halfHourPricing(),

@@ -27,6 +27,11 @@ double hourlyPrice(int minutes, double rate, bool halfHour)
 }
 } // namespace
 
+double amountOf(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
 PricingType pricingTypeFromText(const QString &text)
 {
     return text == pricing_types::kFixedPrice ? PricingType::Fixed : PricingType::Hourly;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -17,6 +18,9 @@ inline const QString kFixedPrice = QStringLiteral("fixed_price");
 
 // Only the exact text "fixed_price" means a fixed price; any other text (or none) is hourly.
 PricingType pricingTypeFromText(const QString &text);
+
+// A stored rate or price as a number: NULL counts as 0.
+double amountOf(const QVariant &value);
 
 // The price of a session, the one rule for stored and live prices alike.
 // - A fixed price, when the type is Fixed and an amount is given, is that amount whatever the time.

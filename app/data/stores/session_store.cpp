@@ -119,11 +119,6 @@ int clampedMinutes(qint64 minutes)
     return static_cast<int>(std::clamp<qint64>(minutes, 0, std::numeric_limits<int>::max()));
 }
 
-double realOf(const QVariant &value)
-{
-    return value.isNull() ? 0.0 : value.toDouble();
-}
-
 // Reads the row, adds the seconds (never below zero), prices it again unless its price is fixed, writes it and
 // moves the order's total. False when the row does not exist.
 bool applyDuration(engine::SqlExecutor &sql, const DurationChange &change)
@@ -144,8 +139,8 @@ bool applyDuration(engine::SqlExecutor &sql, const DurationChange &change)
     const PricingType type = pricingTypeFromText(row.value(kPricingType).toString());
     const int budget = change.work ? row.value(kPlannedMinutes).toInt() : 0;
     const double newPrice = type == PricingType::Fixed
-                                ? realOf(row.value(kPrice))
-                                : sessionPrice(clampedMinutes(minutes), PricingType::Hourly, realOf(row.value(kRate)),
+                                ? amountOf(row.value(kPrice))
+                                : sessionPrice(clampedMinutes(minutes), PricingType::Hourly, amountOf(row.value(kRate)),
                                                std::nullopt, change.halfHour, std::max(0, budget));
     engine::Row values;
     values.insert(kMinutes, minutes);

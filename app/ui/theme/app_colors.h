@@ -17,88 +17,88 @@ public:
     // The running root's primary colour, read without listening; the default 0xFF60827D while there is no root.
     static QColor primary();
     // Text and marks drawn on the primary colour: filled buttons, ticked boxes.
-    static QColor textOnPrimary();
+    static QColor textOnPrimary() { return QColor::fromRgba(0xFFFFFFFF); }
 
     // The main screen: its background, which a gradient from a lighter top leads into below the header.
-    static QColor screenBackground();
-    static QColor screenGradientTop();
+    static QColor screenBackground() { return QColor::fromRgba(0xFF121214); }
+    static QColor screenGradientTop() { return QColor::fromRgba(0xFF202125); }
     // Text and icons on the dark surfaces, full and muted (the second heading line, the options button).
-    static QColor textOnDark();
-    static QColor mutedTextOnDark();
+    static QColor textOnDark() { return QColor::fromRgba(0xFFFFFFFF); }
+    static QColor mutedTextOnDark() { return QColor::fromRgba(0xFF8A8D93); }
     // A description beside a title on a dark card, dimmer than the body text.
-    static QColor secondaryTextOnDark();
+    static QColor secondaryTextOnDark() { return QColor::fromRgba(0xB3FFFFFF); } // white at 70 %
     // A text button on a dark card that cannot be pressed now (also its busy ring).
-    static QColor textButtonDisabled();
+    static QColor textButtonDisabled() { return QColor::fromRgba(0x78FFFFFF); }
 
     // The dialogs' card, also that of the deadline picker and the storage banner, and the barrier below a dialog.
-    static QColor dialogBackground();
-    static QColor dialogBarrier();
+    static QColor dialogBackground() { return QColor::fromRgba(0xFF2E3138); }
+    static QColor dialogBarrier() { return QColor::fromRgba(0x8A000000); } // black at 54 %
     // The dialogs' title and body text (white at 90 %), and a dialog button's text and fill while disabled.
-    static QColor dialogText();
-    static QColor dialogDisabledText();
-    static QColor dialogDisabledFill();
+    static QColor dialogText() { return white(0.9); }
+    static QColor dialogDisabledText() { return white(0.38); }
+    static QColor dialogDisabledFill() { return white(0.12); }
 
     // The menus of the main screen (options menu, tool bubbles): panel, rim, separator and the shadow below.
-    static QColor menuBackground();
-    static QColor menuBorder();
-    static QColor menuSeparator();
-    static QColor menuShadow();
+    static QColor menuBackground() { return QColor::fromRgba(0xFF26272B); }
+    static QColor menuBorder() { return QColor::fromRgba(0xFF3C3E44); }
+    static QColor menuSeparator() { return QColor::fromRgba(0x14FFFFFF); }
+    static QColor menuShadow() { return QColor::fromRgba(0x6E000000); }
     // A row tile of a list in a dialog, and the outline of its unticked box.
-    static QColor tileBackground();
-    static QColor checkBoxBorder();
+    static QColor tileBackground() { return QColor::fromRgba(0xFF24272D); }
+    static QColor checkBoxBorder() { return QColor::fromRgba(0xB4FFFFFF); }
     // The handle that hides the panel, and its shadow.
-    static QColor handleBar();
-    static QColor handleShadow();
+    static QColor handleBar() { return QColor::fromRgba(0xF21E1E1E); }
+    static QColor handleShadow() { return QColor::fromRgba(0x40000000); }
     // The main screen's page dots, for the page shown and the other.
-    static QColor pageDotActive();
-    static QColor pageDotInactive();
+    static QColor pageDotActive() { return QColor::fromRgba(0x8CFFFFFF); }   // white at 55 %
+    static QColor pageDotInactive() { return QColor::fromRgba(0x40FFFFFF); } // white at 25 %
     // The floating glass buttons: tint, rim (at rest and hovered), the glow of the rim while hovered, the icon.
-    static QColor glassTint();
-    static QColor glassRim();
-    static QColor glassRimHover();
-    static QColor glassGlow();
-    static QColor glassIcon();
+    static QColor glassTint() { return QColor::fromRgba(0x1CFFFFFF); }
+    static QColor glassRim() { return QColor::fromRgba(0x2DFFFFFF); }
+    static QColor glassRimHover() { return QColor::fromRgba(0x5AFFFFFF); }
+    static QColor glassGlow() { return QColor::fromRgba(0x3CFFFFFF); }
+    static QColor glassIcon() { return white(0.82); }
     // What darkens the blurred content below; each layer chooses its opacity.
-    static QColor shade();
+    static QColor shade() { return QColor::fromRgba(0xFF000000); }
 
     // The bottom sheets: a white page with near-black text, grey hints, and the suggestion lists of their fields.
-    static QColor sheetBackground();
-    static QColor sheetText();
-    static QColor sheetHint();
-    static QColor suggestionBorder();
-    static QColor suggestionSelection();
+    static QColor sheetBackground() { return QColor::fromRgba(0xFFFFFFFF); }
+    static QColor sheetText() { return QColor::fromRgba(0xFF1C1C1C); }
+    static QColor sheetHint() { return QColor::fromRgba(0xFF8A8A8A); }
+    static QColor suggestionBorder() { return QColor::fromRgba(0xFFD0D0D0); }
+    static QColor suggestionSelection() { return QColor::fromRgba(0xFFE8EFEE); }
     // The letters of a suggestion that match what was typed.
-    static QColor matchHighlight();
+    static QColor matchHighlight() { return QColor::fromRgba(0xFF94C878); }
 
     // The deadline picker's day grid: weekday names, days that cannot be picked (and arrows that lead nowhere),
     // the picked day's disc.
-    static QColor calendarHeaderText();
-    static QColor calendarUnavailable();
-    static QColor calendarPickedDay();
+    static QColor calendarHeaderText() { return QColor::fromRgba(0xFFB0B0B0); }
+    static QColor calendarUnavailable() { return QColor::fromRgba(0xFF808080); }
+    static QColor calendarPickedDay() { return QColor::fromRgba(0xFFD71B0E); }
 
     // Ratings: the stars, the warning about a low rating, and the error mark when the rating cannot be read.
-    static QColor ratingStar();
-    static QColor ratingWarning();
-    static QColor errorRed();
+    static QColor ratingStar() { return QColor::fromRgba(0xFFFFC107); }
+    static QColor ratingWarning() { return QColor::fromRgba(0xFFFDC305); }
+    static QColor errorRed() { return QColor::fromRgba(0xFFE53935); }
 
     // The top notices by kind (success follows the primary colour), their rim, and the bottom error bar.
-    static QColor snackInfo();
+    static QColor snackInfo() { return QColor::fromRgba(0xFF58B0F8); }
     static QColor snackSuccess();
-    static QColor snackError();
-    static QColor snackBorder();
-    static QColor snackbarError();
+    static QColor snackError() { return QColor::fromRgba(0xFFB9251B); }
+    static QColor snackBorder() { return white(0.036); }
+    static QColor snackbarError() { return QColor::fromRgba(0xFFF44336); }
 
     // The storage health states: fine, missing or slow, no access or no room, read-only.
-    static QColor storageOk();
-    static QColor storageWarning();
-    static QColor storageError();
-    static QColor storageReadOnly();
+    static QColor storageOk() { return QColor::fromRgba(0xFF69F0AE); }
+    static QColor storageWarning() { return QColor::fromRgba(0xFFFFAB40); }
+    static QColor storageError() { return QColor::fromRgba(0xFFFF5252); }
+    static QColor storageReadOnly() { return QColor::fromRgba(0xFFFF6E40); }
 
     // The notice over the window when the display is scaled past what the panel supports.
-    static QColor scaleWarningBackground();
-    static QColor scaleWarningText();
+    static QColor scaleWarningBackground() { return QColor::fromRgba(0xE6141414); }
+    static QColor scaleWarningText() { return QColor::fromRgba(0xFFFF8C8C); }
     // The message shown instead of the panel when start-up fails.
-    static QColor startupFailureText();
+    static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 
     // The colour as a style sheet or HTML value: "#rrggbb" when opaque, "rgba(r, g, b, a)" (alpha 0 to 255) else.
     static QString css(const QColor &color);
@@ -107,6 +107,10 @@ public:
     // function) when it is torn down. A lookup that gives null counts as no root.
     using ThemeLookup = std::function<ThemeNotifier *()>;
     static void setThemeLookup(ThemeLookup lookup);
+
+private:
+    // White at an opacity from 0 to 1, rounded to the nearest of 256 steps.
+    static QColor white(qreal opacity) { return QColor(255, 255, 255, qRound(opacity * 255)); }
 };
 
 } // namespace quorvel::app
