@@ -5,10 +5,12 @@ Run from the checkout after a build:  scripts/x11-session python3 bench/start_ti
 
 For each start it measures, from the moment the process is started, when a window of the
 process is mapped and visible (xdotool), for the program on an empty home (first start) and on
-a warm home (its files already there), and for bench/bare_window. It prints the medians and the
-ratios, then counts the fsync/fdatasync calls of the program's main thread during a first start
+a warm home (its files already there), and for bench/bare_window; and for the program, when the
+application is ready: its first frame is drawn and it has taken the splash away (the host log
+says so). It prints the medians and the ratios to the bare window, then counts the fsync/fdatasync calls of the program's main thread during a first start
 (strace), and the time `scripts/build quorvel` takes on a built tree.
 """
+import glob
 import os
 import shutil
 import statistics
@@ -46,16 +48,33 @@ def visible_window(pid):
     return out.stdout.strip() != ""
 
 
-def time_to_window(command, env, prefix=()):
+READY_LINE = "splash hidden"
+
+
+def application_ready(env):
+    for log in glob.glob(os.path.join(env["TMPDIR"], "quorvel-*", "quorvel_tray.log")):
+        with open(log, errors="replace") as f:
+            if READY_LINE in f.read():
+                return True
+    return False
+
+
+def time_to_window(command, env, wait_until_ready=False):
+    """Milliseconds to the first visible window and, when asked, to the application being ready."""
     start = time.monotonic()
-    process = subprocess.Popen(list(prefix) + [command], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([command], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    visible = ready = float("nan")
     try:
         while time.monotonic() - start < 30:
-            if visible_window(process.pid):
-                return (time.monotonic() - start) * 1000
-            time.sleep(0.005)
-        return float("nan")
+            now = (time.monotonic() - start) * 1000
+            if visible != visible and visible_window(process.pid):
+                visible = now
+            if wait_until_ready and ready != ready and application_ready(env):
+                ready = now
+            if visible == visible and (ready == ready or not wait_until_ready):
+                break
+            time.sleep(0.003)
+        return visible, ready
     finally:
         process.terminate()
         process.wait()
@@ -67,14 +86,20 @@ def main():
     try:
         bare, first, warm = [], [], []
         warm_home = fresh_home(base)
-        time_to_window(PROGRAM, environment(warm_home))  # makes its database and files once
+        time_to_window(PROGRAM, environment(warm_home), True)  # makes its database and files once
         for _ in range(runs):
-            bare.append(time_to_window(BARE, environment(fresh_home(base))))
-            first.append(time_to_window(PROGRAM, environment(fresh_home(base))))
-            warm.append(time_to_window(PROGRAM, environment(warm_home)))
-        b, f, w = statistics.median(bare), statistics.median(first), statistics.median(warm)
-        print(f"first visible window, median of {runs}: bare {b:.0f} ms, first start {f:.0f} ms "
-              f"({f / b:.2f}x), warm start {w:.0f} ms ({w / b:.2f}x)")
+            bare.append(time_to_window(BARE, environment(fresh_home(base)))[0])
+            first.append(time_to_window(PROGRAM, environment(fresh_home(base)), True))
+            # The warm home's log already says "ready" from earlier starts: it starts each run without it.
+            for log in glob.glob(os.path.join(warm_home, "tmp", "quorvel-*", "quorvel_tray.log")):
+                os.remove(log)
+            warm.append(time_to_window(PROGRAM, environment(warm_home), True))
+        b = statistics.median(bare)
+        for column, label in ((0, "first visible window"), (1, "application ready")):
+            f = statistics.median(run[column] for run in first)
+            w = statistics.median(run[column] for run in warm)
+            print(f"{label}, median of {runs}: bare window {b:.0f} ms, first start {f:.0f} ms "
+                  f"({f / b:.2f}x), warm start {w:.0f} ms ({w / b:.2f}x)")
 
         trace = os.path.join(base, "strace.txt")
         home = fresh_home(base)

@@ -5,7 +5,7 @@
 #include "host/os/registry_store.h"
 #include "host/registry_names.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 namespace quorvel::host {
 
@@ -52,11 +52,12 @@ void BootstrapMode::writeModeFile(bool configurator)
     const QString path = engine::UserTempFolder::filePath(kModeFileName);
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A scratch file read back by this process moments later: not worth a sync to disk on the way to the first
+    // frame. A torn file reads as an unknown word, and the application then goes by its arguments.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     file.write(configurator ? QByteArrayLiteral("configurator") : QByteArrayLiteral("normal"));
-    file.commit();
 }
 
 QStringList BootstrapMode::applicationArguments(const QStringList &processArguments, bool configurator)

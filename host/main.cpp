@@ -8,7 +8,6 @@
 #include "host/window/popover_window.h"
 
 #include <QApplication>
-#include <QTimer>
 
 using namespace quorvel;
 
@@ -30,9 +29,8 @@ int main(int argc, char **argv)
     application.setApplicationName(QStringLiteral("Quorvel"));
     // The panel hides when closed; only the paths that end the process end the event loop.
     application.setQuitOnLastWindowClosed(false);
-    // The first screen's face before the window; the others once the event loop runs.
-    engine::FontLoader::loadBundledFonts(engine::FontLoader::kFirstScreenFonts);
-    QTimer::singleShot(1000, &application, [] { engine::FontLoader::loadBundledFonts(); });
+    // Off the UI thread: the splash draws no text, and the application waits for its face before its first screen.
+    engine::FontLoader::loadBundledFontsInBackground();
 
     host::FileRegistryStore registry(host::FileRegistryStore::defaultFilePath());
     const bool configurator = host::BootstrapMode::isConfiguratorMode(registry);

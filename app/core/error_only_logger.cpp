@@ -68,8 +68,10 @@ int indexInName(const QString &fileName)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-// Writes the bytes in one call and syncs them, so an entry is on disk whole or not at all.
-bool writeWhole(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode, QString *error)
+enum class Sync { No, Yes };
+
+// Writes the bytes in one call and, when asked, syncs them, so an entry is on disk whole or not at all.
+bool writeWhole(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode, Sync sync, QString *error)
 {
     QFile file(path);
     if (!file.open(mode | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
@@ -77,6 +79,8 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QIODevice::OpenMod
         return false;
     }
 #ifdef Q_OS_UNIX
+    if (sync == Sync::No)
+        return true;
     // Devices and pipes cannot be synced (EINVAL); what they took is written.
     if (::fsync(file.handle()) != 0 && errno != EINVAL) {
         *error = QString::fromLocal8Bit(strerror(errno));
@@ -286,7 +290,8 @@ bool ErrorOnlyLogger::rotateLogFile()
 bool ErrorOnlyLogger::createNewLogFile()
 {
     QString error;
-    if (writeWhole(m_logFile, headerText().toUtf8(), QIODevice::WriteOnly | QIODevice::Truncate, &error))
+    // The header alone is not worth a sync at start; the first entry's sync takes it to disk with it.
+    if (writeWhole(m_logFile, headerText().toUtf8(), QIODevice::WriteOnly | QIODevice::Truncate, Sync::No, &error))
         return true;
     m_lastError = QStringLiteral("cannot create %1: %2").arg(m_logFile, error);
     return false;
@@ -295,7 +300,7 @@ bool ErrorOnlyLogger::createNewLogFile()
 bool ErrorOnlyLogger::appendEntry(const QByteArray &entry)
 {
     QString error;
-    if (writeWhole(m_logFile, entry, QIODevice::Append, &error))
+    if (writeWhole(m_logFile, entry, QIODevice::Append, Sync::Yes, &error))
         return true;
     m_lastError = QStringLiteral("cannot write %1: %2").arg(m_logFile, error);
     return false;

@@ -6,6 +6,10 @@
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThreadPool>
+
+#include <future>
+#include <mutex>
 
 namespace quorvel::engine {
 
@@ -17,6 +21,19 @@ QSet<QString> &loadedFiles()
 {
     static QSet<QString> files;
     return files;
+}
+
+std::mutex &loadMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Set once the background load has the first screen's face in; empty when no background load was started.
+std::shared_future<void> &firstScreenLoaded()
+{
+    static std::shared_future<void> loaded;
+    return loaded;
 }
 } // namespace
 
@@ -30,6 +47,31 @@ int FontLoader::loadBundledFonts(const QString &namePattern)
     return loadFontsFrom(bundledFontsFolder(), namePattern);
 }
 
+void FontLoader::loadBundledFontsInBackground()
+{
+    loadFontsInBackground(bundledFontsFolder());
+}
+
+void FontLoader::loadFontsInBackground(const QString &folder)
+{
+    if (firstScreenLoaded().valid())
+        return;
+    auto firstScreen = std::make_shared<std::promise<void>>();
+    firstScreenLoaded() = firstScreen->get_future().share();
+    // The global pool is waited for when the application object goes, so the worker never outlives Qt.
+    QThreadPool::globalInstance()->start([folder, firstScreen] {
+        loadFontsFrom(folder, kFirstScreenFonts);
+        firstScreen->set_value();
+        loadFontsFrom(folder);
+    });
+}
+
+void FontLoader::waitForFirstScreenFonts()
+{
+    if (firstScreenLoaded().valid())
+        firstScreenLoaded().wait();
+}
+
 int FontLoader::loadFontsFrom(const QString &folder, const QString &namePattern)
 {
     const QDir dir(folder);
@@ -37,6 +79,7 @@ int FontLoader::loadFontsFrom(const QString &folder, const QString &namePattern)
         qInfo() << "[FontLoader] no fonts folder at" << folder << "- system fonts are used";
         return 0;
     }
+    const std::lock_guard lock(loadMutex());
     int loaded = 0;
     const QRegularExpression name(QRegularExpression::wildcardToRegularExpression(namePattern));
     for (const QFileInfo &file : dir.entryInfoList(kFontFilePatterns, QDir::Files, QDir::Name)) {

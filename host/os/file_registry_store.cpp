@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace quorvel::host {
 
 namespace {
@@ -96,6 +98,8 @@ std::optional<RegistryStore::Value> FileRegistryStore::read(const QString &key, 
 bool FileRegistryStore::write(const QString &key, const QString &name, const Value &value)
 {
     const auto previous = m_values.read(key, name);
+    if (previous == value)
+        return true; // already on disk: no rewrite, no sync
     m_values.write(key, name, value);
     if (save())
         return true;
@@ -108,6 +112,11 @@ bool FileRegistryStore::write(const QString &key, const QString &name, const Val
 
 bool FileRegistryStore::writeAll(const QString &key, const NamedValues &values)
 {
+    const bool unchanged = std::all_of(values.cbegin(), values.cend(), [&](const auto &named) {
+        return m_values.read(key, named.first) == named.second;
+    });
+    if (unchanged)
+        return true; // already on disk: no rewrite, no sync
     const MemoryRegistryStore previous = m_values;
     for (const auto &[name, value] : values)
         m_values.write(key, name, value);

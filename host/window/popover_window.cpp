@@ -243,6 +243,8 @@ void PopoverWindow::fitSplash()
 
 void PopoverWindow::hideSplash()
 {
+    if (m_splash)
+        HostLog::write(QStringLiteral("[Quorvel][Bootstrap] splash hidden: the application drew its first frame\n"));
     delete m_splash;
 }
 

@@ -89,6 +89,24 @@ private slots:
         QVERIFY(!BootstrapMode::isConfiguratorMode(reopened));
     }
 
+    void fileRegistry_leavesTheFileAloneWhenNothingChanges()
+    {
+        const QString path = QDir::tempPath() + QStringLiteral("/same/registry.json");
+        FileRegistryStore registry(path);
+        const RegistryStore::NamedValues rect = {{QStringLiteral("Left"), Value::dword(10)},
+                                                 {QStringLiteral("Top"), Value::dword(20)}};
+        QVERIFY(registry.writeAll(registry_names::kHostKey, rect));
+        QVERIFY(registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, Value::dword(1)));
+        QVERIFY(QFile::remove(path)); // a rewrite would bring it back
+
+        QVERIFY(registry.writeAll(registry_names::kHostKey, rect));
+        QVERIFY(registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, Value::dword(1)));
+        QVERIFY(!QFile::exists(path));
+
+        QVERIFY(registry.writeAll(registry_names::kHostKey, {{QStringLiteral("Left"), Value::dword(11)}}));
+        QCOMPARE(FileRegistryStore(path).read(registry_names::kHostKey, QStringLiteral("Top")), Value::dword(20));
+    }
+
     void fileRegistry_reportsAWriteThatCannotLand()
     {
         const QString blocked = QDir::tempPath() + QStringLiteral("/blocked");

@@ -1,5 +1,7 @@
 #include "app/ui/theme/app_fonts.h"
 
+#include "engine/widgets/font_loader.h"
+
 #include <QApplication>
 
 namespace quorvel::app {
@@ -14,6 +16,7 @@ QFont AppFonts::dmSans(int pixelSize, QFont::Weight weight)
 
 void AppFonts::applyAsDefault()
 {
+    engine::FontLoader::waitForFirstScreenFonts();
     QApplication::setFont(dmSans(kBodyPixels));
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 using quorvel::engine::FontLoader;
 
@@ -12,6 +13,27 @@ class TestFontLoader : public QObject {
     Q_OBJECT
 
 private slots:
+    // The start's load: the first screen's face is in once the wait returns, the others follow on the worker.
+    void loadsInTheBackground()
+    {
+        const QString fetched = QStringLiteral(QUORVEL_TESTS_DIR "/../build/fonts");
+        if (!QDir(fetched).exists())
+            QSKIP("the fonts have not been fetched (scripts/deps)");
+        QTemporaryDir dir;
+        for (const QString name : {QStringLiteral("dm-sans-latin-400-normal.woff"),
+                                   QStringLiteral("pixelify-sans-latin-400-normal.woff")})
+            QVERIFY(QFile::copy(fetched + QLatin1Char('/') + name, dir.filePath(name)));
+        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("DM Sans")));
+
+        FontLoader::loadFontsInBackground(dir.path());
+        FontLoader::waitForFirstScreenFonts();
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("DM Sans")));
+        QTRY_VERIFY(QFontDatabase::families().contains(QStringLiteral("Pixelify Sans")));
+        FontLoader::loadFontsInBackground(fetched); // once per process
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(FontLoader::loadFontsFrom(dir.path()), 0);
+    }
+
     // The fonts scripts/deps fetched into the build tree: every file loads once, and DM Sans becomes known.
     void loadsEveryFontFileOnce()
     {
@@ -19,13 +41,14 @@ private slots:
         if (!QDir(folder).exists())
             QSKIP("the fonts have not been fetched (scripts/deps)");
         // The first screen's face alone, then the rest.
-        const int firstScreen = FontLoader::loadFontsFrom(folder, FontLoader::kFirstScreenFonts);
-        QVERIFY(firstScreen > 0);
-        QVERIFY(QFontDatabase::families().contains(QStringLiteral("DM Sans")));
-        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Pixelify Sans")));
+        const QDir dir(folder);
+        const auto count = [&dir](const QString &pattern) { return int(dir.entryList({pattern}, QDir::Files).size()); };
+        const int dmSans = count(QStringLiteral("dm-sans-*.woff"));
+        QVERIFY(dmSans > 0);
+        QCOMPARE(FontLoader::loadFontsFrom(folder, FontLoader::kFirstScreenFonts), dmSans);
         QCOMPARE(FontLoader::loadFontsFrom(folder, FontLoader::kFirstScreenFonts), 0);
-        QVERIFY(FontLoader::loadFontsFrom(folder) > 0);
-        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Pixelify Sans")));
+        QCOMPARE(FontLoader::loadFontsFrom(folder), count(QStringLiteral("*.woff")) - dmSans);
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Azeret Mono")));
         QCOMPARE(FontLoader::loadFontsFrom(folder), 0);
     }
 
