@@ -7,8 +7,10 @@ For each start it measures, from the moment the process is started, when a windo
 process is mapped and visible (xdotool), for the program on an empty home (first start) and on
 a warm home (its files already there), and for bench/bare_window; and for the program, when the
 application is ready: its first frame is drawn and it has taken the splash away (the host log
-says so). It prints the medians and the ratios to the bare window, then counts the fsync/fdatasync calls of the program's main thread during a first start
-(strace), and the time `scripts/build quorvel` takes on a built tree.
+says so). It prints the medians and the ratios to the bare window, then counts the
+fsync/fdatasync calls of the program's main thread during a first start (strace), times
+`scripts/build quorvel` and `scripts/run` on a built tree, and counts the build commands of the
+run command against the test command.
 """
 import glob
 import os
@@ -117,6 +119,20 @@ def main():
         subprocess.run([os.path.join(ROOT, "scripts", "build"), "quorvel"], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
         print(f"scripts/build quorvel on a built tree: {(time.monotonic() - start) * 1000:.0f} ms")
+
+        # The README's run command as a user types it, on a built tree: packages checked, nothing to rebuild.
+        run = os.path.join(ROOT, "scripts", "run")
+        shown = time_to_window(run, environment(fresh_home(base)))[0]
+        print(f"scripts/run on a built tree to the first visible window: {shown / 1000:.1f} s")
+
+        # What a fresh clone's first run builds against what the test command builds (Ninja's command lists).
+        build = os.path.join(ROOT, "build")
+        if os.path.exists(os.path.join(build, "build.ninja")):
+            def commands(*targets):
+                out = subprocess.run(["ninja", "-C", build, "-t", "commands", *targets], capture_output=True,
+                                     text=True, check=True).stdout
+                return len(out.splitlines())
+            print(f"build commands on a fresh clone: scripts/run {commands('quorvel')}, scripts/test {commands()}")
     finally:
         shutil.rmtree(base, ignore_errors=True)
 
