@@ -1,5 +1,6 @@
 #include "app/shell/application_main.h"
 
+#include "app/configurator/bootstrap_configurator.h"
 #include "app/configurator/bootstrap_import.h"
 #include "app/core/error_only_logger.h"
 #include "app/data/db/database_helper.h"
@@ -144,8 +145,9 @@ QCoro::Task<> ApplicationMain::run()
                  (configurator ? QStringLiteral("true") : QStringLiteral("false")));
     if (configurator) {
         bootstrapLog(QStringLiteral("main branch configurator"));
-        // The configurator's steps are not built yet: its page stays empty.
-        show(new QWidget);
+        // The configurator carries its own texts and touches no database, log or root holder.
+        AppFonts::applyAsDefault();
+        show(new BootstrapConfigurator(m_messenger));
         co_return;
     }
     co_await runNormal();

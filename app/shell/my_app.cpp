@@ -15,7 +15,7 @@
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/shell/floating_buttons/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
-#include "app/shell/window_drag_overlay.h"
+#include "app/ui/window_drag/window_drag_overlay.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/scaffold_messenger.h"

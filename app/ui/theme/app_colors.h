@@ -97,6 +97,18 @@ public:
     // The notice over the window when the display is scaled past what the panel supports.
     static QColor scaleWarningBackground() { return QColor::fromRgba(0xE6141414); }
     static QColor scaleWarningText() { return QColor::fromRgba(0xFFFF8C8C); }
+    // The first-run configurator: its near-black frame, the timeline's column and rim, the accent of chosen rows,
+    // focused fields and the busy ring, the green of steps done, folder icons in its previews, its error bar
+    // (red 700), and the faint white of borders and fills on it.
+    static QColor configuratorBackground() { return QColor::fromRgba(0xFF141414); }
+    static QColor configuratorTimeline() { return QColor::fromRgba(0xFF1A1A1A); }
+    static QColor configuratorAccent() { return QColor::fromRgba(0xFF5D7F7C); }
+    static QColor configuratorDone() { return QColor::fromRgba(0xFF9ED50C); }
+    static QColor folderYellow() { return QColor::fromRgba(0xFFFFD560); }
+    static QColor configuratorError() { return QColor::fromRgba(0xFFD32F2F); }
+    static QColor configuratorField() { return QColor::fromRgba(0xFF1F1F1F); }
+    static QColor faintWhite(qreal opacity) { return white(opacity); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 

@@ -63,6 +63,24 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("close");
     case AppIcon::Error:
         return QStringLiteral("error");
+    case AppIcon::Language:
+        return QStringLiteral("language");
+    case AppIcon::Folder:
+        return QStringLiteral("folder");
+    case AppIcon::FolderCopy:
+        return QStringLiteral("folder_copy");
+    case AppIcon::AttachMoney:
+        return QStringLiteral("attach_money");
+    case AppIcon::TrackChanges:
+        return QStringLiteral("track_changes");
+    case AppIcon::CheckCircle:
+        return QStringLiteral("check_circle");
+    case AppIcon::Check:
+        return QStringLiteral("check");
+    case AppIcon::Storage:
+        return QStringLiteral("storage");
+    case AppIcon::MenuBook:
+        return QStringLiteral("menu_book");
     }
     return QString();
 }

@@ -34,6 +34,15 @@ enum class AppIcon {
     StarBorder,
     Close,
     Error,
+    Language,
+    Folder,
+    FolderCopy,
+    AttachMoney,
+    TrackChanges,
+    CheckCircle,
+    Check,
+    Storage,
+    MenuBook,
 };
 
 class AppIcons {

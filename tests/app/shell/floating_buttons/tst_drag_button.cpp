@@ -8,7 +8,7 @@
 #include "app/shell/floating_buttons/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
 #include "app/shell/my_app.h"
-#include "app/shell/window_drag_overlay.h"
+#include "app/ui/window_drag/window_drag_overlay.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"

@@ -1,4 +1,4 @@
-#include "app/shell/window_drag_overlay.h"
+#include "app/ui/window_drag/window_drag_overlay.h"
 #include "app/ui/window_drag/window_drag_blocker.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "tests/support/test_environment.h"
