@@ -16,7 +16,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,7 +30,6 @@ namespace quorvel::app {
 
 namespace {
 
-constexpr int kFrameRadius = 20;
 constexpr int kDragStripHeight = 88;
 constexpr int kSupportMargin = 24;
 constexpr int kCardWidth = 460;
@@ -342,9 +343,28 @@ void BootstrapConfigurator::redraw()
     m_support->setToolTip(text("contactSupportTooltip"));
     delete m_content->takeWidget();
     m_content->setWidget(buildContent());
+    focusFirstControl();
     m_loadingRing->setVisible(m_loading);
     m_body->setVisible(!m_loading);
     layoutLayers();
+}
+
+void BootstrapConfigurator::focusFirstControl()
+{
+    if (m_loading || !m_column)
+        return;
+    // The card's first field, else its first control: where typing or Space goes.
+    QWidget *first = m_column->findChild<QLineEdit *>();
+    if (!first) {
+        for (QWidget *control : m_column->findChildren<QWidget *>()) {
+            if (control->focusPolicy() & Qt::TabFocus) {
+                first = control;
+                break;
+            }
+        }
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *BootstrapConfigurator::buildContent()
@@ -380,15 +400,20 @@ QWidget *BootstrapConfigurator::buildContent()
     return page;
 }
 
+void BootstrapConfigurator::keyPressEvent(QKeyEvent *event)
+{
+    // Enter does what the step's continue button does, from a field as well (fields and buttons pass it on): the
+    // set-up can be walked by keyboard.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_loading) {
+        m_steps.pressEnter();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void BootstrapConfigurator::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The whole frame, its columns included, is clipped to the rounded corners (inside the host's window).
-    if (!isWindow()) {
-        QPainterPath frame;
-        frame.addRoundedRect(QRectF(rect()), kFrameRadius, kFrameRadius);
-        setMask(QRegion(frame.toFillPolygon().toPolygon()));
-    }
     layoutLayers();
 }
 
@@ -420,11 +445,9 @@ void BootstrapConfigurator::layoutLayers()
 
 void BootstrapConfigurator::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()), kFrameRadius, kFrameRadius);
-    painter.fillPath(frame, AppColors::configuratorBackground());
+    // The host's window is an opaque rectangle here (no compositor to show through rounded corners), so the frame
+    // fills it whole: corners cut out of it would show the window's own background.
+    QPainter(this).fillRect(rect(), AppColors::configuratorBackground());
 }
 
 } // namespace quorvel::app

@@ -67,6 +67,7 @@ public:
     void previousStep();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -83,6 +84,7 @@ private:
     void closeApp();
     void redraw();
     void layoutLayers();
+    void focusFirstControl();
     QWidget *buildContent();
 
     ConfiguratorHost m_host;

@@ -86,8 +86,15 @@ QString ConfiguratorSteps::t(const QString &key) const
     return ConfiguratorTexts::text(m_answers.language, key);
 }
 
+void ConfiguratorSteps::pressEnter()
+{
+    if (m_enter)
+        m_enter();
+}
+
 QWidget *ConfiguratorSteps::build(int step)
 {
+    m_enter = nullptr;
     switch (step) {
     case 0:
         return buildLanguageStep();
@@ -146,6 +153,7 @@ QWidget *ConfiguratorSteps::buildLanguageStep()
                        8);
     }
     card->addChild(new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")), m_actions.next), 28);
+    m_enter = m_actions.next;
     return card;
 }
 
@@ -187,16 +195,15 @@ QWidget *ConfiguratorSteps::buildDirectoryStep()
     card->addChild(fieldLabel(t(QStringLiteral("directoryTargetLabel"))), 20);
     card->addChild(targetBox, 8);
     showTarget();
-    card->addChild(new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")),
-                                  [this] {
-                                      const QString error = continueFromDirectory();
-                                      if (!error.isEmpty()) {
-                                          m_actions.showError(t(error));
-                                          return;
-                                      }
-                                      m_actions.next();
-                                  }),
-                   24);
+    m_enter = [this] {
+        const QString error = continueFromDirectory();
+        if (!error.isEmpty()) {
+            m_actions.showError(t(error));
+            return;
+        }
+        m_actions.next();
+    };
+    card->addChild(new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")), m_enter), 24);
     return card;
 }
 
@@ -257,6 +264,7 @@ QWidget *ConfiguratorSteps::buildOrderFormatStep()
     more->setAlignment(Qt::AlignCenter);
     card->addChild(more, 12);
     card->addChild(new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")), m_actions.next), 24);
+    m_enter = m_actions.next;
     return card;
 }
 
@@ -285,17 +293,16 @@ QWidget *ConfiguratorSteps::buildAmountStep(bool monthly)
     field->setObjectName(prefix + QStringLiteral("Field"));
     card->addChild(field, 20);
     const QString error = key("Error");
-    card->addChild(new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")),
-                                  [this, &fieldText, &answer, error] {
-                                      const QString text = fieldText.trimmed();
-                                      if (text.isEmpty()) {
-                                          m_actions.showError(t(error));
-                                          return;
-                                      }
-                                      answer = text;
-                                      m_actions.next();
-                                  }),
-                   20);
+    m_enter = [this, &fieldText, &answer, error] {
+        const QString text = fieldText.trimmed();
+        if (text.isEmpty()) {
+            m_actions.showError(t(error));
+            return;
+        }
+        answer = text;
+        m_actions.next();
+    };
+    card->addChild(new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")), m_enter), 20);
     return card;
 }
 
@@ -309,7 +316,7 @@ QWidget *ConfiguratorSteps::buildClientStep()
     });
     field->setObjectName(QStringLiteral("clientField"));
     card->addChild(field, 0);
-    auto *next = new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")), [this] {
+    m_enter = [this] {
         const QString name = m_fields.client.trimmed();
         if (name.isEmpty()) {
             m_actions.showError(t(QStringLiteral("clientError")));
@@ -317,7 +324,8 @@ QWidget *ConfiguratorSteps::buildClientStep()
         }
         m_answers.clientName = name;
         m_actions.next();
-    });
+    };
+    auto *next = new StepButton(StepButton::Kind::Primary, t(QStringLiteral("continue")), m_enter);
     auto *skip = new StepButton(StepButton::Kind::Secondary, t(QStringLiteral("skip")), [this] {
         m_answers.clientName.clear();
         m_actions.next();
@@ -348,6 +356,7 @@ QWidget *ConfiguratorSteps::buildLogoStep()
         new StepButton(StepButton::Kind::Secondary,
                        t(m_answers.logoPath ? QStringLiteral("continue") : QStringLiteral("skip")), m_actions.next);
     card->addChild(row({choose, onward}), 20);
+    m_enter = m_actions.next;
     return card;
 }
 
@@ -371,6 +380,7 @@ QWidget *ConfiguratorSteps::buildFinishStep()
         new StepButton(StepButton::Kind::Primary, t(QStringLiteral("finishButton")), m_actions.completeSetup);
     launch->setObjectName(QStringLiteral("launchButton"));
     card->addChild(launch, 24);
+    m_enter = m_actions.completeSetup;
     return card;
 }
 

@@ -38,6 +38,9 @@ public:
 
     // The card of a step; an empty box for a step outside 0 to 7.
     QWidget *build(int step);
+    // What Enter does on the card built last: what its continue (or launch, or on the logo step its onward)
+    // button does; nothing on an empty box.
+    void pressEnter();
 
     // The catalog step's checks, then the folder: the error text's key, or the empty text when the user may go on.
     QString continueFromDirectory();
@@ -57,6 +60,7 @@ private:
     Fields &m_fields;
     Actions m_actions;
     std::function<QDateTime()> m_now;
+    std::function<void()> m_enter;
 };
 
 } // namespace quorvel::app

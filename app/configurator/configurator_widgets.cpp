@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_fonts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,6 +144,7 @@ ChoiceRow::ChoiceRow(const QString &label, bool chosen, std::function<void()> on
 {
     setObjectName(QStringLiteral("choiceRow"));
     setFixedHeight(kRowHeight);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(44, 0, 16, 0);
@@ -166,7 +168,7 @@ void ChoiceRow::paintEvent(QPaintEvent *)
     const QColor accent = AppColors::configuratorAccent();
     QColor tint = accent;
     tint.setAlphaF(0.18);
-    painter.setPen(QPen(m_chosen ? accent : AppColors::faintWhite(0.12), 1));
+    painter.setPen(QPen(m_chosen ? accent : hasFocus() ? AppColors::faintWhite(0.45) : AppColors::faintWhite(0.12), 1));
     painter.setBrush(m_chosen ? tint : AppColors::faintWhite(0.03));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     const QPointF centre(24, height() / 2.0);
@@ -178,6 +180,15 @@ void ChoiceRow::paintEvent(QPaintEvent *)
         painter.setBrush(accent);
         painter.drawEllipse(centre, 4, 4);
     }
+}
+
+void ChoiceRow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && m_onPressed) {
+        m_onPressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ChoiceRow::mouseReleaseEvent(QMouseEvent *event)

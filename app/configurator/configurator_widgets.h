@@ -59,7 +59,7 @@ public:
 };
 
 // A bordered row with a radio mark and a label (and an optional text at its right); the chosen row is tinted and
-// bordered in the accent colour. Pressing it calls onPressed.
+// bordered in the accent colour. Pressing it, or Space while it has the focus, calls onPressed.
 class ChoiceRow : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +70,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_chosen;

@@ -33,8 +33,8 @@ bool Win32Window::create(const QString &title, const QPoint &origin, const QSize
     const double scale = m_dpi / 96.0;
     const auto scaled = [scale](int value) { return static_cast<int>(value * scale); };
     setWindowTitle(title);
-    m_display.setWindowRect(*this, QRect(scaled(origin.x()), scaled(origin.y()), scaled(size.width()),
-                                         scaled(size.height())));
+    m_display.setWindowRect(*this,
+                            QRect(scaled(origin.x()), scaled(origin.y()), scaled(size.width()), scaled(size.height())));
     winId(); // the native window exists from here on, still hidden
     m_hasWindow = true;
     return onCreate();
@@ -72,7 +72,11 @@ void Win32Window::resizeEvent(QResizeEvent *event)
 void Win32Window::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_child)
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_child)
+        return;
+    // The keyboard goes to the view, to the control inside it that last had the focus when there is one.
+    QWidget *focus = focusWidget();
+    if (!focus || (focus != m_child && !m_child->isAncestorOf(focus)))
         m_child->setFocus();
 }
 

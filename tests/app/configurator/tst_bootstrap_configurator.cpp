@@ -8,6 +8,7 @@
 #include "engine/widgets/font_loader.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -575,6 +576,43 @@ private slots:
         QCOMPARE(answers.value("hourlyRate"), QVariant("12.50"));
         QCOMPARE(answers.value("orderFormatPreset"), QVariant(2));
         QCOMPARE(screen->step(), 7);
+    }
+
+    // The whole set-up by keyboard: Space picks the focused row, typing goes to the step's field, Enter goes on.
+    void keyboard_walksEveryStep()
+    {
+        QTemporaryDir root;
+        m_host->answers.insert(QStringLiteral("pickDirectory"), root.path());
+        auto screen = open();
+        screen->activateWindow();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // the first row: Polski
+        QCOMPARE(screen->answers().language, QStringLiteral("pl"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(screen->step(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zlecenia"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // the folder picker
+        QTRY_COMPARE(screen->answers().directoryPath, root.path());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(screen->step(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2500"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Studio Anna"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(screen->step(), 6);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // no logo
+        QCOMPARE(screen->step(), 7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(m_host->methods().endsWith(QStringLiteral("restartApp")));
+        QVERIFY(m_host->methods().contains(QStringLiteral("completeSetup")));
+        const QVariantMap answers = m_host->lastArguments(QStringLiteral("completeSetup"));
+        QCOMPARE(answers.value("catalogName"), QVariant("Zlecenia"));
+        QCOMPARE(answers.value("hourlyRate"), QVariant("12.50"));
+        QCOMPARE(answers.value("clientName"), QVariant("Studio Anna"));
+        QVERIFY(QFileInfo(root.filePath(QStringLiteral("Zlecenia"))).isDir());
     }
 
     void noHost_runsWithoutProgress()

@@ -2,6 +2,7 @@
 #include "host/window/win32_window.h"
 #include "tests/support/test_environment.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace quorvel::host;
@@ -81,6 +82,32 @@ private slots:
         window.show();
         window.resize(428, 57);
         QTRY_COMPARE(child->geometry(), QRect(0, 0, 428, 57));
+    }
+
+    // Coming back to the window gives the keyboard to the view, but to the field inside it that had it before.
+    void activation_keepsTheFocusInsideTheView()
+    {
+        MemoryDisplayInfo display;
+        Window window(display);
+        QVERIFY(window.create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)));
+        auto *child = new QWidget;
+        child->setFocusPolicy(Qt::StrongFocus);
+        auto *field = new QLineEdit(child);
+        window.setChildContent(child);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), child);
+
+        field->setFocus();
+        auto *other = new QWidget;
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), field);
+        delete other;
     }
 };
 
