@@ -47,7 +47,7 @@ std::optional<QString> textAnswer(const QVariantMap &data, const QString &key)
         return std::nullopt;
     if (value.typeId() != QMetaType::QString)
         throw std::invalid_argument(
-            QStringLiteral("the answer \"%1\" is not a text but a %2").arg(key, value.typeName()).toStdString());
+            QStringLiteral("the answer \"%1\" is not a text (type %2)").arg(key, value.typeName()).toStdString());
     return value.toString();
 }
 
@@ -69,7 +69,7 @@ BootstrapAnswers readAnswers(const QVariant &data)
 {
     if (data.typeId() != QMetaType::QVariantMap)
         throw std::invalid_argument(
-            QStringLiteral("the answers are a %1, not a map").arg(data.typeName()).toStdString());
+            QStringLiteral("the answers are not a map (type %1)").arg(data.typeName()).toStdString());
     const QVariantMap map = data.toMap();
     BootstrapAnswers answers;
     answers.language = textAnswer(map, names::kLanguageAnswer);
