@@ -170,7 +170,9 @@ QCoro::Task<> ApplicationMain::runNormal()
         std::optional<DatabaseRecoveryInfo> recovery =
             co_await DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
         co_await DatabaseHelper::instance().database();
-        co_await BootstrapImport::consumeBootstrapData();
+        BootstrapImport bootstrapImport(m_messenger, DatabaseHelper::instance(), preferences,
+                                        DateFormatPreferences::instance());
+        co_await bootstrapImport.consumeBootstrapData();
         // QLocale carries the date-formatting data of every locale itself: nothing to load.
         if (firstRun)
             recovery.reset();

@@ -16,6 +16,20 @@ inline const QString kSaveProgress = QStringLiteral("saveProgress");
 inline const QString kLoadProgress = QStringLiteral("loadProgress");
 inline const QString kCompleteSetup = QStringLiteral("completeSetup");
 
+// The keys of the configurator's answers, as its progress, its completion and the bootstrap data carry them: the
+// texts, the naming preset (an integer), the step (progress only) and the screen-recording flag (a bool).
+inline const QString kLanguageAnswer = QStringLiteral("language");
+inline const QString kDateFormatAnswer = QStringLiteral("dateFormat");
+inline const QString kDirectoryPathAnswer = QStringLiteral("directoryPath");
+inline const QString kCatalogNameAnswer = QStringLiteral("catalogName");
+inline const QString kHourlyRateAnswer = QStringLiteral("hourlyRate");
+inline const QString kMonthlyGoalAnswer = QStringLiteral("monthlyGoal");
+inline const QString kClientNameAnswer = QStringLiteral("clientName");
+inline const QString kLogoPathAnswer = QStringLiteral("logoPath");
+inline const QString kOrderFormatPresetAnswer = QStringLiteral("orderFormatPreset");
+inline const QString kStepAnswer = QStringLiteral("step");
+inline const QString kScreenRecordingGrantedAnswer = QStringLiteral("screenRecordingGranted");
+
 // The configurator's final answers, read once at the next normal start.
 inline const QString kBootstrap = QStringLiteral("com.quorvel/bootstrap");
 inline const QString kGetBootstrapData = QStringLiteral("getBootstrapData");

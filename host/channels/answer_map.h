@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/channels/channel_names.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,14 +18,15 @@ class RegistryStore;
 // A key counts only when its value has its type; anything else is missing.
 class AnswerMap {
 public:
-    static inline const QString kStep = QStringLiteral("step");
-    static inline const QString kOrderFormatPreset = QStringLiteral("orderFormatPreset");
-    static inline const QString kScreenRecordingGranted = QStringLiteral("screenRecordingGranted");
+    static inline const QString kStep = engine::channel_names::kStepAnswer;
+    static inline const QString kOrderFormatPreset = engine::channel_names::kOrderFormatPresetAnswer;
+    static inline const QString kScreenRecordingGranted = engine::channel_names::kScreenRecordingGrantedAnswer;
     // The text keys, in the order their values are written.
     static inline const QStringList kTextKeys{
-        QStringLiteral("language"),    QStringLiteral("dateFormat"), QStringLiteral("directoryPath"),
-        QStringLiteral("catalogName"), QStringLiteral("hourlyRate"), QStringLiteral("monthlyGoal"),
-        QStringLiteral("clientName"),  QStringLiteral("logoPath"),
+        engine::channel_names::kLanguageAnswer,      engine::channel_names::kDateFormatAnswer,
+        engine::channel_names::kDirectoryPathAnswer, engine::channel_names::kCatalogNameAnswer,
+        engine::channel_names::kHourlyRateAnswer,    engine::channel_names::kMonthlyGoalAnswer,
+        engine::channel_names::kClientNameAnswer,    engine::channel_names::kLogoPathAnswer,
     };
 
     // The registry values of one set of answers; an empty name is a key the set does not keep.

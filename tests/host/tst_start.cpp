@@ -2,6 +2,7 @@
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/platform/user_temp_folder.h"
+#include "engine/prefs/preferences.h"
 #include "host/os/file_registry_store.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/qt_process_launcher.h"
@@ -147,22 +148,24 @@ private slots:
                                 "[App] main branch normal\n"));
         QVERIFY(read(tempFile(QStringLiteral("quorvel_tray.log"))).contains(QStringLiteral("normal mode enabled")));
 
-        // The answers wait in the registry for the application's import, which reads them once:
-        // after clearBootstrapData nothing is handed over again.
+        // The new process imported the answers at its start and then had its host forget them: the registry keeps
+        // only the completed set-up, the database holds the first client and the naming preset, the preference
+        // file the language.
         host::FileRegistryStore after(registryPath());
-        quorvel::tests::HostPanel normal;
-        normal.registry.setKeys({{host::registry_names::kBootstrapKey, {}}});
-        for (const QString &name :
-             {QStringLiteral("BootstrapLanguage"), QStringLiteral("BootstrapClientName"),
-              host::registry_names::kBootstrapOrderFormatPreset, host::registry_names::kConfigComplete})
-            normal.registry.write(host::registry_names::kBootstrapKey, name,
-                                  *after.read(host::registry_names::kBootstrapKey, name));
-        QVERIFY(normal.create());
-        QCOMPARE(normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData).toMap(),
-                 answers);
-        normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kClearBootstrapData);
-        QCOMPARE(normal.invoke(engine::channel_names::kBootstrap, engine::channel_names::kGetBootstrapData),
-                 QVariant());
+        QCOMPARE(after.readDWord(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete),
+                 std::optional<quint32>(1));
+        for (const QString &name : {QStringLiteral("BootstrapLanguage"), QStringLiteral("BootstrapClientName"),
+                                    host::registry_names::kBootstrapOrderFormatPreset})
+            QVERIFY2(!after.exists(host::registry_names::kBootstrapKey, name), qPrintable(name));
+        const SqliteFile file(database());
+        QCOMPARE(file.rows(QStringLiteral("SELECT nazwa FROM klient")), QStringList{QStringLiteral("Ala")});
+        QCOMPARE(file.rows(QStringLiteral("SELECT company_name FROM user")), QStringList{QStringLiteral("Ala")});
+        QCOMPARE(file.scalar(QStringLiteral("SELECT value FROM settings WHERE key = 'order_folder_format'")),
+                 QStringLiteral("clientName|orderNumber|date|none::dot|underscore|dot"));
+        const engine::Preferences preferences(TestEnvironment::current()->home() +
+                                              QStringLiteral("/.config/Quorvel/preferences.ini"));
+        QCOMPARE(preferences.getString(QStringLiteral("selected_language")),
+                 std::optional<QString>(QStringLiteral("pl")));
     }
 };
 
