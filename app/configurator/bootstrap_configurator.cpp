@@ -97,18 +97,11 @@ private:
     std::function<void()> m_onPressed;
 };
 
-QString errorText(const std::exception &error)
-{
-    if (const auto *platform = dynamic_cast<const engine::PlatformException *>(&error))
-        return QStringLiteral("PlatformException(%1, %2)").arg(platform->code(), platform->message());
-    if (const auto *missing = dynamic_cast<const engine::MissingPluginException *>(&error))
-        return missing->message();
-    return QString::fromUtf8(error.what());
-}
-
 void print(const char *prefix, const std::exception &error)
 {
-    qInfo("%s%s", prefix, qPrintable(errorText(error)));
+    // The channel's exceptions say what they are themselves: "PlatformException(code, message)" or the missing
+    // handler's message.
+    qInfo("%s%s", prefix, error.what());
 }
 
 } // namespace

@@ -15,6 +15,8 @@ struct Handle {
     {
         if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
             qFatal("cannot open %s: %s", qPrintable(path), sqlite3_errmsg(db));
+        // A program under test may be writing the file: wait for it as a second connection would.
+        sqlite3_busy_timeout(db, 5000);
     }
     ~Handle() { sqlite3_close(db); }
 };

@@ -24,6 +24,7 @@ public:
     // Ends it the way a session ends it (SIGTERM); false when it did not end in time.
     bool stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
