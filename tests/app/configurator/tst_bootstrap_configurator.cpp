@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -625,6 +626,18 @@ private slots:
         screen->nextStep();
         QTest::qWait(20);
         QCOMPARE(screen->step(), 1);
+    }
+
+    void dragStrip_asksTheHostToMoveTheWindow()
+    {
+        auto screen = open();
+        m_host->calls.clear();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        QWindow *window = screen->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(400, 40));
+        QTest::mouseMove(window, QPoint(440, 44));
+        QTRY_COMPARE(m_host->methods(), QStringList{QStringLiteral("startDrag")});
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(440, 44));
     }
 
     void closeAndHelp()
