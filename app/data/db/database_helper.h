@@ -9,6 +9,7 @@
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/storage_health_service.h"
 #include "app/data/stores/client_store.h"
+#include "app/data/stores/deadline_queries.h"
 #include "app/data/stores/order_queries.h"
 #include "app/data/stores/order_store.h"
 #include "app/data/stores/session_store.h"
@@ -58,6 +59,8 @@ public:
     OrderStore &orders() { return m_orders; }
     SessionStore &sessions() { return m_sessions; }
     OrderQueries &orderQueries() { return m_orderQueries; }
+    // The deadlines of the calendar and the open orders of the command center.
+    DeadlineQueries &deadlineQueries() { return m_deadlineQueries; }
 
     // Backups: writing them (daily and on demand), the start-up check that restores a damaged
     // database, and the import of a backup or another database file.
@@ -85,6 +88,7 @@ private:
     OrderStore m_orders;
     SessionStore m_sessions;
     OrderQueries m_orderQueries;
+    DeadlineQueries m_deadlineQueries;
     BackupService m_backups;
     DailyBackupScheduler m_scheduler;
     DatabaseRestorer m_restorer;
