@@ -8,7 +8,9 @@
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/storage_health_service.h"
+#include "app/data/stores/app_usage_store.h"
 #include "app/data/stores/client_store.h"
+#include "app/data/stores/deadline_queries.h"
 #include "app/data/stores/order_queries.h"
 #include "app/data/stores/order_store.h"
 #include "app/data/stores/session_store.h"
@@ -58,6 +60,10 @@ public:
     OrderStore &orders() { return m_orders; }
     SessionStore &sessions() { return m_sessions; }
     OrderQueries &orderQueries() { return m_orderQueries; }
+    // The deadlines of the calendar and the open orders of the command center.
+    DeadlineQueries &deadlineQueries() { return m_deadlineQueries; }
+    // Seconds per day, application and order, written by the usage sampler.
+    AppUsageStore &appUsage() { return m_appUsage; }
 
     // Backups: writing them (daily and on demand), the start-up check that restores a damaged
     // database, and the import of a backup or another database file.
@@ -85,6 +91,8 @@ private:
     OrderStore m_orders;
     SessionStore m_sessions;
     OrderQueries m_orderQueries;
+    DeadlineQueries m_deadlineQueries;
+    AppUsageStore m_appUsage;
     BackupService m_backups;
     DailyBackupScheduler m_scheduler;
     DatabaseRestorer m_restorer;

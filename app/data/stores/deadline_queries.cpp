@@ -1,0 +1,99 @@
+#include "app/data/stores/deadline_queries.h"
+
+#include "app/data/db/table_names.h"
+#include "app/data/stores/client_columns.h"
+#include "app/data/stores/order_columns.h"
+#include "engine/db/database_error.h"
+
+namespace quorvel::app {
+
+namespace {
+namespace o = order_columns;
+namespace c = client_columns;
+
+const QString kUnknownClient = QStringLiteral("Nieznany klient");
+const QString kClientNameAlias = QStringLiteral("client_name");
+
+QString orderColumn(const QString &column)
+{
+    return QStringLiteral("z.") + column + QStringLiteral(" AS ") + column;
+}
+
+QString clientColumn(const QString &column, const QString &alias)
+{
+    return QStringLiteral("k.") + column + QStringLiteral(" AS ") + alias;
+}
+
+// Orders joined with their client; an order whose client row is gone has no row here.
+QString fromOrdersOfVisibleClients()
+{
+    return QStringLiteral(" FROM ") + tables::kOrder + QStringLiteral(" z JOIN ") + tables::kClient +
+           QStringLiteral(" k ON z.") + o::kClientId + QStringLiteral(" = k.") + c::kId + QStringLiteral(" WHERE k.") +
+           c::kIsHidden + QStringLiteral(" = 0 AND z.") + o::kIsDeleted + QStringLiteral(" = 0");
+}
+
+QString deadlinesSql()
+{
+    const QStringList columns = QStringList() << orderColumn(o::kDeadline) << clientColumn(c::kName, kClientNameAlias)
+                                              << orderColumn(o::kDescription);
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + fromOrdersOfVisibleClients() +
+           QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0");
+}
+
+QString openOrdersSql()
+{
+    const QStringList columns =
+        QStringList() << orderColumn(o::kId) << orderColumn(o::kClientId) << orderColumn(o::kDescription)
+                      << orderColumn(o::kOrderDate) << orderColumn(o::kPrice) << clientColumn(c::kName, o::kClientName)
+                      << orderColumn(o::kOrdererName) << orderColumn(o::kRevisionSessionCount)
+                      << orderColumn(o::kNumber) << orderColumn(o::kIsDeleted) << orderColumn(o::kIsClosed)
+                      << orderColumn(o::kDeadline) << orderColumn(o::kLastDeadline) << orderColumn(o::kToAccept)
+                      << orderColumn(o::kToAcceptDate) << orderColumn(o::kIsFinish) << orderColumn(o::kFolderPath)
+                      << clientColumn(c::kIsHidden, c::kIsHidden);
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + fromOrdersOfVisibleClients() +
+           QStringLiteral(" AND z.") + o::kIsClosed + QStringLiteral(" = 0");
+}
+
+// The day a deadline falls on is the date written in it, whatever its time or offset. Its key is the
+// start of that local day: midnight, or the first valid time where a clock change skips midnight.
+QDateTime dayOf(const QVariant &deadline)
+{
+    const QDateTime parsed = QDateTime::fromString(deadline.toString(), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        throw engine::DatabaseError(QStringLiteral("unreadable deadline: ") + deadline.toString());
+    return parsed.date().startOfDay();
+}
+
+DeadlineQueries::Deadlines groupByDay(const engine::Rows &rows)
+{
+    DeadlineQueries::Deadlines deadlines;
+    for (const engine::Row &row : rows) {
+        const QVariant deadline = row.value(o::kDeadline);
+        if (deadline.isNull())
+            continue;
+        const QVariant client = row.value(kClientNameAlias);
+        const QString clientName = client.isNull() ? kUnknownClient : client.toString();
+        const QVariant description = row.value(o::kDescription);
+        deadlines[dayOf(deadline)][clientName].append(description.isNull() ? QStringLiteral("")
+                                                                           : description.toString());
+    }
+    return deadlines;
+}
+} // namespace
+
+DeadlineQueries::DeadlineQueries(DatabaseProvider database) : m_database(std::move(database)) {}
+
+QCoro::Task<DeadlineQueries::Deadlines> DeadlineQueries::getDeadlines()
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->rawQuery(deadlinesSql());
+    co_return groupByDay(rows);
+}
+
+QCoro::Task<engine::Rows> DeadlineQueries::getOpenOrdersWithClientInfo()
+{
+    auto db = co_await m_database();
+    co_return co_await db->rawQuery(openOrdersSql());
+}
+
+} // namespace quorvel::app

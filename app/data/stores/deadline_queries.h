@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/db/database.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace quorvel::app {
+
+// The two reads of the dashboards over orders that are still to be done: the deadlines of the
+// calendar, day by day and client by client, and the open orders of the command center with their
+// client. Orders of hidden clients and deleted orders are left out of both. Neither writes; database
+// errors reach the caller.
+class DeadlineQueries {
+public:
+    using DatabaseProvider = std::function<QCoro::Task<std::shared_ptr<engine::Database>>()>;
+    // The descriptions of the orders due on one day, by the name of their client.
+    using DeadlinesByClient = QMap<QString, QStringList>;
+    // Keyed by the start of the local day of the deadline.
+    using Deadlines = QMap<QDateTime, DeadlinesByClient>;
+
+    explicit DeadlineQueries(DatabaseProvider database);
+
+    // The orders with a deadline that are neither deleted nor finished (closed ones included), of
+    // clients that are not hidden. The day is the date written in the deadline; a missing client name
+    // reads "Nieznany klient", a missing description "". A deadline that is not an ISO-8601 date or
+    // date-time fails the call.
+    QCoro::Task<Deadlines> getDeadlines();
+
+    // The orders that are neither closed nor deleted, of clients that are not hidden (an order without
+    // its client row is left out), in storage order, with the stored values as they are: id,
+    // klient_id, opis_zlecenia, data_zlecenia, cena, klient_nazwa (the client's name),
+    // nazwisko_osoby_zamawiajacej, ilosc_sesji_poprawkowych, numer_zlecenia, is_deleted, is_closed,
+    // deadline, last_deadline, to_accept, to_accept_date, is_finish, sciezka_katalogu and is_hidden
+    // (the client's).
+    QCoro::Task<engine::Rows> getOpenOrdersWithClientInfo();
+
+private:
+    DatabaseProvider m_database;
+};
+
+} // namespace quorvel::app
