@@ -20,8 +20,8 @@ private slots:
         if (!QDir(fetched).exists())
             QSKIP("the fonts have not been fetched (scripts/deps)");
         QTemporaryDir dir;
-        for (const QString name : {QStringLiteral("dm-sans-latin-400-normal.woff"),
-                                   QStringLiteral("pixelify-sans-latin-400-normal.woff")})
+        for (const QString &name :
+             {QStringLiteral("dm-sans-latin-400-normal.woff"), QStringLiteral("pixelify-sans-latin-400-normal.woff")})
             QVERIFY(QFile::copy(fetched + QLatin1Char('/') + name, dir.filePath(name)));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("DM Sans")));
 
