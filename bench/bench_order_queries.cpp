@@ -19,6 +19,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 using namespace quorvel;
 
 namespace {
@@ -168,6 +170,8 @@ BENCHMARK(BM_FormerRawPagedOrders)->Apply(pages);
 // The console's report, and the milliseconds of each run kept for the table at the end.
 class PageTableReporter : public benchmark::ConsoleReporter {
 public:
+    PageTableReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
