@@ -5,6 +5,8 @@
 #include "app/data/stores/session_columns.h"
 #include "engine/db/sql_executor.h"
 
+#include <QStringList>
+
 namespace quorvel::app {
 
 namespace {
@@ -60,6 +62,19 @@ const QString kFtsInsertNew = QStringLiteral(
     "new.notatka, new.total_cost);");
 
 const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE rowid = old.id;");
+
+// The indexes that keep the order list fast on a large file. The client's orders are laid out newest
+// first and, within one date, by id: the order in which the paged list shows them, so a page is read
+// straight off the index.
+QStringList createQueryIndexes()
+{
+    return QStringList() << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByClientIndex +
+                                QStringLiteral(" ON zlecenie (klient_id, is_deleted, data_zlecenia DESC)")
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kWorkSessionsByOrderIndex +
+                                QStringLiteral(" ON sesje_pracy (zlecenie_id)")
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kCorrectionSessionsByOrderIndex +
+                                QStringLiteral(" ON sesje_poprawkowe (zlecenie_id)");
+}
 
 struct Trigger {
     QString name;
@@ -119,6 +134,7 @@ void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
     db.execute(kCreateOrderFts);
     for (const Trigger &trigger : ftsTriggers())
         db.execute(trigger.sql);
+    ensureQueryIndexes(db);
 }
 
 void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
@@ -142,6 +158,7 @@ void DatabaseSchema::onOpen(engine::SqlExecutor &db)
     ensureWorkSessionColumns(db);
     ensureCorrectionSessionColumns(db);
     ensureAppUsageTables(db);
+    ensureQueryIndexes(db);
 }
 
 void DatabaseSchema::addColumnIfMissing(engine::SqlExecutor &db, const QString &table, const QString &column,
@@ -216,6 +233,12 @@ void DatabaseSchema::ensureAppUsageTables(engine::SqlExecutor &db)
     addColumnIfMissing(db, tables::kAppUsageDaily, QStringLiteral("updated_at"), QStringLiteral("updated_at TEXT"));
     if (!objectExists(db, tables::kAppUsageDailyUnique, QStringLiteral("index")))
         db.execute(kCreateAppUsageDailyUnique);
+}
+
+void DatabaseSchema::ensureQueryIndexes(engine::SqlExecutor &db)
+{
+    for (const QString &sql : createQueryIndexes())
+        db.execute(sql);
 }
 
 } // namespace quorvel::app

@@ -28,6 +28,7 @@ private:
     static void ensureWorkSessionColumns(engine::SqlExecutor &db);
     static void ensureCorrectionSessionColumns(engine::SqlExecutor &db);
     static void ensureAppUsageTables(engine::SqlExecutor &db);
+    static void ensureQueryIndexes(engine::SqlExecutor &db);
 };
 
 } // namespace quorvel::app

@@ -19,4 +19,9 @@ inline const QString kAppUsageDaily = QStringLiteral("app_usage_daily");
 inline const QString kAppUsageDailyUnique = QStringLiteral("app_usage_daily_unique");
 inline const QString kOrderFts = QStringLiteral("zlecenie_fts");
 
+// Indexes of the reading queries: a client's orders newest first, and the sessions of an order.
+inline const QString kOrderByClientIndex = QStringLiteral("zlecenie_by_client");
+inline const QString kWorkSessionsByOrderIndex = QStringLiteral("sesje_pracy_by_order");
+inline const QString kCorrectionSessionsByOrderIndex = QStringLiteral("sesje_poprawkowe_by_order");
+
 } // namespace quorvel::app::tables

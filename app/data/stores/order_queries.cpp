@@ -19,7 +19,9 @@ const QString kRangeStart = QStringLiteral("start");
 const QString kRangeEnd = QStringLiteral("end");
 const QString kNotAvailable = QStringLiteral("N/A");
 const QString kUnknownClient = QStringLiteral("Nieznany klient");
-const QString kNewestFirst = QStringLiteral("data_zlecenia DESC");
+// Orders of the same date follow each other by id, so that pages neither repeat nor skip an order
+// whatever plan SQLite picks.
+const QString kNewestFirst = QStringLiteral("data_zlecenia DESC, id");
 const QString kClientsOrders = QStringLiteral("klient_id = ? AND is_deleted = 0");
 const QString kInRange = QStringLiteral(" AND data_zlecenia BETWEEN ? AND ?");
 const QDateTime kNoOrdersDate(QDate(2023, 5, 16), QTime(0, 0));
@@ -180,21 +182,27 @@ QVariantList openDeadlinesArguments()
 
 } // namespace
 
+// The page's orders are picked on zlecenie alone (its index gives them in page order, so the offset
+// is a walk along the index), and only those orders are joined with their client and their sessions.
+// The client is the same for every order of the list, so joining it after the pick drops the same
+// orders as joining it before: all of them when the client row is missing.
 QString OrderQueries::pagedOrdersSql(bool withRange)
 {
-    QString sql = QStringLiteral(
-        "SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
-        "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, z.numer_zlecenia, "
-        "z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, z.to_accept, "
-        "z.included_in_statement, GROUP_CONCAT(DISTINCT sp.id) AS correctionSessions, "
-        "GROUP_CONCAT(DISTINCT s.id) AS workSessions "
-        "FROM zlecenie z INNER JOIN klient k ON z.klient_id = k.id "
-        "LEFT JOIN sesje_poprawkowe sp ON sp.zlecenie_id = z.id "
-        "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
-        "WHERE z.klient_id = ? AND z.is_deleted = 0");
+    QString sql = QStringLiteral("WITH page AS (SELECT id FROM zlecenie WHERE ") + kClientsOrders;
     if (withRange)
-        sql += QStringLiteral(" AND z.data_zlecenia BETWEEN ? AND ?");
-    return sql + QStringLiteral(" GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?");
+        sql += kInRange;
+    return sql +
+           QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?) "
+                          "SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
+                          "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, "
+                          "z.numer_zlecenia, z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, "
+                          "z.to_accept, z.included_in_statement, "
+                          "(SELECT GROUP_CONCAT(sp.id) FROM sesje_poprawkowe sp WHERE sp.zlecenie_id = z.id) "
+                          "AS correctionSessions, "
+                          "(SELECT GROUP_CONCAT(s.id) FROM sesje_pracy s WHERE s.zlecenie_id = z.id) AS workSessions "
+                          "FROM page INNER JOIN zlecenie z ON z.id = page.id INNER JOIN klient k ON z.klient_id = k.id "
+                          "ORDER BY z.data_zlecenia DESC, z.id")
+               .arg(kNewestFirst);
 }
 
 OrderQueries::OrderQueries(DatabaseProvider database) : m_database(std::move(database)) {}

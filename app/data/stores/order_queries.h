@@ -36,12 +36,12 @@ public:
     // page size, offset.
     static QString pagedOrdersSql(bool withRange);
 
-    // One page (from 0) of the client's orders, newest first, kPageSize to a page, with the client's
-    // name as klient_nazwa and the ids of the order's sessions joined by "," in correctionSessions
-    // and workSessions (NULL when it has none).
     // The deadlines (as stored) of the orders that are neither deleted nor finished, of clients that are not hidden.
     QCoro::Task<QVariantList> getOpenOrderDeadlines();
 
+    // One page (from 0) of the client's orders, newest first (by id within a date), kPageSize to a
+    // page, with the client's name as klient_nazwa and the ids of the order's sessions joined by ","
+    // in correctionSessions and workSessions (NULL when it has none).
     QCoro::Task<engine::Rows> getOrdersByClientIdPaginated(qint64 clientId, int page,
                                                            std::optional<DateRange> range = std::nullopt);
     // The number of the client's orders; within the range only when both times are given.
@@ -55,14 +55,14 @@ public:
     QCoro::Task<engine::Rows> getWorkSessions(qint64 orderId);
     QCoro::Task<engine::Rows> getCorrectionSessions(qint64 orderId);
 
-    // The client's orders (all columns, newest first) whose lower-cased description or orderer, or
+    // The client's orders (all columns, newest first, by id within a date) whose lower-cased description or orderer, or
     // whose number as decimal text, contains the lower-cased query; an empty query keeps them all.
     QCoro::Task<engine::Rows> searchOrders(qint64 clientId, QString query,
                                            std::optional<DateRange> range = std::nullopt);
 
     // The earliest order date of all orders, deleted ones included; 16 May 2023 when there are none.
     QCoro::Task<QDateTime> getOldestOrderDate();
-    // id, numer_zlecenia and opis_zlecenia of the client's orders, newest first.
+    // id, numer_zlecenia and opis_zlecenia of the client's orders, newest first (by id within a date).
     QCoro::Task<engine::Rows> getOrdersForClient(qint64 clientId);
 
     // nazwa, directory_path and is_deleted of the order's client and the order; without a row

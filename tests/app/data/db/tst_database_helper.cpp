@@ -71,6 +71,9 @@ private slots:
                            "name NOT LIKE 'zlecenie_fts_%' ORDER BY type, name"));
         QCOMPARE(objects, (QStringList{
                               QStringLiteral("index app_usage_daily_unique"),
+                              QStringLiteral("index sesje_poprawkowe_by_order"),
+                              QStringLiteral("index sesje_pracy_by_order"),
+                              QStringLiteral("index zlecenie_by_client"),
                               QStringLiteral("table app_usage_daily"),
                               QStringLiteral("table klient"),
                               QStringLiteral("table osoba_zamawiajaca"),
@@ -123,8 +126,11 @@ private slots:
         QVERIFY(columnsOf(file(), tables::kAppUsageDaily).contains(QStringLiteral("updated_at")));
         QCOMPARE(file().rows(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'index') "
                                             "ORDER BY name")),
-                 (QStringList{QStringLiteral("index|app_usage_daily_unique"), QStringLiteral("trigger|zlecenie_ad"),
-                              QStringLiteral("trigger|zlecenie_ai"), QStringLiteral("trigger|zlecenie_au")}));
+                 (QStringList{QStringLiteral("index|app_usage_daily_unique"),
+                              QStringLiteral("index|sesje_poprawkowe_by_order"),
+                              QStringLiteral("index|sesje_pracy_by_order"), QStringLiteral("trigger|zlecenie_ad"),
+                              QStringLiteral("trigger|zlecenie_ai"), QStringLiteral("trigger|zlecenie_au"),
+                              QStringLiteral("index|zlecenie_by_client")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -153,6 +159,23 @@ private slots:
         closeConnection();
         await(helper().database());
         QCOMPARE(file().rows(kSchemaQuery), afterFirst);
+    }
+
+    void fileWithoutQueryIndexes_gainsThemAtTheNextOpen()
+    {
+        const QString indexes = QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND "
+                                               "name NOT LIKE 'sqlite_%' ORDER BY name");
+        closeConnection();
+        file().exec(QStringLiteral("DROP INDEX zlecenie_by_client; DROP INDEX sesje_pracy_by_order; "
+                                   "DROP INDEX sesje_poprawkowe_by_order"));
+        QCOMPARE(file().rows(indexes), QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily")});
+
+        await(helper().database());
+        QCOMPARE(file().rows(indexes), (QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily"),
+                                                    QStringLiteral("sesje_poprawkowe_by_order|sesje_poprawkowe"),
+                                                    QStringLiteral("sesje_pracy_by_order|sesje_pracy"),
+                                                    QStringLiteral("zlecenie_by_client|zlecenie")}));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
     }
 
     void unopenableFile_failsAndIsTriedAgain()

@@ -1,10 +1,12 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
 #include "app/data/stores/order_queries.h"
 #include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace quorvel;
@@ -31,6 +33,40 @@ QStringList sortedIds(const QVariant &joined)
 QDateTime at(int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
+}
+
+// The order list as it was read before it took the page's orders first: everything joined and
+// grouped, then sorted and cut. Orders of one date came in the order of its plan, which on a file
+// without the query indexes was by id.
+QString formerPageSql(bool withRange)
+{
+    return QStringLiteral("SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
+                          "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, "
+                          "z.numer_zlecenia, z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, "
+                          "z.to_accept, z.included_in_statement, GROUP_CONCAT(DISTINCT sp.id) AS correctionSessions, "
+                          "GROUP_CONCAT(DISTINCT s.id) AS workSessions "
+                          "FROM zlecenie z INNER JOIN klient k ON z.klient_id = k.id "
+                          "LEFT JOIN sesje_poprawkowe sp ON sp.zlecenie_id = z.id "
+                          "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
+                          "WHERE z.klient_id = ? AND z.is_deleted = 0") +
+           (withRange ? QStringLiteral(" AND z.data_zlecenia BETWEEN ? AND ?") : QString()) +
+           QStringLiteral(" GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?");
+}
+
+// The client's orders as the search read them before.
+QString formerSearchSql(bool withRange)
+{
+    return QStringLiteral("SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0") +
+           (withRange ? QStringLiteral(" AND data_zlecenia BETWEEN ? AND ?") : QString()) +
+           QStringLiteral(" ORDER BY data_zlecenia DESC");
+}
+
+QVariantList clientAndRange(qint64 clientId, const QDateTime &start, const QDateTime &end)
+{
+    QVariantList args{clientId};
+    if (start.isValid())
+        args << start.toString(Qt::ISODateWithMs) << end.date().toString(Qt::ISODate) + QStringLiteral("T23:59:59.999");
+    return args;
 }
 } // namespace
 
@@ -69,6 +105,51 @@ class TestOrderQueries : public QObject {
                         .arg(id)
                         .arg(orderId)
                         .arg(date));
+    }
+
+    // A register of a few hundred orders: of a client, of a hidden client and of a client whose row
+    // is missing; a dozen dates, so that many orders share one, a few orders without a date, some
+    // deleted; sessions of both kinds added in no order of their orders.
+    void addRegister()
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa, is_hidden) VALUES (2, 'Ukryty', 1)"));
+        QRandomGenerator random(20240301);
+        QStringList script(QStringLiteral("BEGIN"));
+        const QList<int> clients{1, 1, 2, 9};
+        for (int id = 1; id <= 400; ++id) {
+            const QString date = random.bounded(40) == 0 ? QStringLiteral("NULL")
+                                                         : QStringLiteral("'2024-03-%1T%2:00:00.000'")
+                                                               .arg(1 + random.bounded(6), 2, 10, QLatin1Char('0'))
+                                                               .arg(random.bounded(2) == 0 ? 10 : 15);
+            script << QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, numer_zlecenia, "
+                                     "opis_zlecenia, is_deleted, is_finish, total_cost) "
+                                     "VALUES (%1, %2, %3, %1, 'Plakat %1', %4, %5, %1 * 1.5)")
+                          .arg(id)
+                          .arg(clients.at(random.bounded(clients.size())))
+                          .arg(date)
+                          .arg(random.bounded(8) == 0 ? 1 : 0)
+                          .arg(random.bounded(4) == 0 ? 1 : 0);
+        }
+        for (int session = 0; session < 700; ++session)
+            script << QStringLiteral("INSERT INTO %1 (zlecenie_id) VALUES (%2)")
+                          .arg(random.bounded(2) == 0 ? QStringLiteral("sesje_pracy")
+                                                      : QStringLiteral("sesje_poprawkowe"))
+                          .arg(1 + random.bounded(400));
+        script << QStringLiteral("COMMIT");
+        file().exec(script.join(QStringLiteral(";\n")));
+    }
+
+    // A copy of the file as files were before the query indexes.
+    std::shared_ptr<engine::Database> copyWithoutQueryIndexes()
+    {
+        const QString path = m_folder + QStringLiteral("/without_indexes.db");
+        file().exec(QStringLiteral("VACUUM INTO '%1'").arg(path));
+        SqliteFile(path).exec(QStringLiteral("DROP INDEX %1; DROP INDEX %2; DROP INDEX %3")
+                                  .arg(tables::kOrderByClientIndex, tables::kWorkSessionsByOrderIndex,
+                                       tables::kCorrectionSessionsByOrderIndex));
+        engine::OpenOptions options;
+        options.version = tables::kVersion;
+        return await(engine::Database::open(path, options));
     }
 
 private slots:
@@ -129,6 +210,50 @@ private slots:
         QVERIFY(await(queries().getWorkSessionsForOrders({})).isEmpty());
         QCOMPARE(await(queries().getCorrectionSessions(7)).size(), 2);
         QVERIFY(await(queries().getWorkSessions(8)).isEmpty());
+    }
+
+    void paging_givesTheRowsAndOrderOfTheFormerQuery_data()
+    {
+        QTest::addColumn<qint64>("clientId");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("all orders") << qint64(1) << QDateTime() << QDateTime() << true;
+        QTest::newRow("hidden client") << qint64(2) << QDateTime() << QDateTime() << true;
+        QTest::newRow("range ending at 10:00") << qint64(1) << at(2, 0) << at(4, 10) << true;
+        QTest::newRow("range starting at 12:00") << qint64(1) << at(2, 12) << at(5, 0) << true;
+        QTest::newRow("client row missing") << qint64(9) << QDateTime() << QDateTime() << false;
+    }
+
+    void paging_givesTheRowsAndOrderOfTheFormerQuery()
+    {
+        QFETCH(qint64, clientId);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(bool, listed);
+        addRegister();
+        const auto former = copyWithoutQueryIndexes();
+        const bool withRange = start.isValid();
+        const std::optional<OrderQueries::DateRange> range =
+            withRange ? std::optional(OrderQueries::DateRange{start, end}) : std::nullopt;
+
+        int rows = 0;
+        for (int page = 0;; ++page) {
+            const QVariantList args = clientAndRange(clientId, start, end) << 50 << page * 50;
+            const engine::Rows expected = await(former->rawQuery(formerPageSql(withRange), args));
+            const engine::Rows actual = await(queries().getOrdersByClientIdPaginated(clientId, page, range));
+            QCOMPARE(column(actual, QStringLiteral("id")), column(expected, QStringLiteral("id")));
+            QCOMPARE(actual, expected);
+            rows += actual.size();
+            if (expected.isEmpty())
+                break;
+        }
+        QCOMPARE(rows > 0, listed);
+
+        const engine::Rows expected =
+            await(former->rawQuery(formerSearchSql(withRange), clientAndRange(clientId, start, end)));
+        QCOMPARE(await(queries().searchOrders(clientId, QString(), range)), expected);
+        await(former->close());
     }
 
     void range_includesTheWholeLastDay()
