@@ -37,7 +37,7 @@ QString pendingPageTitle(int index)
     case BottomSheetNotifier::kAdvancedStatistics:
         return s.advanced_stats_title();
     default:
-        return QString(); // the correction page and page 3 are empty boxes
+        return QString(); // page 3 is an empty box
     }
 }
 

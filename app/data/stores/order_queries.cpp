@@ -84,6 +84,13 @@ QStringList shortOrderColumns()
     return QStringList() << o::kId << o::kNumber << o::kDescription;
 }
 
+engine::QueryOptions allOrderFolders()
+{
+    engine::QueryOptions options;
+    options.columns = QStringList() << o::kId << o::kFolderPath << o::kIsFinish << o::kIsClosed;
+    return options;
+}
+
 engine::QueryOptions sessionsIn(const QList<qint64> &orderIds)
 {
     QStringList marks;
@@ -92,7 +99,8 @@ engine::QueryOptions sessionsIn(const QList<qint64> &orderIds)
         marks << QStringLiteral("?");
         options.whereArgs << id;
     }
-    options.where = session_columns::kOrderId + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    options.where =
+        session_columns::kOrderId + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     return options;
 }
 
@@ -288,6 +296,12 @@ QCoro::Task<engine::Rows> OrderQueries::getOrdersForClient(qint64 clientId)
 {
     auto db = co_await m_database();
     co_return co_await db->query(tables::kOrder, clientsOrders(clientId, std::nullopt, shortOrderColumns()));
+}
+
+QCoro::Task<engine::Rows> OrderQueries::getAllOrderFolders()
+{
+    auto db = co_await m_database();
+    co_return co_await db->query(tables::kOrder, allOrderFolders());
 }
 
 QCoro::Task<engine::Row> OrderQueries::getClientNameByOrderId(qint64 orderId)

@@ -15,8 +15,8 @@ namespace quorvel::app {
 // The reading queries over orders and their sessions: the paged order list of a client with its
 // count, the in-memory search, the sessions of one or many orders, the oldest order date, the short
 // order list of a client and the lookups of the PDF statements. None of them writes.
-// Soft-deleted orders are left out everywhere except in getOldestOrderDate. Database errors reach
-// the caller; the lookups answer fallback values when rows are missing.
+// Soft-deleted orders are left out everywhere except in getOldestOrderDate and getAllOrderFolders.
+// Database errors reach the caller; the lookups answer fallback values when rows are missing.
 class OrderQueries {
 public:
     using DatabaseProvider = std::function<QCoro::Task<std::shared_ptr<engine::Database>>()>;
@@ -64,6 +64,9 @@ public:
     QCoro::Task<QDateTime> getOldestOrderDate();
     // id, numer_zlecenia and opis_zlecenia of the client's orders, newest first (by id within a date).
     QCoro::Task<engine::Rows> getOrdersForClient(qint64 clientId);
+    // id, sciezka_katalogu, is_finish and is_closed of every order, deleted ones included, in the order the table
+    // gives them: what the archive check looks at.
+    QCoro::Task<engine::Rows> getAllOrderFolders();
 
     // nazwa, directory_path and is_deleted of the order's client and the order; without a row
     // {nazwa: "Nieznany klient", is_deleted: 0}.

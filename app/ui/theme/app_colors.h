@@ -43,6 +43,8 @@ public:
     static QColor menuBorder() { return QColor::fromRgba(0xFF3C3E44); }
     static QColor menuSeparator() { return QColor::fromRgba(0x14FFFFFF); }
     static QColor menuShadow() { return QColor::fromRgba(0x6E000000); }
+    // The track of a progress bar on a dark card, below the primary colour's fill.
+    static QColor progressTrack() { return QColor::fromRgba(0xFF424242); }
     // A row tile of a list in a dialog, and the outline of its unticked box.
     static QColor tileBackground() { return QColor::fromRgba(0xFF24272D); }
     static QColor checkBoxBorder() { return QColor::fromRgba(0xB4FFFFFF); }

@@ -342,6 +342,22 @@ private slots:
                                                         QStringLiteral("opis_zlecenia")}));
     }
 
+    void allOrderFolders_takesEveryOrderDeletedOnesToo()
+    {
+        addOrder(1, 1, QStringLiteral("2024-03-01T10:00:00.000"));
+        addOrder(2, 1, QStringLiteral("2024-03-02T10:00:00.000"), 2, QStringLiteral("x"), QStringLiteral("y"), 1);
+        addOrder(3, 2, QStringLiteral("2024-03-03T10:00:00.000")); // client row missing: still taken
+        file().exec(QStringLiteral("UPDATE zlecenie SET sciezka_katalogu = '/o/' || id, is_finish = 1, is_closed = 1 "
+                                   "WHERE id = 2"));
+
+        const engine::Rows rows = await(queries().getAllOrderFolders());
+        QCOMPARE(column(rows, QStringLiteral("id")), (QStringList{"1", "2", "3"}));
+        QCOMPARE(rows.at(1).keys(), (QStringList{"id", "is_closed", "is_finish", "sciezka_katalogu"}));
+        QCOMPARE(rows.at(1).value(QStringLiteral("sciezka_katalogu")).toString(), QStringLiteral("/o/2"));
+        QCOMPARE(rows.at(1).value(QStringLiteral("is_finish")).toInt(), 1);
+        QVERIFY(rows.at(0).value(QStringLiteral("sciezka_katalogu")).isNull());
+    }
+
     void oldestOrderDate_withoutOrders()
     {
         QCOMPARE(await(queries().getOldestOrderDate()), QDateTime(QDate(2023, 5, 16), QTime(0, 0)));
