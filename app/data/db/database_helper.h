@@ -12,6 +12,7 @@
 #include "app/data/stores/order_queries.h"
 #include "app/data/stores/order_store.h"
 #include "app/data/stores/session_store.h"
+#include "app/data/stores/statistics_queries.h"
 #include "engine/db/database.h"
 
 #include <QString>
@@ -52,12 +53,13 @@ public:
 
     // The settings table and the user's company row, with the settings cache.
     SettingsStore &settings() { return m_settings; }
-    // The operations on clients and orderers, orders, sessions with their pricing, and the reading
-    // queries over orders, each on this helper's connection.
+    // The operations on clients and orderers, orders, sessions with their pricing, the reading queries
+    // over orders and the statistics, each on this helper's connection.
     ClientStore &clients() { return m_clients; }
     OrderStore &orders() { return m_orders; }
     SessionStore &sessions() { return m_sessions; }
     OrderQueries &orderQueries() { return m_orderQueries; }
+    StatisticsQueries &statistics() { return m_statistics; }
 
     // Backups: writing them (daily and on demand), the start-up check that restores a damaged
     // database, and the import of a backup or another database file.
@@ -85,6 +87,7 @@ private:
     OrderStore m_orders;
     SessionStore m_sessions;
     OrderQueries m_orderQueries;
+    StatisticsQueries m_statistics;
     BackupService m_backups;
     DailyBackupScheduler m_scheduler;
     DatabaseRestorer m_restorer;
