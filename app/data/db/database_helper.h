@@ -14,6 +14,7 @@
 #include "app/data/stores/order_queries.h"
 #include "app/data/stores/order_store.h"
 #include "app/data/stores/session_store.h"
+#include "app/data/stores/statistics_queries.h"
 #include "engine/db/database.h"
 
 #include <QString>
@@ -54,8 +55,8 @@ public:
 
     // The settings table and the user's company row, with the settings cache.
     SettingsStore &settings() { return m_settings; }
-    // The operations on clients and orderers, orders, sessions with their pricing, and the reading
-    // queries over orders, each on this helper's connection.
+    // The operations on clients and orderers, orders, sessions with their pricing, the reading queries
+    // over orders and the statistics, each on this helper's connection.
     ClientStore &clients() { return m_clients; }
     OrderStore &orders() { return m_orders; }
     SessionStore &sessions() { return m_sessions; }
@@ -64,6 +65,8 @@ public:
     DeadlineQueries &deadlineQueries() { return m_deadlineQueries; }
     // Seconds per day, application and order, written by the usage sampler.
     AppUsageStore &appUsage() { return m_appUsage; }
+    // The dashboard's figures and the monthly archive's.
+    StatisticsQueries &statistics() { return m_statistics; }
 
     // Backups: writing them (daily and on demand), the start-up check that restores a damaged
     // database, and the import of a backup or another database file.
@@ -93,6 +96,7 @@ private:
     OrderQueries m_orderQueries;
     DeadlineQueries m_deadlineQueries;
     AppUsageStore m_appUsage;
+    StatisticsQueries m_statistics;
     BackupService m_backups;
     DailyBackupScheduler m_scheduler;
     DatabaseRestorer m_restorer;

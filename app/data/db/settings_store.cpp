@@ -2,6 +2,7 @@
 
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
+#include "app/data/stores/user_columns.h"
 
 namespace quorvel::app {
 
@@ -41,11 +42,11 @@ engine::Row valueRow(const QString &value)
 engine::Row userRow(const QString &companyName, const QString &address, const QString &nip, const QString &logoPath,
                     double monthlyRevenueGoal)
 {
-    return {{QStringLiteral("company_name"), companyName},
-            {QStringLiteral("address"), address},
-            {QStringLiteral("nip"), nip},
-            {QStringLiteral("logo_path"), logoPath},
-            {QStringLiteral("monthly_revenue_goal"), monthlyRevenueGoal}};
+    return {{user_columns::kCompanyName, companyName},
+            {user_columns::kAddress, address},
+            {user_columns::kNip, nip},
+            {user_columns::kLogoPath, logoPath},
+            {user_columns::kMonthlyRevenueGoal, monthlyRevenueGoal}};
 }
 } // namespace
 
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<engine::Row>> SettingsStore::getUser()
 {
     auto db = co_await m_database();
     engine::QueryOptions firstRow;
-    firstRow.orderBy = QStringLiteral("id");
+    firstRow.orderBy = user_columns::kId;
     firstRow.limit = 1;
     const engine::Rows rows = co_await db->query(tables::kUser, firstRow);
     if (rows.isEmpty())
@@ -140,7 +141,7 @@ QCoro::Task<> SettingsStore::insertOrUpdateUser(QString companyName, QString add
     const std::optional<engine::Row> first = co_await getUser();
     if (first)
         co_await db->update(tables::kUser, values, QStringLiteral("id = ?"),
-                            QVariantList() << first->value(QStringLiteral("id")));
+                            QVariantList() << first->value(user_columns::kId));
     else
         co_await db->insert(tables::kUser, values);
 }

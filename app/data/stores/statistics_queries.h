@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/db/database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel::app {
+
+// The figures of the statistics dashboard and of the monthly archive: order counts, revenue against the
+// monthly goal, average order value, the most frequent and most profitable client, new clients, late
+// orders, the day-by-day revenue and order series, the orders not yet in a statement and the date the
+// archive starts from. They only read.
+//
+// Counted orders are those not deleted whose client row exists and is not hidden; an order belongs to the
+// local day of its data_zlecenia. Periods are whole local days, both ends included, compared with the date
+// part the database reads from the stored text (a text it cannot read belongs to no period). "Today" is the
+// date of engine::Clock. Nothing is caught: a database error or a goal that is not a number reaches the
+// caller.
+class StatisticsQueries {
+public:
+    using DatabaseProvider = std::function<QCoro::Task<std::shared_ptr<engine::Database>>()>;
+
+    // Local days from `first` to `last`, both included.
+    struct DayRange {
+        QDate first;
+        QDate last;
+    };
+
+    explicit StatisticsQueries(DatabaseProvider database);
+
+    // The days of a named period (statistics_keys) on `today`: the current week from its Monday, the
+    // current month from its first day, each up to today; the whole previous month; any other text from
+    // 1 January 2000 to today.
+    static DayRange periodDays(const QString &period, const QDate &today);
+    // The calendar month that holds `day`.
+    static DayRange monthDays(const QDate &day);
+
+    // The statements behind the statistics, for the bench to run the same SQL without the data layer.
+    // The ranged ones bind rangeValues(days) ("yyyy-MM-dd" texts of the first day, the last day and the day after
+    // it), in that order.
+    static QStringList rangeValues(const DayRange &days);
+    // The counted orders of the range grouped three ways, one row per group, columns kind, key, name,
+    // order_count, costed, revenue: "client" rows (key the client id, name its name; count, costed count and
+    // revenue of its orders), "day" rows (key the "yyyy-MM-dd" day; count, costed count and revenue), and one
+    // "late" row (count: orders sent for acceptance in the range after their deadline). Rows by kind and key.
+    static QString periodSql();
+    // Visible clients created in the range.
+    static QString newClientsSql();
+    // The monthly revenue goal of the first user row; binds nothing.
+    static QString goalSql();
+
+    // The statistics of a named period (statistics_keys::kCurrentWeek, ...), under the keys of
+    // statistics_keys from kNewOrders to kNewClients. A goal that is absent, zero or below counts as no
+    // goal (1), so the percentage is always a finite number.
+    QCoro::Task<QVariantMap> getStatistics(QString period);
+    // The statistics of the calendar month that holds the date, without series and late orders.
+    QCoro::Task<QVariantMap> getMonthlyStatisticsFor(QDateTime date);
+    // The earlier of the first order date (deleted orders and hidden clients included) and the first
+    // client creation time; nothing when neither exists. A stored time that is not ISO-8601 throws.
+    QCoro::Task<std::optional<QDateTime>> getFirstOrderDate();
+    // Counted orders of any date not yet included in a statement.
+    QCoro::Task<int> getNotIncludedOrdersCount();
+
+private:
+    QCoro::Task<QVariantMap> statisticsOf(DayRange days, bool withSeries);
+
+    DatabaseProvider m_database;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,422 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/stores/statistics_keys.h"
+#include "app/data/stores/statistics_queries.h"
+#include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QPointF>
+#include <QTest>
+
+#include <cmath>
+#include <ctime>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::SqliteFile;
+namespace keys = quorvel::app::statistics_keys;
+
+namespace {
+QDateTime at(int year, int month, int day, int hour = 12, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+// A stored time text as the program writes it (local time, no offset).
+QString stored(const QDateTime &time)
+{
+    return time.toString(Qt::ISODateWithMs);
+}
+
+QString lastMillisecondOf(const QDate &day)
+{
+    return stored(QDateTime(day, QTime(23, 59, 59, 999)));
+}
+
+QString midnightOf(const QDate &day)
+{
+    return stored(QDateTime(day, QTime(0, 0)));
+}
+
+// Chart points as "x:y", x being the epoch milliseconds.
+QStringList points(const QVariant &series)
+{
+    QStringList texts;
+    for (const QVariant &point : series.toList())
+        texts << QStringLiteral("%1:%2").arg(qint64(point.toPointF().x())).arg(point.toPointF().y());
+    return texts;
+}
+
+qint64 utcMs(const char *iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+} // namespace
+
+class TestStatisticsQueries : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_folder;
+    tests::ManualClock m_clock;
+
+    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    static StatisticsQueries &statistics() { return DatabaseHelper::instance().statistics(); }
+
+    void addClient(qint64 id, const QString &name, const QString &createdAt = QString(), int hidden = 0)
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES (%1, '%2', %3, %4)")
+                        .arg(id)
+                        .arg(name, createdAt.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + createdAt + '\'')
+                        .arg(hidden));
+    }
+    // cost: a number or "NULL".
+    void addOrder(qint64 id, qint64 clientId, const QString &date, const QString &cost = QStringLiteral("100"),
+                  int deleted = 0)
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted) "
+                                   "VALUES (%1, %2, '%3', %4, %5)")
+                        .arg(id)
+                        .arg(clientId)
+                        .arg(date, cost)
+                        .arg(deleted));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A zone with clock changes: the last Sundays of March and October are 23 and 25 hours long.
+        qputenv("TZ", "Europe/Warsaw");
+        tzset();
+        QCOMPARE(at(2025, 10, 25).offsetFromUtc(), 7200);
+        QCOMPARE(at(2025, 10, 27).offsetFromUtc(), 3600);
+        engine::Clock::setInstance(&m_clock);
+    }
+
+    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
+
+    void init()
+    {
+        m_folder = QDir::tempPath() + QStringLiteral("/statistics%1").arg(++m_counter);
+        DatabaseHelper::instance().resetForTests();
+        DatabaseHelper::instance().setDatabasePath(m_folder);
+        await(DatabaseHelper::instance().database());
+        m_clock.m_now = at(2024, 3, 15);
+    }
+
+    // Orders, late orders and new clients on both sides of each end of the period: two of each are inside.
+    void period_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("week on a Monday: that day")
+            << keys::kCurrentWeek << at(2024, 3, 4, 9) << QDate(2024, 3, 4) << QDate(2024, 3, 4);
+        QTest::newRow("week on a Sunday: seven days")
+            << keys::kCurrentWeek << at(2024, 3, 10, 18) << QDate(2024, 3, 4) << QDate(2024, 3, 10);
+        QTest::newRow("week over the March clock change")
+            << keys::kCurrentWeek << at(2025, 3, 30, 23, 30) << QDate(2025, 3, 24) << QDate(2025, 3, 30);
+        QTest::newRow("week over the October clock change")
+            << keys::kCurrentWeek << at(2025, 10, 26, 23, 30) << QDate(2025, 10, 20) << QDate(2025, 10, 26);
+        QTest::newRow("current month") << keys::kCurrentMonth << at(2024, 3, 15) << QDate(2024, 3, 1)
+                                       << QDate(2024, 3, 15);
+        QTest::newRow("previous month in January")
+            << keys::kPreviousMonth << at(2024, 1, 10) << QDate(2023, 12, 1) << QDate(2023, 12, 31);
+        QTest::newRow("previous month, leap February")
+            << keys::kPreviousMonth << at(2024, 3, 31, 23, 30) << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+        QTest::newRow("all time") << keys::kAllTime << at(2024, 3, 15) << QDate(2000, 1, 1) << QDate(2024, 3, 15);
+        QTest::newRow("any other text") << QStringLiteral("Tydzień") << at(2024, 3, 15) << QDate(2000, 1, 1)
+                                        << QDate(2024, 3, 15);
+    }
+
+    void period()
+    {
+        QFETCH(QString, period);
+        QFETCH(QDateTime, now);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        m_clock.m_now = now;
+        const QStringList times{lastMillisecondOf(first.addDays(-1)), midnightOf(first), lastMillisecondOf(last),
+                                midnightOf(last.addDays(1))};
+        for (int i = 0; i < times.size(); ++i) {
+            addClient(i + 1, QStringLiteral("Client %1").arg(i), times[i]);
+            addOrder(i + 1, i + 1, times[i]);
+            // Sent for acceptance at that time, a day after the deadline; ordered long before.
+            file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, deadline, last_deadline, "
+                                       "to_accept_date) VALUES (%1, %2, '1999-01-01T00:00:00.000', '%3', '%3', '%4')")
+                            .arg(100 + i)
+                            .arg(i + 1)
+                            .arg(stored(QDateTime::fromString(times[i], Qt::ISODateWithMs).addDays(-1)), times[i]));
+        }
+
+        const QVariantMap figures = await(statistics().getStatistics(period));
+        QCOMPARE(figures.value(keys::kNewOrders).toInt(), 2);
+        QCOMPARE(figures.value(keys::kNewClients).toInt(), 2);
+        QCOMPARE(figures.value(keys::kLateOrdersCount).toInt(), 2);
+    }
+
+    // Only orders that are not deleted, of a client row that exists and is not hidden, count.
+    void countedOrders_leaveOutHiddenClientsAndDeletedOrders()
+    {
+        const QString march = stored(at(2024, 3, 2));
+        addClient(1, QStringLiteral("Atelier"), march);
+        addClient(2, QStringLiteral("Bistro"), march);
+        addClient(3, QStringLiteral("Cukiernia"), march, 1);
+        addOrder(1, 1, march);
+        addOrder(2, 1, march);
+        addOrder(3, 1, march);
+        addOrder(4, 2, march, QStringLiteral("500"));
+        addOrder(5, 3, march, QStringLiteral("1000"));    // hidden client
+        addOrder(6, 1, march, QStringLiteral("1000"), 1); // deleted
+        addOrder(7, 9, march, QStringLiteral("1000"));    // no client row
+        file().exec(QStringLiteral("UPDATE zlecenie SET deadline = '2024-03-01T12:00:00.000', "
+                                   "to_accept_date = '2024-03-02T12:00:00.000', included_in_statement = 0; "
+                                   "UPDATE zlecenie SET included_in_statement = 1 WHERE id = 2; "
+                                   "UPDATE zlecenie SET included_in_statement = NULL WHERE id = 3"));
+        addOrder(8, 1, QStringLiteral("2024-03-05 rano")); // a date the database cannot read: in no period
+
+        const QVariantMap figures = await(statistics().getStatistics(keys::kCurrentMonth));
+        QCOMPARE(figures.value(keys::kNewOrders).toInt(), 4);
+        QCOMPARE(figures.value(keys::kRevenueAmount).toDouble(), 800.0);
+        QCOMPARE(figures.value(keys::kAverageOrderValue).toDouble(), 200.0);
+        QCOMPARE(figures.value(keys::kMostFrequentClient).toString(), QStringLiteral("Atelier"));
+        QCOMPARE(figures.value(keys::kMostFrequentClientId).toLongLong(), 1);
+        QCOMPARE(figures.value(keys::kMostProfitableClient).toString(), QStringLiteral("Bistro"));
+        QCOMPARE(figures.value(keys::kMostProfitableClientId).toLongLong(), 2);
+        QCOMPARE(figures.value(keys::kLateOrdersCount).toInt(), 4);
+        QCOMPARE(figures.value(keys::kNewClients).toInt(), 2);
+        QCOMPARE(await(statistics().getNotIncludedOrdersCount()), 4); // 1, 3, 4 and 8, of any date
+        QVariantMap month = figures;
+        month.remove(keys::kRevenue);
+        month.remove(keys::kOrders);
+        month.remove(keys::kLateOrdersCount);
+        QCOMPARE(await(statistics().getMonthlyStatisticsFor(at(2024, 3, 31))), month);
+    }
+
+    void periodWithoutOrders_givesNeutralFigures()
+    {
+        addClient(1, QStringLiteral("Atelier"), stored(at(2024, 3, 2)));
+        addOrder(1, 1, stored(at(2024, 3, 2)));
+
+        const QVariantMap figures = await(statistics().getStatistics(keys::kPreviousMonth));
+        QCOMPARE(figures.keys().size(), 12);
+        QCOMPARE(figures.value(keys::kNewOrders), QVariant(0));
+        QCOMPARE(figures.value(keys::kAverageOrderValue), QVariant(0.0));
+        QCOMPARE(figures.value(keys::kRevenueAmount), QVariant(0.0));
+        QCOMPARE(figures.value(keys::kRevenuePercent), QVariant(0.0));
+        QCOMPARE(figures.value(keys::kMostFrequentClient), QVariant(keys::kNotAvailable));
+        QCOMPARE(figures.value(keys::kMostProfitableClient), QVariant(keys::kNotAvailable));
+        QVERIFY(figures.contains(keys::kMostFrequentClientId) && figures.value(keys::kMostFrequentClientId).isNull());
+        QVERIFY(figures.contains(keys::kMostProfitableClientId) &&
+                figures.value(keys::kMostProfitableClientId).isNull());
+        QCOMPARE(figures.value(keys::kRevenue).toList().size(), 0);
+        QCOMPARE(figures.value(keys::kOrders).toList().size(), 0);
+        QCOMPARE(figures.value(keys::kLateOrdersCount), QVariant(0));
+        QCOMPARE(figures.value(keys::kNewClients), QVariant(0));
+
+        const QVariantMap monthly = await(statistics().getMonthlyStatisticsFor(at(2024, 2, 10)));
+        QCOMPARE(monthly.keys(),
+                 (QStringList{keys::kAverageOrderValue, keys::kMostFrequentClient, keys::kMostFrequentClientId,
+                              keys::kMostProfitableClient, keys::kMostProfitableClientId, keys::kNewClients,
+                              keys::kNewOrders, keys::kRevenueAmount, keys::kRevenuePercent}));
+    }
+
+    // The goal of the first user row; none, NULL, zero or below is no goal (1), never a division by zero.
+    void goal_data()
+    {
+        QTest::addColumn<QStringList>("goals"); // of the user rows, in storage order
+        QTest::addColumn<QString>("revenue");
+        QTest::addColumn<double>("percent");
+        QTest::newRow("no user row") << QStringList() << QStringLiteral("1500") << 150000.0;
+        QTest::newRow("goal not set") << QStringList{"NULL"} << QStringLiteral("1500") << 150000.0;
+        QTest::newRow("goal 1000") << QStringList{"1000"} << QStringLiteral("1500") << 150.0;
+        QTest::newRow("first row only") << QStringList{"2000", "10"} << QStringLiteral("1500") << 75.0;
+        QTest::newRow("goal 0") << QStringList{"0"} << QStringLiteral("1500") << 150000.0;
+        QTest::newRow("goal 0, no revenue") << QStringList{"0"} << QStringLiteral("0") << 0.0;
+        QTest::newRow("goal below 0") << QStringList{"-500"} << QStringLiteral("1500") << 150000.0;
+    }
+
+    void goal()
+    {
+        QFETCH(QStringList, goals);
+        QFETCH(QString, revenue);
+        QFETCH(double, percent);
+        for (const QString &goal : goals)
+            file().exec(
+                QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', %1)").arg(goal));
+        addClient(1, QStringLiteral("Atelier"));
+        addOrder(1, 1, stored(at(2024, 3, 2)), revenue);
+
+        const double current =
+            await(statistics().getStatistics(keys::kCurrentMonth)).value(keys::kRevenuePercent).toDouble();
+        const double monthly =
+            await(statistics().getMonthlyStatisticsFor(at(2024, 3, 2))).value(keys::kRevenuePercent).toDouble();
+        QVERIFY(std::isfinite(current) && std::isfinite(monthly));
+        QCOMPARE(current, percent);
+        QCOMPARE(monthly, percent);
+    }
+
+    void goal_thatIsNoNumberFails()
+    {
+        file().exec(QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', 'dużo')"));
+        QVERIFY_THROWS_EXCEPTION(engine::DatabaseError, await(statistics().getStatistics(keys::kCurrentMonth)));
+    }
+
+    // Late goes by the day the order was sent for acceptance, against its last deadline, else its deadline,
+    // both as date-times. The period is March 2024 up to the 15th.
+    void lateOrders_data()
+    {
+        QTest::addColumn<QString>("orderDate");
+        QTest::addColumn<QString>("deadline");
+        QTest::addColumn<QString>("lastDeadline");
+        QTest::addColumn<QString>("sentAt");
+        QTest::addColumn<int>("late");
+        const QString march = QStringLiteral("'2024-03-01T10:00:00.000'");
+        QTest::newRow("after its deadline")
+            << march << QStringLiteral("'2024-03-05T12:00:00.000'") << QStringLiteral("'2024-03-05T12:00:00.000'")
+            << QStringLiteral("'2024-03-06T10:00:00.000'") << 1;
+        QTest::newRow("deadline removed later")
+            << march << QStringLiteral("NULL") << QStringLiteral("'2024-03-05T12:00:00.000'")
+            << QStringLiteral("'2024-03-06T10:00:00.000'") << 1;
+        QTest::newRow("last deadline before the deadline")
+            << march << QStringLiteral("'2024-03-10T12:00:00.000'") << QStringLiteral("'2024-03-05T12:00:00.000'")
+            << QStringLiteral("'2024-03-06T10:00:00.000'") << 1;
+        QTest::newRow("a deadline and no last one")
+            << march << QStringLiteral("'2024-03-05T12:00:00.000'") << QStringLiteral("NULL")
+            << QStringLiteral("'2024-03-06T10:00:00.000'") << 1;
+        QTest::newRow("same day, an hour late")
+            << march << QStringLiteral("'2024-03-06T09:00:00.000'") << QStringLiteral("'2024-03-06T09:00:00.000'")
+            << QStringLiteral("'2024-03-06T10:00:00.000'") << 1;
+        QTest::newRow("on time") << march << QStringLiteral("'2024-03-07T12:00:00.000'")
+                                 << QStringLiteral("'2024-03-07T12:00:00.000'")
+                                 << QStringLiteral("'2024-03-06T10:00:00.000'") << 0;
+        QTest::newRow("no deadline") << march << QStringLiteral("NULL") << QStringLiteral("NULL")
+                                     << QStringLiteral("'2024-03-06T10:00:00.000'") << 0;
+        QTest::newRow("never sent") << march << QStringLiteral("'2024-03-05T12:00:00.000'")
+                                    << QStringLiteral("'2024-03-05T12:00:00.000'") << QStringLiteral("NULL") << 0;
+        QTest::newRow("ordered before the period, sent in it")
+            << QStringLiteral("'2024-01-10T10:00:00.000'") << QStringLiteral("'2024-02-05T12:00:00.000'")
+            << QStringLiteral("'2024-02-05T12:00:00.000'") << QStringLiteral("'2024-03-01T08:00:00.000'") << 1;
+        QTest::newRow("ordered in the period, sent before it")
+            << march << QStringLiteral("'2024-02-05T12:00:00.000'") << QStringLiteral("'2024-02-05T12:00:00.000'")
+            << QStringLiteral("'2024-02-29T08:00:00.000'") << 0;
+    }
+
+    void lateOrders()
+    {
+        QFETCH(QString, orderDate);
+        QFETCH(QString, deadline);
+        QFETCH(QString, lastDeadline);
+        QFETCH(QString, sentAt);
+        QFETCH(int, late);
+        addClient(1, QStringLiteral("Atelier"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (klient_id, data_zlecenia, deadline, last_deadline, "
+                                   "to_accept_date) VALUES (1, %1, %2, %3, %4)")
+                        .arg(orderDate, deadline, lastDeadline, sentAt));
+
+        QCOMPARE(await(statistics().getStatistics(keys::kCurrentMonth)).value(keys::kLateOrdersCount).toInt(), late);
+    }
+
+    // One point per day with orders: x the day's local midnight (UTC+1 before the clock change of 31 March,
+    // UTC+2 after it), y the running revenue or the day's count.
+    void series_cumulativeRevenueAndDailyOrders()
+    {
+        m_clock.m_now = at(2024, 4, 15);
+        addClient(1, QStringLiteral("Atelier"));
+        addOrder(1, 1, stored(at(2024, 3, 1, 9)), QStringLiteral("100"));
+        addOrder(2, 1, stored(at(2024, 3, 1, 23, 59)), QStringLiteral("50"));
+        addOrder(3, 1, stored(at(2024, 3, 3)), QStringLiteral("200"));
+        addOrder(4, 1, stored(at(2024, 3, 3)), QStringLiteral("NULL"));
+        addOrder(5, 1, stored(at(2024, 4, 1, 0, 0)), QStringLiteral("25"));
+
+        const QVariantMap figures = await(statistics().getStatistics(keys::kAllTime));
+        const qint64 first = utcMs("2024-02-29T23:00:00Z");
+        const qint64 third = utcMs("2024-03-02T23:00:00Z");
+        const qint64 april = utcMs("2024-03-31T22:00:00Z");
+        QCOMPARE(points(figures.value(keys::kRevenue)),
+                 (QStringList{QStringLiteral("%1:150").arg(first), QStringLiteral("%1:350").arg(third),
+                              QStringLiteral("%1:375").arg(april)}));
+        QCOMPARE(points(figures.value(keys::kOrders)),
+                 (QStringList{QStringLiteral("%1:2").arg(first), QStringLiteral("%1:2").arg(third),
+                              QStringLiteral("%1:1").arg(april)}));
+        QCOMPARE(figures.value(keys::kAverageOrderValue).toDouble(), 375.0 / 4);
+    }
+
+    // The calendar month of the date, its last day included and the first of the next excluded. Each order
+    // has a client created at the same time, so orders and new clients agree.
+    void monthly_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("orders");
+        QTest::newRow("March from its middle") << at(2024, 3, 15) << 2;
+        QTest::newRow("March at its last millisecond") << QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)) << 2;
+        QTest::newRow("leap February") << at(2024, 2, 1, 0) << 1;
+        QTest::newRow("December") << at(2023, 12, 31) << 1;
+        QTest::newRow("April") << at(2024, 4, 30) << 1;
+        QTest::newRow("May") << at(2024, 5, 1) << 0;
+    }
+
+    void monthly()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(int, orders);
+        const QStringList times{lastMillisecondOf(QDate(2023, 12, 31)), midnightOf(QDate(2024, 1, 1)),
+                                lastMillisecondOf(QDate(2024, 2, 29)),  midnightOf(QDate(2024, 3, 1)),
+                                lastMillisecondOf(QDate(2024, 3, 31)),  midnightOf(QDate(2024, 4, 1))};
+        for (int i = 0; i < times.size(); ++i) {
+            addClient(i + 1, QStringLiteral("Client %1").arg(i), times[i]);
+            addOrder(i + 1, i + 1, times[i]);
+        }
+
+        const QVariantMap figures = await(statistics().getMonthlyStatisticsFor(date));
+        QCOMPARE(figures.value(keys::kNewOrders).toInt(), orders);
+        QCOMPARE(figures.value(keys::kNewClients).toInt(), orders);
+        QCOMPARE(figures.value(keys::kRevenueAmount).toDouble(), 100.0 * orders);
+    }
+
+    // The earlier of the first order (deleted ones and hidden clients included) and the first client.
+    void firstOrderDate_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QDateTime>("first"); // invalid: none
+        QTest::newRow("empty database") << QString() << QDateTime();
+        QTest::newRow("a deleted order of a hidden client")
+            << QStringLiteral("INSERT INTO klient (id, nazwa, is_hidden) VALUES (1, 'A', 1);"
+                              "INSERT INTO zlecenie (klient_id, data_zlecenia, is_deleted) VALUES "
+                              "(1, '2024-03-01T10:00:00.000', 0), (1, '2023-05-02T08:15:00.000', 1)")
+            << at(2023, 5, 2, 8, 15);
+        QTest::newRow("a client before any order")
+            << QStringLiteral("INSERT INTO klient (id, nazwa, created_at) VALUES (1, 'A', '2022-01-01T09:30:00.000'), "
+                              "(2, 'B', NULL);"
+                              "INSERT INTO zlecenie (klient_id, data_zlecenia) VALUES (1, '2024-03-01T10:00:00.000')")
+            << at(2022, 1, 1, 9, 30);
+        QTest::newRow("clients only") << QStringLiteral("INSERT INTO klient (id, nazwa, created_at) VALUES "
+                                                        "(1, 'A', '2024-02-03T11:00:00.000')")
+                                      << at(2024, 2, 3, 11);
+    }
+
+    void firstOrderDate()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QDateTime, first);
+        if (!fixture.isEmpty())
+            file().exec(fixture);
+
+        const std::optional<QDateTime> found = await(statistics().getFirstOrderDate());
+        QCOMPARE(found.has_value(), first.isValid());
+        if (found)
+            QCOMPARE(*found, first);
+    }
+
+    void firstOrderDate_unreadableTimeFails()
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (klient_id, data_zlecenia) VALUES (1, 'wczoraj')"));
+        QVERIFY_THROWS_EXCEPTION(engine::DatabaseError, await(statistics().getFirstOrderDate()));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestStatisticsQueries)
+#include "tst_statistics_queries.moc"
