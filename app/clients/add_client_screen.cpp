@@ -48,6 +48,8 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kRingSize = 28;
+// The clients pages alive now: the page's drop zone leaves the stack with the last of them.
+int g_liveScreens = 0;
 
 // The page's only content until the first load has ended: a turning ring in the middle.
 class LoadingRing : public QWidget {
@@ -174,6 +176,7 @@ AddClientScreen::AddClientScreen(AppContext &context, DatabaseHelper &database, 
         m_hooks.privateTempFolder = [] { return engine::UserTempFolder::path(); };
     m_messenger = new ScaffoldMessenger(this);
     buildUi();
+    ++g_liveScreens;
     m_context.dropZones().setActive(DropZoneManager::kAddClient);
     runDetached(loadAllClients(false));
 }
@@ -182,7 +185,8 @@ AddClientScreen::~AddClientScreen()
 {
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
-    m_context.dropZones().deactivate(DropZoneManager::kAddClient);
+    if (--g_liveScreens == 0)
+        m_context.dropZones().deactivate(DropZoneManager::kAddClient);
 }
 
 void AddClientScreen::buildUi()

@@ -789,11 +789,14 @@ private slots:
         QCOMPARE(m_log.notices, QStringList{"Błąd|Nie udało się otworzyć wzoru umowy."});
     }
 
-    // The page's drop zone is on top while it is open and leaves the stack with it.
+    // The page's drop zone is on top while it is open and leaves the stack with it; a second page made and gone
+    // meanwhile does not take it away.
     void dropZone_followsThePage()
     {
         DropZoneManager::instance().setActive(DropZoneManager::kCommandCenter);
         shownScreen();
+        QVERIFY(DropZoneManager::instance().isActive(DropZoneManager::kAddClient));
+        delete new AddClientScreen(*m_context, db(), {}, m_timers.get());
         QVERIFY(DropZoneManager::instance().isActive(DropZoneManager::kAddClient));
         m_window.reset();
         QCOMPARE(DropZoneManager::instance().stack(), QStringList{DropZoneManager::kCommandCenter});
