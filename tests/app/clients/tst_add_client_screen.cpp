@@ -765,6 +765,7 @@ private slots:
         AddClientScreen *screen = shownScreen();
         ClientTile *tile = screen->tileOf(acme);
         tile->setExpanded(true);
+        settleAnimations();
         for (int round = 0; round < 2; ++round) {
             QTest::mouseClick(tile->findChild<QLabel *>(QStringLiteral("contractWord")), Qt::LeftButton);
             auto *dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("contractTemplatesDialog"));
