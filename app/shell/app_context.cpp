@@ -5,6 +5,7 @@
 #include "app/orders/deadline_alert_service.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/drop_zone_manager.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/time/chip_list.h"
@@ -114,6 +115,11 @@ ButtonStateNotifier &AppContext::buttonState()
             m_buttonState->setButtonManageable(id);
     }
     return *m_buttonState;
+}
+
+DropZoneManager &AppContext::dropZones()
+{
+    return DropZoneManager::instance();
 }
 
 } // namespace quorvel::app

@@ -14,6 +14,7 @@ class DateFormatPreferences;
 class DeadlineAlertService;
 class DeadlineNotifier;
 class DragButtonsVisibilityNotifier;
+class DropZoneManager;
 class OrderNavigationNotifier;
 class ThemeNotifier;
 class TimerService;
@@ -47,6 +48,9 @@ public:
     DragButtonsVisibilityNotifier &dragButtonsVisibility();
     // Configured at creation: ids 1, 3 and 4 left out of the "Manage Buttons" dialog, ids 0 to 9 manageable.
     ButtonStateNotifier &buttonState();
+    // The window's drop-zone stack (the process's DropZoneManager): screens with drop targets put their zone on top,
+    // ask whether it is on top, and take it off through here.
+    DropZoneManager &dropZones();
 
 private:
     DatabaseHelper &m_database;

@@ -47,4 +47,7 @@ inline const QString kLastSelectedClient = QStringLiteral("last_selected_client"
 // Text: the id of the orderer of the last created order.
 inline const QString kLastSelectedOrderer = QStringLiteral("last_selected_orderer");
 
+// Bool under this prefix followed by a client id: the client has a signed contract; absent means not.
+inline const QString kContractPrefix = QStringLiteral("umowa_");
+
 } // namespace quorvel::app::preference_keys

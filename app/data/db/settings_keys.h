@@ -17,5 +17,7 @@ inline const QString kCustomDirectories = QStringLiteral("custom_directories");
 inline const QString kOrderFolderFormat = QStringLiteral("order_folder_format");
 inline const QString kShowBadges = QStringLiteral("show_badges");
 inline const QString kLaunchAtStartup = QStringLiteral("launch_at_startup");
+// The host name of the company directory that a client's tile searches in (Polish interface); a bare host name.
+inline const QString kCompanyDirectoryHost = QStringLiteral("company_directory_host");
 
 } // namespace quorvel::app::settings_keys

@@ -23,7 +23,6 @@ namespace quorvel::app {
 
 namespace {
 const QString kDeletedSuffix = QStringLiteral("_DELETED");
-const QString kDocsFolder = QStringLiteral("_Docs");
 const QString kDefaultCatalog = QStringLiteral("Orders");
 // The fixed messages of folder creation; the callers show them as they are.
 const QString kNoAccessMessage = QStringLiteral("Brak dostępu do katalogu zamówień");
@@ -220,7 +219,7 @@ QCoro::Task<QString> FileManager::createClientDirectory(QString clientName)
 {
     co_await requireHealthyStorage();
     const QString clientFolder = co_await clientDirectoryPath(clientName);
-    const QStringList folders = QStringList() << clientFolder << join(clientFolder, kDocsFolder);
+    const QStringList folders = QStringList() << clientFolder << join(clientFolder, FileManager::kDocsFolder);
     const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
     if (outcome.fileSystemError)
         throw *outcome.fileSystemError;

@@ -20,6 +20,9 @@ class StorageHealthService;
 // catalog folder.
 class FileManager {
 public:
+    // The folder inside every client folder that holds the client's documents.
+    static inline const QString kDocsFolder = QStringLiteral("_Docs");
+
     // Reads the root, catalog name and subfolders from the settings; every folder made is checked by the probe first.
     FileManager(SettingsStore &settings, StorageHealthService &storageHealth);
 

@@ -20,6 +20,17 @@ bool onlyDotsAndBlanks(const QString &name)
             return false;
     return true;
 }
+// The device names of Windows (CON, NUL, COM1, ...), which name no folder there, with or without an extension.
+bool isReservedDeviceName(const QString &name)
+{
+    static const QStringList kDevices{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL")};
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    if (kDevices.contains(stem))
+        return true;
+    return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))) &&
+           stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
+}
 } // namespace
 
 QString PathGuard::sanitizeComponent(const QString &name)
@@ -40,7 +51,7 @@ QString PathGuard::sanitizeComponent(const QString &name)
 QString PathGuard::component(const QString &name, const QString &what)
 {
     const QString clean = sanitizeComponent(name);
-    if (onlyDotsAndBlanks(clean))
+    if (onlyDotsAndBlanks(clean) || isReservedDeviceName(clean))
         throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name));
     return clean;
 }

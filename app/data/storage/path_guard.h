@@ -6,13 +6,14 @@ namespace quorvel::app {
 
 // Turns names that users typed (clients, orderers, the catalog, custom subfolders) into folder names that stay where
 // they are put, and tells whether a path lies inside a folder. A name never reaches the disk as a separator, a drive
-// or root prefix, a control character, "." or "..".
+// or root prefix, a control character, "." or "..", or a name reserved for a device.
 class PathGuard {
 public:
     // The name as one folder name: "/", "\" and ":" become "-", control characters are dropped. Nothing is refused.
     static QString sanitizeComponent(const QString &name);
     // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is empty or only dots and blanks
-    // afterwards.
+    // afterwards, or a device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an
+    // extension), which would not make a folder when the catalog is opened there.
     static QString component(const QString &name, const QString &what);
     // A relative path of one or more folder names separated by "/" or "\": every name as by component(), empty names
     // (a leading or doubled separator) left out; joined by "/". An empty text gives the empty text.

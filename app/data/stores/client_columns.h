@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Columns of the clients table (klient) and the orderers table (osoba_zamawiajaca): strings of the
 // data contract, spelled once.
@@ -16,6 +17,10 @@ inline const QString kNip = QStringLiteral("nip");
 inline const QString kNotes = QStringLiteral("notes");
 inline const QString kIsHidden = QStringLiteral("is_hidden");
 inline const QString kCreatedAt = QStringLiteral("created_at");
+
+// The company data that a client's tile edits: the only columns that ClientStore::updateClient writes. The name (and
+// with it the folder), the visibility and the creation time have operations of their own.
+inline const QStringList kEditableColumns{kFullName, kAddress, kNip, kNotes};
 
 // osoba_zamawiajaca
 inline const QString kOrdererId = QStringLiteral("id");

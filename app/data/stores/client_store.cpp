@@ -63,6 +63,24 @@ engine::Row ordererNameRow(const QString &name)
     return {{client_columns::kOrdererName, name}};
 }
 
+// The editable columns that the row holds, with their values.
+engine::Row editableColumnsOf(const engine::Row &row)
+{
+    engine::Row values;
+    for (const QString &column : client_columns::kEditableColumns)
+        if (row.contains(column))
+            values.insert(column, row.value(column));
+    return values;
+}
+
+engine::QueryOptions newestNamed(const QString &name)
+{
+    engine::QueryOptions options =
+        firstWhere(QStringLiteral("nazwa = ?"), QVariantList() << name, QStringList() << client_columns::kId);
+    options.orderBy = QStringLiteral("id DESC");
+    return options;
+}
+
 engine::Row hiddenRow(bool hidden)
 {
     return {{client_columns::kIsHidden, hidden ? 1 : 0}};
@@ -94,6 +112,31 @@ QCoro::Task<engine::Rows> ClientStore::getClients()
 {
     auto db = co_await m_database();
     co_return co_await db->query(tables::kClient, allWhere(QStringLiteral("is_hidden = ?"), QVariantList() << 0));
+}
+
+QCoro::Task<engine::Rows> ClientStore::getAllClients()
+{
+    auto db = co_await m_database();
+    co_return co_await db->query(tables::kClient);
+}
+
+QCoro::Task<std::optional<qint64>> ClientStore::getClientIdByName(QString name)
+{
+    auto db = co_await m_database();
+    const engine::Rows rows = co_await db->query(tables::kClient, newestNamed(name));
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first().value(client_columns::kId).toLongLong();
+}
+
+QCoro::Task<int> ClientStore::updateClient(engine::Row row)
+{
+    const engine::Row values = editableColumnsOf(row);
+    const QVariant id = row.value(client_columns::kId);
+    if (values.isEmpty() || id.isNull())
+        co_return 0;
+    auto db = co_await m_database();
+    co_return co_await db->update(tables::kClient, values, kById, QVariantList() << id);
 }
 
 QCoro::Task<QString> ClientStore::getClientName(qint64 clientId)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorvel::app {
 
@@ -22,6 +23,14 @@ public:
     QCoro::Task<bool> insertClient(QString name, QString logoPath, QString directoryPath);
     // The clients that are not hidden, in storage order.
     QCoro::Task<engine::Rows> getClients();
+    // Every client, hidden ones too, with all columns, in storage order.
+    QCoro::Task<engine::Rows> getAllClients();
+    // The id of the newest client of exactly this name, or none.
+    QCoro::Task<std::optional<qint64>> getClientIdByName(QString name);
+    // Writes the editable company data (client_columns::kEditableColumns) that the row holds into the client of the
+    // row's id; other keys of the row are not written. Answers the number of rows changed (0 when the row holds no
+    // editable column or no client has that id).
+    QCoro::Task<int> updateClient(engine::Row row);
     QCoro::Task<QString> getClientName(qint64 clientId);
     QCoro::Task<> updateClientVisibility(qint64 clientId, bool hidden);
     // Soft-deleted orders count.

@@ -72,6 +72,12 @@ public:
     // The letters of a suggestion that match what was typed.
     static QColor matchHighlight() { return QColor::fromRgba(0xFF94C878); }
 
+    // The client tiles of the clients page: frame and fill of a client with a contract, and the red of a client
+    // without one (its frame at 60 %, its fill at 10 %, its warning line in full).
+    static QColor clientTileFrame() { return QColor::fromRgba(0xFFBDBDBD); }
+    static QColor clientTileFill() { return QColor::fromRgba(0x149E9E9E); } // grey at 8 %
+    static QColor contractMissing() { return QColor::fromRgba(0xFFF44336); }
+
     // The deadline picker's day grid: weekday names, days that cannot be picked (and arrows that lead nowhere),
     // the picked day's disc.
     static QColor calendarHeaderText() { return QColor::fromRgba(0xFFB0B0B0); }
@@ -89,6 +95,8 @@ public:
     static QColor snackError() { return QColor::fromRgba(0xFFB9251B); }
     static QColor snackBorder() { return white(0.036); }
     static QColor snackbarError() { return QColor::fromRgba(0xFFF44336); }
+    // A plain bottom snack bar that reports without alarm.
+    static QColor snackbarPlain() { return QColor::fromRgba(0xFF323232); }
 
     // The storage health states: fine, missing or slow, no access or no room, read-only.
     static QColor storageOk() { return QColor::fromRgba(0xFF69F0AE); }

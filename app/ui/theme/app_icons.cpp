@@ -81,6 +81,12 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("storage");
     case AppIcon::MenuBook:
         return QStringLiteral("menu_book");
+    case AppIcon::ExpandMore:
+        return QStringLiteral("expand_more");
+    case AppIcon::Warning:
+        return QStringLiteral("warning");
+    case AppIcon::OpenInNew:
+        return QStringLiteral("open_in_new");
     }
     return QString();
 }

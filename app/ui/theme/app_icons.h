@@ -43,6 +43,9 @@ enum class AppIcon {
     Check,
     Storage,
     MenuBook,
+    ExpandMore,
+    Warning,
+    OpenInNew,
 };
 
 class AppIcons {

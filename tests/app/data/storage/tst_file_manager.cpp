@@ -209,6 +209,16 @@ private slots:
                                       << ""
                                       << "Buyer"
                                       << "";
+        QTest::newRow("client a device name") << ""
+                                              << ""
+                                              << "nul.txt"
+                                              << "Buyer"
+                                              << "";
+        QTest::newRow("client beginning like a device") << ""
+                                                        << ""
+                                                        << "Console"
+                                                        << "Buyer"
+                                                        << "Orders/Console/Console.7/Buyer" + stamp;
         QTest::newRow("orderer climbing out") << ""
                                               << ""
                                               << "Acme"

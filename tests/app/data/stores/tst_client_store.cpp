@@ -64,6 +64,56 @@ private slots:
         QCOMPARE(await(m_store.getOrdererName(99)), QStringLiteral("Unknown Client"));
     }
 
+    void allClients_andTheNewestIdOfAName()
+    {
+        await(m_store.insertClient(QStringLiteral("A"), QString(), QString()));
+        await(m_store.insertClient(QStringLiteral("B"), QString(), QString()));
+        await(m_store.updateClientVisibility(1, true));
+        const engine::Rows all = await(m_store.getAllClients());
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all.first().value(QStringLiteral("is_hidden")).toInt(), 1);
+        QVERIFY(all.first().contains(QStringLiteral("created_at")));
+        // Two rows of one name can only come from outside the store; the newest is meant.
+        file().exec(QStringLiteral("INSERT INTO klient (nazwa) VALUES ('B')"));
+        QCOMPARE(await(m_store.getClientIdByName(QStringLiteral("B"))), std::optional<qint64>(3));
+        QCOMPARE(await(m_store.getClientIdByName(QStringLiteral("b"))), std::nullopt);
+    }
+
+    // Only the company data is written back from a tile's row; its other keys, known columns or not, are left.
+    void updateClient_writesOnlyTheEditableColumns_data()
+    {
+        QTest::addColumn<QVariantMap>("row");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QString>("stored"); // nazwa|directory_path|full_name|address|nip|notes|is_hidden
+        QTest::newRow("company data") << QVariantMap{{"id", 1},
+                                                     {"full_name", "Acme Sp. z o.o."},
+                                                     {"address", "Długa 1"},
+                                                     {"nip", "123"},
+                                                     {"notes", "a\nb"}}
+                                      << 1 << "A|/c|Acme Sp. z o.o.|Długa 1|123|a\nb|0";
+        QTest::newRow("other columns left") << QVariantMap{{"id", 1},
+                                                           {"nazwa", "Other"},
+                                                           {"directory_path", "/elsewhere"},
+                                                           {"is_hidden", 1},
+                                                           {"notes", "n"}}
+                                            << 1 << "A|/c||||n|0";
+        QTest::newRow("unknown keys") << QVariantMap{{"id", 1}, {"nazwa = 'x', notes", "y"}, {"kolejnosc", 3}} << 0
+                                      << "A|/c|||||0";
+        QTest::newRow("another id") << QVariantMap{{"id", 2}, {"notes", "n"}} << 0 << "A|/c|||||0";
+        QTest::newRow("no id") << QVariantMap{{"notes", "n"}} << 0 << "A|/c|||||0";
+    }
+    void updateClient_writesOnlyTheEditableColumns()
+    {
+        QFETCH(QVariantMap, row);
+        QFETCH(int, changed);
+        QFETCH(QString, stored);
+        await(m_store.insertClient(QStringLiteral("A"), QString(), QStringLiteral("/c")));
+        QCOMPARE(await(m_store.updateClient(row)), changed);
+        QCOMPARE(file().rows(QStringLiteral("SELECT nazwa, directory_path, full_name, address, nip, notes, is_hidden "
+                                            "FROM klient")),
+                 QStringList{stored});
+    }
+
     void orderFigures_countDeletedOrders_data()
     {
         QTest::addColumn<QStringList>("ratings"); // "NULL" for an order without a rating

@@ -1,0 +1,227 @@
+#include "app/clients/client_docs_drop.h"
+
+#include "app/data/storage/file_manager.h"
+#include "app/data/stores/client_columns.h"
+#include "app/l10n/s.h"
+#include "app/ui/folder_drop/drop_file_names.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QUrl>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+#include <stdexcept>
+
+namespace quorvel::app {
+
+namespace {
+const QString kUnknownClient = QStringLiteral("NIEZNANY");
+const QString kRule = QString(64, QLatin1Char('='));
+
+// What became of one item written on a worker thread: saved, skipped as empty, or failed with a reason.
+struct WriteOutcome {
+    bool saved = false;
+    QString error;
+};
+
+// Removes what stands at the target so that the new file takes its place; a link goes itself, never what it names.
+void clearTarget(const QString &target)
+{
+    const QFileInfo existing(target);
+    if (!existing.exists() && !existing.isSymLink())
+        return;
+    if (existing.isDir() && !existing.isSymLink())
+        throw std::runtime_error(QStringLiteral("A folder stands at %1").arg(target).toStdString());
+    if (!QFile::remove(target))
+        throw std::runtime_error(QStringLiteral("Cannot replace %1").arg(target).toStdString());
+}
+
+WriteOutcome writeItem(const DroppedItem &item, const QString &target)
+{
+    try {
+        if (!item.path.isEmpty() && QFileInfo(item.path).isFile()) {
+            clearTarget(target);
+            QFile source(item.path);
+            if (!source.copy(target))
+                throw std::runtime_error(source.errorString().toStdString());
+            return {true, {}};
+        }
+        QByteArray bytes;
+        if (item.bytes) {
+            bytes = *item.bytes;
+        } else {
+            QFile source(item.path);
+            if (item.path.isEmpty() || QFileInfo(item.path).isDir() || !source.open(QIODevice::ReadOnly))
+                throw std::runtime_error(QStringLiteral("Cannot read %1").arg(item.path).toStdString());
+            bytes = source.readAll();
+        }
+        if (bytes.isEmpty())
+            return {false, {}};
+        clearTarget(target);
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        return {true, {}};
+    } catch (const std::exception &error) {
+        return {false, QString::fromLocal8Bit(error.what())};
+    }
+}
+
+QFuture<WriteOutcome> writeLater(const DroppedItem &item, const QString &target)
+{
+    return QtConcurrent::run([item, target] { return writeItem(item, target); });
+}
+
+QCoro::Task<WriteOutcome> settle(QFuture<WriteOutcome> work)
+{
+    co_return co_await work;
+}
+
+QString textOf(const engine::Row &row, const QString &column)
+{
+    const QVariant value = row.value(column);
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The conflict dialog's answer turned into the path to write, or none to skip the item.
+QCoro::Task<std::optional<QString>> resolveConflict(const ClientDocsDrop::Hooks &hooks, QString docsFolder,
+                                                    QString fileName)
+{
+    if (!QFileInfo(docsFolder).isDir() || !hooks.isShown())
+        co_return std::nullopt;
+    hooks.setConflictDialogOpen(true);
+    FileConflictAnswer answer;
+    try {
+        answer = co_await hooks.askConflict(fileName);
+    } catch (...) {
+        hooks.setConflictDialogOpen(false);
+        throw;
+    }
+    hooks.setConflictDialogOpen(false);
+    if (!hooks.isShown())
+        co_return std::nullopt;
+    co_return DropFileNames::conflictTarget(docsFolder, fileName, answer);
+}
+
+// The access check of the catalog: the configured root (or the client folder without one) must be reachable.
+QCoro::Task<bool> hasAccess(const ClientDocsDrop::Hooks &hooks, QString clientFolder)
+{
+    try {
+        const QString root = co_await hooks.configuredRoot();
+        const QString accessible =
+            FileManager::startAccessingSecurityScopedResource(root.isEmpty() ? clientFolder : root);
+        co_return !accessible.isEmpty();
+    } catch (const std::exception &error) {
+        qInfo().noquote() << "[DROP] Warning: Problem z uprawnieniami Security Scope:" << error.what();
+        co_return false;
+    }
+}
+} // namespace
+
+QString ClientDocsDrop::savedMessage(int count)
+{
+    const S s = S::current();
+    return count < 2 ? s.drop_files_saved_message() : s.drop_files_saved_message_with_count(count);
+}
+
+QList<DroppedItem> ClientDocsDrop::itemsOf(const QMimeData &mime)
+{
+    QList<DroppedItem> items;
+    for (const QUrl &url : mime.urls())
+        if (url.isLocalFile())
+            items.append(DroppedItem{url.toLocalFile(), std::nullopt});
+    if (items.isEmpty() && mime.hasImage()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        qvariant_cast<QImage>(mime.imageData()).save(&buffer, "PNG");
+        items.append(DroppedItem{QString(), png});
+    }
+    return items;
+}
+
+QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> items, Hooks hooks)
+{
+    const S s = S::current();
+    if (!hooks.isShown())
+        co_return;
+    const bool ready = co_await hooks.ensureStorageReady();
+    if (!ready)
+        co_return;
+
+    QString name = textOf(client, client_columns::kName);
+    if (!client.contains(client_columns::kName) || client.value(client_columns::kName).isNull())
+        name = kUnknownClient;
+    const QString clientFolder = textOf(client, client_columns::kDirectoryPath);
+    qInfo().noquote() << kRule;
+    qInfo().noquote() << "[DROP HELD] Klient, który odebrał drop:" << name
+                      << "(ID:" << client.value(client_columns::kId).toString() + QLatin1Char(')');
+    qInfo().noquote() << "[DROP HELD] Baza danych wskazuje ścieżkę:" << clientFolder;
+    qInfo().noquote() << kRule;
+
+    if (clientFolder.isEmpty()) {
+        hooks.showError(s.add_client_drop_no_path(name));
+        co_return;
+    }
+    if (!QFileInfo(clientFolder).isDir()) {
+        qInfo().noquote() << "[DROP] Folder fizycznie nie istnieje:" << clientFolder;
+        hooks.showError(s.drop_files_no_directory_message());
+        co_return;
+    }
+    const QString docsFolder = QDir(clientFolder).filePath(FileManager::kDocsFolder);
+    if (!QFileInfo(docsFolder).isDir()) {
+        hooks.showError(s.add_client_drop_no_docs());
+        co_return;
+    }
+    const bool access = co_await hasAccess(hooks, clientFolder);
+    if (!access) {
+        hooks.showError(s.drop_files_permission_denied_message());
+        co_return;
+    }
+
+    qInfo().noquote() << "[DROP DETAILS]" << items.size() << "files received";
+    int saved = 0;
+    try {
+        for (const DroppedItem &item : std::as_const(items)) {
+            const QString fileName = DropFileNames::droppedFileName(item.path, hooks.nowMs());
+            QString target = QDir(docsFolder).filePath(fileName);
+            qInfo().noquote() << "[DROP FILE] path=" + item.path << "name=" + fileName
+                              << "fromPromise=" +
+                                     QString(item.bytes ? QStringLiteral("true") : QStringLiteral("false"));
+            if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+                if (!hooks.isShown())
+                    co_return;
+                const std::optional<QString> chosen = co_await resolveConflict(hooks, docsFolder, fileName);
+                if (!chosen)
+                    continue;
+                target = *chosen;
+            }
+            qInfo().noquote() << "[DROP] Kopiuję plik:" << fileName;
+            qInfo().noquote() << "[DROP] Do klienta:" << name;
+            qInfo().noquote() << "[DROP] Oczekiwana ścieżka docelowa:" << target;
+            const WriteOutcome outcome = co_await settle(writeLater(item, target));
+            if (!outcome.error.isEmpty())
+                throw std::runtime_error(outcome.error.toStdString());
+            if (outcome.saved)
+                ++saved;
+            else
+                qInfo().noquote() << "[DROP] Pomijam pusty plik:" << fileName;
+        }
+    } catch (const std::exception &error) {
+        qInfo().noquote() << "[DROP] Błąd ogólny:" << error.what();
+        if (hooks.isShown())
+            hooks.showError(s.drop_files_general_error_message());
+    }
+    if (saved > 0 && hooks.isShown())
+        hooks.showSuccess(s.drop_files_saved_title(), savedMessage(saved));
+}
+
+} // namespace quorvel::app

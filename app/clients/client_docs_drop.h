@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/ui/folder_drop/file_conflict_answer.h"
+#include "engine/db/row.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QMimeData;
+
+namespace quorvel::app {
+
+// One item of a drop: a path in the file system, and for a file that exists only in the drop, its bytes.
+struct DroppedItem {
+    QString path;
+    std::optional<QByteArray> bytes;
+};
+
+// Copies the files dropped on a client's tile into the client's "_Docs" folder, which it never creates: one after
+// another in the order of the drop, asking about each name already taken. A failure stops the remaining items; what
+// was saved before it is still reported. Messages and the dialog go through the hooks, so the rules run without a
+// screen.
+class ClientDocsDrop {
+public:
+    struct Hooks {
+        // Whether the tile is still shown; nothing is asked or reported once it is gone.
+        std::function<bool()> isShown;
+        // The storage gate: false when the orders catalog cannot be written (it has explained why itself).
+        std::function<QCoro::Task<bool>()> ensureStorageReady;
+        // The configured root folder of the orders (FileManager::getConfiguredDirectoryPath).
+        std::function<QCoro::Task<QString>()> configuredRoot;
+        // Asks what to do with a taken name (the file-name conflict dialog).
+        std::function<QCoro::Task<FileConflictAnswer>(QString fileName)> askConflict;
+        // Told before the conflict dialog is shown (true) and after it has gone (false).
+        std::function<void(bool open)> setConflictDialogOpen;
+        // An error notice with the text; a success notice with its title and text.
+        std::function<void(const QString &message)> showError;
+        std::function<void(const QString &title, const QString &message)> showSuccess;
+        // The time in milliseconds since the epoch, for items without a name.
+        std::function<qint64()> nowMs;
+    };
+
+    // Handles one drop on the tile of `client` (its row). Completes when it has ended; errors are shown, not thrown.
+    static QCoro::Task<> handle(engine::Row client, QList<DroppedItem> items, Hooks hooks);
+
+    // The items of a drop: each local file named by its URLs; without any, an image it carries as PNG bytes.
+    static QList<DroppedItem> itemsOf(const QMimeData &mime);
+
+    // The notice text for a number of saved files: the one-file text for fewer than 2, else the counted one.
+    static QString savedMessage(int count);
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace quorvel::app {
+
+// An on/off switch: a rounded track with a round thumb, in the primary colour when on and grey when off, drawn at the
+// scale given (1 is a 40 x 24 switch). A click flips it and emits toggled(); a disabled switch is drawn faded.
+class ToggleSwitch : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ToggleSwitch(qreal scale = 1.0, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_scale;
+};
+
+} // namespace quorvel::app
