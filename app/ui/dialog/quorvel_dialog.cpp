@@ -3,14 +3,18 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace quorvel::app {
@@ -52,6 +56,11 @@ void inheritTextStyle(QWidget *widget, const QWidget *area)
             QPalette palette = each->palette();
             palette.setColor(QPalette::WindowText, color);
             palette.setColor(QPalette::Text, color);
+            // A field draws its text on its own base: a dark one under the light text, or what is typed is white on
+            // white.
+            if (qobject_cast<QLineEdit *>(each) || qobject_cast<QAbstractSpinBox *>(each) ||
+                qobject_cast<QTextEdit *>(each) || qobject_cast<QPlainTextEdit *>(each))
+                palette.setColor(QPalette::Base, AppColors::tileBackground());
             each->setPalette(palette);
         }
     }

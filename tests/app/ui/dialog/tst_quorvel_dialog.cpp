@@ -6,6 +6,7 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 #include <optional>
@@ -206,6 +207,18 @@ private slots:
         m_window->resize(500, 700);
         QCOMPARE(dialog->geometry(), QRect(0, 0, 500, 700));
         QCOMPARE(dialog->cardGeometry().center(), dialog->rect().center());
+    }
+
+    // A field in the dialog shows what is typed: light text on a dark base, not white on white.
+    void fieldInTheContent_readsLightOnDark()
+    {
+        auto *dialog = new QuorvelDialog(m_window.get());
+        auto *field = new QLineEdit(QStringLiteral("Jan Nowak"));
+        dialog->setContent(field);
+        dialog->open();
+        const QPalette palette = field->palette();
+        QCOMPARE(palette.color(QPalette::Text), AppColors::dialogText());
+        QVERIFY(palette.color(QPalette::Base).lightnessF() < 0.3);
     }
 
     void actionsThatDoNotFit_stackWholeAtTheRight()
