@@ -6,6 +6,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/order_queries.h"
+#include "bench/large_register.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,15 +41,6 @@ const char *const kFormerPageSql =
     "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
     "WHERE z.klient_id = ? AND z.is_deleted = 0 GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?";
 
-void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        fprintf(stderr, "fixture: %s\n", error);
-        sqlite3_free(error);
-    }
-}
-
 // Lays the schema down through the data layer, then fills it through the C API.
 struct Fixture {
     QTemporaryDir dir;
@@ -56,30 +48,19 @@ struct Fixture {
 
     Fixture()
     {
-        auto &helper = app::DatabaseHelper::instance();
-        helper.setDatabasePath(dir.path());
-        QCoro::waitFor([](app::DatabaseHelper &h) -> QCoro::Task<> {
-            auto db = co_await h.database();
-            h.dropConnection();
-            co_await db->close();
-        }(helper));
-        path = QDir(dir.path()).filePath(app::tables::kFileName);
+        path = bench::emptyDatabase(dir.path());
         sqlite3 *db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
-        exec(db, "BEGIN");
+        bench::exec(db, "BEGIN");
         for (int c = 1; c <= kClients; ++c)
-            exec(db, QStringLiteral("INSERT INTO klient (nazwa) VALUES ('Client %1')").arg(c).toUtf8().constData());
+            bench::exec(db,
+                        QStringLiteral("INSERT INTO klient (nazwa) VALUES ('Client %1')").arg(c).toUtf8().constData());
         sqlite3_stmt *order = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO zlecenie (klient_id, nazwisko_osoby_zamawiajacej, opis_zlecenia, "
                            "data_zlecenia, numer_zlecenia, total_cost) VALUES (?, 'Kowalska', ?, ?, ?, 150.0)",
                            -1, &order, nullptr);
-        sqlite3_stmt *work = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO sesje_pracy (zlecenie_id, czas_trwania) VALUES (?, 60)", -1, &work,
-                           nullptr);
-        sqlite3_stmt *correction = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO sesje_poprawkowe (zlecenie_id, czas_trwania) VALUES (?, 30)", -1,
-                           &correction, nullptr);
+        bench::SessionWriter sessions(db);
         const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
         for (int i = 0; i < kOrders; ++i) {
             const QByteArray description = QStringLiteral("Plakat %1").arg(i).toUtf8();
@@ -90,18 +71,12 @@ struct Fixture {
             sqlite3_bind_int(order, 4, 1 + i / kClients);
             sqlite3_step(order);
             sqlite3_reset(order);
-            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-            for (sqlite3_stmt *session : {work, work, correction}) {
-                sqlite3_bind_int64(session, 1, id);
-                sqlite3_step(session);
-                sqlite3_reset(session);
-            }
+            sessions.addFor(sqlite3_last_insert_rowid(db));
         }
         sqlite3_finalize(order);
-        sqlite3_finalize(work);
-        sqlite3_finalize(correction);
-        exec(db, "COMMIT");
-        sqlite3_close(db);
+        bench::exec(db, "COMMIT");
+        // The session statements are finalized when their writer goes, after this.
+        sqlite3_close_v2(db);
     }
 };
 

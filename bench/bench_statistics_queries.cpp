@@ -5,6 +5,7 @@
 #include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/data/stores/statistics_queries.h"
+#include "bench/large_register.h"
 #include "engine/time/clock.h"
 
 #include <QCoreApplication>
@@ -33,15 +34,6 @@ public:
 
 const QDate kMonth(2025, 8, 1);
 
-void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        fprintf(stderr, "fixture: %s\n", error);
-        sqlite3_free(error);
-    }
-}
-
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -59,38 +51,27 @@ struct Fixture {
     Fixture()
     {
         engine::Clock::setInstance(&clock);
-        auto &helper = app::DatabaseHelper::instance();
-        helper.setDatabasePath(dir.path());
-        QCoro::waitFor([](app::DatabaseHelper &h) -> QCoro::Task<> {
-            auto db = co_await h.database();
-            h.dropConnection();
-            co_await db->close();
-        }(helper));
-        path = QDir(dir.path()).filePath(app::tables::kFileName);
+        path = bench::emptyDatabase(dir.path());
         sqlite3 *db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
-        exec(db, "BEGIN");
-        exec(db, "INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Studio', 20000)");
+        bench::exec(db, "BEGIN");
+        bench::exec(db, "INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Studio', 20000)");
         const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
         for (int c = 1; c <= kClients; ++c)
-            exec(db, QStringLiteral("INSERT INTO klient (nazwa, created_at, is_hidden) VALUES ('Client %1', '%2', %3)")
-                         .arg(c)
-                         .arg(first.addDays(c * 100).toString(Qt::ISODateWithMs))
-                         .arg(c == kClients ? 1 : 0)
-                         .toUtf8()
-                         .constData());
+            bench::exec(
+                db, QStringLiteral("INSERT INTO klient (nazwa, created_at, is_hidden) VALUES ('Client %1', '%2', %3)")
+                        .arg(c)
+                        .arg(first.addDays(c * 100).toString(Qt::ISODateWithMs))
+                        .arg(c == kClients ? 1 : 0)
+                        .toUtf8()
+                        .constData());
         sqlite3_stmt *order = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO zlecenie (klient_id, nazwisko_osoby_zamawiajacej, opis_zlecenia, "
                            "data_zlecenia, numer_zlecenia, total_cost, deadline, last_deadline, to_accept_date, "
                            "included_in_statement, is_deleted) VALUES (?, 'Kowalska', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                            -1, &order, nullptr);
-        sqlite3_stmt *work = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO sesje_pracy (zlecenie_id, czas_trwania) VALUES (?, 60)", -1, &work,
-                           nullptr);
-        sqlite3_stmt *correction = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO sesje_poprawkowe (zlecenie_id, czas_trwania) VALUES (?, 30)", -1,
-                           &correction, nullptr);
+        bench::SessionWriter sessions(db);
         for (int i = 0; i < kOrders; ++i) {
             const QDateTime date = first.addSecs(qint64(i) * 1800);
             const QString deadline = date.addDays(2).toString(Qt::ISODateWithMs);
@@ -106,18 +87,12 @@ struct Fixture {
             sqlite3_bind_int(order, 10, i % 50 ? 0 : 1);
             sqlite3_step(order);
             sqlite3_reset(order);
-            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-            for (sqlite3_stmt *session : {work, work, correction}) {
-                sqlite3_bind_int64(session, 1, id);
-                sqlite3_step(session);
-                sqlite3_reset(session);
-            }
+            sessions.addFor(sqlite3_last_insert_rowid(db));
         }
         sqlite3_finalize(order);
-        sqlite3_finalize(work);
-        sqlite3_finalize(correction);
-        exec(db, "COMMIT");
-        sqlite3_close(db);
+        bench::exec(db, "COMMIT");
+        // The session statements are finalized when their writer goes, after this.
+        sqlite3_close_v2(db);
     }
 };
 
