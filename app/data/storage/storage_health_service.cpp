@@ -1,5 +1,6 @@
 #include "app/data/storage/storage_health_service.h"
 
+#include "app/core/disk_work.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
@@ -7,13 +8,9 @@
 #include "engine/time/clock.h"
 
 #include <QDebug>
-#include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QtConcurrent>
-
-#include <qcoro/qcorosignal.h>
 
 namespace quorvel::app {
 
@@ -27,24 +24,12 @@ struct ProbeOutcome {
     std::optional<QString> otherError;
 };
 
-// Probes run on threads of their own: a drive that hangs holds up only these, never the application's shared pool.
-// The pool is never destroyed, so a write that hangs for good cannot hold up quitting either.
-QThreadPool *probePool()
-{
-    static QThreadPool *pool = [] {
-        auto *created = new QThreadPool;
-        created->setMaxThreadCount(4);
-        return created;
-    }();
-    return pool;
-}
-
 // Creates the catalog folder, writes the probe file and deletes it. The file is deleted whatever happens after it
 // was opened, also when the caller has stopped waiting, so no probe file is left behind once the drive answers.
 QFuture<ProbeOutcome> probeLater(std::shared_ptr<StorageFileSystem> disk, const QString &catalog, const QString &file,
                                  const QByteArray &content)
 {
-    return QtConcurrent::run(probePool(), [disk, catalog, file, content]() -> ProbeOutcome {
+    return QtConcurrent::run(diskWorkPool(), [disk, catalog, file, content]() -> ProbeOutcome {
         try {
             disk->createFolder(catalog);
         } catch (const FileSystemError &error) {
@@ -73,20 +58,6 @@ QFuture<ProbeOutcome> probeLater(std::shared_ptr<StorageFileSystem> disk, const 
         }
         return {};
     });
-}
-
-// The work's outcome, or nothing when it did not end within the limit.
-QCoro::Task<std::optional<ProbeOutcome>> awaitWithin(QFuture<ProbeOutcome> work, std::chrono::milliseconds limit)
-{
-    QFutureWatcher<ProbeOutcome> watcher;
-    watcher.setFuture(work);
-    if (!work.isFinished()) {
-        const auto finished =
-            co_await qCoro(static_cast<QFutureWatcherBase *>(&watcher), &QFutureWatcherBase::finished, limit);
-        if (!finished.has_value() && !work.isFinished())
-            co_return std::nullopt;
-    }
-    co_return work.result();
 }
 
 std::optional<QString> nonEmpty(const QString &text)

@@ -1,5 +1,6 @@
 #include "app/orders/archive/archive_screen_state.h"
 
+#include "app/core/disk_work.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
@@ -14,12 +15,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QThreadPool>
 #include <QWidget>
 #include <QtConcurrent>
-
-#include <qcoro/qcorosignal.h>
 
 #include <cerrno>
 #include <cstring>
@@ -36,42 +33,16 @@ struct CatalogCheck {
     std::optional<StorageHealthResult> problem;
 };
 
-// Disk reads run on threads of their own, so a drive that hangs holds up only these. The pool is never destroyed,
-// so such a read cannot hold up quitting either.
-QThreadPool *diskPool()
-{
-    static QThreadPool *pool = [] {
-        auto *created = new QThreadPool;
-        created->setMaxThreadCount(2);
-        return created;
-    }();
-    return pool;
-}
-
 // The futures are made outside the coroutines: GCC 12 miscompiles lambdas next to a co_await.
 QFuture<StorageHealthResult> inspectLater(const QString &catalog)
 {
-    return QtConcurrent::run(diskPool(), [catalog] { return ArchiveScreenState::inspectCatalog(catalog); });
+    return QtConcurrent::run(diskWorkPool(), [catalog] { return ArchiveScreenState::inspectCatalog(catalog); });
 }
 
 QFuture<ArchiveScreenState::FolderLookup> lookUpLater(const QVariant &folderPath, const QString &catalog)
 {
-    return QtConcurrent::run(diskPool(),
+    return QtConcurrent::run(diskWorkPool(),
                              [folderPath, catalog] { return ArchiveScreenState::lookUpFolder(folderPath, catalog); });
-}
-
-// The work's result, or nothing when it did not end within the limit.
-template <typename T> QCoro::Task<std::optional<T>> within(QFuture<T> work, std::chrono::milliseconds limit)
-{
-    QFutureWatcher<T> watcher;
-    watcher.setFuture(work);
-    if (!work.isFinished()) {
-        const auto finished =
-            co_await qCoro(static_cast<QFutureWatcherBase *>(&watcher), &QFutureWatcherBase::finished, limit);
-        if (!finished.has_value() && !work.isFinished())
-            co_return std::nullopt;
-    }
-    co_return work.result();
 }
 
 StorageHealthResult result(StorageHealthState state, const QString &path, const std::optional<QString> &message)
@@ -123,7 +94,7 @@ QCoro::Task<CatalogCheck> reachableCatalog(FileManager &files, StorageHealthServ
     if (unnamed)
         co_return stoppedBy(*unnamed);
     const std::optional<StorageHealthResult> found =
-        co_await within(inspectLater(catalog), StorageHealthService::kProbeTimeout);
+        co_await awaitWithin(inspectLater(catalog), StorageHealthService::kProbeTimeout);
     if (!found)
         co_return stoppedBy(timedOut(catalog));
     if (found->state != StorageHealthState::ok)
@@ -250,8 +221,8 @@ QCoro::Task<ArchiveScreenState::Outcome> ArchiveScreenState::run()
     const int count = int(orders.size());
     for (int i = 0; i < count; ++i) {
         const engine::Row order = orders.at(i);
-        const std::optional<FolderLookup> found =
-            co_await within(lookUpLater(order.value(o::kFolderPath), catalog), StorageHealthService::kProbeTimeout);
+        const std::optional<FolderLookup> found = co_await awaitWithin(
+            lookUpLater(order.value(o::kFolderPath), catalog), StorageHealthService::kProbeTimeout);
         if (!self)
             co_return Outcome::gone;
         // A drive unplugged during the check: the orders not done yet stay as they are.
