@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,6 +20,11 @@ class SoundPlayer {
 public:
     static inline const QString kStart = QStringLiteral("start");
     static inline const QString kEnd = QStringLiteral("end");
+    static inline const QString kStartAsset = QStringLiteral("qrc:/assets/sounds/pomodoro_start.wav");
+    static inline const QString kEndAsset = QStringLiteral("qrc:/assets/sounds/pomodoro_end.wav");
+
+    // The built-in WAV file of a sound: "start" is the start chime, every other name the end chime.
+    static QUrl assetFor(const QString &name) { return QUrl(name == kStart ? kStartAsset : kEndAsset); }
 
     virtual ~SoundPlayer() = default;
     // Completes once the sound has been handed to the audio output; throws SoundError when it cannot be.

@@ -2,7 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/core/error_only_logger.h"
-#include "app/time/sound_effect_player.h"
+#include "app/time/module_sound_player.h"
 #include "engine/time/timer_source.h"
 
 #include <algorithm>
@@ -273,7 +273,7 @@ double TimerService::pomodoroProgress() const
 void TimerService::playSound(const QString &name)
 {
     if (!m_audioPlayer)
-        m_audioPlayer = std::make_unique<SoundEffectPlayer>();
+        m_audioPlayer = std::make_unique<ModuleSoundPlayer>();
     // A sound that fails is written to the error log; the cycle goes on without it.
     try {
         runDetached(m_audioPlayer->play(name));

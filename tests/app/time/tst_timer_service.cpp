@@ -1,5 +1,5 @@
 #include "app/core/error_only_logger.h"
-#include "app/time/sound_effect_player.h"
+#include "app/time/module_sound_player.h"
 #include "app/time/timer_service.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_timer_source.h"
@@ -355,7 +355,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, asset);
-        const QUrl url = SoundEffectPlayer::assetFor(name);
+        const QUrl url = SoundPlayer::assetFor(name);
         QCOMPARE(url.toString(), asset);
         QFile file(QLatin1Char(':') + url.path());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -365,16 +365,24 @@ private slots:
     }
 
     // On this machine there may be no audio device: playing then fails with a SoundError, and never hangs.
-    void realPlayer_playsOrFailsCleanly()
+    void realPlayer_loadsItsModuleAndPlaysOrFailsCleanly()
     {
-        SoundEffectPlayer player;
+        ModuleSoundPlayer player;
         for (const QString &name : {SoundPlayer::kStart, SoundPlayer::kEnd}) {
             try {
                 quorvel::tests::await(player.play(name));
             } catch (const SoundError &error) {
+                QVERIFY2(!QByteArray(error.what()).contains("sound module"), error.what());
                 qInfo() << "sound" << name << "not played:" << error.what();
             }
         }
+    }
+
+    void modulePlayer_withoutItsModule_failsWithSoundErrorEachTime()
+    {
+        ModuleSoundPlayer player(QDir(m_support.path()).filePath(QStringLiteral("missing/libquorvel_sound.so")));
+        for (int attempt = 0; attempt < 2; ++attempt)
+            QVERIFY_THROWS_EXCEPTION(SoundError, quorvel::tests::await(player.play(SoundPlayer::kStart)));
     }
 };
 

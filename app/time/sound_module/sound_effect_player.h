@@ -12,18 +12,15 @@ class QSoundEffect;
 
 namespace quorvel::app {
 
-// The pomodoro's sounds through Qt Multimedia: "start" plays the start chime, every other name the end chime. The
-// WAV files are built into the program under :/assets/sounds.
+// The pomodoro's sounds through Qt Multimedia. It lives in the sound module, which the program loads the first time
+// it plays a sound (ModuleSoundPlayer), so that Qt Multimedia and the audio stack stay out of its start.
 class SoundEffectPlayer final : public SoundPlayer {
 public:
-    static inline const QString kStartAsset = QStringLiteral("qrc:/assets/sounds/pomodoro_start.wav");
-    static inline const QString kEndAsset = QStringLiteral("qrc:/assets/sounds/pomodoro_end.wav");
     static constexpr std::chrono::milliseconds kLoadTimeout{5000};
 
     SoundEffectPlayer();
     ~SoundEffectPlayer() override;
 
-    static QUrl assetFor(const QString &name);
     QCoro::Task<> play(QString name) override;
 
 private:

@@ -1,4 +1,4 @@
-#include "app/time/sound_effect_player.h"
+#include "app/time/sound_module/sound_effect_player.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -22,11 +22,6 @@ SoundEffectPlayer::~SoundEffectPlayer()
 {
     for (const QPointer<QSoundEffect> &effect : std::as_const(m_effects))
         delete effect.data();
-}
-
-QUrl SoundEffectPlayer::assetFor(const QString &name)
-{
-    return QUrl(name == kStart ? kStartAsset : kEndAsset);
 }
 
 QSoundEffect *SoundEffectPlayer::effectFor(const QUrl &asset)
@@ -56,3 +51,9 @@ QCoro::Task<> SoundEffectPlayer::play(QString name)
 }
 
 } // namespace quorvel::app
+
+// What the program looks up when it loads the module.
+extern "C" Q_DECL_EXPORT quorvel::app::SoundPlayer *quorvelCreateSoundPlayer()
+{
+    return new quorvel::app::SoundEffectPlayer;
+}
