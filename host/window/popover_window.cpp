@@ -104,13 +104,9 @@ bool PopoverWindow::onCreate()
         m_shown = true;
     }
 
-    HostLog::write(QStringLiteral("[Quorvel][Bootstrap] OnCreate: starting the application view\n"));
-    auto *view = new QWidget(this);
-    view->setObjectName(QStringLiteral("applicationView"));
-    m_viewController = m_project.start ? m_project.start(view, m_project.arguments) : nullptr;
-    if (!m_viewController)
-        return false;
-    setChildContent(view);
+    m_view = new QWidget(this);
+    m_view->setObjectName(QStringLiteral("applicationView"));
+    setChildContent(m_view);
     fitSplash(); // above the view
     m_currentDpi = windowDpi();
 
@@ -123,11 +119,43 @@ bool PopoverWindow::onCreate()
         m_tray = std::make_unique<PopoverTray>(*this, m_registry, *m_platform.tray, *m_platform.hotKey);
         m_tray->setUp();
         m_tray->registerToggleHotKey();
+        startApplicationAfterSplash();
+        return true;
     }
-
+    if (!startApplication())
+        return false;
     // The first frame of the application shows and places the panel and tells the application.
     QTimer::singleShot(0, this, &PopoverWindow::showPopover);
     return true;
+}
+
+bool PopoverWindow::startApplication()
+{
+    HostLog::write(QStringLiteral("[Quorvel][Bootstrap] OnCreate: starting the application view\n"));
+    m_viewController = m_project.start ? m_project.start(m_view, m_project.arguments) : nullptr;
+    return m_viewController != nullptr;
+}
+
+void PopoverWindow::startApplicationAfterSplash()
+{
+    const auto start = [this] {
+        if (!m_startPending || !hasWindow())
+            return;
+        m_startPending = false;
+        m_startTimer.stop();
+        if (!startApplication()) {
+            HostLog::write(QStringLiteral("[Quorvel][Bootstrap] the application could not be started\n"));
+            quit(1);
+            return;
+        }
+        showPopover();
+    };
+    m_startPending = true;
+    m_startTimer.setSingleShot(true);
+    m_startTimer.start(kStartWithoutSplashMs);
+    connect(&m_startTimer, &QTimer::timeout, this, start);
+    // Queued: the frame reaches the screen before the application's start holds up the event loop.
+    connect(m_splash, &SplashWindow::firstPainted, this, start, Qt::QueuedConnection);
 }
 
 void PopoverWindow::placeConfigurator()

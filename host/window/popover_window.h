@@ -51,6 +51,8 @@ public:
     using PanelSize = PopoverGeometry::PanelSize;
     static constexpr int kResizeDurationMs = 450;
     static constexpr int kAnimationIntervalMs = 16;
+    // How long the application waits for the splash's first frame before it starts anyway.
+    static constexpr int kStartWithoutSplashMs = 500;
 
     PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
                   engine::BinaryMessenger &messenger, HostPlatform platform = HostPlatform::system());
@@ -108,6 +110,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Starts the application in its view; false when the project gives no application.
+    bool startApplication();
+    // In normal mode the application starts once the splash has been drawn: the panel is on the screen first.
+    void startApplicationAfterSplash();
     void placeConfigurator();
     void registerChannels();
     void watchScreens();
@@ -129,6 +135,9 @@ private:
     HostPlatform m_platform;
     std::unique_ptr<PopoverTray> m_tray;
     QPointer<SplashWindow> m_splash;
+    QWidget *m_view = nullptr;
+    bool m_startPending = false;
+    QTimer m_startTimer; // starts the application should the splash not be drawn
     bool m_alertDot = false;
 
     std::unique_ptr<ConfiguratorChannel> m_configurator;

@@ -101,6 +101,10 @@ void SplashWindow::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     painter.scale(1.0 / ratio, 1.0 / ratio);
     paint(painter, physicalSize());
+    if (!m_painted) {
+        m_painted = true;
+        emit firstPainted();
+    }
 }
 
 void SplashWindow::paint(QPainter &painter, const QSize &size)

@@ -48,6 +48,10 @@ public:
     // The splash as it stands, in physical pixels.
     QImage render();
 
+signals:
+    // Once, when the splash has been drawn the first time.
+    void firstPainted();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -58,6 +62,7 @@ private:
     std::function<unsigned()> m_dpi;
     QImage m_logo;
     int m_barOffset = 0;
+    bool m_painted = false;
     QTimer m_timer;
 };
 

@@ -33,6 +33,12 @@ public:
     // What ends the event loop; by default a posted QCoreApplication::exit. Tests record it instead.
     void setQuitHandler(std::function<void(int exitCode)> quit) { m_quit = std::move(quit); }
     bool quitOnClose() const { return m_quitOnClose; }
+    // Ends the event loop through the quit handler, once whatever runs now has finished.
+    void quit(int exitCode)
+    {
+        if (m_quit)
+            m_quit(exitCode);
+    }
     QRect clientArea() const { return rect(); }
     // The DPI the window was created at, or the last one it moved to.
     unsigned dpi() const { return m_dpi; }

@@ -8,6 +8,7 @@
 #include "host/os/memory_registry_store.h"
 #include "host/registry_names.h"
 #include "host/window/popover_window.h"
+#include "host/window/splash_window.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
@@ -57,6 +58,8 @@ struct Panel {
     QList<bool> visibility;
     qint64 now = 0;
     QList<int> quits;
+    // What the project's start gives; by default an application that does nothing.
+    std::function<std::unique_ptr<QObject>()> application = [] { return std::make_unique<QObject>(); };
     std::unique_ptr<PopoverWindow> window;
 
     explicit Panel(bool configured = true)
@@ -93,16 +96,16 @@ struct Panel {
             .invokeMethod(engine::channel_names::kStartDrag);
     }
 
-    // Creates the window and lets its first frame come.
-    bool create()
+    // Creates the window and, unless told not to, lets its first frame come.
+    bool create(bool waitForFirstFrame = true)
     {
-        auto start = [](QWidget *, const QStringList &) { return std::make_unique<QObject>(); };
+        auto start = [this](QWidget *, const QStringList &) { return application(); };
         window = std::make_unique<PopoverWindow>(EngineProject{{}, start}, registry, display, messenger);
         window->setClock([this] { return now; });
         window->setQuitHandler([this](int exitCode) { quits.append(exitCode); });
         if (!window->create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
             return false;
-        return QTest::qWaitFor([this] { return !visibility.isEmpty(); });
+        return !waitForFirstFrame || QTest::qWaitFor([this] { return !visibility.isEmpty(); });
     }
 
     QVariant invoke(const QString &channel, const QString &method)
@@ -226,6 +229,33 @@ private slots:
         QVERIFY(panel.quits.isEmpty());
         QVERIFY(!panel.window->isVisible());
         QTRY_COMPARE(panel.visibility, (QList<bool>{true, false}));
+    }
+
+    // The panel is on the screen, splash drawn, before the application's start holds up the event loop.
+    void normalStart_startsTheApplicationOnceTheSplashIsDrawn()
+    {
+        Panel panel;
+        int framesAtStart = -1;
+        int frames = 0;
+        panel.application = [&] {
+            framesAtStart = frames;
+            return std::make_unique<QObject>();
+        };
+        QVERIFY(panel.create(false));
+        QCOMPARE(framesAtStart, -1);
+        connect(panel.window->splash(), &SplashWindow::firstPainted, this, [&] { ++frames; });
+        QTRY_COMPARE(panel.visibility, QList<bool>{true});
+        QCOMPARE(framesAtStart, 1);
+        QCOMPARE(frames, 1);
+    }
+
+    void normalStart_withoutAnApplication_endsTheProcessWithAFailure()
+    {
+        Panel panel;
+        panel.application = [] { return std::unique_ptr<QObject>(); };
+        QVERIFY(panel.create(false));
+        QTRY_COMPARE(panel.quits, QList<int>{1});
+        QVERIFY(panel.visibility.isEmpty());
     }
 
     void configurator_isCentredFittedAndEndsTheProcessWhenClosed()
