@@ -4,7 +4,7 @@
 Run from the checkout after a build:  scripts/x11-session python3 bench/start_time.py [runs]
 
 For each start it measures, from the moment the process is started, when a window of the
-process is mapped and visible (xdotool), for the program on an empty home (first start) and on
+process is mapped and visible (bench/window_watch), for the program on an empty home (first start) and on
 a warm home (its files already there), and for bench/bare_window; and for the program, when the
 application is ready: its first frame is drawn and it has taken the splash away (the host log
 says so). It prints the medians and the ratios to the bare window, then counts the
@@ -44,42 +44,21 @@ def environment(home):
     return env
 
 
-def visible_window(pid):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                         capture_output=True, text=True)
-    return out.stdout.strip() != ""
-
-
+WATCH = os.path.join(ROOT, "build", "bench", "window_watch")
 READY_LINE = "splash hidden"
 
 
-def application_ready(env):
-    for log in glob.glob(os.path.join(env["TMPDIR"], "quorvel-*", "quorvel_tray.log")):
-        with open(log, errors="replace") as f:
-            if READY_LINE in f.read():
-                return True
-    return False
-
-
 def time_to_window(command, env, wait_until_ready=False):
-    """Milliseconds to the first visible window and, when asked, to the application being ready."""
-    start = time.monotonic()
-    process = subprocess.Popen([command], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    visible = ready = float("nan")
-    try:
-        while time.monotonic() - start < 30:
-            now = (time.monotonic() - start) * 1000
-            if visible != visible and visible_window(process.pid):
-                visible = now
-            if wait_until_ready and ready != ready and application_ready(env):
-                ready = now
-            if visible == visible and (ready == ready or not wait_until_ready):
-                break
-            time.sleep(0.003)
-        return visible, ready
-    finally:
-        process.terminate()
-        process.wait()
+    """Milliseconds to the first visible window and, when asked, to the application being ready.
+
+    bench/window_watch starts the command and polls the X server (and the host log) every half millisecond."""
+    watch = [WATCH, "--timeout-ms", "30000"]
+    if wait_until_ready:
+        watch += ["--ready-log", os.path.join(env["TMPDIR"], "quorvel-*", "quorvel_tray.log"),
+                  "--ready-text", READY_LINE]
+    out = subprocess.run(watch + ["--", command], env=env, capture_output=True, text=True, check=True).stdout
+    figures = dict(line.split() for line in out.splitlines())
+    return float(figures["visible"]), float(figures.get("ready", "nan"))
 
 
 def main():

@@ -116,9 +116,6 @@ bool PopoverWindow::onCreate()
     registerChannels();
     watchScreens();
     if (!m_configuratorMode) {
-        m_tray = std::make_unique<PopoverTray>(*this, m_registry, *m_platform.tray, *m_platform.hotKey);
-        m_tray->setUp();
-        m_tray->registerToggleHotKey();
         startApplicationAfterSplash();
         return true;
     }
@@ -143,6 +140,10 @@ void PopoverWindow::startApplicationAfterSplash()
             return;
         m_startPending = false;
         m_startTimer.stop();
+        // The tray and the hot key, too, wait for the first frame: they are not needed before it.
+        m_tray = std::make_unique<PopoverTray>(*this, m_registry, *m_platform.tray, *m_platform.hotKey);
+        m_tray->setUp();
+        m_tray->registerToggleHotKey();
         if (!startApplication()) {
             HostLog::write(QStringLiteral("[Quorvel][Bootstrap] the application could not be started\n"));
             quit(1);

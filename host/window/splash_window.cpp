@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -53,11 +54,33 @@ SplashWindow::SplashWindow(QWidget *parent, std::function<unsigned()> dpi) : QWi
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The logo is drawn off the UI thread while the window comes up; the frames before it have none.
+    connect(&m_logoWatcher, &QFutureWatcher<QImage>::finished, this, qOverload<>(&SplashWindow::update));
+    decodeLogo();
     m_timer.setInterval(kFrameIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &SplashWindow::advance);
     m_timer.start();
     fit();
     show();
+}
+
+void SplashWindow::decodeLogo()
+{
+    m_logoDecode = QtConcurrent::run(loadLogo, kLogoSize);
+    m_logoWatcher.setFuture(m_logoDecode);
+}
+
+void SplashWindow::takeLogo(bool wait)
+{
+    if (!m_logo.isNull())
+        return;
+    // A logo that could not be had is tried again, a frame later.
+    if (!m_logoDecode.isValid())
+        decodeLogo();
+    if (!wait && !m_logoDecode.isFinished())
+        return;
+    m_logo = m_logoDecode.result();
+    m_logoDecode = QFuture<QImage>();
 }
 
 void SplashWindow::fit()
@@ -90,6 +113,7 @@ QImage SplashWindow::render()
 {
     const QSize size = physicalSize();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    takeLogo(true);
     QPainter painter(&image);
     paint(painter, size);
     return image;
@@ -97,6 +121,7 @@ QImage SplashWindow::render()
 
 void SplashWindow::paintEvent(QPaintEvent *)
 {
+    takeLogo(false);
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     painter.scale(1.0 / ratio, 1.0 / ratio);
@@ -110,9 +135,6 @@ void SplashWindow::paintEvent(QPaintEvent *)
 void SplashWindow::paint(QPainter &painter, const QSize &size)
 {
     const Layout current = computeLayout(size, m_dpi ? m_dpi() : PopoverGeometry::kDefaultDpi);
-    // Decoded once; a logo that cannot be had is tried again at the next frame.
-    if (m_logo.isNull())
-        m_logo = loadLogo(current.logoSize);
     painter.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(kBackground));
     if (!m_logo.isNull())
         painter.drawImage(QRect(current.logo, QSize(current.logoSize, current.logoSize)), m_logo);

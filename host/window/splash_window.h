@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPoint>
 #include <QTimer>
@@ -45,7 +47,7 @@ public:
     // One frame of the bar: the segment moves on, and starts again left of the track once it has
     // passed its right end by its own width.
     void advance();
-    // The splash as it stands, in physical pixels.
+    // The splash as it stands, in physical pixels, with its logo (waiting for it if need be).
     QImage render();
 
 signals:
@@ -57,10 +59,15 @@ protected:
 
 private:
     QSize physicalSize() const;
+    void decodeLogo();
+    // The decoded logo once it is there; wait blocks until it is.
+    void takeLogo(bool wait);
     void paint(QPainter &painter, const QSize &size);
 
     std::function<unsigned()> m_dpi;
     QImage m_logo;
+    QFuture<QImage> m_logoDecode;
+    QFutureWatcher<QImage> m_logoWatcher;
     int m_barOffset = 0;
     bool m_painted = false;
     QTimer m_timer;

@@ -1,0 +1,159 @@
+// Starts a program and tells, in milliseconds from its start, when a window of it is first mapped and visible on
+// the X server, and optionally when a line appears in a log file it writes. Used by bench/start_time.py in place of
+// polling xdotool, whose own start takes longer than the differences being measured.
+//
+//   window_watch [--ready-log GLOB --ready-text TEXT] [--timeout-ms N] -- program [arguments]
+//
+// Prints "visible <ms>" and, when asked, "ready <ms>" (or "nan" when it did not come in time), then ends the program.
+#include <xcb/xcb.h>
+
+#include <glob.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+}
+
+// Whether a viewable window of the process is anywhere under the root (a window manager nests them in frames).
+bool hasVisibleWindow(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid)
+{
+    std::vector<xcb_window_t> level{root};
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (xcb_window_t window : level)
+            trees.push_back(xcb_query_tree(connection, window));
+        std::vector<xcb_window_t> next;
+        for (xcb_query_tree_cookie_t cookie : trees) {
+            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, cookie, nullptr);
+            if (!tree)
+                continue;
+            const xcb_window_t *children = xcb_query_tree_children(tree);
+            next.insert(next.end(), children, children + xcb_query_tree_children_length(tree));
+            free(tree);
+        }
+        std::vector<xcb_get_property_cookie_t> pids;
+        std::vector<xcb_get_window_attributes_cookie_t> attributes;
+        for (xcb_window_t window : next) {
+            pids.push_back(xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
+            attributes.push_back(xcb_get_window_attributes(connection, window));
+        }
+        bool found = false;
+        for (size_t i = 0; i < next.size(); ++i) {
+            xcb_get_property_reply_t *property = xcb_get_property_reply(connection, pids[i], nullptr);
+            xcb_get_window_attributes_reply_t *state =
+                xcb_get_window_attributes_reply(connection, attributes[i], nullptr);
+            if (property && state && xcb_get_property_value_length(property) == 4 &&
+                *static_cast<const uint32_t *>(xcb_get_property_value(property)) == static_cast<uint32_t>(pid) &&
+                state->map_state == XCB_MAP_STATE_VIEWABLE)
+                found = true;
+            free(property);
+            free(state);
+        }
+        if (found)
+            return true;
+        level = std::move(next);
+    }
+    return false;
+}
+
+bool logSays(const std::string &pattern, const std::string &text)
+{
+    glob_t matches{};
+    bool found = false;
+    if (glob(pattern.c_str(), 0, nullptr, &matches) == 0) {
+        for (size_t i = 0; i < matches.gl_pathc && !found; ++i) {
+            std::ifstream file(matches.gl_pathv[i]);
+            std::stringstream content;
+            content << file.rdbuf();
+            found = content.str().find(text) != std::string::npos;
+        }
+    }
+    globfree(&matches);
+    return found;
+}
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string readyLog;
+    std::string readyText;
+    double timeoutMs = 30000;
+    int first = 1;
+    for (; first < argc; ++first) {
+        const std::string argument = argv[first];
+        if (argument == "--" || first + 1 >= argc) {
+            ++first;
+            break;
+        }
+        if (argument == "--ready-log")
+            readyLog = argv[++first];
+        else if (argument == "--ready-text")
+            readyText = argv[++first];
+        else if (argument == "--timeout-ms")
+            timeoutMs = std::stod(argv[++first]);
+    }
+    if (first >= argc) {
+        std::fprintf(stderr, "usage: window_watch [--ready-log GLOB --ready-text TEXT] [--timeout-ms N] -- program\n");
+        return 2;
+    }
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "window_watch: no X server\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
+
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[first], argv + first);
+        _exit(127);
+    }
+    const bool wantReady = !readyLog.empty();
+    double visible = NAN;
+    double ready = NAN;
+    while (millisecondsSince(start) < timeoutMs && (std::isnan(visible) || (wantReady && std::isnan(ready)))) {
+        const double now = millisecondsSince(start);
+        if (std::isnan(visible) && hasVisibleWindow(connection, root, pidAtom, pid))
+            visible = now;
+        if (wantReady && std::isnan(ready) && logSays(readyLog, readyText))
+            ready = now;
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            break;
+        usleep(500);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    xcb_disconnect(connection);
+    std::printf("visible %.1f\n", visible);
+    if (wantReady)
+        std::printf("ready %.1f\n", ready);
+    return 0;
+}
