@@ -5,8 +5,10 @@
 //   window_watch [--ready-log GLOB --ready-text TEXT] [--timeout-ms N] -- program [arguments]
 //
 // Prints "visible <ms>" and, when asked, "ready <ms>" (or "nan" when it did not come in time), then ends the program.
+// The program's own output is discarded.
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <glob.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -133,6 +135,10 @@ int main(int argc, char **argv)
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The program's own output would mix with the figures.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
         execvp(argv[first], argv + first);
         _exit(127);
     }
