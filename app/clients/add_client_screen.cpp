@@ -14,6 +14,8 @@
 #include "app/ui/sheet/bottom_sheet.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/snack/scaffold_messenger.h"
+#include "app/ui/widgets/list_fade.h"
+#include "app/ui/widgets/loading_ring.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
@@ -47,81 +49,8 @@
 namespace quorvel::app {
 
 namespace {
-constexpr int kRingSize = 28;
 // The clients pages alive now: the page's drop zone leaves the stack with the last of them.
 int g_liveScreens = 0;
-
-// The page's only content until the first load has ended: a turning ring in the middle.
-class LoadingRing : public QWidget {
-public:
-    explicit LoadingRing(QWidget *parent) : QWidget(parent), m_spin(new QTimer(this))
-    {
-        setObjectName(QStringLiteral("clientsLoading"));
-        m_spin->setInterval(40);
-        connect(m_spin, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 12) % 360;
-            update();
-        });
-        m_spin->start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF ring(QPointF(width() / 2.0 - kRingSize / 2.0, height() / 2.0 - kRingSize / 2.0),
-                          QSizeF(kRingSize, kRingSize));
-        AppIcons::paintProgressRing(painter, ring, AppColors::primary(), m_angle);
-    }
-
-private:
-    QTimer *m_spin;
-    int m_angle = 0;
-};
-
-// A fade edge of the client list: the page's background running into transparency, away from the edge it sits on.
-// It never takes pointer input.
-class ListFade : public QWidget {
-public:
-    ListFade(bool top, QWidget *parent) : QWidget(parent), m_top(top)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(top ? QStringLiteral("topFade") : QStringLiteral("bottomFade"));
-        setGraphicsEffect(m_opacity = new QGraphicsOpacityEffect(this));
-        m_opacity->setOpacity(0);
-        hide();
-    }
-    // Shows or hides it with a short fade.
-    void fadeTo(bool shown)
-    {
-        auto *fade = new QPropertyAnimation(m_opacity, "opacity", this);
-        fade->setDuration(AddClientScreen::kFadeMs);
-        fade->setStartValue(m_opacity->opacity());
-        fade->setEndValue(shown ? 1.0 : 0.0);
-        if (shown)
-            show();
-        else
-            connect(fade, &QPropertyAnimation::finished, this, [this] { hide(); });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QColor clear = AppColors::sheetBackground();
-        clear.setAlpha(0);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, m_top ? AppColors::sheetBackground() : clear);
-        gradient.setColorAt(1, m_top ? clear : AppColors::sheetBackground());
-        painter.fillRect(rect(), gradient);
-    }
-
-private:
-    bool m_top;
-    QGraphicsOpacityEffect *m_opacity;
-};
 
 QLabel *text(const QString &value, QWidget *parent, const QFont &font, const QColor &color)
 {
@@ -194,6 +123,7 @@ void AddClientScreen::buildUi()
     const S s = S::current();
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(new LoadingRing(this));
+    m_stack->widget(0)->setObjectName(QStringLiteral("clientsLoading"));
     auto *page = new QWidget(this);
     m_stack->addWidget(page);
 
@@ -512,9 +442,9 @@ void AddClientScreen::handleClientListScroll()
     if (fades == m_fades)
         return;
     if (fades.top != m_fades.top)
-        static_cast<ListFade *>(m_topFade)->fadeTo(fades.top);
+        m_topFade->fadeTo(fades.top);
     if (fades.bottom != m_fades.bottom)
-        static_cast<ListFade *>(m_bottomFade)->fadeTo(fades.bottom);
+        m_bottomFade->fadeTo(fades.bottom);
     m_fades = fades;
 }
 

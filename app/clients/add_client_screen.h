@@ -29,6 +29,7 @@ namespace quorvel::app {
 class AppContext;
 class ClientTile;
 class DatabaseHelper;
+class ListFade;
 class QuorvelDialog;
 class ScaffoldMessenger;
 
@@ -133,8 +134,8 @@ private:
     QLabel *m_inactiveArrow;
     QWidget *m_inactiveBody;
     QVBoxLayout *m_hiddenLayout;
-    QWidget *m_topFade;
-    QWidget *m_bottomFade;
+    ListFade *m_topFade;
+    ListFade *m_bottomFade;
     ScaffoldMessenger *m_messenger;
     QHash<qint64, ClientTile *> m_activeTiles;
     QHash<qint64, ClientTile *> m_hiddenTiles;

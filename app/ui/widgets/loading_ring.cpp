@@ -1,0 +1,35 @@
+#include "app/ui/widgets/loading_ring.h"
+
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_icons.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace quorvel::app {
+
+LoadingRing::LoadingRing(QWidget *parent, int ringSize) : QWidget(parent), m_spin(new QTimer(this)), m_ringSize(ringSize)
+{
+    m_spin->setInterval(40);
+    connect(m_spin, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 12) % 360;
+        update();
+    });
+    m_spin->start();
+}
+
+QSize LoadingRing::sizeHint() const
+{
+    return QSize(m_ringSize + 8, m_ringSize + 8);
+}
+
+void LoadingRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring(QPointF(width() / 2.0 - m_ringSize / 2.0, height() / 2.0 - m_ringSize / 2.0),
+                      QSizeF(m_ringSize, m_ringSize));
+    AppIcons::paintProgressRing(painter, ring, AppColors::primary(), m_angle);
+}
+
+} // namespace quorvel::app
