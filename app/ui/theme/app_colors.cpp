@@ -23,6 +23,20 @@ QColor AppColors::snackSuccess()
     return primary();
 }
 
+QColor AppColors::sliderInactiveTrack()
+{
+    QColor color = primary();
+    color.setAlphaF(0.3f);
+    return color;
+}
+
+QColor AppColors::sliderHalo()
+{
+    QColor color = primary();
+    color.setAlphaF(0.2f);
+    return color;
+}
+
 QString AppColors::css(const QColor &color)
 {
     if (color.alpha() == 255)

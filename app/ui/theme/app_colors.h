@@ -45,6 +45,10 @@ public:
     static QColor menuShadow() { return QColor::fromRgba(0x6E000000); }
     // The track of a progress bar on a dark card, below the primary colour's fill.
     static QColor progressTrack() { return QColor::fromRgba(0xFF424242); }
+    // The range slider (on light and dark pages alike): its track outside the chosen range, the primary colour at
+    // 30 %, and the halo around a handle being dragged, at 20 %.
+    static QColor sliderInactiveTrack();
+    static QColor sliderHalo();
     // A row tile of a list in a dialog, and the outline of its unticked box.
     static QColor tileBackground() { return QColor::fromRgba(0xFF24272D); }
     static QColor checkBoxBorder() { return QColor::fromRgba(0xB4FFFFFF); }
