@@ -50,4 +50,17 @@ inline const QString kLastSelectedOrderer = QStringLiteral("last_selected_ordere
 // Bool under this prefix followed by a client id: the client has a signed contract; absent means not.
 inline const QString kContractPrefix = QStringLiteral("umowa_");
 
+// Integer: the client whose orders the orders screen shows; absent when none was chosen. The statistics panel reads
+// it too.
+inline const QString kSelectedClientId = QStringLiteral("selectedClientId");
+
+// Bool: the orders screen lists archived orders; absent means on.
+inline const QString kShowArchivedOrders = QStringLiteral("showArchivedOrders");
+
+// Bool: the orders screen's This month switch; absent means off.
+inline const QString kIsCurrentMonthSelected = QStringLiteral("isCurrentMonthSelected");
+
+// Bool: the orders screen's Last month switch; absent means off.
+inline const QString kIsPreviousMonthSelected = QStringLiteral("isPreviousMonthSelected");
+
 } // namespace quorvel::app::preference_keys

@@ -284,6 +284,15 @@ QCoro::Task<engine::Rows> OrderQueries::searchOrders(qint64 clientId, QString qu
     co_return filterRows(rows, query);
 }
 
+QCoro::Task<engine::Rows> OrderQueries::getOrderByClientAndNumber(qint64 clientId, int orderNumber)
+{
+    auto db = co_await m_database();
+    engine::QueryOptions options = clientsOrders(clientId, std::nullopt);
+    options.where += QStringLiteral(" AND numer_zlecenia = ?");
+    options.whereArgs << orderNumber;
+    co_return co_await db->query(tables::kOrder, options);
+}
+
 QCoro::Task<QDateTime> OrderQueries::getOldestOrderDate()
 {
     auto db = co_await m_database();

@@ -60,6 +60,10 @@ public:
     QCoro::Task<engine::Rows> searchOrders(qint64 clientId, QString query,
                                            std::optional<DateRange> range = std::nullopt);
 
+    // The client's orders of this number that are not deleted (all columns; a number is unique within a client, so one
+    // row at most in a sound register).
+    QCoro::Task<engine::Rows> getOrderByClientAndNumber(qint64 clientId, int orderNumber);
+
     // The earliest order date of all orders, deleted ones included; 16 May 2023 when there are none.
     QCoro::Task<QDateTime> getOldestOrderDate();
     // id, numer_zlecenia and opis_zlecenia of the client's orders, newest first (by id within a date).

@@ -1,6 +1,8 @@
 #include "app/orders/new_order/client_entry_delegate.h"
 
 #include "app/orders/new_order/client_rating_display.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_icons.h"
 #include "app/ui/widgets/star_rating.h"
 
 #include <QApplication>
@@ -26,6 +28,9 @@ void ClientEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QVariant rating = index.data(kRatingRole);
     if (rating.isValid())
         StarRating::paint(*painter, stars, rating.toDouble());
+    else if (index.data(kRatingFailedRole).toBool())
+        AppIcons::paint(*painter, QRectF(stars.topLeft(), QSizeF(kStarSize, kStarSize)), AppIcon::Error,
+                        AppColors::errorRed());
     else
         ClientRatingDisplay::paintProgress(*painter, QRectF(stars.topLeft(), QSizeF(kStarSize, kStarSize)), 0);
     painter->restore();

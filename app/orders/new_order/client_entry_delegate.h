@@ -5,11 +5,13 @@
 namespace quorvel::app {
 
 // An entry of the client drop-down: the client's name and, to its right, the average rating as five amber stars
-// (a small progress indicator until the entry's rating has arrived under kRatingRole).
+// (a small progress indicator until the entry's rating has arrived under kRatingRole, an error mark when it failed).
 class ClientEntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kRatingRole = Qt::UserRole + 1;
+    // True when the entry's rating could not be read: a small red error mark stands in for the stars.
+    static constexpr int kRatingFailedRole = Qt::UserRole + 2;
     static constexpr int kStarSize = 14;
 
     using QStyledItemDelegate::QStyledItemDelegate;

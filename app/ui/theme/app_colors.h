@@ -123,6 +123,12 @@ public:
     static QColor configuratorField() { return QColor::fromRgba(0xFF1F1F1F); }
     static QColor faintWhite(qreal opacity) { return white(opacity); }
 
+    // The orders screen's button back to the top of a long list: its disc idle and while it runs, and the track of its
+    // progress ring.
+    static QColor scrollToTopIdle() { return QColor::fromRgba(0x61737373); }
+    static QColor scrollToTopRunning() { return QColor::fromRgba(0x8C737373); }
+    static QColor scrollToTopTrack() { return QColor::fromRgba(0x3C737373); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 

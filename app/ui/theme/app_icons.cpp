@@ -87,6 +87,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("warning");
     case AppIcon::OpenInNew:
         return QStringLiteral("open_in_new");
+    case AppIcon::ArrowUpward:
+        return QStringLiteral("arrow_upward");
     }
     return QString();
 }

@@ -46,6 +46,7 @@ enum class AppIcon {
     ExpandMore,
     Warning,
     OpenInNew,
+    ArrowUpward,
 };
 
 class AppIcons {

@@ -8,7 +8,8 @@
 
 namespace quorvel::app {
 
-LoadingRing::LoadingRing(QWidget *parent, int ringSize) : QWidget(parent), m_spin(new QTimer(this)), m_ringSize(ringSize)
+LoadingRing::LoadingRing(QWidget *parent, int ringSize)
+    : QWidget(parent), m_spin(new QTimer(this)), m_ringSize(ringSize)
 {
     m_spin->setInterval(40);
     connect(m_spin, &QTimer::timeout, this, [this] {

@@ -1,0 +1,566 @@
+#include "app/orders/orders_screen/orders_card_screen.h"
+
+#include "app/core/detached_task.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/stores/client_columns.h"
+#include "app/data/stores/order_columns.h"
+#include "app/l10n/s.h"
+#include "app/orders/new_order/client_entry_delegate.h"
+#include "app/orders/orders_screen/order_list_row.h"
+#include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/orders/orders_screen/scroll_to_top_button.h"
+#include "app/shell/app_context.h"
+#include "app/shell/drop_zone_manager.h"
+#include "app/ui/snack/scaffold_messenger.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/list_fade.h"
+#include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/range_slider.h"
+#include "app/ui/widgets/toggle_switch.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/timer_source.h"
+
+#include <QComboBox>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvel::app {
+
+namespace rules = orders_screen_rules;
+
+namespace {
+
+// The orders pages alive now: the page's drop zone leaves the stack with the last of them.
+int g_liveScreens = 0;
+
+const QString kOpenSwitch = QStringLiteral("open");
+const QString kClosedSwitch = QStringLiteral("closed");
+const QString kThisMonthSwitch = QStringLiteral("thisMonth");
+const QString kLastMonthSwitch = QStringLiteral("lastMonth");
+const QString kArchivedSwitch = QStringLiteral("archived");
+
+QLabel *text(const QString &value, QWidget *parent, const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel(value, parent);
+    label->setFont(font);
+    label->setStyleSheet(AppStyleSheets::transparentText(color));
+    return label;
+}
+
+} // namespace
+
+OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database, engine::TimerSource *timers,
+                                   QWidget *parent)
+    : QWidget(parent), m_context(context), m_database(database),
+      m_state(new OrdersCardScreenState(database.orderQueries(), database.clients(), engine::Preferences::instance(),
+                                        &context.orderNavigation(), timers ? *timers : engine::TimerSource::instance(),
+                                        this)),
+      m_messenger(new ScaffoldMessenger(this))
+{
+    setObjectName(QStringLiteral("ordersScreen"));
+    buildUi();
+    ++g_liveScreens;
+    m_context.dropZones().setActive(DropZoneManager::kOrdersCard);
+
+    connect(m_state, &OrdersCardScreenState::changed, this, &OrdersCardScreen::updateHeader);
+    connect(m_state, &OrdersCardScreenState::listChanged, this, &OrdersCardScreen::updateList);
+    connect(m_state, &OrdersCardScreenState::viewKeyChanged, this, &OrdersCardScreen::resetView);
+    connect(m_state, &OrdersCardScreenState::ratingChanged, this, &OrdersCardScreen::updateRatings);
+    connect(m_state, &OrdersCardScreenState::jumpToTop, this, [this] { m_list->verticalScrollBar()->setValue(0); });
+    connect(m_state, &OrdersCardScreenState::searchTextReset, this, [this](const QString &value) {
+        if (m_search->text() != value)
+            m_search->setText(value);
+    });
+    connect(m_state, &OrdersCardScreenState::loadFailed, this,
+            [this] { m_messenger->showSnackBar(S::current().order_card_load_error(), AppColors::snackbarPlain()); });
+    updateHeader();
+    updateList();
+    runDetached(m_state->initializeApp());
+}
+
+OrdersCardScreen::~OrdersCardScreen()
+{
+    if (--g_liveScreens == 0)
+        m_context.dropZones().deactivate(DropZoneManager::kOrdersCard);
+    clearStatementPreviewCache();
+}
+
+void OrdersCardScreen::clearStatementPreviewCache()
+{
+    // No statement is drawn from this screen yet, so there are no preview images to forget.
+}
+
+void OrdersCardScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // After the first frame: a request posted before the page opened is carried out now.
+    QTimer::singleShot(0, m_state, &OrdersCardScreenState::attachNavigation);
+}
+
+// ---- building ----
+
+void OrdersCardScreen::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 12, 20, 0);
+    layout->setSpacing(8);
+    layout->addWidget(buildHeader());
+
+    auto *listArea = new QWidget(this);
+    m_listStack = new QStackedLayout(listArea);
+    m_emptyText =
+        text(S::current().brakZlecen(), listArea, AppFonts::dmSans(AppFonts::kBodyPixels), AppColors::sheetHint());
+    m_emptyText->setObjectName(QStringLiteral("noOrders"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_listStack->addWidget(m_emptyText);
+
+    m_list = new QScrollArea(listArea);
+    m_list->setObjectName(QStringLiteral("ordersList"));
+    m_list->setWidgetResizable(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("ordersListBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 2, 8, 80);
+    column->setSpacing(2);
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(4);
+    column->addLayout(m_rowsLayout);
+    m_loadingEntry = new LoadingRing(body, 22);
+    m_loadingEntry->setObjectName(QStringLiteral("ordersLoading"));
+    m_loadingEntry->setFixedHeight(48);
+    column->addWidget(m_loadingEntry);
+    column->addStretch(1);
+    m_list->setWidget(body);
+    m_listStack->addWidget(m_list);
+    layout->addWidget(listArea, 1);
+
+    m_topFade = new ListFade(true, m_list);
+    m_bottomFade = new ListFade(false, m_list);
+    QScrollBar *bar = m_list->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &OrdersCardScreen::handleScroll);
+    connect(bar, &QScrollBar::rangeChanged, this, &OrdersCardScreen::handleScroll);
+
+    m_scrollToTop = new ScrollToTopButton(this);
+    m_scrollToTop->hide();
+    connect(m_scrollToTop, &ScrollToTopButton::clicked, this, &OrdersCardScreen::scrollToTop);
+    buildBottomButtonsBar();
+
+    setStyleSheet(
+        QStringLiteral("QScrollArea#ordersList, QWidget#ordersListBody { background: %1; }"
+                       "QScrollArea#ordersList QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                       "QScrollArea#ordersList QScrollBar::handle:vertical { background: %2; border-radius: 3px;"
+                       " min-height: 24px; }"
+                       "QScrollArea#ordersList QScrollBar::add-line, QScrollArea#ordersList QScrollBar::sub-line"
+                       " { height: 0; }"
+                       "QScrollArea#ordersList QScrollBar::add-page, QScrollArea#ordersList QScrollBar::sub-page"
+                       " { background: transparent; }"
+                       "QLineEdit#ordersSearch, QComboBox#clientSelector { min-height: 30px; color: %3; }")
+            .arg(AppColors::css(AppColors::sheetBackground()), AppColors::css(AppColors::suggestionBorder()),
+                 AppColors::css(AppColors::sheetText())));
+}
+
+void OrdersCardScreen::buildBottomButtonsBar()
+{
+    // The count, the sum and the bulk actions over the displayed orders come with the statement export.
+}
+
+QWidget *OrdersCardScreen::buildHeader()
+{
+    const S s = S::current();
+    auto *header = new QWidget(this);
+    m_headerStack = new QStackedLayout(header);
+    auto *loading = new LoadingRing(header, 18);
+    loading->setObjectName(QStringLiteral("clientsLoading"));
+    loading->setFixedHeight(30);
+    m_headerStack->addWidget(loading);
+
+    auto *content = new QWidget(header);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    m_clientBox = new QComboBox(content);
+    m_clientBox->setObjectName(QStringLiteral("clientSelector"));
+    m_clientBox->setPlaceholderText(s.wybierzKlienta());
+    m_clientBox->setToolTip(s.wybierzKlienta());
+    m_clientBox->setItemDelegate(new ClientEntryDelegate(m_clientBox));
+    connect(m_clientBox, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_clientBox->itemData(index);
+        m_state->chooseClient(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+    });
+    auto *selectorLabel =
+        text(s.wybierzKlienta(), content, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint());
+    column->addWidget(selectorLabel);
+    column->addWidget(m_clientBox);
+
+    m_search = new QLineEdit(content);
+    m_search->setObjectName(QStringLiteral("ordersSearch"));
+    m_search->setPlaceholderText(s.szukajZlecen());
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, m_state, &OrdersCardScreenState::searchFieldChanged);
+    column->addWidget(m_search);
+
+    m_backRow = new QPushButton(content);
+    m_backRow->setObjectName(QStringLiteral("backToList"));
+    m_backRow->setCursor(Qt::PointingHandCursor);
+    m_backRow->setFlat(true);
+    auto *backLayout = new QHBoxLayout(m_backRow);
+    backLayout->setContentsMargins(0, 0, 0, 0);
+    auto *arrow = new QLabel(m_backRow);
+    arrow->setPixmap(AppIcons::pixmap(AppIcon::ArrowBack, AppColors::primary(), 20, devicePixelRatioF()));
+    auto *backText = text(s.wrocDoListy(), m_backRow, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
+                          AppColors::primary());
+    for (QWidget *part : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(backText)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backLayout->addWidget(arrow);
+    backLayout->addWidget(backText, 1);
+    m_backRow->setMinimumHeight(32);
+    m_backRow->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(m_backRow, &QPushButton::clicked, m_state, &OrdersCardScreenState::exitSingleOrderMode);
+    m_backRow->hide();
+    column->addWidget(m_backRow);
+    column->addWidget(buildDatePanel());
+    m_headerStack->addWidget(content);
+    return header;
+}
+
+QWidget *OrdersCardScreen::buildDatePanel()
+{
+    const S s = S::current();
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    m_datePanelHeader = new QPushButton(panel);
+    m_datePanelHeader->setObjectName(QStringLiteral("datePanelHeader"));
+    m_datePanelHeader->setCursor(Qt::PointingHandCursor);
+    m_datePanelHeader->setMinimumHeight(32);
+    m_datePanelHeader->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto *headerRow = new QHBoxLayout(m_datePanelHeader);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    auto *title = text(QString(), m_datePanelHeader, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
+                       AppColors::sheetText());
+    title->setObjectName(QStringLiteral("datePanelTitle"));
+    title->setTextFormat(Qt::RichText);
+    auto *expand = new QLabel(m_datePanelHeader);
+    expand->setObjectName(QStringLiteral("datePanelArrow"));
+    for (QWidget *part : {static_cast<QWidget *>(title), static_cast<QWidget *>(expand)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    headerRow->addWidget(title, 1);
+    headerRow->addWidget(expand);
+    connect(m_datePanelHeader, &QPushButton::clicked, this, [this] { setDatePanelOpen(!isDatePanelOpen()); });
+    column->addWidget(m_datePanelHeader);
+
+    m_datePanelBody = new QWidget(panel);
+    m_datePanelBody->setObjectName(QStringLiteral("datePanelBody"));
+    auto *body = new QVBoxLayout(m_datePanelBody);
+    body->setContentsMargins(0, 0, 0, 6);
+    body->setSpacing(8);
+    auto *switches = new QHBoxLayout;
+    switches->setSpacing(4);
+    const QList<std::pair<QString, QString>> labels = {{kThisMonthSwitch, s.tenMiesiac()},
+                                                       {kLastMonthSwitch, s.zeszlyMiesiac()},
+                                                       {kOpenSwitch, s.orderstatusopen_orders()},
+                                                       {kClosedSwitch, s.orderstatusclosed_orders()},
+                                                       {kArchivedSwitch, s.archiwalne()}};
+    for (const auto &[key, label] : labels) {
+        auto *cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        auto *toggle = new ToggleSwitch(0.8, m_datePanelBody);
+        toggle->setObjectName(key + QStringLiteral("Switch"));
+        auto *caption = text(label, m_datePanelBody, AppFonts::dmSans(11), AppColors::sheetHint());
+        caption->setAlignment(Qt::AlignHCenter);
+        cell->addWidget(toggle, 0, Qt::AlignHCenter);
+        cell->addWidget(caption, 0, Qt::AlignHCenter);
+        switches->addLayout(cell, 1);
+        m_switches.insert(key, toggle);
+    }
+    body->addLayout(switches);
+    connect(m_switches[kThisMonthSwitch], &ToggleSwitch::toggled, m_state,
+            &OrdersCardScreenState::setCurrentMonthSelected);
+    connect(m_switches[kLastMonthSwitch], &ToggleSwitch::toggled, m_state,
+            &OrdersCardScreenState::setPreviousMonthSelected);
+    connect(m_switches[kOpenSwitch], &ToggleSwitch::toggled, m_state, &OrdersCardScreenState::setShowOnlyOpen);
+    connect(m_switches[kClosedSwitch], &ToggleSwitch::toggled, m_state, &OrdersCardScreenState::setShowOnlyClosed);
+    connect(m_switches[kArchivedSwitch], &ToggleSwitch::toggled, m_state,
+            &OrdersCardScreenState::setShowArchivedOrders);
+
+    auto *sliderArea = new QWidget(m_datePanelBody);
+    m_sliderStack = new QStackedLayout(sliderArea);
+    auto *sliderLoading = new LoadingRing(sliderArea, 16);
+    sliderLoading->setFixedHeight(28);
+    m_sliderStack->addWidget(sliderLoading);
+    m_slider = new RangeSlider(sliderArea);
+    m_slider->setObjectName(QStringLiteral("dateRangeSlider"));
+    m_slider->setStep(86'400'000);
+    m_slider->setValueFormatter([this](qint64 value) {
+        return m_context.dateFormatPreferences().format(QDateTime::fromMSecsSinceEpoch(value), DatePatternStyle::date);
+    });
+    connect(m_slider, &RangeSlider::released, m_state, &OrdersCardScreenState::applySliderRange);
+    m_sliderStack->addWidget(m_slider);
+    body->addWidget(sliderArea);
+    column->addWidget(m_datePanelBody);
+    setDatePanelOpen(false);
+    return panel;
+}
+
+// ---- drawing the state ----
+
+bool OrdersCardScreen::isDatePanelOpen() const
+{
+    return m_datePanelBody && !m_datePanelBody->isHidden();
+}
+
+void OrdersCardScreen::setDatePanelOpen(bool open)
+{
+    m_datePanelBody->setVisible(open);
+    if (auto *arrow = m_datePanelHeader->findChild<QLabel *>(QStringLiteral("datePanelArrow")))
+        arrow->setPixmap(AppIcons::pixmap(AppIcon::ExpandMore, AppColors::sheetHint(), 22, devicePixelRatioF())
+                             .transformed(QTransform().rotate(open ? 180 : 0)));
+}
+
+void OrdersCardScreen::updateHeader()
+{
+    const OrdersCardScreenState &state = *m_state;
+    m_headerStack->setCurrentIndex(state.clients().isEmpty() ? 0 : 1);
+    updateClients();
+    m_search->setVisible(!state.singleOrderMode());
+    m_backRow->setVisible(state.singleOrderMode());
+
+    const bool monthOn = state.isCurrentMonthSelected() || state.isPreviousMonthSelected();
+    if (auto *title = m_datePanelHeader->findChild<QLabel *>(QStringLiteral("datePanelTitle"))) {
+        QString value = S::current().wybierzZakresDat().toHtmlEscaped();
+        if (monthOn)
+            value += QStringLiteral("<span style=\"color: %1\"> *</span>").arg(AppColors::primary().name());
+        title->setText(value);
+    }
+    const QList<std::pair<QString, bool>> checked = {{kThisMonthSwitch, state.isCurrentMonthSelected()},
+                                                     {kLastMonthSwitch, state.isPreviousMonthSelected()},
+                                                     {kOpenSwitch, state.showOnlyOpen()},
+                                                     {kClosedSwitch, state.showOnlyClosed()},
+                                                     {kArchivedSwitch, state.showArchivedOrders()}};
+    for (const auto &[key, on] : checked) {
+        ToggleSwitch *toggle = m_switches.value(key);
+        const QSignalBlocker blocker(toggle);
+        toggle->setChecked(on);
+    }
+    if (const std::optional<OrdersCardScreenState::Range> range = state.dateRange()) {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setRange(state.sliderMin(), state.sliderMax());
+        m_slider->setValues(range->start.toMSecsSinceEpoch(), range->end.toMSecsSinceEpoch());
+        m_sliderStack->setCurrentIndex(1);
+    } else {
+        m_sliderStack->setCurrentIndex(0);
+    }
+    m_scrollToTop->setVisible(state.showScrollToTop() || state.isScrollingToTop());
+    m_scrollToTop->setRunning(state.isScrollingToTop());
+    if (m_scrollToTop->isVisible())
+        m_scrollToTop->raise();
+}
+
+void OrdersCardScreen::updateClients()
+{
+    const engine::Rows &clients = m_state->clients();
+    bool same = m_clientBox->count() == clients.size();
+    for (int i = 0; same && i < clients.size(); ++i) {
+        same = m_clientBox->itemData(i).toLongLong() == clients[i].value(client_columns::kId).toLongLong() &&
+               m_clientBox->itemText(i) == clients[i].value(client_columns::kName).toString();
+    }
+    const QSignalBlocker blocker(m_clientBox);
+    if (!same) {
+        m_clientBox->clear();
+        for (const engine::Row &client : clients)
+            m_clientBox->addItem(client.value(client_columns::kName).toString(),
+                                 client.value(client_columns::kId).toLongLong());
+        updateRatings();
+    }
+    const std::optional<qint64> selected = m_state->selectedClientId();
+    const int index = selected ? m_clientBox->findData(*selected) : -1;
+    m_clientBox->setCurrentIndex(index >= 0 ? index : (clients.isEmpty() ? -1 : 0));
+}
+
+void OrdersCardScreen::updateRatings()
+{
+    for (int i = 0; i < m_clientBox->count(); ++i) {
+        const qint64 id = m_clientBox->itemData(i).toLongLong();
+        const std::optional<double> rating = m_state->clientRating(id);
+        m_clientBox->setItemData(i, rating ? QVariant(*rating) : QVariant(), ClientEntryDelegate::kRatingRole);
+        m_clientBox->setItemData(i, m_state->clientRatingFailed(id), ClientEntryDelegate::kRatingFailedRole);
+    }
+}
+
+QList<OrderListRow *> OrdersCardScreen::rows() const
+{
+    QList<OrderListRow *> shown;
+    for (int i = 0; i < m_rowsLayout->count(); ++i) {
+        if (auto *row = qobject_cast<OrderListRow *>(m_rowsLayout->itemAt(i)->widget()))
+            shown << row;
+    }
+    return shown;
+}
+
+bool OrdersCardScreen::showsEmptyText() const
+{
+    return m_listStack->currentWidget() == m_emptyText;
+}
+
+bool OrdersCardScreen::showsLoadingEntry() const
+{
+    return !showsEmptyText() && !m_loadingEntry->isHidden();
+}
+
+void OrdersCardScreen::updateList()
+{
+    const OrderList &displayed = m_state->filteredOrders();
+    m_listStack->setCurrentWidget(displayed.isEmpty() ? static_cast<QWidget *>(m_emptyText)
+                                                      : static_cast<QWidget *>(m_list));
+    QString clientName;
+    for (const engine::Row &client : m_state->clients()) {
+        if (m_state->selectedClientId() &&
+            client.value(client_columns::kId).toLongLong() == *m_state->selectedClientId())
+            clientName = client.value(client_columns::kName).toString();
+    }
+    const auto formatDate = [this](const QDateTime &when) {
+        return m_context.dateFormatPreferences().format(when, DatePatternStyle::date);
+    };
+
+    // Only orders with a complete view state are drawn; the rest take no space.
+    QHash<qint64, OrderListRow *> kept;
+    QList<OrderListRow *> order;
+    for (const std::shared_ptr<OrderEntry> &entry : displayed) {
+        if (!entry->hasId() || !m_state->viewState().isDrawable(entry->id()) || kept.contains(entry->id()))
+            continue;
+        OrderListRow *row = m_rows.take(entry->id());
+        if (row)
+            row->setOrder(entry);
+        else
+            row = new OrderListRow(entry, m_state->viewState(), clientName, formatDate, m_list->widget());
+        kept.insert(entry->id(), row);
+        order << row;
+    }
+    for (OrderListRow *gone : std::as_const(m_rows))
+        gone->deleteLater();
+    m_rows = kept;
+    while (m_rowsLayout->count() > 0)
+        delete m_rowsLayout->takeAt(0);
+    for (OrderListRow *row : std::as_const(order)) {
+        m_rowsLayout->addWidget(row);
+        row->show();
+    }
+    m_loadingEntry->setVisible(m_state->isLoading());
+}
+
+void OrdersCardScreen::resetView()
+{
+    setDatePanelOpen(false);
+    for (OrderListRow *row : std::as_const(m_rows))
+        row->deleteLater();
+    m_rows.clear();
+    while (m_rowsLayout->count() > 0)
+        delete m_rowsLayout->takeAt(0);
+    m_list->verticalScrollBar()->setValue(0);
+    updateList();
+}
+
+// ---- scrolling ----
+
+void OrdersCardScreen::handleScroll()
+{
+    const QScrollBar *bar = m_list->verticalScrollBar();
+    m_state->scrollPositionChanged(bar->value(), bar->maximum());
+    scheduleFadeUpdate();
+}
+
+void OrdersCardScreen::scheduleFadeUpdate()
+{
+    const QScrollBar *bar = m_list->verticalScrollBar();
+    const rules::Fades wanted = rules::fadesFor(bar->value(), bar->minimum(), bar->maximum());
+    if ((wanted.top == m_showTopFade && wanted.bottom == m_showBottomFade) || m_fadeUpdateScheduled)
+        return;
+    m_fadeUpdateScheduled = true;
+    // Several scroll steps in one frame make one change.
+    QTimer::singleShot(0, this, [this] {
+        m_fadeUpdateScheduled = false;
+        const QScrollBar *bar = m_list->verticalScrollBar();
+        const rules::Fades fades = rules::fadesFor(bar->value(), bar->minimum(), bar->maximum());
+        if (fades.top != m_showTopFade)
+            m_topFade->fadeTo(m_showTopFade = fades.top);
+        if (fades.bottom != m_showBottomFade)
+            m_bottomFade->fadeTo(m_showBottomFade = fades.bottom);
+    });
+}
+
+void OrdersCardScreen::scrollToTop()
+{
+    QScrollBar *bar = m_list->verticalScrollBar();
+    if (m_state->isScrollingToTop())
+        return;
+    const rules::ScrollToTopPlan plan =
+        rules::planScrollToTop(bar->value(), bar->minimum(), bar->maximum(), m_list->viewport()->height());
+    if (!plan.run)
+        return;
+    m_state->setScrollingToTop(true, plan.far);
+    const auto finish = [this, far = plan.far] {
+        QTimer::singleShot(0, this, [this, far] {
+            m_state->setScrollingToTop(false, far);
+            if (!far) {
+                emit scrolledToTop();
+                return;
+            }
+            QTimer::singleShot(0, this, [this] {
+                m_state->setScrollingToTop(false, false);
+                emit scrolledToTop();
+            });
+        });
+    };
+    QTimer::singleShot(0, this, [this, plan, finish] {
+        QScrollBar *bar = m_list->verticalScrollBar();
+        if (plan.jumpTo)
+            bar->setValue(int(*plan.jumpTo));
+        auto *run = new QPropertyAnimation(bar, "value", this);
+        run->setDuration(plan.durationMs);
+        run->setEasingCurve(QEasingCurve::OutCubic);
+        run->setStartValue(bar->value());
+        run->setEndValue(bar->minimum());
+        connect(run, &QPropertyAnimation::finished, this, finish);
+        run->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+void OrdersCardScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void OrdersCardScreen::placeOverlays()
+{
+    const QRect viewport = m_list->viewport()->geometry();
+    m_topFade->setGeometry(viewport.left(), viewport.top(), viewport.width(), kFadeHeight);
+    m_bottomFade->setGeometry(viewport.left(), viewport.bottom() + 1 - kFadeHeight, viewport.width(), kFadeHeight);
+    m_scrollToTop->move((width() - m_scrollToTop->width()) / 2,
+                        height() - kScrollToTopBottom - m_scrollToTop->height());
+    m_scrollToTop->raise();
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace quorvel::engine {
+class TimerSource;
+}
+
+namespace quorvel::app {
+
+class AppContext;
+class DatabaseHelper;
+class ListFade;
+class OrderListRow;
+class OrdersCardScreenState;
+class RangeSlider;
+class ScaffoldMessenger;
+class ScrollToTopButton;
+class ToggleSwitch;
+
+// Page 2 of the bottom sheet: the orders of one client at a time. At the top the client selector (with each client's
+// average rating), the search field (or, for one order shown alone, the row back to the full list) and the
+// collapsible date-range panel with its five switches and its slider; below them the list, which grows page by page
+// as it is scrolled, with fade edges, and the button back to the top of a long list. Its state lives in
+// OrdersCardScreenState; the screen draws it and hands it the user's actions.
+class OrdersCardScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFadeHeight = 36;
+    static constexpr int kScrollToTopBottom = 60;
+
+    OrdersCardScreen(AppContext &context, DatabaseHelper &database, engine::TimerSource *timers = nullptr,
+                     QWidget *parent = nullptr);
+    ~OrdersCardScreen() override;
+
+    OrdersCardScreenState &state() { return *m_state; }
+    // Starts a run back to the top of the list (the button's tap).
+    void scrollToTop();
+
+    // What the screen shows, for tests.
+    QList<OrderListRow *> rows() const;
+    bool showsEmptyText() const;
+    bool showsLoadingEntry() const;
+    bool isDatePanelOpen() const;
+    void setDatePanelOpen(bool open);
+    QScrollArea *list() const { return m_list; }
+
+signals:
+    // A run back to the top has ended.
+    void scrolledToTop();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildHeader();
+    QWidget *buildDatePanel();
+    // The bar along the bottom edge with the count, the sum and the actions on the displayed orders; it comes with
+    // the statement export.
+    void buildBottomButtonsBar();
+    void updateHeader();
+    void updateClients();
+    void updateRatings();
+    void updateList();
+    void placeOverlays();
+    void handleScroll();
+    void scheduleFadeUpdate();
+    void resetView();
+    // The statement's preview images; the statement export brings them.
+    void clearStatementPreviewCache();
+
+    AppContext &m_context;
+    DatabaseHelper &m_database;
+    OrdersCardScreenState *m_state;
+    ScaffoldMessenger *m_messenger;
+    bool m_started = false;
+
+    QStackedLayout *m_headerStack = nullptr;
+    QComboBox *m_clientBox = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_backRow = nullptr;
+    QPushButton *m_datePanelHeader = nullptr;
+    QWidget *m_datePanelBody = nullptr;
+    QHash<QString, ToggleSwitch *> m_switches;
+    QStackedLayout *m_sliderStack = nullptr;
+    RangeSlider *m_slider = nullptr;
+
+    QStackedLayout *m_listStack = nullptr;
+    QLabel *m_emptyText = nullptr;
+    QScrollArea *m_list = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    QWidget *m_loadingEntry = nullptr;
+    QHash<qint64, OrderListRow *> m_rows;
+    ListFade *m_topFade = nullptr;
+    ListFade *m_bottomFade = nullptr;
+    bool m_fadeUpdateScheduled = false;
+    bool m_showTopFade = false;
+    bool m_showBottomFade = false;
+    ScrollToTopButton *m_scrollToTop = nullptr;
+};
+
+} // namespace quorvel::app

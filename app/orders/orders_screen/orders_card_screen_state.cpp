@@ -1,0 +1,816 @@
+#include "app/orders/orders_screen/orders_card_screen_state.h"
+
+#include "app/core/detached_task.h"
+#include "app/data/db/preference_keys.h"
+#include "app/data/stores/client_columns.h"
+#include "app/data/stores/client_store.h"
+#include "app/data/stores/order_columns.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
+#include "engine/time/timer_source.h"
+
+#include <QDebug>
+
+#include <chrono>
+
+namespace quorvel::app {
+
+namespace o = order_columns;
+namespace rules = orders_screen_rules;
+namespace keys = preference_keys;
+
+namespace {
+
+const QString kCorrectionSessionsKey = QStringLiteral("correctionSessions");
+const QString kWorkSessionsKey = QStringLiteral("workSessions");
+
+QDateTime now()
+{
+    return engine::Clock::instance().now();
+}
+
+QList<qint64> idsOf(const engine::Rows &rows)
+{
+    QList<qint64> ids;
+    for (const engine::Row &row : rows)
+        ids << row.value(o::kId).toLongLong();
+    return ids;
+}
+
+std::optional<QDateTime> startOf(const std::optional<OrderQueries::DateRange> &range)
+{
+    return range ? std::optional<QDateTime>(range->start) : std::nullopt;
+}
+
+std::optional<QDateTime> endOf(const std::optional<OrderQueries::DateRange> &range)
+{
+    return range ? std::optional<QDateTime>(range->end) : std::nullopt;
+}
+
+engine::Rows withoutArchived(const engine::Rows &rows)
+{
+    engine::Rows kept;
+    for (const engine::Row &row : rows) {
+        if (row.value(o::kIsFinish).toInt() != 1)
+            kept << row;
+    }
+    return kept;
+}
+
+} // namespace
+
+OrdersCardScreenState::OrdersCardScreenState(OrderQueries &orders, ClientStore &clients,
+                                             engine::Preferences &preferences, OrderNavigationNotifier *navigation,
+                                             engine::TimerSource &timers, QObject *parent)
+    : QObject(parent), m_orderQueries(orders), m_clientStore(clients), m_preferences(preferences),
+      m_navigationNotifier(navigation), m_timers(timers), m_oldestOrderDate(kDefaultOldestDate, QTime(0, 0)),
+      m_latestDate(now()), m_sliderMin(m_oldestOrderDate.toMSecsSinceEpoch()),
+      m_sliderMax(m_latestDate.toMSecsSinceEpoch())
+{
+}
+
+OrdersCardScreenState::~OrdersCardScreenState()
+{
+    if (m_navigationNotifier)
+        disconnect(m_navigationNotifier, nullptr, this, nullptr);
+}
+
+// ---- start ----
+
+QCoro::Task<> OrdersCardScreenState::initializeApp()
+{
+    QPointer<OrdersCardScreenState> self(this);
+    QString failure;
+    try {
+        m_isCurrentMonthSelected = m_preferences.getBool(keys::kIsCurrentMonthSelected).value_or(false);
+        m_isPreviousMonthSelected = m_preferences.getBool(keys::kIsPreviousMonthSelected).value_or(false);
+        m_showArchivedOrders = m_preferences.getBool(keys::kShowArchivedOrders).value_or(true);
+        emit changed();
+        co_await initializeDates();
+        if (!self)
+            co_return;
+        if (!m_isUpdatingDateRange)
+            runDetached(updateDateRangeBasedOnState());
+        co_await loadClients();
+        if (!self)
+            co_return;
+        co_await loadSelectedClientId();
+        if (!self)
+            co_return;
+        if (m_selectedClientId)
+            co_await loadOrders();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure.isNull() || !self)
+        co_return;
+    qWarning().noquote() << "[OrdersScreen] loading failed:" << failure;
+    emit loadFailed(failure);
+}
+
+void OrdersCardScreenState::attachNavigation()
+{
+    if (!m_navigationNotifier)
+        return;
+    connect(m_navigationNotifier, &OrderNavigationNotifier::changed, this,
+            &OrdersCardScreenState::handleOrderNavigationRequest, Qt::UniqueConnection);
+    handleOrderNavigationRequest();
+}
+
+// ---- rows and totals ----
+
+OrderList OrdersCardScreenState::entriesOf(const engine::Rows &rows, const OrderQueries::SessionsByOrder &corrections,
+                                           const OrderQueries::SessionsByOrder &work)
+{
+    OrderList entries;
+    entries.reserve(rows.size());
+    for (const engine::Row &row : rows) {
+        auto entry = std::make_shared<OrderEntry>();
+        entry->row = row;
+        entry->row.remove(kCorrectionSessionsKey);
+        entry->row.remove(kWorkSessionsKey);
+        const qint64 id = row.value(o::kId).toLongLong();
+        entry->correctionSessions = corrections.value(id);
+        entry->workSessions = work.value(id);
+        entry->totalCost = std::make_shared<RealNotifier>();
+        entry->totalCost->setValue(rules::orderTotalCost(row));
+        connect(entry->totalCost.get(), &ChangeNotifier::changed, this,
+                &OrdersCardScreenState::recalculateTotalDisplayedCost);
+        entries << entry;
+    }
+    return entries;
+}
+
+void OrdersCardScreenState::recalculateTotalDisplayedCost()
+{
+    double total = 0.0;
+    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders))
+        total += order->totalCost ? order->totalCost->value() : 0.0;
+    m_totalDisplayedCost.setValue(total);
+}
+
+void OrdersCardScreenState::setDisplayed(OrderList orders, double total)
+{
+    m_filteredOrders = std::move(orders);
+    m_totalDisplayedCost.setValue(total);
+    m_viewState.syncDropTargets(m_filteredOrders);
+    emit listChanged();
+}
+
+void OrdersCardScreenState::initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order)
+{
+    m_viewState.initialize(*order);
+    m_viewState.syncDropTargets(m_filteredOrders.isEmpty() ? OrderList() << order : m_filteredOrders);
+}
+
+void OrdersCardScreenState::emptyLists()
+{
+    m_orders.clear();
+    m_filteredOrders.clear();
+    recalculateTotalDisplayedCost();
+    m_currentPage = 0;
+}
+
+void OrdersCardScreenState::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit listChanged();
+}
+
+std::optional<OrderQueries::DateRange> OrdersCardScreenState::queryRange() const
+{
+    return queryRange(m_dateRange);
+}
+
+std::optional<OrderQueries::DateRange> OrdersCardScreenState::queryRange(const std::optional<Range> &range) const
+{
+    if (!range)
+        return std::nullopt;
+    return OrderQueries::DateRange{range->start, range->end};
+}
+
+rules::ListFilters OrdersCardScreenState::listFilters() const
+{
+    return {m_showOnlyOpen, m_showOnlyClosed, m_onlyNotInStatement, m_showArchivedOrders};
+}
+
+// ---- the paged load ----
+
+QCoro::Task<> OrdersCardScreenState::loadOrders(bool loadMore)
+{
+    return runLoadOrders(loadMore);
+}
+
+QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore)
+{
+    if (!m_selectedClientId || !m_searchQuery.isEmpty() || m_singleOrderMode || m_isLoading)
+        co_return;
+    QPointer<OrdersCardScreenState> self(this);
+    const int requestId = ++m_loadRequestId;
+    setLoading(true);
+    if (!loadMore) {
+        emptyLists();
+        m_hasMore = true;
+        emit listChanged();
+    }
+    const qint64 clientId = *m_selectedClientId;
+    const std::optional<OrderQueries::DateRange> range = queryRange();
+    const std::optional<QDateTime> start = startOf(range);
+    const std::optional<QDateTime> end = endOf(range);
+    bool failed = false;
+    try {
+        const int count = co_await m_orderQueries.getTotalOrdersByClientAndDateRange(clientId, start, end);
+        if (!self || !isCurrent(requestId))
+            co_return;
+        if (m_orders.size() >= count) {
+            m_hasMore = false;
+            setLoading(false);
+            co_return;
+        }
+        const int page = m_currentPage;
+        const engine::Rows rows = co_await m_orderQueries.getOrdersByClientIdPaginated(clientId, page, range);
+        if (!self || !isCurrent(requestId))
+            co_return;
+        if (rows.isEmpty()) {
+            m_hasMore = false;
+            setLoading(false);
+            co_return;
+        }
+        if (rows.size() + m_orders.size() >= count)
+            m_hasMore = false;
+        else
+            ++m_currentPage;
+        const QList<qint64> ids = idsOf(rows);
+        const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
+        if (!self || !isCurrent(requestId))
+            co_return;
+        const OrderQueries::SessionsByOrder work = co_await m_orderQueries.getWorkSessionsForOrders(ids);
+        if (!self || !isCurrent(requestId))
+            co_return;
+        const OrderList entries = entriesOf(rows, corrections, work);
+        for (const std::shared_ptr<OrderEntry> &entry : entries)
+            initializeOrderStateNotifiers(entry);
+        if (m_singleOrderMode) {
+            setLoading(false);
+            co_return;
+        }
+        m_orders << entries;
+        setLoading(false);
+        co_await runFilterOrders();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[OrdersScreen] page load failed:" << error.what();
+        failed = true;
+    }
+    if (failed && self && isCurrent(requestId))
+        setLoading(false);
+}
+
+// ---- the filter pass and the search ----
+
+QCoro::Task<> OrdersCardScreenState::filterOrders()
+{
+    return runFilterOrders();
+}
+
+QCoro::Task<> OrdersCardScreenState::runFilterOrders()
+{
+    if (!m_selectedClientId)
+        co_return;
+    QPointer<OrdersCardScreenState> self(this);
+    const qint64 clientId = *m_selectedClientId;
+    const QString query = m_searchQuery;
+    const std::optional<OrderQueries::DateRange> range = queryRange();
+    const engine::Rows rows = co_await m_orderQueries.searchOrders(clientId, query, range);
+    if (!self)
+        co_return;
+    const QList<qint64> ids = idsOf(rows);
+    const OrderQueries::SessionsByOrder work = co_await m_orderQueries.getWorkSessionsForOrders(ids);
+    if (!self)
+        co_return;
+    const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
+    // A pass for a client that is no longer chosen would show that client's orders and take the expansion a
+    // navigation request left for the new client's list.
+    if (!self || m_selectedClientId != clientId)
+        co_return;
+    const rules::ListFilters filters = listFilters();
+    engine::Rows kept;
+    for (const engine::Row &row : rows) {
+        if (rules::passesListFilters(row, filters))
+            kept << row;
+    }
+    const OrderList entries = entriesOf(kept, corrections, work);
+    double total = 0.0;
+    for (const std::shared_ptr<OrderEntry> &entry : entries) {
+        total += rules::orderTotalCost(entry->row);
+        m_viewState.refreshForFilterPass(*entry);
+    }
+    setDisplayed(entries, total);
+    expandPendingOrderIfNeeded();
+}
+
+QCoro::Task<> OrdersCardScreenState::displaySearchResults(QString text)
+{
+    return runSearch(std::move(text));
+}
+
+QCoro::Task<> OrdersCardScreenState::runSearch(QString text)
+{
+    if (!m_selectedClientId || text.isEmpty()) {
+        co_await runFilterOrders();
+        co_return;
+    }
+    QPointer<OrdersCardScreenState> self(this);
+    setLoading(true);
+    const qint64 clientId = *m_selectedClientId;
+    const std::optional<OrderQueries::DateRange> range = queryRange();
+    bool failed = false;
+    try {
+        const engine::Rows found = co_await m_orderQueries.searchOrders(clientId, text, range);
+        if (!self)
+            co_return;
+        const engine::Rows rows = m_showArchivedOrders ? found : withoutArchived(found);
+        const QList<qint64> ids = idsOf(rows);
+        const OrderQueries::SessionsByOrder work = co_await m_orderQueries.getWorkSessionsForOrders(ids);
+        if (!self)
+            co_return;
+        const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
+        if (!self)
+            co_return;
+        if (m_selectedClientId != clientId) {
+            m_isLoading = false;
+            emit listChanged();
+            co_return;
+        }
+        const OrderList entries = entriesOf(rows, corrections, work);
+        double total = 0.0;
+        for (const std::shared_ptr<OrderEntry> &entry : entries) {
+            total += rules::orderTotalCost(entry->row);
+            m_viewState.createMissingForSearch(*entry);
+        }
+        m_isLoading = false;
+        setDisplayed(entries, total);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[OrdersScreen] search failed:" << error.what();
+        failed = true;
+    }
+    if (failed && self)
+        setLoading(false);
+}
+
+void OrdersCardScreenState::searchFieldChanged(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    // The field's listener runs before its own handler has stored the text: this pass uses the text before.
+    runDetached(filterOrders());
+    m_searchQuery = text;
+    m_searchDebounce = m_timers.startPeriodic(std::chrono::milliseconds(kSearchDebounceMs), [this, text] {
+        m_searchDebounce.reset();
+        runDetached(displaySearchResults(text));
+    });
+}
+
+void OrdersCardScreenState::clearSearchController()
+{
+    // A search still waiting for its pause belongs to the text that goes: it must not come back afterwards.
+    m_searchDebounce.reset();
+    if (m_searchText.isEmpty())
+        return;
+    m_searchText.clear();
+    emit searchTextReset(m_searchText);
+    runDetached(filterOrders());
+}
+
+// ---- clients ----
+
+QCoro::Task<> OrdersCardScreenState::loadClients()
+{
+    QPointer<OrdersCardScreenState> self(this);
+    const engine::Rows rows = co_await m_clientStore.getClients();
+    if (!self)
+        co_return;
+    m_clients = rows;
+    QSet<qint64> visible;
+    for (const engine::Row &row : rows)
+        visible.insert(row.value(client_columns::kId).toLongLong());
+    for (auto it = m_ratings.begin(); it != m_ratings.end();) {
+        if (visible.contains(it.key())) {
+            ++it;
+        } else {
+            m_failedRatings.remove(it.key());
+            it = m_ratings.erase(it);
+        }
+    }
+    if (!m_clients.isEmpty() && !m_selectedClientId)
+        m_selectedClientId = m_clients.first().value(client_columns::kId).toLongLong();
+    emit changed();
+}
+
+QCoro::Task<> OrdersCardScreenState::loadSelectedClientId()
+{
+    const std::optional<int> stored = m_preferences.getInt(keys::kSelectedClientId);
+    std::optional<qint64> first;
+    if (!m_clients.isEmpty())
+        first = m_clients.first().value(client_columns::kId).toLongLong();
+    std::optional<qint64> chosen = first;
+    if (stored) {
+        for (const engine::Row &row : std::as_const(m_clients)) {
+            if (row.value(client_columns::kId).toLongLong() == *stored)
+                chosen = *stored;
+        }
+    }
+    m_selectedClientId = chosen;
+    emit changed();
+    co_return;
+}
+
+void OrdersCardScreenState::saveSelectedClientId(std::optional<qint64> clientId)
+{
+    if (clientId)
+        m_preferences.setInt(keys::kSelectedClientId, int(*clientId));
+    else
+        m_preferences.remove(keys::kSelectedClientId);
+}
+
+void OrdersCardScreenState::chooseClient(std::optional<qint64> clientId)
+{
+    onClientChanged(clientId);
+    clearSearchController();
+    runDetached(filterOrders());
+}
+
+void OrdersCardScreenState::onClientChanged(std::optional<qint64> clientId)
+{
+    ++m_loadRequestId;
+    m_isLoading = false;
+    m_hasMore = true;
+    clearImageCaches();
+    m_singleOrderMode = false;
+    m_singleOrderClientId.reset();
+    m_singleOrderNumber.reset();
+    m_selectedClientId = clientId;
+    m_searchQuery.clear();
+    clearSearchController();
+    emptyLists();
+    m_showOnlyOpen = false;
+    m_showOnlyClosed = false;
+    m_onlyNotInStatement = false;
+    emit changed();
+    emit listChanged();
+    runDetached(updateDateRangeBasedOnState());
+    saveSelectedClientId(clientId);
+    resetViewKey();
+    runDetached(loadOrders());
+}
+
+std::optional<double> OrdersCardScreenState::clientRating(qint64 clientId)
+{
+    const auto found = m_ratings.constFind(clientId);
+    if (found != m_ratings.constEnd())
+        return *found;
+    m_ratings.insert(clientId, std::nullopt);
+    runDetached(lookUpRating(clientId));
+    return std::nullopt;
+}
+
+QCoro::Task<> OrdersCardScreenState::lookUpRating(qint64 clientId)
+{
+    QPointer<OrdersCardScreenState> self(this);
+    std::optional<double> rating;
+    try {
+        rating = co_await m_clientStore.getClientAverageRating(clientId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[OrdersScreen] rating of client" << clientId << "failed:" << error.what();
+    }
+    if (!self || !m_ratings.contains(clientId))
+        co_return;
+    m_ratings.insert(clientId, rating);
+    if (!rating)
+        m_failedRatings.insert(clientId);
+    emit ratingChanged(clientId);
+}
+
+// ---- dates and the date range ----
+
+QCoro::Task<> OrdersCardScreenState::initializeDates()
+{
+    QPointer<OrdersCardScreenState> self(this);
+    QDateTime oldest;
+    try {
+        oldest = co_await m_orderQueries.getOldestOrderDate();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[OrdersScreen] oldest order date failed:" << error.what();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const QDateTime current = now();
+    m_oldestOrderDate = QDateTime(oldest.date(), QTime(0, 0));
+    m_sliderMin = m_oldestOrderDate.toMSecsSinceEpoch();
+    m_sliderMax = current.toMSecsSinceEpoch();
+    m_dateRange = Range{m_oldestOrderDate, current};
+    emit changed();
+}
+
+QCoro::Task<> OrdersCardScreenState::updateDateRangeBasedOnState()
+{
+    return runUpdateDateRange();
+}
+
+QCoro::Task<> OrdersCardScreenState::runUpdateDateRange()
+{
+    if (m_isUpdatingDateRange)
+        co_return;
+    m_isUpdatingDateRange = true;
+    QPointer<OrdersCardScreenState> self(this);
+    const QDateTime current = now();
+    Range range;
+    if (m_isCurrentMonthSelected) {
+        range = rules::currentMonth(current);
+    } else if (m_isPreviousMonthSelected) {
+        range = rules::previousMonth(current);
+    } else {
+        range = Range{m_oldestOrderDate, current};
+        m_latestDate = current;
+    }
+    m_dateRange = range;
+    m_sliderMin = range.start.toMSecsSinceEpoch();
+    m_sliderMax = range.end.toMSecsSinceEpoch();
+    m_searchQuery.clear();
+    clearSearchController();
+    emptyLists();
+    m_hasMore = true;
+    emit changed();
+    emit listChanged();
+    emit jumpToTop();
+    co_await runLoadOrders(false);
+    if (self)
+        m_isUpdatingDateRange = false;
+}
+
+void OrdersCardScreenState::resetDateRange()
+{
+    m_latestDate = now();
+    m_dateRange = Range{m_oldestOrderDate, m_latestDate};
+    m_sliderMin = m_oldestOrderDate.toMSecsSinceEpoch();
+    m_sliderMax = m_latestDate.toMSecsSinceEpoch();
+    emit changed();
+}
+
+// ---- switches and the slider ----
+
+void OrdersCardScreenState::setCurrentMonthSelected(bool on)
+{
+    qInfo().noquote() << "[OrdersScreen] This month:" << on;
+    m_isCurrentMonthSelected = on;
+    if (on)
+        m_isPreviousMonthSelected = false;
+    emit changed();
+    m_preferences.setBools({{keys::kIsCurrentMonthSelected, on}, {keys::kIsPreviousMonthSelected, false}});
+    if (on) {
+        m_dateRange = rules::currentMonth(now());
+        m_sliderMin = m_dateRange->start.toMSecsSinceEpoch();
+        m_sliderMax = m_dateRange->end.toMSecsSinceEpoch();
+        emit changed();
+    } else {
+        resetDateRange();
+    }
+    runDetached(loadOrders());
+    runDetached(filterOrders());
+}
+
+void OrdersCardScreenState::setPreviousMonthSelected(bool on)
+{
+    qInfo().noquote() << "[OrdersScreen] Last month:" << on;
+    m_isPreviousMonthSelected = on;
+    if (on)
+        m_isCurrentMonthSelected = false;
+    emit changed();
+    m_preferences.setBools({{keys::kIsPreviousMonthSelected, on}, {keys::kIsCurrentMonthSelected, false}});
+    if (on) {
+        m_dateRange = rules::previousMonth(now());
+        m_sliderMin = m_dateRange->start.toMSecsSinceEpoch();
+        m_sliderMax = m_dateRange->end.toMSecsSinceEpoch();
+        emit changed();
+    } else {
+        resetDateRange();
+    }
+    runDetached(loadOrders());
+    runDetached(filterOrders());
+}
+
+void OrdersCardScreenState::setShowOnlyOpen(bool on)
+{
+    m_showOnlyOpen = on;
+    if (on)
+        m_showOnlyClosed = false;
+    emit changed();
+    runDetached(loadOrders());
+    runDetached(filterOrders());
+}
+
+void OrdersCardScreenState::setShowOnlyClosed(bool on)
+{
+    m_showOnlyClosed = on;
+    if (on)
+        m_showOnlyOpen = false;
+    emit changed();
+    runDetached(loadOrders());
+    runDetached(filterOrders());
+}
+
+void OrdersCardScreenState::setShowArchivedOrders(bool on)
+{
+    m_showArchivedOrders = on;
+    emit changed();
+    m_preferences.setBool(keys::kShowArchivedOrders, on);
+    runDetached(loadOrders());
+    runDetached(filterOrders());
+}
+
+void OrdersCardScreenState::applySliderRange(qint64 lowMs, qint64 highMs)
+{
+    m_dateRange = Range{QDateTime::fromMSecsSinceEpoch(lowMs), QDateTime::fromMSecsSinceEpoch(highMs)};
+    emit changed();
+    runDetached(loadOrders());
+    runDetached(filterOrders());
+}
+
+// ---- expansion, navigation and the single order ----
+
+void OrdersCardScreenState::expandPendingOrderIfNeeded()
+{
+    if (!m_pendingExpand || m_filteredOrders.isEmpty())
+        return;
+    std::shared_ptr<OrderEntry> target = m_filteredOrders.first();
+    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
+        if (m_pendingOrderNumber && order->row.value(o::kNumber).toInt() == *m_pendingOrderNumber &&
+            !order->row.value(o::kNumber).isNull()) {
+            target = order;
+            break;
+        }
+    }
+    if (!target->hasId())
+        return;
+    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
+        if (!order->hasId())
+            continue;
+        m_viewState.expandedFlag(order->id()).setValue(order->id() == target->id());
+    }
+    m_pendingExpand = false;
+    m_pendingOrderNumber.reset();
+    emit listChanged();
+}
+
+void OrdersCardScreenState::handleOrderNavigationRequest()
+{
+    if (!m_navigationNotifier || !m_navigationNotifier->pendingRequest())
+        return;
+    const OrderNavigationRequest request = *m_navigationNotifier->pendingRequest();
+    m_pendingExpand = false;
+    m_pendingOrderNumber.reset();
+    ++m_loadRequestId;
+    m_isLoading = false;
+    clearImageCaches();
+    m_selectedClientId = request.clientId;
+    m_searchQuery.clear();
+    clearSearchController();
+    m_showOnlyOpen = false;
+    m_showOnlyClosed = false;
+    emptyLists();
+    if (request.showInList) {
+        m_singleOrderMode = false;
+        m_singleOrderClientId.reset();
+        m_singleOrderNumber.reset();
+        m_onlyNotInStatement = request.onlyNotInStatement;
+        m_hasMore = true;
+        m_pendingExpand = true;
+        m_pendingOrderNumber = request.orderNumber;
+    } else {
+        m_singleOrderMode = true;
+        m_singleOrderClientId = request.clientId;
+        m_singleOrderNumber = request.orderNumber;
+        m_onlyNotInStatement = false;
+        m_hasMore = false;
+    }
+    emit changed();
+    emit listChanged();
+    saveSelectedClientId(request.clientId);
+    resetViewKey();
+    if (request.showInList)
+        runDetached(loadOrders());
+    else
+        runDetached(loadSingleOrder(request.clientId, request.orderNumber));
+    m_navigationNotifier->clearRequest();
+}
+
+QCoro::Task<> OrdersCardScreenState::loadSingleOrder(qint64 clientId, int orderNumber)
+{
+    return runSingleOrder(clientId, orderNumber);
+}
+
+QCoro::Task<> OrdersCardScreenState::runSingleOrder(qint64 clientId, int orderNumber)
+{
+    QPointer<OrdersCardScreenState> self(this);
+    setLoading(true);
+    bool failed = false;
+    try {
+        const engine::Rows rows = co_await m_orderQueries.getOrderByClientAndNumber(clientId, orderNumber);
+        if (!self)
+            co_return;
+        if (rows.isEmpty()) {
+            emptyLists();
+            m_isLoading = false;
+            emit listChanged();
+            co_return;
+        }
+        const engine::Rows first = engine::Rows() << rows.first();
+        const qint64 id = rows.first().value(o::kId).toLongLong();
+        const engine::Rows corrections = co_await m_orderQueries.getCorrectionSessions(id);
+        if (!self)
+            co_return;
+        const engine::Rows work = co_await m_orderQueries.getWorkSessions(id);
+        if (!self)
+            co_return;
+        OrderQueries::SessionsByOrder correctionsById;
+        correctionsById.insert(id, corrections);
+        OrderQueries::SessionsByOrder workById;
+        workById.insert(id, work);
+        const OrderList entries = entriesOf(first, correctionsById, workById);
+        initializeOrderStateNotifiers(entries.first());
+        m_orders = entries;
+        m_isLoading = false;
+        setDisplayed(entries, rules::orderTotalCost(entries.first()->row));
+        m_viewState.expandedFlag(id).setValue(true);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[OrdersScreen] single order load failed:" << error.what();
+        failed = true;
+    }
+    if (failed && self)
+        setLoading(false);
+}
+
+void OrdersCardScreenState::exitSingleOrderMode()
+{
+    if (m_singleOrderClientId && m_singleOrderNumber && !m_orders.isEmpty()) {
+        if (OrderViewState::Entry *entry = m_viewState.entry(m_orders.first()->id()); entry && entry->expanded)
+            entry->expanded->setValue(false);
+    }
+    m_singleOrderMode = false;
+    m_singleOrderClientId.reset();
+    m_singleOrderNumber.reset();
+    emptyLists();
+    m_hasMore = true;
+    emit changed();
+    emit listChanged();
+    resetViewKey();
+    runDetached(loadOrders());
+}
+
+void OrdersCardScreenState::resetViewKey()
+{
+    ++m_viewKey;
+    emit viewKeyChanged();
+}
+
+void OrdersCardScreenState::clearImageCaches()
+{
+    // The cards' thumbnails and their image caches are not drawn yet; nothing is cached before them.
+}
+
+// ---- scrolling ----
+
+void OrdersCardScreenState::scrollPositionChanged(double position, double maxExtent)
+{
+    if (m_singleOrderMode) {
+        if (m_showScrollToTop) {
+            m_showScrollToTop = false;
+            emit changed();
+        }
+        return;
+    }
+    const bool show = rules::showsScrollToTop(position);
+    if (show != m_showScrollToTop) {
+        m_showScrollToTop = show;
+        emit changed();
+    }
+    if (m_isScrollingToTop)
+        return;
+    if (rules::shouldLoadMore(position, maxExtent, m_isLoading, m_hasMore))
+        runDetached(loadOrders(true));
+}
+
+void OrdersCardScreenState::setScrollingToTop(bool running, bool far)
+{
+    if (running == m_isScrollingToTop && far == m_isFarScrollToTop)
+        return;
+    m_isScrollingToTop = running;
+    m_isFarScrollToTop = far;
+    emit changed();
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,218 @@
+#pragma once
+
+#include "app/data/stores/order_queries.h"
+#include "app/orders/order_navigation_request.h"
+#include "app/orders/orders_screen/order_entry.h"
+#include "app/orders/orders_screen/order_view_state.h"
+#include "app/orders/orders_screen/orders_screen_rules.h"
+#include "app/ui/state/real_notifier.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel::engine {
+class PeriodicTimer;
+class Preferences;
+class TimerSource;
+} // namespace quorvel::engine
+
+namespace quorvel::app {
+
+class ClientStore;
+class OrderNavigationNotifier;
+
+// Everything the orders screen shows, without a widget: the visible clients and the chosen one, the loaded list (the
+// client's orders fetched page by page, 50 at a time, newest first) and the displayed list (every order that passes
+// the search text, the date range and the switches, which the screen counts and sums), the per-order view state the
+// cards draw from, the switches and the date range, the search with its half-second pause, the single-order mode and
+// the navigation requests. The view redraws on its signals and calls the operations below; tests drive it alone.
+//
+// Loads interleave on the event loop: a paged load checks after each query that the state still lives and that no
+// newer load, client change or navigation request has come (the load counter); the filter pass and the search do
+// not, so whichever of them finishes last sets the displayed list.
+class OrdersCardScreenState : public QObject {
+    Q_OBJECT
+public:
+    using Range = orders_screen_rules::Range;
+
+    static constexpr int kSearchDebounceMs = 500;
+    static inline const QDate kDefaultOldestDate = QDate(2023, 5, 16);
+
+    // The stores it reads, the preference store of the switches and the remembered client, the root's navigation
+    // notifier (none: no requests) and the timers of the search pause.
+    OrdersCardScreenState(OrderQueries &orders, ClientStore &clients, engine::Preferences &preferences,
+                          OrderNavigationNotifier *navigation, engine::TimerSource &timers, QObject *parent = nullptr);
+    ~OrdersCardScreenState() override;
+
+    // The start: the three switches from the preferences, the dates and the range, the clients and the remembered
+    // client, then the first page. A failure ends it with loadFailed(); what was set before stays.
+    QCoro::Task<> initializeApp();
+    // After the view's first frame: listens to the navigation notifier and carries out a request already posted.
+    void attachNavigation();
+
+    // The paged load; loadMore appends the next page, otherwise the loaded list starts over.
+    QCoro::Task<> loadOrders(bool loadMore = false);
+    // Rebuilds the displayed list from one query and the switches.
+    QCoro::Task<> filterOrders();
+    // The search for one text (the filter pass for an empty one).
+    QCoro::Task<> displaySearchResults(QString text);
+    // What the search field does on every change of its text: a filter pass at once (with the text before the
+    // change), then the search 500 ms after the last change.
+    void searchFieldChanged(const QString &text);
+
+    QCoro::Task<> loadClients();
+    QCoro::Task<> loadSelectedClientId();
+    // A choice in the client selector.
+    void chooseClient(std::optional<qint64> clientId);
+    void onClientChanged(std::optional<qint64> clientId);
+
+    QCoro::Task<> initializeDates();
+    QCoro::Task<> updateDateRangeBasedOnState();
+    void resetDateRange();
+
+    // The switches of the date-range panel and the slider's release (values in milliseconds since the epoch).
+    void setCurrentMonthSelected(bool on);
+    void setPreviousMonthSelected(bool on);
+    void setShowOnlyOpen(bool on);
+    void setShowOnlyClosed(bool on);
+    void setShowArchivedOrders(bool on);
+    void applySliderRange(qint64 lowMs, qint64 highMs);
+
+    // Carries out the pending navigation request once.
+    void handleOrderNavigationRequest();
+    QCoro::Task<> loadSingleOrder(qint64 clientId, int orderNumber);
+    // The back row of the single-order mode.
+    void exitSingleOrderMode();
+    void expandPendingOrderIfNeeded();
+
+    // The view's scroll position changed (in logical pixels; maxExtent is the largest position).
+    void scrollPositionChanged(double position, double maxExtent);
+    void setScrollingToTop(bool running, bool far);
+
+    // Fields, for the view and the tests.
+    const engine::Rows &clients() const { return m_clients; }
+    std::optional<qint64> selectedClientId() const { return m_selectedClientId; }
+    const OrderList &orders() const { return m_orders; }
+    const OrderList &filteredOrders() const { return m_filteredOrders; }
+    RealNotifier &totalDisplayedCost() { return m_totalDisplayedCost; }
+    OrderViewState &viewState() { return m_viewState; }
+    std::optional<Range> dateRange() const { return m_dateRange; }
+    QDateTime oldestOrderDate() const { return m_oldestOrderDate; }
+    qint64 sliderMin() const { return m_sliderMin; }
+    qint64 sliderMax() const { return m_sliderMax; }
+    int currentPage() const { return m_currentPage; }
+    bool hasMore() const { return m_hasMore; }
+    bool isLoading() const { return m_isLoading; }
+    int loadRequestId() const { return m_loadRequestId; }
+    QString searchText() const { return m_searchText; }
+    QString searchQuery() const { return m_searchQuery; }
+    bool showOnlyOpen() const { return m_showOnlyOpen; }
+    bool showOnlyClosed() const { return m_showOnlyClosed; }
+    bool onlyNotInStatement() const { return m_onlyNotInStatement; }
+    bool isCurrentMonthSelected() const { return m_isCurrentMonthSelected; }
+    bool isPreviousMonthSelected() const { return m_isPreviousMonthSelected; }
+    bool showArchivedOrders() const { return m_showArchivedOrders; }
+    bool pendingExpand() const { return m_pendingExpand; }
+    bool singleOrderMode() const { return m_singleOrderMode; }
+    int viewKey() const { return m_viewKey; }
+    bool showScrollToTop() const { return m_showScrollToTop; }
+    bool isScrollingToTop() const { return m_isScrollingToTop; }
+    bool isFarScrollToTop() const { return m_isFarScrollToTop; }
+    // The client's average rating, looked up once while the screen lives; none while it runs or after it failed.
+    std::optional<double> clientRating(qint64 clientId);
+    bool clientRatingFailed(qint64 clientId) const { return m_failedRatings.contains(clientId); }
+
+signals:
+    // Anything the header, the switches or the slider show.
+    void changed();
+    // The displayed list, the loading entry or an order's view state.
+    void listChanged();
+    // The body starts over: the list at its top, the date-range panel collapsed.
+    void viewKeyChanged();
+    // The search field is to show this text (the state cleared it).
+    void searchTextReset(const QString &text);
+    // The list is to jump back to its top.
+    void jumpToTop();
+    // The start failed; the view tells the user.
+    void loadFailed(const QString &error);
+    // A client's average rating arrived or failed.
+    void ratingChanged(qint64 clientId);
+
+private:
+    QCoro::Task<> runLoadOrders(bool loadMore);
+    QCoro::Task<> runFilterOrders();
+    QCoro::Task<> runSearch(QString text);
+    QCoro::Task<> runSingleOrder(qint64 clientId, int orderNumber);
+    QCoro::Task<> runUpdateDateRange();
+    QCoro::Task<> lookUpRating(qint64 clientId);
+    // A fresh copy of each row with its sessions and an observable total that the running total follows.
+    OrderList entriesOf(const engine::Rows &rows, const OrderQueries::SessionsByOrder &corrections,
+                        const OrderQueries::SessionsByOrder &work);
+    void recalculateTotalDisplayedCost();
+    void setDisplayed(OrderList orders, double total);
+    void clearSearchController();
+    void resetViewKey();
+    // The image and thumbnail caches of the cards; they come with the cards' thumbnails.
+    void clearImageCaches();
+    void selectClient(std::optional<qint64> clientId);
+    void saveSelectedClientId(std::optional<qint64> clientId);
+    std::optional<OrderQueries::DateRange> queryRange() const;
+    std::optional<OrderQueries::DateRange> queryRange(const std::optional<Range> &range) const;
+    orders_screen_rules::ListFilters listFilters() const;
+    void setLoading(bool loading);
+    void initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order);
+    void emptyLists();
+    bool isCurrent(int requestId) const { return requestId == m_loadRequestId; }
+
+    OrderQueries &m_orderQueries;
+    ClientStore &m_clientStore;
+    engine::Preferences &m_preferences;
+    QPointer<OrderNavigationNotifier> m_navigationNotifier;
+    engine::TimerSource &m_timers;
+
+    engine::Rows m_clients;
+    QHash<qint64, std::optional<double>> m_ratings;
+    QSet<qint64> m_failedRatings;
+    std::optional<qint64> m_selectedClientId;
+    OrderList m_orders;
+    OrderList m_filteredOrders;
+    RealNotifier m_totalDisplayedCost;
+    OrderViewState m_viewState;
+    std::optional<Range> m_dateRange;
+    QDateTime m_oldestOrderDate;
+    QDateTime m_latestDate;
+    qint64 m_sliderMin = 0;
+    qint64 m_sliderMax = 0;
+    int m_currentPage = 0;
+    bool m_hasMore = true;
+    bool m_isLoading = false;
+    int m_loadRequestId = 0;
+    QString m_searchText; // what the search field holds
+    QString m_searchQuery;
+    std::unique_ptr<engine::PeriodicTimer> m_searchDebounce;
+    bool m_showOnlyOpen = false;
+    bool m_showOnlyClosed = false;
+    bool m_onlyNotInStatement = false;
+    bool m_isCurrentMonthSelected = false;
+    bool m_isPreviousMonthSelected = false;
+    bool m_showArchivedOrders = true;
+    bool m_isUpdatingDateRange = false;
+    bool m_pendingExpand = false;
+    std::optional<int> m_pendingOrderNumber;
+    bool m_singleOrderMode = false;
+    std::optional<qint64> m_singleOrderClientId;
+    std::optional<int> m_singleOrderNumber;
+    int m_viewKey = 0;
+    bool m_showScrollToTop = false;
+    bool m_isScrollingToTop = false;
+    bool m_isFarScrollToTop = false;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,418 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/db/preference_keys.h"
+#include "app/l10n/s.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::ManualClock;
+using quorvel::tests::ManualTimerSource;
+using quorvel::tests::SqliteFile;
+
+namespace {
+namespace keys = preference_keys;
+
+QStringList numbers(const OrderList &orders)
+{
+    QStringList shown;
+    for (const std::shared_ptr<OrderEntry> &order : orders)
+        shown << order->row.value(QStringLiteral("numer_zlecenia")).toString();
+    return shown;
+}
+
+// The second client's orders have ids from 1000 on.
+QSet<qint64> clientsOf(const OrderList &orders)
+{
+    QSet<qint64> clients;
+    for (const std::shared_ptr<OrderEntry> &order : orders)
+        clients.insert(order->id() >= 1000 ? 2 : 1);
+    return clients;
+}
+} // namespace
+
+class TestOrdersCardScreenState : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_folder;
+    ManualClock m_clock{QDateTime(QDate(2026, 3, 18), QTime(12, 0))};
+    ManualTimerSource m_timers;
+    OrderNavigationNotifier m_navigation;
+    std::unique_ptr<OrdersCardScreenState> m_state;
+
+    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    DatabaseHelper &db() { return DatabaseHelper::instance(); }
+
+    void addClient(qint64 id, const QString &name, int hidden = 0)
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa, is_hidden) VALUES (%1, '%2', %3)")
+                        .arg(id)
+                        .arg(name)
+                        .arg(hidden));
+    }
+    // Orders 1..count of the client, one a day back from the 17th of March 2026, number n costing n.
+    void addOrders(qint64 clientId, int count, int firstId = 1)
+    {
+        file().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO zlecenie (id, klient_id, data_zlecenia, numer_zlecenia, opis_zlecenia, "
+                                   "total_cost, is_deleted, is_closed, is_finish) SELECT i + %3, %2, "
+                                   "strftime('%Y-%m-%dT10:00:00.000', '2026-03-17', '-' || (i - 1) || ' days'), i, "
+                                   "'Plakat ' || i, i, 0, 0, 0 FROM n")
+                        .arg(count)
+                        .arg(clientId)
+                        .arg(firstId - 1));
+    }
+    void addOrder(qint64 id, qint64 clientId, int number, const QString &date, const QString &description,
+                  const QString &flags = QStringLiteral("0, 0, 0"))
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, "
+                                   "total_cost, is_closed, is_finish, included_in_statement) "
+                                   "VALUES (%1, %2, %3, '%4', '%5', 10, %6)")
+                        .arg(id)
+                        .arg(clientId)
+                        .arg(number)
+                        .arg(date, description, flags));
+    }
+    OrdersCardScreenState &makeState()
+    {
+        m_state = std::make_unique<OrdersCardScreenState>(db().orderQueries(), db().clients(),
+                                                          engine::Preferences::instance(), &m_navigation, m_timers);
+        return *m_state;
+    }
+    // The state after its start has settled.
+    OrdersCardScreenState &started()
+    {
+        OrdersCardScreenState &state = makeState();
+        await(state.initializeApp());
+        settle();
+        return state;
+    }
+    // Lets the loads started without waiting finish.
+    void settle()
+    {
+        QTest::qWait(30);
+        QTRY_VERIFY(!m_state->isLoading());
+        QTest::qWait(30);
+    }
+
+private slots:
+    void init()
+    {
+        engine::Clock::setInstance(&m_clock);
+        m_folder = QDir::tempPath() + QStringLiteral("/orders%1").arg(++m_counter);
+        db().resetForTests();
+        db().setDatabasePath(m_folder);
+        await(db().database());
+        engine::Preferences::instance().clear();
+        m_navigation.clearRequest();
+        S::load(QStringLiteral("en"));
+    }
+    void cleanup()
+    {
+        m_state.reset();
+        engine::Clock::setInstance(nullptr);
+    }
+
+    // Without stored switches: This month and Last month off, Archived on, the first visible client chosen.
+    void start_withoutPreferences_choosesTheFirstVisibleClient()
+    {
+        addClient(1, QStringLiteral("Ukryty"), 1);
+        addClient(2, QStringLiteral("Atelier"));
+        addClient(3, QStringLiteral("Studio"));
+        engine::Preferences::instance().setInt(keys::kSelectedClientId, 1); // hidden: not taken
+        OrdersCardScreenState &state = started();
+        QCOMPARE(state.clients().size(), 2);
+        QCOMPARE(state.selectedClientId(), std::optional<qint64>(2));
+        QVERIFY(!state.isCurrentMonthSelected());
+        QVERIFY(!state.isPreviousMonthSelected());
+        QVERIFY(state.showArchivedOrders());
+        QCOMPARE(state.oldestOrderDate(), QDateTime(QDate(2023, 5, 16), QTime(0, 0)));
+        QVERIFY(state.filteredOrders().isEmpty());
+        QVERIFY(!state.hasMore());
+    }
+
+    // 120 orders: the first page loads 50, the filter pass counts and sums all 120; pages 2 and 3 come on
+    // load-more, and nothing after the third.
+    void pagedLoad_loadsFiftyAPageAndCountsEveryOrder()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 120);
+        OrdersCardScreenState &state = started();
+        QCOMPARE(state.orders().size(), 50);
+        QCOMPARE(state.filteredOrders().size(), 120);
+        QCOMPARE(state.totalDisplayedCost().value(), 120 * 121 / 2.0);
+        QCOMPARE(numbers(state.orders()).first(), QStringLiteral("1")); // newest first
+        int drawable = 0;
+        for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders())
+            drawable += state.viewState().isDrawable(order->id()) ? 1 : 0;
+        QCOMPARE(drawable, 50);
+        QVERIFY(state.hasMore());
+
+        await(state.loadOrders(true));
+        QCOMPARE(state.orders().size(), 100);
+        QVERIFY(state.hasMore());
+        await(state.loadOrders(true));
+        QCOMPARE(state.orders().size(), 120);
+        QVERIFY(!state.hasMore());
+        const int requests = state.loadRequestId();
+        await(state.loadOrders(true));
+        QCOMPARE(state.orders().size(), 120);
+        QCOMPARE(state.loadRequestId(), requests + 1);
+        QCOMPARE(numbers(state.orders()).last(), QStringLiteral("120"));
+
+        // A changed price reaches the running total at once.
+        state.filteredOrders().first()->totalCost->setValue(1001);
+        QCOMPARE(state.totalDisplayedCost().value(), 120 * 121 / 2.0 - 1 + 1001);
+    }
+
+    // A client chosen while the previous client's page loads: only the new client's first page is shown.
+    void clientSwitch_midLoad_showsOnlyTheNewClientsFirstPage()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addClient(2, QStringLiteral("Studio"));
+        addOrders(1, 120);
+        addOrders(2, 70, 1000);
+        OrdersCardScreenState &state = makeState();
+        await(state.loadClients());
+        QCOMPARE(state.selectedClientId(), std::optional<qint64>(1));
+        QCoro::Task<> running = state.loadOrders();
+        QVERIFY(state.isLoading());
+        state.chooseClient(2);
+        await(std::move(running));
+        settle();
+        QCOMPARE(clientsOf(state.orders()), QSet<qint64>{2});
+        QCOMPARE(state.orders().size(), 50);
+        QCOMPARE(clientsOf(state.filteredOrders()), QSet<qint64>{2});
+        QCOMPARE(state.filteredOrders().size(), 70);
+        QCOMPARE(engine::Preferences::instance().getInt(keys::kSelectedClientId), std::optional<int>(2));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QStringList>("shown");
+        // Orders: 1 open (March), 2 closed (March), 3 archived (March), 4 open (February), 5 in a statement (March).
+        QTest::newRow("none") << "" << QStringList{"1", "2", "3", "5", "4"};
+        QTest::newRow("open") << "open" << QStringList{"1", "3", "5", "4"};
+        QTest::newRow("closed") << "closed" << QStringList{"2"};
+        QTest::newRow("open then closed") << "open closed" << QStringList{"2"};
+        QTest::newRow("closed then open") << "closed open" << QStringList{"1", "3", "5", "4"};
+        QTest::newRow("archived off") << "-archived" << QStringList{"1", "2", "5", "4"};
+        QTest::newRow("this month") << "thisMonth" << QStringList{"1", "2", "3", "5"};
+        QTest::newRow("last month") << "lastMonth" << QStringList{"4"};
+        QTest::newRow("this then last month") << "thisMonth lastMonth" << QStringList{"4"};
+    }
+    void filters()
+    {
+        QFETCH(QString, switches);
+        QFETCH(QStringList, shown);
+        addClient(1, QStringLiteral("Atelier"));
+        addOrder(1, 1, 1, QStringLiteral("2026-03-10T09:00:00.000"), QStringLiteral("A"));
+        addOrder(2, 1, 2, QStringLiteral("2026-03-09T09:00:00.000"), QStringLiteral("B"), QStringLiteral("1, 0, 0"));
+        addOrder(3, 1, 3, QStringLiteral("2026-03-08T09:00:00.000"), QStringLiteral("C"), QStringLiteral("0, 1, 0"));
+        addOrder(5, 1, 5, QStringLiteral("2026-03-07T09:00:00.000"), QStringLiteral("E"), QStringLiteral("0, 0, 1"));
+        addOrder(4, 1, 4, QStringLiteral("2026-02-28T23:30:00.000"), QStringLiteral("D"));
+        OrdersCardScreenState &state = started();
+        for (const QString &name : switches.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (name == QLatin1String("open"))
+                state.setShowOnlyOpen(true);
+            else if (name == QLatin1String("closed"))
+                state.setShowOnlyClosed(true);
+            else if (name == QLatin1String("-archived"))
+                state.setShowArchivedOrders(false);
+            else if (name == QLatin1String("thisMonth"))
+                state.setCurrentMonthSelected(true);
+            else if (name == QLatin1String("lastMonth"))
+                state.setPreviousMonthSelected(true);
+            settle();
+        }
+        QTRY_COMPARE(numbers(state.filteredOrders()), shown);
+        QVERIFY(!(state.showOnlyOpen() && state.showOnlyClosed()));
+        QVERIFY(!(state.isCurrentMonthSelected() && state.isPreviousMonthSelected()));
+        engine::Preferences &preferences = engine::Preferences::instance();
+        QCOMPARE(preferences.getBool(keys::kIsCurrentMonthSelected).value_or(false), state.isCurrentMonthSelected());
+        QCOMPARE(preferences.getBool(keys::kIsPreviousMonthSelected).value_or(false), state.isPreviousMonthSelected());
+        QCOMPARE(preferences.getBool(keys::kShowArchivedOrders).value_or(true), state.showArchivedOrders());
+
+        // The stored switches come back with the next opening.
+        const QList<bool> stored{state.isCurrentMonthSelected(), state.isPreviousMonthSelected(),
+                                 state.showArchivedOrders()};
+        OrdersCardScreenState &reopened = started();
+        QCOMPARE((QList<bool>{reopened.isCurrentMonthSelected(), reopened.isPreviousMonthSelected(),
+                              reopened.showArchivedOrders()}),
+                 stored);
+    }
+
+    // Three letters typed within the pause run one search, for the three letters; Polish capitals fold; the user's
+    // "%" and "_" match themselves; archived orders stay hidden in the results while Archived is off; clearing the
+    // field shows the filter pass's list again.
+    void search_waitsForThePauseAndMatchesTextAsTyped()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrder(1, 1, 1, QStringLiteral("2026-03-10T09:00:00.000"), QStringLiteral("Plakat ŻOŁTY"));
+        addOrder(2, 1, 2, QStringLiteral("2026-03-09T09:00:00.000"), QStringLiteral("Rabat 50% na ulotki"));
+        addOrder(3, 1, 3, QStringLiteral("2026-03-08T09:00:00.000"), QStringLiteral("plik_nowy"));
+        addOrder(4, 1, 4, QStringLiteral("2026-03-07T09:00:00.000"), QStringLiteral("Plakat zielony"),
+                 QStringLiteral("0, 1, 0"));
+        addOrder(5, 1, 5, QStringLiteral("2026-03-06T09:00:00.000"), QStringLiteral("Wizytówki"));
+        OrdersCardScreenState &state = started();
+        state.setShowArchivedOrders(false);
+        settle();
+        QCOMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3", "5"}));
+
+        int searches = 0; // each search shows the loading entry once
+        bool loading = false;
+        connect(&state, &OrdersCardScreenState::listChanged, this, [&] {
+            searches += state.isLoading() && !loading ? 1 : 0;
+            loading = state.isLoading();
+        });
+        for (const QString &typed : {QStringLiteral("p"), QStringLiteral("pl"), QStringLiteral("pla")}) {
+            state.searchFieldChanged(typed);
+            m_timers.advance(std::chrono::milliseconds(200));
+        }
+        QCOMPARE(searches, 0);
+        m_timers.advance(std::chrono::milliseconds(300));
+        QTRY_COMPARE(numbers(state.filteredOrders()), QStringList{"1"}); // the archived "Plakat zielony" stays out
+        QCOMPARE(searches, 1);
+        QVERIFY(!state.isLoading());
+
+        const QList<std::pair<QString, QStringList>> cases = {{QStringLiteral("żoł"), {"1"}},
+                                                              {QStringLiteral("%"), {"2"}},
+                                                              {QStringLiteral("_"), {"3"}},
+                                                              {QStringLiteral("5"), {"2", "5"}}};
+        for (const auto &[text, expected] : cases) {
+            state.searchFieldChanged(text);
+            m_timers.advance(std::chrono::milliseconds(500));
+            QTRY_COMPARE(numbers(state.filteredOrders()), expected);
+        }
+        state.searchFieldChanged(QString());
+        m_timers.advance(std::chrono::milliseconds(500));
+        QTRY_COMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3", "5"}));
+    }
+
+    // A search that still waits for its pause when the client changes does not come back for the new client.
+    void search_pendingWhenTheClientChanges_isDropped()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addClient(2, QStringLiteral("Studio"));
+        addOrder(1, 1, 1, QStringLiteral("2026-03-10T09:00:00.000"), QStringLiteral("Plakat"));
+        addOrder(2, 2, 1, QStringLiteral("2026-03-10T09:00:00.000"), QStringLiteral("Plakat"));
+        addOrder(3, 2, 2, QStringLiteral("2026-03-09T09:00:00.000"), QStringLiteral("Ulotka"));
+        OrdersCardScreenState &state = started();
+        state.searchFieldChanged(QStringLiteral("plak"));
+        state.chooseClient(2);
+        settle();
+        m_timers.advance(std::chrono::milliseconds(600));
+        settle();
+        QCOMPARE(state.searchText(), QString());
+        QCOMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2"}));
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<int>("orderNumber");
+        QTest::addColumn<bool>("showInList");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("expanded");
+        QTest::addColumn<bool>("single");
+        QTest::newRow("in list, number 2") << 2 << true << QStringList{"1", "2", "3"} << "2" << false;
+        QTest::newRow("in list, number 0") << 0 << true << QStringList{"1", "2", "3"} << "1" << false;
+        QTest::newRow("in list, number not shown") << 77 << true << QStringList{"1", "2", "3"} << "1" << false;
+        QTest::newRow("alone") << 2 << false << QStringList{"2"} << "2" << true;
+        QTest::newRow("alone, missing order") << 77 << false << QStringList() << "" << true;
+    }
+    void navigation()
+    {
+        QFETCH(int, orderNumber);
+        QFETCH(bool, showInList);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, expanded);
+        QFETCH(bool, single);
+        addClient(1, QStringLiteral("Atelier"));
+        addClient(2, QStringLiteral("Studio"));
+        addOrders(1, 3);
+        addOrders(2, 3, 100);
+        OrdersCardScreenState &state = started();
+        state.setShowOnlyClosed(true);
+        settle();
+        // Posted before the screen listens, carried out once when it starts listening.
+        m_navigation.setRequest({2, orderNumber, showInList, false});
+        state.attachNavigation();
+        QVERIFY(!m_navigation.pendingRequest());
+        settle();
+        QCOMPARE(state.selectedClientId(), std::optional<qint64>(2));
+        QCOMPARE(state.singleOrderMode(), single);
+        QVERIFY(!state.showOnlyClosed());
+        QTRY_COMPARE(numbers(state.filteredOrders()), shown);
+        QStringList open;
+        for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders()) {
+            const OrderViewState::Entry *entry = state.viewState().entry(order->id());
+            if (entry && entry->expanded && entry->expanded->value())
+                open << order->row.value(QStringLiteral("numer_zlecenia")).toString();
+        }
+        QCOMPARE(open, expanded.isEmpty() ? QStringList() : QStringList{expanded});
+        QCOMPARE(engine::Preferences::instance().getInt(keys::kSelectedClientId), std::optional<int>(2));
+
+        if (single) {
+            state.exitSingleOrderMode();
+            settle();
+            QVERIFY(!state.singleOrderMode());
+            QTRY_COMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3"}));
+            const OrderViewState::Entry *entry = state.viewState().entry(101);
+            QVERIFY(!entry || !entry->expanded || !entry->expanded->value());
+        }
+    }
+
+    // A filter pass still running for the previous client neither shows that client's orders nor takes the
+    // expansion that a request left for the new client's list.
+    void filterPass_ofAPreviousClient_isDropped()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addClient(2, QStringLiteral("Studio"));
+        addOrders(1, 3);
+        addOrders(2, 3, 100);
+        OrdersCardScreenState &state = started();
+        QCoro::Task<> stale = state.filterOrders();
+        m_navigation.setRequest({2, 2, true, false});
+        state.attachNavigation();
+        await(std::move(stale));
+        settle();
+        QTRY_COMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3"}));
+        QCOMPARE(state.filteredOrders().first()->id(), 100); // the second client's orders are 100 to 102
+        QVERIFY(state.viewState().entry(101)->expanded->value());
+    }
+
+    // The view state follows the rows: a filter pass refreshes the values that come from the row in place.
+    void filterPass_refreshesTheViewStateInPlace()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrder(1, 1, 1, QStringLiteral("2026-03-10T09:00:00.000"), QStringLiteral("A"));
+        OrdersCardScreenState &state = started();
+        OrderViewState::Entry *entry = state.viewState().entry(1);
+        QVERIFY(entry && state.viewState().isDrawable(1));
+        ColorNotifier *bar = entry->barColor.get();
+        file().exec(
+            QStringLiteral("UPDATE zlecenie SET is_closed = 1, notatka = 'Za późno (po terminie)' WHERE id = 1"));
+        await(state.filterOrders());
+        QCOMPARE(entry->barColor.get(), bar);
+        QCOMPARE(bar->value(), QColor::fromRgba(0xFF5C6158));
+        QVERIFY(!entry->open->value());
+        QVERIFY(entry->noteOverdue->value());
+        QCOMPARE(entry->noteController->value(), QStringLiteral("Za późno (po terminie)"));
+        QVERIFY(state.viewState().takeProgrammaticNoteMark(1));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrdersCardScreenState)
+#include "tst_orders_card_screen_state.moc"
