@@ -120,10 +120,16 @@ void OrderListRow::refresh()
     m_number->setText(numberText());
     m_client->setText(m_clientName);
     m_description->setText(m_description->fontMetrics().elidedText(
-        m_order->row.value(o::kDescription).toString(), Qt::ElideRight, std::max(80, width() - kBarWidth - 24)));
+        m_order->row.value(o::kDescription).toString(), Qt::ElideRight, std::max(80, width() - kBarWidth - 28)));
     m_deadline->setText(deadlineText());
     m_total->setText(totalText());
     update();
+}
+
+void OrderListRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh(); // the description is cut to the new width
 }
 
 void OrderListRow::paintEvent(QPaintEvent *)

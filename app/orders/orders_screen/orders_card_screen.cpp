@@ -156,8 +156,9 @@ void OrdersCardScreen::buildUi()
     m_topFade = new ListFade(true, m_list);
     m_bottomFade = new ListFade(false, m_list);
     QScrollBar *bar = m_list->verticalScrollBar();
+    // Only the user's scrolling moves the position: a list that does not fill its height loads no further page.
     connect(bar, &QScrollBar::valueChanged, this, &OrdersCardScreen::handleScroll);
-    connect(bar, &QScrollBar::rangeChanged, this, &OrdersCardScreen::handleScroll);
+    connect(bar, &QScrollBar::rangeChanged, this, &OrdersCardScreen::scheduleFadeUpdate);
 
     m_scrollToTop = new ScrollToTopButton(this);
     m_scrollToTop->hide();

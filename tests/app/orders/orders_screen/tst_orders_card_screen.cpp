@@ -1,0 +1,237 @@
+#include "app/data/db/database_helper.h"
+#include "app/l10n/s.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/orders/orders_screen/order_list_row.h"
+#include "app/orders/orders_screen/orders_card_screen.h"
+#include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/orders/orders_screen/scroll_to_top_button.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/drop_zone_manager.h"
+#include "app/shell/page_registry.h"
+#include "app/ui/theme/app_fonts.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::ManualClock;
+using quorvel::tests::ManualTimerSource;
+using quorvel::tests::SqliteFile;
+
+class TestOrdersCardScreen : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_folder;
+    ManualClock m_clock{QDateTime(QDate(2026, 3, 18), QTime(12, 0))};
+    ManualTimerSource m_timers;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<QWidget> m_window;
+    OrdersCardScreen *m_screen = nullptr;
+
+    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    DatabaseHelper &db() { return DatabaseHelper::instance(); }
+
+    void addClient(qint64 id, const QString &name)
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (%1, '%2')").arg(id).arg(name));
+    }
+    // Orders 1..count, one a day back from the 17th of March; every third closed, every fifth with a deadline.
+    void addOrders(qint64 clientId, int count)
+    {
+        file().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO zlecenie (klient_id, data_zlecenia, numer_zlecenia, opis_zlecenia, "
+                                   "total_cost, is_deleted, is_closed, deadline) SELECT %2, "
+                                   "strftime('%Y-%m-%dT10:00:00.000', '2026-03-17', '-' || (i - 1) || ' days'), i, "
+                                   "'Plakat A2 na wystawę, wersja ' || i, i * 12.5, 0, i % 3 = 0, "
+                                   "CASE WHEN i % 5 = 0 THEN '2026-04-01T12:00:00.000' END FROM n")
+                        .arg(count)
+                        .arg(clientId));
+    }
+    OrdersCardScreen &open()
+    {
+        m_screen = new OrdersCardScreen(*m_context, db(), &m_timers, m_window.get());
+        m_screen->setGeometry(m_window->rect());
+        m_screen->show();
+        QTest::qWaitFor([this] { return !m_screen->state().clients().isEmpty(); });
+        settle();
+        return *m_screen;
+    }
+    void settle()
+    {
+        QTest::qWait(30);
+        QTRY_VERIFY(!m_screen->state().isLoading());
+        QTest::qWait(50);
+    }
+    void saveShot(const QString &name)
+    {
+        QVERIFY(m_window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
+    }
+    QScrollBar *scrollBar() const { return m_screen->list()->verticalScrollBar(); }
+
+private slots:
+    void init()
+    {
+        engine::Clock::setInstance(&m_clock);
+        m_folder = QDir::tempPath() + QStringLiteral("/screen%1").arg(++m_counter);
+        db().resetForTests();
+        db().setDatabasePath(m_folder);
+        await(db().database());
+        engine::Preferences::instance().clear();
+        S::load(QStringLiteral("en"));
+        m_context = std::make_unique<AppContext>(db());
+        m_window = quorvel::tests::shownWindow(QSize(428, 640));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_context.reset();
+        engine::Clock::setInstance(nullptr);
+        S::load(QStringLiteral("en"));
+    }
+
+    // Page 2 of the bottom sheet is this screen; while it is open its drop zone is on top.
+    void page_isTheOrdersScreenAndTakesTheDropZone()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        std::unique_ptr<QWidget> page(
+            PageRegistry::builtIn().createPage(BottomSheetNotifier::kOrders, PageServices{*m_context, db()}));
+        QVERIFY(qobject_cast<OrdersCardScreen *>(page.get()));
+        QVERIFY(m_context->dropZones().isActive(DropZoneManager::kOrdersCard));
+        page.reset();
+        QVERIFY(!m_context->dropZones().isActive(DropZoneManager::kOrdersCard));
+    }
+
+    // 120 orders: the loaded page is drawn, the list grows as it is scrolled to its end, once at a time; the
+    // button back to the top shows past 220 px and takes the list back.
+    void longList_growsWhileScrolledAndGoesBackToTheTop()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 120);
+        OrdersCardScreen &screen = open();
+        QCOMPARE(screen.rows().size(), 50);
+        QCOMPARE(screen.rows().first()->numberText(), QStringLiteral("#1"));
+        QVERIFY(!screen.showsEmptyText());
+        QVERIFY(!screen.showsLoadingEntry());
+        QCOMPARE(screen.state().filteredOrders().size(), 120);
+        auto *button = screen.findChild<ScrollToTopButton *>();
+        QVERIFY(!button->isVisible());
+
+        QTRY_VERIFY(scrollBar()->maximum() > 1000);
+        scrollBar()->setValue(221);
+        QVERIFY(button->isVisible());
+        scrollBar()->setValue(220);
+        QVERIFY(!button->isVisible());
+
+        scrollBar()->setValue(scrollBar()->maximum());
+        settle();
+        QCOMPARE(screen.rows().size(), 100);
+        scrollBar()->setValue(scrollBar()->maximum());
+        settle();
+        QCOMPARE(screen.rows().size(), 120);
+        QVERIFY(!screen.state().hasMore());
+        const int loads = screen.state().loadRequestId();
+        scrollBar()->setValue(scrollBar()->maximum() - 1);
+        settle();
+        QCOMPARE(screen.state().loadRequestId(), loads);
+
+        QVERIFY(button->isVisible());
+        QSignalSpy done(&screen, &OrdersCardScreen::scrolledToTop);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(screen.state().isScrollingToTop());
+        QVERIFY(button->isRunning());
+        QTest::mouseClick(button, Qt::LeftButton); // ignored while it runs
+        QVERIFY(done.wait(3000));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(scrollBar()->value(), 0);
+        QVERIFY(!screen.state().isScrollingToTop());
+        QVERIFY(!button->isVisible());
+    }
+
+    // One order alone: the back row stands in for the search; going back loads the whole list.
+    void singleOrder_showsTheBackRowAndGoesBackToTheList()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 3);
+        m_context->orderNavigation().setRequest({1, 77, false, false});
+        OrdersCardScreen &screen = open();
+        QTRY_VERIFY(screen.state().singleOrderMode());
+        settle();
+        auto *back = screen.findChild<QPushButton *>(QStringLiteral("backToList"));
+        QVERIFY(back->isVisible());
+        QVERIFY(!screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"))->isVisible());
+        QVERIFY(screen.showsEmptyText());
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("noOrders"))->text(),
+                 QStringLiteral("No orders to display"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        settle();
+        QVERIFY(!back->isVisible());
+        QTRY_COMPARE(screen.rows().size(), 3);
+    }
+
+    // Typing in the field searches after the pause; the rows show what the search found.
+    void searchField_filtersTheRows()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 12);
+        OrdersCardScreen &screen = open();
+        auto *search = screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"));
+        QTest::keyClicks(search, QStringLiteral("ja 11"));
+        m_timers.advance(std::chrono::milliseconds(500));
+        settle();
+        QTRY_COMPARE(screen.rows().size(), 1);
+        QCOMPARE(screen.rows().first()->numberText(), QStringLiteral("#11"));
+    }
+
+    void shots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("orders");
+        QTest::newRow("en, 3") << "en" << 3;
+        QTest::newRow("en, 120") << "en" << 120;
+        QTest::newRow("pl, 3") << "pl" << 3;
+        QTest::newRow("pl, 120") << "pl" << 120;
+    }
+    // The screen as it looks, with its date panel open, for a person to look at; its texts in the bundled face.
+    void shots()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, orders);
+        S::load(language);
+        addClient(1, QStringLiteral("Atelier Nowak"));
+        addClient(2, QStringLiteral("Studio Kwadrat"));
+        addOrders(1, orders);
+        OrdersCardScreen &screen = open();
+        screen.setDatePanelOpen(true);
+        QTest::qWait(50);
+        const auto *search = screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"));
+        QCOMPARE(search->placeholderText(), S::current().szukajZlecen());
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("orderNumber"))->font().family(),
+                 AppFonts::dmSans(AppFonts::kBodyPixels).family());
+        saveShot(QStringLiteral("orders_screen_%1_%2.png").arg(language).arg(orders));
+        if (orders > 100) {
+            scrollBar()->setValue(600);
+            QTest::qWait(300);
+            saveShot(QStringLiteral("orders_screen_%1_%2_scrolled.png").arg(language).arg(orders));
+        }
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrdersCardScreen)
+#include "tst_orders_card_screen.moc"
