@@ -41,48 +41,9 @@ const char *const kFormerPageSql =
     "LEFT JOIN sesje_pracy s ON s.zlecenie_id = z.id "
     "WHERE z.klient_id = ? AND z.is_deleted = 0 GROUP BY z.id ORDER BY z.data_zlecenia DESC LIMIT ? OFFSET ?";
 
-// Lays the schema down through the data layer, then fills it through the C API.
-struct Fixture {
-    QTemporaryDir dir;
-    QString path;
-
-    Fixture()
-    {
-        path = bench::emptyDatabase(dir.path());
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        bench::exec(db, "BEGIN");
-        for (int c = 1; c <= kClients; ++c)
-            bench::exec(db,
-                        QStringLiteral("INSERT INTO klient (nazwa) VALUES ('Client %1')").arg(c).toUtf8().constData());
-        sqlite3_stmt *order = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO zlecenie (klient_id, nazwisko_osoby_zamawiajacej, opis_zlecenia, "
-                           "data_zlecenia, numer_zlecenia, total_cost) VALUES (?, 'Kowalska', ?, ?, ?, 150.0)",
-                           -1, &order, nullptr);
-        bench::SessionWriter sessions(db);
-        const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
-        for (int i = 0; i < kOrders; ++i) {
-            const QByteArray description = QStringLiteral("Plakat %1").arg(i).toUtf8();
-            const QByteArray date = first.addSecs(qint64(i) * 1800).toString(Qt::ISODateWithMs).toUtf8();
-            sqlite3_bind_int(order, 1, 1 + i % kClients);
-            sqlite3_bind_text(order, 2, description.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(order, 3, date.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(order, 4, 1 + i / kClients);
-            sqlite3_step(order);
-            sqlite3_reset(order);
-            sessions.addFor(sqlite3_last_insert_rowid(db));
-        }
-        sqlite3_finalize(order);
-        bench::exec(db, "COMMIT");
-        // The session statements are finalized when their writer goes, after this.
-        sqlite3_close_v2(db);
-    }
-};
-
-Fixture &fixture()
+bench::OrderRegister &fixture()
 {
-    static Fixture instance;
+    static bench::OrderRegister instance(kClients, kOrders);
     return instance;
 }
 
