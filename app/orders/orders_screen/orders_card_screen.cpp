@@ -25,6 +25,7 @@
 #include "engine/time/timer_source.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,6 +156,7 @@ void OrdersCardScreen::buildUi()
 
     m_topFade = new ListFade(true, m_list);
     m_bottomFade = new ListFade(false, m_list);
+    m_list->viewport()->installEventFilter(this); // the fade edges follow the list's size
     QScrollBar *bar = m_list->verticalScrollBar();
     // Only the user's scrolling moves the position: a list that does not fill its height loads no further page.
     connect(bar, &QScrollBar::valueChanged, this, &OrdersCardScreen::handleScroll);
@@ -546,6 +548,13 @@ void OrdersCardScreen::scrollToTop()
         connect(run, &QPropertyAnimation::finished, this, finish);
         run->start(QAbstractAnimation::DeleteWhenStopped);
     });
+}
+
+bool OrdersCardScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        placeOverlays();
+    return QWidget::eventFilter(watched, event);
 }
 
 void OrdersCardScreen::resizeEvent(QResizeEvent *event)
