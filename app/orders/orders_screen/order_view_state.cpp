@@ -103,12 +103,9 @@ void OrderViewState::setLastDeadline(Entry &entry, const engine::Row &row) const
     entry.lastDeadline = deadline ? deadline : optionalText(row, o::kLastDeadline);
 }
 
-void OrderViewState::initialize(const OrderEntry &order)
+void OrderViewState::createMissingFrom(Entry &e, const OrderEntry &order) const
 {
     const engine::Row &row = order.row;
-    const qint64 id = order.id();
-    Entry &e = entryFor(id);
-    refresh(e.toAcceptDate, optionalText(row, o::kToAcceptDate));
     createMissing(e.expanded, false);
     createMissing(e.open, row.value(o::kIsClosed).toInt() == 0);
     createMissing(e.correctionSessions, order.correctionSessions);
@@ -122,6 +119,15 @@ void OrderViewState::initialize(const OrderEntry &order)
     createMissing(e.dropTarget, false);
     createMissing(e.note, optionalText(row, o::kNote));
     createMissing(e.noteOverdue, containsOverdueMarker(optionalText(row, o::kNote)));
+}
+
+void OrderViewState::initialize(const OrderEntry &order)
+{
+    const engine::Row &row = order.row;
+    const qint64 id = order.id();
+    Entry &e = entryFor(id);
+    refresh(e.toAcceptDate, optionalText(row, o::kToAcceptDate));
+    createMissingFrom(e, order);
     noteController(id);
     syncNoteControllerWithState(id);
     setLastDeadline(e, row);
@@ -152,20 +158,8 @@ void OrderViewState::createMissingForSearch(const OrderEntry &order)
     const engine::Row &row = order.row;
     const qint64 id = order.id();
     Entry &e = entryFor(id);
-    createMissing(e.expanded, false);
-    createMissing(e.open, row.value(o::kIsClosed).toInt() == 0);
-    createMissing(e.correctionSessions, order.correctionSessions);
-    createMissing(e.workSessions, order.workSessions);
-    createMissing(e.correctionCount, int(order.correctionSessions.size()));
-    createMissing(e.deadline, optionalText(row, o::kDeadline));
-    createMissing(e.finished, isOne(row, o::kIsFinish));
-    createMissing(e.barColor, determineBarColor(row));
-    createMissing(e.thumbnailRefresh, false);
-    createMissing(e.toAccept, isOne(row, o::kToAccept));
     createMissing(e.toAcceptDate, optionalText(row, o::kToAcceptDate));
-    createMissing(e.dropTarget, false);
-    createMissing(e.note, optionalText(row, o::kNote));
-    createMissing(e.noteOverdue, containsOverdueMarker(optionalText(row, o::kNote)));
+    createMissingFrom(e, order);
     if (!e.lastDeadline)
         setLastDeadline(e, row);
     noteController(id);

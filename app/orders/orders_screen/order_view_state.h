@@ -89,6 +89,9 @@ public:
 
 private:
     Entry &entryFor(qint64 orderId);
+    // Every value of the entry that is missing, made from the order (expanded, thumbnail refresh and drop target
+    // false); the sent date aside.
+    void createMissingFrom(Entry &entry, const OrderEntry &order) const;
     void setLastDeadline(Entry &entry, const engine::Row &row) const;
 
     std::function<QColor()> m_primary;

@@ -25,8 +25,8 @@
 #include "engine/time/timer_source.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QEasingCurve>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

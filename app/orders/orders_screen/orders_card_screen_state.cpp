@@ -565,34 +565,26 @@ void OrdersCardScreenState::resetDateRange()
 
 void OrdersCardScreenState::setCurrentMonthSelected(bool on)
 {
-    qInfo().noquote() << "[OrdersScreen] This month:" << on;
-    m_isCurrentMonthSelected = on;
-    if (on)
-        m_isPreviousMonthSelected = false;
-    emit changed();
-    m_preferences.setBools({{keys::kIsCurrentMonthSelected, on}, {keys::kIsPreviousMonthSelected, false}});
-    if (on) {
-        m_dateRange = rules::currentMonth(now());
-        m_sliderMin = m_dateRange->start.toMSecsSinceEpoch();
-        m_sliderMax = m_dateRange->end.toMSecsSinceEpoch();
-        emit changed();
-    } else {
-        resetDateRange();
-    }
-    runDetached(loadOrders());
-    runDetached(filterOrders());
+    applyMonthSwitch(true, on);
 }
 
 void OrdersCardScreenState::setPreviousMonthSelected(bool on)
 {
-    qInfo().noquote() << "[OrdersScreen] Last month:" << on;
-    m_isPreviousMonthSelected = on;
+    applyMonthSwitch(false, on);
+}
+
+void OrdersCardScreenState::applyMonthSwitch(bool current, bool on)
+{
+    qInfo().noquote() << (current ? "[OrdersScreen] This month:" : "[OrdersScreen] Last month:") << on;
+    (current ? m_isCurrentMonthSelected : m_isPreviousMonthSelected) = on;
     if (on)
-        m_isCurrentMonthSelected = false;
+        (current ? m_isPreviousMonthSelected : m_isCurrentMonthSelected) = false;
     emit changed();
-    m_preferences.setBools({{keys::kIsPreviousMonthSelected, on}, {keys::kIsCurrentMonthSelected, false}});
+    const QString &switched = current ? keys::kIsCurrentMonthSelected : keys::kIsPreviousMonthSelected;
+    const QString &other = current ? keys::kIsPreviousMonthSelected : keys::kIsCurrentMonthSelected;
+    m_preferences.setBools({{switched, on}, {other, false}});
     if (on) {
-        m_dateRange = rules::previousMonth(now());
+        m_dateRange = current ? rules::currentMonth(now()) : rules::previousMonth(now());
         m_sliderMin = m_dateRange->start.toMSecsSinceEpoch();
         m_sliderMax = m_dateRange->end.toMSecsSinceEpoch();
         emit changed();

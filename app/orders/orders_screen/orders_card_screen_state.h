@@ -167,6 +167,8 @@ private:
     std::optional<OrderQueries::DateRange> queryRange(const std::optional<Range> &range) const;
     orders_screen_rules::ListFilters listFilters() const;
     void setLoading(bool loading);
+    // This month (current) or Last month turned on or off: the other goes off, both are stored, the range follows.
+    void applyMonthSwitch(bool current, bool on);
     void initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order);
     void emptyLists();
     bool isCurrent(int requestId) const { return requestId == m_loadRequestId; }
