@@ -91,16 +91,17 @@ engine::QueryOptions allOrderFolders()
     return options;
 }
 
+// The ids go in as one JSON array bound to one parameter: the driver binds a list of "?" in a time that grows with
+// the square of its length (40,000 orders took seconds), and SQLite builds may cap the number of parameters.
 engine::QueryOptions sessionsIn(const QList<qint64> &orderIds)
 {
-    QStringList marks;
+    QStringList ids;
+    ids.reserve(orderIds.size());
+    for (qint64 id : orderIds)
+        ids << QString::number(id);
     engine::QueryOptions options;
-    for (qint64 id : orderIds) {
-        marks << QStringLiteral("?");
-        options.whereArgs << id;
-    }
-    options.where =
-        session_columns::kOrderId + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    options.where = session_columns::kOrderId + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    options.whereArgs << QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
     return options;
 }
 

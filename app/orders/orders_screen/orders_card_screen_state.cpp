@@ -128,8 +128,11 @@ OrderList OrdersCardScreenState::entriesOf(const engine::Rows &rows, const Order
     for (const engine::Row &row : rows) {
         auto entry = std::make_shared<OrderEntry>();
         entry->row = row;
-        entry->row.remove(kCorrectionSessionsKey);
-        entry->row.remove(kWorkSessionsKey);
+        // Only the paged rows carry the joined session ids; taking a key out copies the whole row.
+        if (row.contains(kCorrectionSessionsKey))
+            entry->row.remove(kCorrectionSessionsKey);
+        if (row.contains(kWorkSessionsKey))
+            entry->row.remove(kWorkSessionsKey);
         const qint64 id = row.value(o::kId).toLongLong();
         entry->correctionSessions = corrections.value(id);
         entry->workSessions = work.value(id);
