@@ -142,6 +142,19 @@ private slots:
         QVERIFY(!state.hasMore());
     }
 
+    // A start whose client list cannot be read ends there and says so; the screen stays open with what it had.
+    void start_failing_reportsTheFailure()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        file().exec(QStringLiteral("ALTER TABLE klient RENAME TO klient_gone"));
+        OrdersCardScreenState &state = makeState();
+        QSignalSpy failed(&state, &OrdersCardScreenState::loadFailed);
+        await(state.initializeApp());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(state.clients().isEmpty());
+        QVERIFY(!state.isLoading());
+    }
+
     // 120 orders: the first page loads 50, the filter pass counts and sums all 120; pages 2 and 3 come on
     // load-more, and nothing after the third.
     void pagedLoad_loadsFiftyAPageAndCountsEveryOrder()
