@@ -125,7 +125,8 @@ private slots:
         addClient(1, QStringLiteral("Atelier"));
         addOrders(1, 120);
         OrdersCardScreen &screen = open();
-        QCOMPARE(screen.rows().size(), 50);
+        QTRY_COMPARE(screen.rows().size(), 50);
+        settle();
         QCOMPARE(screen.rows().first()->numberText(), QStringLiteral("#1"));
         QVERIFY(!screen.showsEmptyText());
         QVERIFY(!screen.showsLoadingEntry());
@@ -140,11 +141,12 @@ private slots:
         QVERIFY(!button->isVisible());
 
         scrollBar()->setValue(scrollBar()->maximum());
+        QTRY_COMPARE(screen.rows().size(), 100);
         settle();
-        QCOMPARE(screen.rows().size(), 100);
+        QTRY_VERIFY(scrollBar()->maximum() > 3000);
         scrollBar()->setValue(scrollBar()->maximum());
+        QTRY_COMPARE(screen.rows().size(), 120);
         settle();
-        QCOMPARE(screen.rows().size(), 120);
         QVERIFY(!screen.state().hasMore());
         const int loads = screen.state().loadRequestId();
         scrollBar()->setValue(scrollBar()->maximum() - 1);
@@ -192,7 +194,10 @@ private slots:
         addOrders(1, 12);
         OrdersCardScreen &screen = open();
         auto *search = screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"));
+        QSignalSpy passes(&screen.state(), &OrdersCardScreenState::listChanged);
         QTest::keyClicks(search, QStringLiteral("ja 11"));
+        // The passes each key started end within the pause, as they do for a person typing.
+        QTRY_VERIFY(passes.count() >= 5);
         m_timers.advance(std::chrono::milliseconds(500));
         settle();
         QTRY_COMPARE(screen.rows().size(), 1);

@@ -199,15 +199,21 @@ private slots:
         OrdersCardScreenState &state = makeState();
         await(state.loadClients());
         QCOMPARE(state.selectedClientId(), std::optional<qint64>(1));
+        // A long statement ahead in the database's queue keeps the first client's load waiting for its answers.
+        std::shared_ptr<engine::Database> connection = await(db().database());
+        QCoro::Task<engine::Rows> busy =
+            connection->rawQuery(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                                "i < 2000000) SELECT COUNT(*) FROM n"));
         QCoro::Task<> running = state.loadOrders();
         QVERIFY(state.isLoading());
         state.chooseClient(2);
         await(std::move(running));
+        await(std::move(busy));
         settle();
         QCOMPARE(clientsOf(state.orders()), QSet<qint64>{2});
         QCOMPARE(state.orders().size(), 50);
+        QTRY_COMPARE(state.filteredOrders().size(), 70);
         QCOMPARE(clientsOf(state.filteredOrders()), QSet<qint64>{2});
-        QCOMPARE(state.filteredOrders().size(), 70);
         QCOMPARE(engine::Preferences::instance().getInt(keys::kSelectedClientId), std::optional<int>(2));
     }
 
@@ -282,7 +288,7 @@ private slots:
         OrdersCardScreenState &state = started();
         state.setShowArchivedOrders(false);
         settle();
-        QCOMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3", "5"}));
+        QTRY_COMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3", "5"}));
 
         int searches = 0; // each search shows the loading entry once
         bool loading = false;
@@ -290,8 +296,14 @@ private slots:
             searches += state.isLoading() && !loading ? 1 : 0;
             loading = state.isLoading();
         });
+        // Each change starts a filter pass at once; a person's half second lets it end before the search.
+        const auto type = [&](const QString &text) {
+            QSignalSpy passEnded(&state, &OrdersCardScreenState::listChanged);
+            state.searchFieldChanged(text);
+            QTRY_VERIFY(passEnded.count() > 0);
+        };
         for (const QString &typed : {QStringLiteral("p"), QStringLiteral("pl"), QStringLiteral("pla")}) {
-            state.searchFieldChanged(typed);
+            type(typed);
             m_timers.advance(std::chrono::milliseconds(200));
         }
         QCOMPARE(searches, 0);
@@ -305,11 +317,11 @@ private slots:
                                                               {QStringLiteral("_"), {"3"}},
                                                               {QStringLiteral("5"), {"2", "5"}}};
         for (const auto &[text, expected] : cases) {
-            state.searchFieldChanged(text);
+            type(text);
             m_timers.advance(std::chrono::milliseconds(500));
             QTRY_COMPARE(numbers(state.filteredOrders()), expected);
         }
-        state.searchFieldChanged(QString());
+        type(QString());
         m_timers.advance(std::chrono::milliseconds(500));
         QTRY_COMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3", "5"}));
     }
@@ -329,7 +341,7 @@ private slots:
         m_timers.advance(std::chrono::milliseconds(600));
         settle();
         QCOMPARE(state.searchText(), QString());
-        QCOMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2"}));
+        QTRY_COMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2"}));
     }
 
     void navigation_data()
