@@ -83,11 +83,16 @@ Rows SqlExecutor::rowsOf(QSqlQuery &query)
     Rows rows;
     const QSqlRecord record = query.record();
     const int count = record.count();
+    // The names once per statement, shared by every row (asking the record copies a field each time).
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << record.fieldName(i);
     while (query.next()) {
         Row row;
         for (int i = 0; i < count; ++i) {
             const QVariant value = query.value(i);
-            row.insert(record.fieldName(i), value.isNull() ? QVariant() : value);
+            row.insert(names.at(i), value.isNull() ? QVariant() : value);
         }
         rows.append(std::move(row));
     }

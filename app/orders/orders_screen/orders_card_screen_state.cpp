@@ -284,6 +284,7 @@ QCoro::Task<> OrdersCardScreenState::runFilterOrders()
         co_return;
     QPointer<OrdersCardScreenState> self(this);
     const qint64 clientId = *m_selectedClientId;
+    const int generation = m_listGeneration;
     const QString query = m_searchQuery;
     const std::optional<OrderQueries::DateRange> range = queryRange();
     const engine::Rows rows = co_await m_orderQueries.searchOrders(clientId, query, range);
@@ -294,9 +295,9 @@ QCoro::Task<> OrdersCardScreenState::runFilterOrders()
     if (!self)
         co_return;
     const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
-    // A pass for a client that is no longer chosen would show that client's orders and take the expansion a
-    // navigation request left for the new client's list.
-    if (!self || m_selectedClientId != clientId)
+    // A pass from before a client change or a navigation request would show a list that is no longer asked for
+    // (another client's, or the whole list over the one order shown alone) and take the expansion a request left.
+    if (!self || m_listGeneration != generation)
         co_return;
     const rules::ListFilters filters = listFilters();
     engine::Rows kept;
@@ -328,6 +329,7 @@ QCoro::Task<> OrdersCardScreenState::runSearch(QString text)
     QPointer<OrdersCardScreenState> self(this);
     setLoading(true);
     const qint64 clientId = *m_selectedClientId;
+    const int generation = m_listGeneration;
     const std::optional<OrderQueries::DateRange> range = queryRange();
     bool failed = false;
     try {
@@ -342,7 +344,7 @@ QCoro::Task<> OrdersCardScreenState::runSearch(QString text)
         const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
         if (!self)
             co_return;
-        if (m_selectedClientId != clientId) {
+        if (m_listGeneration != generation) {
             m_isLoading = false;
             emit listChanged();
             co_return;
@@ -449,6 +451,7 @@ void OrdersCardScreenState::chooseClient(std::optional<qint64> clientId)
 void OrdersCardScreenState::onClientChanged(std::optional<qint64> clientId)
 {
     ++m_loadRequestId;
+    ++m_listGeneration;
     m_isLoading = false;
     m_hasMore = true;
     clearImageCaches();
@@ -669,6 +672,7 @@ void OrdersCardScreenState::handleOrderNavigationRequest()
     m_pendingExpand = false;
     m_pendingOrderNumber.reset();
     ++m_loadRequestId;
+    ++m_listGeneration;
     m_isLoading = false;
     clearImageCaches();
     m_selectedClientId = request.clientId;
@@ -758,6 +762,7 @@ void OrdersCardScreenState::exitSingleOrderMode()
     m_singleOrderMode = false;
     m_singleOrderClientId.reset();
     m_singleOrderNumber.reset();
+    ++m_listGeneration;
     emptyLists();
     m_hasMore = true;
     emit changed();

@@ -35,8 +35,9 @@ class OrderNavigationNotifier;
 // the navigation requests. The view redraws on its signals and calls the operations below; tests drive it alone.
 //
 // Loads interleave on the event loop: a paged load checks after each query that the state still lives and that no
-// newer load, client change or navigation request has come (the load counter); the filter pass and the search do
-// not, so whichever of them finishes last sets the displayed list.
+// newer load, client change or navigation request has come (the load counter); the filter pass and the search drop
+// their result only after a client change, a navigation request or a return to the full list, so otherwise
+// whichever of them finishes last sets the displayed list.
 class OrdersCardScreenState : public QObject {
     Q_OBJECT
 public:
@@ -196,6 +197,9 @@ private:
     bool m_hasMore = true;
     bool m_isLoading = false;
     int m_loadRequestId = 0;
+    // Moves on with every client change, navigation request and return to the full list: a filter pass or search
+    // started before one drops its result.
+    int m_listGeneration = 0;
     QString m_searchText; // what the search field holds
     QString m_searchQuery;
     std::unique_ptr<engine::PeriodicTimer> m_searchDebounce;

@@ -399,23 +399,36 @@ private slots:
         }
     }
 
-    // A filter pass still running for the previous client neither shows that client's orders nor takes the
-    // expansion that a request left for the new client's list.
-    void filterPass_ofAPreviousClient_isDropped()
+    // A filter pass still running when a request comes neither shows the list it was started for (the previous
+    // client's, or the whole list over the order asked alone) nor takes the expansion that the request left.
+    void filterPass_fromBeforeARequest_isDropped_data()
     {
+        QTest::addColumn<int>("clientId");
+        QTest::addColumn<bool>("showInList");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("another client's list") << 2 << true << QStringList{"1", "2", "3"};
+        QTest::newRow("the same client's order alone") << 1 << false << QStringList{"2"};
+    }
+    void filterPass_fromBeforeARequest_isDropped()
+    {
+        QFETCH(int, clientId);
+        QFETCH(bool, showInList);
+        QFETCH(QStringList, shown);
         addClient(1, QStringLiteral("Atelier"));
         addClient(2, QStringLiteral("Studio"));
         addOrders(1, 3);
-        addOrders(2, 3, 100);
+        addOrders(2, 3, 100); // the second client's orders are 100 to 102
         OrdersCardScreenState &state = started();
         QCoro::Task<> stale = state.filterOrders();
-        m_navigation.setRequest({2, 2, true, false});
+        m_navigation.setRequest({clientId, 2, showInList, false});
         state.attachNavigation();
         await(std::move(stale));
         settle();
-        QTRY_COMPARE(numbers(state.filteredOrders()), (QStringList{"1", "2", "3"}));
-        QCOMPARE(state.filteredOrders().first()->id(), 100); // the second client's orders are 100 to 102
-        QVERIFY(state.viewState().entry(101)->expanded->value());
+        QTest::qWait(100);
+        QCOMPARE(numbers(state.filteredOrders()), shown);
+        const qint64 requested = clientId == 2 ? 101 : 2;
+        QCOMPARE(state.filteredOrders().at(shown.indexOf(QStringLiteral("2")))->id(), requested);
+        QVERIFY(state.viewState().entry(requested)->expanded->value());
     }
 
     // The view state follows the rows: a filter pass refreshes the values that come from the row in place.
