@@ -5,9 +5,10 @@
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
+#include "app/data/stores/order_store.h"
 #include "app/l10n/s.h"
+#include "app/orders/card/order_card.h"
 #include "app/orders/new_order/client_entry_delegate.h"
-#include "app/orders/orders_screen/order_list_row.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
 #include "app/shell/app_context.h"
@@ -97,6 +98,14 @@ OrdersCardScreen::~OrdersCardScreen()
     if (--g_liveScreens == 0)
         m_context.dropZones().deactivate(DropZoneManager::kOrdersCard);
     clearStatementPreviewCache();
+}
+
+QCoro::Task<> OrdersCardScreen::rateOrder(qint64 orderId, qint64 clientId, int rating)
+{
+    QPointer<OrdersCardScreen> self(this);
+    co_await m_database.orders().updateOrderRating(orderId, rating);
+    if (self && clientId > 0)
+        m_state->refreshClientAverageRating(clientId);
 }
 
 void OrdersCardScreen::clearStatementPreviewCache()
@@ -412,11 +421,11 @@ void OrdersCardScreen::updateRatings()
     }
 }
 
-QList<OrderListRow *> OrdersCardScreen::rows() const
+QList<OrderCard *> OrdersCardScreen::rows() const
 {
-    QList<OrderListRow *> shown;
+    QList<OrderCard *> shown;
     for (int i = 0; i < m_rowsLayout->count(); ++i) {
-        if (auto *row = qobject_cast<OrderListRow *>(m_rowsLayout->itemAt(i)->widget()))
+        if (auto *row = qobject_cast<OrderCard *>(m_rowsLayout->itemAt(i)->widget()))
             shown << row;
     }
     return shown;
@@ -437,36 +446,33 @@ void OrdersCardScreen::updateList()
     const OrderList &displayed = m_state->filteredOrders();
     m_listStack->setCurrentWidget(displayed.isEmpty() ? static_cast<QWidget *>(m_emptyText)
                                                       : static_cast<QWidget *>(m_list));
-    QString clientName;
-    for (const engine::Row &client : m_state->clients()) {
-        if (m_state->selectedClientId() &&
-            client.value(client_columns::kId).toLongLong() == *m_state->selectedClientId())
-            clientName = client.value(client_columns::kName).toString();
-    }
-    const auto formatDate = [this](const QDateTime &when) {
-        return m_context.dateFormatPreferences().format(when, DatePatternStyle::date);
-    };
-
     // Only orders with a complete view state are drawn; the rest take no space.
-    QHash<qint64, OrderListRow *> kept;
-    QList<OrderListRow *> order;
+    QHash<qint64, OrderCard *> kept;
+    QList<OrderCard *> order;
     for (const std::shared_ptr<OrderEntry> &entry : displayed) {
         if (!entry->hasId() || !m_state->viewState().isDrawable(entry->id()) || kept.contains(entry->id()))
             continue;
-        OrderListRow *row = m_rows.take(entry->id());
-        if (row)
+        OrderCard *row = m_rows.take(entry->id());
+        if (row) {
             row->setOrder(entry);
-        else
-            row = new OrderListRow(entry, m_state->viewState(), clientName, formatDate, m_list->widget());
+        } else {
+            const auto rate = [this](qint64 orderId, qint64 clientId, int rating) {
+                runDetached(rateOrder(orderId, clientId, rating));
+            };
+            row = new OrderCard(
+                entry, *m_state,
+                OrderCard::Services{m_context.timer(), m_context.chips(), m_context.dateFormatPreferences(), rate},
+                m_list->widget());
+        }
         kept.insert(entry->id(), row);
         order << row;
     }
-    for (OrderListRow *gone : std::as_const(m_rows))
+    for (OrderCard *gone : std::as_const(m_rows))
         gone->deleteLater();
     m_rows = kept;
     while (m_rowsLayout->count() > 0)
         delete m_rowsLayout->takeAt(0);
-    for (OrderListRow *row : std::as_const(order)) {
+    for (OrderCard *row : std::as_const(order)) {
         m_rowsLayout->addWidget(row);
         row->show();
     }
@@ -476,7 +482,7 @@ void OrdersCardScreen::updateList()
 void OrdersCardScreen::resetView()
 {
     setDatePanelOpen(false);
-    for (OrderListRow *row : std::as_const(m_rows))
+    for (OrderCard *row : std::as_const(m_rows))
         row->deleteLater();
     m_rows.clear();
     while (m_rowsLayout->count() > 0)

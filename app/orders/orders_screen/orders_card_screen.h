@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +23,7 @@ namespace quorvel::app {
 class AppContext;
 class DatabaseHelper;
 class ListFade;
-class OrderListRow;
+class OrderCard;
 class OrdersCardScreenState;
 class RangeSlider;
 class ScaffoldMessenger;
@@ -48,7 +50,7 @@ public:
     void scrollToTop();
 
     // What the screen shows, for tests.
-    QList<OrderListRow *> rows() const;
+    QList<OrderCard *> rows() const;
     bool showsEmptyText() const;
     bool showsLoadingEntry() const;
     bool isDatePanelOpen() const;
@@ -81,6 +83,7 @@ private:
     void resetView();
     // The statement's preview images; the statement export brings them.
     void clearStatementPreviewCache();
+    QCoro::Task<> rateOrder(qint64 orderId, qint64 clientId, int rating);
 
     AppContext &m_context;
     DatabaseHelper &m_database;
@@ -103,7 +106,7 @@ private:
     QScrollArea *m_list = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QWidget *m_loadingEntry = nullptr;
-    QHash<qint64, OrderListRow *> m_rows;
+    QHash<qint64, OrderCard *> m_rows;
     ListFade *m_topFade = nullptr;
     ListFade *m_bottomFade = nullptr;
     bool m_fadeUpdateScheduled = false;

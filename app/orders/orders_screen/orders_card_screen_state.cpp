@@ -483,6 +483,14 @@ std::optional<double> OrdersCardScreenState::clientRating(qint64 clientId)
     return std::nullopt;
 }
 
+void OrdersCardScreenState::refreshClientAverageRating(qint64 clientId)
+{
+    m_failedRatings.remove(clientId);
+    m_ratings.insert(clientId, std::nullopt);
+    runDetached(lookUpRating(clientId));
+    emit ratingChanged(clientId);
+}
+
 QCoro::Task<> OrdersCardScreenState::lookUpRating(qint64 clientId)
 {
     QPointer<OrdersCardScreenState> self(this);

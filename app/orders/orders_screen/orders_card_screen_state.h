@@ -126,6 +126,8 @@ public:
     bool showScrollToTop() const { return m_showScrollToTop; }
     bool isScrollingToTop() const { return m_isScrollingToTop; }
     bool isFarScrollToTop() const { return m_isFarScrollToTop; }
+    // Looks the client's average rating up again (after a rating of one of its orders changed).
+    void refreshClientAverageRating(qint64 clientId);
     // The client's average rating, looked up once while the screen lives; none while it runs or after it failed.
     std::optional<double> clientRating(qint64 clientId);
     bool clientRatingFailed(qint64 clientId) const { return m_failedRatings.contains(clientId); }

@@ -123,6 +123,17 @@ public:
     static QColor configuratorField() { return QColor::fromRgba(0xFF1F1F1F); }
     static QColor faintWhite(qreal opacity) { return white(opacity); }
 
+    // The order card: its ground and outline (dark red when the order is archived), its folder icon, the check of an
+    // order sent for approval, the lock of a closed order and the settled badge.
+    static QColor orderCard() { return QColor::fromRgba(0xFF35363C); }
+    static QColor orderCardArchived() { return QColor::fromRgba(0xFF3C1E1E); }
+    static QColor orderCardOutline() { return QColor::fromRgba(0x855C6068); }
+    static QColor orderCardArchivedOutline() { return QColor::fromRgba(0x99FF0000); }
+    static QColor orderFolderIcon() { return QColor::fromRgba(0xFFAEAEAE); }
+    static QColor orderSentCheck() { return QColor::fromRgba(0xFF236EAB); }
+    static QColor orderClosedLock() { return QColor::fromRgba(0xFF5C5C5C); }
+    static QColor orderSettled() { return QColor::fromRgba(0xFF6FAE6A); }
+
     // The orders screen's button back to the top of a long list: its disc idle and while it runs, and the track of its
     // progress ring.
     static QColor scrollToTopIdle() { return QColor::fromRgba(0x61737373); }

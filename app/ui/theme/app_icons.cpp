@@ -89,6 +89,18 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("open_in_new");
     case AppIcon::ArrowUpward:
         return QStringLiteral("arrow_upward");
+    case AppIcon::StickyNote:
+        return QStringLiteral("sticky_note_2");
+    case AppIcon::Lock:
+        return QStringLiteral("lock");
+    case AppIcon::LockOpen:
+        return QStringLiteral("lock_open");
+    case AppIcon::MonetizationOn:
+        return QStringLiteral("monetization_on");
+    case AppIcon::FolderOff:
+        return QStringLiteral("folder_off");
+    case AppIcon::AddCircle:
+        return QStringLiteral("add_circle");
     }
     return QString();
 }

@@ -47,6 +47,12 @@ enum class AppIcon {
     Warning,
     OpenInNew,
     ArrowUpward,
+    StickyNote,
+    Lock,
+    LockOpen,
+    MonetizationOn,
+    FolderOff,
+    AddCircle,
 };
 
 class AppIcons {

@@ -1,7 +1,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
+#include "app/orders/card/order_card.h"
 #include "app/orders/order_navigation_notifier.h"
-#include "app/orders/orders_screen/order_list_row.h"
 #include "app/orders/orders_screen/orders_card_screen.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
@@ -127,7 +127,7 @@ private slots:
         OrdersCardScreen &screen = open();
         QTRY_COMPARE(screen.rows().size(), 50);
         settle();
-        QCOMPARE(screen.rows().first()->numberText(), QStringLiteral("#1"));
+        QCOMPARE(screen.rows().first()->titleText(), QStringLiteral("Order No: 1"));
         QVERIFY(!screen.showsEmptyText());
         QVERIFY(!screen.showsLoadingEntry());
         QCOMPARE(screen.state().filteredOrders().size(), 120);
@@ -201,7 +201,7 @@ private slots:
         m_timers.advance(std::chrono::milliseconds(500));
         settle();
         QTRY_COMPARE(screen.rows().size(), 1);
-        QCOMPARE(screen.rows().first()->numberText(), QStringLiteral("#11"));
+        QCOMPARE(screen.rows().first()->titleText(), QStringLiteral("Order No: 11"));
     }
 
     void shots_data()
@@ -227,7 +227,7 @@ private slots:
         QTest::qWait(50);
         const auto *search = screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"));
         QCOMPARE(search->placeholderText(), S::current().szukajZlecen());
-        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("orderNumber"))->font().family(),
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("orderTitle"))->font().family(),
                  AppFonts::dmSans(AppFonts::kBodyPixels).family());
         saveShot(QStringLiteral("orders_screen_%1_%2.png").arg(language).arg(orders));
         if (orders > 100) {

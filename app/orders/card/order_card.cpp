@@ -1,0 +1,398 @@
+#include "app/orders/card/order_card.h"
+
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/stores/order_columns.h"
+#include "app/l10n/s.h"
+#include "app/orders/card/order_live_total.h"
+#include "app/orders/card/order_rating_stars.h"
+#include "app/orders/orders_screen/order_view_state.h"
+#include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/time/timer_service.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_style_sheets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quorvel::app {
+
+namespace o = order_columns;
+
+namespace {
+
+constexpr int kIconSize = 16;
+
+QLabel *text(QWidget *parent, const QString &name, const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setStyleSheet(AppStyleSheets::transparentText(color));
+    return label;
+}
+
+QLabel *icon(QWidget *parent, const QString &name, AppIcon shape, const QColor &color, int size = kIconSize)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(AppIcons::pixmap(shape, color, size, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QString present(const engine::Row &row, const QString &column)
+{
+    const QVariant value = row.value(column);
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+} // namespace
+
+OrderCard::OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,
+                     QWidget *parent)
+    : QWidget(parent), m_order(std::move(order)), m_state(state), m_viewState(state.viewState()),
+      m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("orderCard"));
+    build();
+    listen();
+}
+
+bool OrderCard::isArchived() const
+{
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    return entry && entry->finished && entry->finished->value();
+}
+
+bool OrderCard::isExpanded() const
+{
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    return entry && entry->expanded && entry->expanded->value();
+}
+
+QString OrderCard::titleText() const
+{
+    const QString number = present(m_order->row, o::kNumber);
+    return isArchived() ? S::current().label_order_number_archived(number) : S::current().label_order_number(number);
+}
+
+double OrderCard::liveTotal() const
+{
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    const double stored = m_order->totalCost ? m_order->totalCost->value() : 0.0;
+    const engine::Rows work = entry && entry->workSessions ? entry->workSessions->value() : engine::Rows();
+    const engine::Rows corrections =
+        entry && entry->correctionSessions ? entry->correctionSessions->value() : engine::Rows();
+    return calculateLiveOrderTotalCost(orderId(), m_services.timer, m_services.chips, stored, work, corrections);
+}
+
+QString OrderCard::priceText() const
+{
+    // Halves away from zero, no decimals, no currency.
+    return S::current().label_price() + QString::number(std::llround(liveTotal()));
+}
+
+int OrderCard::rating() const
+{
+    const QVariant value = m_order->row.value(o::kRating);
+    return value.isValid() && !value.isNull() ? value.toInt() : 5;
+}
+
+QStringList OrderCard::badges() const
+{
+    QStringList names;
+    for (const QWidget *badge : m_badges->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        names << badge->objectName();
+    return names;
+}
+
+void OrderCard::setOrder(std::shared_ptr<OrderEntry> order)
+{
+    if (order == m_order)
+        return;
+    if (m_order->totalCost)
+        disconnect(m_order->totalCost.get(), nullptr, this, nullptr);
+    m_order = std::move(order);
+    listen();
+    refreshHeader();
+    refreshBadges();
+    if (isExpanded())
+        rebuildBody();
+}
+
+void OrderCard::listen()
+{
+    if (m_order->totalCost)
+        connect(m_order->totalCost.get(), &ChangeNotifier::changed, this, &OrderCard::refreshPrice,
+                Qt::UniqueConnection);
+    connect(&m_services.timer, &TimerService::changed, this, &OrderCard::refreshPrice, Qt::UniqueConnection);
+    OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    if (!entry)
+        return;
+    const auto on = [this](ChangeNotifier *notifier, void (OrderCard::*slot)()) {
+        if (notifier)
+            connect(notifier, &ChangeNotifier::changed, this, slot, Qt::UniqueConnection);
+    };
+    on(entry->expanded.get(), &OrderCard::rebuildBody);
+    on(entry->deadline.get(), &OrderCard::rebuildBody);
+    on(entry->correctionCount.get(), &OrderCard::rebuildBody);
+    on(entry->correctionSessions.get(), &OrderCard::rebuildBody);
+    on(entry->workSessions.get(), &OrderCard::rebuildBody);
+    on(entry->finished.get(), &OrderCard::refreshHeader);
+    for (ChangeNotifier *notifier :
+         {static_cast<ChangeNotifier *>(entry->open.get()), static_cast<ChangeNotifier *>(entry->toAccept.get()),
+          static_cast<ChangeNotifier *>(entry->toAcceptDate.get()), static_cast<ChangeNotifier *>(entry->note.get()),
+          static_cast<ChangeNotifier *>(entry->noteOverdue.get()),
+          static_cast<ChangeNotifier *>(entry->barColor.get())})
+        on(notifier, &OrderCard::refreshBadges);
+}
+
+// ---- building ----
+
+void OrderCard::build()
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(kBarWidth + 14, 10, 10, 6);
+    m_layout->setSpacing(4);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    if (!present(m_order->row, o::kFolderPath).isEmpty()) {
+        auto *folder = new QLabel(this);
+        folder->setObjectName(QStringLiteral("orderFolder"));
+        folder->setCursor(Qt::PointingHandCursor);
+        folder->setFixedSize(kIconSize, kIconSize);
+        titleRow->addWidget(folder);
+    }
+    m_title = text(this, QStringLiteral("orderTitle"), AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold),
+                   AppColors::textOnDark());
+    titleRow->addWidget(m_title, 1);
+    lines->addLayout(titleRow);
+    const QFont body = AppFonts::dmSans(AppFonts::kSmallPixels);
+    m_description = text(this, QStringLiteral("orderDescription"), body, AppColors::textOnDark());
+    m_description->setWordWrap(true);
+    m_description->setCursor(Qt::PointingHandCursor);
+    m_date = text(this, QStringLiteral("orderDate"), body, AppColors::textOnDark());
+    m_price = text(this, QStringLiteral("orderPrice"), body, AppColors::textOnDark());
+    m_price->setCursor(Qt::PointingHandCursor);
+    lines->addWidget(m_description);
+    lines->addWidget(m_date);
+    lines->addWidget(m_price);
+    header->addLayout(lines, 1);
+    if (!present(m_order->row, o::kFolderPath).isEmpty())
+        header->addWidget(buildThumbnailPlaceholder(), 0, Qt::AlignBottom);
+    m_badges = new QWidget(this);
+    m_badges->setObjectName(QStringLiteral("orderBadges"));
+    auto *badgeRow = new QHBoxLayout(m_badges);
+    badgeRow->setContentsMargins(0, 0, 0, 0);
+    badgeRow->setSpacing(4);
+    header->addWidget(m_badges, 0, Qt::AlignTop);
+    m_layout->addLayout(header);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("orderBody"));
+    m_layout->addWidget(m_body);
+
+    m_arrow = new QLabel(this);
+    m_arrow->setObjectName(QStringLiteral("orderExpand"));
+    m_arrow->setAlignment(Qt::AlignHCenter);
+    m_arrow->setCursor(Qt::PointingHandCursor);
+    m_layout->addWidget(m_arrow);
+
+    refreshHeader();
+    refreshBadges();
+    rebuildBody();
+}
+
+QWidget *OrderCard::buildThumbnailPlaceholder()
+{
+    // The order's preview image comes with the region capture; until then the slot stays empty.
+    auto *slot = new QWidget(this);
+    slot->setObjectName(QStringLiteral("orderThumbnail"));
+    slot->setFixedSize(80, 50);
+    return slot;
+}
+
+void OrderCard::openOrderDirectory()
+{
+    // Opening the order's folder (and finding it again when it moved) comes with the folder recovery.
+}
+
+void OrderCard::refreshHeader()
+{
+    const bool archived = isArchived();
+    const QColor values = archived ? AppColors::mutedTextOnDark() : AppColors::textOnDark();
+    m_title->setText(titleText());
+    m_title->setStyleSheet(AppStyleSheets::transparentText(archived ? AppColors::errorRed() : AppColors::textOnDark()));
+    if (auto *folder = findChild<QLabel *>(QStringLiteral("orderFolder")))
+        folder->setPixmap(AppIcons::pixmap(archived ? AppIcon::FolderOff : AppIcon::Folder,
+                                           archived ? AppColors::errorRed() : AppColors::orderFolderIcon(), kIconSize,
+                                           devicePixelRatioF()));
+    const QString description = S::current().label_description() + present(m_order->row, o::kDescription);
+    m_description->setText(description);
+    m_description->setMaximumHeight(m_description->fontMetrics().lineSpacing() * 3 + 2);
+    const QDateTime date = QDateTime::fromString(present(m_order->row, o::kOrderDate), Qt::ISODateWithMs);
+    m_date->setText(S::current().label_date() +
+                    (date.isValid() ? m_services.dates.format(date, DatePatternStyle::date) : QString()));
+    for (QLabel *line : {m_description, m_date, m_price})
+        line->setStyleSheet(AppStyleSheets::transparentText(values));
+    refreshPrice();
+    update();
+}
+
+void OrderCard::refreshPrice()
+{
+    const QString price = priceText();
+    if (m_price->text() != price)
+        m_price->setText(price);
+}
+
+void OrderCard::refreshBadges()
+{
+    auto *row = static_cast<QHBoxLayout *>(m_badges->layout());
+    while (QLayoutItem *item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    if (!entry)
+        return;
+    const std::optional<QString> note = entry->note ? entry->note->value() : std::nullopt;
+    if (note && !note->isEmpty()) {
+        const bool overdue = entry->noteOverdue && entry->noteOverdue->value();
+        row->addWidget(icon(m_badges, QStringLiteral("noteBadge"), AppIcon::StickyNote,
+                            overdue ? AppColors::errorRed() : AppColors::primary()));
+    }
+    auto *status = new QWidget(m_badges);
+    status->setObjectName(QStringLiteral("statusColumn"));
+    auto *column = new QVBoxLayout(status);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const bool sent = entry->toAccept && entry->toAccept->value();
+    const bool open = entry->open && entry->open->value();
+    if (sent)
+        column->addWidget(icon(status, QStringLiteral("sentCheck"), AppIcon::CheckCircle, AppColors::orderSentCheck()));
+    else
+        column->addWidget(icon(status, open ? QStringLiteral("openLock") : QStringLiteral("closedLock"),
+                               open ? AppIcon::LockOpen : AppIcon::Lock,
+                               open ? AppColors::primary() : AppColors::orderClosedLock()));
+    if (m_order->row.value(o::kIncludedInStatement).toInt() == 1) {
+        QLabel *settled =
+            icon(status, QStringLiteral("settledBadge"), AppIcon::MonetizationOn, AppColors::orderSettled());
+        settled->setToolTip(S::current().order_included_in_statement_tooltip());
+        column->addWidget(settled);
+    }
+    row->addWidget(status, 0, Qt::AlignTop);
+    update();
+}
+
+void OrderCard::rebuildBody()
+{
+    const bool expanded = isExpanded();
+    m_arrow->setPixmap(AppIcons::pixmap(AppIcon::ExpandMore, AppColors::primary(), 22, devicePixelRatioF())
+                           .transformed(QTransform().rotate(expanded ? 180 : 0)));
+    delete m_body->layout();
+    for (QWidget *child : m_body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
+    m_body->setVisible(expanded);
+    if (!expanded)
+        return;
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(6);
+    const QFont body = AppFonts::dmSans(AppFonts::kSmallPixels);
+    const S s = S::current();
+    column->addWidget(text(m_body, QStringLiteral("orderOrderer"), body, AppColors::textOnDark()));
+    static_cast<QLabel *>(column->itemAt(0)->widget())
+        ->setText(s.label_orderer() + present(m_order->row, o::kOrdererName));
+
+    auto *revisionLine = new QHBoxLayout;
+    auto *count = text(m_body, QStringLiteral("orderRevisions"), body, AppColors::textOnDark());
+    count->setText(s.label_corrections() +
+                   QString::number(entry && entry->correctionCount ? entry->correctionCount->value() : 0));
+    revisionLine->addWidget(count, 1);
+    const std::optional<QString> deadline = entry && entry->deadline ? entry->deadline->value() : std::nullopt;
+    const QDateTime when = deadline ? QDateTime::fromString(*deadline, Qt::ISODateWithMs) : QDateTime();
+    auto *deadlineText = text(m_body, QStringLiteral("orderDeadline"), body,
+                              when.isValid() ? AppColors::textOnDark() : AppColors::primary());
+    deadlineText->setText(when.isValid()
+                              ? s.label_deadline(m_services.dates.format(when, DatePatternStyle::shortDateTime))
+                              : s.label_deadline_add());
+    deadlineText->setCursor(Qt::PointingHandCursor);
+    revisionLine->addWidget(deadlineText);
+    column->addLayout(revisionLine);
+
+    for (const auto &[name, label] : {std::pair(QStringLiteral("addRevision"), s.label_corrections()),
+                                      std::pair(QStringLiteral("addWorkSession"), s.label_work_sessions())}) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(icon(m_body, name, AppIcon::AddCircle, AppColors::primary(), 20));
+        line->addWidget(text(m_body, name + QStringLiteral("Label"), body, AppColors::textOnDark()), 1);
+        static_cast<QLabel *>(line->itemAt(1)->widget())->setText(label);
+        column->addLayout(line);
+    }
+
+    auto *divider = new QFrame(m_body);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::orderCardOutline())));
+    column->addWidget(divider);
+
+    auto *noteLine = new QHBoxLayout;
+    noteLine->addStretch(1);
+    auto *stars = new OrderRatingStars(rating(), kStarSize, m_body);
+    connect(stars, &OrderRatingStars::rated, this, [this](int value) {
+        m_order->row.insert(o::kRating, value);
+        if (m_services.rateOrder)
+            m_services.rateOrder(orderId(), m_order->row.value(o::kClientId).toLongLong(), value);
+    });
+    noteLine->addWidget(stars);
+    column->addLayout(noteLine);
+}
+
+// ---- drawing and input ----
+
+void OrderCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool archived = isArchived();
+    const QRectF area = QRectF(rect()).adjusted(0.5, 3.5, -0.5, -3.5);
+    painter.setPen(QPen(archived ? AppColors::orderCardArchivedOutline() : AppColors::orderCardOutline(), 0.5));
+    painter.setBrush(archived ? AppColors::orderCardArchived() : AppColors::orderCard());
+    painter.drawRoundedRect(area, 10, 10);
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(entry && entry->barColor ? entry->barColor->value() : AppColors::primary());
+    painter.drawRoundedRect(QRectF(area.left() + 4, area.top() + kBarInset, kBarWidth, area.height() - 2 * kBarInset),
+                            1.5, 1.5);
+}
+
+void OrderCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    QWidget *target = childAt(event->position().toPoint());
+    if (target && target->objectName() == QLatin1String("orderFolder")) {
+        openOrderDirectory();
+        return;
+    }
+    if (target && target != m_arrow && target != m_title && target != m_date && target->parentWidget() != m_badges)
+        return;
+    const bool expanded = !isExpanded();
+    m_viewState.expandedFlag(orderId()).setValue(expanded);
+    emit expandToggled(expanded);
+}
+
+} // namespace quorvel::app

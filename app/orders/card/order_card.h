@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/orders/orders_screen/order_entry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quorvel::app {
+
+class ChipList;
+class DateFormatPreferences;
+class OrdersCardScreenState;
+class OrderViewState;
+class TimerService;
+
+// One order of the orders list. Collapsed: the status bar down its left edge, the badges at the top right (note,
+// acceptance, open or closed lock or the sent check, settled), its number, description, date and live price, and
+// the expand arrow. Expanded, it adds the orderer, the revision count and the deadline, the session chips with
+// their add buttons, the note and the star rating. An archived order is drawn dark red and its texts do nothing
+// when tapped; its note and rating stay editable. The card keeps no state of its own: it draws the order's view
+// state and follows each value as it changes.
+class OrderCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kBarWidth = 3;
+    static constexpr int kBarInset = 7;
+    static constexpr int kStarSize = 15;
+
+    // What the card reaches beyond the screen's state; all outlive it.
+    struct Services {
+        TimerService &timer;
+        ChipList &chips;
+        DateFormatPreferences &dates;
+        // Stores the rating and renews the client's average (the screen's operation).
+        std::function<void(qint64 orderId, qint64 clientId, int rating)> rateOrder;
+    };
+
+    OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,
+              QWidget *parent = nullptr);
+
+    qint64 orderId() const { return m_order->id(); }
+    // Takes the displayed list's newer copy of the same order.
+    void setOrder(std::shared_ptr<OrderEntry> order);
+
+    // What the card shows, for tests.
+    bool isExpanded() const;
+    bool isArchived() const;
+    QString titleText() const;
+    QString priceText() const;
+    double liveTotal() const;
+    int rating() const;
+    QStringList badges() const;
+
+signals:
+    // The user expanded or collapsed the card.
+    void expandToggled(bool expanded);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void build();
+    void rebuildBody();
+    void refreshHeader();
+    void refreshPrice();
+    void refreshBadges();
+    void listen();
+    // The parts that later features fill: the thumbnail of the order's folder, the folder's opening and the
+    // dialogs that edit a field.
+    QWidget *buildThumbnailPlaceholder();
+    void openOrderDirectory();
+
+    std::shared_ptr<OrderEntry> m_order;
+    OrdersCardScreenState &m_state;
+    OrderViewState &m_viewState;
+    Services m_services;
+    QLabel *m_title = nullptr;
+    QLabel *m_description = nullptr;
+    QLabel *m_date = nullptr;
+    QLabel *m_price = nullptr;
+    QLabel *m_arrow = nullptr;
+    QWidget *m_badges = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+};
+
+} // namespace quorvel::app
