@@ -1,0 +1,218 @@
+#include "app/data/db/database_helper.h"
+#include "app/l10n/s.h"
+#include "app/orders/card/order_card.h"
+#include "app/orders/card/order_live_total.h"
+#include "app/orders/card/order_rating_stars.h"
+#include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/shell/app_context.h"
+#include "app/time/chip_list.h"
+#include "app/time/timer_service.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::ManualClock;
+using quorvel::tests::ManualTimerSource;
+using quorvel::tests::SqliteFile;
+
+namespace {
+engine::Row session(qint64 id, int minutes, double price, double rate = 100.0)
+{
+    engine::Row row;
+    row.insert(QStringLiteral("id"), id);
+    row.insert(QStringLiteral("czas_trwania"), minutes);
+    row.insert(QStringLiteral("cena_sesji"), price);
+    row.insert(QStringLiteral("stawka"), rate);
+    return row;
+}
+} // namespace
+
+class TestOrderCard : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    QString m_folder;
+    ManualClock m_clock{QDateTime(QDate(2026, 3, 18), QTime(12, 0))};
+    ManualTimerSource m_timers;
+    std::unique_ptr<AppContext> m_context;
+
+    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    DatabaseHelper &db() { return DatabaseHelper::instance(); }
+    // Binds the timer to a work session of an order with its stored minutes, then lets `seconds` run.
+    void run(qint64 orderId, qint64 sessionId, int storedMinutes, int seconds)
+    {
+        TimerService &timer = m_context->timer();
+        timer.startChipSession(storedMinutes, 0, orderId, std::nullopt, sessionId, QString(), ChipList::kWorkType,
+                               m_clock.now());
+        m_timers.advance(std::chrono::seconds(seconds));
+    }
+
+private slots:
+    void init()
+    {
+        engine::Clock::setInstance(&m_clock);
+        engine::TimerSource::setInstance(&m_timers);
+        m_folder = QDir::tempPath() + QStringLiteral("/card%1").arg(++m_counter);
+        db().resetForTests();
+        db().setDatabasePath(m_folder);
+        await(db().database());
+        engine::Preferences::instance().clear();
+        S::load(QStringLiteral("en"));
+        m_context = std::make_unique<AppContext>(db());
+    }
+    void cleanup()
+    {
+        m_context.reset();
+        engine::TimerSource::setInstance(nullptr);
+        engine::Clock::setInstance(nullptr);
+    }
+
+    // The live total prices the running session at the timer's minutes, counted once; another order's session,
+    // or none, leaves the stored total; it never goes below 0.
+    void liveTotal_data()
+    {
+        QTest::addColumn<qint64>("boundOrder");
+        QTest::addColumn<int>("boundMinutes");
+        QTest::addColumn<int>("runSeconds");
+        QTest::addColumn<int>("rowMinutes"); // what the session row holds now
+        QTest::addColumn<double>("rowPrice");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("pricedMinutes"); // -1: the stored total
+        QTest::newRow("29 min + 95 s") << qint64(1) << 29 << 95 << 29 << 50.0 << 300.0 << 30;
+        QTest::newRow("a reload brought the run's minutes") << qint64(1) << 59 << 95 << 60 << 100.0 << 350.0 << 60;
+        QTest::newRow("another order's session") << qint64(2) << 29 << 95 << 29 << 50.0 << 300.0 << -1;
+        QTest::newRow("nothing bound") << qint64(0) << 0 << 0 << 29 << 50.0 << 300.0 << -1;
+        QTest::newRow("never below 0") << qint64(1) << 0 << 60 << 0 << 500.0 << 0.0 << 0;
+    }
+    void liveTotal()
+    {
+        QFETCH(qint64, boundOrder);
+        QFETCH(int, boundMinutes);
+        QFETCH(int, runSeconds);
+        QFETCH(int, rowMinutes);
+        QFETCH(double, rowPrice);
+        QFETCH(double, stored);
+        QFETCH(int, pricedMinutes);
+        if (boundOrder)
+            run(boundOrder, 7, boundMinutes, runSeconds);
+        const engine::Rows work{session(7, rowMinutes, rowPrice)};
+        const ChipList &chips = m_context->chips();
+        const double live = calculateLiveOrderTotalCost(1, m_context->timer(), chips, stored, work, engine::Rows());
+        const double expected =
+            pricedMinutes < 0
+                ? stored
+                : std::max(0.0, stored + chips.calculateDynamicPrice(work.first(), pricedMinutes) - rowPrice);
+        QCOMPARE(live, expected);
+        // A minute counted twice would show: the price moves on at the next minute.
+        if (pricedMinutes > 0)
+            QVERIFY(chips.calculateDynamicPrice(work.first(), pricedMinutes + 1) !=
+                    chips.calculateDynamicPrice(work.first(), pricedMinutes));
+    }
+
+    void card_data()
+    {
+        QTest::addColumn<QString>("flags"); // is_closed, to_accept, is_finish, included_in_statement
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("badges");
+        QTest::newRow("open") << "0, 0, 0, 0"
+                              << "Order No: 7" << QStringList{"openLock"};
+        QTest::newRow("closed") << "1, 0, 0, 0"
+                                << "Order No: 7" << QStringList{"closedLock"};
+        QTest::newRow("closed while sent") << "1, 1, 0, 0"
+                                           << "Order No: 7" << QStringList{"sentCheck"};
+        QTest::newRow("archived") << "0, 0, 1, 0"
+                                  << "Order No: 7 ARCHIVE" << QStringList{"openLock"};
+        QTest::newRow("settled") << "0, 0, 0, 1"
+                                 << "Order No: 7" << QStringList{"openLock", "settledBadge"};
+    }
+    // The title, the status column and the rating of a card; a rating picked on the card is stored.
+    void card()
+    {
+        QFETCH(QString, flags);
+        QFETCH(QString, title);
+        QFETCH(QStringList, badges);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, "
+                                   "total_cost, is_closed, to_accept, is_finish, included_in_statement) VALUES "
+                                   "(70, 1, 7, '2026-03-10T09:00:00.000', 'Plakat', 120.5, %1)")
+                        .arg(flags));
+        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
+                                    m_timers);
+        await(state.initializeApp());
+        QTRY_COMPARE(state.filteredOrders().size(), 1);
+        QList<std::tuple<qint64, qint64, int>> rated;
+        OrderCard card(state.filteredOrders().first(), state,
+                       OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(),
+                                           [&](qint64 order, qint64 client, int value) {
+                                               rated.append({order, client, value});
+                                           }});
+        QCOMPARE(card.titleText(), title);
+        QCOMPARE(card.priceText(), QStringLiteral("Price: 121"));
+        QStringList status;
+        for (const QWidget *icon : card.findChild<QWidget *>(QStringLiteral("statusColumn"))
+                                       ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            status << icon->objectName();
+        QCOMPARE(status, badges);
+        QCOMPARE(card.rating(), 5);
+        QVERIFY(!card.isExpanded());
+        state.viewState().expandedFlag(70).setValue(true);
+        auto *stars = card.findChild<OrderRatingStars *>();
+        QVERIFY(stars);
+        QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(OrderCard::kStarSize + 2, 5));
+        QCOMPARE(rated, (QList<std::tuple<qint64, qint64, int>>{{70, 1, 2}}));
+        QCOMPARE(card.rating(), 2);
+    }
+
+    // The cards as they look, for a person to look at: open, closed, sent for approval, archived, and one whose
+    // session runs.
+    void shots()
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral(
+            "INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, total_cost, is_closed, "
+            "to_accept, to_accept_date, is_finish, deadline, notatka, sciezka_katalogu) VALUES "
+            "(1, 1, 1, '2026-03-14T09:00:00.000', 'Plakat A2 na wystawę', 300, 0, 0, NULL, 0, "
+            "'2026-03-20T12:00:00.000', "
+            "'Druk w piątek', '/o/1'),"
+            "(2, 1, 2, '2026-03-13T09:00:00.000', 'Ulotka', 120, 1, 0, NULL, 0, NULL, NULL, NULL),"
+            "(3, 1, 3, '2026-03-12T09:00:00.000', 'Logo', 800, 0, 1, '2026-03-16T10:00:00.000', 0, NULL, NULL, '/o/3'),"
+            "(4, 1, 4, '2026-03-11T09:00:00.000', 'Wizytówki', 90, 0, 0, NULL, 1, NULL, 'Spóźnione (po terminie)', "
+            "'/o/4')"));
+        file().exec(QStringLiteral("INSERT INTO sesje_pracy (id, zlecenie_id, czas_trwania, cena_sesji, stawka) "
+                                   "VALUES (7, 1, 29, 50, 100)"));
+        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
+                                    m_timers);
+        await(state.initializeApp());
+        QTRY_COMPARE(state.filteredOrders().size(), 4);
+        state.viewState().expandedFlag(1).setValue(true);
+        run(1, 7, 29, 95);
+        auto window = quorvel::tests::shownWindow(QSize(400, 760));
+        QPalette sheet = window->palette();
+        sheet.setColor(QPalette::Window, Qt::white);
+        window->setPalette(sheet);
+        window->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(window.get());
+        for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders())
+            column->addWidget(new OrderCard(
+                order, state,
+                OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}},
+                window.get()));
+        column->addStretch(1);
+        QTest::qWait(50);
+        QVERIFY(window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/order_cards.png")));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrderCard)
+#include "tst_order_card.moc"
