@@ -12,6 +12,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "engine/widgets/swipe_actions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -229,11 +230,77 @@ void OrderCard::openOrderDirectory()
     // Opening the order's folder (and finding it again when it moved) comes with the folder recovery.
 }
 
+void OrderCard::openOrderFilesPanel()
+{
+    // The panel of the order's files comes with the folder drops.
+}
+
+void OrderCard::toggleOpen()
+{
+    // Opening and closing an order comes with the status changes.
+}
+
+void OrderCard::toggleSentForApproval()
+{
+    // Sending for approval and accepting come with the status changes.
+}
+
+void OrderCard::showDuplicateDialog()
+{
+    // Duplicating an order comes with the status changes.
+}
+
+void OrderCard::confirmDelete()
+{
+    // Deleting an order comes with the status changes.
+}
+
+engine::SwipeActions *OrderCard::wrapInSwipeActions()
+{
+    if (m_swipe)
+        return m_swipe;
+    m_swipe = new engine::SwipeActions(this);
+    m_swipe->setObjectName(QStringLiteral("orderSwipe"));
+    const QIcon files(AppIcons::pixmap(AppIcon::FolderOpen, AppColors::textOnPrimary(), 22, devicePixelRatioF()));
+    m_swipe->setStartActions(
+        {{QStringLiteral("filesAction"), files, AppColors::primary(), QString(), [this] { openOrderFilesPanel(); }}},
+        0.22);
+    refreshActions();
+    return m_swipe;
+}
+
+void OrderCard::refreshActions()
+{
+    if (!m_swipe)
+        return;
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    const bool open = entry && entry->open && entry->open->value();
+    const bool sent = entry && entry->toAccept && entry->toAccept->value();
+    const S s = S::current();
+    const auto iconOf = [this](AppIcon shape) {
+        return QIcon(AppIcons::pixmap(shape, AppColors::textOnPrimary(), 22, devicePixelRatioF()));
+    };
+    m_swipe->setEndActions(
+        {{QStringLiteral("openCloseAction"), iconOf(open ? AppIcon::LockOpen : AppIcon::Lock), AppColors::primary(),
+          open ? s.orderstatusclosed() : s.orderstatusopen(), [this] { toggleOpen(); }},
+         {QStringLiteral("sentAction"), iconOf(sent ? AppIcon::CheckCircle : AppIcon::CheckCircleOutline),
+          sent ? AppColors::orderActionAccepted() : AppColors::orderActionSend(),
+          sent ? s.status_accepted() : s.status_accept(), [this] { toggleSentForApproval(); }},
+         {QStringLiteral("duplicateAction"), iconOf(AppIcon::ContentCopy), AppColors::orderActionDuplicate(),
+          s.orderstatusduplicate(), [this] { showDuplicateDialog(); }},
+         {QStringLiteral("deleteAction"), iconOf(AppIcon::Delete), AppColors::orderActionDelete(), s.delete_(),
+          [this] { confirmDelete(); }}},
+        0.35);
+    m_swipe->setSlidingEnabled(!isArchived());
+}
+
 void OrderCard::refreshHeader()
 {
     const bool archived = isArchived();
     const QColor values = archived ? AppColors::mutedTextOnDark() : AppColors::textOnDark();
     m_title->setText(titleText());
+    if (m_swipe)
+        m_swipe->setSlidingEnabled(!archived);
     m_title->setStyleSheet(AppStyleSheets::transparentText(archived ? AppColors::errorRed() : AppColors::textOnDark()));
     if (auto *folder = findChild<QLabel *>(QStringLiteral("orderFolder")))
         folder->setPixmap(AppIcons::pixmap(archived ? AppIcon::FolderOff : AppIcon::Folder,
@@ -294,6 +361,7 @@ void OrderCard::refreshBadges()
         column->addWidget(settled);
     }
     row->addWidget(status, 0, Qt::AlignTop);
+    refreshActions();
     update();
 }
 

@@ -11,6 +11,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace quorvel::engine {
+class SwipeActions;
+}
+
 namespace quorvel::app {
 
 class ChipList;
@@ -47,6 +51,10 @@ public:
     qint64 orderId() const { return m_order->id(); }
     // Takes the displayed list's newer copy of the same order.
     void setOrder(std::shared_ptr<OrderEntry> order);
+    // The card in the row that slides to show its actions: the files panel at the start; open or close, sent for
+    // approval or accepted, duplicate and delete at the end. Made once, with the card inside.
+    engine::SwipeActions *wrapInSwipeActions();
+    engine::SwipeActions *swipe() const { return m_swipe; }
 
     // What the card shows, for tests.
     bool isExpanded() const;
@@ -76,6 +84,13 @@ private:
     // dialogs that edit a field.
     QWidget *buildThumbnailPlaceholder();
     void openOrderDirectory();
+    void refreshActions();
+    // The actions under the card; the status changes, the duplication and the files panel fill them.
+    void openOrderFilesPanel();
+    void toggleOpen();
+    void toggleSentForApproval();
+    void showDuplicateDialog();
+    void confirmDelete();
 
     std::shared_ptr<OrderEntry> m_order;
     OrdersCardScreenState &m_state;
@@ -89,6 +104,7 @@ private:
     QWidget *m_badges = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_layout = nullptr;
+    engine::SwipeActions *m_swipe = nullptr;
 };
 
 } // namespace quorvel::app

@@ -35,6 +35,11 @@ void OrderRatingStars::paintEvent(QPaintEvent *)
     StarRating::paint(painter, QRectF(rect()), m_rating);
 }
 
+void OrderRatingStars::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the click is the stars', not a drag of the card under them
+}
+
 void OrderRatingStars::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))

@@ -24,6 +24,7 @@
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
+#include "engine/widgets/swipe_actions.h"
 
 #include <QComboBox>
 #include <QEasingCurve>
@@ -425,7 +426,8 @@ QList<OrderCard *> OrdersCardScreen::rows() const
 {
     QList<OrderCard *> shown;
     for (int i = 0; i < m_rowsLayout->count(); ++i) {
-        if (auto *row = qobject_cast<OrderCard *>(m_rowsLayout->itemAt(i)->widget()))
+        auto *slide = qobject_cast<engine::SwipeActions *>(m_rowsLayout->itemAt(i)->widget());
+        if (auto *row = slide ? qobject_cast<OrderCard *>(slide->content()) : nullptr)
             shown << row;
     }
     return shown;
@@ -468,13 +470,14 @@ void OrdersCardScreen::updateList()
         order << row;
     }
     for (OrderCard *gone : std::as_const(m_rows))
-        gone->deleteLater();
+        gone->wrapInSwipeActions()->deleteLater();
     m_rows = kept;
     while (m_rowsLayout->count() > 0)
         delete m_rowsLayout->takeAt(0);
     for (OrderCard *row : std::as_const(order)) {
-        m_rowsLayout->addWidget(row);
-        row->show();
+        QWidget *slide = row->wrapInSwipeActions();
+        m_rowsLayout->addWidget(slide);
+        slide->show();
     }
     m_loadingEntry->setVisible(m_state->isLoading());
 }
@@ -483,7 +486,7 @@ void OrdersCardScreen::resetView()
 {
     setDatePanelOpen(false);
     for (OrderCard *row : std::as_const(m_rows))
-        row->deleteLater();
+        row->wrapInSwipeActions()->deleteLater();
     m_rows.clear();
     while (m_rowsLayout->count() > 0)
         delete m_rowsLayout->takeAt(0);
@@ -495,6 +498,11 @@ void OrdersCardScreen::resetView()
 
 void OrdersCardScreen::handleScroll()
 {
+    // A slid card closes when the list moves.
+    for (OrderCard *card : std::as_const(m_rows)) {
+        if (card->swipe() && card->swipe()->isOpen())
+            card->swipe()->close();
+    }
     const QScrollBar *bar = m_list->verticalScrollBar();
     m_state->scrollPositionChanged(bar->value(), bar->maximum());
     scheduleFadeUpdate();

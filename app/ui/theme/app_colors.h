@@ -133,6 +133,11 @@ public:
     static QColor orderSentCheck() { return QColor::fromRgba(0xFF236EAB); }
     static QColor orderClosedLock() { return QColor::fromRgba(0xFF5C5C5C); }
     static QColor orderSettled() { return QColor::fromRgba(0xFF6FAE6A); }
+    // The actions under a slid order card: send for approval, accepted, duplicate, delete.
+    static QColor orderActionSend() { return QColor::fromRgba(0xFF677A8A); }
+    static QColor orderActionAccepted() { return QColor::fromRgba(0xFF1C639D); }
+    static QColor orderActionDuplicate() { return QColor::fromRgba(0xFFB4E73D); }
+    static QColor orderActionDelete() { return QColor::fromRgba(0xFFA02016); }
 
     // The orders screen's button back to the top of a long list: its disc idle and while it runs, and the track of its
     // progress ring.

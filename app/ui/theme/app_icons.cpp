@@ -101,6 +101,14 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("folder_off");
     case AppIcon::AddCircle:
         return QStringLiteral("add_circle");
+    case AppIcon::FolderOpen:
+        return QStringLiteral("folder_open");
+    case AppIcon::CheckCircleOutline:
+        return QStringLiteral("check_circle_outline");
+    case AppIcon::ContentCopy:
+        return QStringLiteral("content_copy");
+    case AppIcon::Delete:
+        return QStringLiteral("delete");
     }
     return QString();
 }

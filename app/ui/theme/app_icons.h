@@ -53,6 +53,10 @@ enum class AppIcon {
     MonetizationOn,
     FolderOff,
     AddCircle,
+    FolderOpen,
+    CheckCircleOutline,
+    ContentCopy,
+    Delete,
 };
 
 class AppIcons {

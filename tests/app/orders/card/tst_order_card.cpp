@@ -15,8 +15,11 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include "engine/widgets/swipe_actions.h"
+
 #include <QDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace quorvel;
@@ -171,6 +174,18 @@ private slots:
         QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(OrderCard::kStarSize + 2, 5));
         QCOMPARE(rated, (QList<std::tuple<qint64, qint64, int>>{{70, 1, 2}}));
         QCOMPARE(card.rating(), 2);
+
+        // The row slides to its actions unless the order is archived; the end actions say what a tap does.
+        engine::SwipeActions *swipe = card.wrapInSwipeActions();
+        swipe->resize(400, 160);
+        swipe->setOffset(-400);
+        const bool archived = title.endsWith(QLatin1String("ARCHIVE"));
+        QCOMPARE(swipe->offset(), archived ? 0 : -140);
+        if (!archived) {
+            const bool sent = badges.contains(QStringLiteral("sentCheck"));
+            QCOMPARE(swipe->findChild<QToolButton *>(QStringLiteral("sentAction"))->toolTip(),
+                     sent ? QStringLiteral("Accepted") : QStringLiteral("Sent for approval"));
+        }
     }
 
     // The cards as they look, for a person to look at: open, closed, sent for approval, archived, and one whose
