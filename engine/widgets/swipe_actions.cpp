@@ -27,6 +27,16 @@ QSize SwipeActions::minimumSizeHint() const
     return QSize(0, m_content->minimumSizeHint().height());
 }
 
+bool SwipeActions::hasHeightForWidth() const
+{
+    return m_content->hasHeightForWidth();
+}
+
+int SwipeActions::heightForWidth(int width) const
+{
+    return m_content->heightForWidth(width);
+}
+
 void SwipeActions::setStartActions(QList<Action> actions, double share)
 {
     m_startActions = std::move(actions);
@@ -155,6 +165,10 @@ bool SwipeActions::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_content)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // The row is as tall as its content wants to be, also when that changes.
+        updateGeometry();
+        break;
     case QEvent::MouseButtonPress: {
         auto *press = static_cast<QMouseEvent *>(event);
         if (press->button() != Qt::LeftButton)
