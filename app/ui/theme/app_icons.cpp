@@ -89,6 +89,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("open_in_new");
     case AppIcon::ArrowUpward:
         return QStringLiteral("arrow_upward");
+    case AppIcon::StickyNote:
+        return QStringLiteral("sticky_note_2");
     }
     return QString();
 }

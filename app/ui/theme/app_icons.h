@@ -47,6 +47,7 @@ enum class AppIcon {
     Warning,
     OpenInNew,
     ArrowUpward,
+    StickyNote,
 };
 
 class AppIcons {
