@@ -30,6 +30,13 @@ QColor AppColors::sliderInactiveTrack()
     return color;
 }
 
+QColor AppColors::noteIcon()
+{
+    QColor color = primary();
+    color.setAlphaF(0.6f);
+    return color;
+}
+
 QColor AppColors::sliderHalo()
 {
     QColor color = primary();

@@ -145,6 +145,14 @@ public:
     static QColor scrollToTopRunning() { return QColor::fromRgba(0x8C737373); }
     static QColor scrollToTopTrack() { return QColor::fromRgba(0x3C737373); }
 
+    // The order card: its dark surface, the note field (its text while the note is marked overdue, its hint, and
+    // its icon otherwise: the primary colour at 60 %), and the badge of an order sent for approval (texts, check).
+    static QColor noteOverdue() { return QColor::fromRgba(0xFFFF5252); }
+    static QColor noteHint() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor noteIcon();
+    static QColor acceptanceText() { return QColor::fromRgba(0xFF4C94CE); }
+    static QColor acceptanceCheck() { return QColor::fromRgba(0xFF236EAB); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 

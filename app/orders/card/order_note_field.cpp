@@ -1,0 +1,92 @@
+#include "app/orders/card/order_note_field.h"
+
+#include "app/core/detached_task.h"
+#include "app/l10n/s.h"
+#include "app/orders/card/order_notes.h"
+#include "app/orders/orders_screen/order_view_state.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_icons.h"
+
+#include <QAction>
+
+#include <limits>
+
+namespace quorvel::app {
+
+namespace {
+constexpr int kIconPixels = 16;
+}
+
+OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderNotes &notes, QWidget *parent)
+    : QLineEdit(parent), m_viewState(&viewState), m_orderId(orderId), m_notes(&notes),
+      m_controller(viewState.noteController(orderId))
+{
+    setObjectName(QStringLiteral("orderNote"));
+    // A note grows by a line with every status change: never cut it to the field's default 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setPlaceholderText(S::of(this).command_centeradd_note_placeholder());
+    m_icon = addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_icon->setObjectName(QStringLiteral("orderNoteIcon"));
+    if (OrderViewState::Entry *entry = viewState.entry(orderId))
+        m_overdue = entry->noteOverdue.get();
+    if (m_overdue)
+        connect(m_overdue, &ChangeNotifier::changed, this, &OrderNoteField::restyle);
+    connect(m_controller, &ChangeNotifier::changed, this, &OrderNoteField::controllerChanged);
+    connect(this, &QLineEdit::textEdited, this, &OrderNoteField::userEdited);
+    connect(this, &QLineEdit::textChanged, this, &OrderNoteField::restyle);
+    setText(m_controller->value());
+    restyle();
+}
+
+bool OrderNoteField::showsOverdue() const
+{
+    return m_overdue && m_overdue->value();
+}
+
+void OrderNoteField::userEdited(const QString &text)
+{
+    if (!m_viewState || !m_controller || !m_notes)
+        return;
+    // A replacement whose notification nobody took is not this edit: the edit is saved all the same.
+    m_viewState->takeProgrammaticNoteMark(m_orderId);
+    m_applyingUserEdit = true;
+    m_controller->setValue(text);
+    m_applyingUserEdit = false;
+    runDetached(m_notes->saveEditedNote(m_orderId, text));
+}
+
+void OrderNoteField::controllerChanged()
+{
+    if (m_applyingUserEdit || !m_controller)
+        return;
+    // The screen's own replacement (or another field's edit, which that field saves): shown, not saved.
+    if (m_viewState)
+        m_viewState->takeProgrammaticNoteMark(m_orderId);
+    const QString text = m_controller->value();
+    if (text != this->text()) {
+        setText(text);
+        setCursorPosition(int(text.size()));
+    }
+}
+
+void OrderNoteField::restyle()
+{
+    const bool overdue = showsOverdue();
+    const QColor textColor = overdue ? AppColors::noteOverdue() : AppColors::textOnDark();
+    QPalette colors = palette();
+    colors.setColor(QPalette::Text, textColor);
+    colors.setColor(QPalette::PlaceholderText, AppColors::noteHint());
+    colors.setColor(QPalette::Base, Qt::transparent);
+    setPalette(colors);
+    QFont font = AppFonts::dmSans(AppFonts::kSmallPixels);
+    font.setItalic(text().isEmpty()); // the hint is italic, the note is not
+    setFont(font);
+    const QColor iconColor = overdue ? AppColors::noteOverdue() : AppColors::noteIcon();
+    m_icon->setIcon(QIcon(AppIcons::pixmap(AppIcon::StickyNote, iconColor, kIconPixels, devicePixelRatioF())));
+    setToolTip(text().contains(u'\n') ? text() : QString());
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/ui/state/flag_notifier.h"
+#include "app/ui/state/value_notifier.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace quorvel::app {
+
+class OrderNotes;
+class OrderViewState;
+
+// The note of one order in its expanded card: a single-line field without border that shows the order's note
+// controller and saves every change the user makes at once, whole. Text the screen itself puts into the controller
+// (an appended line, a reload bringing another note) is shown with the cursor at its end and not saved again. Red
+// text and icon while the order's note is marked overdue. A note of several lines shows its lines side by side
+// (the stored text keeps its line feeds), and whole in the tooltip.
+class OrderNoteField : public QLineEdit {
+    Q_OBJECT
+public:
+    // The order's view state must hold its note values (the card of a drawable order); the notes save the edits.
+    OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderNotes &notes, QWidget *parent = nullptr);
+
+    qint64 orderId() const { return m_orderId; }
+    bool showsOverdue() const;
+
+private:
+    void userEdited(const QString &text);
+    void controllerChanged();
+    void restyle();
+
+    QPointer<OrderViewState> m_viewState;
+    qint64 m_orderId;
+    QPointer<OrderNotes> m_notes;
+    QPointer<ValueNotifier<QString>> m_controller;
+    QPointer<FlagNotifier> m_overdue;
+    QAction *m_icon = nullptr;
+    bool m_applyingUserEdit = false;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/orders/card/order_note_format.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+namespace quorvel::engine {
+class Clock;
+}
+
+namespace quorvel::app {
+
+class DateFormatPreferences;
+class OrderStore;
+class OrderViewState;
+
+// The notes of the orders screen's orders: the lines the system appends and the user's own edits, each written to
+// the database first and then into the per-order view state (note, overdue flag, the note field's text). Lives as
+// long as the screen's state; work still in flight when the view state is gone ends after its database write.
+class OrderNotes : public QObject {
+    Q_OBJECT
+public:
+    // The clock of the lines' stamps; by default the process clock, read at each append.
+    OrderNotes(OrderStore &store, OrderViewState &viewState, const DateFormatPreferences &formats,
+               engine::Clock *clock = nullptr, QObject *parent = nullptr);
+
+    // Appends one line to the order's note as it stands in the view state and stores the whole note; then the view
+    // state takes it and the note field shows it as a replacement of the screen's own (not saved again). A database
+    // error reaches the caller before anything on screen changes.
+    QCoro::Task<> appendNoteEntry(qint64 orderId, QString entryText, bool includeTimestamp = false,
+                                  bool markOverdue = false);
+    QCoro::Task<> appendNoteEntry(qint64 orderId, order_note_format::NoteEntry entry);
+    // What the user typed, stored whole; then the view state's note takes it. A database error reaches the caller.
+    QCoro::Task<> saveEditedNote(qint64 orderId, QString text);
+    // The overdue flag again from the note in the view state.
+    void refreshNoteWarningFromContent(qint64 orderId);
+
+private:
+    // The order's note in the view state with the entry's line appended.
+    QString noteWithLine(qint64 orderId, const order_note_format::NoteEntry &entry) const;
+    // The stored note into the view state: its note, the note field's text when the system replaced it, the flag.
+    void applyNote(qint64 orderId, const QString &note, bool replaceFieldText);
+
+    OrderStore &m_store;
+    QPointer<OrderViewState> m_viewState;
+    const DateFormatPreferences &m_formats;
+    engine::Clock *m_clock;
+};
+
+} // namespace quorvel::app
