@@ -3,7 +3,9 @@
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
+#include "app/orders/card/acceptance_status_widget.h"
 #include "app/orders/card/order_live_total.h"
+#include "app/orders/card/order_note_field.h"
 #include "app/orders/card/order_rating_stars.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -341,6 +343,11 @@ void OrderCard::refreshBadges()
         row->addWidget(icon(m_badges, QStringLiteral("noteBadge"), AppIcon::StickyNote,
                             overdue ? AppColors::errorRed() : AppColors::primary()));
     }
+    const std::optional<QString> sentAt = entry->toAcceptDate ? entry->toAcceptDate->value() : std::nullopt;
+    auto *acceptance = new AcceptanceStatusWidget(sentAt, entry->toAccept && entry->toAccept->value() ? 1 : 0, false,
+                                                  m_badges, &m_services.dates);
+    acceptance->setObjectName(QStringLiteral("acceptanceBadge"));
+    row->addWidget(acceptance, 0, Qt::AlignTop);
     auto *status = new QWidget(m_badges);
     status->setObjectName(QStringLiteral("statusColumn"));
     auto *column = new QVBoxLayout(status);
@@ -418,7 +425,10 @@ void OrderCard::rebuildBody()
     column->addWidget(divider);
 
     auto *noteLine = new QHBoxLayout;
-    noteLine->addStretch(1);
+    if (m_services.notes)
+        noteLine->addWidget(new OrderNoteField(m_viewState, orderId(), *m_services.notes, m_body), 1);
+    else
+        noteLine->addStretch(1);
     auto *stars = new OrderRatingStars(rating(), kStarSize, m_body);
     connect(stars, &OrderRatingStars::rated, this, [this](int value) {
         m_order->row.insert(o::kRating, value);

@@ -19,6 +19,7 @@ namespace quorvel::app {
 
 class ChipList;
 class DateFormatPreferences;
+class OrderNotes;
 class OrdersCardScreenState;
 class OrderViewState;
 class TimerService;
@@ -43,6 +44,8 @@ public:
         DateFormatPreferences &dates;
         // Stores the rating and renews the client's average (the screen's operation).
         std::function<void(qint64 orderId, qint64 clientId, int rating)> rateOrder;
+        // Saves the note field's edits; none: the card shows no note field.
+        OrderNotes *notes = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,

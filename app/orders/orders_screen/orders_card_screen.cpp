@@ -8,6 +8,7 @@
 #include "app/data/stores/order_store.h"
 #include "app/l10n/s.h"
 #include "app/orders/card/order_card.h"
+#include "app/orders/card/order_notes.h"
 #include "app/orders/new_order/client_entry_delegate.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
@@ -71,6 +72,7 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
       m_state(new OrdersCardScreenState(database.orderQueries(), database.clients(), engine::Preferences::instance(),
                                         &context.orderNavigation(), timers ? *timers : engine::TimerSource::instance(),
                                         this)),
+      m_notes(new OrderNotes(database.orders(), m_state->viewState(), context.dateFormatPreferences(), nullptr, this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -461,10 +463,10 @@ void OrdersCardScreen::updateList()
             const auto rate = [this](qint64 orderId, qint64 clientId, int rating) {
                 runDetached(rateOrder(orderId, clientId, rating));
             };
-            row = new OrderCard(
-                entry, *m_state,
-                OrderCard::Services{m_context.timer(), m_context.chips(), m_context.dateFormatPreferences(), rate},
-                m_list->widget());
+            row = new OrderCard(entry, *m_state,
+                                OrderCard::Services{m_context.timer(), m_context.chips(),
+                                                    m_context.dateFormatPreferences(), rate, m_notes},
+                                m_list->widget());
         }
         kept.insert(entry->id(), row);
         order << row;

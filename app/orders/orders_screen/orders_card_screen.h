@@ -24,6 +24,7 @@ class AppContext;
 class DatabaseHelper;
 class ListFade;
 class OrderCard;
+class OrderNotes;
 class OrdersCardScreenState;
 class RangeSlider;
 class ScaffoldMessenger;
@@ -88,6 +89,7 @@ private:
     AppContext &m_context;
     DatabaseHelper &m_database;
     OrdersCardScreenState *m_state;
+    OrderNotes *m_notes;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 

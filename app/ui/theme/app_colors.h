@@ -145,8 +145,8 @@ public:
     static QColor scrollToTopRunning() { return QColor::fromRgba(0x8C737373); }
     static QColor scrollToTopTrack() { return QColor::fromRgba(0x3C737373); }
 
-    // The order card: its dark surface, the note field (its text while the note is marked overdue, its hint, and
-    // its icon otherwise: the primary colour at 60 %), and the badge of an order sent for approval (texts, check).
+    // The order card's note field (its text while the note is marked overdue, its hint, and its icon otherwise: the
+    // primary colour at 60 %), and the badge of an order sent for approval (texts, check).
     static QColor noteOverdue() { return QColor::fromRgba(0xFFFF5252); }
     static QColor noteHint() { return QColor::fromRgba(0xFF9E9E9E); }
     static QColor noteIcon();

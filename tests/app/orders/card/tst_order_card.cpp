@@ -2,6 +2,8 @@
 #include "app/l10n/s.h"
 #include "app/orders/card/order_card.h"
 #include "app/orders/card/order_live_total.h"
+#include "app/orders/card/order_note_field.h"
+#include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_rating_stars.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/shell/app_context.h"
@@ -211,6 +213,7 @@ private slots:
         QTRY_COMPARE(state.filteredOrders().size(), 4);
         state.viewState().expandedFlag(1).setValue(true);
         run(1, 7, 29, 95);
+        OrderNotes notes(db().orders(), state.viewState(), m_context->dateFormatPreferences());
         auto window = quorvel::tests::shownWindow(QSize(400, 760));
         QPalette sheet = window->palette();
         sheet.setColor(QPalette::Window, Qt::white);
@@ -220,10 +223,15 @@ private slots:
         for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders())
             column->addWidget(new OrderCard(
                 order, state,
-                OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}},
+                OrderCard::Services{
+                    m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}, &notes},
                 window.get()));
         column->addStretch(1);
         QTest::qWait(50);
+        QVERIFY(column->itemAt(2)->widget()->findChild<QWidget *>(QStringLiteral("acceptanceBadge"))->width() > 0);
+        const auto *field = column->itemAt(0)->widget()->findChild<OrderNoteField *>();
+        QVERIFY(field && field->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("Druk w piątek"));
         QVERIFY(window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                     QStringLiteral("/order_cards.png")));
     }
