@@ -129,6 +129,11 @@ public:
     static QColor scrollToTopRunning() { return QColor::fromRgba(0x8C737373); }
     static QColor scrollToTopTrack() { return QColor::fromRgba(0x3C737373); }
 
+    // Session chips: an idle chip, the state of a paused one, and a session over its time budget.
+    static QColor chipIdle() { return QColor::fromRgba(0xFF30343B); }
+    static QColor chipPaused() { return QColor::fromRgba(0xFFF9A825); }
+    static QColor chipOverBudget() { return QColor::fromRgba(0xFF8B2F3B); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 

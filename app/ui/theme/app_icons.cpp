@@ -89,6 +89,10 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("open_in_new");
     case AppIcon::ArrowUpward:
         return QStringLiteral("arrow_upward");
+    case AppIcon::PlayArrow:
+        return QStringLiteral("play_arrow");
+    case AppIcon::Pause:
+        return QStringLiteral("pause");
     }
     return QString();
 }

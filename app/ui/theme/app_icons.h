@@ -47,6 +47,8 @@ enum class AppIcon {
     Warning,
     OpenInNew,
     ArrowUpward,
+    PlayArrow,
+    Pause,
 };
 
 class AppIcons {
