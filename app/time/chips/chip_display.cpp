@@ -6,6 +6,8 @@
 #include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,7 +109,7 @@ QString formatNumber(double value)
 {
     if (value == std::trunc(value) && std::abs(value) < 1e15)
         return QString::number(static_cast<qint64>(value));
-    return QString::number(value, 'f', -1).replace(QLatin1Char(','), QLatin1Char('.'));
+    return QString::number(value, 'f', QLocale::FloatingPointShortest).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 double roundedAmount(double value)
