@@ -31,6 +31,8 @@ namespace {
 // Everything below runs outside coroutine bodies: GCC 12 may destroy brace lists and lambdas that sit next to a
 // co_await twice.
 
+constexpr int kFormCardWidth = 340;
+
 QString fieldStyle()
 {
     return QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
@@ -57,7 +59,6 @@ Form makeForm()
     form.box = new QVBoxLayout(form.widget);
     form.box->setContentsMargins(0, 0, 0, 0);
     form.box->setSpacing(6);
-    form.widget->setMinimumWidth(300);
     return form;
 }
 
@@ -89,6 +90,7 @@ QuorvelDialog *makeDialog(QWidget *context, const QString &name, const QString &
     dialog->setObjectName(name);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTitle(title);
+    dialog->setCardShape(kFormCardWidth, QuorvelDialog::kCornerRadius);
     return dialog;
 }
 
