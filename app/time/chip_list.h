@@ -61,6 +61,9 @@ public:
     // bound chip's callbacks. A failed write is not reported; its seconds wait for the next persist.
     QCoro::Task<> completeActiveSession();
 
+    // The session rows this list writes to, for the chips' own edits.
+    SessionStore &sessions() const { return m_sessions; }
+
     void setActiveSessionBinding(ActiveSessionBinding binding) { m_binding = std::move(binding); }
     void clearActiveSessionBinding() { m_binding.reset(); }
     const std::optional<ActiveSessionBinding> &activeSessionBinding() const { return m_binding; }

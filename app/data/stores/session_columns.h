@@ -17,5 +17,6 @@ inline const QString kRate = QStringLiteral("stawka");
 inline const QString kPricingType = QStringLiteral("typ_wyceny");
 inline const QString kCounted = QStringLiteral("counted");
 inline const QString kPlannedMinutes = QStringLiteral("planowany_czas_minuty");
+inline const QString kStartTime = QStringLiteral("start_time");
 
 } // namespace quorvel::app::session_columns

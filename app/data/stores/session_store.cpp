@@ -229,6 +229,13 @@ QCoro::Task<> removeSession(engine::Database &db, QString table, int sessionId)
     });
 }
 
+engine::Row startTimeRow(const QString &startTime)
+{
+    engine::Row row;
+    row.insert(kStartTime, startTime);
+    return row;
+}
+
 QString placeholders(qsizetype count)
 {
     QStringList marks;
@@ -393,6 +400,15 @@ QCoro::Task<bool> SessionStore::addSessionSeconds(SessionKind kind, qint64 sessi
     change.halfHour = m_halfHourPricing();
     auto db = co_await m_database();
     co_return co_await postDuration(*db, change);
+}
+
+QCoro::Task<> SessionStore::setSessionStartTime(SessionKind kind, qint64 sessionId, QString startTime)
+{
+    const QString table = kind == SessionKind::correction ? tables::kCorrectionSessions : tables::kWorkSessions;
+    const engine::Row values = startTimeRow(startTime);
+    const QVariantList whereArgs = QVariantList() << sessionId;
+    auto db = co_await m_database();
+    co_await db->update(table, values, QStringLiteral("id = ?"), whereArgs);
 }
 
 } // namespace quorvel::app

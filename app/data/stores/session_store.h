@@ -45,6 +45,8 @@ public:
     // change of price when the session is counted, the total never below zero; all in one transaction, so updates of
     // one session are applied one after the other. False when the session does not exist.
     QCoro::Task<bool> addSessionSeconds(SessionKind kind, qint64 sessionId, qint64 deltaSeconds);
+    // Sets when the session was started (ISO-8601 local text); its time and price stay as they are.
+    QCoro::Task<> setSessionStartTime(SessionKind kind, qint64 sessionId, QString startTime);
 
 private:
     double calculateSessionPrice(int minutes, const QString &pricingType, double rate,

@@ -153,6 +153,11 @@ public:
     static QColor acceptanceText() { return QColor::fromRgba(0xFF4C94CE); }
     static QColor acceptanceCheck() { return QColor::fromRgba(0xFF236EAB); }
 
+    // Session chips: an idle chip, the state of a paused one, and a session over its time budget.
+    static QColor chipIdle() { return QColor::fromRgba(0xFF30343B); }
+    static QColor chipPaused() { return QColor::fromRgba(0xFFF9A825); }
+    static QColor chipOverBudget() { return QColor::fromRgba(0xFF8B2F3B); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 

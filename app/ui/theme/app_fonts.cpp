@@ -14,6 +14,15 @@ QFont AppFonts::dmSans(int pixelSize, QFont::Weight weight)
     return font;
 }
 
+QFont AppFonts::azeretMono(int pixelSize, QFont::Weight weight)
+{
+    QFont font(kAzeretMono);
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
 void AppFonts::applyAsDefault()
 {
     engine::FontLoader::waitForFirstScreenFonts();

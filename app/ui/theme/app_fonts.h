@@ -9,6 +9,7 @@ namespace quorvel::app {
 class AppFonts {
 public:
     static inline const QString kDmSans = QStringLiteral("DM Sans");
+    static inline const QString kAzeretMono = QStringLiteral("Azeret Mono");
 
     // Sizes in logical pixels: small text (menus, card descriptions, the calendar's days), body text, titles.
     static constexpr int kSmallPixels = 13;
@@ -19,6 +20,8 @@ public:
 
     // DM Sans at a size in logical pixels.
     static QFont dmSans(int pixelSize, QFont::Weight weight = QFont::Normal);
+    // The monospaced face of running times, at a size in logical pixels.
+    static QFont azeretMono(int pixelSize, QFont::Weight weight = QFont::Normal);
 
     // Makes DM Sans at the body size the application's font, so every widget, page and dialog is drawn in it unless
     // it names another face: set once by the root, not widget by widget.

@@ -109,6 +109,10 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("content_copy");
     case AppIcon::Delete:
         return QStringLiteral("delete");
+    case AppIcon::PlayArrow:
+        return QStringLiteral("play_arrow");
+    case AppIcon::Pause:
+        return QStringLiteral("pause");
     }
     return QString();
 }

@@ -57,6 +57,8 @@ enum class AppIcon {
     CheckCircleOutline,
     ContentCopy,
     Delete,
+    PlayArrow,
+    Pause,
 };
 
 class AppIcons {

@@ -1,0 +1,418 @@
+#include "app/time/chips/session_dialogs.h"
+
+#include "app/core/detached_task.h"
+#include "app/data/stores/session_columns.h"
+#include "app/data/stores/session_pricing.h"
+#include "app/data/stores/session_store.h"
+#include "app/l10n/s.h"
+#include "app/time/chips/chip_display.h"
+#include "app/ui/dialog/dialog_answer.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "engine/time/clock.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace quorvel::app::session_dialogs {
+
+namespace sc = session_columns;
+
+namespace {
+
+// Everything below runs outside coroutine bodies: GCC 12 may destroy brace lists and lambdas that sit next to a
+// co_await twice.
+
+constexpr int kFormCardWidth = 340;
+
+QString fieldStyle()
+{
+    return QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
+                          "padding: 8px 10px; selection-background-color: %4; }"
+                          "QLineEdit:focus { border-color: %4; }"
+                          "QLineEdit:disabled { color: %5; border-color: %6; background: transparent; }"
+                          "QLabel { color: %7; }")
+        .arg(AppColors::css(AppColors::faintWhite(0.06)), AppColors::css(AppColors::dialogText()),
+             AppColors::css(AppColors::faintWhite(0.24)), AppColors::css(AppColors::primary()),
+             AppColors::css(AppColors::dialogDisabledText()), AppColors::css(AppColors::dialogDisabledFill()),
+             AppColors::css(AppColors::secondaryTextOnDark()));
+}
+
+struct Form {
+    QWidget *widget = nullptr;
+    QVBoxLayout *box = nullptr;
+};
+
+Form makeForm()
+{
+    Form form;
+    form.widget = new QWidget;
+    form.widget->setStyleSheet(fieldStyle());
+    form.box = new QVBoxLayout(form.widget);
+    form.box->setContentsMargins(0, 0, 0, 0);
+    form.box->setSpacing(6);
+    return form;
+}
+
+QLabel *caption(Form &form, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setFont(AppFonts::dmSans(12));
+    form.box->addWidget(label);
+    return label;
+}
+
+QLineEdit *field(Form &form, const QString &name, const QString &label, bool digitsOnly, const QString &text = {})
+{
+    caption(form, label);
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(label);
+    edit->setAccessibleName(label);
+    if (digitsOnly)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    form.box->addWidget(edit);
+    form.box->addSpacing(6);
+    return edit;
+}
+
+QuorvelDialog *makeDialog(QWidget *context, const QString &name, const QString &title)
+{
+    auto *dialog = new QuorvelDialog(context);
+    dialog->setObjectName(name);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitle(title);
+    dialog->setCardShape(kFormCardWidth, QuorvelDialog::kCornerRadius);
+    return dialog;
+}
+
+QuorvelDialogAction *cancelButton(QPointer<QuorvelDialog> guard, DialogAnswer<bool> settle)
+{
+    return new QuorvelDialogAction(S::current().anuluj(), [guard, settle] {
+        settle(false);
+        if (guard)
+            guard->reject();
+    });
+}
+
+// Typing into one price field empties the other; each is open only while the other is empty.
+void makeExclusive(QLineEdit *fixedPrice, QLineEdit *rate)
+{
+    const auto refresh = [fixedPrice, rate] {
+        fixedPrice->setEnabled(rate->text().isEmpty());
+        rate->setEnabled(fixedPrice->text().isEmpty());
+    };
+    QObject::connect(fixedPrice, &QLineEdit::textChanged, rate, [fixedPrice, rate, refresh] {
+        if (!fixedPrice->text().isEmpty())
+            rate->clear();
+        refresh();
+    });
+    QObject::connect(rate, &QLineEdit::textChanged, fixedPrice, [fixedPrice, rate, refresh] {
+        if (!rate->text().isEmpty())
+            fixedPrice->clear();
+        refresh();
+    });
+    refresh();
+}
+
+QString numberText(const QVariant &value)
+{
+    return value.isNull() ? QString() : chip_rules::formatNumber(value.toDouble());
+}
+
+std::optional<QString> described(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+void logFailure(const char *what, qint64 orderId, const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        qWarning() << "[ChipList]" << what << "of order" << orderId << "failed:" << error.what();
+    } catch (...) {
+        qWarning() << "[ChipList]" << what << "of order" << orderId << "failed";
+    }
+}
+
+struct WorkEdit {
+    int sessionId = 0;
+    qint64 orderId = 0;
+    std::optional<double> rate;
+    std::optional<QString> description;
+    std::optional<int> planned;
+    std::optional<double> fixedPrice;
+    bool correction = false;
+};
+
+// Writes an edit, tells the card, then settles and closes the dialog.
+QCoro::Task<> saveEdit(SessionStore &sessions, WorkEdit edit, ChipList::UpdatedCallback onUpdated,
+                       ChipList::ChangedCallback onChanged, QPointer<QuorvelDialog> guard, DialogAnswer<bool> settle)
+{
+    std::exception_ptr failure;
+    try {
+        if (edit.correction)
+            co_await sessions.updateCorrectionSessionEntry(edit.fixedPrice, edit.rate, edit.description,
+                                                           edit.sessionId);
+        else
+            co_await sessions.updateWorkSessionEntry(edit.rate, edit.description, edit.planned, edit.sessionId);
+        if (onChanged)
+            co_await onChanged(edit.orderId);
+        if (onUpdated)
+            onUpdated(edit.orderId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logFailure("saving a session", edit.orderId, failure);
+    settle(!failure);
+    if (guard)
+        guard->accept();
+}
+
+QCoro::Task<> addAndClose(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
+                          std::optional<double> fixedPrice, ChipList::UpdatedCallback onUpdated,
+                          ChipList::ChangedCallback onChanged, PrepareFolder prepareFolder,
+                          QPointer<QuorvelDialog> guard, DialogAnswer<bool> settle, std::shared_ptr<bool> busy)
+{
+    QString folder;
+    try {
+        folder = co_await prepareFolder();
+    } catch (...) {
+        folder.clear();
+    }
+    if (folder.isEmpty()) {
+        *busy = false;
+        co_return; // stays open; the folder's own notice told why
+    }
+    const std::optional<QString> path = folder;
+    co_await addCorrection(sessions, orderId, std::move(description), rate, fixedPrice, std::move(onUpdated),
+                           std::move(onChanged), path);
+    settle(true);
+    if (guard)
+        guard->accept();
+}
+
+} // namespace
+
+QFuture<bool> showEditWorkSessionDialog(QWidget *context, SessionStore &sessions, engine::Row row, qint64 orderId,
+                                        ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged)
+{
+    const S s = S::current();
+    QuorvelDialog *dialog =
+        makeDialog(context, QStringLiteral("editWorkSessionDialog"), s.chip_edit_work_session_title());
+    Form form = makeForm();
+    QLineEdit *description =
+        field(form, QStringLiteral("description"), s.opis(), false, row.value(sc::kDescription).toString());
+    QLineEdit *rate =
+        field(form, QStringLiteral("rate"), s.stawkaIndywidualnaOpcjonalnie(), true, numberText(row.value(sc::kRate)));
+    const int planned = row.value(sc::kPlannedMinutes).toInt();
+    QLineEdit *plannedField = field(form, QStringLiteral("planned"), s.plannedTimeHint(), true,
+                                    planned >= 1 ? QString::number(planned) : QString());
+    dialog->setContent(form.widget);
+    const DialogAnswer<bool> settle(dialog, false);
+    QPointer<QuorvelDialog> guard(dialog);
+    const int sessionId = row.value(sc::kId).toInt();
+    SessionStore *store = &sessions;
+    auto busy = std::make_shared<bool>(false);
+    const auto save = [=] {
+        if (*busy || !guard)
+            return;
+        *busy = true;
+        WorkEdit edit;
+        edit.sessionId = sessionId;
+        edit.orderId = orderId;
+        edit.description = description->text().trimmed();
+        edit.rate = chip_rules::parseDouble(rate->text());
+        edit.planned = chip_rules::parseInt(plannedField->text());
+        runDetached(saveEdit(*store, edit, onUpdated, onChanged, guard, settle));
+    };
+    dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.zapisz(), save, std::nullopt, true)});
+    dialog->open();
+    return settle.future();
+}
+
+QFuture<bool> showEditCorrectionDialog(QWidget *context, SessionStore &sessions, engine::Row row, qint64 orderId,
+                                       ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged)
+{
+    const S s = S::current();
+    QuorvelDialog *dialog = makeDialog(context, QStringLiteral("editCorrectionDialog"), s.chip_edit_correction_title());
+    Form form = makeForm();
+    const bool fixed = row.value(sc::kPricingType).toString() == pricing_types::kFixedPrice;
+    QLineEdit *description =
+        field(form, QStringLiteral("description"), s.opisPoprawki(), false, row.value(sc::kDescription).toString());
+    QLineEdit *fixedPrice = field(form, QStringLiteral("fixedPrice"), s.cenaUstalona(), true,
+                                  fixed ? numberText(row.value(sc::kPrice)) : QString());
+    QLineEdit *rate = field(form, QStringLiteral("rate"), s.indywidualnaStawkaGodzinowa(), true,
+                            fixed ? QString() : numberText(row.value(sc::kRate)));
+    // Typing a value into one price empties the other; both stay open, as the session may be switched either way.
+    QObject::connect(fixedPrice, &QLineEdit::textEdited, rate, [rate](const QString &text) {
+        if (!text.isEmpty())
+            rate->clear();
+    });
+    QObject::connect(rate, &QLineEdit::textEdited, fixedPrice, [fixedPrice](const QString &text) {
+        if (!text.isEmpty())
+            fixedPrice->clear();
+    });
+    dialog->setContent(form.widget);
+    const DialogAnswer<bool> settle(dialog, false);
+    QPointer<QuorvelDialog> guard(dialog);
+    const int sessionId = row.value(sc::kId).toInt();
+    SessionStore *store = &sessions;
+    auto busy = std::make_shared<bool>(false);
+    const auto save = [=] {
+        if (*busy || !guard)
+            return;
+        *busy = true;
+        WorkEdit edit;
+        edit.correction = true;
+        edit.sessionId = sessionId;
+        edit.orderId = orderId;
+        edit.description = description->text().trimmed();
+        edit.fixedPrice = chip_rules::parseDouble(fixedPrice->text());
+        edit.rate = chip_rules::parseDouble(rate->text());
+        runDetached(saveEdit(*store, edit, onUpdated, onChanged, guard, settle));
+    };
+    dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.zapisz(), save, std::nullopt, true)});
+    dialog->open();
+    return settle.future();
+}
+
+QFuture<bool> showAddWorkSessionDialog(QWidget *context, SessionStore &sessions, qint64 orderId,
+                                       ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged)
+{
+    const S s = S::current();
+    QuorvelDialog *dialog = makeDialog(context, QStringLiteral("addWorkSessionDialog"), s.dodajSesjePracy());
+    Form form = makeForm();
+    QLineEdit *description = field(form, QStringLiteral("description"), s.opis(), false);
+    QLineEdit *rate = field(form, QStringLiteral("rate"), s.stawkaIndywidualnaOpcjonalnie(), true);
+    QLabel *budget = caption(form, s.timeBudgetLabel());
+    budget->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold));
+    QLineEdit *planned = field(form, QStringLiteral("planned"), s.plannedTimeHint(), true);
+    dialog->setContent(form.widget);
+    const DialogAnswer<bool> settle(dialog, false);
+    QPointer<QuorvelDialog> guard(dialog);
+    SessionStore *store = &sessions;
+    const auto add = [=] {
+        if (!guard)
+            return;
+        runDetached(addWorkSession(*store, orderId, description->text(), chip_rules::parseDouble(rate->text()),
+                                   chip_rules::parseInt(planned->text()), onUpdated, onChanged));
+        settle(true);
+        guard->accept();
+    };
+    dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.dodaj(), add, std::nullopt, true)});
+    dialog->open();
+    description->setFocus();
+    return settle.future();
+}
+
+QFuture<bool> showAddCorrectionDialog(QWidget *context, SessionStore &sessions, qint64 orderId,
+                                      ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged,
+                                      PrepareFolder prepareFolder)
+{
+    const S s = S::current();
+    QuorvelDialog *dialog = makeDialog(context, QStringLiteral("addCorrectionDialog"), s.dodajPoprawke());
+    Form form = makeForm();
+    QLineEdit *description = field(form, QStringLiteral("description"), s.opisPoprawki(), false);
+    QLineEdit *fixedPrice = field(form, QStringLiteral("fixedPrice"), s.cenaUstalona(), true);
+    QLineEdit *rate = field(form, QStringLiteral("rate"), s.indywidualnaStawkaGodzinowa(), true);
+    makeExclusive(fixedPrice, rate);
+    dialog->setContent(form.widget);
+    const DialogAnswer<bool> settle(dialog, false);
+    QPointer<QuorvelDialog> guard(dialog);
+    SessionStore *store = &sessions;
+    auto busy = std::make_shared<bool>(false);
+    const auto add = [=] {
+        if (*busy || !guard)
+            return;
+        *busy = true;
+        runDetached(addAndClose(*store, orderId, description->text(), chip_rules::parseDouble(rate->text()),
+                                chip_rules::parseDouble(fixedPrice->text()), onUpdated, onChanged, prepareFolder, guard,
+                                settle, busy));
+    };
+    dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.dodaj(), add, std::nullopt, true)});
+    dialog->open();
+    description->setFocus();
+    return settle.future();
+}
+
+QCoro::Task<> addWorkSession(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
+                             std::optional<int> plannedMinutes, ChipList::UpdatedCallback onUpdated,
+                             ChipList::ChangedCallback onChanged)
+{
+    const QString date = engine::Clock::instance().now().toString(Qt::ISODateWithMs);
+    const std::optional<QString> text = described(description);
+    const std::optional<int> planned = plannedMinutes && *plannedMinutes >= 1 ? plannedMinutes : std::nullopt;
+    std::exception_ptr failure;
+    try {
+        co_await sessions.insertWorkSession(static_cast<int>(orderId), date, rate, text, planned);
+        if (onChanged)
+            co_await onChanged(orderId);
+        if (onUpdated)
+            onUpdated(orderId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logFailure("adding a work session", orderId, failure);
+}
+
+QCoro::Task<> addCorrection(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
+                            std::optional<double> fixedPrice, ChipList::UpdatedCallback onUpdated,
+                            ChipList::ChangedCallback onChanged, std::optional<QString> folder)
+{
+    const QString date = engine::Clock::instance().now().toString(Qt::ISODateWithMs);
+    const QString pricingType = fixedPrice ? pricing_types::kFixedPrice : pricing_types::kSpecialHourly;
+    const std::optional<QString> text = std::optional<QString>(description);
+    std::exception_ptr failure;
+    try {
+        co_await sessions.insertSession(static_cast<int>(orderId), date, text, pricingType, rate, fixedPrice);
+        if (onChanged)
+            co_await onChanged(orderId);
+        if (folder)
+            writeCorrectionInfoFile(*folder, description, fixedPrice, rate);
+        if (onUpdated)
+            onUpdated(orderId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logFailure("adding a revision", orderId, failure);
+}
+
+QString correctionInfoText(const QString &description, std::optional<double> fixedPrice, std::optional<double> rate)
+{
+    const S s = S::current();
+    const auto amount = [](std::optional<double> value) {
+        return value ? chip_rules::formatNumber(chip_rules::roundedAmount(*value)) : QStringLiteral("-");
+    };
+    const QString trimmed = description.trimmed();
+    return s.opisPoprawki() + QStringLiteral(": ") + (trimmed.isEmpty() ? QStringLiteral("-") : trimmed) +
+           QLatin1Char('\n') + s.cenaUstalona() + QStringLiteral(": ") + amount(fixedPrice) + QLatin1Char('\n') +
+           s.indywidualnaStawkaGodzinowa() + QStringLiteral(": ") + amount(rate) + QLatin1Char('\n');
+}
+
+bool writeCorrectionInfoFile(const QString &folder, const QString &description, std::optional<double> fixedPrice,
+                             std::optional<double> rate)
+{
+    QSaveFile file(QDir(folder).filePath(QStringLiteral("info.txt")));
+    const QByteArray content = correctionInfoText(description, fixedPrice, rate).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        qWarning().noquote() << QStringLiteral("Nie udało się zapisać pliku poprawki: ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorvel::app::session_dialogs

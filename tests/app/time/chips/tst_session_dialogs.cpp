@@ -1,0 +1,208 @@
+#include "app/time/chips/session_dialogs.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "tests/app/time/chips/chips_fixture.h"
+#include "tests/support/test_environment.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+
+namespace {
+
+QCoro::Task<QString> giveFolder(QString path)
+{
+    co_return path;
+}
+
+} // namespace
+
+class TestSessionDialogs : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    std::unique_ptr<tests::ChipsFixture> m_world;
+    tests::Callbacks m_callbacks;
+
+    void open(const QString &language = QStringLiteral("en"))
+    {
+        m_world = std::make_unique<tests::ChipsFixture>(
+            QDir::tempPath() + QStringLiteral("/chipdialogs%1").arg(++m_counter), language);
+        m_callbacks.calls.clear();
+    }
+    QLineEdit *edit(QuorvelDialog *dialog, const QString &name)
+    {
+        return dialog->content()->findChild<QLineEdit *>(name);
+    }
+    void press(QuorvelDialog *dialog, int action)
+    {
+        qobject_cast<QAbstractButton *>(dialog->actions().at(action))->click();
+    }
+    QFuture<bool> addCorrection(const QString &folder)
+    {
+        return session_dialogs::showAddCorrectionDialog(m_world->window(), tests::ChipsFixture::db().sessions(), 1,
+                                                        m_callbacks.updated(), m_callbacks.changed(),
+                                                        [folder] { return giveFolder(folder); });
+    }
+
+private slots:
+    void initTestCase() { engine::FontLoader::loadBundledFonts(); }
+    void cleanup() { m_world.reset(); }
+
+    void addRevisionPriceFieldsExcludeEachOther()
+    {
+        open();
+        const QFuture<bool> answer = addCorrection(QString());
+        QuorvelDialog *dialog = m_world->dialog(QStringLiteral("addCorrectionDialog"));
+        QLineEdit *fixed = edit(dialog, QStringLiteral("fixedPrice"));
+        QLineEdit *rate = edit(dialog, QStringLiteral("rate"));
+        QVERIFY(fixed->isEnabled() && rate->isEnabled());
+        QTest::keyClicks(rate, QStringLiteral("80"));
+        QVERIFY(!fixed->isEnabled());
+        rate->clear();
+        QTest::keyClicks(fixed, QStringLiteral("12a5"));
+        QCOMPARE(fixed->text(), QStringLiteral("125"));
+        QVERIFY(!rate->isEnabled());
+        QVERIFY(rate->text().isEmpty());
+        fixed->clear();
+        QVERIFY(rate->isEnabled() && fixed->isEnabled());
+
+        // Without a folder the dialog stays open and nothing is added.
+        press(dialog, 1);
+        QTest::qWait(20);
+        QVERIFY(m_world->dialog(QStringLiteral("addCorrectionDialog")));
+        QVERIFY(!answer.isFinished());
+        QCOMPARE(m_world->file().scalar(QStringLiteral("SELECT count(*) FROM sesje_poprawkowe")), QStringLiteral("0"));
+        press(dialog, 0);
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(answer.result(), false);
+    }
+
+    void addRevisionWritesItsInfoFile_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("fixedPrice");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("fixed, en")
+            << "en"
+            << "  Second proof "
+            << "250"
+            << ""
+            << "Second proof|fixed_price|250.0"
+            << "Revision description: Second proof\nFixed price: 250\nIndividual hourly rate: -\n";
+        QTest::newRow("hourly, pl") << "pl"
+                                    << ""
+                                    << ""
+                                    << "90"
+                                    << "|special_hourly|45.0"
+                                    << "Opis poprawki: -\nCena ustalona: -\nIndywidualna stawka godzinowa: 90\n";
+    }
+    void addRevisionWritesItsInfoFile()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, description);
+        QFETCH(QString, fixedPrice);
+        QFETCH(QString, rate);
+        QFETCH(QString, row);
+        QFETCH(QString, info);
+        open(language);
+        QTemporaryDir folder;
+        QFile old(folder.filePath(QStringLiteral("info.txt")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old\nold\nold\nold\n");
+        old.close();
+
+        const QFuture<bool> answer = addCorrection(folder.path());
+        QuorvelDialog *dialog = m_world->dialog(QStringLiteral("addCorrectionDialog"));
+        edit(dialog, QStringLiteral("description"))->setText(description);
+        QTest::keyClicks(edit(dialog, QStringLiteral("fixedPrice")), fixedPrice);
+        QTest::keyClicks(edit(dialog, QStringLiteral("rate")), rate);
+        m_world->shot(QStringLiteral("add_revision_%1.png").arg(language));
+        press(dialog, 1);
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(answer.result(), true);
+
+        QCOMPARE(m_world->file().rows(QStringLiteral("SELECT trim(COALESCE(opis_sesji, '')), typ_wyceny, cena_sesji "
+                                                     "FROM sesje_poprawkowe")),
+                 QStringList({row}));
+        QFile written(folder.filePath(QStringLiteral("info.txt")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), info);
+        QCOMPARE(m_callbacks.calls, QStringList({QStringLiteral("changed 1"), QStringLiteral("updated 1")}));
+    }
+
+    void addWorkSession()
+    {
+        open();
+        const QFuture<bool> answer = session_dialogs::showAddWorkSessionDialog(
+            m_world->window(), tests::ChipsFixture::db().sessions(), 1, m_callbacks.updated(), m_callbacks.changed());
+        QuorvelDialog *dialog = m_world->dialog(QStringLiteral("addWorkSessionDialog"));
+        QTest::keyClicks(edit(dialog, QStringLiteral("description")), QStringLiteral("Layout"));
+        QTest::keyClicks(edit(dialog, QStringLiteral("rate")), QStringLiteral("120"));
+        QTest::keyClicks(edit(dialog, QStringLiteral("planned")), QStringLiteral("90"));
+        m_world->shot(QStringLiteral("add_work_session_en.png"));
+        press(dialog, 1);
+        QTRY_VERIFY(answer.isFinished());
+        QTRY_COMPARE(m_callbacks.calls.size(), 2);
+        QCOMPARE(m_world->file().rows(QStringLiteral("SELECT opis_sesji, stawka, planowany_czas_minuty, data_sesji "
+                                                     "FROM sesje_pracy")),
+                 QStringList({QStringLiteral("Layout|120.0|90|2026-03-02T09:30:00.000")}));
+    }
+
+    void editDialogs_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+    }
+    void editDialogs()
+    {
+        QFETCH(QString, language);
+        open(language);
+        m_world->addSession(QStringLiteral("sesje_pracy"), 10, 0, 50,
+                            QStringLiteral("stawka, opis_sesji, planowany_czas_minuty"),
+                            QStringLiteral("82.5, 'Logo', 60"));
+        m_world->addSession(QStringLiteral("sesje_poprawkowe"), 0, 0, 300, QStringLiteral("typ_wyceny, opis_sesji"),
+                            QStringLiteral("'fixed_price', 'Proof'"));
+
+        // Work: an empty rate keeps the stored rate.
+        const engine::Row work = m_world->rows(ChipList::kWorkType).at(0);
+        QFuture<bool> answer =
+            session_dialogs::showEditWorkSessionDialog(m_world->window(), tests::ChipsFixture::db().sessions(), work, 1,
+                                                       m_callbacks.updated(), m_callbacks.changed());
+        QuorvelDialog *dialog = m_world->dialog(QStringLiteral("editWorkSessionDialog"));
+        QCOMPARE(edit(dialog, QStringLiteral("rate"))->text(), QStringLiteral("82.5"));
+        QCOMPARE(edit(dialog, QStringLiteral("planned"))->text(), QStringLiteral("60"));
+        m_world->shot(QStringLiteral("edit_work_session_%1.png").arg(language));
+        edit(dialog, QStringLiteral("rate"))->clear();
+        edit(dialog, QStringLiteral("description"))->setText(QStringLiteral(" Logo v2 "));
+        press(dialog, 1);
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(m_world->file().rows(QStringLiteral("SELECT opis_sesji, stawka FROM sesje_pracy")),
+                 QStringList({QStringLiteral("Logo v2|82.5")}));
+
+        // Revision: typing an hourly rate empties the fixed price and makes the session hourly.
+        const engine::Row revision = m_world->rows(ChipList::kCorrectionType).at(0);
+        answer = session_dialogs::showEditCorrectionDialog(m_world->window(), tests::ChipsFixture::db().sessions(),
+                                                           revision, 1, m_callbacks.updated(), m_callbacks.changed());
+        QTRY_VERIFY(m_world->dialog(QStringLiteral("editCorrectionDialog")));
+        dialog = m_world->dialog(QStringLiteral("editCorrectionDialog"));
+        QCOMPARE(edit(dialog, QStringLiteral("fixedPrice"))->text(), QStringLiteral("300"));
+        QVERIFY(edit(dialog, QStringLiteral("rate"))->text().isEmpty());
+        m_world->shot(QStringLiteral("edit_revision_%1.png").arg(language));
+        QTest::keyClicks(edit(dialog, QStringLiteral("rate")), QStringLiteral("100"));
+        QVERIFY(edit(dialog, QStringLiteral("fixedPrice"))->text().isEmpty());
+        press(dialog, 1);
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(m_world->file().rows(QStringLiteral("SELECT typ_wyceny, stawka FROM sesje_poprawkowe")),
+                 QStringList({QStringLiteral("special_hourly|100.0")}));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestSessionDialogs)
+#include "tst_session_dialogs.moc"
