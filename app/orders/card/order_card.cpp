@@ -9,6 +9,9 @@
 #include "app/orders/card/order_rating_stars.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/time/chip_list.h"
+#include "app/time/chips/session_chip_row.h"
+#include "app/time/chips/session_dialogs.h"
 #include "app/time/timer_service.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -257,6 +260,34 @@ void OrderCard::confirmDelete()
     // Deleting an order comes with the status changes.
 }
 
+QCoro::Task<QString> OrderCard::ensureCorrectionFolderReady()
+{
+    // Revision folders inside the order's folder come with the folder drops; until then there is none to give, and
+    // the dialog says so.
+    co_return QString();
+}
+
+void OrderCard::addRevision()
+{
+    if (isArchived())
+        return;
+    QPointer<OrderCard> self(this);
+    session_dialogs::showAddCorrectionDialog(this, m_services.chips.sessions(), orderId(), m_services.onSessionsUpdated,
+                                             m_services.onTotalChanged, [self]() -> QCoro::Task<QString> {
+                                                 if (!self)
+                                                     co_return QString();
+                                                 co_return co_await self->ensureCorrectionFolderReady();
+                                             });
+}
+
+void OrderCard::addWorkSession()
+{
+    if (isArchived())
+        return;
+    session_dialogs::showAddWorkSessionDialog(this, m_services.chips.sessions(), orderId(),
+                                              m_services.onSessionsUpdated, m_services.onTotalChanged);
+}
+
 engine::SwipeActions *OrderCard::wrapInSwipeActions()
 {
     if (m_swipe)
@@ -409,14 +440,29 @@ void OrderCard::rebuildBody()
     revisionLine->addWidget(deadlineText);
     column->addLayout(revisionLine);
 
-    for (const auto &[name, label] : {std::pair(QStringLiteral("addRevision"), s.label_corrections()),
-                                      std::pair(QStringLiteral("addWorkSession"), s.label_work_sessions())}) {
+    const ChipList::UpdatedCallback updated = m_services.onSessionsUpdated;
+    const ChipList::ChangedCallback changed = m_services.onTotalChanged;
+    const std::pair<QString, QString> adds[] = {{QStringLiteral("addRevision"), s.label_corrections()},
+                                                {QStringLiteral("addWorkSession"), s.label_work_sessions()}};
+    for (const auto &[name, label] : adds) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(icon(m_body, name, AppIcon::AddCircle, AppColors::primary(), 20));
+        QLabel *add = icon(m_body, name, AppIcon::AddCircle, AppColors::primary(), 20);
+        add->setCursor(isArchived() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        line->addWidget(add);
         line->addWidget(text(m_body, name + QStringLiteral("Label"), body, AppColors::textOnDark()), 1);
         static_cast<QLabel *>(line->itemAt(1)->widget())->setText(label);
         column->addLayout(line);
+        const bool revisions = name == QLatin1String("addRevision");
+        const engine::Rows sessions =
+            !entry      ? engine::Rows()
+            : revisions ? (entry->correctionSessions ? entry->correctionSessions->value() : engine::Rows())
+                        : (entry->workSessions ? entry->workSessions->value() : engine::Rows());
+        auto *chipRow = new SessionChipRow(m_services.chips, m_services.timer, sessions,
+                                           revisions ? ChipList::kCorrectionType : ChipList::kWorkType, orderId(),
+                                           updated, changed, m_body);
+        chipRow->setObjectName(revisions ? QStringLiteral("revisionChips") : QStringLiteral("workChips"));
+        column->addWidget(chipRow);
     }
 
     auto *divider = new QFrame(m_body);
@@ -464,6 +510,14 @@ void OrderCard::mouseReleaseEvent(QMouseEvent *event)
     QWidget *target = childAt(event->position().toPoint());
     if (target && target->objectName() == QLatin1String("orderFolder")) {
         openOrderDirectory();
+        return;
+    }
+    if (target && target->objectName() == QLatin1String("addRevision")) {
+        addRevision();
+        return;
+    }
+    if (target && target->objectName() == QLatin1String("addWorkSession")) {
+        addWorkSession();
         return;
     }
     if (target && target != m_arrow && target != m_title && target != m_date && target->parentWidget() != m_badges)

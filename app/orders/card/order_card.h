@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
 
@@ -46,6 +48,10 @@ public:
         std::function<void(qint64 orderId, qint64 clientId, int rating)> rateOrder;
         // Saves the note field's edits; none: the card shows no note field.
         OrderNotes *notes = nullptr;
+        // What the session chips and their add dialogs call once they changed the order's sessions: the sessions
+        // read again, and the stored total computed again with the list reloaded.
+        std::function<void(qint64 orderId)> onSessionsUpdated;
+        std::function<QCoro::Task<>(qint64 orderId)> onTotalChanged;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,
@@ -94,6 +100,10 @@ private:
     void toggleSentForApproval();
     void showDuplicateDialog();
     void confirmDelete();
+    // The folder an added revision keeps its files in, made when missing; comes with the revision folders.
+    QCoro::Task<QString> ensureCorrectionFolderReady();
+    void addRevision();
+    void addWorkSession();
 
     std::shared_ptr<OrderEntry> m_order;
     OrdersCardScreenState &m_state;

@@ -111,6 +111,19 @@ QCoro::Task<> OrdersCardScreen::rateOrder(qint64 orderId, qint64 clientId, int r
         m_state->refreshClientAverageRating(clientId);
 }
 
+void OrdersCardScreen::updateChipList(qint64 orderId)
+{
+    runDetached(m_state->updateChipList(orderId));
+}
+
+QCoro::Task<> OrdersCardScreen::updateTotalCost(qint64 orderId)
+{
+    QPointer<OrdersCardScreen> self(this);
+    co_await m_database.sessions().updateTotalCost(int(orderId));
+    if (self)
+        co_await m_state->reloadAfterTotalChange();
+}
+
 void OrdersCardScreen::clearStatementPreviewCache()
 {
     // No statement is drawn from this screen yet, so there are no preview images to forget.
@@ -465,7 +478,9 @@ void OrdersCardScreen::updateList()
             };
             row = new OrderCard(entry, *m_state,
                                 OrderCard::Services{m_context.timer(), m_context.chips(),
-                                                    m_context.dateFormatPreferences(), rate, m_notes},
+                                                    m_context.dateFormatPreferences(), rate, m_notes,
+                                                    [this](qint64 id) { updateChipList(id); },
+                                                    [this](qint64 id) { return updateTotalCost(id); }},
                                 m_list->widget());
         }
         kept.insert(entry->id(), row);

@@ -85,6 +85,10 @@ private:
     // The statement's preview images; the statement export brings them.
     void clearStatementPreviewCache();
     QCoro::Task<> rateOrder(qint64 orderId, qint64 clientId, int rating);
+    // The session chips' callbacks: the order's sessions read again; its stored total computed again and the list
+    // reloaded.
+    void updateChipList(qint64 orderId);
+    QCoro::Task<> updateTotalCost(qint64 orderId);
 
     AppContext &m_context;
     DatabaseHelper &m_database;

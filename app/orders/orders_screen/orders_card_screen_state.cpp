@@ -779,6 +779,42 @@ void OrdersCardScreenState::exitSingleOrderMode()
     runDetached(loadOrders());
 }
 
+QCoro::Task<> OrdersCardScreenState::updateChipList(qint64 orderId)
+{
+    QPointer<OrdersCardScreenState> self(this);
+    const engine::Rows corrections = co_await m_orderQueries.getCorrectionSessions(orderId);
+    const engine::Rows work = co_await m_orderQueries.getWorkSessions(orderId);
+    if (!self)
+        co_return;
+    if (OrderViewState::Entry *entry = m_viewState.entry(orderId)) {
+        if (entry->correctionSessions)
+            entry->correctionSessions->setValue(corrections);
+        if (entry->workSessions)
+            entry->workSessions->setValue(work);
+    }
+    updateCorrectionCount(orderId, int(corrections.size()));
+}
+
+void OrdersCardScreenState::updateCorrectionCount(qint64 orderId, int count)
+{
+    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
+        if (order->id() != orderId)
+            continue;
+        order->row.insert(o::kRevisionSessionCount, count);
+        if (OrderViewState::Entry *entry = m_viewState.entry(orderId); entry && entry->correctionCount)
+            entry->correctionCount->setValue(count);
+        return;
+    }
+}
+
+QCoro::Task<> OrdersCardScreenState::reloadAfterTotalChange()
+{
+    if (m_singleOrderMode && m_singleOrderClientId && m_singleOrderNumber)
+        co_await runSingleOrder(*m_singleOrderClientId, *m_singleOrderNumber);
+    else
+        co_await runFilterOrders();
+}
+
 void OrdersCardScreenState::resetViewKey()
 {
     ++m_viewKey;

@@ -126,6 +126,13 @@ public:
     bool showScrollToTop() const { return m_showScrollToTop; }
     bool isScrollingToTop() const { return m_isScrollingToTop; }
     bool isFarScrollToTop() const { return m_isFarScrollToTop; }
+    // What the session chips call after they changed an order's sessions: its sessions and revision count read again
+    // into its view state.
+    QCoro::Task<> updateChipList(qint64 orderId);
+    void updateCorrectionCount(qint64 orderId, int count);
+    // After an order's stored total changed: the order shown alone is read again, else the filter pass runs.
+    QCoro::Task<> reloadAfterTotalChange();
+
     // Looks the client's average rating up again (after a rating of one of its orders changed).
     void refreshClientAverageRating(qint64 clientId);
     // The client's average rating, looked up once while the screen lives; none while it runs or after it failed.
