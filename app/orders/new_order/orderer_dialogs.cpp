@@ -1,12 +1,15 @@
 #include "app/orders/new_order/orderer_dialogs.h"
 
 #include "app/l10n/s.h"
+#include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 
+#include "app/ui/dialog/confirmation_dialog.h"
 #include <QLabel>
+
 #include <QLineEdit>
 #include <QPointer>
 
@@ -15,33 +18,12 @@ namespace quorvel::app {
 QFuture<bool> askDeleteOrderer(QWidget *context, const QString &name)
 {
     const S s = S::current();
-    auto *dialog = new QuorvelDialog(context);
-    dialog->setObjectName(QStringLiteral("deleteOrdererDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTitle(s.delete_orderer_title());
     auto *content = new QLabel;
     content->setTextFormat(Qt::RichText);
     content->setText(s.delete_orderer_confirm().toHtmlEscaped() + QStringLiteral("<br><br><b>") + name.toHtmlEscaped() +
                      QStringLiteral("</b>"));
-    dialog->setContent(content);
-    const DialogAnswer<bool> settle(dialog, false);
-    QPointer<QuorvelDialog> guard(dialog);
-    dialog->setActions({new QuorvelDialogAction(s.cancel(),
-                                                [guard, settle] {
-                                                    settle(false);
-                                                    if (guard)
-                                                        guard->reject();
-                                                }),
-                        new QuorvelDialogAction(
-                            s.delete_(),
-                            [guard, settle] {
-                                settle(true);
-                                if (guard)
-                                    guard->accept();
-                            },
-                            std::nullopt, true)});
-    dialog->open();
-    return settle.future();
+    return askForConfirmation(context, QStringLiteral("deleteOrdererDialog"), s.delete_orderer_title(), content,
+                              s.cancel(), s.delete_());
 }
 
 QFuture<std::optional<QString>> askNewOrderer(QWidget *context)

@@ -7,6 +7,7 @@
 #include "app/time/chips/chip_display.h"
 #include "app/time/chips/session_dialogs.h"
 #include "app/time/timer_service.h"
+#include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
@@ -154,29 +155,8 @@ QFuture<std::optional<SessionChipActions::ChipAction>> SessionChipActions::askCh
 QFuture<bool> SessionChipActions::showDeleteConfirmation(QWidget *context, const QString &question)
 {
     const S s = S::current();
-    auto *dialog = new QuorvelDialog(context);
-    dialog->setObjectName(QStringLiteral("chipDeleteDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTitle(s.chip_delete_label());
-    dialog->setContent(question);
-    const DialogAnswer<bool> settle(dialog, false);
-    QPointer<QuorvelDialog> guard(dialog);
-    dialog->setActions({new QuorvelDialogAction(s.anuluj(),
-                                                [guard, settle] {
-                                                    settle(false);
-                                                    if (guard)
-                                                        guard->reject();
-                                                }),
-                        new QuorvelDialogAction(
-                            s.chip_delete_label(),
-                            [guard, settle] {
-                                settle(true);
-                                if (guard)
-                                    guard->accept();
-                            },
-                            std::nullopt, true)});
-    dialog->open();
-    return settle.future();
+    return askForConfirmation(context, QStringLiteral("chipDeleteDialog"), s.chip_delete_label(), question, s.anuluj(),
+                              s.chip_delete_label());
 }
 
 QCoro::Task<> SessionChipActions::showSessionActionsDialog(QWidget *context, ChipList &chips, TimerService &timer,
