@@ -7,9 +7,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 
-#include "app/ui/dialog/confirmation_dialog.h"
 #include <QLabel>
-
 #include <QLineEdit>
 #include <QPointer>
 
