@@ -267,6 +267,12 @@ QCoro::Task<QString> OrderCard::ensureCorrectionFolderReady()
     co_return QString();
 }
 
+void OrderCard::editField(const QString &field)
+{
+    // The dialogs that edit the description, the price, the orderer and the deadline come with the order edits.
+    Q_UNUSED(field);
+}
+
 void OrderCard::addRevision()
 {
     if (isArchived())
@@ -518,6 +524,13 @@ void OrderCard::mouseReleaseEvent(QMouseEvent *event)
     }
     if (target && target->objectName() == QLatin1String("addWorkSession")) {
         addWorkSession();
+        return;
+    }
+    static const QStringList editable{QStringLiteral("orderDescription"), QStringLiteral("orderPrice"),
+                                      QStringLiteral("orderOrderer"), QStringLiteral("orderDeadline")};
+    if (target && editable.contains(target->objectName())) {
+        if (!isArchived())
+            editField(target->objectName());
         return;
     }
     if (target && target != m_arrow && target != m_title && target != m_date && target->parentWidget() != m_badges)

@@ -104,6 +104,8 @@ private:
     QCoro::Task<QString> ensureCorrectionFolderReady();
     void addRevision();
     void addWorkSession();
+    // Taps on the description, the price, the orderer and the deadline; the edit dialogs fill them.
+    void editField(const QString &field);
 
     std::shared_ptr<OrderEntry> m_order;
     OrdersCardScreenState &m_state;

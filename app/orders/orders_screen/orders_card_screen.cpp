@@ -22,6 +22,7 @@
 #include "app/ui/widgets/list_fade.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/range_slider.h"
+#include "app/ui/widgets/staggered_entry.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
@@ -491,10 +492,16 @@ void OrdersCardScreen::updateList()
     m_rows = kept;
     while (m_rowsLayout->count() > 0)
         delete m_rowsLayout->takeAt(0);
+    int position = 0;
     for (OrderCard *row : std::as_const(order)) {
+        const bool entering = !row->swipe();
         QWidget *slide = row->wrapInSwipeActions();
         m_rowsLayout->addWidget(slide);
         slide->show();
+        // A new card comes in with the list's entry, unless a run back to the top is on its way past it.
+        if (entering && !m_state->isScrollingToTop())
+            StaggeredEntry::play(slide, position);
+        ++position;
     }
     m_loadingEntry->setVisible(m_state->isLoading());
 }

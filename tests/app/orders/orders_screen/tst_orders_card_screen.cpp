@@ -224,7 +224,7 @@ private slots:
         addOrders(1, orders);
         OrdersCardScreen &screen = open();
         screen.setDatePanelOpen(true);
-        QTest::qWait(50);
+        QTest::qWait(1200); // the cards' entry has played
         const auto *search = screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"));
         QCOMPARE(search->placeholderText(), S::current().szukajZlecen());
         QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("orderTitle"))->font().family(),
