@@ -623,8 +623,18 @@ private slots:
         auto screen = open();
         QCOMPARE(screen->step(), 0);
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Error saving progress: ")));
+        // The save fails off the step change; wait for its line, however busy the machine.
+        static bool saveFailed = false;
+        static QtMessageHandler forward = nullptr;
+        saveFailed = false;
+        forward = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (text.startsWith(QLatin1String("Error saving progress: ")))
+                saveFailed = true;
+            forward(type, context, text);
+        });
         screen->nextStep();
-        QTest::qWait(20);
+        QTRY_VERIFY(saveFailed);
+        qInstallMessageHandler(forward);
         QCOMPARE(screen->step(), 1);
     }
 
