@@ -81,6 +81,9 @@ void OrderNoteField::restyle()
     colors.setColor(QPalette::PlaceholderText, AppColors::noteHint());
     colors.setColor(QPalette::Base, Qt::transparent);
     setPalette(colors);
+    // The sheet's style sheet dresses every line edit light; the note sits on the dark card.
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
+                      .arg(AppColors::css(textColor)));
     QFont font = AppFonts::dmSans(AppFonts::kSmallPixels);
     font.setItalic(text().isEmpty()); // the hint is italic, the note is not
     setFont(font);
