@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -273,6 +274,32 @@ void OrderCard::editField(const QString &field)
     Q_UNUSED(field);
 }
 
+void OrderCard::askToRemoveSettledState()
+{
+    emit settledStateRemovalRequested(orderId());
+}
+
+bool OrderCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->objectName() != QLatin1String("settledBadge"))
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (!m_longPress) {
+            m_longPress = new QTimer(this);
+            m_longPress->setSingleShot(true);
+            m_longPress->setInterval(kLongPressMs);
+            connect(m_longPress, &QTimer::timeout, this, &OrderCard::askToRemoveSettledState);
+        }
+        m_longPress->start();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && m_longPress) {
+        m_longPress->stop();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void OrderCard::addRevision()
 {
     if (isArchived())
@@ -402,6 +429,7 @@ void OrderCard::refreshBadges()
         QLabel *settled =
             icon(status, QStringLiteral("settledBadge"), AppIcon::MonetizationOn, AppColors::orderSettled());
         settled->setToolTip(S::current().order_included_in_statement_tooltip());
+        settled->installEventFilter(this);
         column->addWidget(settled);
     }
     row->addWidget(status, 0, Qt::AlignTop);

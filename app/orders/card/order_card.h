@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace quorvel::engine {
@@ -74,11 +75,16 @@ public:
     int rating() const;
     QStringList badges() const;
 
+    static constexpr int kLongPressMs = 500;
+
 signals:
     // The user expanded or collapsed the card.
     void expandToggled(bool expanded);
+    // The settled badge was held: the user wants the order out of its statement.
+    void settledStateRemovalRequested(qint64 orderId);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -106,6 +112,8 @@ private:
     void addWorkSession();
     // Taps on the description, the price, the orderer and the deadline; the edit dialogs fill them.
     void editField(const QString &field);
+    // Asking whether to take the order out of its statement comes with the status changes.
+    void askToRemoveSettledState();
 
     std::shared_ptr<OrderEntry> m_order;
     OrdersCardScreenState &m_state;
@@ -120,6 +128,7 @@ private:
     QWidget *m_body = nullptr;
     QVBoxLayout *m_layout = nullptr;
     engine::SwipeActions *m_swipe = nullptr;
+    QTimer *m_longPress = nullptr;
 };
 
 } // namespace quorvel::app

@@ -20,6 +20,7 @@
 #include "engine/widgets/swipe_actions.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -176,6 +177,18 @@ private slots:
         QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(OrderCard::kStarSize + 2, 5));
         QCOMPARE(rated, (QList<std::tuple<qint64, qint64, int>>{{70, 1, 2}}));
         QCOMPARE(card.rating(), 2);
+
+        // Holding the settled badge asks to take the order out of its statement; a short press does not.
+        if (auto *settled = card.findChild<QWidget *>(QStringLiteral("settledBadge"))) {
+            QSignalSpy held(&card, &OrderCard::settledStateRemovalRequested);
+            QTest::mouseClick(settled, Qt::LeftButton);
+            QTest::qWait(OrderCard::kLongPressMs + 100);
+            QCOMPARE(held.count(), 0);
+            QTest::mousePress(settled, Qt::LeftButton);
+            QVERIFY(held.wait(2000));
+            QTest::mouseRelease(settled, Qt::LeftButton);
+            QCOMPARE(held.first().first().toLongLong(), 70);
+        }
 
         // The row slides to its actions unless the order is archived; the end actions say what a tap does.
         engine::SwipeActions *swipe = card.wrapInSwipeActions();
