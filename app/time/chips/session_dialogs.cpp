@@ -203,6 +203,28 @@ QCoro::Task<> addAndClose(SessionStore &sessions, qint64 orderId, QString descri
         guard->accept();
 }
 
+// Shows an edit dialog whose Save collects the fields into an edit and writes it once.
+QFuture<bool> openEditDialog(QuorvelDialog *dialog, QWidget *content, SessionStore &sessions,
+                             std::function<WorkEdit()> collect, ChipList::UpdatedCallback onUpdated,
+                             ChipList::ChangedCallback onChanged)
+{
+    dialog->setContent(content);
+    const DialogAnswer<bool> settle(dialog, false);
+    QPointer<QuorvelDialog> guard(dialog);
+    SessionStore *store = &sessions;
+    auto busy = std::make_shared<bool>(false);
+    const auto save = [=] {
+        if (*busy || !guard)
+            return;
+        *busy = true;
+        runDetached(saveEdit(*store, collect(), onUpdated, onChanged, guard, settle));
+    };
+    dialog->setActions(
+        {cancelButton(guard, settle), new QuorvelDialogAction(S::current().zapisz(), save, std::nullopt, true)});
+    dialog->open();
+    return settle.future();
+}
+
 } // namespace
 
 QFuture<bool> showEditWorkSessionDialog(QWidget *context, SessionStore &sessions, engine::Row row, qint64 orderId,
@@ -219,27 +241,17 @@ QFuture<bool> showEditWorkSessionDialog(QWidget *context, SessionStore &sessions
     const int planned = row.value(sc::kPlannedMinutes).toInt();
     QLineEdit *plannedField = field(form, QStringLiteral("planned"), s.plannedTimeHint(), true,
                                     planned >= 1 ? QString::number(planned) : QString());
-    dialog->setContent(form.widget);
-    const DialogAnswer<bool> settle(dialog, false);
-    QPointer<QuorvelDialog> guard(dialog);
     const int sessionId = row.value(sc::kId).toInt();
-    SessionStore *store = &sessions;
-    auto busy = std::make_shared<bool>(false);
-    const auto save = [=] {
-        if (*busy || !guard)
-            return;
-        *busy = true;
+    const auto collect = [=] {
         WorkEdit edit;
         edit.sessionId = sessionId;
         edit.orderId = orderId;
         edit.description = description->text().trimmed();
         edit.rate = chip_rules::parseDouble(rate->text());
         edit.planned = chip_rules::parseInt(plannedField->text());
-        runDetached(saveEdit(*store, edit, onUpdated, onChanged, guard, settle));
+        return edit;
     };
-    dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.zapisz(), save, std::nullopt, true)});
-    dialog->open();
-    return settle.future();
+    return openEditDialog(dialog, form.widget, sessions, collect, onUpdated, onChanged);
 }
 
 QFuture<bool> showEditCorrectionDialog(QWidget *context, SessionStore &sessions, engine::Row row, qint64 orderId,
@@ -264,16 +276,8 @@ QFuture<bool> showEditCorrectionDialog(QWidget *context, SessionStore &sessions,
         if (!text.isEmpty())
             fixedPrice->clear();
     });
-    dialog->setContent(form.widget);
-    const DialogAnswer<bool> settle(dialog, false);
-    QPointer<QuorvelDialog> guard(dialog);
     const int sessionId = row.value(sc::kId).toInt();
-    SessionStore *store = &sessions;
-    auto busy = std::make_shared<bool>(false);
-    const auto save = [=] {
-        if (*busy || !guard)
-            return;
-        *busy = true;
+    const auto collect = [=] {
         WorkEdit edit;
         edit.correction = true;
         edit.sessionId = sessionId;
@@ -281,11 +285,9 @@ QFuture<bool> showEditCorrectionDialog(QWidget *context, SessionStore &sessions,
         edit.description = description->text().trimmed();
         edit.fixedPrice = chip_rules::parseDouble(fixedPrice->text());
         edit.rate = chip_rules::parseDouble(rate->text());
-        runDetached(saveEdit(*store, edit, onUpdated, onChanged, guard, settle));
+        return edit;
     };
-    dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.zapisz(), save, std::nullopt, true)});
-    dialog->open();
-    return settle.future();
+    return openEditDialog(dialog, form.widget, sessions, collect, onUpdated, onChanged);
 }
 
 QFuture<bool> showAddWorkSessionDialog(QWidget *context, SessionStore &sessions, qint64 orderId,
