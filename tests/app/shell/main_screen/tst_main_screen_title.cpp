@@ -151,9 +151,16 @@ private slots:
     {
         Screen screen;
         screen.bind(QStringLiteral("Poster"), 1);
+        // The request as it is posted: the orders page, once open, carries it out and clears it.
+        std::optional<OrderNavigationRequest> posted;
+        OrderNavigationNotifier &navigation = screen.context->orderNavigation();
+        QObject::connect(&navigation, &OrderNavigationNotifier::changed, &navigation, [&] {
+            if (!posted)
+                posted = navigation.pendingRequest();
+        });
         QTest::mouseClick(screen.workingOn(), Qt::LeftButton);
-        QTRY_VERIFY(screen.context->orderNavigation().pendingRequest().has_value());
-        const OrderNavigationRequest request = *screen.context->orderNavigation().pendingRequest();
+        QTRY_VERIFY(posted.has_value());
+        const OrderNavigationRequest request = *posted;
         QCOMPARE(request.clientId, 4);
         QCOMPARE(request.orderNumber, 12);
         QVERIFY(!request.showInList);
