@@ -285,6 +285,15 @@ QCoro::Task<engine::Rows> OrderQueries::searchOrders(qint64 clientId, QString qu
     co_return filterRows(rows, query);
 }
 
+QCoro::Task<engine::Rows> OrderQueries::getOrderById(qint64 orderId)
+{
+    auto db = co_await m_database();
+    engine::QueryOptions options;
+    options.where = QStringLiteral("id = ?");
+    options.whereArgs << orderId;
+    co_return co_await db->query(tables::kOrder, options);
+}
+
 QCoro::Task<engine::Rows> OrderQueries::getOrderByClientAndNumber(qint64 clientId, int orderNumber)
 {
     auto db = co_await m_database();

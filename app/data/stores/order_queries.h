@@ -60,6 +60,9 @@ public:
     QCoro::Task<engine::Rows> searchOrders(qint64 clientId, QString query,
                                            std::optional<DateRange> range = std::nullopt);
 
+    // The order's row, all columns, deleted or not; empty when there is none.
+    QCoro::Task<engine::Rows> getOrderById(qint64 orderId);
+
     // The client's orders of this number that are not deleted (all columns; a number is unique within a client, so one
     // row at most in a sound register).
     QCoro::Task<engine::Rows> getOrderByClientAndNumber(qint64 clientId, int orderNumber);

@@ -1,5 +1,6 @@
 #include "app/orders/card/order_card.h"
 
+#include "app/core/detached_task.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
@@ -7,6 +8,7 @@
 #include "app/orders/card/order_live_total.h"
 #include "app/orders/card/order_note_field.h"
 #include "app/orders/card/order_rating_stars.h"
+#include "app/orders/card/order_status_transitions.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/time/chip_list.h"
@@ -243,7 +245,9 @@ void OrderCard::openOrderFilesPanel()
 
 void OrderCard::toggleOpen()
 {
-    // Opening and closing an order comes with the status changes.
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    if (m_services.transitions && entry && entry->open)
+        runDetached(m_services.transitions->toggleOpen(orderId(), entry->open->value()));
 }
 
 void OrderCard::toggleSentForApproval()

@@ -23,6 +23,7 @@ namespace quorvel::app {
 class ChipList;
 class DateFormatPreferences;
 class OrderNotes;
+class OrderStatusTransitions;
 class OrdersCardScreenState;
 class OrderViewState;
 class TimerService;
@@ -53,6 +54,8 @@ public:
         // read again, and the stored total computed again with the list reloaded.
         std::function<void(qint64 orderId)> onSessionsUpdated;
         std::function<QCoro::Task<>(qint64 orderId)> onTotalChanged;
+        // The status changes; none: the actions do nothing.
+        OrderStatusTransitions *transitions = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,

@@ -9,6 +9,7 @@
 #include "app/l10n/s.h"
 #include "app/orders/card/order_card.h"
 #include "app/orders/card/order_notes.h"
+#include "app/orders/card/order_status_transitions.h"
 #include "app/orders/new_order/client_entry_delegate.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
@@ -74,6 +75,8 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
                                         &context.orderNavigation(), timers ? *timers : engine::TimerSource::instance(),
                                         this)),
       m_notes(new OrderNotes(database.orders(), m_state->viewState(), context.dateFormatPreferences(), nullptr, this)),
+      m_transitions(new OrderStatusTransitions(database.orders(), database.orderQueries(), m_state->viewState(),
+                                               &context.deadlineAlerts(), this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -89,6 +92,9 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
     connect(m_state, &OrdersCardScreenState::searchTextReset, this, [this](const QString &value) {
         if (m_search->text() != value)
             m_search->setText(value);
+    });
+    connect(m_transitions, &OrderStatusTransitions::failed, this, [this] {
+        m_messenger->showSnackBar(S::current().order_status_change_failed(), AppColors::snackbarError());
     });
     connect(m_state, &OrdersCardScreenState::loadFailed, this,
             [this] { m_messenger->showSnackBar(S::current().order_card_load_error(), AppColors::snackbarPlain()); });
@@ -481,7 +487,7 @@ void OrdersCardScreen::updateList()
                                 OrderCard::Services{m_context.timer(), m_context.chips(),
                                                     m_context.dateFormatPreferences(), rate, m_notes,
                                                     [this](qint64 id) { updateChipList(id); },
-                                                    [this](qint64 id) { return updateTotalCost(id); }},
+                                                    [this](qint64 id) { return updateTotalCost(id); }, m_transitions},
                                 m_list->widget());
         }
         kept.insert(entry->id(), row);

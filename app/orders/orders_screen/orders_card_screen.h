@@ -25,6 +25,7 @@ class DatabaseHelper;
 class ListFade;
 class OrderCard;
 class OrderNotes;
+class OrderStatusTransitions;
 class OrdersCardScreenState;
 class RangeSlider;
 class ScaffoldMessenger;
@@ -94,6 +95,7 @@ private:
     DatabaseHelper &m_database;
     OrdersCardScreenState *m_state;
     OrderNotes *m_notes;
+    OrderStatusTransitions *m_transitions;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 
