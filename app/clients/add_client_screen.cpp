@@ -14,14 +14,15 @@
 #include "app/ui/sheet/bottom_sheet.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/snack/scaffold_messenger.h"
-#include "app/ui/widgets/list_fade.h"
-#include "app/ui/widgets/loading_ring.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/list_fade.h"
+#include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/staggered_entry.h"
+#include "app/ui/widgets/text_label.h"
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
@@ -52,14 +53,6 @@ namespace {
 // The clients pages alive now: the page's drop zone leaves the stack with the last of them.
 int g_liveScreens = 0;
 
-QLabel *text(const QString &value, QWidget *parent, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(value, parent);
-    label->setFont(font);
-    label->setStyleSheet(AppStyleSheets::transparentText(color));
-    return label;
-}
-
 // A heading with a help icon that explains it in its tooltip.
 QWidget *withHelp(const QString &title, const QString &help, const QString &iconName, QWidget *parent)
 {
@@ -68,7 +61,7 @@ QWidget *withHelp(const QString &title, const QString &help, const QString &icon
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(
-        text(title, row, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold), AppColors::sheetText()));
+        textLabel(title, row, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold), AppColors::sheetText()));
     auto *icon = new QLabel(row);
     icon->setObjectName(iconName);
     icon->setPixmap(AppIcons::pixmap(AppIcon::HelpOutline, AppColors::sheetHint(), 16, row->devicePixelRatioF()));
@@ -131,9 +124,10 @@ void AddClientScreen::buildUi()
     layout->setContentsMargins(24, 14, 24, 0);
     layout->setSpacing(8);
 
-    auto *title = text(s.add_clienttitle(), page, AppFonts::dmSans(26, QFont::Bold), AppColors::sheetText());
-    auto *title2 = text(s.add_clienttitle2(), page, AppFonts::dmSans(26, QFont::Bold), AppColors::sheetHint());
-    auto *begin = text(s.add_clientbegin(), page, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint());
+    auto *title = textLabel(s.add_clienttitle(), page, AppFonts::dmSans(26, QFont::Bold), AppColors::sheetText());
+    auto *title2 = textLabel(s.add_clienttitle2(), page, AppFonts::dmSans(26, QFont::Bold), AppColors::sheetHint());
+    auto *begin =
+        textLabel(s.add_clientbegin(), page, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint());
     begin->setWordWrap(true);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -191,8 +185,8 @@ void AddClientScreen::buildUi()
     m_inactiveHeader->installEventFilter(this);
     auto *headerRow = new QHBoxLayout(m_inactiveHeader);
     headerRow->setContentsMargins(14, 0, 10, 0);
-    auto *inactiveTitle = text(s.add_clientclient_listinactive(), m_inactiveHeader,
-                               AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold), AppColors::sheetHint());
+    auto *inactiveTitle = textLabel(s.add_clientclient_listinactive(), m_inactiveHeader,
+                                    AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold), AppColors::sheetHint());
     inactiveTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_inactiveArrow = new QLabel(m_inactiveHeader);
     m_inactiveArrow->setAttribute(Qt::WA_TransparentForMouseEvents);

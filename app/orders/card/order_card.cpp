@@ -19,6 +19,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/text_label.h"
 #include "engine/widgets/swipe_actions.h"
 
 #include <QHBoxLayout>
@@ -40,10 +41,8 @@ constexpr int kIconSize = 16;
 
 QLabel *text(QWidget *parent, const QString &name, const QFont &font, const QColor &color)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = textLabel(QString(), parent, font, color);
     label->setObjectName(name);
-    label->setFont(font);
-    label->setStyleSheet(AppStyleSheets::transparentText(color));
     return label;
 }
 

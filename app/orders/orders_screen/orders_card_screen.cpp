@@ -24,6 +24,7 @@
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/range_slider.h"
 #include "app/ui/widgets/staggered_entry.h"
+#include "app/ui/widgets/text_label.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
@@ -57,14 +58,6 @@ const QString kClosedSwitch = QStringLiteral("closed");
 const QString kThisMonthSwitch = QStringLiteral("thisMonth");
 const QString kLastMonthSwitch = QStringLiteral("lastMonth");
 const QString kArchivedSwitch = QStringLiteral("archived");
-
-QLabel *text(const QString &value, QWidget *parent, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(value, parent);
-    label->setFont(font);
-    label->setStyleSheet(AppStyleSheets::transparentText(color));
-    return label;
-}
 
 } // namespace
 
@@ -158,7 +151,7 @@ void OrdersCardScreen::buildUi()
     auto *listArea = new QWidget(this);
     m_listStack = new QStackedLayout(listArea);
     m_emptyText =
-        text(S::current().brakZlecen(), listArea, AppFonts::dmSans(AppFonts::kBodyPixels), AppColors::sheetHint());
+        textLabel(S::current().brakZlecen(), listArea, AppFonts::dmSans(AppFonts::kBodyPixels), AppColors::sheetHint());
     m_emptyText->setObjectName(QStringLiteral("noOrders"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_listStack->addWidget(m_emptyText);
@@ -243,7 +236,7 @@ QWidget *OrdersCardScreen::buildHeader()
         m_state->chooseClient(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
     });
     auto *selectorLabel =
-        text(s.wybierzKlienta(), content, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint());
+        textLabel(s.wybierzKlienta(), content, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint());
     column->addWidget(selectorLabel);
     column->addWidget(m_clientBox);
 
@@ -262,8 +255,8 @@ QWidget *OrdersCardScreen::buildHeader()
     backLayout->setContentsMargins(0, 0, 0, 0);
     auto *arrow = new QLabel(m_backRow);
     arrow->setPixmap(AppIcons::pixmap(AppIcon::ArrowBack, AppColors::primary(), 20, devicePixelRatioF()));
-    auto *backText = text(s.wrocDoListy(), m_backRow, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
-                          AppColors::primary());
+    auto *backText = textLabel(s.wrocDoListy(), m_backRow, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
+                               AppColors::primary());
     for (QWidget *part : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(backText)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     backLayout->addWidget(arrow);
@@ -293,8 +286,8 @@ QWidget *OrdersCardScreen::buildDatePanel()
     m_datePanelHeader->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto *headerRow = new QHBoxLayout(m_datePanelHeader);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    auto *title = text(QString(), m_datePanelHeader, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
-                       AppColors::sheetText());
+    auto *title = textLabel(QString(), m_datePanelHeader, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
+                            AppColors::sheetText());
     title->setObjectName(QStringLiteral("datePanelTitle"));
     title->setTextFormat(Qt::RichText);
     auto *expand = new QLabel(m_datePanelHeader);
@@ -323,7 +316,7 @@ QWidget *OrdersCardScreen::buildDatePanel()
         cell->setSpacing(2);
         auto *toggle = new ToggleSwitch(0.8, m_datePanelBody);
         toggle->setObjectName(key + QStringLiteral("Switch"));
-        auto *caption = text(label, m_datePanelBody, AppFonts::dmSans(11), AppColors::sheetHint());
+        auto *caption = textLabel(label, m_datePanelBody, AppFonts::dmSans(11), AppColors::sheetHint());
         caption->setAlignment(Qt::AlignHCenter);
         cell->addWidget(toggle, 0, Qt::AlignHCenter);
         cell->addWidget(caption, 0, Qt::AlignHCenter);

@@ -80,30 +80,29 @@ void SessionChipRow::redraw()
     updateGeometry();
 }
 
-QCoro::Task<> SessionChipRow::tap(int index)
+ChipTarget SessionChipRow::targetOf(int index) const
 {
-    if (index < 0 || index >= m_sessions.size())
-        return nothing();
     ChipTarget target;
     target.row = m_sessions.at(index);
     target.type = m_type;
     target.orderId = m_orderId;
     target.onUpdated = m_onUpdated;
     target.onChanged = m_onChanged;
-    return SessionChipActions::handleSessionTap(m_chips, m_timer, std::move(target));
+    return target;
+}
+
+QCoro::Task<> SessionChipRow::tap(int index)
+{
+    if (index < 0 || index >= m_sessions.size())
+        return nothing();
+    return SessionChipActions::handleSessionTap(m_chips, m_timer, targetOf(index));
 }
 
 QCoro::Task<> SessionChipRow::showActions(int index)
 {
     if (index < 0 || index >= m_sessions.size())
         return nothing();
-    ChipTarget target;
-    target.row = m_sessions.at(index);
-    target.type = m_type;
-    target.orderId = m_orderId;
-    target.onUpdated = m_onUpdated;
-    target.onChanged = m_onChanged;
-    return SessionChipActions::showSessionActionsDialog(this, m_chips, m_timer, std::move(target));
+    return SessionChipActions::showSessionActionsDialog(this, m_chips, m_timer, targetOf(index));
 }
 
 int SessionChipRow::place(int width, bool move) const

@@ -10,6 +10,7 @@
 
 namespace quorvel::app {
 
+struct ChipTarget;
 class SessionChip;
 class TimerService;
 
@@ -44,6 +45,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the chip at index stands for, with the row's callbacks.
+    ChipTarget targetOf(int index) const;
     void rebuild();
     void redraw();
     // Places the chips for a width; returns the height they take.

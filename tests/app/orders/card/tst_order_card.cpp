@@ -11,6 +11,7 @@
 #include "app/time/timer_service.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
@@ -46,13 +47,12 @@ engine::Row session(qint64 id, int minutes, double price, double rate = 100.0)
 
 class TestOrderCard : public QObject {
     Q_OBJECT
-    int m_counter = 0;
-    QString m_folder;
+    quorvel::tests::FreshDatabase m_database;
     ManualClock m_clock{QDateTime(QDate(2026, 3, 18), QTime(12, 0))};
     ManualTimerSource m_timers;
     std::unique_ptr<AppContext> m_context;
 
-    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    SqliteFile file() const { return m_database.file(); }
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
     // Binds the timer to a work session of an order with its stored minutes, then lets `seconds` run.
     void run(qint64 orderId, qint64 sessionId, int storedMinutes, int seconds)
@@ -68,10 +68,7 @@ private slots:
     {
         engine::Clock::setInstance(&m_clock);
         engine::TimerSource::setInstance(&m_timers);
-        m_folder = QDir::tempPath() + QStringLiteral("/card%1").arg(++m_counter);
-        db().resetForTests();
-        db().setDatabasePath(m_folder);
-        await(db().database());
+        m_database.open(QStringLiteral("card"));
         engine::Preferences::instance().clear();
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(db());

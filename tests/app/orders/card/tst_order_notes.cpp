@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
@@ -40,14 +41,13 @@ std::optional<QString> optionalNote(const QVariant &value)
 
 class TestOrderNotes : public QObject {
     Q_OBJECT
-    int m_counter = 0;
-    QString m_folder;
+    quorvel::tests::FreshDatabase m_database;
     ManualClock m_clock{kNow};
     std::unique_ptr<DateFormatPreferences> m_formats;
     std::unique_ptr<OrderViewState> m_viewState;
     std::unique_ptr<OrderNotes> m_notes;
 
-    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    SqliteFile file() const { return m_database.file(); }
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
     QString storedNote() const
     {
@@ -74,10 +74,7 @@ private slots:
     void init()
     {
         engine::Clock::setInstance(&m_clock);
-        m_folder = QDir::tempPath() + QStringLiteral("/notes%1").arg(++m_counter);
-        db().resetForTests();
-        db().setDatabasePath(m_folder);
-        await(db().database());
+        m_database.open(QStringLiteral("notes"));
         engine::Preferences::instance().clear();
         S::load(QStringLiteral("en"));
         m_formats = std::make_unique<DateFormatPreferences>(&engine::Preferences::instance());

@@ -3,6 +3,7 @@
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
@@ -19,20 +20,16 @@ using quorvel::tests::SqliteFile;
 
 class TestOrderStatusTransitions : public QObject {
     Q_OBJECT
-    int m_counter = 0;
-    QString m_folder;
+    quorvel::tests::FreshDatabase m_database;
     ManualTimerSource m_timers;
 
-    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    SqliteFile file() const { return m_database.file(); }
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
 
 private slots:
     void init()
     {
-        m_folder = QDir::tempPath() + QStringLiteral("/status%1").arg(++m_counter);
-        db().resetForTests();
-        db().setDatabasePath(m_folder);
-        await(db().database());
+        m_database.open(QStringLiteral("status"));
         engine::Preferences::instance().clear();
         file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
     }

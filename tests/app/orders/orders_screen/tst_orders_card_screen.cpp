@@ -12,6 +12,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
@@ -37,15 +38,14 @@ using quorvel::tests::SqliteFile;
 
 class TestOrdersCardScreen : public QObject {
     Q_OBJECT
-    int m_counter = 0;
-    QString m_folder;
+    quorvel::tests::FreshDatabase m_database;
     ManualClock m_clock{QDateTime(QDate(2026, 3, 18), QTime(12, 0))};
     ManualTimerSource m_timers;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QWidget> m_window;
     OrdersCardScreen *m_screen = nullptr;
 
-    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    SqliteFile file() const { return m_database.file(); }
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
 
     void addClient(qint64 id, const QString &name)
@@ -89,10 +89,7 @@ private slots:
     void init()
     {
         engine::Clock::setInstance(&m_clock);
-        m_folder = QDir::tempPath() + QStringLiteral("/screen%1").arg(++m_counter);
-        db().resetForTests();
-        db().setDatabasePath(m_folder);
-        await(db().database());
+        m_database.open(QStringLiteral("screen"));
         engine::Preferences::instance().clear();
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(db());

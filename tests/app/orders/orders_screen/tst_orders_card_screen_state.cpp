@@ -5,6 +5,7 @@
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
@@ -44,14 +45,13 @@ QSet<qint64> clientsOf(const OrderList &orders)
 
 class TestOrdersCardScreenState : public QObject {
     Q_OBJECT
-    int m_counter = 0;
-    QString m_folder;
+    quorvel::tests::FreshDatabase m_database;
     ManualClock m_clock{QDateTime(QDate(2026, 3, 18), QTime(12, 0))};
     ManualTimerSource m_timers;
     OrderNavigationNotifier m_navigation;
     std::unique_ptr<OrdersCardScreenState> m_state;
 
-    SqliteFile file() const { return SqliteFile(m_folder + QStringLiteral("/Quorvel_DB.db")); }
+    SqliteFile file() const { return m_database.file(); }
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
 
     void addClient(qint64 id, const QString &name, int hidden = 0)
@@ -110,10 +110,7 @@ private slots:
     void init()
     {
         engine::Clock::setInstance(&m_clock);
-        m_folder = QDir::tempPath() + QStringLiteral("/orders%1").arg(++m_counter);
-        db().resetForTests();
-        db().setDatabasePath(m_folder);
-        await(db().database());
+        m_database.open(QStringLiteral("orders"));
         engine::Preferences::instance().clear();
         m_navigation.clearRequest();
         S::load(QStringLiteral("en"));
