@@ -8,6 +8,7 @@
 #include "app/orders/card/order_live_total.h"
 #include "app/orders/card/order_note_field.h"
 #include "app/orders/card/order_rating_stars.h"
+#include "app/orders/card/order_status_dialogs.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -251,7 +252,12 @@ void OrderCard::toggleOpen()
 
 void OrderCard::toggleSentForApproval()
 {
-    // Sending for approval and accepting come with the status changes.
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    if (!m_services.transitions || !entry || !entry->toAccept)
+        return;
+    const QString deadline = present(m_order->row, o::kDeadline);
+    runDetached(m_services.transitions->toggleSentForApproval(
+        orderId(), entry->toAccept->value(), deadline.isNull() ? std::nullopt : std::optional<QString>(deadline)));
 }
 
 void OrderCard::showDuplicateDialog()
@@ -261,7 +267,8 @@ void OrderCard::showDuplicateDialog()
 
 void OrderCard::confirmDelete()
 {
-    // Deleting an order comes with the status changes.
+    if (m_services.transitions && !isArchived())
+        order_status_dialogs::confirmOrderDeletion(this, *m_services.transitions, orderId());
 }
 
 QCoro::Task<QString> OrderCard::ensureCorrectionFolderReady()
@@ -280,6 +287,16 @@ void OrderCard::editField(const QString &field)
 void OrderCard::askToRemoveSettledState()
 {
     emit settledStateRemovalRequested(orderId());
+    if (m_services.transitions)
+        runDetached(order_status_dialogs::confirmRemoveStatementInclusion(this, *m_services.transitions, orderId()));
+}
+
+void OrderCard::refreshFromRow()
+{
+    refreshHeader();
+    refreshBadges();
+    if (isExpanded())
+        rebuildBody();
 }
 
 bool OrderCard::eventFilter(QObject *watched, QEvent *event)

@@ -64,6 +64,8 @@ public:
     qint64 orderId() const { return m_order->id(); }
     // Takes the displayed list's newer copy of the same order.
     void setOrder(std::shared_ptr<OrderEntry> order);
+    // Draws the order's row again after one of its columns changed in place.
+    void refreshFromRow();
     // The card in the row that slides to show its actions: the files panel at the start; open or close, sent for
     // approval or accepted, duplicate and delete at the end. Made once, with the card inside.
     engine::SwipeActions *wrapInSwipeActions();
@@ -115,7 +117,7 @@ private:
     void addWorkSession();
     // Taps on the description, the price, the orderer and the deadline; the edit dialogs fill them.
     void editField(const QString &field);
-    // Asking whether to take the order out of its statement comes with the status changes.
+    // Asks whether to take the order out of its statement.
     void askToRemoveSettledState();
 
     std::shared_ptr<OrderEntry> m_order;

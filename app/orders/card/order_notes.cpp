@@ -58,9 +58,14 @@ QCoro::Task<> OrderNotes::saveEditedNote(qint64 orderId, QString text)
         self->applyNote(orderId, text, false);
 }
 
+QDateTime OrderNotes::now() const
+{
+    return (m_clock ? *m_clock : engine::Clock::instance()).now();
+}
+
 QString OrderNotes::noteWithLine(qint64 orderId, const f::NoteEntry &entry) const
 {
-    const QDateTime now = (m_clock ? *m_clock : engine::Clock::instance()).now();
+    const QDateTime now = this->now();
     const OrderViewState::Entry *state = m_viewState ? m_viewState->entry(orderId) : nullptr;
     const std::optional<QString> current = state && state->note ? state->note->value() : std::nullopt;
     return f::appendedNote(current, f::noteLine(entry, now, m_formats));

@@ -38,6 +38,10 @@ public:
     // The overdue flag again from the note in the view state.
     void refreshNoteWarningFromContent(qint64 orderId);
 
+    // The date formats and the clock the lines are written with.
+    const DateFormatPreferences &formats() const { return m_formats; }
+    QDateTime now() const;
+
 private:
     // The order's note in the view state with the entry's line appended.
     QString noteWithLine(qint64 orderId, const order_note_format::NoteEntry &entry) const;

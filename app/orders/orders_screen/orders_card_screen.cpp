@@ -11,8 +11,10 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/new_order/client_entry_delegate.h"
+#include "app/orders/order_lifecycle.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
+#include "app/platform/reminder_channel.h"
 #include "app/shell/app_context.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/ui/snack/scaffold_messenger.h"
@@ -68,8 +70,10 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
                                         &context.orderNavigation(), timers ? *timers : engine::TimerSource::instance(),
                                         this)),
       m_notes(new OrderNotes(database.orders(), m_state->viewState(), context.dateFormatPreferences(), nullptr, this)),
-      m_transitions(new OrderStatusTransitions(database.orders(), database.orderQueries(), m_state->viewState(),
-                                               &context.deadlineAlerts(), this)),
+      m_reminders(std::make_unique<ReminderChannel>()),
+      m_lifecycle(std::make_unique<OrderLifecycle>(database.orders(), database.files(), *m_reminders)),
+      m_transitions(new OrderStatusTransitions(*m_state, database.orders(), database.orderQueries(), *m_lifecycle,
+                                               m_notes, &context.deadlineAlerts(), this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -81,6 +85,10 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
     connect(m_state, &OrdersCardScreenState::listChanged, this, &OrdersCardScreen::updateList);
     connect(m_state, &OrdersCardScreenState::viewKeyChanged, this, &OrdersCardScreen::resetView);
     connect(m_state, &OrdersCardScreenState::ratingChanged, this, &OrdersCardScreen::updateRatings);
+    connect(m_state, &OrdersCardScreenState::orderChanged, this, [this](qint64 orderId) {
+        if (OrderCard *card = m_rows.value(orderId))
+            card->refreshFromRow();
+    });
     connect(m_state, &OrdersCardScreenState::jumpToTop, this, [this] { m_list->verticalScrollBar()->setValue(0); });
     connect(m_state, &OrdersCardScreenState::searchTextReset, this, [this](const QString &value) {
         if (m_search->text() != value)

@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,10 +26,12 @@ class AppContext;
 class DatabaseHelper;
 class ListFade;
 class OrderCard;
+class OrderLifecycle;
 class OrderNotes;
 class OrderStatusTransitions;
 class OrdersCardScreenState;
 class RangeSlider;
+class ReminderChannel;
 class ScaffoldMessenger;
 class ScrollToTopButton;
 class ToggleSwitch;
@@ -95,6 +99,8 @@ private:
     DatabaseHelper &m_database;
     OrdersCardScreenState *m_state;
     OrderNotes *m_notes;
+    std::unique_ptr<ReminderChannel> m_reminders;
+    std::unique_ptr<OrderLifecycle> m_lifecycle;
     OrderStatusTransitions *m_transitions;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;

@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include <chrono>
 
 namespace quorvel::app {
@@ -813,6 +815,34 @@ QCoro::Task<> OrdersCardScreenState::reloadAfterTotalChange()
         co_await runSingleOrder(*m_singleOrderClientId, *m_singleOrderNumber);
     else
         co_await runFilterOrders();
+}
+
+void OrdersCardScreenState::synchronizeOrderField(qint64 orderId, const QString &column, const QVariant &value)
+{
+    for (OrderList *list : {&m_orders, &m_filteredOrders}) {
+        const auto found =
+            std::find_if(list->cbegin(), list->cend(),
+                         [orderId](const std::shared_ptr<OrderEntry> &order) { return order->id() == orderId; });
+        if (found != list->cend())
+            (*found)->row.insert(column, value);
+    }
+    emit orderChanged(orderId);
+}
+
+void OrdersCardScreenState::synchronizeOrderDescription(qint64 orderId, const QString &text)
+{
+    synchronizeOrderField(orderId, o::kDescription, text);
+}
+
+void OrdersCardScreenState::removeOrder(qint64 orderId)
+{
+    const auto sameId = [orderId](const std::shared_ptr<OrderEntry> &order) { return order->id() == orderId; };
+    m_orders.removeIf(sameId);
+    if (m_filteredOrders.removeIf(sameId) == 0)
+        return;
+    recalculateTotalDisplayedCost();
+    m_viewState.syncDropTargets(m_filteredOrders);
+    emit listChanged();
 }
 
 void OrdersCardScreenState::resetViewKey()

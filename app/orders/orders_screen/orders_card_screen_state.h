@@ -132,6 +132,12 @@ public:
     void updateCorrectionCount(qint64 orderId, int count);
     // After an order's stored total changed: the order shown alone is read again, else the filter pass runs.
     QCoro::Task<> reloadAfterTotalChange();
+    // Sets one column of the order in the loaded and in the displayed list (the first row of that id in each; a list
+    // without one is left alone), then says the order changed.
+    void synchronizeOrderField(qint64 orderId, const QString &column, const QVariant &value);
+    void synchronizeOrderDescription(qint64 orderId, const QString &text);
+    // A deleted order leaves both lists; the displayed total follows.
+    void removeOrder(qint64 orderId);
 
     // Looks the client's average rating up again (after a rating of one of its orders changed).
     void refreshClientAverageRating(qint64 clientId);
@@ -154,6 +160,8 @@ signals:
     void loadFailed(const QString &error);
     // A client's average rating arrived or failed.
     void ratingChanged(qint64 clientId);
+    // One order's row changed in place; its card draws it again.
+    void orderChanged(qint64 orderId);
 
 private:
     QCoro::Task<> runLoadOrders(bool loadMore);

@@ -45,6 +45,22 @@ double orderTotalCost(const engine::Row &row)
     return present(row, o::kTotalCost) ? row.value(o::kTotalCost).toDouble() : 0.0;
 }
 
+std::optional<QDateTime> parseDeadline(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    QString trimmed = text->trimmed();
+    if (trimmed.size() > 10 && trimmed.at(10) == u' ')
+        trimmed[10] = u'T';
+    QDateTime when = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!when.isValid()) {
+        const QDate day = QDate::fromString(trimmed, Qt::ISODate);
+        if (day.isValid())
+            when = QDateTime(day, QTime(0, 0));
+    }
+    return when.isValid() ? std::optional<QDateTime>(when) : std::nullopt;
+}
+
 namespace {
 Range monthOf(const QDate &day)
 {

@@ -33,6 +33,9 @@ QColor determineBarColor(const engine::Row &row, const QColor &primary);
 bool containsOverdueMarker(const std::optional<QString> &note, const QString &languageSuffix);
 // The row's total_cost as a number, 0 when absent.
 double orderTotalCost(const engine::Row &row);
+// A stored deadline read leniently: ISO-8601 with or without milliseconds, a blank in place of the "T", or a date
+// alone (its midnight). None for none or for a text that is not a date.
+std::optional<QDateTime> parseDeadline(const std::optional<QString> &text);
 
 struct Range {
     QDateTime start;

@@ -1,9 +1,17 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/storage/file_manager.h"
+#include "app/l10n/s.h"
+#include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
+#include "app/orders/order_lifecycle.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/platform/reminder_channel.h"
+#include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
@@ -15,22 +23,80 @@
 using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
+using quorvel::tests::ManualClock;
 using quorvel::tests::ManualTimerSource;
 using quorvel::tests::SqliteFile;
+
+namespace {
+const QDateTime kNow(QDate(2026, 3, 10), QTime(14, 5));
+const QColor kPrimary = QColor::fromRgba(0xFF60827D);
+const QColor kGrey = QColor::fromRgba(0xFF5C6158);
+const QColor kBlue = QColor::fromRgba(0xFF1E598A);
+const QColor kRed = QColor::fromRgba(0xFFAE180D);
+
+QString sqlText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("NULL") : u'\'' + text + u'\'';
+}
+} // namespace
+
+// The screen's state with its orders loaded, and the transitions working on it.
+struct Screen {
+    Screen(DatabaseHelper &db, ManualTimerSource &timers, engine::BinaryMessenger &messenger,
+           DateFormatPreferences &formats)
+        : state(db.orderQueries(), db.clients(), engine::Preferences::instance(), nullptr, timers),
+          reminders(messenger), lifecycle(db.orders(), db.files(), reminders),
+          notes(db.orders(), state.viewState(), formats),
+          transitions(state, db.orders(), db.orderQueries(), lifecycle, &notes, nullptr)
+    {
+    }
+    OrderViewState::Entry &entry(qint64 id) { return *state.viewState().entry(id); }
+
+    OrdersCardScreenState state;
+    ReminderChannel reminders;
+    OrderLifecycle lifecycle;
+    OrderNotes notes;
+    OrderStatusTransitions transitions;
+};
 
 class TestOrderStatusTransitions : public QObject {
     Q_OBJECT
     quorvel::tests::FreshDatabase m_database;
     ManualTimerSource m_timers;
+    ManualClock m_clock{kNow};
+    engine::BinaryMessenger m_messenger;
+    std::unique_ptr<DateFormatPreferences> m_formats;
 
     SqliteFile file() const { return m_database.file(); }
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
+    QString stored(const QString &columns) const
+    {
+        return file().rows(QStringLiteral("SELECT %1 FROM zlecenie WHERE id = 5").arg(columns)).value(0);
+    }
+
+    // Order 5 of client 1 with the given flags, then the screen loaded over it (and the orders already there).
+    std::unique_ptr<Screen> openScreen(const QString &columns, const QString &values, int count = 1)
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, %1) "
+                                   "VALUES (5, 1, 1, '2026-02-20T10:00:00.000', %2)")
+                        .arg(columns, values));
+        auto screen = std::make_unique<Screen>(db(), m_timers, m_messenger, *m_formats);
+        await(screen->state.initializeApp());
+        if (!QTest::qWaitFor([&] { return screen->state.filteredOrders().size() == count; }))
+            qFatal("the order did not load");
+        return screen;
+    }
 
 private slots:
+    void initTestCase() { engine::Clock::setInstance(&m_clock); }
+    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
+
     void init()
     {
         m_database.open(QStringLiteral("status"));
         engine::Preferences::instance().clear();
+        S::load(QStringLiteral("en"));
+        m_formats = std::make_unique<DateFormatPreferences>(&engine::Preferences::instance());
         file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
     }
 
@@ -38,65 +104,162 @@ private slots:
     {
         QTest::addColumn<QString>("flags"); // is_closed, to_accept, deadline
         QTest::addColumn<bool>("refuseWrite");
-        QTest::addColumn<QString>("stored"); // is_closed|deadline|last_deadline after the change
+        QTest::addColumn<QString>("after"); // is_closed|deadline|last_deadline
         QTest::addColumn<bool>("openShown");
         QTest::addColumn<QColor>("bar");
-        const QColor primary = QColor::fromRgba(0xFF60827D);
         QTest::newRow("close with a past deadline")
-            << "0, 0, '2026-03-01T12:00:00.000'" << false << "1|NULL|2026-03-01T12:00:00.000" << false
-            << QColor::fromRgba(0xFF5C6158);
-        QTest::newRow("close without a deadline")
-            << "0, 0, NULL" << false << "1|NULL|NULL" << false << QColor::fromRgba(0xFF5C6158);
-        QTest::newRow("reopen") << "1, 0, NULL" << false << "0|NULL|NULL" << true << primary;
-        QTest::newRow("reopen, sent for approval")
-            << "1, 1, NULL" << false << "0|NULL|NULL" << true << QColor::fromRgba(0xFF1E598A);
+            << "0, 0, '2026-03-01T12:00:00.000'" << false << "1|NULL|2026-03-01T12:00:00.000" << false << kGrey;
+        QTest::newRow("close without a deadline") << "0, 0, NULL" << false << "1|NULL|NULL" << false << kGrey;
+        QTest::newRow("reopen") << "1, 0, NULL" << false << "0|NULL|NULL" << true << kPrimary;
+        QTest::newRow("reopen, sent for approval") << "1, 1, NULL" << false << "0|NULL|NULL" << true << kBlue;
         QTest::newRow("a refused write is taken back")
-            << "0, 0, '2026-03-01T12:00:00.000'" << true << "0|2026-03-01T12:00:00.000|NULL" << true
-            << QColor::fromRgba(0xFFAE180D);
+            << "0, 0, '2026-03-01T12:00:00.000'" << true << "0|2026-03-01T12:00:00.000|NULL" << true << kRed;
     }
     void toggleOpen()
     {
         QFETCH(QString, flags);
         QFETCH(bool, refuseWrite);
-        QFETCH(QString, stored);
+        QFETCH(QString, after);
         QFETCH(bool, openShown);
         QFETCH(QColor, bar);
-        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, is_closed, "
-                                   "to_accept, deadline) VALUES (5, 1, 1, '2026-02-20T10:00:00.000', %1)")
-                        .arg(flags));
+        auto screen = openScreen(QStringLiteral("is_closed, to_accept, deadline"), flags);
         if (refuseWrite)
             file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF is_closed ON zlecenie "
                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
-                                    m_timers);
-        OrderViewState viewState([] { return QColor::fromRgba(0xFF60827D); });
-        await(state.initializeApp());
-        QTRY_COMPARE(state.filteredOrders().size(), 1);
-        viewState.initialize(*state.filteredOrders().first());
-        OrderStatusTransitions transitions(db().orders(), db().orderQueries(), viewState, nullptr);
-        QSignalSpy failed(&transitions, &OrderStatusTransitions::failed);
-        const bool open = viewState.entry(5)->open->value();
-        await(transitions.toggleOpen(5, open));
-        QCOMPARE(file().rows(QStringLiteral("SELECT is_closed, deadline, last_deadline FROM zlecenie WHERE id = 5")),
-                 QStringList{stored});
-        QCOMPARE(viewState.entry(5)->open->value(), openShown);
-        QCOMPARE(viewState.entry(5)->barColor->value(), bar);
+        QSignalSpy failed(&screen->transitions, &OrderStatusTransitions::failed);
+        await(screen->transitions.toggleOpen(5, screen->entry(5).open->value()));
+        QCOMPARE(stored(QStringLiteral("is_closed, deadline, last_deadline")), after);
+        QCOMPARE(screen->entry(5).open->value(), openShown);
+        QCOMPARE(screen->entry(5).barColor->value(), bar);
         QCOMPARE(failed.count(), refuseWrite ? 1 : 0);
     }
 
-    // An archived order does not change.
-    void toggleOpen_archived_doesNothing()
+    // Sending for approval and accepting: what is stored, the line the note gets, and the card's flags and bar.
+    void toggleSentForApproval_data()
     {
-        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, is_finish) "
-                                   "VALUES (5, 1, 1, '2026-02-20T10:00:00.000', 1)"));
-        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
-                                    m_timers);
-        await(state.initializeApp());
-        QTRY_COMPARE(state.filteredOrders().size(), 1);
-        OrderStatusTransitions transitions(db().orders(), db().orderQueries(), state.viewState(), nullptr);
-        await(transitions.toggleOpen(5, true));
-        QCOMPARE(file().rows(QStringLiteral("SELECT is_closed FROM zlecenie WHERE id = 5")), QStringList{"0"});
-        QVERIFY(state.viewState().entry(5)->open->value());
+        QTest::addColumn<QString>("flags"); // is_closed, to_accept, deadline, last_deadline
+        QTest::addColumn<QString>("after"); // is_closed|to_accept|deadline|last_deadline
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("openShown");
+        QTest::addColumn<QColor>("bar");
+        const QString hourAgo = QStringLiteral("2026-03-10T13:05:00.000");
+        QTest::newRow("send an order whose deadline passed an hour ago")
+            << QStringLiteral("0, 0, '%1', NULL").arg(hourAgo) << QStringLiteral("0|1|NULL|%1").arg(hourAgo)
+            << "[10.03.2026 14:05] Sent for approval (deadline 10.03.2026 13:05) (overdue)" << true << kBlue;
+        QTest::newRow("send a closed order: it opens") << "1, 0, NULL, NULL"
+                                                       << "0|1|NULL|NULL"
+                                                       << "[10.03.2026 14:05] Sent for approval" << true << kBlue;
+        QTest::newRow("accept a closed order: it stays closed") << "1, 1, NULL, NULL"
+                                                                << "1|0|NULL|NULL"
+                                                                << "[10.03.2026 14:05] Accepted" << false << kGrey;
+        QTest::newRow("accept names the deadline completed when sent")
+            << "0, 1, NULL, '2026-03-01T12:00:00.000'"
+            << "0|0|NULL|2026-03-01T12:00:00.000"
+            << "[10.03.2026 14:05] Accepted (deadline 01.03.2026 12:00) (overdue)" << true << kPrimary;
+        QTest::newRow("accept before a future deadline keeps it")
+            << "0, 1, '2026-04-01T09:30:00.000', NULL"
+            << "0|0|2026-04-01T09:30:00.000|NULL"
+            << "[10.03.2026 14:05] Accepted (deadline 01.04.2026 09:30)" << true << kRed;
+    }
+    void toggleSentForApproval()
+    {
+        QFETCH(QString, flags);
+        QFETCH(QString, after);
+        QFETCH(QString, note);
+        QFETCH(bool, openShown);
+        QFETCH(QColor, bar);
+        auto screen = openScreen(QStringLiteral("is_closed, to_accept, deadline, last_deadline"), flags);
+        const bool sent = screen->entry(5).toAccept->value();
+        await(screen->transitions.toggleSentForApproval(5, sent, std::nullopt));
+        QCOMPARE(stored(QStringLiteral("is_closed, to_accept, deadline, last_deadline")), after);
+        QCOMPARE(stored(QStringLiteral("notatka")), note);
+        QCOMPARE(screen->entry(5).note->value(), std::optional<QString>(note));
+        QCOMPARE(screen->entry(5).toAccept->value(), !sent);
+        QCOMPARE(screen->entry(5).open->value(), openShown);
+        QCOMPARE(screen->entry(5).barColor->value(), bar);
+        if (!sent) {
+            QCOMPARE(stored(QStringLiteral("to_accept_date")), kNow.toString(Qt::ISODateWithMs));
+            QCOMPARE(screen->entry(5).toAcceptDate->value(), std::optional<QString>(kNow.toString(Qt::ISODateWithMs)));
+        }
+    }
+
+    // A send the database refuses is taken back on the card, writes no line and says it failed.
+    void toggleSentForApproval_refusedWrite_isTakenBack()
+    {
+        auto screen = openScreen(QStringLiteral("is_closed, to_accept"), QStringLiteral("0, 0"));
+        file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF to_accept ON zlecenie "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QSignalSpy failed(&screen->transitions, &OrderStatusTransitions::failed);
+        await(screen->transitions.toggleSentForApproval(5, false, std::nullopt));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!screen->entry(5).toAccept->value());
+        QCOMPARE(stored(QStringLiteral("to_accept, notatka")), QStringLiteral("0|NULL"));
+        QCOMPARE(screen->entry(5).barColor->value(), kPrimary);
+    }
+
+    // An archived order changes neither way.
+    void archivedOrder_doesNotChange()
+    {
+        auto screen = openScreen(QStringLiteral("is_finish"), QStringLiteral("1"));
+        await(screen->transitions.toggleOpen(5, true));
+        await(screen->transitions.toggleSentForApproval(5, false, std::nullopt));
+        await(screen->transitions.deleteOrder(5));
+        QCOMPARE(stored(QStringLiteral("is_closed, to_accept, is_deleted, notatka")), QStringLiteral("0|0|0|NULL"));
+        QVERIFY(screen->entry(5).open->value());
+        QCOMPARE(screen->state.filteredOrders().size(), 1);
+    }
+
+    // The settled state removed stays removed when the list is read again.
+    void removeStatementInclusion_survivesAReload()
+    {
+        auto screen = openScreen(QStringLiteral("included_in_statement"), QStringLiteral("1"));
+        QSignalSpy changed(&screen->state, &OrdersCardScreenState::orderChanged);
+        await(screen->transitions.removeStatementInclusion(5));
+        QCOMPARE(stored(QStringLiteral("included_in_statement")), QStringLiteral("0"));
+        QCOMPARE(screen->state.filteredOrders().first()->row.value(QStringLiteral("included_in_statement")).toInt(), 0);
+        QCOMPARE(screen->state.orders().first()->row.value(QStringLiteral("included_in_statement")).toInt(), 0);
+        QCOMPARE(changed.count(), 1);
+        await(screen->state.filterOrders());
+        QCOMPARE(screen->state.filteredOrders().first()->row.value(QStringLiteral("included_in_statement")).toInt(), 0);
+    }
+
+    // Deleting renames the order folder, marks the row and takes the order and its total off the screen; a rename
+    // that fails leaves everything as it was.
+    void deleteOrder_data()
+    {
+        QTest::addColumn<bool>("renameBlocked");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("the rename fails") << true;
+    }
+    void deleteOrder()
+    {
+        QFETCH(bool, renameBlocked);
+        const QString root = m_database.folder() + QStringLiteral("/root");
+        await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"), root));
+        const QString orderFolder = root + QStringLiteral("/Orders/Atelier/1_Plakat");
+        const QString work = orderFolder + QStringLiteral("/Ewa_10.00-20-02-2026");
+        QVERIFY(QDir().mkpath(work));
+        if (renameBlocked)
+            QVERIFY(QDir().mkpath(orderFolder + QStringLiteral("_DELETED")));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, total_cost, "
+                                   "sciezka_katalogu) VALUES (6, 1, 2, '2026-02-21T10:00:00.000', 40, %1)")
+                        .arg(sqlText(work)));
+        auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("100"), 2);
+        QCOMPARE(screen->state.totalDisplayedCost().value(), 140.0);
+
+        bool threw = false;
+        try {
+            await(screen->transitions.deleteOrder(6));
+        } catch (const std::exception &) {
+            threw = true;
+        }
+        QCOMPARE(threw, renameBlocked);
+        QCOMPARE(file().scalar(QStringLiteral("SELECT is_deleted FROM zlecenie WHERE id = 6")),
+                 renameBlocked ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(QFileInfo::exists(work), renameBlocked);
+        QCOMPARE(QFileInfo::exists(orderFolder + QStringLiteral("_DELETED/Ewa_10.00-20-02-2026")), !renameBlocked);
+        QCOMPARE(screen->state.filteredOrders().size(), renameBlocked ? 2 : 1);
+        QCOMPARE(screen->state.totalDisplayedCost().value(), renameBlocked ? 140.0 : 100.0);
     }
 };
 

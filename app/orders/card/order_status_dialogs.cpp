@@ -1,0 +1,63 @@
+#include "app/orders/card/order_status_dialogs.h"
+
+#include "app/l10n/s.h"
+#include "app/orders/card/order_status_transitions.h"
+#include "app/ui/dialog/action_dialog.h"
+#include "app/ui/dialog/confirmation_dialog.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <qcoro/qcorofuture.h>
+
+namespace quorvel::app::order_status_dialogs {
+
+namespace {
+QLabel *questionLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+QCoro::Task<bool> deleteAndReport(QPointer<QWidget> window, QPointer<OrderStatusTransitions> transitions,
+                                  qint64 orderId)
+{
+    if (!transitions)
+        co_return true;
+    co_await transitions->deleteOrder(orderId);
+    const S s = S::current();
+    if (window)
+        showCustomTopSnackBar(window, s.delete_order_success_message(), s.delete_order_success_title(),
+                              SnackBarType::success);
+    co_return true;
+}
+} // namespace
+
+QCoro::Task<> confirmRemoveStatementInclusion(QWidget *context, OrderStatusTransitions &transitions, qint64 orderId)
+{
+    if (orderId <= 0)
+        co_return;
+    QPointer<OrderStatusTransitions> alive(&transitions);
+    const S s = S::current();
+    const QFuture<bool> answer = askForConfirmation(
+        context, QStringLiteral("removeSettledDialog"), s.order_remove_statement_inclusion_action(),
+        s.order_remove_statement_inclusion_prompt(), s.cancel(), s.order_remove_statement_inclusion_action());
+    const bool yes = co_await answer;
+    if (yes && alive)
+        co_await alive->removeStatementInclusion(orderId);
+}
+
+void confirmOrderDeletion(QWidget *context, OrderStatusTransitions &transitions, qint64 orderId)
+{
+    const S s = S::current();
+    QPointer<QWidget> window(context->window());
+    QPointer<OrderStatusTransitions> alive(&transitions);
+    openActionDialog(context, QStringLiteral("deleteOrderDialog"), s.delete_order_title(),
+                     questionLabel(s.delete_order_message()), s.cancel(), s.delete_(),
+                     [window, alive, orderId] { return deleteAndReport(window, alive, orderId); });
+}
+
+} // namespace quorvel::app::order_status_dialogs
