@@ -10,6 +10,7 @@
 #include "app/orders/card/order_rating_stars.h"
 #include "app/orders/card/order_status_dialogs.h"
 #include "app/orders/card/order_status_transitions.h"
+#include "app/orders/order_edits/order_edit_dialogs.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/time/chip_list.h"
@@ -280,8 +281,18 @@ QCoro::Task<QString> OrderCard::ensureCorrectionFolderReady()
 
 void OrderCard::editField(const QString &field)
 {
-    // The dialogs that edit the description, the price, the orderer and the deadline come with the order edits.
-    Q_UNUSED(field);
+    if (!m_services.edits || isArchived())
+        return;
+    OrderEdits &edits = *m_services.edits;
+    if (field == QLatin1String("orderDescription"))
+        order_edit_dialogs::showEditDescriptionDialog(this, edits, m_order);
+    else if (field == QLatin1String("orderPrice"))
+        order_edit_dialogs::showEditPriceDialog(this, edits, m_order,
+                                                m_order->totalCost ? m_order->totalCost->value() : 0.0);
+    else if (field == QLatin1String("orderOrderer"))
+        order_edit_dialogs::showEditOrdererDialog(this, edits, m_order);
+    else if (field == QLatin1String("orderDeadline"))
+        runDetached(order_edit_dialogs::pickDeadlineDate(this, edits, m_viewState, orderId()));
 }
 
 void OrderCard::askToRemoveSettledState()

@@ -22,6 +22,7 @@ namespace quorvel::app {
 
 class ChipList;
 class DateFormatPreferences;
+class OrderEdits;
 class OrderNotes;
 class OrderStatusTransitions;
 class OrdersCardScreenState;
@@ -56,6 +57,8 @@ public:
         std::function<QCoro::Task<>(qint64 orderId)> onTotalChanged;
         // The status changes; none: the actions do nothing.
         OrderStatusTransitions *transitions = nullptr;
+        // The dialogs behind a tap on the description, the price, the orderer or the deadline; none: taps do nothing.
+        OrderEdits *edits = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,
@@ -115,7 +118,7 @@ private:
     QCoro::Task<QString> ensureCorrectionFolderReady();
     void addRevision();
     void addWorkSession();
-    // Taps on the description, the price, the orderer and the deadline; the edit dialogs fill them.
+    // Taps on the description, the price, the orderer and the deadline open their dialogs.
     void editField(const QString &field);
     // Asks whether to take the order out of its statement.
     void askToRemoveSettledState();

@@ -25,17 +25,6 @@ std::optional<QString> textOf(const engine::Row &row, const QString &column)
     return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-// The row the bar colour rule reads, from the order's view state.
-engine::Row statusRow(const OrderViewState::Entry &entry)
-{
-    engine::Row row;
-    row.insert(o::kIsClosed, entry.open && !entry.open->value() ? 1 : 0);
-    row.insert(o::kToAccept, entry.toAccept && entry.toAccept->value() ? 1 : 0);
-    const std::optional<QString> deadline = entry.deadline ? entry.deadline->value() : std::nullopt;
-    row.insert(o::kDeadline, deadline ? QVariant(*deadline) : QVariant());
-    return row;
-}
-
 QString messageOf(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
@@ -63,10 +52,7 @@ QDateTime OrderStatusTransitions::now() const
 
 void OrderStatusTransitions::refreshBarColor(qint64 orderId)
 {
-    OrderViewState &viewState = m_state.viewState();
-    OrderViewState::Entry *entry = viewState.entry(orderId);
-    if (entry && entry->barColor)
-        entry->barColor->setValue(viewState.determineBarColor(statusRow(*entry)));
+    m_state.viewState().refreshBarColor(orderId);
 }
 
 QCoro::Task<> OrderStatusTransitions::toggleOpen(qint64 orderId, bool openAsShown)

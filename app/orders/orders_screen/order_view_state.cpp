@@ -92,6 +92,19 @@ QColor OrderViewState::determineBarColor(const engine::Row &row) const
     return rules::determineBarColor(row, m_primary());
 }
 
+void OrderViewState::refreshBarColor(qint64 orderId)
+{
+    Entry *e = entry(orderId);
+    if (!e || !e->barColor)
+        return;
+    engine::Row row;
+    row.insert(o::kIsClosed, e->open && !e->open->value() ? 1 : 0);
+    row.insert(o::kToAccept, e->toAccept && e->toAccept->value() ? 1 : 0);
+    const std::optional<QString> deadline = e->deadline ? e->deadline->value() : std::nullopt;
+    row.insert(o::kDeadline, deadline ? QVariant(*deadline) : QVariant());
+    e->barColor->setValue(determineBarColor(row));
+}
+
 bool OrderViewState::containsOverdueMarker(const std::optional<QString> &note) const
 {
     return rules::containsOverdueMarker(note, m_overdueSuffix());

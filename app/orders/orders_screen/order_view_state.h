@@ -61,6 +61,8 @@ public:
     bool isDrawable(qint64 orderId) const;
 
     QColor determineBarColor(const engine::Row &row) const;
+    // The order's bar colour again from its open flag, its sent-for-approval flag and its deadline as they stand.
+    void refreshBarColor(qint64 orderId);
     bool containsOverdueMarker(const std::optional<QString> &note) const;
 
     // Creates the order's missing values from the entry (the sent date is set again in every case), gets or makes

@@ -11,6 +11,7 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/new_order/client_entry_delegate.h"
+#include "app/orders/order_edits/order_edits.h"
 #include "app/orders/order_lifecycle.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
@@ -74,6 +75,11 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
       m_lifecycle(std::make_unique<OrderLifecycle>(database.orders(), database.files(), *m_reminders)),
       m_transitions(new OrderStatusTransitions(*m_state, database.orders(), database.orderQueries(), *m_lifecycle,
                                                m_notes, &context.deadlineAlerts(), this)),
+      m_edits(new OrderEdits(*m_state,
+                             OrderEdits::Stores{database.orders(), database.clients(), database.files(),
+                                                database.storageHealth(), *m_lifecycle, *m_notes,
+                                                &context.deadlineAlerts()},
+                             this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -488,7 +494,8 @@ void OrdersCardScreen::updateList()
                                 OrderCard::Services{m_context.timer(), m_context.chips(),
                                                     m_context.dateFormatPreferences(), rate, m_notes,
                                                     [this](qint64 id) { updateChipList(id); },
-                                                    [this](qint64 id) { return updateTotalCost(id); }, m_transitions},
+                                                    [this](qint64 id) { return updateTotalCost(id); }, m_transitions,
+                                                    m_edits},
                                 m_list->widget());
         }
         kept.insert(entry->id(), row);

@@ -26,6 +26,7 @@ class AppContext;
 class DatabaseHelper;
 class ListFade;
 class OrderCard;
+class OrderEdits;
 class OrderLifecycle;
 class OrderNotes;
 class OrderStatusTransitions;
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<ReminderChannel> m_reminders;
     std::unique_ptr<OrderLifecycle> m_lifecycle;
     OrderStatusTransitions *m_transitions;
+    OrderEdits *m_edits;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 

@@ -1,18 +1,14 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
-#include "app/data/storage/file_manager.h"
 #include "app/l10n/s.h"
-#include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
-#include "app/orders/order_lifecycle.h"
-#include "app/orders/orders_screen/orders_card_screen_state.h"
-#include "app/platform/reminder_channel.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/orders_screen_parts.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
@@ -40,24 +36,7 @@ QString sqlText(const QString &text)
 }
 } // namespace
 
-// The screen's state with its orders loaded, and the transitions working on it.
-struct Screen {
-    Screen(DatabaseHelper &db, ManualTimerSource &timers, engine::BinaryMessenger &messenger,
-           DateFormatPreferences &formats)
-        : state(db.orderQueries(), db.clients(), engine::Preferences::instance(), nullptr, timers),
-          reminders(messenger), lifecycle(db.orders(), db.files(), reminders),
-          notes(db.orders(), state.viewState(), formats),
-          transitions(state, db.orders(), db.orderQueries(), lifecycle, &notes, nullptr)
-    {
-    }
-    OrderViewState::Entry &entry(qint64 id) { return *state.viewState().entry(id); }
-
-    OrdersCardScreenState state;
-    ReminderChannel reminders;
-    OrderLifecycle lifecycle;
-    OrderNotes notes;
-    OrderStatusTransitions transitions;
-};
+using Screen = quorvel::tests::OrdersScreenParts;
 
 class TestOrderStatusTransitions : public QObject {
     Q_OBJECT
@@ -81,8 +60,7 @@ class TestOrderStatusTransitions : public QObject {
                                    "VALUES (5, 1, 1, '2026-02-20T10:00:00.000', %2)")
                         .arg(columns, values));
         auto screen = std::make_unique<Screen>(db(), m_timers, m_messenger, *m_formats);
-        await(screen->state.initializeApp());
-        if (!QTest::qWaitFor([&] { return screen->state.filteredOrders().size() == count; }))
+        if (!screen->load(count))
             qFatal("the order did not load");
         return screen;
     }

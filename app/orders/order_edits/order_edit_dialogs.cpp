@@ -1,0 +1,273 @@
+#include "app/orders/order_edits/order_edit_dialogs.h"
+
+#include "app/core/detached_task.h"
+#include "app/data/stores/order_columns.h"
+#include "app/l10n/s.h"
+#include "app/orders/deadline_picker/deadline_picker_dialog.h"
+#include "app/orders/order_edits/order_edits.h"
+#include "app/orders/orders_screen/order_view_state.h"
+#include "app/orders/orders_screen/orders_screen_rules.h"
+#include "app/ui/dialog/action_dialog.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
+#include "engine/time/clock.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStringListModel>
+#include <QTextBlock>
+
+#include <QtMath>
+
+#include <chrono>
+
+namespace quorvel::app::order_edit_dialogs {
+
+namespace o = order_columns;
+
+namespace {
+
+void notify(const QPointer<QWidget> &window, const QString &title, const QString &message, SnackBarType kind,
+            std::chrono::milliseconds duration = std::chrono::milliseconds(2000))
+{
+    if (!window)
+        return;
+    TopSnackBarOptions options;
+    options.duration = duration;
+    showCustomTopSnackBar(window, message, title, kind, options);
+}
+
+// Enter in a one-line field does what the dialog's Save does.
+void saveOnEnter(QLineEdit *field, QuorvelDialog *dialog)
+{
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] {
+        if (auto *save = dialog->findChild<QAbstractButton *>(QStringLiteral("mainAction")))
+            save->click();
+    });
+}
+
+// The orderer field's list under it: every orderer of the client, those matching the text first. It opens when the
+// field takes the focus and follows every change of the text.
+class OrdererSuggestions : public QObject {
+public:
+    OrdererSuggestions(QLineEdit *field, QStringList names) : QObject(field), m_field(field), m_names(std::move(names))
+    {
+        m_model = new QStringListModel(this);
+        m_completer = new QCompleter(m_model, this);
+        m_completer->setObjectName(QStringLiteral("ordererSuggestions"));
+        m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+        m_completer->popup()->setTextElideMode(Qt::ElideRight);
+        m_completer->popup()->setMaximumHeight(kSuggestionsMaxHeight);
+        m_completer->popup()->setObjectName(QStringLiteral("ordererSuggestionList"));
+        m_completer->popup()->setStyleSheet(
+            QStringLiteral("QListView { background: %1; color: %2; border: 1px solid %3; outline: 0; }"
+                           "QListView::item { padding: 4px 6px; }"
+                           "QListView::item:selected { background: %3; color: %4; }")
+                .arg(AppColors::css(AppColors::tileBackground()), AppColors::css(AppColors::textOnDark()),
+                     AppColors::css(AppColors::primary()), AppColors::css(AppColors::textOnPrimary())));
+        field->setCompleter(m_completer);
+        QObject::connect(m_completer, qOverload<const QString &>(&QCompleter::activated), field,
+                         [field](const QString &name) {
+                             field->setText(name);
+                             field->setCursorPosition(int(name.size()));
+                         });
+        QObject::connect(field, &QLineEdit::textEdited, this, [this] { show(); });
+        field->installEventFilter(this);
+        refresh();
+        if (field->hasFocus())
+            show();
+    }
+
+    void refresh() { m_model->setStringList(OrderEdits::ordererSuggestions(m_names, m_field->text())); }
+    void show()
+    {
+        refresh();
+        if (m_model->rowCount() == 0 || !m_field->isVisible())
+            return;
+        const int width = m_field->width() > 0 ? m_field->width() : kSuggestionsWidth;
+        m_completer->complete(QRect(0, 0, width, m_field->height()));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field && event->type() == QEvent::FocusIn)
+            show();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *m_field;
+    QStringList m_names;
+    QStringListModel *m_model;
+    QCompleter *m_completer;
+};
+
+QCoro::Task<> offerOrderers(QPointer<QLineEdit> field, QPointer<OrderEdits> edits)
+{
+    if (!edits)
+        co_return;
+    const QStringList names = co_await edits->selectedClientOrderers();
+    if (field && !names.isEmpty())
+        new OrdererSuggestions(field, names);
+}
+
+QCoro::Task<bool> saveOrderer(QPointer<QWidget> window, QPointer<OrderEdits> edits, std::shared_ptr<OrderEntry> order,
+                              QString typed)
+{
+    if (!edits || !(co_await edits->saveOrderer(window, order, typed)))
+        co_return false;
+    const S s = S::current();
+    notify(window, s.edit_orderer_success_title(), s.edit_orderer_success_message(), SnackBarType::success);
+    co_return true;
+}
+
+QCoro::Task<bool> savePrice(QPointer<QWidget> window, QPointer<OrderEdits> edits, std::shared_ptr<OrderEntry> order,
+                            QString typed, double openedWith)
+{
+    if (!edits)
+        co_return true;
+    const bool saved = co_await edits->savePrice(order, typed, openedWith);
+    const S s = S::current();
+    if (!saved) {
+        notify(window, s.edit_price_invalid_title(), s.edit_price_invalid_message(), SnackBarType::info);
+        co_return false;
+    }
+    notify(window, s.edit_price_success_title(), s.edit_price_success_message(), SnackBarType::success);
+    co_return true;
+}
+
+QCoro::Task<bool> saveDescription(QPointer<QWidget> window, QPointer<OrderEdits> edits,
+                                  std::shared_ptr<OrderEntry> order, QString typed)
+{
+    if (!edits || !(co_await edits->saveDescription(order, typed)))
+        co_return false;
+    const S s = S::current();
+    notify(window, s.edit_desc_success_title(), s.edit_desc_success_message(), SnackBarType::success,
+           std::chrono::milliseconds(300));
+    co_return true;
+}
+
+// A plain text field that takes at most `limit` characters and grows with its text up to `maxLines` lines.
+QPlainTextEdit *limitedTextField(const QString &text, int limit, int maxLines)
+{
+    auto *field = new QPlainTextEdit;
+    field->setPlainText(text.left(limit));
+    field->setTabChangesFocus(true);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const auto fit = [field, maxLines] {
+        int lines = 0;
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
+            lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+        field->setVerticalScrollBarPolicy(lines > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        lines = qBound(1, lines, maxLines);
+        field->setFixedHeight(lines * field->fontMetrics().lineSpacing() +
+                              2 * qCeil(field->document()->documentMargin()) + 2 * field->frameWidth() + 2);
+    };
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, limit, fit] {
+        const QString current = field->toPlainText();
+        if (current.size() > limit) {
+            // Input beyond the limit is refused: what was there stays, the cursor where the input ended.
+            const int position = qMin(field->textCursor().position(), limit);
+            const QSignalBlocker blocker(field);
+            field->setPlainText(current.left(limit));
+            QTextCursor cursor = field->textCursor();
+            cursor.setPosition(position);
+            field->setTextCursor(cursor);
+        }
+        fit();
+    });
+    fit();
+    return field;
+}
+
+} // namespace
+
+QCoro::Task<> pickDeadlineDate(QWidget *context, OrderEdits &edits, OrderViewState &viewState, qint64 orderId)
+{
+    QPointer<OrderEdits> alive(&edits);
+    const OrderViewState::Entry *entry = viewState.entry(orderId);
+    const std::optional<QString> current = entry && entry->deadline ? entry->deadline->value() : std::nullopt;
+    std::optional<QDateTime> initial = orders_screen_rules::parseDeadline(current);
+    if (!initial)
+        initial = engine::Clock::instance().now();
+    const std::optional<DeadlineChoice> choice = co_await pickOrderDeadline(context, initial);
+    if (!choice || !alive)
+        co_return;
+    if (choice->action == DeadlineChoice::Action::setDeadline)
+        co_await alive->setDeadline(orderId, choice->date);
+    else
+        co_await alive->removeDeadline(orderId);
+}
+
+QuorvelDialog *showEditOrdererDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order)
+{
+    const S s = S::current();
+    auto *field = new QLineEdit;
+    field->setObjectName(QStringLiteral("ordererField"));
+    field->setPlaceholderText(s.edit_orderer_hint());
+    field->setText(order->row.value(o::kOrdererName).toString());
+    QPointer<QWidget> window(context->window());
+    QPointer<OrderEdits> alive(&edits);
+    QPointer<QLineEdit> input(field);
+    QuorvelDialog *dialog = openActionDialog(
+        context, QStringLiteral("editOrdererDialog"), s.edit_orderer_title(), field, s.cancel(), s.ordercolumnssave(),
+        [window, alive, order, input] { return saveOrderer(window, alive, order, input ? input->text() : QString()); });
+    saveOnEnter(field, dialog);
+    field->setFocus();
+    runDetached(offerOrderers(input, alive));
+    return dialog;
+}
+
+QuorvelDialog *showEditPriceDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order,
+                                   double total)
+{
+    const S s = S::current();
+    auto *field = new QLineEdit;
+    field->setObjectName(QStringLiteral("priceField"));
+    field->setPlaceholderText(s.edit_price_hint());
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    field->setText(OrderEdits::priceFieldText(total));
+    QPointer<QWidget> window(context->window());
+    QPointer<OrderEdits> alive(&edits);
+    QPointer<QLineEdit> input(field);
+    QuorvelDialog *dialog = openActionDialog(context, QStringLiteral("editPriceDialog"), s.edit_price_title(), field,
+                                             s.cancel(), s.ordercolumnssave(), [window, alive, order, input, total] {
+                                                 return savePrice(window, alive, order,
+                                                                  input ? input->text() : QString(), total);
+                                             });
+    saveOnEnter(field, dialog);
+    field->setFocus();
+    return dialog;
+}
+
+QuorvelDialog *showEditDescriptionDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order)
+{
+    const S s = S::current();
+    QPlainTextEdit *field =
+        limitedTextField(order->row.value(o::kDescription).toString(), kDescriptionMaxLength, kDescriptionMaxLines);
+    field->setObjectName(QStringLiteral("descriptionField"));
+    field->setPlaceholderText(s.edit_desc_hint());
+    QPointer<QWidget> window(context->window());
+    QPointer<OrderEdits> alive(&edits);
+    QPointer<QPlainTextEdit> input(field);
+    QuorvelDialog *dialog = openActionDialog(
+        context, QStringLiteral("editDescriptionDialog"), s.edit_desc_title(), field, s.cancel(), s.ordercolumnssave(),
+        [window, alive, order, input] {
+            return saveDescription(window, alive, order, input ? input->toPlainText() : QString());
+        });
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    return dialog;
+}
+
+} // namespace quorvel::app::order_edit_dialogs

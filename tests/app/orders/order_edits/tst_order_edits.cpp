@@ -1,0 +1,418 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/l10n/s.h"
+#include "app/orders/order_edits/order_edit_dialogs.h"
+#include "app/orders/order_edits/order_edits.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/orders_screen_parts.h"
+#include "tests/support/sqlite_file.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringListModel>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::ManualClock;
+using quorvel::tests::ManualTimerSource;
+using quorvel::tests::SqliteFile;
+using Screen = quorvel::tests::OrdersScreenParts;
+
+namespace {
+const QDateTime kNow(QDate(2026, 3, 10), QTime(14, 5));
+const QColor kPrimary = QColor::fromRgba(0xFF60827D);
+const QColor kBlue = QColor::fromRgba(0xFF1E598A);
+const QColor kRed = QColor::fromRgba(0xFFAE180D);
+const QColor kGrey = QColor::fromRgba(0xFF5C6158);
+// The work folder's stamp of the orders' creation time, 2026-02-20 10:00.
+const QString kStamp = QStringLiteral("10.00-20-02-2026");
+
+QString quoted(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("NULL") : u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString folderNames(const QString &path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name).join(u',');
+}
+} // namespace
+
+class TestOrderEdits : public QObject {
+    Q_OBJECT
+    quorvel::tests::FreshDatabase m_database;
+    ManualTimerSource m_timers;
+    ManualClock m_clock{kNow};
+    engine::BinaryMessenger m_messenger;
+    std::unique_ptr<DateFormatPreferences> m_formats;
+
+    SqliteFile file() const { return m_database.file(); }
+    DatabaseHelper &db() { return DatabaseHelper::instance(); }
+    QString stored(const QString &columns) const
+    {
+        return file().rows(QStringLiteral("SELECT %1 FROM zlecenie WHERE id = 5").arg(columns)).value(0);
+    }
+    QString root() const { return m_database.folder() + QStringLiteral("/root"); }
+    QString orderFolder() const { return root() + QStringLiteral("/Orders/Atelier/1_Plakat"); }
+
+    // Order 5 of the selected client 1 with the given columns, then the screen loaded over it.
+    std::unique_ptr<Screen> openScreen(const QString &columns, const QString &values)
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, %1) "
+                                   "VALUES (5, 1, 1, '2026-02-20T10:00:00.000', %2)")
+                        .arg(columns, values));
+        auto screen = std::make_unique<Screen>(db(), m_timers, m_messenger, *m_formats);
+        if (!screen->load(1))
+            qFatal("the order did not load");
+        return screen;
+    }
+    // The orders catalog under the test's folder, with the order's folder and its work folder named after `orderer`.
+    QString makeWorkFolder(const QString &orderer)
+    {
+        await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"), root()));
+        const QString work = orderFolder() + u'/' + orderer + u'_' + kStamp;
+        if (!QDir().mkpath(work))
+            qFatal("no work folder");
+        return work;
+    }
+    // The dialog of that name over the window, once it shows.
+    template <typename Field> Field *fieldOf(QWidget *window, const QString &dialog, const QString &field)
+    {
+        QuorvelDialog *shown = nullptr;
+        if (!QTest::qWaitFor([&] { return (shown = window->findChild<QuorvelDialog *>(dialog)) != nullptr; }))
+            return nullptr;
+        return shown->findChild<Field *>(field);
+    }
+    static void clickSave(QuorvelDialog *dialog)
+    {
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("mainAction")), Qt::LeftButton);
+    }
+    static CustomTopSnackBar *notice(QWidget *window)
+    {
+        CustomTopSnackBar *found = nullptr;
+        QTest::qWaitFor([&] { return (found = window->findChild<CustomTopSnackBar *>()) != nullptr; }, 2000);
+        return found;
+    }
+    static void savePng(QWidget *window, const QString &name)
+    {
+        QTest::qWait(50);
+        QVERIFY(window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
+    }
+
+private slots:
+    void initTestCase() { engine::Clock::setInstance(&m_clock); }
+    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
+
+    void init()
+    {
+        m_database.open(QStringLiteral("edits"));
+        engine::Preferences::instance().clear();
+        engine::Preferences::instance().setInt(QStringLiteral("selectedClientId"), 1);
+        S::load(QStringLiteral("en"));
+        m_formats = std::make_unique<DateFormatPreferences>(&engine::Preferences::instance());
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+    }
+
+    // Setting a deadline stores it twice, opens the order and writes an untimed line; the bar takes the deadline's
+    // colour unless the order awaits acceptance.
+    void setDeadline_data()
+    {
+        QTest::addColumn<QString>("flags"); // is_closed, to_accept
+        QTest::addColumn<QColor>("bar");
+        QTest::newRow("closed order: reopened, red") << "1, 0" << kRed;
+        QTest::newRow("closed, awaiting acceptance: blue") << "1, 1" << kBlue;
+        QTest::newRow("open order") << "0, 0" << kRed;
+    }
+    void setDeadline()
+    {
+        QFETCH(QString, flags);
+        QFETCH(QColor, bar);
+        auto screen = openScreen(QStringLiteral("is_closed, to_accept"), flags);
+        await(screen->edits.setDeadline(5, QDateTime(QDate(2026, 4, 2), QTime(16, 30, 45))));
+        const QString text = QStringLiteral("2026-04-02T16:30:00.000");
+        QCOMPARE(stored(QStringLiteral("is_closed, deadline, last_deadline, notatka")),
+                 QStringLiteral("0|%1|%1|Deadline set for 02.04.2026 16:30").arg(text));
+        QCOMPARE(screen->entry(5).deadline->value(), std::optional<QString>(text));
+        QCOMPARE(screen->entry(5).lastDeadline, std::optional<QString>(text));
+        QVERIFY(screen->entry(5).open->value());
+        QCOMPARE(screen->entry(5).barColor->value(), bar);
+    }
+
+    // Removing keeps the deadline in force (or the stored last one) as the last deadline and leaves open or closed.
+    void removeDeadline_data()
+    {
+        QTest::addColumn<QString>("flags"); // is_closed, deadline, last_deadline
+        QTest::addColumn<QString>("after"); // is_closed|deadline|last_deadline
+        QTest::addColumn<QColor>("bar");
+        QTest::newRow("open with a deadline") << "0, '2026-04-02T16:30:00.000', NULL"
+                                              << "0|NULL|2026-04-02T16:30:00.000" << kPrimary;
+        QTest::newRow("closed with a deadline") << "1, '2026-04-02T16:30:00.000', NULL"
+                                                << "1|NULL|2026-04-02T16:30:00.000" << kGrey;
+        QTest::newRow("none: the last one stays") << "0, NULL, '2026-01-05T08:00:00.000'"
+                                                  << "0|NULL|2026-01-05T08:00:00.000" << kPrimary;
+    }
+    void removeDeadline()
+    {
+        QFETCH(QString, flags);
+        QFETCH(QString, after);
+        QFETCH(QColor, bar);
+        auto screen = openScreen(QStringLiteral("is_closed, deadline, last_deadline"), flags);
+        await(screen->edits.removeDeadline(5));
+        QCOMPARE(stored(QStringLiteral("is_closed, deadline, last_deadline, notatka")),
+                 after + QStringLiteral("|Deadline removed"));
+        QCOMPARE(screen->entry(5).deadline->value(), std::nullopt);
+        QCOMPARE(screen->entry(5).barColor->value(), bar);
+    }
+
+    void ordererSuggestions_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing typed: all in order") << " " << QStringList{"Ewa", "Anna", "Jan Nowak", "Joanna"};
+        QTest::newRow("matches first, ignoring case")
+            << "AN" << QStringList{"Anna", "Jan Nowak", "Joanna", "Ewa"};
+        QTest::newRow("no match: the whole list") << "xyz" << QStringList{"Ewa", "Anna", "Jan Nowak", "Joanna"};
+    }
+    void ordererSuggestions()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        QCOMPARE(OrderEdits::ordererSuggestions({"Ewa", "Anna", "Jan Nowak", "Joanna"}, typed), expected);
+    }
+
+    // A new orderer renames the work folder after them; the row and both lists take the name as typed (trimmed).
+    void saveOrderer_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("alreadyThere"); // folders beside the work folder
+        QTest::addColumn<QString>("folders");          // the order folder's folders afterwards
+        QTest::addColumn<QString>("name");             // stored orderer name
+        QTest::addColumn<QString>("orderers");         // the client's orderers afterwards
+        QTest::newRow("another orderer") << "  Anna " << QStringList() << "Anna_" + kStamp << "Anna" << "Anna";
+        QTest::newRow("forbidden characters") << "A/B\\C:D\"E*F?G<H>I|J" << QStringList()
+                                              << "A_B_C_D_E_F_G_H_I_J_" + kStamp << "A/B\\C:D\"E*F?G<H>I|J"
+                                              << "A/B\\C:D\"E*F?G<H>I|J";
+        QTest::newRow("a clash takes _1") << "Anna" << QStringList{"Anna_" + kStamp}
+                                          << "Anna_" + kStamp + ",Anna_" + kStamp + "_1" << "Anna" << "Anna";
+        QTest::newRow("two clashes take _2")
+            << "Anna" << QStringList{"Anna_" + kStamp, "Anna_" + kStamp + "_1"}
+            << "Anna_" + kStamp + ",Anna_" + kStamp + "_1,Anna_" + kStamp + "_2" << "Anna" << "Anna";
+        QTest::newRow("the same name: no rename") << "Ewa" << QStringList() << "Ewa_" + kStamp << "Ewa" << "Ewa";
+        QTest::newRow("letter case only: spelling rewritten, nobody deleted")
+            << "EWA" << QStringList() << "EWA_" + kStamp << "EWA" << "EWA";
+    }
+    void saveOrderer()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, alreadyThere);
+        QFETCH(QString, folders);
+        QFETCH(QString, name);
+        QFETCH(QString, orderers);
+        const QString work = makeWorkFolder(QStringLiteral("Ewa"));
+        for (const QString &other : alreadyThere)
+            QVERIFY(QDir().mkpath(orderFolder() + u'/' + other));
+        file().exec(QStringLiteral("INSERT INTO osoba_zamawiajaca (nazwisko, klient_id) VALUES ('Ewa', 1)"));
+        auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
+                                 QStringLiteral("'Ewa', %1").arg(quoted(work)));
+        auto window = tests::shownWindow();
+        QVERIFY(await(screen->edits.saveOrderer(window.get(), screen->shown(5), typed)));
+        QCOMPARE(folderNames(orderFolder()), folders);
+        const QString path = stored(QStringLiteral("sciezka_katalogu"));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(stored(QStringLiteral("nazwisko_osoby_zamawiajacej")), name);
+        QCOMPARE(file().rows(QStringLiteral("SELECT nazwisko FROM osoba_zamawiajaca ORDER BY id")).join(u','),
+                 orderers);
+        for (const OrderList *list : {&screen->state.orders(), &screen->state.filteredOrders()}) {
+            QCOMPARE(list->first()->row.value(QStringLiteral("nazwisko_osoby_zamawiajacej")).toString(), name);
+            QCOMPARE(list->first()->row.value(QStringLiteral("sciezka_katalogu")).toString(), path);
+        }
+    }
+
+    // Nothing is saved for an empty name; a work folder outside the orders catalog keeps its name.
+    void saveOrderer_refusedAndOutside()
+    {
+        await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"), root()));
+        QVERIFY(QDir().mkpath(root() + QStringLiteral("/Orders")));
+        const QString outside = m_database.folder() + QStringLiteral("/elsewhere/Ewa_") + kStamp;
+        QVERIFY(QDir().mkpath(outside));
+        auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
+                                 QStringLiteral("'Ewa', %1").arg(quoted(outside)));
+        auto window = tests::shownWindow();
+        QVERIFY(!await(screen->edits.saveOrderer(window.get(), screen->shown(5), QStringLiteral("   "))));
+        QCOMPARE(stored(QStringLiteral("nazwisko_osoby_zamawiajacej")), QStringLiteral("Ewa"));
+        QVERIFY(await(screen->edits.saveOrderer(window.get(), screen->shown(5), QStringLiteral("Anna"))));
+        QVERIFY(QFileInfo(outside).isDir());
+        QCOMPARE(stored(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu")),
+                 QStringLiteral("Anna|") + outside);
+    }
+
+    // The price: digits only, empty keeps the total the dialog opened with; the card's total follows.
+    void savePrice_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<double>("total");
+        QTest::newRow("a new price") << "150" << true << 150.0;
+        QTest::newRow("empty: the unrounded total stays") << "" << true << 120.6;
+        QTest::newRow("zero") << "0" << true << 0.0;
+        QTest::newRow("below zero: nothing written") << "-5" << false << 120.6;
+    }
+    void savePrice()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        QFETCH(double, total);
+        auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
+        QCOMPARE(OrderEdits::priceFieldText(120.6), QStringLiteral("121"));
+        QCOMPARE(OrderEdits::priceFieldText(120.5), QStringLiteral("121"));
+        QCOMPARE(await(screen->edits.savePrice(screen->shown(5), typed, 120.6)), saved);
+        QCOMPARE(stored(QStringLiteral("total_cost")).toDouble(), total);
+        QCOMPARE(screen->shown(5)->totalCost->value(), total);
+        QCOMPARE(screen->state.totalDisplayedCost().value(), total);
+    }
+
+    void saveDescription()
+    {
+        auto screen = openScreen(QStringLiteral("opis_zlecenia"), QStringLiteral("'Plakat'"));
+        QVERIFY(!await(screen->edits.saveDescription(screen->shown(5), QStringLiteral("  \n "))));
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), QStringLiteral("Plakat"));
+        QVERIFY(await(screen->edits.saveDescription(screen->shown(5), QStringLiteral(" Plakat B1\n"))));
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), QStringLiteral("Plakat B1"));
+        QCOMPARE(screen->state.orders().first()->row.value(QStringLiteral("opis_zlecenia")).toString(), "Plakat B1");
+        QCOMPARE(screen->state.filteredOrders().first()->row.value(QStringLiteral("opis_zlecenia")).toString(),
+                 "Plakat B1");
+    }
+
+    // The price dialog lets only digits in; Save with the field emptied keeps the total and still says so.
+    void priceDialog()
+    {
+        auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog = order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5),
+                                                                         120.6);
+        auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("121"));
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("-1.5a2"));
+        QCOMPARE(field->text(), QStringLiteral("152"));
+        field->clear();
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        CustomTopSnackBar *shown = notice(window.get());
+        QVERIFY(shown);
+        QCOMPARE(shown->message(), QStringLiteral("Price updated"));
+        QCOMPARE(stored(QStringLiteral("total_cost")).toDouble(), 120.6);
+    }
+
+    // The description takes 50 characters at most; blanks keep the dialog open.
+    void descriptionDialog()
+    {
+        auto screen = openScreen(QStringLiteral("opis_zlecenia"), QStringLiteral("'Plakat'"));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
+                                              QStringLiteral("descriptionField"));
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, QString(60, u'x'));
+        QCOMPARE(field->toPlainText(), QString(50, u'x'));
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("   "));
+        clickSave(dialog);
+        QTest::qWait(50);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), QStringLiteral("Plakat"));
+    }
+
+    // The orderer field offers the client's orderers, matches first; choosing one puts it in the field; Save renames.
+    void ordererDialog()
+    {
+        const QString work = makeWorkFolder(QStringLiteral("Ewa"));
+        file().exec(QStringLiteral("INSERT INTO osoba_zamawiajaca (nazwisko, klient_id) VALUES ('Ewa', 1), "
+                                   "('Bartek', 1), ('Ola', 1), ('Oskar', 2)"));
+        auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
+                                 QStringLiteral("'Ewa', %1").arg(quoted(work)));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog = order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field =
+            fieldOf<QLineEdit>(window.get(), QStringLiteral("editOrdererDialog"), QStringLiteral("ordererField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->completer());
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("ar"));
+        auto *model = qobject_cast<QStringListModel *>(field->completer()->model());
+        QCOMPARE(model->stringList(), (QStringList{"Bartek", "Ewa", "Ola"}));
+        QTRY_VERIFY(field->completer()->popup()->isVisible());
+        QVERIFY(field->completer()->popup()->maximumHeight() <= order_edit_dialogs::kSuggestionsMaxHeight);
+        QAbstractItemView *list = field->completer()->popup();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(field->text(), QStringLiteral("Bartek"));
+        QCOMPARE(field->cursorPosition(), 6);
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(folderNames(orderFolder()), "Bartek_" + kStamp);
+        CustomTopSnackBar *shown = notice(window.get());
+        QVERIFY(shown);
+        QCOMPARE(shown->message(), QStringLiteral("Orderer updated"));
+    }
+
+    // Each dialog as the user sees it, in English and in Polish.
+    void dialogsRendered_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+    }
+    void dialogsRendered()
+    {
+        QFETCH(QString, language);
+        S::load(language);
+        file().exec(QStringLiteral("INSERT INTO osoba_zamawiajaca (nazwisko, klient_id) VALUES ('Ewa Kowalska', 1), "
+                                   "('Bartłomiej Wiśniewski-Zawadzki', 1)"));
+        auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, opis_zlecenia, total_cost"),
+                                 QStringLiteral("'Ewa Kowalska', 'Plakat A2 na wystawę', 1249.5"));
+        auto window = tests::shownWindow({428, 700});
+        QuorvelDialog *orderer =
+            order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field =
+            fieldOf<QLineEdit>(window.get(), QStringLiteral("editOrdererDialog"), QStringLiteral("ordererField"));
+        QTRY_VERIFY(field->completer());
+        savePng(window.get(), QStringLiteral("edit_orderer_%1.png").arg(language));
+        field->completer()->complete();
+        QTRY_VERIFY(field->completer()->popup()->isVisible());
+        QVERIFY(field->completer()->popup()->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                                          QStringLiteral("/edit_orderer_list_%1.png").arg(language)));
+        orderer->reject();
+        QuorvelDialog *price =
+            order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 1249.5);
+        savePng(window.get(), QStringLiteral("edit_price_%1.png").arg(language));
+        price->reject();
+        QuorvelDialog *description =
+            order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        savePng(window.get(), QStringLiteral("edit_description_%1.png").arg(language));
+        description->reject();
+        S::load(QStringLiteral("en"));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrderEdits)
+#include "tst_order_edits.moc"
