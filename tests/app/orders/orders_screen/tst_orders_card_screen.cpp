@@ -9,8 +9,12 @@
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/page_registry.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_fonts.h"
 #include "engine/prefs/preferences.h"
+#include "engine/widgets/swipe_actions.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
@@ -28,6 +32,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -84,6 +89,13 @@ class TestOrdersCardScreen : public QObject {
         QVERIFY(m_window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
     }
     QScrollBar *scrollBar() const { return m_screen->list()->verticalScrollBar(); }
+    static void clickAction(QuorvelDialog *dialog, const QString &text)
+    {
+        for (auto *action : dialog->findChildren<QuorvelDialogAction *>())
+            if (action->text() == text)
+                return QTest::mouseClick(action, Qt::LeftButton);
+        QFAIL("no such action");
+    }
 
 private slots:
     void init()
@@ -199,6 +211,71 @@ private slots:
         settle();
         QTRY_COMPARE(screen.rows().size(), 1);
         QCOMPARE(screen.rows().first()->titleText(), QStringLiteral("Order No: 11"));
+    }
+
+    // What the cards' taps and actions reach on the running screen: a field's dialog, the send for approval, the
+    // settled badge's question and the deletion with its question; each dialog shot in both languages.
+    void cardActions_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+    }
+    void cardActions()
+    {
+        QFETCH(QString, language);
+        S::load(language);
+        addClient(1, QStringLiteral("Atelier"));
+        file().exec(QStringLiteral(
+            "INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, total_cost, "
+            "included_in_statement) VALUES (1, 1, 1, '2026-03-14T09:00:00.000', 'Plakat', 300, 1), "
+            "(2, 1, 2, '2026-03-13T09:00:00.000', 'Ulotka', 120, 0)"));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 2);
+        OrderCard *card = screen.rows().first();
+        const S s = S::current();
+
+        // A tap on the price opens its dialog; Save puts the new price on the card.
+        auto *price = card->findChild<QLabel *>(QStringLiteral("orderPrice"));
+        QTest::mouseClick(price, Qt::LeftButton);
+        QuorvelDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("editPriceDialog"))));
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("priceField"));
+        field->setText(QStringLiteral("450"));
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("mainAction")), Qt::LeftButton);
+        QTRY_COMPARE(card->priceText(), s.label_price() + QStringLiteral("450"));
+        QTRY_COMPARE(screen.state().totalDisplayedCost().value(), 570.0);
+
+        // Sending for approval from the slide: the check badge and the note's line.
+        card->wrapInSwipeActions()->findChild<QToolButton *>(QStringLiteral("sentAction"))->click();
+        QTRY_VERIFY(card->badges().contains(QStringLiteral("noteBadge")));
+        QCOMPARE(file().scalar(QStringLiteral("SELECT to_accept FROM zlecenie WHERE id = 1")), QStringLiteral("1"));
+
+        // Holding the settled badge asks; the answer takes the badge away.
+        auto *settled = card->findChild<QWidget *>(QStringLiteral("settledBadge"));
+        QVERIFY(settled);
+        QTest::mousePress(settled, Qt::LeftButton);
+        QTRY_VERIFY((dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("removeSettledDialog"))));
+        QTest::mouseRelease(settled, Qt::LeftButton);
+        QTest::qWait(50);
+        saveShot(QStringLiteral("remove_settled_dialog_%1.png").arg(language));
+        clickAction(dialog, s.order_remove_statement_inclusion_action());
+        QTRY_VERIFY(!card->findChild<QWidget *>(QStringLiteral("settledBadge")));
+        QCOMPARE(file().scalar(QStringLiteral("SELECT included_in_statement FROM zlecenie WHERE id = 1")),
+                 QStringLiteral("0"));
+
+        // Deleting asks first; Delete takes the card and its total off the screen and says so.
+        card->wrapInSwipeActions()->findChild<QToolButton *>(QStringLiteral("deleteAction"))->click();
+        QTRY_VERIFY((dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("deleteOrderDialog"))));
+        QTest::qWait(50);
+        saveShot(QStringLiteral("delete_order_dialog_%1.png").arg(language));
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("mainAction")), Qt::LeftButton);
+        QTRY_COMPARE(screen.rows().size(), 1);
+        QCOMPARE(screen.state().totalDisplayedCost().value(), 120.0);
+        QCOMPARE(file().scalar(QStringLiteral("SELECT is_deleted FROM zlecenie WHERE id = 1")), QStringLiteral("1"));
+        CustomTopSnackBar *notice = nullptr;
+        QTRY_VERIFY((notice = m_window->findChild<CustomTopSnackBar *>()));
+        QCOMPARE(notice->message(), s.delete_order_success_message());
     }
 
     void shots_data()
