@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringListModel>
@@ -178,13 +179,42 @@ private slots:
         QCOMPARE(screen->entry(5).barColor->value(), bar);
     }
 
+    // The picker opens on the order's past deadline; "Set deadline" without another day keeps that day and reopens
+    // the order, "Remove deadline" keeps it as the last one.
+    void deadlineDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("after"); // is_closed|deadline|last_deadline
+        const QString old = QStringLiteral("2026-03-05T09:30:00.000");
+        QTest::newRow("set") << "setDeadlineButton" << QStringLiteral("0|%1|%1").arg(old);
+        QTest::newRow("remove") << "removeDeadlineButton" << QStringLiteral("1|NULL|%1").arg(old);
+    }
+    void deadlineDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, after);
+        auto screen = openScreen(QStringLiteral("is_closed, deadline"), QStringLiteral("1, '2026-03-05T09:30:00.000'"));
+        auto window = tests::shownWindow();
+        bool done = false;
+        const auto pick = [&]() -> QCoro::Task<> {
+            co_await order_edit_dialogs::pickDeadlineDate(window.get(), screen->edits, screen->state.viewState(), 5);
+            done = true;
+        };
+        auto task = pick();
+        QWidget *picker = nullptr;
+        QTRY_VERIFY((picker = window->findChild<QWidget *>(QStringLiteral("deadlinePicker"))));
+        QCOMPARE(picker->findChild<QLabel *>(QStringLiteral("monthTitle"))->text(), QStringLiteral("March 2026"));
+        QTest::mouseClick(picker->findChild<QAbstractButton *>(button), Qt::LeftButton);
+        QTRY_VERIFY(done);
+        QCOMPARE(stored(QStringLiteral("is_closed, deadline, last_deadline")), after);
+    }
+
     void ordererSuggestions_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("nothing typed: all in order") << " " << QStringList{"Ewa", "Anna", "Jan Nowak", "Joanna"};
-        QTest::newRow("matches first, ignoring case")
-            << "AN" << QStringList{"Anna", "Jan Nowak", "Joanna", "Ewa"};
+        QTest::newRow("matches first, ignoring case") << "AN" << QStringList{"Anna", "Jan Nowak", "Joanna", "Ewa"};
         QTest::newRow("no match: the whole list") << "xyz" << QStringList{"Ewa", "Anna", "Jan Nowak", "Joanna"};
     }
     void ordererSuggestions()
@@ -202,18 +232,24 @@ private slots:
         QTest::addColumn<QString>("folders");          // the order folder's folders afterwards
         QTest::addColumn<QString>("name");             // stored orderer name
         QTest::addColumn<QString>("orderers");         // the client's orderers afterwards
-        QTest::newRow("another orderer") << "  Anna " << QStringList() << "Anna_" + kStamp << "Anna" << "Anna";
-        QTest::newRow("forbidden characters") << "A/B\\C:D\"E*F?G<H>I|J" << QStringList()
-                                              << "A_B_C_D_E_F_G_H_I_J_" + kStamp << "A/B\\C:D\"E*F?G<H>I|J"
-                                              << "A/B\\C:D\"E*F?G<H>I|J";
-        QTest::newRow("a clash takes _1") << "Anna" << QStringList{"Anna_" + kStamp}
-                                          << "Anna_" + kStamp + ",Anna_" + kStamp + "_1" << "Anna" << "Anna";
-        QTest::newRow("two clashes take _2")
-            << "Anna" << QStringList{"Anna_" + kStamp, "Anna_" + kStamp + "_1"}
-            << "Anna_" + kStamp + ",Anna_" + kStamp + "_1,Anna_" + kStamp + "_2" << "Anna" << "Anna";
-        QTest::newRow("the same name: no rename") << "Ewa" << QStringList() << "Ewa_" + kStamp << "Ewa" << "Ewa";
+        QTest::newRow("another orderer") << "  Anna " << QStringList() << "Anna_" + kStamp << "Anna"
+                                         << "Anna";
+        QTest::newRow("forbidden characters")
+            << "A/B\\C:D\"E*F?G<H>I|J" << QStringList() << "A_B_C_D_E_F_G_H_I_J_" + kStamp << "A/B\\C:D\"E*F?G<H>I|J"
+            << "A/B\\C:D\"E*F?G<H>I|J";
+        QTest::newRow("a clash takes _1")
+            << "Anna" << QStringList{"Anna_" + kStamp} << "Anna_" + kStamp + ",Anna_" + kStamp + "_1"
+            << "Anna"
+            << "Anna";
+        QTest::newRow("two clashes take _2") << "Anna" << QStringList{"Anna_" + kStamp, "Anna_" + kStamp + "_1"}
+                                             << "Anna_" + kStamp + ",Anna_" + kStamp + "_1,Anna_" + kStamp + "_2"
+                                             << "Anna"
+                                             << "Anna";
+        QTest::newRow("the same name: no rename") << "Ewa" << QStringList() << "Ewa_" + kStamp << "Ewa"
+                                                  << "Ewa";
         QTest::newRow("letter case only: spelling rewritten, nobody deleted")
-            << "EWA" << QStringList() << "EWA_" + kStamp << "EWA" << "EWA";
+            << "EWA" << QStringList() << "EWA_" + kStamp << "EWA"
+            << "EWA";
     }
     void saveOrderer()
     {
@@ -302,8 +338,8 @@ private slots:
     {
         auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
         auto window = tests::shownWindow();
-        QuorvelDialog *dialog = order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5),
-                                                                         120.6);
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 120.6);
         auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
         QVERIFY(field);
         QCOMPARE(field->text(), QStringLiteral("121"));
@@ -350,7 +386,8 @@ private slots:
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
                                  QStringLiteral("'Ewa', %1").arg(quoted(work)));
         auto window = tests::shownWindow();
-        QuorvelDialog *dialog = order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
         auto *field =
             fieldOf<QLineEdit>(window.get(), QStringLiteral("editOrdererDialog"), QStringLiteral("ordererField"));
         QVERIFY(field);
@@ -400,7 +437,7 @@ private slots:
         field->completer()->complete();
         QTRY_VERIFY(field->completer()->popup()->isVisible());
         QVERIFY(field->completer()->popup()->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
-                                                          QStringLiteral("/edit_orderer_list_%1.png").arg(language)));
+                                                         QStringLiteral("/edit_orderer_list_%1.png").arg(language)));
         orderer->reject();
         QuorvelDialog *price =
             order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 1249.5);

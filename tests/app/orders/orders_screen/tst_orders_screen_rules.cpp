@@ -66,6 +66,29 @@ private slots:
         QVERIFY(!rules::containsOverdueMarker(std::nullopt, suffix));
     }
 
+    // Stored deadlines are read leniently; what is no date counts as none.
+    void parseDeadline_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime at(QDate(2026, 3, 1), QTime(12, 30));
+        QTest::newRow("with milliseconds") << QVariant("2026-03-01T12:30:00.000") << at;
+        QTest::newRow("without them") << QVariant("2026-03-01T12:30:00") << at;
+        QTest::newRow("a blank for the T") << QVariant("2026-03-01 12:30:00") << at;
+        QTest::newRow("a date alone: its midnight")
+            << QVariant("2026-03-01") << QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+        QTest::newRow("no date") << QVariant("soon") << QDateTime();
+        QTest::newRow("none") << QVariant() << QDateTime();
+    }
+    void parseDeadline()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QDateTime, expected);
+        const std::optional<QDateTime> parsed =
+            rules::parseDeadline(text.isValid() ? std::optional<QString>(text.toString()) : std::nullopt);
+        QCOMPARE(parsed.value_or(QDateTime()), expected);
+    }
+
     void months_data()
     {
         QTest::addColumn<QDate>("today");
