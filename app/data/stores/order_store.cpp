@@ -55,6 +55,27 @@ engine::Row newOrderRow(qint64 clientId, const QString &ordererName, const QStri
             {c::kIncludedInStatement, 0}};
 }
 
+// The orders of one client and period that a bulk change may touch.
+const QString kBulkPeriod = QStringLiteral("klient_id = ? AND is_deleted = 0 AND is_finish = 0 AND "
+                                           "data_zlecenia BETWEEN ? AND ?");
+
+QCoro::Task<int> postBulkStatus(engine::Database &db, qint64 clientId, const QString &from, const QString &to,
+                                bool close)
+{
+    const QVariantList period = QVariantList() << clientId << from << to;
+    return db.transaction([period, close](engine::SqlExecutor &sql) {
+        QVariantList status;
+        status << (close ? 1 : 0);
+        status += period;
+        const int matched =
+            sql.rawUpdate(QStringLiteral("UPDATE zlecenie SET is_closed = ? WHERE ") + kBulkPeriod, status);
+        if (close)
+            sql.rawUpdate(QStringLiteral("UPDATE zlecenie SET deadline = NULL WHERE is_closed = 1 AND ") + kBulkPeriod,
+                          period);
+        return matched;
+    });
+}
+
 engine::Row oneColumn(const QString &column, const QVariant &value)
 {
     return {{column, value}};
@@ -185,6 +206,12 @@ QCoro::Task<int> OrderStore::update(engine::Row row)
     const QVariantList id = QVariantList() << row.value(c::kId);
     auto db = co_await m_database();
     co_return co_await db->update(tables::kOrder, row, kById, id);
+}
+
+QCoro::Task<int> OrderStore::bulkUpdateOrderStatus(qint64 clientId, QString from, QString to, bool close)
+{
+    auto db = co_await m_database();
+    co_return co_await postBulkStatus(*db, clientId, from, to, close);
 }
 
 QCoro::Task<> OrderStore::markOrdersIncludedInStatement(QList<qint64> orderIds)

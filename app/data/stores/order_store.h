@@ -44,6 +44,11 @@ public:
     // Writes every key of the row as a column of the order whose id is the row's `id`; the number of
     // rows changed.
     QCoro::Task<int> update(engine::Row row);
+    // Opens or closes every order of the client dated between `from` and `to` (ISO-8601 texts, both included,
+    // compared as text), leaving deleted and archived orders alone; closing also clears the deadline of every closed
+    // order of the period (last_deadline stays). Both updates in one transaction. Answers the number of orders that
+    // matched, those that already had the status included.
+    QCoro::Task<int> bulkUpdateOrderStatus(qint64 clientId, QString from, QString to, bool close);
     // One statement for the whole list; an empty list does not touch the database.
     QCoro::Task<> markOrdersIncludedInStatement(QList<qint64> orderIds);
 

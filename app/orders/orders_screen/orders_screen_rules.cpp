@@ -61,6 +61,42 @@ std::optional<QDateTime> parseDeadline(const std::optional<QString> &text)
     return when.isValid() ? std::optional<QDateTime>(when) : std::nullopt;
 }
 
+QString bulkPeriodCode(BulkPeriod period)
+{
+    switch (period) {
+    case BulkPeriod::currentMonth:
+        return QStringLiteral("current_month");
+    case BulkPeriod::previousMonth:
+        return QStringLiteral("previous_month");
+    case BulkPeriod::all:
+        break;
+    }
+    return QStringLiteral("all");
+}
+
+std::pair<QString, QString> bulkPeriodBounds(BulkPeriod period, const QDateTime &now)
+{
+    const QDate today = now.date();
+    QDate first;
+    QDate last;
+    switch (period) {
+    case BulkPeriod::currentMonth:
+        first = QDate(today.year(), today.month(), 1);
+        last = first.addMonths(1).addDays(-1);
+        break;
+    case BulkPeriod::previousMonth:
+        first = QDate(today.year(), today.month(), 1).addMonths(-1);
+        last = first.addMonths(1).addDays(-1);
+        break;
+    case BulkPeriod::all:
+        first = QDate(2000, 1, 1);
+        last = today;
+        break;
+    }
+    return {QDateTime(first, QTime(0, 0)).toString(Qt::ISODateWithMs),
+            last.toString(Qt::ISODate) + QStringLiteral("T23:59:59.999")};
+}
+
 namespace {
 Range monthOf(const QDate &day)
 {

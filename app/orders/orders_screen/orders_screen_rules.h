@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <optional>
+#include <utility>
 
 namespace quorvel::app {
 
@@ -59,6 +60,14 @@ struct ListFilters {
 bool passesListFilters(const engine::Row &row, const ListFilters &filters);
 
 // Scrolling, in logical pixels.
+// The periods a bulk status change covers, with their codes.
+enum class BulkPeriod { currentMonth, previousMonth, all };
+QString bulkPeriodCode(BulkPeriod period); // "current_month", "previous_month", "all"
+// The period's first moment (local midnight, ISO-8601 with milliseconds) and last ("yyyy-MM-ddT23:59:59.999"), as
+// the stored order dates are compared: this month, the month before (December in January), or 1 January 2000 to
+// today.
+std::pair<QString, QString> bulkPeriodBounds(BulkPeriod period, const QDateTime &now);
+
 bool showsScrollToTop(double position);
 bool shouldLoadMore(double position, double maxExtent, bool isLoading, bool hasMore);
 struct Fades {
