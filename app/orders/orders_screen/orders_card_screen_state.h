@@ -132,6 +132,11 @@ public:
     void updateCorrectionCount(qint64 orderId, int count);
     // After an order's stored total changed: the order shown alone is read again, else the filter pass runs.
     QCoro::Task<> reloadAfterTotalChange();
+    // After an order was duplicated: the search and the search pause end, loads still running are dropped, the
+    // full range reaches up to now (unless a month switch is on), and the list loads again from its top with the
+    // new order expanded (the first order shown when the new one is not among them). An order shown alone gives way
+    // to the list, where the new order can be seen.
+    QCoro::Task<> refreshOrdersAfterDuplication(int newNumber);
 
     // Looks the client's average rating up again (after a rating of one of its orders changed).
     void refreshClientAverageRating(qint64 clientId);
