@@ -163,13 +163,8 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
     }
     showCustomTopSnackBar(context, s.order_success_message(QFileInfo(workFolder).absolutePath()),
                           s.order_success_title(), SnackBarType::success);
-    if (openFolder) {
-        try {
-            co_await FinderUtils::openDirectory(db.settings(), workFolder);
-        } catch (const std::exception &error) {
-            qWarning() << "[AddOrder] The order folder was not opened:" << error.what();
-        }
-    }
+    if (openFolder)
+        co_await openNewOrderFolder(db.settings(), workFolder);
     if (hooks.closePage)
         hooks.closePage();
     requestOrderOnOrdersPage(appContext, clientId, number);
@@ -206,6 +201,15 @@ void OrderCreator::saveToHistory(const QString &key, const QString &value)
     if (history.size() > kHistoryLimit)
         history = history.mid(0, kHistoryLimit);
     preferences.setStringList(key, history);
+}
+
+QCoro::Task<> OrderCreator::openNewOrderFolder(SettingsStore &settings, QString workFolder)
+{
+    try {
+        co_await FinderUtils::openDirectory(settings, workFolder);
+    } catch (const std::exception &error) {
+        qWarning() << "[OrderFolder] The new order's folder was not opened:" << error.what();
+    }
 }
 
 QString OrderCreator::isoText(const QDateTime &dateTime)

@@ -16,6 +16,7 @@ namespace quorvel::app {
 
 class AppContext;
 class DatabaseHelper;
+class SettingsStore;
 
 // What the new-order form hands over for one creation. Ids are those of the selected client and orderer.
 struct NewOrderInput {
@@ -59,6 +60,9 @@ public:
     static QString isoText(const QDateTime &dateTime);
     // The price field read as a number: 0 for an empty text or one that is not a number.
     static double parsePrice(const QString &priceText);
+    // Shows a new order's work folder (as its order folder) in the file manager or Bridge; a failure is only logged,
+    // the order counts all the same.
+    static QCoro::Task<> openNewOrderFolder(SettingsStore &settings, QString workFolder);
 
 private:
     QCoro::Task<> run(NewOrderInput input);

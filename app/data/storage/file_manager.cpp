@@ -27,6 +27,7 @@ const QString kDefaultCatalog = QStringLiteral("Orders");
 // The fixed messages of folder creation; the callers show them as they are.
 const QString kNoAccessMessage = QStringLiteral("Brak dostępu do katalogu zamówień");
 const QString kSourceMissingMessage = QStringLiteral("Folder źródłowy nie istnieje: ");
+const QString kIntoItselfMessage = QStringLiteral("Cannot copy a folder into itself: ");
 const QString kCreateErrorMessage = QStringLiteral("Error creating directories");
 const QString kWorkFolderMissingMessage = QStringLiteral("Nie udalo sie utworzyc katalogu zlecenia");
 
@@ -301,6 +302,14 @@ QCoro::Task<> FileManager::copyDirectory(QString source, QString target, QString
 {
     if (!QFileInfo(source).isDir())
         throw FileSystemError(kSourceMissingMessage + source, source);
+    // Onto itself every file would be removed before it is read, and into its own subfolder the copy would go on
+    // copying what it has just made. A folder copied onto itself already holds everything.
+    const QString from = PathGuard::resolved(source);
+    const QString to = PathGuard::resolved(target);
+    if (from == to)
+        co_return;
+    if (PathGuard::isInside(to, from))
+        throw FileSystemError(kIntoItselfMessage + target, target);
     const DiskOutcome outcome = co_await settle(copyLater(source, target, skipPrefix));
     if (outcome.fileSystemError)
         throw *outcome.fileSystemError;

@@ -62,7 +62,8 @@ public:
 
     // Copies the source's tree into the target (created when missing; files of the same name are overwritten),
     // leaving out at every depth each entry whose name starts with `skipPrefix`, compared as written or folded by
-    // normalizeForComparison; links are left out. A missing source throws FileSystemError.
+    // normalizeForComparison; links are left out. A missing source, or a target inside the source, throws
+    // FileSystemError; a target that is the source itself changes nothing.
     static QCoro::Task<> copyDirectory(QString source, QString target, QString skipPrefix);
 
     // Lower case without Polish and Western European accents and without combining marks: "Łódź" -> "lodz".

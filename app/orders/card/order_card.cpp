@@ -9,6 +9,7 @@
 #include "app/orders/card/order_note_field.h"
 #include "app/orders/card/order_rating_stars.h"
 #include "app/orders/card/order_status_dialogs.h"
+#include "app/orders/duplication/order_duplication.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/order_edits/order_edit_dialogs.h"
 #include "app/orders/orders_screen/order_view_state.h"
@@ -263,7 +264,8 @@ void OrderCard::toggleSentForApproval()
 
 void OrderCard::showDuplicateDialog()
 {
-    // Duplicating an order comes with the status changes.
+    if (m_services.duplication && !isArchived())
+        runDetached(m_services.duplication->showDuplicateDialog(this, m_order));
 }
 
 void OrderCard::confirmDelete()

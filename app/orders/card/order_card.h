@@ -22,6 +22,7 @@ namespace quorvel::app {
 
 class ChipList;
 class DateFormatPreferences;
+class OrderDuplication;
 class OrderEdits;
 class OrderNotes;
 class OrderStatusTransitions;
@@ -59,6 +60,8 @@ public:
         OrderStatusTransitions *transitions = nullptr;
         // The dialogs behind a tap on the description, the price, the orderer or the deadline; none: taps do nothing.
         OrderEdits *edits = nullptr;
+        // The duplicate action; none: it does nothing.
+        OrderDuplication *duplication = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,

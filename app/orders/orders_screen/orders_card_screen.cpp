@@ -11,6 +11,7 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/new_order/client_entry_delegate.h"
+#include "app/orders/duplication/order_duplication.h"
 #include "app/orders/order_edits/order_edits.h"
 #include "app/orders/order_lifecycle.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -80,6 +81,8 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
                                                 database.storageHealth(), *m_lifecycle, *m_notes,
                                                 &context.deadlineAlerts()},
                              this)),
+      m_duplication(new OrderDuplication(*m_state, database.orders(), database.settings(), database.files(),
+                                         database.storageHealth(), this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -495,7 +498,7 @@ void OrdersCardScreen::updateList()
                                                     m_context.dateFormatPreferences(), rate, m_notes,
                                                     [this](qint64 id) { updateChipList(id); },
                                                     [this](qint64 id) { return updateTotalCost(id); }, m_transitions,
-                                                    m_edits},
+                                                    m_edits, m_duplication},
                                 m_list->widget());
         }
         kept.insert(entry->id(), row);

@@ -26,6 +26,7 @@ class AppContext;
 class DatabaseHelper;
 class ListFade;
 class OrderCard;
+class OrderDuplication;
 class OrderEdits;
 class OrderLifecycle;
 class OrderNotes;
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<OrderLifecycle> m_lifecycle;
     OrderStatusTransitions *m_transitions;
     OrderEdits *m_edits;
+    OrderDuplication *m_duplication;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 

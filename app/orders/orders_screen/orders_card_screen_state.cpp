@@ -845,6 +845,33 @@ void OrdersCardScreenState::removeOrder(qint64 orderId)
     emit listChanged();
 }
 
+QCoro::Task<> OrdersCardScreenState::refreshOrdersAfterDuplication(int newNumber)
+{
+    m_searchDebounce.reset();
+    if (!m_isCurrentMonthSelected && !m_isPreviousMonthSelected)
+        resetDateRange();
+    if (m_singleOrderMode) {
+        // The paged load does not run while one order is shown alone: the list would stay empty.
+        m_singleOrderMode = false;
+        m_singleOrderClientId.reset();
+        m_singleOrderNumber.reset();
+        ++m_listGeneration;
+    }
+    ++m_loadRequestId;
+    m_isLoading = false;
+    clearImageCaches();
+    m_pendingExpand = true;
+    m_pendingOrderNumber = newNumber;
+    m_searchQuery.clear();
+    clearSearchController();
+    emptyLists();
+    m_hasMore = true;
+    emit changed();
+    emit listChanged();
+    emit jumpToTop();
+    co_await runLoadOrders(false);
+}
+
 void OrdersCardScreenState::resetViewKey()
 {
     ++m_viewKey;

@@ -139,6 +139,12 @@ public:
     // A deleted order leaves both lists; the displayed total follows.
     void removeOrder(qint64 orderId);
 
+    // After an order was duplicated: the search and the search pause end, loads still running are dropped, the
+    // full range reaches up to now (unless a month switch is on), and the list loads again from its top with the
+    // new order expanded (the first order shown when the new one is not among them). An order shown alone gives way
+    // to the list, where the new order can be seen.
+    QCoro::Task<> refreshOrdersAfterDuplication(int newNumber);
+
     // Looks the client's average rating up again (after a rating of one of its orders changed).
     void refreshClientAverageRating(qint64 clientId);
     // The client's average rating, looked up once while the screen lives; none while it runs or after it failed.

@@ -354,6 +354,30 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_base + "/target"));
     }
 
+    // A folder copied onto itself (the same folder under another spelling too) keeps every file; one copied into its
+    // own subfolder is refused before anything is made.
+    void copyDirectory_ontoOrIntoItself()
+    {
+        const QString source = m_base + "/source";
+        writeFile(source + "/brief.pdf", "brief");
+        writeFile(source + "/Finals/print.pdf", "p");
+        const QStringList before = treeOf(source);
+        await(FileManager::copyDirectory(source, m_base + "/./source/", QString("x")));
+        QCOMPARE(treeOf(source), before);
+        QFile kept(source + "/brief.pdf");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("brief"));
+
+        const QString inside = source + "/Finals/copy";
+        try {
+            await(FileManager::copyDirectory(source, inside, QString("x")));
+            QFAIL("a copy into the source's own subfolder should raise");
+        } catch (const FileSystemError &error) {
+            QCOMPARE(error.text(), QStringLiteral("Cannot copy a folder into itself: ") + inside);
+        }
+        QCOMPARE(treeOf(source), before);
+    }
+
     void markParentDirectoryAsDeleted_leavesAMissingPathAlone()
     {
         QDir().mkpath(m_root);
