@@ -264,14 +264,25 @@ private slots:
         QCOMPARE(file().scalar(QStringLiteral("SELECT included_in_statement FROM zlecenie WHERE id = 1")),
                  QStringLiteral("0"));
 
+        // Duplicating asks first; the copy comes in as the next number, expanded, at the top of the list.
+        card->wrapInSwipeActions()->findChild<QToolButton *>(QStringLiteral("duplicateAction"))->click();
+        QTRY_VERIFY((dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("duplicateOrderDialog"))));
+        clickAction(dialog, s.duplicate_confirm());
+        QTRY_COMPARE(screen.rows().size(), 3);
+        QTRY_VERIFY(screen.rows().first()->isExpanded());
+        QCOMPARE(screen.rows().first()->titleText(), s.label_order_number(QStringLiteral("3")));
+        QCOMPARE(screen.rows().first()->liveTotal(), 450.0);
+        card = screen.rows().at(1);
+        QCOMPARE(card->orderId(), 1);
+
         // Deleting asks first; Delete takes the card and its total off the screen and says so.
         card->wrapInSwipeActions()->findChild<QToolButton *>(QStringLiteral("deleteAction"))->click();
         QTRY_VERIFY((dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("deleteOrderDialog"))));
         QTest::qWait(50);
         saveShot(QStringLiteral("delete_order_dialog_%1.png").arg(language));
         QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("mainAction")), Qt::LeftButton);
-        QTRY_COMPARE(screen.rows().size(), 1);
-        QCOMPARE(screen.state().totalDisplayedCost().value(), 120.0);
+        QTRY_COMPARE(screen.rows().size(), 2);
+        QCOMPARE(screen.state().totalDisplayedCost().value(), 570.0);
         QCOMPARE(file().scalar(QStringLiteral("SELECT is_deleted FROM zlecenie WHERE id = 1")), QStringLiteral("1"));
         CustomTopSnackBar *notice = nullptr;
         QTRY_VERIFY((notice = m_window->findChild<CustomTopSnackBar *>()));
