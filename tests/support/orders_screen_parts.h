@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/l10n/s.h"
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/order_edits/order_edits.h"
@@ -9,8 +11,14 @@
 #include "app/platform/reminder_channel.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/sqlite_file.h"
+
+#include <memory>
 
 #include <QTest>
 
@@ -51,6 +59,59 @@ struct OrdersScreenParts {
     app::OrderNotes notes;
     app::OrderStatusTransitions transitions;
     app::OrderEdits edits;
+};
+
+// One client ("Atelier", id 1) on a fresh database, the clock standing at `now`, and order 5 of that client made
+// with the columns a test names before the screen's parts load over it.
+class OrderScreenFixture {
+public:
+    explicit OrderScreenFixture(const QDateTime &now) : m_clock(now) {}
+
+    // For init() and cleanup() of each test.
+    void start(const QString &name)
+    {
+        engine::Clock::setInstance(&m_clock);
+        m_database.open(name);
+        engine::Preferences::instance().clear();
+        engine::Preferences::instance().setInt(QStringLiteral("selectedClientId"), 1);
+        app::S::load(QStringLiteral("en"));
+        m_formats = std::make_unique<app::DateFormatPreferences>(&engine::Preferences::instance());
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+    }
+    void stop()
+    {
+        m_formats.reset();
+        engine::Clock::setInstance(nullptr);
+        app::S::load(QStringLiteral("en"));
+    }
+
+    SqliteFile file() const { return m_database.file(); }
+    app::DatabaseHelper &db() { return app::DatabaseHelper::instance(); }
+    QString folder() const { return m_database.folder(); }
+    // Columns of order 5 as stored, joined by "|".
+    QString stored(const QString &columns) const
+    {
+        return file().rows(QStringLiteral("SELECT %1 FROM zlecenie WHERE id = 5").arg(columns)).value(0);
+    }
+    // Order 5 (number 1, made 2026-02-20 10:00) with these columns, then the parts loaded over it and the orders
+    // already there; a load that does not show `count` orders ends the test program.
+    std::unique_ptr<OrdersScreenParts> openScreen(const QString &columns, const QString &values, int count = 1)
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, %1) "
+                                   "VALUES (5, 1, 1, '2026-02-20T10:00:00.000', %2)")
+                        .arg(columns, values));
+        auto screen = std::make_unique<OrdersScreenParts>(db(), m_timers, m_messenger, *m_formats);
+        if (!screen->load(count))
+            qFatal("the orders did not load");
+        return screen;
+    }
+
+private:
+    FreshDatabase m_database;
+    ManualTimerSource m_timers;
+    ManualClock m_clock;
+    engine::BinaryMessenger m_messenger;
+    std::unique_ptr<app::DateFormatPreferences> m_formats;
 };
 
 } // namespace quorvel::tests

@@ -556,14 +556,7 @@ QCoro::Task<> OrdersCardScreenState::runUpdateDateRange()
     m_dateRange = range;
     m_sliderMin = range.start.toMSecsSinceEpoch();
     m_sliderMax = range.end.toMSecsSinceEpoch();
-    m_searchQuery.clear();
-    clearSearchController();
-    emptyLists();
-    m_hasMore = true;
-    emit changed();
-    emit listChanged();
-    emit jumpToTop();
-    co_await runLoadOrders(false);
+    co_await reloadFromTop();
     if (self)
         m_isUpdatingDateRange = false;
 }
@@ -769,16 +762,21 @@ void OrdersCardScreenState::exitSingleOrderMode()
         if (OrderViewState::Entry *entry = m_viewState.entry(m_orders.first()->id()); entry && entry->expanded)
             entry->expanded->setValue(false);
     }
-    m_singleOrderMode = false;
-    m_singleOrderClientId.reset();
-    m_singleOrderNumber.reset();
-    ++m_listGeneration;
+    leaveSingleOrderMode();
     emptyLists();
     m_hasMore = true;
     emit changed();
     emit listChanged();
     resetViewKey();
     runDetached(loadOrders());
+}
+
+void OrdersCardScreenState::leaveSingleOrderMode()
+{
+    m_singleOrderMode = false;
+    m_singleOrderClientId.reset();
+    m_singleOrderNumber.reset();
+    ++m_listGeneration;
 }
 
 QCoro::Task<> OrdersCardScreenState::updateChipList(qint64 orderId)
@@ -850,18 +848,19 @@ QCoro::Task<> OrdersCardScreenState::refreshOrdersAfterDuplication(int newNumber
     m_searchDebounce.reset();
     if (!m_isCurrentMonthSelected && !m_isPreviousMonthSelected)
         resetDateRange();
-    if (m_singleOrderMode) {
-        // The paged load does not run while one order is shown alone: the list would stay empty.
-        m_singleOrderMode = false;
-        m_singleOrderClientId.reset();
-        m_singleOrderNumber.reset();
-        ++m_listGeneration;
-    }
+    // The paged load does not run while one order is shown alone: the list would stay empty.
+    if (m_singleOrderMode)
+        leaveSingleOrderMode();
     ++m_loadRequestId;
     m_isLoading = false;
     clearImageCaches();
     m_pendingExpand = true;
     m_pendingOrderNumber = newNumber;
+    co_await reloadFromTop();
+}
+
+QCoro::Task<> OrdersCardScreenState::reloadFromTop()
+{
     m_searchQuery.clear();
     clearSearchController();
     emptyLists();

@@ -195,6 +195,9 @@ private:
     void applyMonthSwitch(bool current, bool on);
     void initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order);
     void emptyLists();
+    // The search ends, both lists start over and the first page loads with the list at its top.
+    QCoro::Task<> reloadFromTop();
+    void leaveSingleOrderMode();
     bool isCurrent(int requestId) const { return requestId == m_loadRequestId; }
 
     OrderQueries &m_orderQueries;

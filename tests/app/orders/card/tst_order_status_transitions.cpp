@@ -40,43 +40,19 @@ using Screen = quorvel::tests::OrdersScreenParts;
 
 class TestOrderStatusTransitions : public QObject {
     Q_OBJECT
-    quorvel::tests::FreshDatabase m_database;
-    ManualTimerSource m_timers;
-    ManualClock m_clock{kNow};
-    engine::BinaryMessenger m_messenger;
-    std::unique_ptr<DateFormatPreferences> m_formats;
+    quorvel::tests::OrderScreenFixture m_fixture{kNow};
 
-    SqliteFile file() const { return m_database.file(); }
-    DatabaseHelper &db() { return DatabaseHelper::instance(); }
-    QString stored(const QString &columns) const
-    {
-        return file().rows(QStringLiteral("SELECT %1 FROM zlecenie WHERE id = 5").arg(columns)).value(0);
-    }
-
-    // Order 5 of client 1 with the given flags, then the screen loaded over it (and the orders already there).
+    SqliteFile file() const { return m_fixture.file(); }
+    DatabaseHelper &db() { return m_fixture.db(); }
+    QString stored(const QString &columns) const { return m_fixture.stored(columns); }
     std::unique_ptr<Screen> openScreen(const QString &columns, const QString &values, int count = 1)
     {
-        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, %1) "
-                                   "VALUES (5, 1, 1, '2026-02-20T10:00:00.000', %2)")
-                        .arg(columns, values));
-        auto screen = std::make_unique<Screen>(db(), m_timers, m_messenger, *m_formats);
-        if (!screen->load(count))
-            qFatal("the order did not load");
-        return screen;
+        return m_fixture.openScreen(columns, values, count);
     }
 
 private slots:
-    void initTestCase() { engine::Clock::setInstance(&m_clock); }
-    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
-
-    void init()
-    {
-        m_database.open(QStringLiteral("status"));
-        engine::Preferences::instance().clear();
-        S::load(QStringLiteral("en"));
-        m_formats = std::make_unique<DateFormatPreferences>(&engine::Preferences::instance());
-        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
-    }
+    void init() { m_fixture.start(QStringLiteral("status")); }
+    void cleanup() { m_fixture.stop(); }
 
     void toggleOpen_data()
     {
@@ -212,7 +188,7 @@ private slots:
     void deleteOrder()
     {
         QFETCH(bool, renameBlocked);
-        const QString root = m_database.folder() + QStringLiteral("/root");
+        const QString root = m_fixture.folder() + QStringLiteral("/root");
         await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"), root));
         const QString orderFolder = root + QStringLiteral("/Orders/Atelier/1_Plakat");
         const QString work = orderFolder + QStringLiteral("/Ewa_10.00-20-02-2026");

@@ -55,32 +55,17 @@ QString folderNames(const QString &path)
 
 class TestOrderEdits : public QObject {
     Q_OBJECT
-    quorvel::tests::FreshDatabase m_database;
-    ManualTimerSource m_timers;
-    ManualClock m_clock{kNow};
-    engine::BinaryMessenger m_messenger;
-    std::unique_ptr<DateFormatPreferences> m_formats;
+    quorvel::tests::OrderScreenFixture m_fixture{kNow};
 
-    SqliteFile file() const { return m_database.file(); }
-    DatabaseHelper &db() { return DatabaseHelper::instance(); }
-    QString stored(const QString &columns) const
+    SqliteFile file() const { return m_fixture.file(); }
+    DatabaseHelper &db() { return m_fixture.db(); }
+    QString stored(const QString &columns) const { return m_fixture.stored(columns); }
+    std::unique_ptr<Screen> openScreen(const QString &columns, const QString &values, int count = 1)
     {
-        return file().rows(QStringLiteral("SELECT %1 FROM zlecenie WHERE id = 5").arg(columns)).value(0);
+        return m_fixture.openScreen(columns, values, count);
     }
-    QString root() const { return m_database.folder() + QStringLiteral("/root"); }
+    QString root() const { return m_fixture.folder() + QStringLiteral("/root"); }
     QString orderFolder() const { return root() + QStringLiteral("/Orders/Atelier/1_Plakat"); }
-
-    // Order 5 of the selected client 1 with the given columns, then the screen loaded over it.
-    std::unique_ptr<Screen> openScreen(const QString &columns, const QString &values)
-    {
-        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, %1) "
-                                   "VALUES (5, 1, 1, '2026-02-20T10:00:00.000', %2)")
-                        .arg(columns, values));
-        auto screen = std::make_unique<Screen>(db(), m_timers, m_messenger, *m_formats);
-        if (!screen->load(1))
-            qFatal("the order did not load");
-        return screen;
-    }
     // The orders catalog under the test's folder, with the order's folder and its work folder named after `orderer`.
     QString makeWorkFolder(const QString &orderer)
     {
@@ -115,18 +100,8 @@ class TestOrderEdits : public QObject {
     }
 
 private slots:
-    void initTestCase() { engine::Clock::setInstance(&m_clock); }
-    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
-
-    void init()
-    {
-        m_database.open(QStringLiteral("edits"));
-        engine::Preferences::instance().clear();
-        engine::Preferences::instance().setInt(QStringLiteral("selectedClientId"), 1);
-        S::load(QStringLiteral("en"));
-        m_formats = std::make_unique<DateFormatPreferences>(&engine::Preferences::instance());
-        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
-    }
+    void init() { m_fixture.start(QStringLiteral("edits")); }
+    void cleanup() { m_fixture.stop(); }
 
     // Setting a deadline stores it twice, opens the order and writes an untimed line; the bar takes the deadline's
     // colour unless the order awaits acceptance.
@@ -283,7 +258,7 @@ private slots:
     {
         await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"), root()));
         QVERIFY(QDir().mkpath(root() + QStringLiteral("/Orders")));
-        const QString outside = m_database.folder() + QStringLiteral("/elsewhere/Ewa_") + kStamp;
+        const QString outside = m_fixture.folder() + QStringLiteral("/elsewhere/Ewa_") + kStamp;
         QVERIFY(QDir().mkpath(outside));
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
                                  QStringLiteral("'Ewa', %1").arg(quoted(outside)));
