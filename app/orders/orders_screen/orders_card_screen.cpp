@@ -7,6 +7,8 @@
 #include "app/data/stores/order_columns.h"
 #include "app/data/stores/order_store.h"
 #include "app/l10n/s.h"
+#include "app/orders/bottom_bar/bulk_status_change.h"
+#include "app/orders/bottom_bar/orders_bottom_bar.h"
 #include "app/orders/card/order_card.h"
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
@@ -16,6 +18,7 @@
 #include "app/orders/order_lifecycle.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
+#include "app/orders/statement_export/statement_export_flow.h"
 #include "app/platform/reminder_channel.h"
 #include "app/shell/app_context.h"
 #include "app/shell/drop_zone_manager.h"
@@ -225,7 +228,33 @@ void OrdersCardScreen::buildUi()
 
 void OrdersCardScreen::buildBottomButtonsBar()
 {
-    // The count, the sum and the bulk actions over the displayed orders come with the statement export.
+    m_bulkStatus = new BulkStatusChange(*m_state, m_database.orders(), this);
+    m_statementExport = new StatementExportFlow(*m_state, engine::Preferences::instance(), {}, this);
+    m_bottomBar = new OrdersBottomBar(this);
+    connect(m_bottomBar, &OrdersBottomBar::pdfRequested, this,
+            [this] { runDetached(m_statementExport->exportDisplayedOrders(this)); });
+    connect(m_bottomBar, &OrdersBottomBar::manageRequested, this, [this] { showBulkStatusModal(this, *m_bulkStatus); });
+    connect(&m_state->totalDisplayedCost(), &ChangeNotifier::changed, this, &OrdersCardScreen::updateBottomBar);
+    connect(m_state, &OrdersCardScreenState::listChanged, this, &OrdersCardScreen::updateBottomBar);
+    connect(m_state, &OrdersCardScreenState::changed, this, &OrdersCardScreen::updateBottomBar);
+    updateBottomBar();
+}
+
+QString OrdersCardScreen::dateRangeDisplayText() const
+{
+    const std::optional<rules::Range> range = m_state->dateRange();
+    if (!range)
+        return S::current().ordersearchdate_range();
+    const DateFormatPreferences &dates = m_context.dateFormatPreferences();
+    const QString start = dates.format(range->start, DatePatternStyle::shortDate);
+    const QString end = dates.format(range->end, DatePatternStyle::shortDate);
+    return start == end ? start : start + QStringLiteral(" - ") + end;
+}
+
+void OrdersCardScreen::updateBottomBar()
+{
+    m_bottomBar->setSummary(m_state->totalDisplayedCost().value(), int(m_state->filteredOrders().size()),
+                            dateRangeDisplayText());
 }
 
 QWidget *OrdersCardScreen::buildHeader()
@@ -421,6 +450,10 @@ void OrdersCardScreen::updateHeader()
     m_scrollToTop->setRunning(state.isScrollingToTop());
     if (m_scrollToTop->isVisible())
         m_scrollToTop->raise();
+    m_bottomBar->setAvailableWidth(width() - 2 * kBottomBarMargin);
+    m_bottomBar->setWindowHeight(window()->height());
+    m_bottomBar->move(kBottomBarMargin, height() - kBottomBarMargin - m_bottomBar->height());
+    m_bottomBar->raise();
 }
 
 void OrdersCardScreen::updateClients()

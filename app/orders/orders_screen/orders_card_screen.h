@@ -23,9 +23,11 @@ class TimerSource;
 namespace quorvel::app {
 
 class AppContext;
+class BulkStatusChange;
 class DatabaseHelper;
 class ListFade;
 class OrderCard;
+class OrdersBottomBar;
 class OrderDuplication;
 class OrderEdits;
 class OrderLifecycle;
@@ -36,6 +38,7 @@ class RangeSlider;
 class ReminderChannel;
 class ScaffoldMessenger;
 class ScrollToTopButton;
+class StatementExportFlow;
 class ToggleSwitch;
 
 // Page 2 of the bottom sheet: the orders of one client at a time. At the top the client selector (with each client's
@@ -48,6 +51,7 @@ class OrdersCardScreen : public QWidget {
 public:
     static constexpr int kFadeHeight = 36;
     static constexpr int kScrollToTopBottom = 60;
+    static constexpr int kBottomBarMargin = 12;
 
     OrdersCardScreen(AppContext &context, DatabaseHelper &database, engine::TimerSource *timers = nullptr,
                      QWidget *parent = nullptr);
@@ -78,9 +82,11 @@ private:
     void buildUi();
     QWidget *buildHeader();
     QWidget *buildDatePanel();
-    // The bar along the bottom edge with the count, the sum and the actions on the displayed orders; it comes with
-    // the statement export.
+    // The bar over the bottom of the list: the sum, the count and the date range of the displayed orders, the
+    // statement and the bulk status change.
     void buildBottomButtonsBar();
+    void updateBottomBar();
+    QString dateRangeDisplayText() const;
     void updateHeader();
     void updateClients();
     void updateRatings();
@@ -131,6 +137,9 @@ private:
     bool m_showTopFade = false;
     bool m_showBottomFade = false;
     ScrollToTopButton *m_scrollToTop = nullptr;
+    OrdersBottomBar *m_bottomBar = nullptr;
+    BulkStatusChange *m_bulkStatus = nullptr;
+    StatementExportFlow *m_statementExport = nullptr;
 };
 
 } // namespace quorvel::app

@@ -113,6 +113,10 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("play_arrow");
     case AppIcon::Pause:
         return QStringLiteral("pause");
+    case AppIcon::ChevronLeft:
+        return QStringLiteral("chevron_left");
+    case AppIcon::ChevronRight:
+        return QStringLiteral("chevron_right");
     }
     return QString();
 }

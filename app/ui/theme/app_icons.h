@@ -59,6 +59,8 @@ enum class AppIcon {
     Delete,
     PlayArrow,
     Pause,
+    ChevronLeft,
+    ChevronRight,
 };
 
 class AppIcons {

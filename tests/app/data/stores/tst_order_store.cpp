@@ -178,6 +178,57 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(engine::DatabaseError, await(m_store->updateDeadlineToNull(id)));
     }
 
+    // A bulk change touches the client's live orders of the period only, counts every one that matched and, when
+    // closing, clears the deadline of every closed order of the period.
+    void bulkStatus_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("after"); // is_closed|deadline per order, by id
+        QTest::newRow("close December") << true << 3
+                                        << QStringList{"1|NULL",       "1|NULL",       "1|NULL",       "0|2025-01-20",
+                                                       "0|2024-12-09", "1|2024-12-10", "1|2024-12-11", "0|2024-12-12"};
+        QTest::newRow("open December") << false << 3
+                                       << QStringList{"0|2024-12-05", "0|NULL",       "0|2024-12-07", "0|2025-01-20",
+                                                      "0|2024-12-09", "1|2024-12-10", "1|2024-12-11", "0|2024-12-12"};
+    }
+    void bulkStatus()
+    {
+        QFETCH(bool, close);
+        QFETCH(int, count);
+        QFETCH(QStringList, after);
+        // 1-3: December 2024 (the last one at its very last moment, the second already closed without a deadline, the
+        // third already closed); 4: January; 5: November's last day; 6: deleted; 7: archived; 8: another client.
+        file().exec(QStringLiteral(
+            "INSERT INTO zlecenie (id, klient_id, data_zlecenia, is_closed, is_deleted, is_finish, deadline) VALUES "
+            "(1, 1, '2024-12-01T00:00:00.000', 0, 0, 0, '2024-12-05'), "
+            "(2, 1, '2024-12-15T10:00:00.000', 1, 0, 0, NULL), "
+            "(3, 1, '2024-12-31T23:59:59.999', 1, 0, 0, '2024-12-07'), "
+            "(4, 1, '2025-01-01T00:00:00.000', 0, 0, 0, '2025-01-20'), "
+            "(5, 1, '2024-11-30T23:59:59.999', 0, 0, 0, '2024-12-09'), "
+            "(6, 1, '2024-12-10T10:00:00.000', 1, 1, 0, '2024-12-10'), "
+            "(7, 1, '2024-12-11T10:00:00.000', 1, 0, 1, '2024-12-11'), "
+            "(8, 2, '2024-12-12T10:00:00.000', 0, 0, 0, '2024-12-12')"));
+        QCOMPARE(await(m_store->bulkUpdateOrderStatus(1, QStringLiteral("2024-12-01T00:00:00.000"),
+                                                      QStringLiteral("2024-12-31T23:59:59.999"), close)),
+                 count);
+        QCOMPARE(file().rows(QStringLiteral("SELECT is_closed, deadline FROM zlecenie ORDER BY id")), after);
+    }
+
+    // The two updates of a closing go together: a failing second one leaves the first undone.
+    void bulkStatus_isOneTransaction()
+    {
+        file().exec(
+            QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, is_closed, is_deleted, is_finish, "
+                           "deadline) VALUES (1, 1, '2024-12-03T10:00:00.000', 0, 0, 0, '2024-12-05')"));
+        file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF deadline ON zlecenie "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        QVERIFY_THROWS_EXCEPTION(engine::DatabaseError, await(m_store->bulkUpdateOrderStatus(
+                                                            1, QStringLiteral("2024-12-01T00:00:00.000"),
+                                                            QStringLiteral("2024-12-31T23:59:59.999"), true)));
+        QCOMPARE(file().rows(QStringLiteral("SELECT is_closed, deadline FROM zlecenie")), QStringList{"0|2024-12-05"});
+    }
+
     void directoryMetadata_joinsTheClient()
     {
         file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Acme')"));

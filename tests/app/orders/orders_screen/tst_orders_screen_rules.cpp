@@ -89,6 +89,37 @@ private slots:
         QCOMPARE(parsed.value_or(QDateTime()), expected);
     }
 
+    void bulkPeriodBounds_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QDateTime january(QDate(2025, 1, 14), QTime(9, 0));
+        const QDateTime december(QDate(2024, 12, 3), QTime(9, 0));
+        const QDateTime march(QDate(2024, 3, 20), QTime(9, 0));
+        QTest::newRow("previous month in January: December")
+            << int(rules::BulkPeriod::previousMonth) << january << "2024-12-01T00:00:00.000"
+            << "2024-12-31T23:59:59.999";
+        QTest::newRow("this month in December ends on the 31st")
+            << int(rules::BulkPeriod::currentMonth) << december << "2024-12-01T00:00:00.000"
+            << "2024-12-31T23:59:59.999";
+        QTest::newRow("previous month in March of a leap year")
+            << int(rules::BulkPeriod::previousMonth) << march << "2024-02-01T00:00:00.000"
+            << "2024-02-29T23:59:59.999";
+        QTest::newRow("all: since 2000 up to today")
+            << int(rules::BulkPeriod::all) << january << "2000-01-01T00:00:00.000"
+            << "2025-01-14T23:59:59.999";
+    }
+    void bulkPeriodBounds()
+    {
+        QFETCH(int, period);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QCOMPARE(rules::bulkPeriodBounds(rules::BulkPeriod(period), now), std::pair(from, to));
+    }
+
     void months_data()
     {
         QTest::addColumn<QDate>("today");

@@ -1,0 +1,122 @@
+#include "app/orders/statement_export/statement_export_flow.h"
+
+#include "app/data/stores/order_columns.h"
+#include "app/l10n/s.h"
+#include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/orders/statement_export/export_progress_dialog.h"
+#include "app/stats/statement/statement_export.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/state/real_notifier.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+
+namespace quorvel::app {
+
+namespace o = order_columns;
+
+namespace {
+// The displayed orders as the statement reads them: each row with its current total.
+engine::Rows statementRows(const OrderList &orders)
+{
+    engine::Rows rows;
+    rows.reserve(orders.size());
+    for (const std::shared_ptr<OrderEntry> &order : orders) {
+        engine::Row row = order->row;
+        if (order->totalCost)
+            row.insert(o::kTotalCost, order->totalCost->value());
+        rows << row;
+    }
+    return rows;
+}
+
+QList<qint64> idsOf(const OrderList &orders)
+{
+    QList<qint64> ids;
+    for (const std::shared_ptr<OrderEntry> &order : orders) {
+        bool isInteger = false;
+        const qint64 id = order->row.value(o::kId).toLongLong(&isInteger);
+        if (isInteger)
+            ids << id;
+    }
+    return ids;
+}
+
+std::function<void(double)> progressInto(QPointer<RealNotifier> progress)
+{
+    return [progress](double value) {
+        if (progress)
+            progress->setValue(std::clamp(value, 0.0, 1.0));
+    };
+}
+} // namespace
+
+StatementExportFlow::StatementExportFlow(OrdersCardScreenState &state, engine::Preferences &preferences,
+                                         Exporter exporter, QObject *parent)
+    : QObject(parent), m_state(state), m_preferences(preferences),
+      m_exporter(exporter ? std::move(exporter) : Exporter(exportPDFBasedOnLanguage))
+{
+}
+
+QCoro::Task<> StatementExportFlow::exportDisplayedOrders(QWidget *context)
+{
+    QPointer<StatementExportFlow> self(this);
+    QPointer<QWidget> where(context);
+    const std::optional<ColumnSelectionResult> choice = co_await showColumnSelectionDialog(context, m_preferences);
+    if (choice && self && where)
+        co_await exportWithProgress(where, *choice);
+}
+
+QCoro::Task<> StatementExportFlow::exportWithProgress(QWidget *context, ColumnSelectionResult choice)
+{
+    QPointer<StatementExportFlow> self(this);
+    QPointer<QWidget> window(context->window());
+    auto progress = new RealNotifier(this);
+    QPointer<RealNotifier> holder(progress);
+    QPointer<ExportProgressDialog> dialog(new ExportProgressDialog(*progress, context));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const OrderList orders = m_state.filteredOrders();
+    const engine::Rows rows = statementRows(orders);
+    const std::function<void(double)> onProgress = progressInto(holder);
+    QString failure;
+    try {
+        const bool written = co_await m_exporter(rows, context, choice.columnVisibility,
+                                                 choice.markIncludedInStatement, onProgress, choice.saveToClientDocs);
+        if (written && choice.markIncludedInStatement && self)
+            co_await refreshStatementInclusionFlags(idsOf(orders));
+        if (holder)
+            holder->setValue(1.0);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (dialog)
+        dialog->accept();
+    if (holder)
+        holder->deleteLater();
+    if (failure.isNull())
+        co_return;
+    qWarning().noquote() << "PDF export failed:" << failure;
+    if (window) {
+        const S s = S::current();
+        showCustomTopSnackBar(window, s.pdf_generation_error_message(), s.pdf_generation_error_title(),
+                              SnackBarType::error);
+    }
+}
+
+QCoro::Task<> StatementExportFlow::refreshStatementInclusionFlags(QList<qint64> orderIds)
+{
+    if (orderIds.isEmpty())
+        co_return;
+    if (m_state.onlyNotInStatement()) {
+        co_await m_state.filterOrders();
+        co_return;
+    }
+    for (const qint64 id : std::as_const(orderIds))
+        m_state.synchronizeOrderField(id, o::kIncludedInStatement, 1);
+}
+
+} // namespace quorvel::app
