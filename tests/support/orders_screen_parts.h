@@ -7,6 +7,7 @@
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/order_edits/order_edits.h"
 #include "app/orders/order_lifecycle.h"
+#include "app/orders/order_navigation_notifier.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/platform/reminder_channel.h"
 #include "engine/channels/binary_messenger.h"
@@ -29,7 +30,7 @@ namespace quorvel::tests {
 struct OrdersScreenParts {
     OrdersScreenParts(app::DatabaseHelper &db, ManualTimerSource &timers, engine::BinaryMessenger &messenger,
                       app::DateFormatPreferences &formats)
-        : state(db.orderQueries(), db.clients(), engine::Preferences::instance(), nullptr, timers),
+        : state(db.orderQueries(), db.clients(), engine::Preferences::instance(), &navigation, timers),
           reminders(messenger), lifecycle(db.orders(), db.files(), reminders),
           notes(db.orders(), state.viewState(), formats),
           transitions(state, db.orders(), db.orderQueries(), lifecycle, &notes, nullptr),
@@ -53,6 +54,8 @@ struct OrdersScreenParts {
         return nullptr;
     }
 
+    // Requests posted here are carried out once attachNavigation() ran.
+    app::OrderNavigationNotifier navigation;
     app::OrdersCardScreenState state;
     app::ReminderChannel reminders;
     app::OrderLifecycle lifecycle;

@@ -4,6 +4,7 @@
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/prefs/preferences.h"
 
@@ -104,7 +105,8 @@ QFuture<std::optional<ColumnSelectionResult>> openColumnSelectionDialog(QWidget 
         auto *box = new QCheckBox(columnLabel(choice->columnVisibility.at(i).first));
         box->setObjectName(QStringLiteral("column_") + QString::number(i));
         box->setChecked(choice->columnVisibility.at(i).second);
-        QObject::connect(box, &QCheckBox::toggled, box, [choice, i](bool on) { choice->columnVisibility[i].second = on; });
+        QObject::connect(box, &QCheckBox::toggled, box,
+                         [choice, i](bool on) { choice->columnVisibility[i].second = on; });
         column->addWidget(box);
     }
     column->addSpacing(12);
@@ -119,7 +121,10 @@ QFuture<std::optional<ColumnSelectionResult>> openColumnSelectionDialog(QWidget 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "#columnSelectionScroll QCheckBox, #columnSelectionScroll QLabel { color: %1; }")
+            .arg(AppColors::css(AppColors::dialogText())));
     scroll->setMinimumHeight(qMin(body->sizeHint().height(), 360));
     dialog->setContent(scroll);
 

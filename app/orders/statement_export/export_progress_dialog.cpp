@@ -30,6 +30,7 @@ ExportProgressDialog::ExportProgressDialog(RealNotifier &progress, QWidget *cont
                              .arg(AppColors::css(AppColors::tileBackground()), AppColors::css(AppColors::primary())));
     column->addWidget(m_bar, 0, Qt::AlignHCenter);
     setContent(content);
+    setContentInsets(QMargins(32, 24, 32, 24));
     connect(&progress, &ChangeNotifier::changed, this, [this, &progress] { follow(progress.value()); });
     follow(progress.value());
 }
