@@ -1,16 +1,14 @@
 #include "app/orders/order_lifecycle.h"
 
 #include "app/data/storage/file_manager.h"
-#include "app/data/stores/order_columns.h"
 #include "app/data/stores/order_store.h"
+#include "app/orders/folders/order_directory_recreation.h"
 #include "app/platform/reminder_channel.h"
 
 #include <QDebug>
 #include <QFileInfo>
 
 namespace quorvel::app {
-
-namespace c = order_columns;
 
 OrderLifecycle::OrderLifecycle(OrderStore &orders, FileManager &files, ReminderChannel &reminders)
     : m_orders(orders), m_files(files), m_reminders(reminders)
@@ -38,21 +36,10 @@ QCoro::Task<std::optional<QString>> OrderLifecycle::ensureOrderDirectoryForDelet
 {
     if (!storedPath.isEmpty() && QFileInfo(storedPath).isDir())
         co_return storedPath;
+    // The client's name comes from the database alone here.
+    const engine::Rows noClientList;
     try {
-        const std::optional<engine::Row> metadata = co_await m_orders.getOrderDirectoryMetadata(orderId);
-        if (!metadata)
-            co_return std::nullopt;
-        const QVariant client = metadata->value(c::kClientName);
-        const QVariant number = metadata->value(c::kNumber);
-        const QVariant orderer = metadata->value(c::kOrdererName);
-        const QVariant time = metadata->value(c::kOrderDate);
-        if (client.isNull() || client.toString().isEmpty() || number.isNull() || orderer.isNull() || time.isNull())
-            co_return std::nullopt;
-        const QString workFolder =
-            co_await m_files.createOrderDirectory(client.toString(), number.toString(), orderer.toString(),
-                                                  time.toString(), metadata->value(c::kDescription).toString());
-        co_await m_orders.updateOrderFolderPath(orderId, workFolder);
-        co_return workFolder;
+        co_return co_await OrderDirectoryRecreation::recreate(m_orders, m_files, orderId, noClientList);
     } catch (const std::exception &error) {
         qWarning() << "[OrderLifecycle] deleteOrder: the folder of order" << orderId
                    << "could not be made again:" << error.what();
