@@ -11,6 +11,7 @@
 #include "app/orders/card/order_status_dialogs.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/duplication/order_duplication.h"
+#include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/order_edits/order_edit_dialogs.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -237,7 +238,8 @@ QWidget *OrderCard::buildThumbnailPlaceholder()
 
 void OrderCard::openOrderDirectory()
 {
-    // Opening the order's folder (and finding it again when it moved) comes with the folder recovery.
+    if (m_services.folders)
+        runDetached(m_services.folders->openOrderDirectoryForOrder(this, m_order));
 }
 
 void OrderCard::openOrderFilesPanel()

@@ -24,6 +24,7 @@ class ChipList;
 class DateFormatPreferences;
 class OrderDuplication;
 class OrderEdits;
+class OrderFolderAvailability;
 class OrderNotes;
 class OrderStatusTransitions;
 class OrdersCardScreenState;
@@ -62,6 +63,8 @@ public:
         OrderEdits *edits = nullptr;
         // The duplicate action; none: it does nothing.
         OrderDuplication *duplication = nullptr;
+        // The order's folder: found or made again, and opened; none: the folder icon does nothing.
+        OrderFolderAvailability *folders = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,

@@ -13,6 +13,7 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/duplication/order_duplication.h"
+#include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/new_order/client_entry_delegate.h"
 #include "app/orders/order_edits/order_edits.h"
 #include "app/orders/order_lifecycle.h"
@@ -66,6 +67,19 @@ const QString kThisMonthSwitch = QStringLiteral("thisMonth");
 const QString kLastMonthSwitch = QStringLiteral("lastMonth");
 const QString kArchivedSwitch = QStringLiteral("archived");
 
+// The orders screen's way with an order's folder: a client name from its own list when the order's is missing, and
+// a new path written into both lists.
+OrderFolderAvailability::Options folderOptions(OrdersCardScreenState &state)
+{
+    OrderFolderAvailability::Options options;
+    options.variant = OrderFolderAvailability::Variant::ordersScreen;
+    options.clients = [&state] { return state.clients(); };
+    options.synchronizeOrderField = [&state](qint64 orderId, const QString &column, const QVariant &value) {
+        state.synchronizeOrderField(orderId, column, value);
+    };
+    return options;
+}
+
 } // namespace
 
 OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database, engine::TimerSource *timers,
@@ -86,6 +100,8 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
                              this)),
       m_duplication(new OrderDuplication(*m_state, database.orders(), database.settings(), database.files(),
                                          database.storageHealth(), this)),
+      m_folders(new OrderFolderAvailability(database.orders(), database.settings(), database.files(),
+                                            folderOptions(*m_state), this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -531,7 +547,7 @@ void OrdersCardScreen::updateList()
                                                     m_context.dateFormatPreferences(), rate, m_notes,
                                                     [this](qint64 id) { updateChipList(id); },
                                                     [this](qint64 id) { return updateTotalCost(id); }, m_transitions,
-                                                    m_edits, m_duplication},
+                                                    m_edits, m_duplication, m_folders},
                                 m_list->widget());
         }
         kept.insert(entry->id(), row);

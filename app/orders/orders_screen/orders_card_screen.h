@@ -30,6 +30,7 @@ class OrderCard;
 class OrdersBottomBar;
 class OrderDuplication;
 class OrderEdits;
+class OrderFolderAvailability;
 class OrderLifecycle;
 class OrderNotes;
 class OrderStatusTransitions;
@@ -112,6 +113,7 @@ private:
     OrderStatusTransitions *m_transitions;
     OrderEdits *m_edits;
     OrderDuplication *m_duplication;
+    OrderFolderAvailability *m_folders;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 

@@ -5,6 +5,7 @@
 #include "app/orders/orders_screen/orders_card_screen.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
+#include "app/platform/finder_utils.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
@@ -287,6 +288,36 @@ private slots:
         CustomTopSnackBar *notice = nullptr;
         QTRY_VERIFY((notice = m_window->findChild<CustomTopSnackBar *>()));
         QCOMPARE(notice->message(), s.delete_order_success_message());
+    }
+
+    // The folder icon opens the order's folder; one that is gone (with its order folder) gets the missing-folder
+    // dialog.
+    void folderIcon_opensTheFolderOrTellsItIsGone()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        const QString catalog = m_database.folder() + QStringLiteral("/root/Orders");
+        await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"),
+                                                    m_database.folder() + QStringLiteral("/root")));
+        const QString work = catalog + QStringLiteral("/Atelier/1_Plakat/Ewa_09.00-14-03-2026");
+        QVERIFY(QDir().mkpath(work));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
+                                   "nazwisko_osoby_zamawiajacej, sciezka_katalogu) VALUES "
+                                   "(1, 1, 1, '2026-03-14T09:00:00.000', 'Ewa', '%1'), "
+                                   "(2, 1, 2, '2026-03-13T09:00:00.000', 'Ewa', '%2')")
+                        .arg(work, catalog + QStringLiteral("/Atelier/2_Gone/Ewa_09.00-13-03-2026")));
+        QStringList opened;
+        FinderUtils::setFolderOpenerForTests([&opened](const QString &folder) {
+            opened << folder;
+            return true;
+        });
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 2);
+        QTest::mouseClick(screen.rows().at(0)->findChild<QLabel *>(QStringLiteral("orderFolder")), Qt::LeftButton);
+        QTRY_COMPARE(opened, QStringList{catalog + QStringLiteral("/Atelier/1_Plakat")});
+        QTest::mouseClick(screen.rows().at(1)->findChild<QLabel *>(QStringLiteral("orderFolder")), Qt::LeftButton);
+        QTRY_VERIFY(m_window->findChild<QuorvelDialog *>());
+        QCOMPARE(opened.size(), 1);
+        FinderUtils::setFolderOpenerForTests({});
     }
 
     void shots_data()
