@@ -1,5 +1,6 @@
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
+#include "app/orders/bottom_bar/orders_bottom_bar.h"
 #include "app/orders/card/order_card.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/orders/orders_screen/orders_card_screen.h"
@@ -318,6 +319,24 @@ private slots:
         QTRY_VERIFY(m_window->findChild<QuorvelDialog *>());
         QCOMPARE(opened.size(), 1);
         FinderUtils::setFolderOpenerForTests({});
+    }
+
+    // The bottom bar sums up the displayed orders; a range within one day shows that day alone.
+    void bottomBar_sumsUpTheList()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, total_cost) "
+                                   "VALUES (1, 1, 1, '2026-03-18T09:00:00.000', 100.5), "
+                                   "(2, 1, 2, '2026-03-18T10:00:00.000', 20)"));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 2);
+        auto *bar = screen.findChild<OrdersBottomBar *>();
+        QVERIFY(bar);
+        QTRY_COMPARE(bar->totalText(), QStringLiteral("121"));
+        QCOMPARE(bar->countText(), QStringLiteral("2"));
+        QCOMPARE(bar->rangeText(), QStringLiteral("18.03.26"));
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->isExpanded());
     }
 
     void shots_data()
