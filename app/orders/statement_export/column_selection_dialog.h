@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/stats/statement/statement_columns.h"
+#include "app/statements/pdf/statement_columns.h"
 
 #include <qcoro/qcorotask.h>
 

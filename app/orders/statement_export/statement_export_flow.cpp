@@ -4,7 +4,7 @@
 #include "app/l10n/s.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/statement_export/export_progress_dialog.h"
-#include "app/stats/statement/statement_export.h"
+#include "app/statements/pdf/statement_export.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/state/real_notifier.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/orders/statement_export/column_selection_dialog.h"
-#include "app/stats/statement/statement_columns.h"
+#include "app/statements/pdf/statement_columns.h"
 #include "engine/db/row.h"
 
 #include <QList>

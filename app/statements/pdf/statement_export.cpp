@@ -1,4 +1,4 @@
-#include "app/stats/statement/statement_export.h"
+#include "app/statements/pdf/statement_export.h"
 
 namespace quorvel::app {
 
