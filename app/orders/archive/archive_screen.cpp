@@ -3,6 +3,7 @@
 #include "app/l10n/s.h"
 #include "app/orders/archive/archive_screen_state.h"
 #include "app/ui/widgets/linear_progress_bar.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,15 +12,6 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kSpacing = 12;
-
-QLabel *paragraph(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 } // namespace
 
 ArchiveScreen::ArchiveScreen(DatabaseHelper &database, FlagNotifier *busy, RealNotifier *progress, QWidget *parent)
@@ -31,8 +23,8 @@ ArchiveScreen::ArchiveScreen(DatabaseHelper &database, FlagNotifier *busy, RealN
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
-    column->addWidget(paragraph(s.opisArchiwizacji(), QStringLiteral("archiveDescription"), this));
-    column->addWidget(paragraph(s.oznaczJakoZarchiwizowane(), QStringLiteral("archiveHint"), this));
+    column->addWidget(paragraphLabel(s.opisArchiwizacji(), QStringLiteral("archiveDescription"), this));
+    column->addWidget(paragraphLabel(s.oznaczJakoZarchiwizowane(), QStringLiteral("archiveHint"), this));
     m_progressBar->setObjectName(QStringLiteral("archiveProgress"));
     column->addWidget(m_progressBar);
     connect(m_state, &ArchiveScreenState::changed, this, &ArchiveScreen::rebuild);

@@ -6,6 +6,7 @@
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -15,13 +16,6 @@
 namespace quorvel::app::order_status_dialogs {
 
 namespace {
-QLabel *questionLabel(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 QCoro::Task<bool> deleteAndReport(QPointer<QWidget> window, QPointer<OrderStatusTransitions> transitions,
                                   qint64 orderId)
 {
@@ -56,8 +50,8 @@ void confirmOrderDeletion(QWidget *context, OrderStatusTransitions &transitions,
     QPointer<QWidget> window(context->window());
     QPointer<OrderStatusTransitions> alive(&transitions);
     openActionDialog(context, QStringLiteral("deleteOrderDialog"), s.delete_order_title(),
-                     questionLabel(s.delete_order_message()), s.cancel(), s.delete_(),
-                     [window, alive, orderId] { return deleteAndReport(window, alive, orderId); });
+                     paragraphLabel(s.delete_order_message(), QStringLiteral("deleteOrderQuestion")), s.cancel(),
+                     s.delete_(), [window, alive, orderId] { return deleteAndReport(window, alive, orderId); });
 }
 
 } // namespace quorvel::app::order_status_dialogs

@@ -4,6 +4,7 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -17,14 +18,6 @@ constexpr int kRingSize = 14;
 constexpr int kSpacing = 14;
 constexpr int kRingGap = 10;
 
-QLabel *wrappingLabel(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 } // namespace
 
 MissingDirectoryDialogContent::MissingDirectoryDialogContent(const QString &message, Search search, QWidget *parent)
@@ -35,7 +28,7 @@ MissingDirectoryDialogContent::MissingDirectoryDialogContent(const QString &mess
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
-    m_message = wrappingLabel(message, QStringLiteral("missingDirectoryMessage"), this);
+    m_message = paragraphLabel(message, QStringLiteral("missingDirectoryMessage"), this);
     column->addWidget(m_message);
 
     m_searching = new QWidget(this);
@@ -47,11 +40,11 @@ MissingDirectoryDialogContent::MissingDirectoryDialogContent(const QString &mess
     ring->setFixedSize(ring->sizeHint());
     row->addWidget(ring, 0, Qt::AlignVCenter);
     row->addWidget(
-        wrappingLabel(s.missing_directory_searching(), QStringLiteral("missingDirectorySearchingText"), m_searching),
+        paragraphLabel(s.missing_directory_searching(), QStringLiteral("missingDirectorySearchingText"), m_searching),
         1);
     column->addWidget(m_searching);
 
-    m_result = wrappingLabel(QString(), QStringLiteral("missingDirectoryResult"), this);
+    m_result = paragraphLabel(QString(), QStringLiteral("missingDirectoryResult"), this);
     m_result->hide();
     column->addWidget(m_result);
 

@@ -2,10 +2,9 @@
 
 #include "app/l10n/s.h"
 #include "app/ui/state/real_notifier.h"
-#include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/linear_progress_bar.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -21,13 +20,9 @@ ExportProgressDialog::ExportProgressDialog(RealNotifier &progress, QWidget *cont
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(new QLabel(S::current().pdf_generation_in_progress()), 0, Qt::AlignHCenter);
-    m_bar = new QProgressBar;
+    m_bar = new LinearProgressBar;
     m_bar->setObjectName(QStringLiteral("exportProgress"));
-    m_bar->setFixedSize(kBarWidth, 4);
-    m_bar->setTextVisible(false);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }"
-                                        "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-                             .arg(AppColors::css(AppColors::tileBackground()), AppColors::css(AppColors::primary())));
+    m_bar->setFixedWidth(kBarWidth);
     column->addWidget(m_bar, 0, Qt::AlignHCenter);
     setContent(content);
     setContentInsets(QMargins(32, 24, 32, 24));
@@ -37,22 +32,18 @@ ExportProgressDialog::ExportProgressDialog(RealNotifier &progress, QWidget *cont
 
 void ExportProgressDialog::follow(double value)
 {
-    if (!(value > 0)) {
-        m_bar->setRange(0, 0);
-        return;
-    }
-    m_bar->setRange(0, 1000);
-    m_bar->setValue(int(std::lround(std::min(value, 1.0) * 1000)));
+    m_bar->setIndeterminate(!(value > 0));
+    m_bar->setValue(value);
 }
 
 bool ExportProgressDialog::isIndeterminate() const
 {
-    return m_bar->maximum() == 0;
+    return m_bar->isIndeterminate();
 }
 
 int ExportProgressDialog::shownPermille() const
 {
-    return isIndeterminate() ? 0 : m_bar->value();
+    return isIndeterminate() ? 0 : int(std::lround(m_bar->value() * 1000));
 }
 
 } // namespace quorvel::app

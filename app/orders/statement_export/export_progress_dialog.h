@@ -2,10 +2,9 @@
 
 #include "app/ui/dialog/quorvel_dialog.h"
 
-class QProgressBar;
-
 namespace quorvel::app {
 
+class LinearProgressBar;
 class RealNotifier;
 
 // "Generating PDF" over the screen while a statement is written: a bar 220 px wide in the primary colour that runs
@@ -24,7 +23,7 @@ public:
 private:
     void follow(double value);
 
-    QProgressBar *m_bar;
+    LinearProgressBar *m_bar;
 };
 
 } // namespace quorvel::app

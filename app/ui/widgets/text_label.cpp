@@ -14,4 +14,13 @@ QLabel *textLabel(const QString &text, QWidget *parent, const QFont &font, const
     return label;
 }
 
+QLabel *paragraphLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace quorvel::app
