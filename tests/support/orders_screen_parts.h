@@ -91,6 +91,7 @@ public:
     SqliteFile file() const { return m_database.file(); }
     app::DatabaseHelper &db() { return app::DatabaseHelper::instance(); }
     QString folder() const { return m_database.folder(); }
+    app::DateFormatPreferences &formats() { return *m_formats; }
     // Columns of order 5 as stored, joined by "|".
     QString stored(const QString &columns) const
     {

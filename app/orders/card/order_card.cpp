@@ -11,6 +11,7 @@
 #include "app/orders/card/order_status_dialogs.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/duplication/order_duplication.h"
+#include "app/orders/folders/correction_folders.h"
 #include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/order_edits/order_edit_dialogs.h"
 #include "app/orders/orders_screen/order_view_state.h"
@@ -278,9 +279,10 @@ void OrderCard::confirmDelete()
 
 QCoro::Task<QString> OrderCard::ensureCorrectionFolderReady()
 {
-    // Revision folders inside the order's folder come with the folder drops; until then there is none to give, and
-    // the dialog says so.
-    co_return QString();
+    if (!m_services.corrections)
+        co_return QString();
+    const std::optional<QString> folder = co_await m_services.corrections->ensureCorrectionFolderReady(m_order, this);
+    co_return folder.value_or(QString());
 }
 
 void OrderCard::editField(const QString &field)

@@ -21,6 +21,7 @@ class SwipeActions;
 namespace quorvel::app {
 
 class ChipList;
+class CorrectionFolders;
 class DateFormatPreferences;
 class OrderDuplication;
 class OrderEdits;
@@ -65,6 +66,8 @@ public:
         OrderDuplication *duplication = nullptr;
         // The order's folder: found or made again, and opened; none: the folder icon does nothing.
         OrderFolderAvailability *folders = nullptr;
+        // The folder of a revision being added; none: revisions cannot be added.
+        CorrectionFolders *corrections = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,
@@ -120,7 +123,7 @@ private:
     void toggleSentForApproval();
     void showDuplicateDialog();
     void confirmDelete();
-    // The folder an added revision keeps its files in, made when missing; comes with the revision folders.
+    // The folder an added revision keeps its files in; empty after a notice said why there is none.
     QCoro::Task<QString> ensureCorrectionFolderReady();
     void addRevision();
     void addWorkSession();

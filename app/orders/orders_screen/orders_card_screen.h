@@ -24,6 +24,7 @@ namespace quorvel::app {
 
 class AppContext;
 class BulkStatusChange;
+class CorrectionFolders;
 class DatabaseHelper;
 class ListFade;
 class OrderCard;
@@ -114,6 +115,7 @@ private:
     OrderEdits *m_edits;
     OrderDuplication *m_duplication;
     OrderFolderAvailability *m_folders;
+    CorrectionFolders *m_corrections;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 

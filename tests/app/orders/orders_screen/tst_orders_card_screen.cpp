@@ -321,6 +321,38 @@ private slots:
         FinderUtils::setFolderOpenerForTests({});
     }
 
+    // A revision added from the card gets its folder beside the work folder, with its information file.
+    void addRevision_makesItsFolder()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"),
+                                                    m_database.folder() + QStringLiteral("/root")));
+        const QString orderFolder = m_database.folder() + QStringLiteral("/root/Orders/Atelier/1_Plakat");
+        QVERIFY(QDir().mkpath(orderFolder + QStringLiteral("/Ewa_09.00-14-03-2026")));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
+                                   "nazwisko_osoby_zamawiajacej, sciezka_katalogu) VALUES "
+                                   "(1, 1, 1, '2026-03-14T09:00:00.000', 'Ewa', '%1')")
+                        .arg(orderFolder + QStringLiteral("/Ewa_09.00-14-03-2026")));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 1);
+        OrderCard *card = screen.rows().first();
+        screen.state().viewState().expandedFlag(1).setValue(true);
+        // The body is drawn again as the order's sessions arrive: tap the add button once it stays in place.
+        QuorvelDialog *dialog = nullptr;
+        const auto tapAdd = [&] {
+            auto *add = card->findChild<QLabel *>(QStringLiteral("addRevision"));
+            if (add && card->childAt(add->mapTo(card, QPoint(5, 5))) == add)
+                QTest::mouseClick(add, Qt::LeftButton);
+            return (dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("addCorrectionDialog"))) != nullptr;
+        };
+        QTRY_VERIFY(tapAdd());
+        clickAction(dialog, S::current().dodaj());
+        const QString folder = orderFolder + QStringLiteral("/_Revisions_18.03.2026_12-00");
+        QTRY_VERIFY(QFileInfo(folder).isDir());
+        QTRY_COMPARE(file().scalar(QStringLiteral("SELECT COUNT(*) FROM sesje_poprawkowe")), QStringLiteral("1"));
+        QTRY_VERIFY(!QDir(folder).isEmpty());
+    }
+
     // The bottom bar sums up the displayed orders; a range within one day shows that day alone.
     void bottomBar_sumsUpTheList()
     {
