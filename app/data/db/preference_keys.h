@@ -50,6 +50,9 @@ inline const QString kLastSelectedOrderer = QStringLiteral("last_selected_ordere
 // Bool under this prefix followed by a client id: the client has a signed contract; absent means not.
 inline const QString kContractPrefix = QStringLiteral("umowa_");
 
+// Bool: anonymous mode of the dashboards (their figures blurred); absent means off.
+inline const QString kAnonymousMode = QStringLiteral("anonymous_mode");
+
 // Integer: the client whose orders the orders screen shows; absent when none was chosen. The statistics panel reads
 // it too.
 inline const QString kSelectedClientId = QStringLiteral("selectedClientId");

@@ -1,10 +1,282 @@
 #include "app/orders/command_center/command_center.h"
 
+#include "app/core/detached_task.h"
+#include "app/data/db/database_helper.h"
+#include "app/l10n/s.h"
+#include "app/orders/command_center/anonymous_blur_layer.h"
+#include "app/orders/command_center/command_center_order_card.h"
+#include "app/orders/command_center/command_center_state.h"
+#include "app/orders/order_lifecycle.h"
+#include "app/platform/reminder_channel.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/drop_zone_manager.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/list_fade.h"
+#include "app/ui/widgets/staggered_entry.h"
+#include "app/ui/widgets/text_label.h"
+#include "engine/prefs/preferences.h"
+#include "engine/widgets/swipe_actions.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace quorvel::app {
 
-CommandCenter::CommandCenter(QString key, QWidget *parent) : QWidget(parent), m_key(std::move(key))
+namespace {
+constexpr int kEyeSize = 16;
+constexpr int kBlurFadeMs = 200;
+
+// A pane of the command center: the translucent dark fill with a thin grey border and rounded corners.
+class CommandPane : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppColors::commandPaneBorder(), 0.5));
+        painter.setBrush(AppColors::commandPaneFill());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+QLabel *headerText(const QString &text, QWidget *parent)
+{
+    QLabel *label = textLabel(text, parent, AppFonts::dmSans(12), AppColors::mutedTextOnDark());
+    label->setObjectName(QStringLiteral("paneHeader"));
+    return label;
+}
+
+CommandCenterState::Stores storesOf(AppContext &context, DatabaseHelper &database, OrderLifecycle &lifecycle)
+{
+    return {database.deadlineQueries(),      database.orderQueries(),         database.orders(),        lifecycle,
+            context.dateFormatPreferences(), engine::Preferences::instance(), context.orderNavigation()};
+}
+} // namespace
+
+CommandCenter::CommandCenter(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_key(std::move(key)), m_context(context), m_database(database),
+      m_reminders(std::make_unique<ReminderChannel>()),
+      m_lifecycle(std::make_unique<OrderLifecycle>(database.orders(), database.files(), *m_reminders)),
+      m_state(new CommandCenterState(storesOf(context, database, *m_lifecycle), this))
 {
     setObjectName(QStringLiteral("CommandCenterWrapper"));
+    buildUi();
+    m_context.dropZones().setActive(DropZoneManager::kCommandCenter);
+    connect(m_state, &CommandCenterState::openOrdersChanged, this, &CommandCenter::rebuildCards);
+    connect(m_state, &CommandCenterState::anonymousChanged, this, [this] { refreshAnonymous(true); });
+    connect(&m_context.bottomSheet(), &BottomSheetNotifier::changed, this, &CommandCenter::reactivateDropZone);
+    runDetached(m_state->loadOpenOrders());
+    runDetached(m_state->loadAnonymousMode());
+}
+
+CommandCenter::~CommandCenter()
+{
+    m_context.dropZones().deactivate(DropZoneManager::kCommandCenter);
+    m_context.dropZones().setActive(DropZoneManager::kOrdersCard);
+}
+
+void CommandCenter::reactivateDropZone()
+{
+    if (!m_context.bottomSheet().isOpen())
+        m_context.dropZones().setActive(DropZoneManager::kCommandCenter);
+}
+
+void CommandCenter::buildUi()
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(kInset, kInset, kInset, kInset + kBottomSpace);
+    m_layout->setSpacing(kPaneGap);
+    m_ordersPane = buildOrdersPane();
+    m_notesPane = buildNotesPane();
+    m_layout->addWidget(m_ordersPane, 77);
+    m_layout->addWidget(m_notesPane, 23);
+
+    m_blur = new AnonymousBlurLayer(false, this);
+    m_blur->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *blurOpacity = new QGraphicsOpacityEffect(m_blur);
+    blurOpacity->setOpacity(0);
+    m_blur->setGraphicsEffect(blurOpacity);
+    m_blur->hide();
+
+    m_eye = new QToolButton(this);
+    m_eye->setObjectName(QStringLiteral("anonymousToggle"));
+    m_eye->setAutoRaise(true);
+    m_eye->setCursor(Qt::PointingHandCursor);
+    m_eye->setIconSize(QSize(kEyeSize, kEyeSize));
+    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(m_eye, &QToolButton::clicked, m_state, &CommandCenterState::toggleAnonymousMode);
+    refreshAnonymous(false);
+}
+
+QWidget *CommandCenter::buildOrdersPane()
+{
+    auto *pane = new CommandPane(this);
+    pane->setObjectName(QStringLiteral("openOrdersPane"));
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    column->addWidget(headerText(S::current().command_centeropen_orders(), pane));
+    m_list = new QScrollArea(pane);
+    m_list->setObjectName(QStringLiteral("openOrdersList"));
+    m_list->setWidgetResizable(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *content = new QWidget;
+    m_cardsLayout = new QVBoxLayout(content);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(8);
+    m_cardsLayout->addStretch(1);
+    m_list->setWidget(content);
+    column->addWidget(m_list, 1);
+    m_topFade = new ListFade(true, m_list, AppColors::screenBackground());
+    m_bottomFade = new ListFade(false, m_list, AppColors::screenBackground());
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CommandCenter::handleScroll);
+    return pane;
+}
+
+QWidget *CommandCenter::buildNotesPane()
+{
+    auto *pane = new CommandPane(this);
+    pane->setObjectName(QStringLiteral("notesPane"));
+    return pane;
+}
+
+QList<QWidget *> CommandCenter::cards() const
+{
+    QList<QWidget *> shown;
+    for (int i = 0; i < m_cardsLayout->count(); ++i)
+        if (QWidget *row = m_cardsLayout->itemAt(i)->widget())
+            shown << row;
+    return shown;
+}
+
+void CommandCenter::rebuildCards()
+{
+    while (m_cardsLayout->count() > 1) {
+        QLayoutItem *item = m_cardsLayout->takeAt(0);
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    const engine::Rows &rows = m_state->openOrders();
+    CommandCenterOrderCard::Actions actions;
+    actions.open = [this](const engine::Row &row) { openOrder(row); };
+    actions.openFiles = [this](const engine::Row &row) { openOrderFilesPanel(row); };
+    actions.toggleAcceptance = [this](const engine::Row &row) { toggleAcceptance(row); };
+    for (int i = 0; i < rows.size(); ++i) {
+        const engine::Row &row = rows.at(i);
+        bool integerId = false;
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong(&integerId);
+        if (integerId)
+            m_state->dropHoverFlag(id);
+        auto *card = new CommandCenterOrderCard(row, m_context.dateFormatPreferences(), actions);
+        engine::SwipeActions *swipe = card->wrapInSwipeActions();
+        m_cardsLayout->insertWidget(m_cardsLayout->count() - 1, swipe);
+        StaggeredEntry::play(swipe, i);
+    }
+}
+
+void CommandCenter::handleScroll()
+{
+    const QScrollBar *bar = m_list->verticalScrollBar();
+    const bool canScroll = bar->maximum() > bar->minimum();
+    const bool top = canScroll && bar->value() > bar->minimum() + 0.5;
+    const bool bottom = canScroll && bar->value() < bar->maximum() - 0.5;
+    if (top != m_showTopFade)
+        m_topFade->fadeTo(m_showTopFade = top);
+    if (bottom != m_showBottomFade)
+        m_bottomFade->fadeTo(m_showBottomFade = bottom);
+}
+
+void CommandCenter::refreshAnonymous(bool animate)
+{
+    const bool anonymous = m_state->isAnonymous();
+    m_eye->setIcon(QIcon(AppIcons::pixmap(anonymous ? AppIcon::VisibilityOff : AppIcon::Visibility,
+                                          AppColors::mutedTextOnDark(), kEyeSize, devicePixelRatioF())));
+    auto *opacity = static_cast<QGraphicsOpacityEffect *>(m_blur->graphicsEffect());
+    if (anonymous)
+        m_blur->show();
+    auto *fade = new QPropertyAnimation(opacity, "opacity", m_blur);
+    fade->setDuration(animate ? kBlurFadeMs : 0);
+    fade->setEndValue(anonymous ? 1.0 : 0.0);
+    if (!anonymous)
+        connect(fade, &QPropertyAnimation::finished, m_blur, [this] {
+            if (!m_state->isAnonymous())
+                m_blur->hide();
+        });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_eye->raise();
+}
+
+void CommandCenter::openOrder(const engine::Row &row)
+{
+    const S s = S::current();
+    switch (m_state->openOrder(row)) {
+    case CommandCenterState::OpenResult::opened:
+        m_context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOrders);
+        return;
+    case CommandCenterState::OpenResult::missingData:
+        showCustomTopSnackBar(this, s.command_center_missing_data_message(), s.command_center_missing_data_title(),
+                              SnackBarType::error);
+        return;
+    case CommandCenterState::OpenResult::invalidData:
+        showCustomTopSnackBar(this, s.command_center_invalid_data_message(), s.command_center_invalid_data_title(),
+                              SnackBarType::error);
+        return;
+    }
+}
+
+namespace {
+QCoro::Task<> toggleAndReport(QPointer<CommandCenter> view, CommandCenterState *state, engine::Row row)
+{
+    const bool done = co_await state->handleAcceptanceToggle(row);
+    if (!done && view && row.contains(QStringLiteral("id"))) {
+        const S s = S::current();
+        showCustomTopSnackBar(view, s.command_center_update_error(), s.snackbarerrortitle(), SnackBarType::error);
+    }
+}
+} // namespace
+
+void CommandCenter::toggleAcceptance(const engine::Row &row)
+{
+    runDetached(toggleAndReport(this, m_state, row));
+}
+
+void CommandCenter::openOrderFilesPanel(const engine::Row &row)
+{
+    // The panel of the order's files comes with the files panel.
+    Q_UNUSED(row);
+}
+
+void CommandCenter::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void CommandCenter::placeOverlays()
+{
+    m_blur->setGeometry(rect());
+    m_eye->setGeometry(width() - kEyeSize - 10, 6, kEyeSize + 4, kEyeSize + 4);
+    const QRect viewport = m_list->viewport()->geometry();
+    m_topFade->setGeometry(viewport.left(), viewport.top(), viewport.width(), kFadeHeight);
+    m_bottomFade->setGeometry(viewport.left(), viewport.bottom() + 1 - kFadeHeight, viewport.width(), kFadeHeight);
+    m_blur->raise();
+    m_eye->raise();
 }
 
 } // namespace quorvel::app

@@ -1,19 +1,84 @@
 #pragma once
 
+#include "engine/db/row.h"
+
 #include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
 
 namespace quorvel::app {
 
-// The command-center dashboard, one of the main screen's two views: the open orders and notes. A
-// new instance is a fresh start that loads them again; the view is empty until its panels are part of it.
+class AnonymousBlurLayer;
+class AppContext;
+class CommandCenterState;
+class DatabaseHelper;
+class ListFade;
+class OrderLifecycle;
+class ReminderChannel;
+
+// The command-center dashboard, one of the main screen's two views: the open orders of visible clients as cards
+// above the quick notes, and the eye button of anonymous mode, which blurs the whole view while letting input
+// through. A new instance is a fresh start that loads everything again.
 class CommandCenter : public QWidget {
     Q_OBJECT
 public:
-    explicit CommandCenter(QString key, QWidget *parent = nullptr);
+    static constexpr int kInset = 5;
+    static constexpr int kPaneGap = 8;
+    static constexpr int kBottomSpace = 45;
+    static constexpr int kFadeHeight = 32;
+
+    CommandCenter(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent = nullptr);
+    ~CommandCenter() override;
+
     const QString &key() const { return m_key; }
+    CommandCenterState &state() { return *m_state; }
+
+    // What the view shows, for tests.
+    QList<QWidget *> cards() const;
+    bool showsTopFade() const { return m_showTopFade; }
+    bool showsBottomFade() const { return m_showBottomFade; }
+    QScrollArea *list() const { return m_list; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildUi();
+    QWidget *buildOrdersPane();
+    // The to-do pane below the orders.
+    QWidget *buildNotesPane();
+    void rebuildCards();
+    void placeOverlays();
+    void handleScroll();
+    void refreshAnonymous(bool animate);
+    void reactivateDropZone();
+    void openOrder(const engine::Row &row);
+    void toggleAcceptance(const engine::Row &row);
+    // The panel of the order's files; it comes with the files panel.
+    void openOrderFilesPanel(const engine::Row &row);
+
     QString m_key;
+    AppContext &m_context;
+    DatabaseHelper &m_database;
+    std::unique_ptr<ReminderChannel> m_reminders;
+    std::unique_ptr<OrderLifecycle> m_lifecycle;
+    CommandCenterState *m_state;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_ordersPane = nullptr;
+    QWidget *m_notesPane = nullptr;
+    QScrollArea *m_list = nullptr;
+    QVBoxLayout *m_cardsLayout = nullptr;
+    ListFade *m_topFade = nullptr;
+    ListFade *m_bottomFade = nullptr;
+    bool m_showTopFade = false;
+    bool m_showBottomFade = false;
+    AnonymousBlurLayer *m_blur = nullptr;
+    QToolButton *m_eye = nullptr;
 };
 
 } // namespace quorvel::app

@@ -5,8 +5,9 @@
 namespace quorvel::app {
 namespace {
 const PageRegistration kCommandCenter(PageRegistry::Dashboard::commandCenter,
-                                      [](const PageServices &, const QString &key, QWidget *parent) -> QWidget * {
-                                          return new CommandCenter(key, parent);
+                                      [](const PageServices &services, const QString &key,
+                                         QWidget *parent) -> QWidget * {
+                                          return new CommandCenter(key, services.context, services.database, parent);
                                       });
 } // namespace
 } // namespace quorvel::app

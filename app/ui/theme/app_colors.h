@@ -126,6 +126,9 @@ public:
     // The order card: its ground and outline (dark red when the order is archived), its folder icon, the check of an
     // order sent for approval, the lock of a closed order and the settled badge.
     static QColor orderCard() { return QColor::fromRgba(0xFF35363C); }
+    // The command center's panes and cards: a translucent dark fill with a thin grey border.
+    static QColor commandPaneFill() { return QColor::fromRgba(0x99202226); }
+    static QColor commandPaneBorder() { return QColor::fromRgba(0x66808487); }
     static QColor orderCardArchived() { return QColor::fromRgba(0xFF3C1E1E); }
     static QColor orderCardOutline() { return QColor::fromRgba(0x855C6068); }
     static QColor orderCardArchivedOutline() { return QColor::fromRgba(0x99FF0000); }

@@ -117,6 +117,10 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("chevron_left");
     case AppIcon::ChevronRight:
         return QStringLiteral("chevron_right");
+    case AppIcon::Visibility:
+        return QStringLiteral("visibility");
+    case AppIcon::VisibilityOff:
+        return QStringLiteral("visibility_off");
     }
     return QString();
 }

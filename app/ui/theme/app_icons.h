@@ -61,6 +61,8 @@ enum class AppIcon {
     Pause,
     ChevronLeft,
     ChevronRight,
+    Visibility,
+    VisibilityOff,
 };
 
 class AppIcons {

@@ -9,7 +9,8 @@
 
 namespace quorvel::app {
 
-ListFade::ListFade(bool top, QWidget *parent) : QWidget(parent), m_top(top)
+ListFade::ListFade(bool top, QWidget *parent, std::optional<QColor> ground)
+    : QWidget(parent), m_top(top), m_ground(std::move(ground))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(top ? QStringLiteral("topFade") : QStringLiteral("bottomFade"));
@@ -34,11 +35,12 @@ void ListFade::fadeTo(bool shown)
 void ListFade::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor clear = AppColors::sheetBackground();
+    const QColor ground = m_ground.value_or(AppColors::sheetBackground());
+    QColor clear = ground;
     clear.setAlpha(0);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, m_top ? AppColors::sheetBackground() : clear);
-    gradient.setColorAt(1, m_top ? clear : AppColors::sheetBackground());
+    gradient.setColorAt(0, m_top ? ground : clear);
+    gradient.setColorAt(1, m_top ? clear : ground);
     painter.fillRect(rect(), gradient);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 class QGraphicsOpacityEffect;
 
@@ -13,7 +16,8 @@ class ListFade : public QWidget {
 public:
     static constexpr int kFadeMs = 200;
 
-    ListFade(bool top, QWidget *parent);
+    // `ground` is the colour the list lies on; the sheets' white unless given.
+    ListFade(bool top, QWidget *parent, std::optional<QColor> ground = std::nullopt);
 
     void fadeTo(bool shown);
     bool isTop() const { return m_top; }
@@ -23,6 +27,7 @@ protected:
 
 private:
     bool m_top;
+    std::optional<QColor> m_ground;
     QGraphicsOpacityEffect *m_opacity;
 };
 

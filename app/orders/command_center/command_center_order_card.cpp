@@ -1,0 +1,189 @@
+#include "app/orders/command_center/command_center_order_card.h"
+
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/stores/client_columns.h"
+#include "app/data/stores/order_columns.h"
+#include "app/l10n/s.h"
+#include "app/orders/card/acceptance_status_widget.h"
+#include "app/orders/command_center/command_center_state.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/text_label.h"
+#include "engine/widgets/swipe_actions.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorvel::app {
+
+namespace o = order_columns;
+
+namespace {
+constexpr QRgb kAcceptedAction = 0xFF1E598A;
+constexpr QRgb kSendAction = 0xFF677A8A;
+constexpr int kPadlockSize = 13;
+
+bool isSet(const engine::Row &row, const QString &column)
+{
+    const QVariant value = row.value(column);
+    return value.isValid() && !value.isNull() && value.toInt() == 1;
+}
+
+bool present(const engine::Row &row, const QString &column)
+{
+    const QVariant value = row.value(column);
+    return value.isValid() && !value.isNull();
+}
+} // namespace
+
+CommandCenterOrderCard::CommandCenterOrderCard(engine::Row row, const DateFormatPreferences &dates, Actions actions,
+                                               QWidget *parent)
+    : QWidget(parent), m_row(std::move(row)), m_dates(dates), m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("command-order-") + m_row.value(o::kId).toString());
+    setCursor(Qt::PointingHandCursor);
+    build();
+}
+
+QString CommandCenterOrderCard::clientText() const
+{
+    return m_client->text();
+}
+
+QString CommandCenterOrderCard::deadlineText() const
+{
+    return m_deadline ? m_deadline->text() : QString();
+}
+
+QString CommandCenterOrderCard::numberText() const
+{
+    return m_number->text();
+}
+
+bool CommandCenterOrderCard::showsBadge() const
+{
+    return findChild<AcceptanceStatusWidget *>() != nullptr;
+}
+
+QColor CommandCenterOrderCard::barColor() const
+{
+    return CommandCenterState::determineBarColor(m_row, AppColors::primary());
+}
+
+void CommandCenterOrderCard::build()
+{
+    const S s = S::current();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kBarWidth + 12, 8, 10, 8);
+    column->setSpacing(3);
+
+    const QVariant client = m_row.value(QStringLiteral("klient_nazwa"));
+    m_client = textLabel(client.isNull() ? s.command_center_unknown_client() : client.toString(), this,
+                         AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Bold), AppColors::textOnDark());
+    m_client->setObjectName(QStringLiteral("commandClient"));
+
+    if (present(m_row, o::kDeadline)) {
+        const QString stored = m_row.value(o::kDeadline).toString();
+        const QDateTime when = QDateTime::fromString(stored, Qt::ISODateWithMs);
+        const QString shown = when.isValid() ? m_dates.format(when, DatePatternStyle::dateTime) : stored;
+        m_deadline = textLabel(s.command_centerorderdeadline(shown.isEmpty() ? stored : shown), this,
+                               AppFonts::dmSans(11), AppColors::textOnDark());
+        m_deadline->setObjectName(QStringLiteral("commandDeadline"));
+    }
+
+    const bool sent = isSet(m_row, o::kToAccept);
+    QWidget *mark = nullptr;
+    if (sent) {
+        const QVariant date = m_row.value(o::kToAcceptDate);
+        mark = new AcceptanceStatusWidget(date.isNull() ? std::nullopt : std::optional<QString>(date.toString()),
+                                          m_row.value(o::kToAccept).toInt(), true, this, &m_dates);
+    } else {
+        auto *padlock = new QLabel(this);
+        padlock->setPixmap(
+            AppIcons::pixmap(AppIcon::LockOpen, AppColors::primary(), kPadlockSize, devicePixelRatioF()));
+        padlock->setFixedSize(kPadlockSize, kPadlockSize);
+        mark = padlock;
+    }
+    mark->setObjectName(QStringLiteral("commandStatus"));
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(m_client, 1);
+    if (m_deadline && sent) {
+        // Two rows: the client with the badge, the deadline below at the right.
+        top->addWidget(mark, 0, Qt::AlignVCenter);
+        column->addLayout(top);
+        column->addWidget(m_deadline, 0, Qt::AlignRight);
+    } else {
+        if (m_deadline)
+            top->addWidget(m_deadline, 0, Qt::AlignVCenter);
+        top->addWidget(mark, 0, Qt::AlignVCenter);
+        column->addLayout(top);
+    }
+
+    const QString description =
+        present(m_row, o::kDescription) ? m_row.value(o::kDescription).toString() : s.command_center_no_description();
+    const QString numberLine = present(m_row, o::kNumber)
+                                   ? s.command_centerordernumber(m_row.value(o::kNumber).toString(), description)
+                                   : s.command_centerorderno_description();
+    m_number = textLabel(numberLine, this, AppFonts::dmSans(11), AppColors::mutedTextOnDark());
+    m_number->setObjectName(QStringLiteral("commandNumber"));
+    m_number->setWordWrap(true);
+    column->addWidget(m_number);
+}
+
+engine::SwipeActions *CommandCenterOrderCard::wrapInSwipeActions()
+{
+    if (m_swipe)
+        return m_swipe;
+    m_swipe = new engine::SwipeActions(this);
+    m_swipe->setObjectName(QStringLiteral("commandSwipe"));
+    const S s = S::current();
+    const auto iconOf = [this](AppIcon shape) {
+        return QIcon(AppIcons::pixmap(shape, AppColors::textOnPrimary(), 22, devicePixelRatioF()));
+    };
+    const engine::Row row = m_row;
+    m_swipe->setStartActions(
+        {{QStringLiteral("filesAction"), iconOf(AppIcon::FolderOpen), AppColors::primary(), QString(),
+          [this, row] {
+              if (m_actions.openFiles)
+                  m_actions.openFiles(row);
+          }}},
+        kActionShare);
+    const bool sent = isSet(m_row, o::kToAccept);
+    m_swipe->setEndActions(
+        {{QStringLiteral("acceptanceAction"), iconOf(sent ? AppIcon::CheckCircle : AppIcon::CheckCircleOutline),
+          QColor::fromRgba(sent ? kAcceptedAction : kSendAction), sent ? s.status_accepted() : s.status_accept(),
+          [this, row] {
+              if (m_actions.toggleAcceptance)
+                  m_actions.toggleAcceptance(row);
+          }}},
+        kActionShare);
+    m_swipe->setSlidingEnabled(!isSet(m_row, o::kIsFinish));
+    return m_swipe;
+}
+
+void CommandCenterOrderCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(AppColors::commandPaneBorder(), 0.5));
+    painter.setBrush(AppColors::commandPaneFill());
+    painter.drawRoundedRect(area, 8, 8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(barColor());
+    painter.drawRoundedRect(QRectF(area.left() + 4, area.top() + 6, kBarWidth, area.height() - 12), 1.5, 1.5);
+}
+
+void CommandCenterOrderCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_actions.open)
+        m_actions.open(m_row);
+}
+
+} // namespace quorvel::app

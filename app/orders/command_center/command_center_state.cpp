@@ -1,0 +1,230 @@
+#include "app/orders/command_center/command_center_state.h"
+
+#include "app/data/db/preference_keys.h"
+#include "app/data/stores/deadline_queries.h"
+#include "app/data/stores/order_columns.h"
+#include "app/data/stores/order_queries.h"
+#include "app/data/stores/order_store.h"
+#include "app/orders/card/order_note_format.h"
+#include "app/orders/command_center/anonymous_mode_controller.h"
+#include "app/orders/order_lifecycle.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/orders/orders_screen/orders_screen_rules.h"
+#include "app/ui/state/flag_notifier.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quorvel::app {
+
+namespace o = order_columns;
+namespace f = order_note_format;
+
+namespace {
+bool isSet(const engine::Row &row, const QString &column)
+{
+    const QVariant value = row.value(column);
+    return value.isValid() && !value.isNull() && value.toInt() == 1;
+}
+
+bool present(const engine::Row &row, const QString &column)
+{
+    const QVariant value = row.value(column);
+    return value.isValid() && !value.isNull();
+}
+
+QDateTime orderDate(const engine::Row &row)
+{
+    const QDateTime when = QDateTime::fromString(row.value(o::kOrderDate).toString(), Qt::ISODateWithMs);
+    if (!when.isValid())
+        throw std::invalid_argument("an order date that is no date-time: " +
+                                    row.value(o::kOrderDate).toString().toStdString());
+    return when;
+}
+
+// A value read as a whole number: an integer as it is, a text when it reads as one.
+std::optional<qint64> wholeNumber(const QVariant &value)
+{
+    bool ok = false;
+    const qint64 number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+    if (!ok || (value.typeId() == QMetaType::Double && value.toDouble() != double(number)))
+        return std::nullopt;
+    return number;
+}
+} // namespace
+
+CommandCenterState::CommandCenterState(Stores stores, QObject *parent) : QObject(parent), m_stores(stores)
+{
+    connect(&AnonymousModeController::notifier(), &ChangeNotifier::changed, this,
+            [this] { setAnonymous(AnonymousModeController::notifier().value()); });
+}
+
+CommandCenterState::~CommandCenterState() = default;
+
+void CommandCenterState::sortOpenOrders(engine::Rows &rows)
+{
+    // The dates are read once, so that a bad one stops the sort before it starts.
+    QList<std::pair<QDateTime, engine::Row>> keyed;
+    keyed.reserve(rows.size());
+    for (const engine::Row &row : std::as_const(rows))
+        keyed << std::pair(orderDate(row), row);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        const bool aDeadline = present(a.second, o::kDeadline);
+        const bool bDeadline = present(b.second, o::kDeadline);
+        if (aDeadline != bDeadline)
+            return aDeadline;
+        const bool aSent = isSet(a.second, o::kToAccept);
+        const bool bSent = isSet(b.second, o::kToAccept);
+        if (aSent != bSent)
+            return aSent;
+        return a.first > b.first;
+    });
+    rows.clear();
+    for (const auto &[date, row] : std::as_const(keyed))
+        rows << row;
+}
+
+QCoro::Task<> CommandCenterState::loadOpenOrders()
+{
+    QPointer<CommandCenterState> self(this);
+    engine::Rows rows;
+    try {
+        rows = co_await m_stores.deadlines.getOpenOrdersWithClientInfo();
+        sortOpenOrders(rows);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[CommandCenter] the open orders could not be read:" << error.what();
+        co_return;
+    }
+    if (!self) {
+        qInfo().noquote() << "[CommandCenter] the open orders arrived after the view closed";
+        co_return;
+    }
+    m_openOrders = rows;
+    emit openOrdersChanged();
+    syncDropTargetStateWithOrders(m_openOrders);
+}
+
+FlagNotifier &CommandCenterState::dropHoverFlag(qint64 orderId)
+{
+    std::shared_ptr<FlagNotifier> &flag = m_dropHover[orderId];
+    if (!flag)
+        flag = std::make_shared<FlagNotifier>();
+    return *flag;
+}
+
+void CommandCenterState::syncDropTargetStateWithOrders(const engine::Rows &rows)
+{
+    QSet<qint64> listed;
+    for (const engine::Row &row : rows)
+        if (row.value(o::kId).typeId() == QMetaType::LongLong || row.value(o::kId).typeId() == QMetaType::Int)
+            listed.insert(row.value(o::kId).toLongLong());
+    for (auto it = m_dropHover.begin(); it != m_dropHover.end();)
+        it = listed.contains(it.key()) ? std::next(it) : m_dropHover.erase(it);
+}
+
+QCoro::Task<> CommandCenterState::loadAnonymousMode()
+{
+    const bool anonymous = m_stores.preferences.getBool(preference_keys::kAnonymousMode).value_or(false);
+    AnonymousModeController::notifier().setValue(anonymous);
+    setAnonymous(anonymous);
+    co_return;
+}
+
+void CommandCenterState::toggleAnonymousMode()
+{
+    const bool anonymous = !m_isAnonymous;
+    AnonymousModeController::notifier().setValue(anonymous);
+    setAnonymous(anonymous);
+    m_stores.preferences.setBool(preference_keys::kAnonymousMode, anonymous);
+}
+
+void CommandCenterState::setAnonymous(bool anonymous)
+{
+    if (anonymous == m_isAnonymous)
+        return;
+    m_isAnonymous = anonymous;
+    emit anonymousChanged(anonymous);
+}
+
+QColor CommandCenterState::determineBarColor(const engine::Row &row, const QColor &primary)
+{
+    if (isSet(row, o::kIsClosed))
+        return QColor::fromRgba(orders_screen_rules::kClosedBar);
+    if (isSet(row, o::kToAccept))
+        return QColor::fromRgba(orders_screen_rules::kSentForApprovalBar);
+    if (!present(row, o::kDeadline) || isSet(row, o::kIsFinish))
+        return primary;
+    return QColor::fromRgba(orders_screen_rules::kDeadlineBar);
+}
+
+CommandCenterState::OpenResult CommandCenterState::openOrder(const engine::Row &row)
+{
+    if (!present(row, o::kClientId) || !present(row, o::kNumber))
+        return OpenResult::missingData;
+    const std::optional<qint64> client = wholeNumber(row.value(o::kClientId));
+    const std::optional<qint64> number = wholeNumber(row.value(o::kNumber));
+    if (!client || !number)
+        return OpenResult::invalidData;
+    m_stores.navigation.setRequest(OrderNavigationRequest{int(*client), int(*number), false, false});
+    return OpenResult::opened;
+}
+
+QCoro::Task<> CommandCenterState::appendNoteEntry(qint64 orderId, QString entryText, bool overdue)
+{
+    const engine::Rows rows = co_await m_stores.orderQueries.getOrderById(orderId);
+    const QVariant stored = rows.isEmpty() ? QVariant() : rows.first().value(o::kNote);
+    const std::optional<QString> note = stored.isNull() ? std::nullopt : std::optional<QString>(stored.toString());
+    f::NoteEntry entry;
+    entry.text = entryText;
+    entry.includeTimestamp = true;
+    entry.markOverdue = overdue;
+    const QString line = f::noteLine(entry, engine::Clock::instance().now(), m_stores.dates);
+    co_await m_stores.orders.updateOrderNote(orderId, f::appendedNote(note, line));
+}
+
+QCoro::Task<bool> CommandCenterState::handleAcceptanceToggle(engine::Row row)
+{
+    if (!present(row, o::kId)) {
+        qInfo().noquote() << "[CommandCenter] orderId null for toggle";
+        co_return false;
+    }
+    QPointer<CommandCenterState> self(this);
+    const qint64 id = row.value(o::kId).toLongLong();
+    const bool send = !isSet(row, o::kToAccept);
+    qInfo().noquote() << "[CommandCenter] toggle order" << id << "->" << (send ? "to_accept" : "accepted");
+    const std::optional<QString> previous =
+        present(row, o::kDeadline)       ? std::optional<QString>(row.value(o::kDeadline).toString())
+        : present(row, o::kLastDeadline) ? std::optional<QString>(row.value(o::kLastDeadline).toString())
+                                         : std::nullopt;
+    const std::optional<QDateTime> reference = orders_screen_rules::parseDeadline(previous);
+    const QDateTime now = engine::Clock::instance().now();
+    try {
+        const f::NoteEntry entry = send ? f::sentForApprovalEntry(reference, now, m_stores.dates)
+                                        : f::acceptedEntry(reference, now, m_stores.dates);
+        if (send) {
+            co_await m_stores.orders.updateToAcceptStatus(id, true);
+            co_await m_stores.orders.updateOrderStatus(id, false);
+            co_await appendNoteEntry(id, entry.text, entry.markOverdue);
+            if (previous)
+                co_await m_stores.lifecycle.clearDeadline(id, previous);
+        } else {
+            co_await m_stores.orders.updateToAcceptStatus(id, false);
+            co_await appendNoteEntry(id, entry.text, entry.markOverdue);
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[CommandCenter] toggle failed:" << error.what();
+        co_return false;
+    }
+    if (!self)
+        co_return true;
+    co_await loadOpenOrders();
+    co_return true;
+}
+
+} // namespace quorvel::app

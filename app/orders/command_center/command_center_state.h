@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/db/row.h"
+
+#include <QColor>
+#include <QHash>
+#include <QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel::engine {
+class Preferences;
+}
+
+namespace quorvel::app {
+
+class DateFormatPreferences;
+class DeadlineQueries;
+class FlagNotifier;
+class OrderLifecycle;
+class OrderNavigationNotifier;
+class OrderQueries;
+class OrderStore;
+
+// What the command center shows, without a widget: the open orders of visible clients (orders with a deadline
+// first, then those sent for approval, then the newest), anonymous mode shared with the other dashboard, the
+// drop-hover flag of each listed order, and the operations of its cards: opening one order on the orders screen and
+// the acceptance toggle.
+class CommandCenterState : public QObject {
+    Q_OBJECT
+public:
+    struct Stores {
+        DeadlineQueries &deadlines;
+        OrderQueries &orderQueries;
+        OrderStore &orders;
+        OrderLifecycle &lifecycle;
+        const DateFormatPreferences &dates;
+        engine::Preferences &preferences;
+        OrderNavigationNotifier &navigation;
+    };
+
+    explicit CommandCenterState(Stores stores, QObject *parent = nullptr);
+    ~CommandCenterState() override;
+
+    const engine::Rows &openOrders() const { return m_openOrders; }
+    // Reads the open orders again; a failing read keeps the list as it was.
+    QCoro::Task<> loadOpenOrders();
+    // The order rule of the list; throws std::invalid_argument for an order date that is no date-time.
+    static void sortOpenOrders(engine::Rows &rows);
+
+    // The order's drop-hover flag, made (false) when missing; the flags of orders no longer listed go.
+    FlagNotifier &dropHoverFlag(qint64 orderId);
+    bool hasDropHoverFlag(qint64 orderId) const { return m_dropHover.contains(orderId); }
+    void syncDropTargetStateWithOrders(const engine::Rows &rows);
+
+    bool isAnonymous() const { return m_isAnonymous; }
+    QCoro::Task<> loadAnonymousMode();
+    void toggleAnonymousMode();
+
+    // The status bar's colour: grey closed, blue sent for approval, the primary colour without a deadline or when
+    // archived, else red.
+    static QColor determineBarColor(const engine::Row &row, const QColor &primary);
+
+    enum class OpenResult { opened, missingData, invalidData };
+    // Posts the request that shows this one order alone on the orders screen.
+    OpenResult openOrder(const engine::Row &row);
+
+    // Sends the order for approval (opening it and moving its deadline into last_deadline) or marks it accepted,
+    // with a line in its note; then the list is read again. False after a failure (what was written stays).
+    QCoro::Task<bool> handleAcceptanceToggle(engine::Row row);
+    // Appends "[date time] entry" (and the overdue suffix) to the order's stored note.
+    QCoro::Task<> appendNoteEntry(qint64 orderId, QString entryText, bool overdue);
+
+signals:
+    void openOrdersChanged();
+    void anonymousChanged(bool anonymous);
+
+private:
+    void setAnonymous(bool anonymous);
+
+    Stores m_stores;
+    engine::Rows m_openOrders;
+    QHash<qint64, std::shared_ptr<FlagNotifier>> m_dropHover;
+    bool m_isAnonymous = false;
+};
+
+} // namespace quorvel::app
