@@ -34,6 +34,10 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kEyeSize = 16;
+
+// The command centers alive now: a reload makes the new one before the old one goes, and only the last one to go
+// gives the drop zones back to the orders card.
+int g_liveViews = 0;
 constexpr int kBlurFadeMs = 200;
 
 // A pane of the command center: the translucent dark fill with a thin grey border and rounded corners.
@@ -74,6 +78,7 @@ CommandCenter::CommandCenter(QString key, AppContext &context, DatabaseHelper &d
 {
     setObjectName(QStringLiteral("CommandCenterWrapper"));
     buildUi();
+    ++g_liveViews;
     m_context.dropZones().setActive(DropZoneManager::kCommandCenter);
     connect(m_state, &CommandCenterState::openOrdersChanged, this, &CommandCenter::rebuildCards);
     connect(m_state, &CommandCenterState::anonymousChanged, this, [this] { refreshAnonymous(true); });
@@ -84,6 +89,8 @@ CommandCenter::CommandCenter(QString key, AppContext &context, DatabaseHelper &d
 
 CommandCenter::~CommandCenter()
 {
+    if (--g_liveViews > 0)
+        return;
     m_context.dropZones().deactivate(DropZoneManager::kCommandCenter);
     m_context.dropZones().setActive(DropZoneManager::kOrdersCard);
 }
