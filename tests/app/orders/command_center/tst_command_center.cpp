@@ -1,0 +1,215 @@
+#include "app/data/db/database_helper.h"
+#include "app/l10n/s.h"
+#include "app/orders/command_center/anonymous_blur_layer.h"
+#include "app/orders/command_center/anonymous_mode_controller.h"
+#include "app/orders/command_center/command_center.h"
+#include "app/orders/command_center/command_center_order_card.h"
+#include "app/orders/command_center/command_center_state.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/drop_zone_manager.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/state/flag_notifier.h"
+#include "app/ui/theme/app_colors.h"
+#include "engine/prefs/preferences.h"
+#include "engine/widgets/swipe_actions.h"
+#include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+class TestCommandCenter : public QObject {
+    Q_OBJECT
+    quorvel::tests::FreshDatabase m_database;
+    quorvel::tests::ManualClock m_clock{QDateTime(QDate(2026, 3, 10), QTime(14, 5))};
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<QWidget> m_window;
+
+    DatabaseHelper &db() { return DatabaseHelper::instance(); }
+    CommandCenter *open()
+    {
+        auto *view = new CommandCenter(QStringLiteral("CommandCenterReload-0"), *m_context, db(), m_window.get());
+        view->setGeometry(m_window->rect());
+        view->show();
+        return view;
+    }
+    static QList<CommandCenterOrderCard *> cardsOf(CommandCenter *view)
+    {
+        QList<CommandCenterOrderCard *> cards;
+        for (QWidget *row : view->cards())
+            cards << row->findChild<CommandCenterOrderCard *>();
+        return cards;
+    }
+    void saveShot(const QString &name)
+    {
+        QVERIFY(m_window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
+    }
+    // Three open orders: one sent for approval with a deadline, one due, one plain; and one closed.
+    void addOrders()
+    {
+        m_database.file().exec(QStringLiteral(
+            "INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, is_closed, deadline, "
+            "to_accept, to_accept_date) VALUES "
+            "(1, 1, 1, '2026-03-01T10:00:00.000', 'Plakat A2 na wystawę', 0, '2026-03-12T12:00:00.000', 1, "
+            "'2026-03-07T09:30:00.000'), "
+            "(2, 1, 2, '2026-03-02T10:00:00.000', 'Ulotka', 0, '2026-03-09T12:00:00.000', 0, NULL), "
+            "(3, 2, 1, '2026-03-08T10:00:00.000', NULL, 0, NULL, 0, NULL), "
+            "(4, 2, 2, '2026-03-09T10:00:00.000', 'Logo', 1, NULL, 0, NULL)"));
+    }
+
+private slots:
+    void init()
+    {
+        engine::Clock::setInstance(&m_clock);
+        m_database.open(QStringLiteral("centerview"));
+        engine::Preferences::instance().clear();
+        S::load(QStringLiteral("en"));
+        AnonymousModeController::notifier().setValue(false);
+        DropZoneManager::instance().resetForTests();
+        m_context = std::make_unique<AppContext>(db());
+        m_window = tests::shownWindow({428, 640});
+        QPalette dark = m_window->palette();
+        dark.setColor(QPalette::Window, AppColors::screenBackground());
+        m_window->setPalette(dark);
+        m_window->setAutoFillBackground(true);
+        m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier Nowak'), "
+                                              "(2, 'Studio Kwadrat')"));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_context.reset();
+        engine::Clock::setInstance(nullptr);
+        S::load(QStringLiteral("en"));
+    }
+
+    // No open orders: the pane's header alone, no fade, and the command center's drop zone on top.
+    void empty()
+    {
+        CommandCenter *view = open();
+        QTest::qWait(100);
+        QVERIFY(view->cards().isEmpty());
+        QVERIFY(!view->showsTopFade());
+        QVERIFY(!view->showsBottomFade());
+        QVERIFY(DropZoneManager::instance().isActive(DropZoneManager::kCommandCenter));
+        delete view;
+        QVERIFY(DropZoneManager::instance().isActive(DropZoneManager::kOrdersCard));
+    }
+
+    // The open orders as cards in their order; what each shows; a tap opens the order alone on the orders screen.
+    void cards()
+    {
+        addOrders();
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->cards().size(), 3);
+        const QList<CommandCenterOrderCard *> cards = cardsOf(view);
+        QCOMPARE(cards.at(0)->clientText(), QStringLiteral("Atelier Nowak"));
+        QVERIFY(cards.at(0)->showsBadge());
+        QCOMPARE(cards.at(0)->deadlineText(), QStringLiteral("Deadline: 12.03.2026 12:00"));
+        QCOMPARE(cards.at(0)->barColor(), QColor::fromRgba(0xFF1E598A));
+        QCOMPARE(cards.at(1)->barColor(), QColor::fromRgba(0xFFAE180D));
+        QVERIFY(!cards.at(1)->showsBadge());
+        QCOMPARE(cards.at(2)->numberText(), QStringLiteral("No: 1, No description"));
+        QTest::qWait(1000); // the entry has played
+        QTest::mouseClick(cards.at(1), Qt::LeftButton, {}, QPoint(60, 20));
+        QCOMPARE(m_context->orderNavigation().pendingRequest(),
+                 std::optional(OrderNavigationRequest{1, 2, false, false}));
+        QCOMPARE(m_context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kOrders));
+        saveShot(QStringLiteral("command_center_en.png"));
+    }
+
+    // Sliding a card to the left and pressing the acceptance button sends the order; the list reloads with it sent.
+    void acceptanceFromTheSlide()
+    {
+        addOrders();
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->cards().size(), 3);
+        auto *swipe = qobject_cast<engine::SwipeActions *>(view->cards().at(1));
+        swipe->findChild<QToolButton *>(QStringLiteral("acceptanceAction"))->click();
+        QTRY_COMPARE(m_database.file().scalar(QStringLiteral("SELECT to_accept FROM zlecenie WHERE id = 2")),
+                     QStringLiteral("1"));
+        QTRY_VERIFY(cardsOf(view).size() == 3 && cardsOf(view).at(1)->showsBadge());
+        QCOMPARE(cardsOf(view).at(1)->barColor(), QColor::fromRgba(0xFF1E598A));
+    }
+
+    // A card without its number cannot open the order and says so.
+    void missingNumber_isReported()
+    {
+        m_database.file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
+                                              "is_closed) VALUES (1, 1, NULL, '2026-03-01T10:00:00.000', 0)"));
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->cards().size(), 1);
+        QCOMPARE(cardsOf(view).first()->numberText(), QStringLiteral("No description"));
+        QTest::qWait(800);
+        QTest::mouseClick(cardsOf(view).first(), Qt::LeftButton, {}, QPoint(60, 15));
+        CustomTopSnackBar *notice = nullptr;
+        QTRY_VERIFY((notice = m_window->findChild<CustomTopSnackBar *>()));
+        QCOMPARE(notice->title(), QStringLiteral("Missing order data"));
+        QVERIFY(!m_context->orderNavigation().pendingRequest());
+    }
+
+    // The eye blurs the whole view and back; the cards under the blur still take taps.
+    void anonymousMode_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+    }
+    void anonymousMode()
+    {
+        QFETCH(QString, language);
+        S::load(language);
+        addOrders();
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->cards().size(), 3);
+        auto *blur = view->findChild<AnonymousBlurLayer *>();
+        QVERIFY(!blur->isVisible());
+        QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("anonymousToggle")), Qt::LeftButton);
+        QVERIFY(view->state().isAnonymous());
+        QVERIFY(blur->isVisible());
+        QVERIFY(blur->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(engine::Preferences::instance().getBool(QStringLiteral("anonymous_mode")), std::optional(true));
+        QTest::qWait(1000);
+        saveShot(QStringLiteral("command_center_anonymous_%1.png").arg(language));
+        QTest::mouseClick(cardsOf(view).at(2), Qt::LeftButton, {}, QPoint(60, 15));
+        QCOMPARE(m_context->orderNavigation().pendingRequest(),
+                 std::optional(OrderNavigationRequest{2, 1, false, false}));
+        QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("anonymousToggle")), Qt::LeftButton);
+        QVERIFY(!view->state().isAnonymous());
+        QTRY_VERIFY(!blur->isVisible());
+        saveShot(QStringLiteral("command_center_%1.png").arg(language));
+    }
+
+    // Fade hints show only once the list was scrolled: at the top only the lower one, at the end only the upper one.
+    void fades()
+    {
+        m_database.file().exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                           "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, is_closed) "
+                           "SELECT 1, i, '2026-03-01T10:00:00.000', 0 FROM n"));
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->cards().size(), 30);
+        QScrollBar *bar = view->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QVERIFY(!view->showsTopFade() && !view->showsBottomFade());
+        bar->setValue(bar->maximum());
+        QVERIFY(view->showsTopFade() && !view->showsBottomFade());
+        bar->setValue(0);
+        QVERIFY(!view->showsTopFade() && view->showsBottomFade());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestCommandCenter)
+#include "tst_command_center.moc"
