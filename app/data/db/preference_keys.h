@@ -50,6 +50,10 @@ inline const QString kLastSelectedOrderer = QStringLiteral("last_selected_ordere
 // Bool under this prefix followed by a client id: the client has a signed contract; absent means not.
 inline const QString kContractPrefix = QStringLiteral("umowa_");
 
+// Text under this prefix followed by a position 0 to 6: the command center's quick note at that position, the top one
+// at 0. The keys form one unbroken run from 0.
+inline const QString kNotePrefix = QStringLiteral("note_");
+
 // Integer: the client whose orders the orders screen shows; absent when none was chosen. The statistics panel reads
 // it too.
 inline const QString kSelectedClientId = QStringLiteral("selectedClientId");

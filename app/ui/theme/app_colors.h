@@ -139,6 +139,10 @@ public:
     static QColor orderActionDuplicate() { return QColor::fromRgba(0xFFB4E73D); }
     static QColor orderActionDelete() { return QColor::fromRgba(0xFFA02016); }
 
+    // The command center's panes and the cards inside them: a translucent dark fill inside a thin grey rim.
+    static QColor commandCenterPane() { return QColor::fromRgba(0x4D000000); }       // black at 30 %
+    static QColor commandCenterPaneBorder() { return QColor::fromRgba(0x4D9E9E9E); } // grey at 30 %
+
     // The orders screen's button back to the top of a long list: its disc idle and while it runs, and the track of its
     // progress ring.
     static QColor scrollToTopIdle() { return QColor::fromRgba(0x61737373); }
