@@ -18,6 +18,7 @@ class AppContext;
 class CommandCenterState;
 class DatabaseHelper;
 class ListFade;
+class QuickNotes;
 class OrderLifecycle;
 class ReminderChannel;
 
@@ -38,6 +39,7 @@ public:
     const QString &key() const { return m_key; }
     CommandCenterState &state() { return *m_state; }
 
+    QuickNotes &notes() { return *m_notes; }
     // What the view shows, for tests.
     QList<QWidget *> cards() const;
     bool showsTopFade() const { return m_showTopFade; }
@@ -50,8 +52,9 @@ protected:
 private:
     void buildUi();
     QWidget *buildOrdersPane();
-    // The to-do pane below the orders.
+    // The to-do pane below the orders; the panes share the height by the number of notes.
     QWidget *buildNotesPane();
+    void applyFlex();
     void rebuildCards();
     void placeOverlays();
     void handleScroll();
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<ReminderChannel> m_reminders;
     std::unique_ptr<OrderLifecycle> m_lifecycle;
     CommandCenterState *m_state;
+    QuickNotes *m_notes = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_ordersPane = nullptr;
     QWidget *m_notesPane = nullptr;
