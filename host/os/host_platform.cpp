@@ -2,6 +2,7 @@
 
 #include "host/os/qt_file_dialogs.h"
 #include "host/os/qt_process_launcher.h"
+#include "host/os/qt_region_capture.h"
 #include "host/os/qt_tray_icon.h"
 #include "host/os/x11_global_hot_key.h"
 #include "host/os/xdg_launch_at_login.h"
@@ -16,6 +17,7 @@ HostPlatform HostPlatform::system()
     platform.launchAtLogin = std::make_unique<XdgLaunchAtLogin>();
     platform.processes = std::make_unique<QtProcessLauncher>();
     platform.dialogs = std::make_unique<QtFileDialogs>();
+    platform.regionCapture = std::make_unique<QtRegionCapture>();
     return platform;
 }
 

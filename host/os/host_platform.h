@@ -4,6 +4,7 @@
 #include "host/os/global_hot_key.h"
 #include "host/os/launch_at_login.h"
 #include "host/os/process_launcher.h"
+#include "host/os/region_capture.h"
 #include "host/os/tray_icon.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ struct HostPlatform {
     std::unique_ptr<LaunchAtLogin> launchAtLogin;
     std::unique_ptr<ProcessLauncher> processes;
     std::unique_ptr<FileDialogs> dialogs;
+    std::unique_ptr<RegionCapture> regionCapture;
 
     // The facilities of this machine.
     static HostPlatform system();

@@ -9,6 +9,7 @@
 #include "host/channels/bootstrap_channel.h"
 #include "host/channels/configurator_channel.h"
 #include "host/channels/menubar_channel.h"
+#include "host/channels/screenshot_channel.h"
 #include "host/channels/startup_channel.h"
 #include "host/host_log.h"
 #include "host/os/display_info.h"
@@ -113,6 +114,7 @@ bool PopoverWindow::onCreate()
     if (m_configuratorMode)
         placeConfigurator();
     applySizeTable(windowDpi());
+    registerPlugins();
     registerChannels();
     watchScreens();
     if (!m_configuratorMode) {
@@ -169,6 +171,12 @@ void PopoverWindow::placeConfigurator()
     setRect(rect);
     m_savedRect = rect;
     m_quitOnCloseRequest = true;
+}
+
+void PopoverWindow::registerPlugins()
+{
+    if (m_platform.regionCapture)
+        m_screenshot = std::make_unique<ScreenshotChannel>(m_messenger, *m_platform.regionCapture);
 }
 
 void PopoverWindow::registerChannels()

@@ -8,6 +8,7 @@
 #include "host/os/memory_global_hot_key.h"
 #include "host/os/memory_launch_at_login.h"
 #include "host/os/memory_process_launcher.h"
+#include "host/os/memory_region_capture.h"
 #include "host/os/memory_registry_store.h"
 #include "host/os/memory_tray_icon.h"
 #include "host/registry_names.h"
@@ -29,6 +30,7 @@ struct HostPanel {
     host::MemoryLaunchAtLogin *launchAtLogin = nullptr;
     host::MemoryProcessLauncher *processes = nullptr;
     host::MemoryFileDialogs *dialogs = nullptr;
+    host::MemoryRegionCapture *regionCapture = nullptr;
     QList<bool> visibility;
     QList<int> quits;
     std::unique_ptr<host::PopoverWindow> window;
@@ -59,11 +61,13 @@ struct HostPanel {
         platform.launchAtLogin = std::make_unique<host::MemoryLaunchAtLogin>();
         platform.processes = std::make_unique<host::MemoryProcessLauncher>();
         platform.dialogs = std::make_unique<host::MemoryFileDialogs>();
+        platform.regionCapture = std::make_unique<host::MemoryRegionCapture>();
         tray = static_cast<host::MemoryTrayIcon *>(platform.tray.get());
         hotKey = static_cast<host::MemoryGlobalHotKey *>(platform.hotKey.get());
         launchAtLogin = static_cast<host::MemoryLaunchAtLogin *>(platform.launchAtLogin.get());
         processes = static_cast<host::MemoryProcessLauncher *>(platform.processes.get());
         dialogs = static_cast<host::MemoryFileDialogs *>(platform.dialogs.get());
+        regionCapture = static_cast<host::MemoryRegionCapture *>(platform.regionCapture.get());
         return platform;
     }
 
