@@ -20,6 +20,8 @@
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
 #include "app/orders/statement_export/statement_export_flow.h"
+#include "app/orders/thumbnail/order_thumbnail_capture.h"
+#include "app/orders/thumbnail/thumbnail_magnifier.h"
 #include "app/platform/reminder_channel.h"
 #include "app/shell/app_context.h"
 #include "app/shell/drop_zone_manager.h"
@@ -102,6 +104,8 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
                                          database.storageHealth(), this)),
       m_folders(new OrderFolderAvailability(database.orders(), database.settings(), database.files(),
                                             folderOptions(*m_state), this)),
+      m_thumbnails(new OrderThumbnailCapture(*m_state, *m_folders, database, {}, this)),
+      m_magnifier(new ThumbnailMagnifier(*m_state, timers ? *timers : engine::TimerSource::instance(), this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -134,6 +138,7 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
 
 OrdersCardScreen::~OrdersCardScreen()
 {
+    m_magnifier->hide();
     if (--g_liveScreens == 0)
         m_context.dropZones().deactivate(DropZoneManager::kOrdersCard);
     clearStatementPreviewCache();
@@ -547,7 +552,7 @@ void OrdersCardScreen::updateList()
                                                     m_context.dateFormatPreferences(), rate, m_notes,
                                                     [this](qint64 id) { updateChipList(id); },
                                                     [this](qint64 id) { return updateTotalCost(id); }, m_transitions,
-                                                    m_edits, m_duplication, m_folders},
+                                                    m_edits, m_duplication, m_folders, m_thumbnails, m_magnifier},
                                 m_list->widget());
         }
         kept.insert(entry->id(), row);
@@ -588,6 +593,7 @@ void OrdersCardScreen::resetView()
 
 void OrdersCardScreen::handleScroll()
 {
+    m_magnifier->hide();
     // A slid card closes when the list moves.
     for (OrderCard *card : std::as_const(m_rows)) {
         if (card->swipe() && card->swipe()->isOpen())
@@ -627,6 +633,8 @@ void OrdersCardScreen::scrollToTop()
     if (!plan.run)
         return;
     m_state->setScrollingToTop(true, plan.far);
+    if (plan.far)
+        m_magnifier->hide();
     const auto finish = [this, far = plan.far] {
         QTimer::singleShot(0, this, [this, far] {
             m_state->setScrollingToTop(false, far);

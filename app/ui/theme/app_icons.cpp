@@ -117,6 +117,10 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("chevron_left");
     case AppIcon::ChevronRight:
         return QStringLiteral("chevron_right");
+    case AppIcon::CameraAlt:
+        return QStringLiteral("camera_alt");
+    case AppIcon::Visibility:
+        return QStringLiteral("visibility");
     }
     return QString();
 }

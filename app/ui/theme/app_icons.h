@@ -61,6 +61,8 @@ enum class AppIcon {
     Pause,
     ChevronLeft,
     ChevronRight,
+    CameraAlt,
+    Visibility,
 };
 
 class AppIcons {
