@@ -99,4 +99,16 @@ inline const QString kAppNameKey = QStringLiteral("name");
 inline const QString kBundleIdKey = QStringLiteral("bundleId");
 inline const QString kAppIconKey = QStringLiteral("icon");
 
+// The region capture: the user drags a region of the screens; the answer is a map of its width, its height and its
+// pixels as a PNG file, or null when nothing was captured.
+inline const QString kScreenshot = QStringLiteral("com.quorvel/screenshot");
+inline const QString kCapture = QStringLiteral("capture");
+inline const QString kModeArgument = QStringLiteral("mode");
+inline const QString kIncludeCursorArgument = QStringLiteral("includeCursor");
+inline const QString kDisplayIdArgument = QStringLiteral("displayId");
+inline const QString kRegionMode = QStringLiteral("region");
+inline const QString kWidthAnswer = QStringLiteral("width");
+inline const QString kHeightAnswer = QStringLiteral("height");
+inline const QString kBytesAnswer = QStringLiteral("bytes");
+
 } // namespace quorvel::engine::channel_names

@@ -2,6 +2,7 @@
 
 #include "host/os/qt_file_dialogs.h"
 #include "host/os/qt_process_launcher.h"
+#include "host/os/qt_region_capture.h"
 #include "host/os/qt_tray_icon.h"
 #include "host/os/x11_desktop_apps.h"
 #include "host/os/x11_global_hot_key.h"
@@ -20,6 +21,7 @@ HostPlatform HostPlatform::system()
     platform.dialogs = std::make_unique<QtFileDialogs>();
     platform.apps = std::make_unique<X11DesktopApps>();
     platform.windows = std::make_unique<X11WindowFinder>();
+    platform.regionCapture = std::make_unique<QtRegionCapture>();
     return platform;
 }
 

@@ -5,6 +5,7 @@
 #include "host/os/global_hot_key.h"
 #include "host/os/launch_at_login.h"
 #include "host/os/process_launcher.h"
+#include "host/os/region_capture.h"
 #include "host/os/tray_icon.h"
 #include "host/os/window_finder.h"
 
@@ -21,6 +22,7 @@ struct HostPlatform {
     std::unique_ptr<FileDialogs> dialogs;
     std::unique_ptr<DesktopApps> apps;
     std::unique_ptr<WindowFinder> windows;
+    std::unique_ptr<RegionCapture> regionCapture;
 
     // The facilities of this machine.
     static HostPlatform system();

@@ -10,6 +10,7 @@
 #include "host/channels/bootstrap_channel.h"
 #include "host/channels/configurator_channel.h"
 #include "host/channels/menubar_channel.h"
+#include "host/channels/screenshot_channel.h"
 #include "host/channels/startup_channel.h"
 #include "host/channels/window_focus_channel.h"
 #include "host/host_log.h"
@@ -115,6 +116,7 @@ bool PopoverWindow::onCreate()
     if (m_configuratorMode)
         placeConfigurator();
     applySizeTable(windowDpi());
+    registerPlugins();
     registerChannels();
     watchScreens();
     if (!m_configuratorMode) {
@@ -171,6 +173,12 @@ void PopoverWindow::placeConfigurator()
     setRect(rect);
     m_savedRect = rect;
     m_quitOnCloseRequest = true;
+}
+
+void PopoverWindow::registerPlugins()
+{
+    if (m_platform.regionCapture)
+        m_screenshot = std::make_unique<ScreenshotChannel>(m_messenger, *m_platform.regionCapture);
 }
 
 void PopoverWindow::registerChannels()

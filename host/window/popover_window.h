@@ -30,6 +30,7 @@ class ConfiguratorChannel;
 class MenubarChannel;
 class PopoverTray;
 class RegistryStore;
+class ScreenshotChannel;
 class SplashWindow;
 class StartupChannel;
 class WindowDragLoop;
@@ -117,6 +118,8 @@ private:
     // In normal mode the application starts once the splash has been drawn: the panel is on the screen first.
     void startApplicationAfterSplash();
     void placeConfigurator();
+    // The plug-ins the host brings along, before its own channels: the region capture.
+    void registerPlugins();
     void registerChannels();
     void watchScreens();
     void setRect(const QRect &rect);
@@ -142,6 +145,7 @@ private:
     QTimer m_startTimer; // starts the application should the splash not be drawn
     bool m_alertDot = false;
 
+    std::unique_ptr<ScreenshotChannel> m_screenshot;
     std::unique_ptr<ConfiguratorChannel> m_configurator;
     std::unique_ptr<BootstrapChannel> m_bootstrap;
     std::unique_ptr<AppChannel> m_app;

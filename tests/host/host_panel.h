@@ -9,6 +9,7 @@
 #include "host/os/memory_global_hot_key.h"
 #include "host/os/memory_launch_at_login.h"
 #include "host/os/memory_process_launcher.h"
+#include "host/os/memory_region_capture.h"
 #include "host/os/memory_registry_store.h"
 #include "host/os/memory_tray_icon.h"
 #include "host/os/memory_window_finder.h"
@@ -33,6 +34,7 @@ struct HostPanel {
     host::MemoryFileDialogs *dialogs = nullptr;
     host::MemoryDesktopApps *apps = nullptr;
     host::MemoryWindowFinder *windows = nullptr;
+    host::MemoryRegionCapture *regionCapture = nullptr;
     QList<bool> visibility;
     QList<int> quits;
     std::unique_ptr<host::PopoverWindow> window;
@@ -65,6 +67,7 @@ struct HostPanel {
         platform.dialogs = std::make_unique<host::MemoryFileDialogs>();
         platform.apps = std::make_unique<host::MemoryDesktopApps>();
         platform.windows = std::make_unique<host::MemoryWindowFinder>();
+        platform.regionCapture = std::make_unique<host::MemoryRegionCapture>();
         tray = static_cast<host::MemoryTrayIcon *>(platform.tray.get());
         hotKey = static_cast<host::MemoryGlobalHotKey *>(platform.hotKey.get());
         launchAtLogin = static_cast<host::MemoryLaunchAtLogin *>(platform.launchAtLogin.get());
@@ -72,6 +75,7 @@ struct HostPanel {
         dialogs = static_cast<host::MemoryFileDialogs *>(platform.dialogs.get());
         apps = static_cast<host::MemoryDesktopApps *>(platform.apps.get());
         windows = static_cast<host::MemoryWindowFinder *>(platform.windows.get());
+        regionCapture = static_cast<host::MemoryRegionCapture *>(platform.regionCapture.get());
         return platform;
     }
 

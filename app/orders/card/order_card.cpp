@@ -16,6 +16,7 @@
 #include "app/orders/order_edits/order_edit_dialogs.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/orders/thumbnail/order_thumbnail.h"
 #include "app/time/chip_list.h"
 #include "app/time/chips/session_chip_row.h"
 #include "app/time/chips/session_dialogs.h"
@@ -134,6 +135,8 @@ void OrderCard::setOrder(std::shared_ptr<OrderEntry> order)
         disconnect(m_order->totalCost.get(), nullptr, this, nullptr);
     m_order = std::move(order);
     listen();
+    if (m_thumbnail)
+        m_thumbnail->setOrder(m_order);
     refreshHeader();
     refreshBadges();
     if (isExpanded())
@@ -204,7 +207,7 @@ void OrderCard::build()
     lines->addWidget(m_price);
     header->addLayout(lines, 1);
     if (!present(m_order->row, o::kFolderPath).isEmpty())
-        header->addWidget(buildThumbnailPlaceholder(), 0, Qt::AlignBottom);
+        header->addWidget(buildThumbnail(), 0, Qt::AlignBottom);
     m_badges = new QWidget(this);
     m_badges->setObjectName(QStringLiteral("orderBadges"));
     auto *badgeRow = new QHBoxLayout(m_badges);
@@ -228,13 +231,10 @@ void OrderCard::build()
     rebuildBody();
 }
 
-QWidget *OrderCard::buildThumbnailPlaceholder()
+QWidget *OrderCard::buildThumbnail()
 {
-    // The order's preview image comes with the region capture; until then the slot stays empty.
-    auto *slot = new QWidget(this);
-    slot->setObjectName(QStringLiteral("orderThumbnail"));
-    slot->setFixedSize(80, 50);
-    return slot;
+    m_thumbnail = new OrderThumbnail(m_order, m_state, m_services.thumbnails, m_services.magnifier, this);
+    return m_thumbnail;
 }
 
 void OrderCard::openOrderDirectory()
@@ -310,6 +310,8 @@ void OrderCard::askToRemoveSettledState()
 
 void OrderCard::refreshFromRow()
 {
+    if (m_thumbnail)
+        m_thumbnail->setOrder(m_order);
     refreshHeader();
     refreshBadges();
     if (isExpanded())

@@ -28,8 +28,11 @@ class OrderEdits;
 class OrderFolderAvailability;
 class OrderNotes;
 class OrderStatusTransitions;
+class OrderThumbnail;
+class OrderThumbnailCapture;
 class OrdersCardScreenState;
 class OrderViewState;
+class ThumbnailMagnifier;
 class TimerService;
 
 // One order of the orders list. Collapsed: the status bar down its left edge, the badges at the top right (note,
@@ -68,6 +71,11 @@ public:
         OrderFolderAvailability *folders = nullptr;
         // The folder of a revision being added; none: revisions cannot be added.
         CorrectionFolders *corrections = nullptr;
+        // The region capture behind a tap on the thumbnail, and the copies of archived orders; none: the thumbnail
+        // does nothing when tapped and an archived order's shows the empty tile.
+        OrderThumbnailCapture *thumbnails = nullptr;
+        // The screen's magnifier over a pointed-at thumbnail; none: no magnifier.
+        ThumbnailMagnifier *magnifier = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,
@@ -112,9 +120,8 @@ private:
     void refreshPrice();
     void refreshBadges();
     void listen();
-    // The parts that later features fill: the thumbnail of the order's folder, the folder's opening and the
-    // dialogs that edit a field.
-    QWidget *buildThumbnailPlaceholder();
+    // The preview picture of the order's work folder (only for an order with one).
+    QWidget *buildThumbnail();
     void openOrderDirectory();
     void refreshActions();
     // The actions under the card; the status changes, the duplication and the files panel fill them.
@@ -144,6 +151,7 @@ private:
     QWidget *m_badges = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_layout = nullptr;
+    OrderThumbnail *m_thumbnail = nullptr;
     engine::SwipeActions *m_swipe = nullptr;
     QTimer *m_longPress = nullptr;
 };

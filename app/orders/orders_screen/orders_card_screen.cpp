@@ -21,6 +21,8 @@
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
 #include "app/orders/statement_export/statement_export_flow.h"
+#include "app/orders/thumbnail/order_thumbnail_capture.h"
+#include "app/orders/thumbnail/thumbnail_magnifier.h"
 #include "app/platform/reminder_channel.h"
 #include "app/shell/app_context.h"
 #include "app/shell/drop_zone_manager.h"
@@ -104,6 +106,8 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
       m_folders(new OrderFolderAvailability(database.orders(), database.settings(), database.files(),
                                             folderOptions(*m_state), this)),
       m_corrections(new CorrectionFolders(*m_folders, database.storageHealth(), context.dateFormatPreferences(), this)),
+      m_thumbnails(new OrderThumbnailCapture(*m_state, *m_folders, database, {}, this)),
+      m_magnifier(new ThumbnailMagnifier(*m_state, timers ? *timers : engine::TimerSource::instance(), this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -136,6 +140,7 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
 
 OrdersCardScreen::~OrdersCardScreen()
 {
+    m_magnifier->hide();
     if (--g_liveScreens == 0)
         m_context.dropZones().deactivate(DropZoneManager::kOrdersCard);
     clearStatementPreviewCache();
@@ -544,13 +549,13 @@ void OrdersCardScreen::updateList()
             const auto rate = [this](qint64 orderId, qint64 clientId, int rating) {
                 runDetached(rateOrder(orderId, clientId, rating));
             };
-            row = new OrderCard(entry, *m_state,
-                                OrderCard::Services{m_context.timer(), m_context.chips(),
-                                                    m_context.dateFormatPreferences(), rate, m_notes,
-                                                    [this](qint64 id) { updateChipList(id); },
-                                                    [this](qint64 id) { return updateTotalCost(id); }, m_transitions,
-                                                    m_edits, m_duplication, m_folders, m_corrections},
-                                m_list->widget());
+            row = new OrderCard(
+                entry, *m_state,
+                OrderCard::Services{m_context.timer(), m_context.chips(), m_context.dateFormatPreferences(), rate,
+                                    m_notes, [this](qint64 id) { updateChipList(id); },
+                                    [this](qint64 id) { return updateTotalCost(id); }, m_transitions, m_edits,
+                                    m_duplication, m_folders, m_corrections, m_thumbnails, m_magnifier},
+                m_list->widget());
         }
         kept.insert(entry->id(), row);
         order << row;
@@ -590,6 +595,7 @@ void OrdersCardScreen::resetView()
 
 void OrdersCardScreen::handleScroll()
 {
+    m_magnifier->hide();
     // A slid card closes when the list moves.
     for (OrderCard *card : std::as_const(m_rows)) {
         if (card->swipe() && card->swipe()->isOpen())
@@ -629,6 +635,8 @@ void OrdersCardScreen::scrollToTop()
     if (!plan.run)
         return;
     m_state->setScrollingToTop(true, plan.far);
+    if (plan.far)
+        m_magnifier->hide();
     const auto finish = [this, far = plan.far] {
         QTimer::singleShot(0, this, [this, far] {
             m_state->setScrollingToTop(false, far);

@@ -35,12 +35,14 @@ class OrderFolderAvailability;
 class OrderLifecycle;
 class OrderNotes;
 class OrderStatusTransitions;
+class OrderThumbnailCapture;
 class OrdersCardScreenState;
 class RangeSlider;
 class ReminderChannel;
 class ScaffoldMessenger;
 class ScrollToTopButton;
 class StatementExportFlow;
+class ThumbnailMagnifier;
 class ToggleSwitch;
 
 // Page 2 of the bottom sheet: the orders of one client at a time. At the top the client selector (with each client's
@@ -116,6 +118,8 @@ private:
     OrderDuplication *m_duplication;
     OrderFolderAvailability *m_folders;
     CorrectionFolders *m_corrections;
+    OrderThumbnailCapture *m_thumbnails;
+    ThumbnailMagnifier *m_magnifier;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 

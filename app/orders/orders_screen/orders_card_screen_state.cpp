@@ -879,7 +879,7 @@ void OrdersCardScreenState::resetViewKey()
 
 void OrdersCardScreenState::clearImageCaches()
 {
-    // The cards' thumbnails and their image caches are not drawn yet; nothing is cached before them.
+    m_imageCache.clear();
 }
 
 // ---- scrolling ----

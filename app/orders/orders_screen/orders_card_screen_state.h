@@ -5,6 +5,7 @@
 #include "app/orders/orders_screen/order_entry.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_screen_rules.h"
+#include "app/orders/thumbnail/order_image_cache.h"
 #include "app/ui/state/real_notifier.h"
 
 #include <QDateTime>
@@ -126,6 +127,8 @@ public:
     bool showScrollToTop() const { return m_showScrollToTop; }
     bool isScrollingToTop() const { return m_isScrollingToTop; }
     bool isFarScrollToTop() const { return m_isFarScrollToTop; }
+    // The cards' pictures: pending reads, copy-path lookups and measured sizes.
+    OrderImageCache &imageCache() { return m_imageCache; }
     // What the session chips call after they changed an order's sessions: its sessions and revision count read again
     // into its view state.
     QCoro::Task<> updateChipList(qint64 orderId);
@@ -183,7 +186,7 @@ private:
     void setDisplayed(OrderList orders, double total);
     void clearSearchController();
     void resetViewKey();
-    // The image and thumbnail caches of the cards; they come with the cards' thumbnails.
+    // Empties the cards' pending picture reads and copy-path lookups (the list starts over).
     void clearImageCaches();
     void selectClient(std::optional<qint64> clientId);
     void saveSelectedClientId(std::optional<qint64> clientId);
@@ -245,6 +248,7 @@ private:
     bool m_showScrollToTop = false;
     bool m_isScrollingToTop = false;
     bool m_isFarScrollToTop = false;
+    OrderImageCache m_imageCache;
 };
 
 } // namespace quorvel::app

@@ -138,6 +138,13 @@ public:
     static QColor orderActionAccepted() { return QColor::fromRgba(0xFF1C639D); }
     static QColor orderActionDuplicate() { return QColor::fromRgba(0xFFB4E73D); }
     static QColor orderActionDelete() { return QColor::fromRgba(0xFFA02016); }
+    // The order card's preview thumbnail: the empty tile and its camera, the eye beside a picture; the magnifier over
+    // it (black at 54 %) and its shadow (black at 30 %).
+    static QColor thumbnailPlaceholder() { return QColor::fromRgba(0xFF3A3C3E); }
+    static QColor thumbnailPlaceholderIcon() { return QColor::fromRgba(0xFF515050); }
+    static QColor thumbnailEye() { return QColor::fromRgba(0xFF5F5D5D); }
+    static QColor magnifierBackground() { return QColor::fromRgba(0x8A000000); }
+    static QColor magnifierShadow() { return QColor::fromRgba(0x4D000000); }
 
     // The command center's panes and the cards inside them: a translucent dark fill inside a thin grey rim.
     static QColor commandCenterPane() { return QColor::fromRgba(0x4D000000); }       // black at 30 %

@@ -121,6 +121,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("visibility");
     case AppIcon::VisibilityOff:
         return QStringLiteral("visibility_off");
+    case AppIcon::CameraAlt:
+        return QStringLiteral("camera_alt");
     }
     return QString();
 }

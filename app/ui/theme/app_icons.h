@@ -61,6 +61,7 @@ enum class AppIcon {
     Pause,
     ChevronLeft,
     ChevronRight,
+    CameraAlt,
     Visibility,
     VisibilityOff,
 };

@@ -8,6 +8,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QFile>
+#include <QImage>
 
 using namespace quorvel;
 using namespace quorvel::host;
@@ -30,7 +31,7 @@ QVariantMap map(const QString &key, const QVariant &value)
 
 } // namespace
 
-// "com.quorvel/app", "com.quorvel/startup" and "com.quorvel/menubar".
+// "com.quorvel/app", "com.quorvel/startup" and "com.quorvel/menubar", and the capture plug-in the window registers.
 class TestAppChannels : public QObject {
     Q_OBJECT
 
@@ -273,6 +274,35 @@ private slots:
         QVERIFY(panel.window->alertDot());
         QVERIFY(!panel.window->tray());
         QCOMPARE(panel.tray->addCount(), 0);
+    }
+
+    // The capture plug-in is there in both modes; a pick still running when the window goes is answered with null.
+    void capture_isServedInBothModes_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("normal") << true;
+        QTest::newRow("configurator") << false;
+    }
+    void capture_isServedInBothModes()
+    {
+        QFETCH(bool, configured);
+        HostPanel panel(configured);
+        QVERIFY(panel.create());
+        const engine::MethodChannel screenshot(engine::channel_names::kScreenshot, panel.messenger);
+        const QVariantMap region = map(engine::channel_names::kModeArgument, engine::channel_names::kRegionMode);
+        auto call = screenshot.invokeMethod(engine::channel_names::kCapture, region);
+        QTRY_VERIFY(panel.regionCapture->isActive());
+        QImage pixels(30, 20, QImage::Format_RGB32);
+        pixels.fill(Qt::green);
+        panel.regionCapture->finish(pixels);
+        const QVariantMap answer = tests::await(std::move(call)).toMap();
+        QCOMPARE(answer.value(engine::channel_names::kWidthAnswer), QVariant(30));
+        QCOMPARE(answer.value(engine::channel_names::kHeightAnswer), QVariant(20));
+
+        auto pending = screenshot.invokeMethod(engine::channel_names::kCapture, region);
+        QTRY_VERIFY(panel.regionCapture->isActive());
+        panel.window.reset();
+        QCOMPARE(tests::await(std::move(pending)), QVariant());
     }
 
     void unknownMethods_areNotImplemented()

@@ -6,6 +6,7 @@
 #include "app/orders/orders_screen/orders_card_screen.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
+#include "app/orders/thumbnail/order_thumbnail.h"
 #include "app/platform/finder_utils.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
@@ -351,6 +352,37 @@ private slots:
         QTRY_VERIFY(QFileInfo(folder).isDir());
         QTRY_COMPARE(file().scalar(QStringLiteral("SELECT COUNT(*) FROM sesje_poprawkowe")), QStringLiteral("1"));
         QTRY_VERIFY(!QDir(folder).isEmpty());
+    }
+
+    // The magnifier over a card's picture goes when the list scrolls and when the screen closes.
+    void thumbnailMagnifier_goesWithScrollingAndTheScreen()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 12);
+        const QString work = m_database.folder() + QStringLiteral("/root/Orders/Atelier/1/Ewa");
+        QVERIFY(QDir().mkpath(work));
+        QImage picture(400, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(work + QStringLiteral("/prev.png")));
+        file().exec(QStringLiteral("UPDATE zlecenie SET sciezka_katalogu = '%1' WHERE numer_zlecenia = 1").arg(work));
+        OrdersCardScreen &screen = open();
+        QTRY_VERIFY(!screen.rows().isEmpty());
+        auto *thumbnail = screen.rows().first()->findChild<OrderThumbnail *>();
+        QVERIFY(thumbnail);
+        QTRY_COMPARE(thumbnail->shows(), OrderThumbnail::Shows::picture);
+        const auto magnifier = [this] { return m_window->findChild<QWidget *>(QStringLiteral("thumbnailMagnifier")); };
+
+        QTest::mouseMove(m_window.get(), QPoint(1, 1));
+        QTest::mouseMove(thumbnail, QPoint(40, 25));
+        QVERIFY(magnifier());
+        scrollBar()->setValue(40);
+        QVERIFY(!magnifier());
+
+        QTest::mouseMove(m_window.get(), QPoint(1, 1));
+        QTest::mouseMove(thumbnail, QPoint(40, 25));
+        QVERIFY(magnifier());
+        delete std::exchange(m_screen, nullptr);
+        QVERIFY(!magnifier());
     }
 
     // The bottom bar sums up the displayed orders; a range within one day shows that day alone.
