@@ -102,6 +102,9 @@ void CommandCenter::buildUi()
     m_layout->setSpacing(kPaneGap);
     m_ordersPane = buildOrdersPane();
     m_notesPane = buildNotesPane();
+    // The panes share the height by their parts alone, whatever their contents would like.
+    for (QWidget *pane : {m_ordersPane, m_notesPane})
+        pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_layout->addWidget(m_ordersPane);
     m_layout->addWidget(m_notesPane);
     applyFlex();
