@@ -102,9 +102,10 @@ void CommandCenter::buildUi()
     m_layout->setSpacing(kPaneGap);
     m_ordersPane = buildOrdersPane();
     m_notesPane = buildNotesPane();
-    // The panes share the height by their parts alone, whatever their contents would like.
-    for (QWidget *pane : {m_ordersPane, m_notesPane})
-        pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    // The panes share the height by their parts; the notes pane never gets less than its input row needs.
+    m_ordersPane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_notesPane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_notesPane->setMinimumHeight(m_notesPane->minimumSizeHint().height());
     m_layout->addWidget(m_ordersPane);
     m_layout->addWidget(m_notesPane);
     applyFlex();
