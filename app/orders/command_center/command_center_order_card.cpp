@@ -7,6 +7,7 @@
 #include "app/orders/card/acceptance_status_widget.h"
 #include "app/orders/command_center/command_center_state.h"
 #include "app/orders/command_center/command_center_style.h"
+#include "app/orders/folders/order_flags.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
@@ -28,17 +29,6 @@ constexpr QRgb kAcceptedAction = 0xFF1E598A;
 constexpr QRgb kSendAction = 0xFF677A8A;
 constexpr int kPadlockSize = 13;
 
-bool isSet(const engine::Row &row, const QString &column)
-{
-    const QVariant value = row.value(column);
-    return value.isValid() && !value.isNull() && value.toInt() == 1;
-}
-
-bool present(const engine::Row &row, const QString &column)
-{
-    const QVariant value = row.value(column);
-    return value.isValid() && !value.isNull();
-}
 } // namespace
 
 CommandCenterOrderCard::CommandCenterOrderCard(engine::Row row, const DateFormatPreferences &dates, Actions actions,
@@ -87,7 +77,7 @@ void CommandCenterOrderCard::build()
                          AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Bold), AppColors::textOnDark());
     m_client->setObjectName(QStringLiteral("commandClient"));
 
-    if (present(m_row, o::kDeadline)) {
+    if (order_flags::holdsValue(m_row, o::kDeadline)) {
         const QString stored = m_row.value(o::kDeadline).toString();
         const QDateTime when = QDateTime::fromString(stored, Qt::ISODateWithMs);
         const QString shown = when.isValid() ? m_dates.format(when, DatePatternStyle::dateTime) : stored;
@@ -96,7 +86,7 @@ void CommandCenterOrderCard::build()
         m_deadline->setObjectName(QStringLiteral("commandDeadline"));
     }
 
-    const bool sent = isSet(m_row, o::kToAccept);
+    const bool sent = order_flags::isOne(m_row, o::kToAccept);
     QWidget *mark = nullptr;
     if (sent) {
         const QVariant date = m_row.value(o::kToAcceptDate);
@@ -126,9 +116,10 @@ void CommandCenterOrderCard::build()
         column->addLayout(top);
     }
 
-    const QString description =
-        present(m_row, o::kDescription) ? m_row.value(o::kDescription).toString() : s.command_center_no_description();
-    const QString numberLine = present(m_row, o::kNumber)
+    const QString description = order_flags::holdsValue(m_row, o::kDescription)
+                                    ? m_row.value(o::kDescription).toString()
+                                    : s.command_center_no_description();
+    const QString numberLine = order_flags::holdsValue(m_row, o::kNumber)
                                    ? s.command_centerordernumber(m_row.value(o::kNumber).toString(), description)
                                    : s.command_centerorderno_description();
     m_number = textLabel(numberLine, this, AppFonts::dmSans(11), AppColors::mutedTextOnDark());
@@ -155,7 +146,7 @@ engine::SwipeActions *CommandCenterOrderCard::wrapInSwipeActions()
                   m_actions.openFiles(row);
           }}},
         kActionShare);
-    const bool sent = isSet(m_row, o::kToAccept);
+    const bool sent = order_flags::isOne(m_row, o::kToAccept);
     m_swipe->setEndActions(
         {{QStringLiteral("acceptanceAction"), iconOf(sent ? AppIcon::CheckCircle : AppIcon::CheckCircleOutline),
           QColor::fromRgba(sent ? kAcceptedAction : kSendAction), sent ? s.status_accepted() : s.status_accept(),
@@ -164,7 +155,7 @@ engine::SwipeActions *CommandCenterOrderCard::wrapInSwipeActions()
                   m_actions.toggleAcceptance(row);
           }}},
         kActionShare);
-    m_swipe->setSlidingEnabled(!isSet(m_row, o::kIsFinish));
+    m_swipe->setSlidingEnabled(!order_flags::isOne(m_row, o::kIsFinish));
     return m_swipe;
 }
 

@@ -7,6 +7,7 @@
 #include "app/data/stores/order_store.h"
 #include "app/orders/card/order_note_format.h"
 #include "app/orders/command_center/anonymous_mode_controller.h"
+#include "app/orders/folders/order_flags.h"
 #include "app/orders/order_lifecycle.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/orders/orders_screen/orders_screen_rules.h"
@@ -26,18 +27,6 @@ namespace o = order_columns;
 namespace f = order_note_format;
 
 namespace {
-bool isSet(const engine::Row &row, const QString &column)
-{
-    const QVariant value = row.value(column);
-    return value.isValid() && !value.isNull() && value.toInt() == 1;
-}
-
-bool present(const engine::Row &row, const QString &column)
-{
-    const QVariant value = row.value(column);
-    return value.isValid() && !value.isNull();
-}
-
 QDateTime orderDate(const engine::Row &row)
 {
     const QDateTime when = QDateTime::fromString(row.value(o::kOrderDate).toString(), Qt::ISODateWithMs);
@@ -75,12 +64,12 @@ void CommandCenterState::sortOpenOrders(engine::Rows &rows)
     for (const engine::Row &row : std::as_const(rows))
         keyed << std::pair(orderDate(row), row);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        const bool aDeadline = present(a.second, o::kDeadline);
-        const bool bDeadline = present(b.second, o::kDeadline);
+        const bool aDeadline = order_flags::holdsValue(a.second, o::kDeadline);
+        const bool bDeadline = order_flags::holdsValue(b.second, o::kDeadline);
         if (aDeadline != bDeadline)
             return aDeadline;
-        const bool aSent = isSet(a.second, o::kToAccept);
-        const bool bSent = isSet(b.second, o::kToAccept);
+        const bool aSent = order_flags::isOne(a.second, o::kToAccept);
+        const bool bSent = order_flags::isOne(b.second, o::kToAccept);
         if (aSent != bSent)
             return aSent;
         return a.first > b.first;
@@ -154,18 +143,18 @@ void CommandCenterState::setAnonymous(bool anonymous)
 
 QColor CommandCenterState::determineBarColor(const engine::Row &row, const QColor &primary)
 {
-    if (isSet(row, o::kIsClosed))
+    if (order_flags::isOne(row, o::kIsClosed))
         return QColor::fromRgba(orders_screen_rules::kClosedBar);
-    if (isSet(row, o::kToAccept))
+    if (order_flags::isOne(row, o::kToAccept))
         return QColor::fromRgba(orders_screen_rules::kSentForApprovalBar);
-    if (!present(row, o::kDeadline) || isSet(row, o::kIsFinish))
+    if (!order_flags::holdsValue(row, o::kDeadline) || order_flags::isOne(row, o::kIsFinish))
         return primary;
     return QColor::fromRgba(orders_screen_rules::kDeadlineBar);
 }
 
 CommandCenterState::OpenResult CommandCenterState::openOrder(const engine::Row &row)
 {
-    if (!present(row, o::kClientId) || !present(row, o::kNumber))
+    if (!order_flags::holdsValue(row, o::kClientId) || !order_flags::holdsValue(row, o::kNumber))
         return OpenResult::missingData;
     const std::optional<qint64> client = wholeNumber(row.value(o::kClientId));
     const std::optional<qint64> number = wholeNumber(row.value(o::kNumber));
@@ -190,18 +179,19 @@ QCoro::Task<> CommandCenterState::appendNoteEntry(qint64 orderId, QString entryT
 
 QCoro::Task<bool> CommandCenterState::handleAcceptanceToggle(engine::Row row)
 {
-    if (!present(row, o::kId)) {
+    if (!order_flags::holdsValue(row, o::kId)) {
         qInfo().noquote() << "[CommandCenter] orderId null for toggle";
         co_return false;
     }
     QPointer<CommandCenterState> self(this);
     const qint64 id = row.value(o::kId).toLongLong();
-    const bool send = !isSet(row, o::kToAccept);
+    const bool send = !order_flags::isOne(row, o::kToAccept);
     qInfo().noquote() << "[CommandCenter] toggle order" << id << "->" << (send ? "to_accept" : "accepted");
-    const std::optional<QString> previous =
-        present(row, o::kDeadline)       ? std::optional<QString>(row.value(o::kDeadline).toString())
-        : present(row, o::kLastDeadline) ? std::optional<QString>(row.value(o::kLastDeadline).toString())
-                                         : std::nullopt;
+    const std::optional<QString> previous = order_flags::holdsValue(row, o::kDeadline)
+                                                ? std::optional<QString>(row.value(o::kDeadline).toString())
+                                            : order_flags::holdsValue(row, o::kLastDeadline)
+                                                ? std::optional<QString>(row.value(o::kLastDeadline).toString())
+                                                : std::nullopt;
     const std::optional<QDateTime> reference = orders_screen_rules::parseDeadline(previous);
     const QDateTime now = engine::Clock::instance().now();
     try {

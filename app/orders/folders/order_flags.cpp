@@ -9,6 +9,17 @@ namespace {
 const QString kIsArchive = QStringLiteral("is_archive");
 } // namespace
 
+bool holdsValue(const engine::Row &row, const QString &column)
+{
+    const QVariant value = row.value(column);
+    return value.isValid() && !value.isNull();
+}
+
+bool isOne(const engine::Row &row, const QString &column)
+{
+    return row.value(column).toInt() == 1;
+}
+
 std::optional<bool> readBoolFlag(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

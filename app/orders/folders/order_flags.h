@@ -14,6 +14,11 @@ namespace quorvel::app::order_flags {
 // case) or else a number; missing, null and anything else stand for no flag.
 std::optional<bool> readBoolFlag(const QVariant &value);
 
+// Whether the row holds a value in the column (null and missing do not).
+bool holdsValue(const engine::Row &row, const QString &column);
+// Whether the column holds the number 1, the stored form of a set flag (null and missing count as 0).
+bool isOne(const engine::Row &row, const QString &column);
+
 // Archived: is_archive decides when the row holds a flag there, else is_finish; neither means not archived. Only
 // is_finish exists in the database (the archive check sets it when the order's folder is gone).
 bool isOrderArchived(const engine::Row &row);

@@ -2,6 +2,7 @@
 
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
+#include "app/orders/folders/order_flags.h"
 #include "app/orders/orders_screen/orders_screen_rules.h"
 #include "app/ui/theme/app_colors.h"
 
@@ -18,11 +19,6 @@ std::optional<QString> optionalText(const engine::Row &row, const QString &colum
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     return value.toString();
-}
-
-bool isOne(const engine::Row &row, const QString &column)
-{
-    return row.value(column).toInt() == 1;
 }
 
 template <typename Notifier, typename Value> std::unique_ptr<Notifier> made(Value value)
@@ -125,10 +121,10 @@ void OrderViewState::createMissingFrom(Entry &e, const OrderEntry &order) const
     createMissing(e.workSessions, order.workSessions);
     createMissing(e.correctionCount, int(order.correctionSessions.size()));
     createMissing(e.deadline, optionalText(row, o::kDeadline));
-    createMissing(e.finished, isOne(row, o::kIsFinish));
+    createMissing(e.finished, order_flags::isOne(row, o::kIsFinish));
     createMissing(e.barColor, determineBarColor(row));
     createMissing(e.thumbnailRefresh, false);
-    createMissing(e.toAccept, isOne(row, o::kToAccept));
+    createMissing(e.toAccept, order_flags::isOne(row, o::kToAccept));
     createMissing(e.dropTarget, false);
     createMissing(e.note, optionalText(row, o::kNote));
     createMissing(e.noteOverdue, containsOverdueMarker(optionalText(row, o::kNote)));
@@ -154,9 +150,9 @@ void OrderViewState::refreshForFilterPass(const OrderEntry &order)
     const std::optional<QString> note = optionalText(row, o::kNote);
     refresh(e.open, row.value(o::kIsClosed).toInt() == 0);
     refresh(e.deadline, optionalText(row, o::kDeadline));
-    refresh(e.finished, isOne(row, o::kIsFinish));
+    refresh(e.finished, order_flags::isOne(row, o::kIsFinish));
     refresh(e.barColor, determineBarColor(row));
-    refresh(e.toAccept, isOne(row, o::kToAccept));
+    refresh(e.toAccept, order_flags::isOne(row, o::kToAccept));
     refresh(e.toAcceptDate, optionalText(row, o::kToAcceptDate));
     refresh(e.note, note);
     refresh(e.noteOverdue, containsOverdueMarker(note));

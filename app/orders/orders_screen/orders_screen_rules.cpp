@@ -1,6 +1,7 @@
 #include "app/orders/orders_screen/orders_screen_rules.h"
 
 #include "app/data/stores/order_columns.h"
+#include "app/orders/folders/order_flags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,26 +10,13 @@ namespace quorvel::app::orders_screen_rules {
 
 namespace o = order_columns;
 
-namespace {
-bool isOne(const engine::Row &row, const QString &column)
-{
-    return row.value(column).toInt() == 1;
-}
-
-bool present(const engine::Row &row, const QString &column)
-{
-    const QVariant value = row.value(column);
-    return value.isValid() && !value.isNull();
-}
-} // namespace
-
 QColor determineBarColor(const engine::Row &row, const QColor &primary)
 {
-    if (isOne(row, o::kIsClosed))
+    if (order_flags::isOne(row, o::kIsClosed))
         return QColor::fromRgba(kClosedBar);
-    if (isOne(row, o::kToAccept))
+    if (order_flags::isOne(row, o::kToAccept))
         return QColor::fromRgba(kSentForApprovalBar);
-    if (!present(row, o::kDeadline))
+    if (!order_flags::holdsValue(row, o::kDeadline))
         return primary;
     return QColor::fromRgba(kDeadlineBar);
 }
@@ -42,7 +30,7 @@ bool containsOverdueMarker(const std::optional<QString> &note, const QString &la
 
 double orderTotalCost(const engine::Row &row)
 {
-    return present(row, o::kTotalCost) ? row.value(o::kTotalCost).toDouble() : 0.0;
+    return order_flags::holdsValue(row, o::kTotalCost) ? row.value(o::kTotalCost).toDouble() : 0.0;
 }
 
 std::optional<QDateTime> parseDeadline(const std::optional<QString> &text)
@@ -118,16 +106,16 @@ Range previousMonth(const QDateTime &now)
 
 bool passesListFilters(const engine::Row &row, const ListFilters &filters)
 {
-    const bool closed = isOne(row, o::kIsClosed);
+    const bool closed = order_flags::isOne(row, o::kIsClosed);
     if (filters.onlyOpen && closed)
         return false;
     if (filters.onlyClosed && !closed)
         return false;
-    if (filters.onlyNotInStatement && isOne(row, o::kIncludedInStatement))
+    if (filters.onlyNotInStatement && order_flags::isOne(row, o::kIncludedInStatement))
         return false;
-    if (isOne(row, o::kIsDeleted))
+    if (order_flags::isOne(row, o::kIsDeleted))
         return false;
-    if (!filters.showArchived && isOne(row, o::kIsFinish))
+    if (!filters.showArchived && order_flags::isOne(row, o::kIsFinish))
         return false;
     return true;
 }
