@@ -292,7 +292,7 @@ void OrderCardDropTarget::paintEvent(QPaintEvent *)
     const QRectF body = QRectF(rect()).marginsRemoved(m_hooks.inset);
     if (m_hovered) {
         QColor tint = AppColors::primary();
-        tint.setAlpha(kHoverAlpha);
+        tint.setAlpha(m_hooks.hoverAlpha);
         painter.setBrush(tint);
         painter.drawRoundedRect(body, m_hooks.radius, m_hooks.radius);
     }

@@ -29,6 +29,7 @@ class OrderViewState;
 //
 // The target is a layer over the card, a child of it that lets pointer input through; it draws only while hovered
 // or busy. The hover and busy flags live in the screen's state, so a card made again keeps showing a batch under way.
+// attach() with hooks of its own makes any widget such a target (the files panel's listing, with its own zone).
 class OrderCardDropTarget : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ public:
         // Where the card draws its rounded body within its rectangle, and the radius of its corners.
         QMarginsF inset;
         qreal radius = 10;
+        // The strength of the hover tint, of 255.
+        int hoverAlpha = kHoverAlpha;
     };
 
     // Lays the target over the card; it lives and goes with the card.
