@@ -82,6 +82,7 @@ public:
               QWidget *parent = nullptr);
 
     qint64 orderId() const { return m_order->id(); }
+    const std::shared_ptr<OrderEntry> &order() const { return m_order; }
     // Takes the displayed list's newer copy of the same order.
     void setOrder(std::shared_ptr<OrderEntry> order);
     // Draws the order's row again after one of its columns changed in place.

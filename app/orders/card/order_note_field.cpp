@@ -27,6 +27,7 @@ OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderN
     setMaxLength(std::numeric_limits<int>::max());
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    setAcceptDrops(false); // files dropped on the note are the card's, never text for the note
     setPlaceholderText(S::of(this).command_centeradd_note_placeholder());
     m_icon = addAction(QIcon(), QLineEdit::TrailingPosition);
     m_icon->setObjectName(QStringLiteral("orderNoteIcon"));

@@ -9,6 +9,7 @@
 #include "app/orders/command_center/command_center_style.h"
 #include "app/orders/command_center/quick_notes.h"
 #include "app/orders/command_center/quick_notes_pane.h"
+#include "app/orders/folders/order_card_drop_target.h"
 #include "app/orders/order_lifecycle.h"
 #include "app/platform/reminder_channel.h"
 #include "app/shell/app_context.h"
@@ -199,6 +200,13 @@ void CommandCenter::rebuildCards()
         if (integerId)
             m_state->dropHoverFlag(id);
         auto *card = new CommandCenterOrderCard(row, m_context.dateFormatPreferences(), actions);
+        OrderCardDropTarget::attachToCommandCenterCard(
+            card, *m_state, m_context.dropZones(),
+            OrderFolderDrop({m_database.settings(), m_database.files(), m_database.storageHealth()}), this,
+            [self = QPointer<CommandCenter>(this)] {
+                if (self)
+                    self->reactivateDropZone();
+            });
         engine::SwipeActions *swipe = card->wrapInSwipeActions();
         m_cardsLayout->insertWidget(m_cardsLayout->count() - 1, swipe);
         StaggeredEntry::play(swipe, i);

@@ -107,6 +107,14 @@ FlagNotifier &CommandCenterState::dropHoverFlag(qint64 orderId)
     return *flag;
 }
 
+void CommandCenterState::setDropInProgress(qint64 orderId, bool busy)
+{
+    if (busy)
+        m_dropInProgress.insert(orderId);
+    else
+        m_dropInProgress.remove(orderId);
+}
+
 void CommandCenterState::syncDropTargetStateWithOrders(const engine::Rows &rows)
 {
     QSet<qint64> listed;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <qcoro/qcorotask.h>
 
@@ -56,6 +57,9 @@ public:
     FlagNotifier &dropHoverFlag(qint64 orderId);
     bool hasDropHoverFlag(qint64 orderId) const { return m_dropHover.contains(orderId); }
     void syncDropTargetStateWithOrders(const engine::Rows &rows);
+    // Whether a batch dropped on the order's card is being handled.
+    bool isDropInProgress(qint64 orderId) const { return m_dropInProgress.contains(orderId); }
+    void setDropInProgress(qint64 orderId, bool busy);
 
     bool isAnonymous() const { return m_isAnonymous; }
     QCoro::Task<> loadAnonymousMode();
@@ -85,6 +89,7 @@ private:
     Stores m_stores;
     engine::Rows m_openOrders;
     QHash<qint64, std::shared_ptr<FlagNotifier>> m_dropHover;
+    QSet<qint64> m_dropInProgress;
     bool m_isAnonymous = false;
 };
 

@@ -14,6 +14,7 @@
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/duplication/order_duplication.h"
 #include "app/orders/folders/correction_folders.h"
+#include "app/orders/folders/order_card_drop_target.h"
 #include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/new_order/client_entry_delegate.h"
 #include "app/orders/order_edits/order_edits.h"
@@ -556,6 +557,10 @@ void OrdersCardScreen::updateList()
                                     [this](qint64 id) { return updateTotalCost(id); }, m_transitions, m_edits,
                                     m_duplication, m_folders, m_corrections, m_thumbnails, m_magnifier},
                 m_list->widget());
+            OrderCardDropTarget::attachToOrderCard(
+                row, m_state->viewState(), m_context.dropZones(),
+                OrderFolderDrop({m_database.settings(), m_database.files(), m_database.storageHealth()}, m_folders),
+                this);
         }
         kept.insert(entry->id(), row);
         order << row;

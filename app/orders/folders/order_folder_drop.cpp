@@ -1,0 +1,431 @@
+#include "app/orders/folders/order_folder_drop.h"
+
+#include "app/core/disk_work.h"
+#include "app/data/db/settings_keys.h"
+#include "app/data/db/settings_store.h"
+#include "app/data/storage/file_manager.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/storage/path_guard.h"
+#include "app/data/stores/order_columns.h"
+#include "app/l10n/s.h"
+#include "app/orders/folders/order_flags.h"
+#include "app/orders/folders/order_folder_availability.h"
+#include "app/storage_health/storage_issue_dialog.h"
+#include "app/ui/folder_drop/drop_file_names.h"
+#include "app/ui/folder_drop/file_conflict_dialog.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace quorvel::app {
+
+namespace o = order_columns;
+
+namespace {
+
+// An order folder lies in a client folder of the catalog: two levels down at least.
+constexpr int kOrderFolderDepth = 2;
+
+// ---- on the disk threads ----
+
+[[noreturn]] void refuse(const QString &message, const QString &path)
+{
+    throw FileSystemError(message, path);
+}
+
+// Makes room at `target` for a file: a link there goes (never what it points to), a file there goes, a folder there
+// stays and ends the copy.
+void clearForFile(const QString &target)
+{
+    const QFileInfo existing(target);
+    if (existing.isSymLink()) {
+        if (!QFile::remove(target))
+            refuse(QStringLiteral("Cannot replace the link"), target);
+        return;
+    }
+    if (existing.isDir())
+        refuse(QStringLiteral("A folder stands where the file goes"), target);
+    if (existing.exists() && !QFile::remove(target))
+        refuse(QStringLiteral("Cannot replace the file"), target);
+}
+
+void copyFile(const QString &source, const QString &target)
+{
+    // A file dropped onto itself is already where it goes; removing it first would lose it.
+    if (PathGuard::resolved(source) == PathGuard::resolved(target))
+        return;
+    clearForFile(target);
+    QFile file(source);
+    if (!file.copy(target))
+        refuse(QStringLiteral("Cannot copy the file: ") + file.errorString(), target);
+}
+
+void copyLink(const QString &link, const QString &target)
+{
+    clearForFile(target);
+    std::error_code error;
+    const std::filesystem::path pointsTo = std::filesystem::read_symlink(link.toStdString(), error);
+    if (!error)
+        std::filesystem::create_symlink(pointsTo, target.toStdString(), error);
+    if (error)
+        refuse(QStringLiteral("Cannot copy the link: ") + QString::fromStdString(error.message()), target);
+}
+
+void copyTree(const QString &source, const QString &destination)
+{
+    const QFileInfo there(destination);
+    // A link where the folder goes would take the copy wherever it points.
+    if (there.isSymLink())
+        refuse(QStringLiteral("A link stands where the folder goes"), destination);
+    if (there.exists() && !there.isDir())
+        refuse(QStringLiteral("A file stands where the folder goes"), destination);
+    if (!QDir().mkpath(destination))
+        refuse(QStringLiteral("Cannot create the folder"), destination);
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString target = QDir(destination).filePath(entry.fileName());
+        if (entry.isSymLink())
+            copyLink(entry.filePath(), target);
+        else if (entry.isDir())
+            copyTree(entry.filePath(), target);
+        else if (entry.isFile())
+            copyFile(entry.filePath(), target);
+    }
+}
+
+// One dropped item to its target; the failure's text, empty when it was copied.
+QString copyItem(const QString &source, const QString &target)
+{
+    try {
+        if (QFileInfo(source).isDir())
+            OrderFolderDrop::copyDirectoryRecursively(source, target);
+        else
+            copyFile(source, target);
+        return QString();
+    } catch (const std::exception &error) {
+        const QString text = QString::fromUtf8(error.what());
+        return text.isEmpty() ? QStringLiteral("copy failed") : text;
+    }
+}
+
+QFuture<QString> copyLater(const QString &source, const QString &target)
+{
+    return QtConcurrent::run(diskWorkPool(), [source, target] { return copyItem(source, target); });
+}
+
+QFuture<bool> makeFolderLater(const QString &folder)
+{
+    return QtConcurrent::run(diskWorkPool(), [folder] { return QFileInfo(folder).isDir() || QDir().mkpath(folder); });
+}
+
+// ---- on the UI thread ----
+
+// The dropped item as a clean path when it still names something, else the empty text.
+QString presentSource(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString clean = QDir::cleanPath(path);
+    return QFileInfo::exists(clean) ? clean : QString();
+}
+
+bool entryAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QCoro::Task<FileConflictAnswer> askWithDialog(QPointer<QWidget> context, QString name)
+{
+    if (!context)
+        co_return FileConflictAnswer();
+    const QFuture<FileConflictAnswer> answer = askFileConflict(context, name);
+    co_return co_await answer;
+}
+
+void showTopNotice(QWidget *context, QString title, QString message, SnackBarType kind)
+{
+    showCustomTopSnackBar(context, message, title, kind);
+}
+
+OrderFolderDrop::Hooks withDefaults(OrderFolderDrop::Hooks hooks)
+{
+    if (!hooks.askConflict)
+        hooks.askConflict = askWithDialog;
+    if (!hooks.notify)
+        hooks.notify = showTopNotice;
+    return hooks;
+}
+
+// The batch's question about a taken name, over a context that may go: once it is gone the item is skipped.
+OrderFolderDrop::ConflictAsker askerOver(const OrderFolderDrop::Hooks &hooks, QPointer<QWidget> context)
+{
+    const auto ask = hooks.askConflict;
+    return [ask, context](QString name) { return ask(context, std::move(name)); };
+}
+
+QString storedPath(const engine::Row &row)
+{
+    const QVariant value = row.value(o::kFolderPath);
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+OrderFolderDrop::OrderFolderDrop(Stores stores, OrderFolderAvailability *folders, Hooks hooks)
+    : m_stores(stores), m_folders(folders), m_repairsFolders(folders != nullptr),
+      m_hooks(withDefaults(std::move(hooks)))
+{
+}
+
+// ---- rules ----
+
+QString OrderFolderDrop::determineDropTargetRoot(const QString &workFolder, const QString &catalogName)
+{
+    QString folder = workFolder;
+    const QFileInfo given(folder);
+    if (given.exists() && !given.isDir())
+        folder = given.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return folder;
+    const QString clean = QDir::cleanPath(folder);
+    const QString parent = QFileInfo(clean).path();
+    if (!catalogName.isEmpty() && parent != clean && parent.contains(catalogName))
+        return parent;
+    return folder;
+}
+
+QString OrderFolderDrop::resolveDestinationRoot(const QString &configuredRoot, const QString &targetFolder,
+                                                const QString &accessibleRoot)
+{
+    if (configuredRoot.isEmpty() || targetFolder.isEmpty())
+        return targetFolder;
+    const QString relative = QDir(configuredRoot).relativeFilePath(targetFolder);
+    if (relative.isEmpty() || relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+        return targetFolder;
+    return QDir::cleanPath(accessibleRoot + QLatin1Char('/') + relative);
+}
+
+QString OrderFolderDrop::savedMessage(int count)
+{
+    const S s = S::current();
+    return count < 2 ? s.drop_files_saved_message() : s.drop_files_saved_message_with_count(count);
+}
+
+QStringList OrderFolderDrop::droppedPaths(const QMimeData &mime)
+{
+    QStringList paths;
+    for (const QUrl &url : mime.urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+void OrderFolderDrop::copyDirectoryRecursively(const QString &source, const QString &destination)
+{
+    if (!QFileInfo(source).isDir())
+        return;
+    // Onto itself every file is already there; into its own subfolder the copy would go on copying what it has just
+    // made, without end.
+    const QString from = PathGuard::resolved(source);
+    const QString to = PathGuard::resolved(destination);
+    if (from == to)
+        return;
+    if (PathGuard::isInside(to, from))
+        refuse(QStringLiteral("A folder cannot be copied into itself"), destination);
+    copyTree(source, destination);
+}
+
+QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyBatch(QString destinationFolder, QStringList paths,
+                                                                      ConflictAsker ask, QString orderLabel)
+{
+    BatchOutcome outcome;
+    try {
+        for (const QString &path : std::as_const(paths)) {
+            const QString source = presentSource(path);
+            const QString name = QFileInfo(source).fileName();
+            if (source.isEmpty() || name.isEmpty())
+                continue;
+            QString target = QDir(destinationFolder).filePath(name);
+            if (entryAt(target)) {
+                const FileConflictAnswer answer = co_await ask(name);
+                const std::optional<QString> chosen = DropFileNames::conflictTarget(destinationFolder, name, answer);
+                if (!chosen) {
+                    outcome.cancelled = true;
+                    continue;
+                }
+                target = *chosen;
+            }
+            const QString failure = co_await copyLater(source, target);
+            if (!failure.isEmpty())
+                throw FileSystemError(failure, target);
+            ++outcome.copied;
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Error saving dropped files for order ") + orderLabel +
+                                    QStringLiteral(": ") + QString::fromUtf8(error.what());
+        outcome.failed = true;
+    }
+    co_return outcome;
+}
+
+// ---- with dialogs and notices ----
+
+void OrderFolderDrop::notifyError(QWidget *context, const QString &message) const
+{
+    if (context)
+        m_hooks.notify(context, S::current().drop_files_error_title(), message, SnackBarType::error);
+}
+
+void OrderFolderDrop::showOutcome(QWidget *context, const BatchOutcome &outcome) const
+{
+    if (!context)
+        return;
+    const S s = S::current();
+    if (outcome.failed)
+        notifyError(context, s.drop_files_general_error_message());
+    else if (outcome.copied > 0)
+        m_hooks.notify(context, s.drop_files_saved_title(), savedMessage(outcome.copied), SnackBarType::success);
+    else if (outcome.cancelled)
+        m_hooks.notify(context, s.drop_files_cancelled_title(), s.drop_files_cancelled_message(), SnackBarType::info);
+    else
+        notifyError(context, s.drop_files_general_error_message());
+}
+
+QCoro::Task<std::optional<QString>> OrderFolderDrop::destinationFor(QWidget *context, QString targetFolder)
+{
+    // Not a coroutine: the work runs on its own copy of this value, which may go meanwhile.
+    return destinationWith(*this, QPointer<QWidget>(context), std::move(targetFolder));
+}
+
+QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyIntoFolder(QWidget *context, QString destinationFolder,
+                                                                           QStringList paths, QString orderLabel)
+{
+    return copyIntoFolderWith(*this, QPointer<QWidget>(context), std::move(destinationFolder), std::move(paths),
+                              std::move(orderLabel));
+}
+
+QCoro::Task<OrderFolderDrop::BatchOutcome>
+OrderFolderDrop::handleCardDrop(QWidget *context, std::shared_ptr<OrderEntry> order, QStringList paths)
+{
+    return handleCardDropWith(*this, QPointer<QWidget>(context), std::move(order), std::move(paths));
+}
+
+QCoro::Task<std::optional<QString>> OrderFolderDrop::destinationWith(OrderFolderDrop drop, QPointer<QWidget> context,
+                                                                     QString targetFolder)
+{
+    const S s = S::current();
+    QString root;
+    try {
+        root = co_await drop.m_stores.files.getConfiguredDirectoryPath();
+    } catch (const std::exception &failure) {
+        qWarning().noquote() << "[DROP] The configured root cannot be read:" << failure.what();
+        drop.notifyError(context, s.drop_files_general_error_message());
+        co_return std::nullopt;
+    }
+    const QString accessible = FileManager::startAccessingSecurityScopedResource(root.isEmpty() ? targetFolder : root);
+    if (accessible.isEmpty()) {
+        drop.notifyError(context, s.drop_files_permission_denied_message());
+        co_return std::nullopt;
+    }
+    const QString destination = resolveDestinationRoot(root, targetFolder, accessible);
+    const bool made = co_await makeFolderLater(destination);
+    if (!made) {
+        qWarning().noquote() << "[DROP] Cannot create the destination folder" << destination;
+        drop.notifyError(context, s.drop_files_general_error_message());
+        co_return std::nullopt;
+    }
+    co_return destination;
+}
+
+QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyIntoFolderWith(OrderFolderDrop drop,
+                                                                               QPointer<QWidget> context,
+                                                                               QString destinationFolder,
+                                                                               QStringList paths, QString orderLabel)
+{
+    BatchOutcome refused;
+    refused.failed = true;
+    if (!context || paths.isEmpty())
+        co_return BatchOutcome();
+    const S s = S::current();
+    QString catalog;
+    try {
+        catalog = co_await drop.m_stores.files.catalogFolder();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[DROP] The orders catalog cannot be named:" << error.what();
+        drop.notifyError(context, s.drop_files_general_error_message());
+        co_return refused;
+    }
+    if (!QFileInfo(destinationFolder).isDir()) {
+        drop.notifyError(context, s.drop_files_order_folder_missing_message());
+        co_return refused;
+    }
+    if (PathGuard::depthInside(destinationFolder, catalog) < kOrderFolderDepth) {
+        qWarning().noquote() << "[DROP] Refused: the folder lies outside the orders catalog:" << destinationFolder;
+        drop.notifyError(context, s.drop_files_permission_denied_message());
+        co_return refused;
+    }
+    const ConflictAsker ask = askerOver(drop.m_hooks, context);
+    const BatchOutcome outcome = co_await copyBatch(destinationFolder, paths, ask, orderLabel);
+    drop.showOutcome(context, outcome);
+    co_return outcome;
+}
+
+QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::handleCardDropWith(OrderFolderDrop drop,
+                                                                               QPointer<QWidget> context,
+                                                                               std::shared_ptr<OrderEntry> order,
+                                                                               QStringList paths)
+{
+    if (paths.isEmpty() || !context || !order)
+        co_return BatchOutcome();
+    const S s = S::current();
+    const bool ready = co_await ensureStorageReadyOrDialog(drop.m_stores.storageHealth, context);
+    if (!ready || !context)
+        co_return BatchOutcome();
+
+    QString workFolder = storedPath(order->row);
+    if (drop.m_repairsFolders) {
+        // The orders screen finds the folder, or makes it again, or says in the missing-folder dialog why not.
+        if (!drop.m_folders)
+            co_return BatchOutcome();
+        const std::optional<QString> available = co_await drop.m_folders->ensureOrderDirectoryOrShowDialog(
+            context, order, OrderFolderAvailability::FolderUse::saveFiles, s.drop_files_error_title());
+        if (!available)
+            co_return BatchOutcome();
+        workFolder = *available;
+    } else if (workFolder.isEmpty()) {
+        drop.notifyError(context, s.drop_files_no_directory_message());
+        co_return BatchOutcome();
+    }
+    if (order_flags::isOrderArchived(order->row) || !context)
+        co_return BatchOutcome();
+
+    const std::optional<QString> catalogName =
+        co_await drop.m_stores.settings.getSettingSafe(settings_keys::kCatalogName);
+    const QString targetFolder = determineDropTargetRoot(workFolder, catalogName.value_or(QString()));
+    if (!QFileInfo(targetFolder).isDir()) {
+        drop.notifyError(context, s.drop_files_order_folder_missing_message());
+        co_return BatchOutcome();
+    }
+    const std::optional<QString> destination = co_await drop.destinationFor(context, targetFolder);
+    if (!destination || !context)
+        co_return BatchOutcome();
+    const QString label = order->row.value(o::kId).toString();
+    const BatchOutcome outcome = co_await drop.copyIntoFolder(context, *destination, paths, label);
+    co_return outcome;
+}
+
+} // namespace quorvel::app

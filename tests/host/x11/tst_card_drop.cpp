@@ -1,0 +1,203 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/storage/storage_health_service.h"
+#include "app/l10n/s.h"
+#include "app/orders/command_center/anonymous_mode_controller.h"
+#include "app/orders/command_center/command_center.h"
+#include "app/orders/command_center/command_center_order_card.h"
+#include "app/shell/app_context.h"
+#include "app/shell/drop_zone_manager.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/state/flag_notifier.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
+#include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/x11_program.h"
+
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::X11Program;
+
+namespace {
+
+const QString kOrderFolder = QStringLiteral("Orders/Acme/Acme.1");
+const QString kWorkFolder = QStringLiteral("Orders/Acme/Acme.1/Ewa_10.00-01-03-2024");
+const char *const kDragSourceArgument = "--drag-source";
+
+// The other side of the drag: a small window of a second program that starts dragging the file it was given as soon
+// as a button is pressed on it, as a file manager does. It says where it is on standard output and ends when the drag
+// has ended.
+class DragSource : public QWidget {
+public:
+    explicit DragSource(QString path) : m_path(std::move(path))
+    {
+        setWindowTitle(QStringLiteral("drag source"));
+        setFixedSize(120, 120);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        auto *drag = new QDrag(this);
+        auto *mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(m_path)});
+        drag->setMimeData(mime);
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        std::printf("dropped %d\n", int(done));
+        std::fflush(stdout);
+        // The target reads the file's address from this program after the drop: it stays a while to answer.
+        QTimer::singleShot(3000, qApp, &QCoreApplication::quit);
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        QTimer::singleShot(300, this, [this] {
+            const QPoint centre = mapToGlobal(rect().center());
+            std::printf("ready %d %d\n", centre.x(), centre.y());
+            std::fflush(stdout);
+        });
+    }
+
+private:
+    QString m_path;
+};
+
+int runDragSource(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    DragSource source(QString::fromLocal8Bit(argv[2]));
+    source.move(40, 40);
+    source.show();
+    return app.exec();
+}
+
+QString xdotool(const QStringList &arguments)
+{
+    return X11Program::runTool(QStringLiteral("xdotool"), arguments);
+}
+
+void pointerTo(const QPoint &at)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(60);
+}
+
+} // namespace
+
+// A file dragged from another program through the X server onto a command center card: the drag and drop protocol
+// of the window system between two processes, the pointer moved and the button pressed and released by XTest.
+class TestCardDrop : public QObject {
+    Q_OBJECT
+    quorvel::tests::FreshDatabase m_database;
+    quorvel::tests::ManualClock m_clock{QDateTime(QDate(2024, 3, 10), QTime(9, 0))};
+
+private slots:
+    void fileDraggedFromAnotherProgram_landsInTheOrderFolder()
+    {
+        engine::Clock::setInstance(&m_clock);
+        m_database.open(QStringLiteral("x11drop"));
+        engine::Preferences::instance().clear();
+        S::load(QStringLiteral("en"));
+        AnonymousModeController::notifier().setValue(false);
+        DropZoneManager::instance().resetForTests();
+        DatabaseHelper &db = DatabaseHelper::instance();
+        const QString root = quorvel::tests::TestEnvironment::current()->home() + QStringLiteral("/drive");
+        QVERIFY(QDir().mkpath(root + u'/' + kWorkFolder));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Desktop")));
+        const QString dragged = root + QStringLiteral("/Desktop/brief v2.pdf");
+        QFile file(dragged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4");
+        file.close();
+        await(db.settings().insertOrUpdateSetting(QStringLiteral("directory_path"), root));
+        await(db.settings().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Orders")));
+        db.storageHealth().resetForTests();
+        m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Acme')"));
+        m_database.file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
+                                              "nazwisko_osoby_zamawiajacej, opis_zlecenia, sciezka_katalogu, "
+                                              "is_closed) VALUES (5, 1, 1, '2024-03-01T10:00:00.000', 'Ewa', "
+                                              "'Ulotka A5', '%1', 0)")
+                                   .arg(root + u'/' + kWorkFolder));
+
+        AppContext context(db);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("orders"));
+        window.resize(428, 640);
+        window.move(700, 100);
+        auto *view = new CommandCenter(QStringLiteral("CommandCenterReload-0"), context, db, &window);
+        view->setGeometry(0, 0, 428, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!view->cards().isEmpty());
+        QTest::qWait(800); // the cards' entry
+        auto *card = view->cards().first()->findChild<CommandCenterOrderCard *>();
+        QVERIFY(card);
+        const QPoint target = card->mapToGlobal(card->rect().center());
+
+        QProcess source;
+        source.setProcessChannelMode(QProcess::SeparateChannels);
+        source.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kDragSourceArgument), dragged});
+        QVERIFY(source.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(source.canReadLine(), 10000);
+        const QByteArray line = source.readLine();
+        QVERIFY(line.startsWith("ready"));
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        const QPoint start(words.value(1).toInt(), words.value(2).toInt());
+
+        // Press on the source, carry the file over in small steps (the protocol follows the pointer), let go over
+        // the card.
+        pointerTo(start);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QTest::qWait(200);
+        for (int step = 1; step <= 12; ++step)
+            pointerTo(start + (target - start) * step / 12);
+        QTest::qWait(300);
+        QVERIFY(card->findChild<QWidget *>(QStringLiteral("orderCardDropTarget"))->isVisible()); // the tint
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(root + u'/' + kOrderFolder + QStringLiteral("/brief v2.pdf")).isFile(),
+                                 10000);
+        QVERIFY(!QFileInfo::exists(root + u'/' + kWorkFolder + QStringLiteral("/brief v2.pdf")));
+        QVERIFY(QFileInfo(dragged).isFile()); // copied, not moved
+        CustomTopSnackBar *notice = nullptr;
+        QTRY_VERIFY((notice = window.findChild<CustomTopSnackBar *>()));
+        QCOMPARE(notice->title(), QStringLiteral("Files attached"));
+        QVERIFY(source.waitForFinished(10000));
+        QVERIFY(source.readAll().contains("dropped 1")); // the source was told: copied
+
+        delete view;
+        engine::Clock::setInstance(nullptr);
+    }
+};
+
+// The program runs twice: as the test, and as the drag source the test starts.
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], kDragSourceArgument) == 0)
+        return runDragSource(argc, argv);
+    quorvel::tests::TestEnvironment environment;
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("QuorvelTests"));
+    app.setApplicationName(QStringLiteral("TestCardDrop"));
+    TestCardDrop test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_card_drop.moc"
