@@ -28,6 +28,7 @@ class BootstrapChannel;
 class ConfiguratorChannel;
 class MenubarChannel;
 class PopoverTray;
+class QuickLookChannel;
 class RegistryStore;
 class SplashWindow;
 class StartupChannel;
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<engine::MethodChannel> m_hidePopover;
     std::unique_ptr<engine::MethodChannel> m_windowDrag;
     std::unique_ptr<engine::MethodChannel> m_resize;
+    std::unique_ptr<QuickLookChannel> m_quickLook;
     std::unique_ptr<engine::MethodChannel> m_windowVisibility;
 
     bool m_configuratorMode = false;

@@ -25,6 +25,7 @@ class CorrectionFolders;
 class DateFormatPreferences;
 class OrderDuplication;
 class OrderEdits;
+class OrderFilesPanelLauncher;
 class OrderFolderAvailability;
 class OrderNotes;
 class OrderStatusTransitions;
@@ -68,6 +69,8 @@ public:
         OrderFolderAvailability *folders = nullptr;
         // The folder of a revision being added; none: revisions cannot be added.
         CorrectionFolders *corrections = nullptr;
+        // The order's files panel; none: the files action does nothing.
+        OrderFilesPanelLauncher *filesPanel = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,

@@ -18,6 +18,8 @@ class AppContext;
 class CommandCenterState;
 class DatabaseHelper;
 class ListFade;
+class OrderFilesPanelLauncher;
+class OrderFolderAvailability;
 class OrderLifecycle;
 class ReminderChannel;
 
@@ -59,7 +61,7 @@ private:
     void reactivateDropZone();
     void openOrder(const engine::Row &row);
     void toggleAcceptance(const engine::Row &row);
-    // The panel of the order's files; it comes with the files panel.
+    // The panel of the order's files.
     void openOrderFilesPanel(const engine::Row &row);
 
     QString m_key;
@@ -68,6 +70,8 @@ private:
     std::unique_ptr<ReminderChannel> m_reminders;
     std::unique_ptr<OrderLifecycle> m_lifecycle;
     CommandCenterState *m_state;
+    OrderFolderAvailability *m_folders;
+    OrderFilesPanelLauncher *m_filesPanel;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_ordersPane = nullptr;
     QWidget *m_notesPane = nullptr;

@@ -13,6 +13,7 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/duplication/order_duplication.h"
+#include "app/orders/files_panel/order_files_panel_launcher.h"
 #include "app/orders/folders/correction_folders.h"
 #include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/new_order/client_entry_delegate.h"
@@ -104,6 +105,9 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
       m_folders(new OrderFolderAvailability(database.orders(), database.settings(), database.files(),
                                             folderOptions(*m_state), this)),
       m_corrections(new CorrectionFolders(*m_folders, database.storageHealth(), context.dateFormatPreferences(), this)),
+      m_filesPanel(new OrderFilesPanelLauncher(
+          {*m_folders, database.storageHealth(), database.files(), context.dropZones(), context.quickLook(), {}},
+          OrderFolderAvailability::Variant::ordersScreen, this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -549,7 +553,7 @@ void OrdersCardScreen::updateList()
                                                     m_context.dateFormatPreferences(), rate, m_notes,
                                                     [this](qint64 id) { updateChipList(id); },
                                                     [this](qint64 id) { return updateTotalCost(id); }, m_transitions,
-                                                    m_edits, m_duplication, m_folders, m_corrections},
+                                                    m_edits, m_duplication, m_folders, m_corrections, m_filesPanel},
                                 m_list->widget());
         }
         kept.insert(entry->id(), row);

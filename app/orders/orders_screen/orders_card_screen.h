@@ -31,6 +31,7 @@ class OrderCard;
 class OrdersBottomBar;
 class OrderDuplication;
 class OrderEdits;
+class OrderFilesPanelLauncher;
 class OrderFolderAvailability;
 class OrderLifecycle;
 class OrderNotes;
@@ -116,6 +117,7 @@ private:
     OrderDuplication *m_duplication;
     OrderFolderAvailability *m_folders;
     CorrectionFolders *m_corrections;
+    OrderFilesPanelLauncher *m_filesPanel;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 
