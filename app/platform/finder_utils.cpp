@@ -41,11 +41,21 @@ bool openInFileManager(const QString &folder)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-bool startDetached(const QString &program, const QStringList &arguments)
+std::optional<qint64> startDetached(const QString &program, const QStringList &arguments)
 {
     if (programStarter())
         return programStarter()(program, arguments);
-    return QProcess::startDetached(program, arguments);
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, arguments, QString(), &pid))
+        return std::nullopt;
+    return pid;
+}
+
+QVariant pidArgument(qint64 pid)
+{
+    QVariantMap arguments;
+    arguments.insert(engine::channel_names::kPidArgument, pid);
+    return arguments;
 }
 
 } // namespace
@@ -102,11 +112,11 @@ QCoro::Task<> FinderUtils::openDirectoryInternal(SettingsStore &settings, QStrin
 QCoro::Task<bool> FinderUtils::launchBridge(QString executable, QString folder)
 {
     // The executable itself with the folder as its one argument: no shell and no command interpreter in between.
-    const bool started = startDetached(executable, QStringList() << folder);
+    const std::optional<qint64> started = startDetached(executable, QStringList() << folder);
     if (!started)
         co_return false;
     try {
-        co_await focusBridgeWindow();
+        co_await focusBridgeWindow(*started);
     } catch (const std::exception &error) {
         qWarning() << "[FinderUtils] Bridge window focus failed:" << error.what();
         co_return false;
@@ -114,11 +124,13 @@ QCoro::Task<bool> FinderUtils::launchBridge(QString executable, QString folder)
     co_return true;
 }
 
-QCoro::Task<> FinderUtils::focusBridgeWindow()
+QCoro::Task<> FinderUtils::focusBridgeWindow(qint64 pid)
 {
     const engine::MethodChannel channel(engine::channel_names::kWindowFocus);
+    // The host looks for the window of this process alone, never for a window that merely looks like Bridge's.
+    const QVariant arguments = pidArgument(pid);
     try {
-        co_await channel.invokeMethod(engine::channel_names::kFocusBridgeWindow);
+        co_await channel.invokeMethod(engine::channel_names::kFocusBridgeWindow, arguments);
     } catch (const engine::MissingPluginException &) {
         // A host without the focus channel leaves the window where it is.
     } catch (const engine::PlatformException &) {

@@ -46,16 +46,18 @@ public:
     static std::optional<QString> newestBridgeExecutable(const QStringList &executables);
 
     // Seams for tests. The file manager: opens a folder, false when it could not. The program starter: starts a
-    // program detached with its arguments, false when it could not. Empty functions restore the real ones.
+    // program detached with its arguments and gives its process id, nothing when it could not. Empty functions
+    // restore the real ones.
     using FolderOpener = std::function<bool(const QString &folder)>;
-    using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+    using ProgramStarter = std::function<std::optional<qint64>(const QString &program, const QStringList &arguments)>;
     static void setFolderOpenerForTests(FolderOpener opener);
     static void setProgramStarterForTests(ProgramStarter starter);
 
 private:
     static QCoro::Task<> openDirectoryInternal(SettingsStore &settings, QString path, bool goUp);
     static QCoro::Task<bool> launchBridge(QString executable, QString folder);
-    static QCoro::Task<> focusBridgeWindow();
+    // Asks the host to bring the window of the Bridge process started forward.
+    static QCoro::Task<> focusBridgeWindow(qint64 pid);
 };
 
 } // namespace quorvel::app

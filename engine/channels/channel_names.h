@@ -90,7 +90,21 @@ inline const QString kReminders = QStringLiteral("com.quorvel/reminders");
 inline const QString kRemoveReminder = QStringLiteral("removeReminder");
 inline const QString kOrderIdArgument = QStringLiteral("orderId");
 
+// Bringing forward the window of a program the application started (Adobe Bridge showing a folder): the process id
+// that starting it gave.
 inline const QString kWindowFocus = QStringLiteral("com.quorvel/windowFocus");
 inline const QString kFocusBridgeWindow = QStringLiteral("focusBridgeWindow");
+inline const QString kPidArgument = QStringLiteral("pid");
+
+// The application in front, the applications with windows and their icons. An application is known by the full path
+// of its program (its bundle id).
+inline const QString kActiveApp = QStringLiteral("com.example.quorvel/active_app");
+inline const QString kGetActiveAppInfo = QStringLiteral("getActiveAppInfo");
+inline const QString kGetActiveAppName = QStringLiteral("getActiveAppName");
+inline const QString kGetRunningApps = QStringLiteral("getRunningApps");
+inline const QString kGetAppIcon = QStringLiteral("getAppIcon");
+inline const QString kAppNameKey = QStringLiteral("name");
+inline const QString kBundleIdKey = QStringLiteral("bundleId");
+inline const QString kAppIconKey = QStringLiteral("icon");
 
 } // namespace quorvel::engine::channel_names

@@ -188,14 +188,25 @@ bool Preferences::setStrings(const QList<std::pair<QString, QString>> &values)
     return storeAll(texts);
 }
 
+bool Preferences::setStringsRemoving(const QList<std::pair<QString, QString>> &values, const QStringList &removedKeys)
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const auto &[key, value] : values)
+        texts.append({key, kStringTag + value});
+    return storeAll(texts, removedKeys);
+}
+
 bool Preferences::store(const QString &key, QLatin1String tag, const QString &payload)
 {
     return storeAll({{key, tag + payload}});
 }
 
-bool Preferences::storeAll(const QList<std::pair<QString, QString>> &texts)
+bool Preferences::storeAll(const QList<std::pair<QString, QString>> &texts, const QStringList &removedKeys)
 {
-    for (const auto &[key, text] : texts) {
+    QStringList setKeys;
+    for (const auto &[key, text] : texts)
+        setKeys.append(key);
+    for (const QString &key : setKeys + removedKeys) {
         if (!isValidKey(key)) {
             qWarning() << "[Preferences] refused the key" << key << "(empty or containing '/')";
             return false;
@@ -205,7 +216,13 @@ bool Preferences::storeAll(const QList<std::pair<QString, QString>> &texts)
     for (const auto &[key, text] : texts)
         if (m_settings->value(key) != QVariant(text))
             changedKeys.append(key);
-    const bool written = commit([&texts](QSettings &settings) {
+    for (const QString &key : removedKeys)
+        if (m_settings->contains(key) && !setKeys.contains(key))
+            changedKeys.append(key);
+    const bool written = commit([&texts, &removedKeys](QSettings &settings) {
+        // A key both set and removed keeps its new value.
+        for (const QString &key : removedKeys)
+            settings.remove(key);
         for (const auto &[key, text] : texts)
             settings.setValue(key, text);
     });

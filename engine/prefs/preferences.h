@@ -48,6 +48,9 @@ public:
     // Nothing is written when a key is refused.
     bool setBools(const QList<std::pair<QString, bool>> &values);
     bool setStrings(const QList<std::pair<QString, QString>> &values);
+    // Strings set and keys removed in one go, so the file never holds the new values beside keys that should be gone.
+    // Nothing is written when a key is refused.
+    bool setStringsRemoving(const QList<std::pair<QString, QString>> &values, const QStringList &removedKeys);
 
     // Removing a key that is not there is no failure.
     bool remove(const QString &key);
@@ -69,8 +72,9 @@ signals:
 private:
     std::optional<QString> payload(const QString &key, QLatin1String tag) const;
     bool store(const QString &key, QLatin1String tag, const QString &payload);
-    // Writes the tagged texts of their keys in one commit; refuses them all when a key is refused.
-    bool storeAll(const QList<std::pair<QString, QString>> &texts);
+    // Writes the tagged texts of their keys and removes the other keys in one commit; refuses them all when a key is
+    // refused.
+    bool storeAll(const QList<std::pair<QString, QString>> &texts, const QStringList &removedKeys = {});
     bool commit(const std::function<void(QSettings &)> &change);
 
     QString m_path;

@@ -3,7 +3,9 @@
 #include "host/os/qt_file_dialogs.h"
 #include "host/os/qt_process_launcher.h"
 #include "host/os/qt_tray_icon.h"
+#include "host/os/x11_desktop_apps.h"
 #include "host/os/x11_global_hot_key.h"
+#include "host/os/x11_window_finder.h"
 #include "host/os/xdg_launch_at_login.h"
 
 namespace quorvel::host {
@@ -16,6 +18,8 @@ HostPlatform HostPlatform::system()
     platform.launchAtLogin = std::make_unique<XdgLaunchAtLogin>();
     platform.processes = std::make_unique<QtProcessLauncher>();
     platform.dialogs = std::make_unique<QtFileDialogs>();
+    platform.apps = std::make_unique<X11DesktopApps>();
+    platform.windows = std::make_unique<X11WindowFinder>();
     return platform;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "host/os/desktop_apps.h"
 #include "host/os/file_dialogs.h"
 #include "host/os/global_hot_key.h"
 #include "host/os/launch_at_login.h"
 #include "host/os/process_launcher.h"
 #include "host/os/tray_icon.h"
+#include "host/os/window_finder.h"
 
 #include <memory>
 
@@ -17,6 +19,8 @@ struct HostPlatform {
     std::unique_ptr<LaunchAtLogin> launchAtLogin;
     std::unique_ptr<ProcessLauncher> processes;
     std::unique_ptr<FileDialogs> dialogs;
+    std::unique_ptr<DesktopApps> apps;
+    std::unique_ptr<WindowFinder> windows;
 
     // The facilities of this machine.
     static HostPlatform system();

@@ -5,12 +5,14 @@
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "host/bootstrap_mode.h"
+#include "host/channels/active_app_channel.h"
 #include "host/channels/app_channel.h"
 #include "host/channels/bootstrap_channel.h"
 #include "host/channels/configurator_channel.h"
 #include "host/channels/menubar_channel.h"
 #include "host/channels/quick_look_channel.h"
 #include "host/channels/startup_channel.h"
+#include "host/channels/window_focus_channel.h"
 #include "host/host_log.h"
 #include "host/os/display_info.h"
 #include "host/os/registry_store.h"
@@ -181,7 +183,7 @@ void PopoverWindow::registerChannels()
     else
         m_bootstrap = std::make_unique<BootstrapChannel>(m_messenger, m_registry);
     m_app = std::make_unique<AppChannel>(m_messenger, *this, *m_platform.processes);
-    // The window focus channel follows here once it is served.
+    m_windowFocus = std::make_unique<WindowFocusChannel>(m_messenger, *m_platform.windows);
     m_splashChannel = std::make_unique<engine::MethodChannel>(engine::channel_names::kSplash, m_messenger);
     m_splashChannel->setMethodCallHandler([this](engine::MethodCall call) { return answerSplash(call); });
     m_startup = std::make_unique<StartupChannel>(m_messenger, *m_platform.launchAtLogin, *m_platform.processes);
@@ -192,7 +194,8 @@ void PopoverWindow::registerChannels()
     m_windowDrag->setMethodCallHandler([this](engine::MethodCall call) { return answerWindowDrag(call); });
     m_resize = std::make_unique<engine::MethodChannel>(engine::channel_names::kResize, m_messenger);
     m_resize->setMethodCallHandler([this](engine::MethodCall call) { return answerResize(call); });
-    // The colour picker and active application channels follow here once they are served.
+    // The colour picker channel follows here once it is served.
+    m_activeApp = std::make_unique<ActiveAppChannel>(m_messenger, *m_platform.apps);
     m_quickLook = std::make_unique<QuickLookChannel>(m_messenger, this, display(), XdgThumbnails::thumbnailFor);
     m_windowVisibility = std::make_unique<engine::MethodChannel>(engine::channel_names::kWindowVisibility, m_messenger);
 }

@@ -23,6 +23,7 @@ class MethodChannel;
 
 namespace quorvel::host {
 
+class ActiveAppChannel;
 class AppChannel;
 class BootstrapChannel;
 class ConfiguratorChannel;
@@ -33,6 +34,7 @@ class RegistryStore;
 class SplashWindow;
 class StartupChannel;
 class WindowDragLoop;
+class WindowFocusChannel;
 
 // What the host runs inside its window: the application's arguments and how to start it in a view.
 // The starter answers the object that keeps the application alive, or null when it cannot start.
@@ -144,12 +146,14 @@ private:
     std::unique_ptr<ConfiguratorChannel> m_configurator;
     std::unique_ptr<BootstrapChannel> m_bootstrap;
     std::unique_ptr<AppChannel> m_app;
+    std::unique_ptr<WindowFocusChannel> m_windowFocus;
     std::unique_ptr<engine::MethodChannel> m_splashChannel;
     std::unique_ptr<StartupChannel> m_startup;
     std::unique_ptr<MenubarChannel> m_menubar;
     std::unique_ptr<engine::MethodChannel> m_hidePopover;
     std::unique_ptr<engine::MethodChannel> m_windowDrag;
     std::unique_ptr<engine::MethodChannel> m_resize;
+    std::unique_ptr<ActiveAppChannel> m_activeApp;
     std::unique_ptr<QuickLookChannel> m_quickLook;
     std::unique_ptr<engine::MethodChannel> m_windowVisibility;
 

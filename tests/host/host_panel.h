@@ -3,6 +3,7 @@
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
+#include "host/os/memory_desktop_apps.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/memory_file_dialogs.h"
 #include "host/os/memory_global_hot_key.h"
@@ -10,6 +11,7 @@
 #include "host/os/memory_process_launcher.h"
 #include "host/os/memory_registry_store.h"
 #include "host/os/memory_tray_icon.h"
+#include "host/os/memory_window_finder.h"
 #include "host/registry_names.h"
 #include "host/window/popover_window.h"
 #include "tests/support/await.h"
@@ -29,6 +31,8 @@ struct HostPanel {
     host::MemoryLaunchAtLogin *launchAtLogin = nullptr;
     host::MemoryProcessLauncher *processes = nullptr;
     host::MemoryFileDialogs *dialogs = nullptr;
+    host::MemoryDesktopApps *apps = nullptr;
+    host::MemoryWindowFinder *windows = nullptr;
     QList<bool> visibility;
     QList<int> quits;
     std::unique_ptr<host::PopoverWindow> window;
@@ -59,11 +63,15 @@ struct HostPanel {
         platform.launchAtLogin = std::make_unique<host::MemoryLaunchAtLogin>();
         platform.processes = std::make_unique<host::MemoryProcessLauncher>();
         platform.dialogs = std::make_unique<host::MemoryFileDialogs>();
+        platform.apps = std::make_unique<host::MemoryDesktopApps>();
+        platform.windows = std::make_unique<host::MemoryWindowFinder>();
         tray = static_cast<host::MemoryTrayIcon *>(platform.tray.get());
         hotKey = static_cast<host::MemoryGlobalHotKey *>(platform.hotKey.get());
         launchAtLogin = static_cast<host::MemoryLaunchAtLogin *>(platform.launchAtLogin.get());
         processes = static_cast<host::MemoryProcessLauncher *>(platform.processes.get());
         dialogs = static_cast<host::MemoryFileDialogs *>(platform.dialogs.get());
+        apps = static_cast<host::MemoryDesktopApps *>(platform.apps.get());
+        windows = static_cast<host::MemoryWindowFinder *>(platform.windows.get());
         return platform;
     }
 

@@ -53,6 +53,10 @@ inline const QString kContractPrefix = QStringLiteral("umowa_");
 // Bool: anonymous mode of the dashboards (their figures blurred); absent means off.
 inline const QString kAnonymousMode = QStringLiteral("anonymous_mode");
 
+// Text under this prefix followed by a position 0 to 6: the command center's quick note at that position, the top one
+// at 0. The keys form one unbroken run from 0.
+inline const QString kNotePrefix = QStringLiteral("note_");
+
 // Integer: the client whose orders the orders screen shows; absent when none was chosen. The statistics panel reads
 // it too.
 inline const QString kSelectedClientId = QStringLiteral("selectedClientId");

@@ -6,6 +6,9 @@
 #include "app/orders/command_center/anonymous_blur_layer.h"
 #include "app/orders/command_center/command_center_order_card.h"
 #include "app/orders/command_center/command_center_state.h"
+#include "app/orders/command_center/command_center_style.h"
+#include "app/orders/command_center/quick_notes.h"
+#include "app/orders/command_center/quick_notes_pane.h"
 #include "app/orders/files_panel/order_files_panel_launcher.h"
 #include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/order_lifecycle.h"
@@ -51,19 +54,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppColors::commandPaneBorder(), 0.5));
-        painter.setBrush(AppColors::commandPaneFill());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        CommandCenterStyle::paintPane(painter, rect());
     }
 };
-
-QLabel *headerText(const QString &text, QWidget *parent)
-{
-    QLabel *label = textLabel(text, parent, AppFonts::dmSans(12), AppColors::mutedTextOnDark());
-    label->setObjectName(QStringLiteral("paneHeader"));
-    return label;
-}
 
 CommandCenterState::Stores storesOf(AppContext &context, DatabaseHelper &database, OrderLifecycle &lifecycle)
 {
@@ -90,6 +83,7 @@ CommandCenter::CommandCenter(QString key, AppContext &context, DatabaseHelper &d
     connect(m_state, &CommandCenterState::openOrdersChanged, this, &CommandCenter::rebuildCards);
     connect(m_state, &CommandCenterState::anonymousChanged, this, [this] { refreshAnonymous(true); });
     connect(&m_context.bottomSheet(), &BottomSheetNotifier::changed, this, &CommandCenter::reactivateDropZone);
+    m_notes->load();
     runDetached(m_state->loadOpenOrders());
     runDetached(m_state->loadAnonymousMode());
 }
@@ -115,8 +109,9 @@ void CommandCenter::buildUi()
     m_layout->setSpacing(kPaneGap);
     m_ordersPane = buildOrdersPane();
     m_notesPane = buildNotesPane();
-    m_layout->addWidget(m_ordersPane, 77);
-    m_layout->addWidget(m_notesPane, 23);
+    m_layout->addWidget(m_ordersPane);
+    m_layout->addWidget(m_notesPane);
+    applyFlex();
 
     m_blur = new AnonymousBlurLayer(false, this);
     m_blur->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -140,15 +135,17 @@ QWidget *CommandCenter::buildOrdersPane()
     auto *pane = new CommandPane(this);
     pane->setObjectName(QStringLiteral("openOrdersPane"));
     auto *column = new QVBoxLayout(pane);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(8);
-    column->addWidget(headerText(S::current().command_centeropen_orders(), pane));
+    column->setContentsMargins(CommandCenterStyle::kPanePadding, CommandCenterStyle::kPanePadding,
+                               CommandCenterStyle::kPanePadding, CommandCenterStyle::kPanePadding);
+    column->setSpacing(CommandCenterStyle::kCardSpacing);
+    column->addWidget(CommandCenterStyle::createHeader(S::current().command_centeropen_orders(), pane));
     m_list = new QScrollArea(pane);
     m_list->setObjectName(QStringLiteral("openOrdersList"));
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+                          CommandCenterStyle::scrollBarStyleSheet(QStringLiteral("QScrollArea#openOrdersList")));
     auto *content = new QWidget;
     m_cardsLayout = new QVBoxLayout(content);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
@@ -164,9 +161,16 @@ QWidget *CommandCenter::buildOrdersPane()
 
 QWidget *CommandCenter::buildNotesPane()
 {
-    auto *pane = new CommandPane(this);
-    pane->setObjectName(QStringLiteral("notesPane"));
-    return pane;
+    m_notes = new QuickNotes(engine::Preferences::instance(), this);
+    connect(m_notes, &QuickNotes::notesChanged, this, &CommandCenter::applyFlex);
+    return new QuickNotesPane(*m_notes, this);
+}
+
+void CommandCenter::applyFlex()
+{
+    const int notes = QuickNotes::notesFlex(m_notes->count());
+    m_layout->setStretchFactor(m_ordersPane, QuickNotes::kFlexParts - notes);
+    m_layout->setStretchFactor(m_notesPane, notes);
 }
 
 QList<QWidget *> CommandCenter::cards() const

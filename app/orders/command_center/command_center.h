@@ -21,6 +21,7 @@ class ListFade;
 class OrderFilesPanelLauncher;
 class OrderFolderAvailability;
 class OrderLifecycle;
+class QuickNotes;
 class ReminderChannel;
 
 // The command-center dashboard, one of the main screen's two views: the open orders of visible clients as cards
@@ -40,6 +41,7 @@ public:
     const QString &key() const { return m_key; }
     CommandCenterState &state() { return *m_state; }
 
+    QuickNotes &notes() { return *m_notes; }
     // What the view shows, for tests.
     QList<QWidget *> cards() const;
     bool showsTopFade() const { return m_showTopFade; }
@@ -52,8 +54,9 @@ protected:
 private:
     void buildUi();
     QWidget *buildOrdersPane();
-    // The to-do pane below the orders.
+    // The to-do pane below the orders; the panes share the height by the number of notes.
     QWidget *buildNotesPane();
+    void applyFlex();
     void rebuildCards();
     void placeOverlays();
     void handleScroll();
@@ -72,6 +75,7 @@ private:
     CommandCenterState *m_state;
     OrderFolderAvailability *m_folders;
     OrderFilesPanelLauncher *m_filesPanel;
+    QuickNotes *m_notes = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_ordersPane = nullptr;
     QWidget *m_notesPane = nullptr;

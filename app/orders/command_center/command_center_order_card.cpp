@@ -6,6 +6,7 @@
 #include "app/l10n/s.h"
 #include "app/orders/card/acceptance_status_widget.h"
 #include "app/orders/command_center/command_center_state.h"
+#include "app/orders/command_center/command_center_style.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
@@ -171,10 +172,8 @@ void CommandCenterOrderCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    CommandCenterStyle::paintPane(painter, rect());
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(AppColors::commandPaneBorder(), 0.5));
-    painter.setBrush(AppColors::commandPaneFill());
-    painter.drawRoundedRect(area, 8, 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(barColor());
     painter.drawRoundedRect(QRectF(area.left() + 4, area.top() + 6, kBarWidth, area.height() - 12), 1.5, 1.5);

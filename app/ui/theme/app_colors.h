@@ -126,9 +126,6 @@ public:
     // The order card: its ground and outline (dark red when the order is archived), its folder icon, the check of an
     // order sent for approval, the lock of a closed order and the settled badge.
     static QColor orderCard() { return QColor::fromRgba(0xFF35363C); }
-    // The command center's panes and cards: a translucent dark fill with a thin grey border.
-    static QColor commandPaneFill() { return QColor::fromRgba(0x99202226); }
-    static QColor commandPaneBorder() { return QColor::fromRgba(0x66808487); }
     static QColor orderCardArchived() { return QColor::fromRgba(0xFF3C1E1E); }
     static QColor orderCardOutline() { return QColor::fromRgba(0x855C6068); }
     static QColor orderCardArchivedOutline() { return QColor::fromRgba(0x99FF0000); }
@@ -141,6 +138,10 @@ public:
     static QColor orderActionAccepted() { return QColor::fromRgba(0xFF1C639D); }
     static QColor orderActionDuplicate() { return QColor::fromRgba(0xFFB4E73D); }
     static QColor orderActionDelete() { return QColor::fromRgba(0xFFA02016); }
+
+    // The command center's panes and the cards inside them: a translucent dark fill inside a thin grey rim.
+    static QColor commandCenterPane() { return QColor::fromRgba(0x4D000000); }       // black at 30 %
+    static QColor commandCenterPaneBorder() { return QColor::fromRgba(0x4D9E9E9E); } // grey at 30 %
 
     // The orders screen's button back to the top of a long list: its disc idle and while it runs, and the track of its
     // progress ring.

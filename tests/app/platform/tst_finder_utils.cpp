@@ -2,6 +2,8 @@
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/storage_health_service.h"
 #include "app/platform/finder_utils.h"
+#include "engine/channels/channel_names.h"
+#include "engine/channels/method_channel.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 
 using namespace quorvel::app;
+using namespace quorvel;
 using quorvel::tests::await;
 
 namespace {
@@ -37,6 +40,14 @@ class TestFinderUtils : public QObject {
     QList<QPair<QString, QStringList>> m_started;
     bool m_openerWorks = true;
     bool m_starterWorks = true;
+    static constexpr qint64 kBridgePid = 4321;
+    QList<engine::MethodCall> m_focusCalls;
+
+    QCoro::Task<QVariant> recordFocus(engine::MethodCall call)
+    {
+        m_focusCalls.append(call);
+        co_return QVariant(true);
+    }
 
     void setSetting(const QString &key, const QString &value)
     {
@@ -58,15 +69,20 @@ private slots:
             m_opened.append(folder);
             return m_openerWorks;
         });
-        FinderUtils::setProgramStarterForTests([this](const QString &program, const QStringList &arguments) {
-            m_started.append({program, arguments});
-            return m_starterWorks;
-        });
+        FinderUtils::setProgramStarterForTests(
+            [this](const QString &program, const QStringList &arguments) -> std::optional<qint64> {
+                m_started.append({program, arguments});
+                return m_starterWorks ? std::optional<qint64>(kBridgePid) : std::nullopt;
+            });
+        m_focusCalls.clear();
+        engine::MethodChannel(engine::channel_names::kWindowFocus)
+            .setMethodCallHandler([this](engine::MethodCall call) { return recordFocus(std::move(call)); });
     }
     void cleanup()
     {
         FinderUtils::setFolderOpenerForTests({});
         FinderUtils::setProgramStarterForTests({});
+        engine::MethodChannel(engine::channel_names::kWindowFocus).setMethodCallHandler(nullptr);
     }
 
     void folderToShow_data()
@@ -200,6 +216,12 @@ private slots:
         if (bridgeStarted) {
             QCOMPARE(m_started.first().first, exe); // the executable itself, never a shell
             QCOMPARE(m_started.first().second, QStringList{orderFolder});
+        }
+        // The host is asked for the window of the process started, and of no other.
+        QCOMPARE(m_focusCalls.size(), bridgeStarted && starterWorks ? 1 : 0);
+        if (!m_focusCalls.isEmpty()) {
+            QCOMPARE(m_focusCalls.first().method, QStringLiteral("focusBridgeWindow"));
+            QCOMPARE(m_focusCalls.first().arguments.toMap(), (QVariantMap{{QStringLiteral("pid"), kBridgePid}}));
         }
         QCOMPARE(m_opened, fileManagerOpened ? QStringList{orderFolder} : QStringList());
     }

@@ -87,6 +87,7 @@ private slots:
     void malformedFileIsRewritten();
     void changedIsEmittedForNewValuesOnly();
     void groupsOfValuesAreWrittenAtOnce();
+    void stringsAndRemovalsAreWrittenAtOnce();
     void instanceLivesInTheConfigFolder();
 
 private:
@@ -373,6 +374,27 @@ void TestPreferences::groupsOfValuesAreWrittenAtOnce()
     QCOMPARE(again->getString(QStringLiteral("path")), std::optional(QStringLiteral("/b/x.db")));
     QCOMPARE(again->getString(QStringLiteral("a")), std::optional(QString()));
     QCOMPARE(again->getBool(QStringLiteral("a")), std::nullopt);
+}
+
+// New strings and removed keys reach the file together, tell of the keys that changed, and a bad key refuses both.
+void TestPreferences::stringsAndRemovalsAreWrittenAtOnce()
+{
+    Preferences prefs(path(QStringLiteral("preferences.ini")));
+    QVERIFY(prefs.setStrings({{QStringLiteral("a"), QStringLiteral("1")},
+                              {QStringLiteral("b"), QStringLiteral("2")},
+                              {QStringLiteral("c"), QStringLiteral("3")}}));
+    QSignalSpy spy(&prefs, &Preferences::changed);
+    QVERIFY(prefs.setStringsRemoving({{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("d"), QString()}},
+                                     {QStringLiteral("b"), QStringLiteral("never_there")}));
+    QCOMPARE(spy.size(), 2); // d set, b removed
+    const auto copy = reopenCopy(prefs);
+    QCOMPARE(copy->keys(), (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
+    QCOMPARE(copy->getString(QStringLiteral("d")), std::optional(QString()));
+
+    QVERIFY(!prefs.setStringsRemoving({{QStringLiteral("e"), QStringLiteral("5")}},
+                                      {QStringLiteral("c"), QStringLiteral("x/y")}));
+    QVERIFY(!prefs.contains(QStringLiteral("e")));
+    QCOMPARE(prefs.getString(QStringLiteral("c")), std::optional(QStringLiteral("3")));
 }
 
 void TestPreferences::instanceLivesInTheConfigFolder()

@@ -1,0 +1,121 @@
+#include "app/orders/command_center/quick_notes.h"
+
+#include "app/data/db/preference_keys.h"
+#include "engine/prefs/preferences.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace quorvel::app {
+
+namespace {
+
+QString noteKey(int position)
+{
+    return preference_keys::kNotePrefix + QString::number(position);
+}
+
+} // namespace
+
+QuickNotes::QuickNotes(engine::Preferences &preferences, QObject *parent) : QObject(parent), m_preferences(preferences)
+{
+}
+
+void QuickNotes::load()
+{
+    m_notes.clear();
+    for (int position = 0; position < kMaxNotes; ++position) {
+        if (const auto note = m_preferences.getString(noteKey(position)))
+            m_notes.append(*note);
+    }
+    setEditingIndex(-1);
+    emit notesChanged();
+}
+
+QuickNotes::AddResult QuickNotes::add(const QString &text)
+{
+    if (m_notes.size() >= kMaxNotes)
+        return AddResult::Full;
+    if (text.isEmpty())
+        return AddResult::Empty;
+    m_notes.prepend(text);
+    // The note being edited moved down with the others; its editor keeps following it.
+    if (m_editingIndex >= 0)
+        setEditingIndex(m_editingIndex + 1);
+    emit notesChanged();
+    save();
+    return AddResult::Added;
+}
+
+void QuickNotes::startEditing(int index)
+{
+    if (isValidIndex(index))
+        setEditingIndex(index);
+}
+
+void QuickNotes::edit(int index, const QString &text)
+{
+    if (!isValidIndex(index))
+        return;
+    m_notes[index] = text;
+    setEditingIndex(-1);
+    emit notesChanged();
+    save();
+}
+
+void QuickNotes::remove(int index)
+{
+    if (!isValidIndex(index))
+        return;
+    m_notes.removeAt(index);
+    // Editing stays with its note: it ends with the note, and follows it up when a note above goes.
+    if (m_editingIndex == index)
+        setEditingIndex(-1);
+    else if (m_editingIndex > index)
+        setEditingIndex(m_editingIndex - 1);
+    emit notesChanged();
+    save();
+}
+
+void QuickNotes::move(int oldIndex, int target)
+{
+    if (!isValidIndex(oldIndex) || target < 0 || target > m_notes.size())
+        return;
+    if (target > oldIndex)
+        --target;
+    m_notes.insert(target, m_notes.takeAt(oldIndex));
+    setEditingIndex(-1);
+    emit notesChanged();
+    save();
+}
+
+void QuickNotes::save()
+{
+    QList<std::pair<QString, QString>> stored;
+    for (int position = 0; position < m_notes.size(); ++position)
+        stored.append({noteKey(position), m_notes.at(position)});
+    QStringList removed;
+    for (int position = int(m_notes.size()); position < kMaxNotes; ++position)
+        removed.append(noteKey(position));
+    // A failed write is not the user's business here: the notes stay on screen and the next change writes them all.
+    if (!m_preferences.setStringsRemoving(stored, removed))
+        qWarning() << "[QuickNotes] could not store the notes";
+}
+
+int QuickNotes::notesFlex(int noteCount)
+{
+    if (noteCount <= 0)
+        return 23;
+    return 35 + std::min(5 * noteCount, 23);
+}
+
+void QuickNotes::setEditingIndex(int index)
+{
+    if (index == m_editingIndex)
+        return;
+    m_editingIndex = index;
+    emit editingChanged();
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+namespace quorvel::engine {
+class Preferences;
+}
+
+namespace quorvel::app {
+
+// The command center's to-do list: at most seven free-text notes, the newest on top, kept in the preference store
+// under "note_0" to "note_6". It also knows which note, if any, is being edited in place.
+//
+// Every change stores the whole list at once: the keys of the notes and the removal of the keys past the last note
+// go to the file in one write, so the stored keys always form one unbroken run from "note_0" and no save can leave
+// a key of an older list behind.
+class QuickNotes : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxNotes = 7;
+    // The command center divides its height between its two panes in this many parts.
+    static constexpr int kFlexParts = 100;
+
+    enum class AddResult {
+        Added,
+        // The input was empty: nothing changed.
+        Empty,
+        // Seven notes are there already: nothing changed, the text is the user's still.
+        Full,
+    };
+
+    explicit QuickNotes(engine::Preferences &preferences, QObject *parent = nullptr);
+
+    const QStringList &notes() const { return m_notes; }
+    int count() const { return int(m_notes.size()); }
+    // The note being edited in place, -1 when none.
+    int editingIndex() const { return m_editingIndex; }
+
+    // Reads the notes stored for positions 0 to 6; positions without a note are skipped, so gaps close up.
+    void load();
+    // Puts the text on top as typed (blanks count, nothing is trimmed) and stores the list.
+    AddResult add(const QString &text);
+    // Makes the note the one edited in place; another note being edited is left unchanged.
+    void startEditing(int index);
+    // Replaces the note by the text (an empty text stays as an empty note), ends editing and stores the list.
+    void edit(int index, const QString &text);
+    void remove(int index);
+    // Moves a note as a reorderable list reports it: `target` is the position in the list before the move where the
+    // note is dropped (0 to count()), so a target after the old position is one too far. Ends editing.
+    void move(int oldIndex, int target);
+    // Stores the list: "note_0" to "note_<n-1>" set and the keys up to "note_6" removed, in one write.
+    void save();
+
+    // The notes pane's share of the command center's height in parts of kFlexParts; the open orders get the rest.
+    static int notesFlex(int noteCount);
+
+signals:
+    void notesChanged();
+    void editingChanged();
+
+private:
+    void setEditingIndex(int index);
+    bool isValidIndex(int index) const { return index >= 0 && index < m_notes.size(); }
+
+    engine::Preferences &m_preferences;
+    QStringList m_notes;
+    int m_editingIndex = -1;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/channels/method_call.h"
+
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace quorvel::engine {
+class BinaryMessenger;
+class MethodChannel;
+} // namespace quorvel::engine
+
+namespace quorvel::host {
+
+class DesktopApps;
+
+// "com.example.quorvel/active_app": the application in front, the applications with windows, and their icons. An
+// application is known by its program's full path (the bundle id). Every answer is read from the desktop when it is
+// asked for; no call fails.
+class ActiveAppChannel {
+public:
+    // The name of an application that cannot be told; the application skips it when it samples.
+    static inline const QString kUnknown = QStringLiteral("Unknown");
+
+    ActiveAppChannel(engine::BinaryMessenger &messenger, DesktopApps &apps);
+    ~ActiveAppChannel();
+
+    // The window in front: "name" (never empty) and, when its program is known, "bundleId".
+    QVariantMap activeAppInfo();
+    // One map per program with a shown, titled window, topmost first: "name", "bundleId" and, when one could be
+    // made, "icon" (PNG bytes).
+    QVariantList runningApps();
+    // The icon of the program or file that the arguments' "bundleId" names, as PNG bytes; null for anything else.
+    QVariant appIcon(const QVariant &arguments);
+
+    // What the desktop calls the program at the path, else its file name; empty for an empty path.
+    QString appNameForPath(const QString &path);
+
+private:
+    QCoro::Task<QVariant> answer(const engine::MethodCall &call);
+
+    DesktopApps &m_apps;
+    std::unique_ptr<engine::MethodChannel> m_channel;
+};
+
+} // namespace quorvel::host

@@ -1,0 +1,247 @@
+#include "host/os/x11_desktop.h"
+
+#include <QGuiApplication>
+#include <QSysInfo>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace quorvel::host {
+
+namespace {
+
+struct FreeReply {
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+// The longest property read, in 32-bit values (16 MB): room for a window's icon of 1024 pixels in several sizes.
+constexpr std::uint32_t kMaxPropertyValues = 4 * 1024 * 1024;
+constexpr int kMaxIconSide = 4096;
+// _NET_WM_DESKTOP of a window shown on every workspace.
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+// _NET_ACTIVE_WINDOW's source: a request made for a direct action of the user, who asked to see the window.
+constexpr std::uint32_t kSourceUserAction = 2;
+
+xcb_atom_t intern(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The best of the icon's sizes for size: the smallest at least that large, else the largest; not scaled.
+QImage pickIcon(const QList<std::uint32_t> &values, int size)
+{
+    QImage best;
+    qsizetype at = 0;
+    while (at + 2 <= values.size()) {
+        const std::uint32_t width = values.at(at);
+        const std::uint32_t height = values.at(at + 1);
+        at += 2;
+        if (width == 0 || height == 0 || width > kMaxIconSide || height > kMaxIconSide ||
+            qsizetype(width) * height > values.size() - at)
+            break;
+        const int w = static_cast<int>(width);
+        const int h = static_cast<int>(height);
+        const bool fits = std::min(w, h) >= size;
+        const bool bestFits = !best.isNull() && std::min(best.width(), best.height()) >= size;
+        const qint64 area = qint64(w) * h;
+        const qint64 bestArea = qint64(best.width()) * best.height();
+        bool better = best.isNull();
+        if (!better && fits != bestFits)
+            better = fits;
+        else if (!better)
+            better = fits ? area < bestArea : area > bestArea;
+        if (better) {
+            // Non-premultiplied ARGB, one 32-bit value a pixel, rows top to bottom.
+            QImage image(w, h, QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < w; ++x)
+                    line[x] = values.at(at + qsizetype(y) * w + x);
+            }
+            best = image;
+        }
+        at += qsizetype(width) * height;
+    }
+    return best;
+}
+
+} // namespace
+
+X11Desktop::X11Desktop() = default;
+
+xcb_connection_t *X11Desktop::connection() const
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+X11Desktop::Window X11Desktop::root(xcb_connection_t *connection) const
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen ? screen->root : Window(XCB_WINDOW_NONE);
+}
+
+bool X11Desktop::internAtoms(xcb_connection_t *connection)
+{
+    if (m_atoms)
+        return true;
+    Atoms atoms;
+    atoms.activeWindow = intern(connection, "_NET_ACTIVE_WINDOW");
+    atoms.clientList = intern(connection, "_NET_CLIENT_LIST");
+    atoms.clientListStacking = intern(connection, "_NET_CLIENT_LIST_STACKING");
+    atoms.currentDesktop = intern(connection, "_NET_CURRENT_DESKTOP");
+    atoms.wmDesktop = intern(connection, "_NET_WM_DESKTOP");
+    atoms.wmPid = intern(connection, "_NET_WM_PID");
+    atoms.wmName = intern(connection, "_NET_WM_NAME");
+    atoms.wmIcon = intern(connection, "_NET_WM_ICON");
+    atoms.utf8String = intern(connection, "UTF8_STRING");
+    if (atoms.activeWindow == XCB_ATOM_NONE)
+        return false;
+    m_atoms = atoms;
+    return true;
+}
+
+bool X11Desktop::isAvailable()
+{
+    xcb_connection_t *x11 = connection();
+    return x11 && root(x11) != XCB_WINDOW_NONE && internAtoms(x11);
+}
+
+QList<std::uint32_t> X11Desktop::cardinals(Window window, std::uint32_t property, std::uint32_t type)
+{
+    QList<std::uint32_t> values;
+    xcb_connection_t *x11 = connection();
+    if (!x11 || window == XCB_WINDOW_NONE || property == XCB_ATOM_NONE)
+        return values;
+    const auto cookie = xcb_get_property(x11, 0, window, property, type, 0, kMaxPropertyValues);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(x11, cookie, nullptr));
+    if (!reply || reply->type != type || reply->format != 32)
+        return values;
+    const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(data[i]);
+    return values;
+}
+
+QByteArray X11Desktop::text(Window window, std::uint32_t property, std::uint32_t *type)
+{
+    xcb_connection_t *x11 = connection();
+    if (!x11 || window == XCB_WINDOW_NONE || property == XCB_ATOM_NONE)
+        return QByteArray();
+    const auto cookie = xcb_get_property(x11, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64 * 1024);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(x11, cookie, nullptr));
+    if (!reply || reply->format != 8)
+        return QByteArray();
+    if (type)
+        *type = reply->type;
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+std::optional<X11Desktop::Window> X11Desktop::activeWindow()
+{
+    if (!isAvailable())
+        return std::nullopt;
+    const QList<std::uint32_t> active = cardinals(root(connection()), m_atoms->activeWindow, XCB_ATOM_WINDOW);
+    if (active.isEmpty() || active.first() == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return active.first();
+}
+
+QList<X11Desktop::Window> X11Desktop::clientsTopFirst()
+{
+    if (!isAvailable())
+        return {};
+    const Window rootWindow = root(connection());
+    // The stacking list runs from the bottom up; without it, the list in the order the windows came.
+    QList<std::uint32_t> clients = cardinals(rootWindow, m_atoms->clientListStacking, XCB_ATOM_WINDOW);
+    if (clients.isEmpty())
+        clients = cardinals(rootWindow, m_atoms->clientList, XCB_ATOM_WINDOW);
+    std::reverse(clients.begin(), clients.end());
+    return clients;
+}
+
+bool X11Desktop::belongsToAnotherWindow(Window window)
+{
+    if (!isAvailable())
+        return false;
+    const QList<std::uint32_t> owner = cardinals(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    return !owner.isEmpty() && owner.first() != XCB_WINDOW_NONE;
+}
+
+bool X11Desktop::isOnWorkspaceInView(Window window)
+{
+    if (!isAvailable())
+        return false;
+    const QList<std::uint32_t> desktop = cardinals(window, m_atoms->wmDesktop, XCB_ATOM_CARDINAL);
+    const QList<std::uint32_t> current = cardinals(root(connection()), m_atoms->currentDesktop, XCB_ATOM_CARDINAL);
+    if (desktop.isEmpty() || current.isEmpty())
+        return true;
+    return desktop.first() == kAllDesktops || desktop.first() == current.first();
+}
+
+qint64 X11Desktop::processId(Window window)
+{
+    if (!isAvailable())
+        return 0;
+    // A process id means something only on the machine the window's program runs on.
+    QByteArray machine = text(window, XCB_ATOM_WM_CLIENT_MACHINE, nullptr);
+    while (machine.endsWith('\0'))
+        machine.chop(1);
+    // Compared by the host's own name, so "studio" and "studio.example.org" are one machine.
+    const QString local = QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0);
+    const QString client = QString::fromLatin1(machine).section(QLatin1Char('.'), 0, 0);
+    if (!client.isEmpty() && !local.isEmpty() && client.compare(local, Qt::CaseInsensitive) != 0)
+        return 0;
+    const QList<std::uint32_t> pid = cardinals(window, m_atoms->wmPid, XCB_ATOM_CARDINAL);
+    return pid.isEmpty() ? 0 : static_cast<qint64>(pid.first());
+}
+
+QString X11Desktop::title(Window window)
+{
+    if (!isAvailable())
+        return QString();
+    std::uint32_t type = XCB_ATOM_NONE;
+    QByteArray value = text(window, m_atoms->wmName, &type);
+    if (!value.isEmpty() && type == m_atoms->utf8String)
+        return QString::fromUtf8(value);
+    value = text(window, XCB_ATOM_WM_NAME, &type);
+    return type == m_atoms->utf8String ? QString::fromUtf8(value) : QString::fromLatin1(value);
+}
+
+QImage X11Desktop::icon(Window window, int size)
+{
+    if (!isAvailable())
+        return QImage();
+    return pickIcon(cardinals(window, m_atoms->wmIcon, XCB_ATOM_CARDINAL), size);
+}
+
+void X11Desktop::activate(Window window)
+{
+    if (!isAvailable() || window == XCB_WINDOW_NONE)
+        return;
+    xcb_connection_t *x11 = connection();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = m_atoms->activeWindow;
+    event.data.data32[0] = kSourceUserAction;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    event.data.data32[2] = activeWindow().value_or(XCB_WINDOW_NONE);
+    xcb_send_event(x11, 0, root(x11), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(x11);
+}
+
+} // namespace quorvel::host

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace quorvel::host {
+
+// The top-level windows of the X server as the window manager publishes them (EWMH), read through the program's own
+// connection. Without an X11 display there are no windows and nothing happens.
+class X11Desktop {
+public:
+    using Window = std::uint32_t;
+
+    X11Desktop();
+
+    bool isAvailable();
+    // The window with the keyboard focus; nothing when there is none.
+    std::optional<Window> activeWindow();
+    // The windows the window manager manages, topmost first.
+    QList<Window> clientsTopFirst();
+    // Whether the window belongs to another one, as a dialog of it (WM_TRANSIENT_FOR).
+    bool belongsToAnotherWindow(Window window);
+    // Whether the window is on the workspace in view or on all of them; minimised windows are too.
+    bool isOnWorkspaceInView(Window window);
+    // The id of the process that made the window, on this machine; 0 when it does not say, or it runs elsewhere.
+    qint64 processId(Window window);
+    QString title(Window window);
+    // The window's own icon in the size nearest to size by size pixels (the smallest not smaller, else the largest),
+    // as it is; a null image when it has none.
+    QImage icon(Window window, int size);
+    // Asks the window manager to show the window (restored when minimised), raise it and focus it, on behalf of
+    // the user who asked for it.
+    void activate(Window window);
+
+private:
+    struct Atoms {
+        std::uint32_t activeWindow = 0;
+        std::uint32_t clientList = 0;
+        std::uint32_t clientListStacking = 0;
+        std::uint32_t currentDesktop = 0;
+        std::uint32_t wmDesktop = 0;
+        std::uint32_t wmPid = 0;
+        std::uint32_t wmName = 0;
+        std::uint32_t wmIcon = 0;
+        std::uint32_t utf8String = 0;
+    };
+
+    xcb_connection_t *connection() const;
+    Window root(xcb_connection_t *connection) const;
+    bool internAtoms(xcb_connection_t *connection);
+    // A property's values of 32 bits; empty when the window has none of that type.
+    QList<std::uint32_t> cardinals(Window window, std::uint32_t property, std::uint32_t type);
+    QByteArray text(Window window, std::uint32_t property, std::uint32_t *type);
+
+    std::optional<Atoms> m_atoms;
+};
+
+} // namespace quorvel::host

@@ -1,0 +1,139 @@
+#include "host/os/x11_desktop_apps.h"
+
+#include "host/os/process_info.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QPainter>
+
+namespace quorvel::host {
+
+namespace {
+
+QImage iconImage(const QIcon &icon, int size)
+{
+    if (icon.isNull())
+        return QImage();
+    return icon.pixmap(QSize(size, size), 1.0).toImage();
+}
+
+// The picture at size by size pixels: scaled to fit, centred on a transparent square when it is not one.
+QImage fitted(const QImage &picture, int size)
+{
+    if (picture.isNull() || picture.size() == QSize(size, size))
+        return picture;
+    const QImage scaled = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage square(size, size, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
+    return square;
+}
+
+// The picture the icon theme has for the file's type; null when the theme has none.
+QImage fileTypeIcon(const QString &path, int size)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const QString &name : {type.iconName(), type.genericIconName()}) {
+        const QImage image = iconImage(QIcon::fromTheme(name), size);
+        if (!image.isNull())
+            return image;
+    }
+    return QImage();
+}
+
+} // namespace
+
+X11DesktopApps::X11DesktopApps(QStringList entryFolders) : m_entries(std::move(entryFolders)) {}
+
+DesktopApps::Window X11DesktopApps::describe(X11Desktop::Window window)
+{
+    return Window{window, ProcessInfo::executablePath(m_desktop.processId(window)), m_desktop.title(window)};
+}
+
+X11Desktop::Window X11DesktopApps::windowOf(const QString &path)
+{
+    const QString program = QFileInfo(path).canonicalFilePath();
+    for (const X11Desktop::Window window : m_desktop.clientsTopFirst()) {
+        const QString executable = ProcessInfo::executablePath(m_desktop.processId(window));
+        if (!executable.isEmpty() && QFileInfo(executable).canonicalFilePath() == program)
+            return window;
+    }
+    return 0;
+}
+
+std::optional<DesktopApps::Window> X11DesktopApps::activeWindow()
+{
+    const std::optional<X11Desktop::Window> active = m_desktop.activeWindow();
+    if (!active)
+        return std::nullopt;
+    return describe(*active);
+}
+
+QList<DesktopApps::Window> X11DesktopApps::programWindows()
+{
+    QList<Window> windows;
+    for (const X11Desktop::Window window : m_desktop.clientsTopFirst()) {
+        if (!m_desktop.belongsToAnotherWindow(window) && m_desktop.isOnWorkspaceInView(window))
+            windows.append(describe(window));
+    }
+    return windows;
+}
+
+QString X11DesktopApps::displayName(const QString &executablePath)
+{
+    if (executablePath.isEmpty())
+        return QString();
+    const std::optional<DesktopEntryIndex::Entry> entry = m_entries.entryFor(executablePath);
+    return entry ? entry->name : QString();
+}
+
+QByteArray X11DesktopApps::iconPng(const QString &path, std::uint32_t shownBy)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo::exists(path))
+        return QByteArray();
+    // The program's own picture from its desktop entry, as the menus show it.
+    if (const auto entry = m_entries.entryFor(path)) {
+        const QImage image = entryIcon(entry->icon, kIconSize);
+        if (!image.isNull())
+            return toPng(image);
+    }
+    // The icon a running window of the program shows.
+    const QImage windowIcon = m_desktop.icon(shownBy ? shownBy : windowOf(path), kIconSize);
+    if (!windowIcon.isNull())
+        return toPng(windowIcon);
+    return toPng(fileTypeIcon(path, kIconSize));
+}
+
+QImage X11DesktopApps::entryIcon(const QString &icon, int size)
+{
+    if (icon.isEmpty())
+        return QImage();
+    if (QDir::isAbsolutePath(icon))
+        return QFileInfo::exists(icon) ? iconImage(QIcon(icon), size) : QImage();
+    // Old entries name a theme icon with its file's extension.
+    QString name = icon;
+    for (const char *suffix : {".png", ".svg", ".xpm"}) {
+        if (name.endsWith(QLatin1String(suffix)))
+            name.chop(4);
+    }
+    return iconImage(QIcon::fromTheme(name), size);
+}
+
+QByteArray X11DesktopApps::toPng(const QImage &image)
+{
+    if (image.isNull())
+        return QByteArray();
+    const QImage icon = fitted(image, kIconSize);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!icon.save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
+}
+
+} // namespace quorvel::host

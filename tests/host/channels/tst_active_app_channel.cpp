@@ -1,0 +1,206 @@
+#include "app/platform/active_app_helper.h"
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "host/channels/active_app_channel.h"
+#include "host/os/memory_desktop_apps.h"
+#include "tests/host/host_panel.h"
+#include "tests/support/await.h"
+#include "tests/support/test_environment.h"
+
+using namespace quorvel;
+using host::DesktopApps;
+using host::MemoryDesktopApps;
+using quorvel::tests::await;
+
+namespace {
+
+namespace names = engine::channel_names;
+
+using Window = DesktopApps::Window;
+
+QVariantMap listed(const QString &name, const QString &bundleId, const QByteArray &icon = QByteArray())
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("name"), name);
+    map.insert(QStringLiteral("bundleId"), bundleId);
+    if (!icon.isEmpty())
+        map.insert(QStringLiteral("icon"), icon);
+    return map;
+}
+
+} // namespace
+
+// "com.example.quorvel/active_app" on a made-up desktop.
+class TestActiveAppChannel : public QObject {
+    Q_OBJECT
+    engine::BinaryMessenger m_messenger;
+    std::unique_ptr<MemoryDesktopApps> m_apps;
+    std::unique_ptr<host::ActiveAppChannel> m_channel;
+
+    QVariant invoke(const QString &method, const QVariant &arguments = {})
+    {
+        return await(engine::MethodChannel(names::kActiveApp, m_messenger).invokeMethod(method, arguments));
+    }
+
+private slots:
+    void init()
+    {
+        app::ActiveAppHelper::clearIconCacheForTests();
+        m_apps = std::make_unique<MemoryDesktopApps>();
+        m_channel = std::make_unique<host::ActiveAppChannel>(m_messenger, *m_apps);
+    }
+
+    void cleanup()
+    {
+        m_channel.reset();
+        m_apps.reset();
+    }
+
+    void activeApp_namedByTheDesktopThenTheProgramThenTheTitle_data()
+    {
+        QTest::addColumn<bool>("hasWindow");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("desktopName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("the desktop entry's name") << true << "/usr/bin/gimp-2.10"
+                                                  << "GNU Image Manipulation Program"
+                                                  << "poster.xcf-1.0 (RGB)"
+                                                  << "GNU Image Manipulation Program";
+        QTest::newRow("no entry: the program's file name") << true << "/opt/Studio Tools/inkscape"
+                                                           << ""
+                                                           << "logo.svg - Inkscape"
+                                                           << "inkscape";
+        QTest::newRow("a file name with a dot stays whole") << true << "/opt/setup/Setup.EXE"
+                                                            << ""
+                                                            << "Setup"
+                                                            << "Setup.EXE";
+        QTest::newRow("program unknown: the title") << true << ""
+                                                    << ""
+                                                    << "Notes — draft"
+                                                    << "Notes — draft";
+        QTest::newRow("program unknown and untitled") << true << ""
+                                                      << ""
+                                                      << ""
+                                                      << "Unknown";
+        QTest::newRow("no window in front") << false << ""
+                                            << ""
+                                            << ""
+                                            << "Unknown";
+    }
+
+    void activeApp_namedByTheDesktopThenTheProgramThenTheTitle()
+    {
+        QFETCH(bool, hasWindow);
+        QFETCH(QString, path);
+        QFETCH(QString, desktopName);
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        if (hasWindow)
+            m_apps->setActiveWindow(Window{7, path, title});
+        if (!desktopName.isEmpty())
+            m_apps->setDisplayName(path, desktopName);
+
+        QVariantMap expected;
+        expected.insert(QStringLiteral("name"), name);
+        if (!path.isEmpty())
+            expected.insert(QStringLiteral("bundleId"), path); // only when the program is known
+        QCOMPARE(invoke(names::kGetActiveAppInfo), QVariant(expected));
+        QCOMPARE(invoke(names::kGetActiveAppName), QVariant(name));
+    }
+
+    void runningApps_onePerProgramInTheDesktopsOrder()
+    {
+        const QByteArray editorIcon("\x89PNG editor");
+        m_apps->setProgramWindows({
+            Window{1, QStringLiteral("/usr/bin/editor"), QStringLiteral("report.txt - Editor")},
+            Window{2, QStringLiteral("/usr/bin/viewer"), QString()}, // untitled: not listed
+            Window{3, QString(), QStringLiteral("Remote window")},   // program unknown: not listed
+            Window{4, QStringLiteral("/usr/bin/editor"), QStringLiteral("notes.txt - Editor")},
+            Window{5, QStringLiteral("/opt/paint/paint"), QStringLiteral("Paint")},
+            Window{6, QStringLiteral("/usr/bin/viewer"), QStringLiteral("photo.jpg")},
+        });
+        m_apps->setDisplayName(QStringLiteral("/usr/bin/editor"), QStringLiteral("Text Editor"));
+        m_apps->setIcon(QStringLiteral("/usr/bin/editor"), editorIcon);
+
+        const QVariantList expected{
+            listed(QStringLiteral("Text Editor"), QStringLiteral("/usr/bin/editor"), editorIcon),
+            listed(QStringLiteral("paint"), QStringLiteral("/opt/paint/paint")),
+            listed(QStringLiteral("viewer"), QStringLiteral("/usr/bin/viewer"))};
+        QCOMPARE(invoke(names::kGetRunningApps), QVariant(expected));
+        // One icon a program, made when its first window is met.
+        QCOMPARE(m_apps->iconRequests(),
+                 (QStringList{QStringLiteral("/usr/bin/editor"), QStringLiteral("/opt/paint/paint"),
+                              QStringLiteral("/usr/bin/viewer")}));
+    }
+
+    void appIcon_answersBytesOrNull_data()
+    {
+        QTest::addColumn<QVariant>("arguments");
+        QTest::addColumn<QVariant>("expected");
+        const QByteArray png("\x89PNG tool");
+        const auto bundle = [](const QVariant &value) {
+            return QVariant(QVariantMap{{QStringLiteral("bundleId"), value}});
+        };
+        QTest::newRow("a known program") << bundle(QStringLiteral("/usr/bin/tool")) << QVariant(png);
+        QTest::newRow("nothing at the path") << bundle(QStringLiteral("/usr/bin/gone")) << QVariant();
+        QTest::newRow("empty bundle id") << bundle(QString()) << QVariant();
+        QTest::newRow("bundle id not a text") << bundle(12) << QVariant();
+        QTest::newRow("no arguments") << QVariant() << QVariant();
+        QTest::newRow("arguments not a map") << QVariant(QStringLiteral("/usr/bin/tool")) << QVariant();
+    }
+
+    void appIcon_answersBytesOrNull()
+    {
+        QFETCH(QVariant, arguments);
+        QFETCH(QVariant, expected);
+        m_apps->setIcon(QStringLiteral("/usr/bin/tool"), QByteArray("\x89PNG tool"));
+        QCOMPARE(invoke(names::kGetAppIcon, arguments), expected);
+        // The host keeps nothing: the same question makes the icon again.
+        QCOMPARE(invoke(names::kGetAppIcon, arguments), expected);
+    }
+
+    // The application keeps every icon it got: the desktop makes each program's icon once, the list's included.
+    void iconsOfTheApplication_madeOncePerProgram()
+    {
+        using app::ActiveAppHelper;
+        const QByteArray editorIcon("\x89PNG editor");
+        const QByteArray toolIcon("\x89PNG tool");
+        m_apps->setProgramWindows({Window{1, QStringLiteral("/usr/bin/editor"), QStringLiteral("Editor")}});
+        m_apps->setIcon(QStringLiteral("/usr/bin/editor"), editorIcon);
+        m_apps->setIcon(QStringLiteral("/usr/bin/tool"), toolIcon);
+
+        QCOMPARE(await(ActiveAppHelper::getRunningApps(m_messenger)).size(), 1);
+        for (int lookup = 0; lookup < 2; ++lookup) {
+            QCOMPARE(await(ActiveAppHelper::getAppIconCached(QStringLiteral("/usr/bin/editor"), m_messenger)),
+                     std::optional<QByteArray>(editorIcon));
+            QCOMPARE(await(ActiveAppHelper::getAppIconCached(QStringLiteral("/usr/bin/tool"), m_messenger)),
+                     std::optional<QByteArray>(toolIcon));
+            QCOMPARE(await(ActiveAppHelper::getAppIconCached(QStringLiteral("/usr/bin/gone"), m_messenger)),
+                     std::nullopt);
+        }
+        QCOMPARE(m_apps->iconRequests(),
+                 (QStringList{QStringLiteral("/usr/bin/editor"), QStringLiteral("/usr/bin/tool"),
+                              QStringLiteral("/usr/bin/gone"), QStringLiteral("/usr/bin/gone")}));
+    }
+
+    void unknownMethod_isNotImplemented()
+    {
+        QVERIFY_THROWS_EXCEPTION(engine::MethodNotImplementedException, invoke(QStringLiteral("getFrontmostApp")));
+    }
+
+    void popover_servesTheChannel()
+    {
+        tests::HostPanel panel;
+        host::MemoryDesktopApps *apps = panel.apps;
+        QVERIFY(panel.create());
+        apps->setActiveWindow(Window{9, QStringLiteral("/usr/bin/editor"), QStringLiteral("Editor")});
+        QCOMPARE(panel.invoke(names::kActiveApp, names::kGetActiveAppName), QVariant(QStringLiteral("editor")));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestActiveAppChannel)
+#include "tst_active_app_channel.moc"
