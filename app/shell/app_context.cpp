@@ -4,6 +4,7 @@
 #include "app/data/db/date_format_preferences.h"
 #include "app/orders/deadline_alert_service.h"
 #include "app/orders/order_navigation_notifier.h"
+#include "app/platform/quick_look_service.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
@@ -120,6 +121,11 @@ ButtonStateNotifier &AppContext::buttonState()
 DropZoneManager &AppContext::dropZones()
 {
     return DropZoneManager::instance();
+}
+
+QuickLookService &AppContext::quickLook()
+{
+    return QuickLookService::instance();
 }
 
 } // namespace quorvel::app

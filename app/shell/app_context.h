@@ -16,6 +16,7 @@ class DeadlineNotifier;
 class DragButtonsVisibilityNotifier;
 class DropZoneManager;
 class OrderNavigationNotifier;
+class QuickLookService;
 class ThemeNotifier;
 class TimerService;
 class TotalCostNotifier;
@@ -51,6 +52,9 @@ public:
     // The window's drop-zone stack (the process's DropZoneManager): screens with drop targets put their zone on top,
     // ask whether it is on top, and take it off through here.
     DropZoneManager &dropZones();
+    // The host's quick look (the process's QuickLookService): previews asked for, and previewClosed passed on to
+    // every screen that listens.
+    QuickLookService &quickLook();
 
 private:
     DatabaseHelper &m_database;

@@ -55,6 +55,14 @@ inline const QString kMenubar = QStringLiteral("com.quorvel/menubar");
 inline const QString kSetAlertDot = QStringLiteral("setAlertDot");
 inline const QString kActiveArgument = QStringLiteral("active");
 
+// The host's quick look at a file. Calls run both ways: the application asks for a preview (previewFile with the
+// path argument, togglePreview, closePreview) and the host tells it when its preview window has closed.
+inline const QString kQuickLook = QStringLiteral("com.quorvel/quicklook");
+inline const QString kPreviewFile = QStringLiteral("previewFile");
+inline const QString kTogglePreview = QStringLiteral("togglePreview");
+inline const QString kClosePreview = QStringLiteral("closePreview");
+inline const QString kPreviewClosed = QStringLiteral("previewClosed");
+
 // The panel's window: hiding it, dragging it, resizing it, and its visibility reported to the application.
 inline const QString kHidePopover = QStringLiteral("com.quorvel/hidePopover");
 inline const QString kHidePopoverMethod = QStringLiteral("hidePopover");

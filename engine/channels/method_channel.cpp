@@ -12,6 +12,8 @@ namespace quorvel::engine {
 namespace {
 
 const QString kErrorCode = QStringLiteral("error");
+// The key of the application's handler on a channel that carries calls both ways; the host's is the plain name.
+const QString kApplicationEnd = QStringLiteral("#application");
 
 QString notFound(const QString &method, const QString &channel, const QString &why)
 {
@@ -19,10 +21,11 @@ QString notFound(const QString &method, const QString &channel, const QString &w
 }
 
 // Everything is taken by value: the coroutine may outlive the channel object that started it.
-QCoro::Task<QVariant> invoke(BinaryMessenger *messenger, QString channel, QString method, QVariant arguments)
+QCoro::Task<QVariant> invoke(BinaryMessenger *messenger, QString key, QString channel, QString method,
+                             QVariant arguments)
 {
     const QByteArray message = StandardMethodCodec::encodeMethodCall(MethodCall{method, arguments});
-    const std::optional<QByteArray> reply = co_await messenger->send(channel, message);
+    const std::optional<QByteArray> reply = co_await messenger->send(key, message);
     if (!reply)
         throw MissingPluginException(notFound(method, channel, QStringLiteral("no handler is registered")));
     if (reply->isEmpty())
@@ -61,23 +64,33 @@ QCoro::Task<> answer(MethodChannel::MethodCallHandler handler, QByteArray messag
 
 } // namespace
 
-MethodChannel::MethodChannel(QString name, BinaryMessenger &messenger)
-    : m_name(std::move(name)), m_messenger(&messenger)
+MethodChannel::MethodChannel(QString name, BinaryMessenger &messenger, End end)
+    : m_name(std::move(name)), m_messenger(&messenger), m_end(end)
 {
+}
+
+QString MethodChannel::handlerKey() const
+{
+    return m_end == End::application ? m_name + kApplicationEnd : m_name;
+}
+
+QString MethodChannel::targetKey() const
+{
+    return m_end == End::host ? m_name + kApplicationEnd : m_name;
 }
 
 QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const QVariant &arguments) const
 {
-    return invoke(m_messenger, m_name, method, arguments);
+    return invoke(m_messenger, targetKey(), m_name, method, arguments);
 }
 
 void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
 {
     if (!handler) {
-        m_messenger->setMessageHandler(m_name, nullptr);
+        m_messenger->setMessageHandler(handlerKey(), nullptr);
         return;
     }
-    m_messenger->setMessageHandler(m_name,
+    m_messenger->setMessageHandler(handlerKey(),
                                    [handler = std::move(handler)](const QByteArray &message, BinaryReply reply) {
                                        // The task runs on by itself and answers through the reply.
                                        answer(handler, message, std::move(reply));

@@ -23,7 +23,15 @@ public:
     // the code "error" and the exception's text.
     using MethodCallHandler = std::function<QCoro::Task<QVariant>(MethodCall call)>;
 
-    explicit MethodChannel(QString name, BinaryMessenger &messenger = BinaryMessenger::instance());
+    // Which end of the channel this object is. Most channels carry calls one way (the application calls, the host
+    // answers; or the host tells, the application listens) and both ends meet under the channel's name. A channel
+    // that carries calls both ways keeps one handler at each end: the host's end serves what the application calls
+    // and sends to the application's handler; the application's end serves what the host sends and calls the
+    // host's handler. A one-way object on such a channel reaches the host's end.
+    enum class End { oneWay, host, application };
+
+    explicit MethodChannel(QString name, BinaryMessenger &messenger = BinaryMessenger::instance(),
+                           End end = End::oneWay);
 
     const QString &name() const { return m_name; }
     BinaryMessenger &messenger() const { return *m_messenger; }
@@ -37,8 +45,13 @@ public:
     void setMethodCallHandler(MethodCallHandler handler);
 
 private:
+    // The messenger's keys: where this end's handler is found and where its calls go.
+    QString handlerKey() const;
+    QString targetKey() const;
+
     QString m_name;
     BinaryMessenger *m_messenger;
+    End m_end;
 };
 
 } // namespace quorvel::engine

@@ -11,12 +11,14 @@
 #include "host/channels/configurator_channel.h"
 #include "host/channels/menubar_channel.h"
 #include "host/channels/screenshot_channel.h"
+#include "host/channels/quick_look_channel.h"
 #include "host/channels/startup_channel.h"
 #include "host/channels/window_focus_channel.h"
 #include "host/host_log.h"
 #include "host/os/display_info.h"
 #include "host/os/registry_store.h"
 #include "host/os/taskbar_presence.h"
+#include "host/os/xdg_thumbnails.h"
 #include "host/registry_names.h"
 #include "host/window/popover_tray.h"
 #include "host/window/splash_window.h"
@@ -202,7 +204,7 @@ void PopoverWindow::registerChannels()
     m_resize->setMethodCallHandler([this](engine::MethodCall call) { return answerResize(call); });
     // The colour picker channel follows here once it is served.
     m_activeApp = std::make_unique<ActiveAppChannel>(m_messenger, *m_platform.apps);
-    // The quick look channel follows here once it is served.
+    m_quickLook = std::make_unique<QuickLookChannel>(m_messenger, this, display(), XdgThumbnails::thumbnailFor);
     m_windowVisibility = std::make_unique<engine::MethodChannel>(engine::channel_names::kWindowVisibility, m_messenger);
 }
 
@@ -233,6 +235,8 @@ void PopoverWindow::onDestroy()
     if (m_tray)
         m_tray->tearDown();
     delete m_splash;
+    // An open preview closes while the application still runs, so it hears of it.
+    m_quickLook.reset();
     m_viewController.reset();
 }
 

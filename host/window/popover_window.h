@@ -29,6 +29,7 @@ class BootstrapChannel;
 class ConfiguratorChannel;
 class MenubarChannel;
 class PopoverTray;
+class QuickLookChannel;
 class RegistryStore;
 class ScreenshotChannel;
 class SplashWindow;
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<engine::MethodChannel> m_windowDrag;
     std::unique_ptr<engine::MethodChannel> m_resize;
     std::unique_ptr<ActiveAppChannel> m_activeApp;
+    std::unique_ptr<QuickLookChannel> m_quickLook;
     std::unique_ptr<engine::MethodChannel> m_windowVisibility;
 
     bool m_configuratorMode = false;

@@ -11,6 +11,7 @@
 #include "app/orders/card/order_status_dialogs.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/duplication/order_duplication.h"
+#include "app/orders/files_panel/order_files_panel_launcher.h"
 #include "app/orders/folders/correction_folders.h"
 #include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/order_edits/order_edit_dialogs.h"
@@ -245,7 +246,8 @@ void OrderCard::openOrderDirectory()
 
 void OrderCard::openOrderFilesPanel()
 {
-    // The panel of the order's files comes with the folder drops.
+    if (m_services.filesPanel)
+        runDetached(m_services.filesPanel->openOrderFilesPanel(this, m_order));
 }
 
 void OrderCard::toggleOpen()

@@ -25,6 +25,7 @@ class CorrectionFolders;
 class DateFormatPreferences;
 class OrderDuplication;
 class OrderEdits;
+class OrderFilesPanelLauncher;
 class OrderFolderAvailability;
 class OrderNotes;
 class OrderStatusTransitions;
@@ -76,6 +77,8 @@ public:
         OrderThumbnailCapture *thumbnails = nullptr;
         // The screen's magnifier over a pointed-at thumbnail; none: no magnifier.
         ThumbnailMagnifier *magnifier = nullptr;
+        // The order's files panel; none: the files action does nothing.
+        OrderFilesPanelLauncher *filesPanel = nullptr;
     };
 
     OrderCard(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, Services services,

@@ -9,7 +9,9 @@
 #include "app/orders/command_center/command_center_style.h"
 #include "app/orders/command_center/quick_notes.h"
 #include "app/orders/command_center/quick_notes_pane.h"
+#include "app/orders/files_panel/order_files_panel_launcher.h"
 #include "app/orders/folders/order_card_drop_target.h"
+#include "app/orders/folders/order_folder_availability.h"
 #include "app/orders/order_lifecycle.h"
 #include "app/platform/reminder_channel.h"
 #include "app/shell/app_context.h"
@@ -68,7 +70,15 @@ CommandCenter::CommandCenter(QString key, AppContext &context, DatabaseHelper &d
     : QWidget(parent), m_key(std::move(key)), m_context(context), m_database(database),
       m_reminders(std::make_unique<ReminderChannel>()),
       m_lifecycle(std::make_unique<OrderLifecycle>(database.orders(), database.files(), *m_reminders)),
-      m_state(new CommandCenterState(storesOf(context, database, *m_lifecycle), this))
+      m_state(new CommandCenterState(storesOf(context, database, *m_lifecycle), this)),
+      m_folders(new OrderFolderAvailability(database.orders(), database.settings(), database.files(),
+                                            {OrderFolderAvailability::Variant::commandCenter, {}, {}}, this)),
+      m_filesPanel(new OrderFilesPanelLauncher({*m_folders,
+                                                {database.settings(), database.files(), database.storageHealth()},
+                                                context.dropZones(),
+                                                context.quickLook(),
+                                                {}},
+                                               OrderFolderAvailability::Variant::commandCenter, this))
 {
     setObjectName(QStringLiteral("CommandCenterWrapper"));
     buildUi();
@@ -281,8 +291,9 @@ void CommandCenter::toggleAcceptance(const engine::Row &row)
 
 void CommandCenter::openOrderFilesPanel(const engine::Row &row)
 {
-    // The panel of the order's files comes with the files panel.
-    Q_UNUSED(row);
+    auto order = std::make_shared<OrderEntry>();
+    order->row = row;
+    runDetached(m_filesPanel->openOrderFilesPanel(this, order));
 }
 
 void CommandCenter::resizeEvent(QResizeEvent *event)

@@ -18,8 +18,10 @@ class AppContext;
 class CommandCenterState;
 class DatabaseHelper;
 class ListFade;
-class QuickNotes;
+class OrderFilesPanelLauncher;
+class OrderFolderAvailability;
 class OrderLifecycle;
+class QuickNotes;
 class ReminderChannel;
 
 // The command-center dashboard, one of the main screen's two views: the open orders of visible clients as cards
@@ -62,7 +64,7 @@ private:
     void reactivateDropZone();
     void openOrder(const engine::Row &row);
     void toggleAcceptance(const engine::Row &row);
-    // The panel of the order's files; it comes with the files panel.
+    // The panel of the order's files.
     void openOrderFilesPanel(const engine::Row &row);
 
     QString m_key;
@@ -71,6 +73,8 @@ private:
     std::unique_ptr<ReminderChannel> m_reminders;
     std::unique_ptr<OrderLifecycle> m_lifecycle;
     CommandCenterState *m_state;
+    OrderFolderAvailability *m_folders;
+    OrderFilesPanelLauncher *m_filesPanel;
     QuickNotes *m_notes = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_ordersPane = nullptr;

@@ -305,21 +305,21 @@ void OrderFolderDrop::showOutcome(QWidget *context, const BatchOutcome &outcome)
         notifyError(context, s.drop_files_general_error_message());
 }
 
-QCoro::Task<std::optional<QString>> OrderFolderDrop::destinationFor(QWidget *context, QString targetFolder)
+QCoro::Task<std::optional<QString>> OrderFolderDrop::destinationFor(QWidget *context, QString targetFolder) const
 {
     // Not a coroutine: the work runs on its own copy of this value, which may go meanwhile.
     return destinationWith(*this, QPointer<QWidget>(context), std::move(targetFolder));
 }
 
 QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyIntoFolder(QWidget *context, QString destinationFolder,
-                                                                           QStringList paths, QString orderLabel)
+                                                                           QStringList paths, QString orderLabel) const
 {
     return copyIntoFolderWith(*this, QPointer<QWidget>(context), std::move(destinationFolder), std::move(paths),
                               std::move(orderLabel));
 }
 
 QCoro::Task<OrderFolderDrop::BatchOutcome>
-OrderFolderDrop::handleCardDrop(QWidget *context, std::shared_ptr<OrderEntry> order, QStringList paths)
+OrderFolderDrop::handleCardDrop(QWidget *context, std::shared_ptr<OrderEntry> order, QStringList paths) const
 {
     return handleCardDropWith(*this, QPointer<QWidget>(context), std::move(order), std::move(paths));
 }

@@ -103,17 +103,18 @@ public:
     // of the orders catalog is refused with the access notice. This is the copy of drops into the files panel
     // (orderLabel "panel") as well as of card drops (the order's id).
     QCoro::Task<BatchOutcome> copyIntoFolder(QWidget *context, QString destinationFolder, QStringList paths,
-                                             QString orderLabel = QStringLiteral("panel"));
+                                             QString orderLabel = QStringLiteral("panel")) const;
 
     // The folder a drop for `targetFolder` is written to: reached through the access of the configured root (the
     // access notice when refused) and made when missing. None after a notice.
-    QCoro::Task<std::optional<QString>> destinationFor(QWidget *context, QString targetFolder);
+    QCoro::Task<std::optional<QString>> destinationFor(QWidget *context, QString targetFolder) const;
 
     // A drop on an order's card: the storage gate, the order's work folder (orders screen: found or made again, the
     // missing-folder dialog titled "Unable to save" otherwise; command center: the stored one, a notice when there is
     // none), archived orders ignored, the catalog rule for the target folder, then copyIntoFolder. Completes when
     // the batch is handled; its outcome (nothing copied when it ended early).
-    QCoro::Task<BatchOutcome> handleCardDrop(QWidget *context, std::shared_ptr<OrderEntry> order, QStringList paths);
+    QCoro::Task<BatchOutcome> handleCardDrop(QWidget *context, std::shared_ptr<OrderEntry> order,
+                                             QStringList paths) const;
 
     // The notice of a finished batch.
     void showOutcome(QWidget *context, const BatchOutcome &outcome) const;

@@ -13,6 +13,7 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/orders/duplication/order_duplication.h"
+#include "app/orders/files_panel/order_files_panel_launcher.h"
 #include "app/orders/folders/correction_folders.h"
 #include "app/orders/folders/order_card_drop_target.h"
 #include "app/orders/folders/order_folder_availability.h"
@@ -109,6 +110,12 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
       m_corrections(new CorrectionFolders(*m_folders, database.storageHealth(), context.dateFormatPreferences(), this)),
       m_thumbnails(new OrderThumbnailCapture(*m_state, *m_folders, database, {}, this)),
       m_magnifier(new ThumbnailMagnifier(*m_state, timers ? *timers : engine::TimerSource::instance(), this)),
+      m_filesPanel(new OrderFilesPanelLauncher({*m_folders,
+                                                {database.settings(), database.files(), database.storageHealth()},
+                                                context.dropZones(),
+                                                context.quickLook(),
+                                                {}},
+                                               OrderFolderAvailability::Variant::ordersScreen, this)),
       m_messenger(new ScaffoldMessenger(this))
 {
     setObjectName(QStringLiteral("ordersScreen"));
@@ -555,7 +562,7 @@ void OrdersCardScreen::updateList()
                 OrderCard::Services{m_context.timer(), m_context.chips(), m_context.dateFormatPreferences(), rate,
                                     m_notes, [this](qint64 id) { updateChipList(id); },
                                     [this](qint64 id) { return updateTotalCost(id); }, m_transitions, m_edits,
-                                    m_duplication, m_folders, m_corrections, m_thumbnails, m_magnifier},
+                                    m_duplication, m_folders, m_corrections, m_thumbnails, m_magnifier, m_filesPanel},
                 m_list->widget());
             OrderCardDropTarget::attachToOrderCard(
                 row, m_state->viewState(), m_context.dropZones(),

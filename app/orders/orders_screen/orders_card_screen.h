@@ -31,6 +31,7 @@ class OrderCard;
 class OrdersBottomBar;
 class OrderDuplication;
 class OrderEdits;
+class OrderFilesPanelLauncher;
 class OrderFolderAvailability;
 class OrderLifecycle;
 class OrderNotes;
@@ -120,6 +121,7 @@ private:
     CorrectionFolders *m_corrections;
     OrderThumbnailCapture *m_thumbnails;
     ThumbnailMagnifier *m_magnifier;
+    OrderFilesPanelLauncher *m_filesPanel;
     ScaffoldMessenger *m_messenger;
     bool m_started = false;
 

@@ -76,6 +76,12 @@ void BottomSheet::slideTo(int top, int durationMs, bool close)
     m_slide->start();
 }
 
+void BottomSheet::setFill(const QColor &fill)
+{
+    m_fill = fill;
+    update();
+}
+
 void BottomSheet::dismiss()
 {
     if (m_dismissing)
@@ -119,7 +125,7 @@ void BottomSheet::paintEvent(QPaintEvent *)
     QPainterPath path;
     const QRectF area = rect();
     path.addRoundedRect(area.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
-    painter.fillPath(path, AppColors::sheetBackground());
+    painter.fillPath(path, m_fill.value_or(AppColors::sheetBackground()));
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
     BottomSheet(QWidget *page, QWidget *host, double heightFactor);
 
     QWidget *page() const { return m_page; }
+    // The panel's colour; white unless set.
+    void setFill(const QColor &fill);
     bool isDismissing() const { return m_dismissing; }
     // Slides the sheet away; closed() follows when it is gone.
     void dismiss();
@@ -57,6 +60,7 @@ private:
     bool m_dismissing = false;
     bool m_closed = false;
     std::optional<int> m_dragStartY;
+    std::optional<QColor> m_fill;
 };
 
 } // namespace quorvel::app

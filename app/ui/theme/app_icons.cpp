@@ -35,6 +35,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("text_fields");
     case AppIcon::Image:
         return QStringLiteral("image");
+    case AppIcon::BrokenImage:
+        return QStringLiteral("broken_image");
     case AppIcon::FormatShapes:
         return QStringLiteral("format_shapes");
     case AppIcon::Dashboard:

@@ -20,6 +20,7 @@ enum class AppIcon {
     PersonAdd,
     TextFields,
     Image,
+    BrokenImage,
     FormatShapes,
     Dashboard,
     Colorize,

@@ -111,6 +111,7 @@ private slots:
     void init();
     void outcome_data();
     void outcome();
+    void twoWayChannel_eachEndServesWhatTheOtherCalls();
 };
 
 void TestMethodChannel::init()
@@ -170,6 +171,35 @@ void TestMethodChannel::outcome()
     host.reset();
 
     QCOMPARE(QCoro::waitFor(pending), expected);
+}
+
+void TestMethodChannel::twoWayChannel_eachEndServesWhatTheOtherCalls()
+{
+    BinaryMessenger messenger;
+    MethodChannel host(kChannel, messenger, MethodChannel::End::host);
+    MethodChannel application(kChannel, messenger, MethodChannel::End::application);
+    QStringList served;
+    host.setMethodCallHandler([&served](MethodCall call) {
+        served << QStringLiteral("host: ") + call.method;
+        return echo(call);
+    });
+    application.setMethodCallHandler([&served](MethodCall call) {
+        served << QStringLiteral("application: ") + call.method;
+        return echo(call);
+    });
+
+    QVERIFY(QCoro::waitFor(outcomeOf(application.invokeMethod(QStringLiteral("previewFile")))).startsWith(u"value"));
+    QVERIFY(QCoro::waitFor(outcomeOf(host.invokeMethod(QStringLiteral("previewClosed")))).startsWith(u"value"));
+    // A one-way caller of the channel reaches the host's end.
+    MethodChannel oneWay(kChannel, messenger);
+    QVERIFY(QCoro::waitFor(outcomeOf(oneWay.invokeMethod(QStringLiteral("closePreview")))).startsWith(u"value"));
+    QCOMPARE(served, (QStringList{QStringLiteral("host: previewFile"), QStringLiteral("application: previewClosed"),
+                                  QStringLiteral("host: closePreview")}));
+
+    application.setMethodCallHandler(nullptr);
+    QCOMPARE(QCoro::waitFor(outcomeOf(host.invokeMethod(QStringLiteral("previewClosed")))),
+             QStringLiteral("MissingPluginException: No implementation found for method previewClosed on channel "
+                            "quorvel/orders: no handler is registered"));
 }
 
 QUORVEL_TEST_MAIN(TestMethodChannel)

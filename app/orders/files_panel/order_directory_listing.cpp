@@ -1,0 +1,103 @@
+#include "app/orders/files_panel/order_directory_listing.h"
+
+#include "app/core/disk_work.h"
+#include "app/orders/files_panel/order_files_panel_rules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+#include <stdexcept>
+
+namespace quorvel::app {
+
+namespace {
+
+OrderDirectoryListing::Lister &testLister()
+{
+    static OrderDirectoryListing::Lister lister;
+    return lister;
+}
+
+QFuture<OrderFileEntries> listLater(const QString &folder)
+{
+    OrderDirectoryListing::Lister lister = testLister();
+    if (!lister)
+        lister = &OrderDirectoryListing::listEntries;
+    return QtConcurrent::run(diskWorkPool(), [folder, lister] { return lister(folder); });
+}
+
+QFuture<QHash<QString, QImage>> decodeLater(const QStringList &paths)
+{
+    return QtConcurrent::run(diskWorkPool(), [paths] {
+        QHash<QString, QImage> pictures;
+        for (const QString &path : paths)
+            pictures.insert(path, OrderDirectoryListing::decodeThumbnail(path));
+        return pictures;
+    });
+}
+
+} // namespace
+
+OrderFileEntries OrderDirectoryListing::listEntries(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return OrderFileEntries();
+    const QDir dir(folder);
+    if (!dir.isReadable())
+        throw std::runtime_error(QStringLiteral("Cannot list %1").arg(folder).toStdString());
+    OrderFileEntries entries;
+    const QFileInfoList found =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo &entry : found) {
+        // QFileInfo answers these through a link, about its target; a broken link is a file of no size.
+        const bool isDirectory = entry.isDir();
+        entries.append(OrderFileEntry{entry.filePath(), entry.fileName(), isDirectory,
+                                      isDirectory || !entry.exists() ? 0 : entry.size()});
+    }
+    OrderFilesPanelRules::sortEntries(entries);
+    return entries;
+}
+
+void OrderDirectoryListing::setListerForTests(Lister lister)
+{
+    testLister() = std::move(lister);
+}
+
+QCoro::Task<OrderFileEntries> OrderDirectoryListing::loadOrderDirectoryEntries(QString folder)
+{
+    const QFuture<OrderFileEntries> listing = listLater(folder);
+    co_return co_await listing;
+}
+
+QImage OrderDirectoryListing::decodeThumbnail(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > 0 && size.height() > 0) {
+        // Cover the square: the shorter side becomes 64 pixels, and the middle of the longer one is kept.
+        const QSize scaled = size.scaled(kDecodeSize, kDecodeSize, Qt::KeepAspectRatioByExpanding);
+        reader.setScaledSize(scaled);
+        reader.setScaledClipRect(
+            QRect((scaled.width() - kDecodeSize) / 2, (scaled.height() - kDecodeSize) / 2, kDecodeSize, kDecodeSize));
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return QImage();
+    if (picture.size() != QSize(kDecodeSize, kDecodeSize))
+        picture = picture.scaled(kDecodeSize, kDecodeSize, Qt::KeepAspectRatioByExpanding, Qt::FastTransformation)
+                      .copy(0, 0, kDecodeSize, kDecodeSize);
+    return picture;
+}
+
+QCoro::Task<QHash<QString, QImage>> OrderDirectoryListing::decodeThumbnails(QStringList paths)
+{
+    const QFuture<QHash<QString, QImage>> decoding = decodeLater(paths);
+    co_return co_await decoding;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/orders/files_panel/order_file_entry.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+
+#include <optional>
+
+class QVariantAnimation;
+
+namespace quorvel::app {
+
+// The files panel's listing: rows of a fixed extent (54 pixels of content and a one-pixel line) between 8 pixels of
+// padding, each with its leading picture, its name and "Folder" or its size below it. The selected row has a faint
+// white highlight. It takes the panel's keys while it has the focus: the arrows, the page keys, Home and End move
+// the selection, Space asks for the selected file's preview; key repeats and releases pass on.
+class OrderFileList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kPictureSize = 34;
+    static constexpr int kScrollMs = 150;
+
+    explicit OrderFileList(QWidget *parent = nullptr);
+
+    // A new listing; a selection at or past its end is cleared.
+    void setEntries(OrderFileEntries entries);
+    const OrderFileEntries &entries() const { return m_entries; }
+    // The row pictures of image files, by path; a null image stands for one that does not decode.
+    void setThumbnails(QHash<QString, QImage> thumbnails);
+
+    std::optional<int> selectedIndex() const { return m_selected; }
+    // The selected entry's path when it is a file; none for a folder or no selection.
+    std::optional<QString> selectedFile() const;
+    // Clamps the index to the listing and selects it, scrolling the row into view; nothing for an empty listing.
+    void setSelection(int index);
+    void clearSelection();
+    // The row at a point of the viewport; none between or below the rows.
+    std::optional<int> rowAt(const QPoint &point) const;
+
+signals:
+    // Space with a file selected.
+    void previewRequested(const QString &path);
+    // A double click on a row.
+    void rowActivated(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateScrollRange();
+    void scrollTo(int offset);
+    void paintRow(QPainter &painter, int index, const QRect &row) const;
+    void paintPicture(QPainter &painter, const OrderFileEntry &entry, const QRect &box) const;
+
+    OrderFileEntries m_entries;
+    QHash<QString, QImage> m_thumbnails;
+    std::optional<int> m_selected;
+    QVariantAnimation *m_scroll = nullptr;
+};
+
+} // namespace quorvel::app

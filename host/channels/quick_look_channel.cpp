@@ -1,0 +1,91 @@
+#include "host/channels/quick_look_channel.h"
+
+#include "app/core/detached_task.h"
+#include "engine/channels/channel_names.h"
+#include "engine/channels/method_channel.h"
+#include "engine/channels/platform_exception.h"
+#include "host/window/quick_look_window.h"
+
+namespace quorvel::host {
+
+namespace names = engine::channel_names;
+
+namespace {
+
+QCoro::Task<QVariant> answered()
+{
+    co_return QVariant();
+}
+
+// Tells the application without waiting for its answer; it may have no handler at all.
+QCoro::Task<> notify(QCoro::Task<QVariant> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QuickLookChannel::QuickLookChannel(engine::BinaryMessenger &messenger, QWidget *owner, DisplayInfo &display,
+                                   QuickLookContent::ThumbnailSource thumbnails)
+    : m_owner(owner), m_display(display), m_thumbnails(std::move(thumbnails)),
+      m_channel(std::make_unique<engine::MethodChannel>(names::kQuickLook, messenger, engine::MethodChannel::End::host))
+{
+    m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
+}
+
+QuickLookChannel::~QuickLookChannel()
+{
+    m_quickLook.reset();
+    m_channel->setMethodCallHandler(nullptr);
+}
+
+QString QuickLookChannel::pathArgument(const QVariant &arguments)
+{
+    if (arguments.typeId() != QMetaType::QVariantMap)
+        return QString();
+    const QVariant path = arguments.toMap().value(names::kPathArgument);
+    return path.typeId() == QMetaType::QString ? path.toString() : QString();
+}
+
+QuickLookWindow &QuickLookChannel::ensureQuickLook()
+{
+    if (!m_quickLook)
+        m_quickLook = std::make_unique<QuickLookWindow>(
+            m_owner, m_display, [this] { sendPreviewClosed(); }, m_thumbnails);
+    return *m_quickLook;
+}
+
+void QuickLookChannel::sendPreviewClosed()
+{
+    if (m_channel)
+        app::runDetached(notify(m_channel->invokeMethod(names::kPreviewClosed)));
+}
+
+QCoro::Task<QVariant> QuickLookChannel::answer(const engine::MethodCall &call)
+{
+    if (call.method == names::kPreviewFile) {
+        const QString path = pathArgument(call.arguments);
+        if (!path.isEmpty())
+            ensureQuickLook().showPreview(path);
+        return answered();
+    }
+    if (call.method == names::kTogglePreview) {
+        const QString path = pathArgument(call.arguments);
+        if (m_quickLook && m_quickLook->isOpen())
+            m_quickLook->closePreviewWindow();
+        else if (!path.isEmpty())
+            ensureQuickLook().showPreview(path);
+        return answered();
+    }
+    if (call.method == names::kClosePreview) {
+        if (m_quickLook)
+            m_quickLook->closePreviewWindow();
+        return answered();
+    }
+    throw engine::MethodNotImplementedException();
+}
+
+} // namespace quorvel::host

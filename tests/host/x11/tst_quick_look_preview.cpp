@@ -1,0 +1,93 @@
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
+#include "engine/channels/method_channel.h"
+#include "host/channels/quick_look_channel.h"
+#include "host/os/qt_display_info.h"
+#include "host/os/xdg_thumbnails.h"
+#include "host/window/quick_look_window.h"
+#include "tests/support/await.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/x11_program.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using namespace quorvel;
+using namespace quorvel::host;
+using quorvel::tests::await;
+using quorvel::tests::X11Program;
+namespace names = engine::channel_names;
+
+namespace {
+
+QString xdotool(const QStringList &arguments)
+{
+    return X11Program::runTool(QStringLiteral("xdotool"), arguments);
+}
+
+QCoro::Task<QVariant> nothing()
+{
+    co_return QVariant();
+}
+
+} // namespace
+
+// The quick-look preview as a user meets it on a real X server: the window comes up centred and in front, and Space
+// typed into it closes it, which the application hears once.
+class TestQuickLookPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void space_closesThePreview()
+    {
+        QTemporaryDir place;
+        const QString picture = place.filePath(QStringLiteral("mockup.png"));
+        QImage image(320, 200, QImage::Format_RGB32);
+        image.fill(QColor(0x2d, 0x6c, 0xdf));
+        QPainter(&image).fillRect(40, 40, 120, 80, QColor(0xff, 0xc1, 0x07));
+        QVERIFY(image.save(picture));
+
+        engine::BinaryMessenger messenger;
+        QtDisplayInfo display;
+        int closed = 0;
+        engine::MethodChannel(names::kQuickLook, messenger, engine::MethodChannel::End::application)
+            .setMethodCallHandler([&closed](const engine::MethodCall &call) {
+                closed += call.method == names::kPreviewClosed;
+                return nothing();
+            });
+        QuickLookChannel channel(messenger, nullptr, display, XdgThumbnails::thumbnailFor);
+        QVariantMap arguments;
+        arguments.insert(names::kPathArgument, picture);
+        await(engine::MethodChannel(names::kQuickLook, messenger).invokeMethod(names::kPreviewFile, arguments));
+
+        QWidget *window = channel.quickLook()->previewWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QString id = QString::number(window->winId());
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::geometryOf(id), QuickLookWindow::previewRect(display.primaryWorkArea()),
+                                  5000);
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        QTest::qWait(200);
+        if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
+            QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("QUORVEL_PNG_DIR") +
+                                                                         QStringLiteral("/quick_look_x11.png")));
+
+        xdotool({QStringLiteral("key"), QStringLiteral("space")});
+        QTRY_COMPARE_WITH_TIMEOUT(closed, 1, 5000);
+        QVERIFY(!channel.quickLook()->isOpen());
+        QTest::qWait(300);
+        QCOMPARE(closed, 1);
+        QCOMPARE(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(QCoreApplication::applicationPid())}),
+                 QString());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestQuickLookPreview)
+#include "tst_quick_look_preview.moc"
