@@ -70,4 +70,8 @@ inline const QString kIsCurrentMonthSelected = QStringLiteral("isCurrentMonthSel
 // Bool: the orders screen's Last month switch; absent means off.
 inline const QString kIsPreviousMonthSelected = QStringLiteral("isPreviousMonthSelected");
 
+// Integer: what the statistics panel's list tile shows: 0 the deadline calendar, 1 the deadlines list, 2 late orders,
+// 3 orders not yet in a statement; absent means the calendar.
+inline const QString kCalendarViewMode = QStringLiteral("calendar_view_mode");
+
 } // namespace quorvel::app::preference_keys

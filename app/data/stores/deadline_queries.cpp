@@ -40,6 +40,16 @@ QString deadlinesSql()
            QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0");
 }
 
+QString deadlinesWithPathsSql()
+{
+    const QStringList columns = QStringList() << orderColumn(o::kDeadline) << orderColumn(o::kClientId)
+                                              << orderColumn(o::kNumber) << clientColumn(c::kName, c::kName)
+                                              << orderColumn(o::kDescription) << orderColumn(o::kFolderPath);
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + fromOrdersOfVisibleClients() +
+           QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0 AND z.") + o::kDeadline +
+           QStringLiteral(" IS NOT NULL");
+}
+
 QString openOrdersSql()
 {
     const QStringList columns =
@@ -88,6 +98,12 @@ QCoro::Task<DeadlineQueries::Deadlines> DeadlineQueries::getDeadlines()
     auto db = co_await m_database();
     const engine::Rows rows = co_await db->rawQuery(deadlinesSql());
     co_return groupByDay(rows);
+}
+
+QCoro::Task<engine::Rows> DeadlineQueries::getDeadlinesWithPaths()
+{
+    auto db = co_await m_database();
+    co_return co_await db->rawQuery(deadlinesWithPathsSql());
 }
 
 QCoro::Task<engine::Rows> DeadlineQueries::getOpenOrdersWithClientInfo()

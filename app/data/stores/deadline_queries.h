@@ -12,10 +12,10 @@
 
 namespace quorvel::app {
 
-// The two reads of the dashboards over orders that are still to be done: the deadlines of the
-// calendar, day by day and client by client, and the open orders of the command center with their
-// client. Orders of hidden clients and deleted orders are left out of both. Neither writes; database
-// errors reach the caller.
+// The reads of the dashboards over orders that are still to be done: the deadlines of the calendar,
+// day by day and client by client, the deadlines of the deadlines list order by order, and the open
+// orders of the command center with their client. Orders of hidden clients and deleted orders are left
+// out of all three. None writes; database errors reach the caller.
 class DeadlineQueries {
 public:
     using DatabaseProvider = std::function<QCoro::Task<std::shared_ptr<engine::Database>>()>;
@@ -31,6 +31,11 @@ public:
     // reads "Nieznany klient", a missing description "". A deadline that is not an ISO-8601 date or
     // date-time fails the call.
     QCoro::Task<Deadlines> getDeadlines();
+
+    // The same orders as getDeadlines, one row each, in storage order, with the stored values as they
+    // are: deadline (never null), klient_id, numer_zlecenia, nazwa (the client's), opis_zlecenia and
+    // sciezka_katalogu.
+    QCoro::Task<engine::Rows> getDeadlinesWithPaths();
 
     // The orders that are neither closed nor deleted, of clients that are not hidden (an order without
     // its client row is left out), in storage order, with the stored values as they are: id,

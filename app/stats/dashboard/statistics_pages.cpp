@@ -5,8 +5,8 @@
 namespace quorvel::app {
 namespace {
 const PageRegistration kStatistics(PageRegistry::Dashboard::statistics,
-                                   [](const PageServices &, const QString &key, QWidget *parent) -> QWidget * {
-                                       return new StatisticsWidget(key, parent);
+                                   [](const PageServices &services, const QString &key, QWidget *parent) -> QWidget * {
+                                       return new StatisticsWidget(key, services.context, services.database, parent);
                                    });
 } // namespace
 } // namespace quorvel::app

@@ -1,10 +1,90 @@
 #include "app/stats/dashboard/statistics_widget.h"
 
+#include "app/data/db/database_helper.h"
+#include "app/data/db/preference_keys.h"
+#include "app/l10n/s.h"
+#include "app/orders/deadlines/calendar_widget.h"
+#include "app/orders/deadlines/deadlines_widget.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_metrics.h"
+#include "engine/prefs/preferences.h"
+
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace quorvel::app {
 
-StatisticsWidget::StatisticsWidget(QString key, QWidget *parent) : QWidget(parent), m_key(std::move(key))
+namespace {
+// The label of the deadlines list is the same in every language.
+const QString kDeadlinesLabel = QStringLiteral("Deadlines");
+
+// A tile of the dashboard: the translucent dark fill of the dashboards' panes with a thin grey rim.
+class DashboardTile : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppColors::commandPaneBorder(), 0.5));
+        painter.setBrush(AppColors::commandPaneFill());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), AppMetrics::kMediumRadius,
+                                AppMetrics::kMediumRadius);
+    }
+};
+} // namespace
+
+StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent)
+    : QWidget(parent), m_key(std::move(key)), m_context(context), m_database(database)
 {
     setObjectName(QStringLiteral("StatisticsWrapper"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kInset, kInset, kInset, kInset);
+
+    m_listTile = new DashboardTile(this);
+    m_listTile->setObjectName(QStringLiteral("listTile"));
+    m_listTile->setFixedHeight(kListTileHeight);
+    m_listTileLayout = new QVBoxLayout(m_listTile);
+    m_listTileLayout->setContentsMargins(8, 6, 8, 8);
+    m_listTileLayout->setSpacing(4);
+    m_listLabel = new QToolButton(m_listTile);
+    m_listLabel->setObjectName(QStringLiteral("listTileLabel"));
+    m_listLabel->setCursor(Qt::PointingHandCursor);
+    m_listLabel->setFont(AppFonts::dmSans(12));
+    m_listLabel->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }")
+                                   .arg(AppColors::css(AppColors::mutedTextOnDark())));
+    m_listTileLayout->addWidget(m_listLabel, 0, Qt::AlignLeft);
+    column->addWidget(m_listTile);
+    column->addStretch(1);
+    connect(m_listLabel, &QToolButton::clicked, this, &StatisticsWidget::switchListMode);
+
+    m_listMode = engine::Preferences::instance().getInt(preference_keys::kCalendarViewMode).value_or(kCalendarMode);
+    showListPanel();
+}
+
+void StatisticsWidget::showListPanel()
+{
+    delete m_listPanel;
+    if (m_listMode == kDeadlinesMode) {
+        m_listLabel->setText(kDeadlinesLabel);
+        m_listPanel = new DeadlinesWidget(m_context, m_database.deadlineQueries(), nullptr, nullptr, m_listTile);
+    } else {
+        // Modes without a panel of their own yet show the calendar.
+        m_listLabel->setText(S::current().stats_calendar());
+        m_listPanel = new CalendarWidget(m_context, m_database.deadlineQueries(), nullptr, nullptr, m_listTile);
+    }
+    m_listTileLayout->addWidget(m_listPanel, 1);
+}
+
+void StatisticsWidget::switchListMode()
+{
+    m_listMode = nextListMode(m_listMode);
+    showListPanel();
+    engine::Preferences::instance().setInt(preference_keys::kCalendarViewMode, m_listMode);
 }
 
 } // namespace quorvel::app

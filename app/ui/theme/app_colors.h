@@ -88,6 +88,20 @@ public:
     static QColor calendarUnavailable() { return QColor::fromRgba(0xFF808080); }
     static QColor calendarPickedDay() { return QColor::fromRgba(0xFFD71B0E); }
 
+    // The deadlines list: a row's grey ground and thin rim, the handle of the list's scroll bar, the days ahead (and
+    // "today") in green, days and minutes past in red, and what a row of today pulses to as its deadline comes close:
+    // green at an hour, half an hour, 25 and 20 minutes, red in the last 15 minutes.
+    static QColor deadlineRow() { return QColor::fromRgba(0x8851545D); }
+    static QColor deadlineRowBorder() { return white(0.08); }
+    static QColor deadlineScrollHandle() { return white(0.22); }
+    static QColor deadlineAhead() { return QColor::fromRgba(0xFF98CB42); }
+    static QColor deadlinePassed() { return QColor::fromRgba(0xFFFF1E0E); }
+    static QColor deadlinePulseApproaching() { return QColor::fromRgba(0xC8658249); }
+    static QColor deadlinePulseImminent() { return QColor::fromRgba(0xE6B21604); }
+    // The deadline calendar: the red disc of a day with deadlines, and the days of the neighbouring months.
+    static QColor calendarDeadlineDay() { return QColor::fromRgba(0xFFD71B0E); }
+    static QColor calendarOtherMonthDay() { return QColor::fromRgba(0xFF6B6E75); }
+
     // Ratings: the stars, the warning about a low rating, and the error mark when the rating cannot be read.
     static QColor ratingStar() { return QColor::fromRgba(0xFFFFC107); }
     static QColor ratingWarning() { return QColor::fromRgba(0xFFFDC305); }

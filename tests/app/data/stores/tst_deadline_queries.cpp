@@ -76,6 +76,7 @@ private slots:
         QTest::addColumn<int>("finished");
         QTest::addColumn<bool>("inCalendar");
         QTest::addColumn<bool>("inCommandCenter");
+        // The deadlines list reads the same orders as the calendar.
 
         const QString due = QStringLiteral("'2024-03-05T09:00:00.000'");
         QTest::newRow("open") << qint64(1) << due << 0 << 0 << 0 << true << true;
@@ -100,6 +101,7 @@ private slots:
 
         addOrder(1, clientId, deadline, QStringLiteral("'Ulotka'"), closed, deleted, finished);
         QCOMPARE(!await(queries().getDeadlines()).isEmpty(), inCalendar);
+        QCOMPARE(await(queries().getDeadlinesWithPaths()).size(), inCalendar ? 1 : 0);
         QCOMPARE(await(queries().getOpenOrdersWithClientInfo()).size(), inCommandCenter ? 1 : 0);
     }
 
@@ -139,6 +141,26 @@ private slots:
         addOrder(1, 1, QStringLiteral("'2024-03-05T09:00:00.000'"));
         addOrder(2, 1, QStringLiteral("'next Friday'"));
         QVERIFY_THROWS_EXCEPTION(engine::DatabaseError, await(queries().getDeadlines()));
+    }
+
+    void deadlinesWithPaths_giveTheStoredValuesAndTheClient()
+    {
+        file().exec(QStringLiteral(
+            "INSERT INTO zlecenie (id, klient_id, opis_zlecenia, numer_zlecenia, deadline, sciezka_katalogu) VALUES "
+            "(7, 1, NULL, 14, 'next Friday', '/k/Atelier/14')"));
+
+        const engine::Rows rows = await(queries().getDeadlinesWithPaths());
+        QCOMPARE(rows.size(), 1);
+        const engine::Row expected{{QStringLiteral("deadline"), QStringLiteral("next Friday")},
+                                   {QStringLiteral("klient_id"), 1},
+                                   {QStringLiteral("numer_zlecenia"), 14},
+                                   {QStringLiteral("nazwa"), QStringLiteral("Atelier")},
+                                   {QStringLiteral("opis_zlecenia"), QVariant()},
+                                   {QStringLiteral("sciezka_katalogu"), QStringLiteral("/k/Atelier/14")}};
+        QCOMPARE(rows.first().keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(rows.first().value(it.key()).toString(), it.value().toString());
+        QVERIFY(rows.first().value(QStringLiteral("opis_zlecenia")).isNull());
     }
 
     void openOrders_giveTheStoredValuesAndTheClient()

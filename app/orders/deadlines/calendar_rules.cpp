@@ -1,0 +1,67 @@
+#include "app/orders/deadlines/calendar_rules.h"
+
+#include "app/l10n/s.h"
+
+namespace quorvel::app::calendar_rules {
+
+QList<QList<QDate>> monthRows(const QDate &displayed)
+{
+    const QDate first(displayed.year(), displayed.month(), 1);
+    const QDate last(displayed.year(), displayed.month(), displayed.daysInMonth());
+    const QDate end = last.addDays(Qt::Sunday - last.dayOfWeek());
+    QList<QList<QDate>> rows;
+    for (QDate day = first.addDays(Qt::Monday - first.dayOfWeek()); day < end;) {
+        QList<QDate> row;
+        for (int cell = 0; cell < 7; ++cell) {
+            row.append(day);
+            day = day.addDays(1);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QDate previousMonth(const QDate &day)
+{
+    return QDate(day.year(), day.month(), 1).addMonths(-1);
+}
+
+QDate nextMonth(const QDate &day)
+{
+    return QDate(day.year(), day.month(), 1).addMonths(1);
+}
+
+QString monthTitle(const QDate &day, const S &s)
+{
+    const QString names[] = {s.calendar_month_january(), s.calendar_month_february(), s.calendar_month_march(),
+                             s.calendar_month_april(),   s.calendar_month_may(),      s.calendar_month_june(),
+                             s.calendar_month_july(),    s.calendar_month_august(),   s.calendar_month_september(),
+                             s.calendar_month_october(), s.calendar_month_november(), s.calendar_month_december()};
+    return names[day.month() - 1] + QLatin1Char(' ') + QString::number(day.year());
+}
+
+QStringList weekdayNames(const S &s)
+{
+    return QStringList() << s.calendar_day_mon() << s.calendar_day_tue() << s.calendar_day_wed() << s.calendar_day_thu()
+                         << s.calendar_day_fri() << s.calendar_day_sat() << s.calendar_day_sun();
+}
+
+QString tooltipText(const QMap<QString, QStringList> &descriptionsByClient)
+{
+    QString text;
+    for (auto client = descriptionsByClient.cbegin(); client != descriptionsByClient.cend(); ++client) {
+        text += client.key() + QStringLiteral(":\n");
+        for (const QString &description : client.value())
+            text += description + QLatin1Char('\n');
+        text += QLatin1Char('\n');
+    }
+    return text.trimmed();
+}
+
+std::chrono::milliseconds untilNextRefresh(const QDateTime &now)
+{
+    const QDateTime next = now.date().addDays(1).startOfDay().addSecs(1);
+    return std::chrono::milliseconds(now.msecsTo(next));
+}
+
+} // namespace quorvel::app::calendar_rules
