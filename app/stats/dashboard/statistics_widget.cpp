@@ -3,6 +3,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
+#include "app/orders/command_center/command_center_style.h"
 #include "app/orders/deadlines/calendar_widget.h"
 #include "app/orders/deadlines/deadlines_widget.h"
 #include "app/ui/theme/app_colors.h"
@@ -29,11 +30,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppColors::commandPaneBorder(), 0.5));
-        painter.setBrush(AppColors::commandPaneFill());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), AppMetrics::kMediumRadius,
-                                AppMetrics::kMediumRadius);
+        CommandCenterStyle::paintPane(painter, rect());
     }
 };
 } // namespace
