@@ -51,7 +51,9 @@ DashboardSwitcher::DashboardSwitcher(AppContext &context, QWidget *parent)
             setOpacity(m_current, QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t));
         }
         if (m_outgoing) {
-            const int to = m_incomingFromLeft ? w : -w;
+            // The outgoing view leaves towards the side the incoming one came from: the statistics view to the
+            // right, the command center to the left.
+            const int to = m_incomingFromLeft ? -w : w;
             m_outgoing->move(qRound(to * slide), 0);
             setOpacity(m_outgoing, 1.0 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(t));
         }

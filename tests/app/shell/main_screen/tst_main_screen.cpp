@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -109,6 +110,37 @@ private slots:
         QCOMPARE(screen.topZone(), DropZoneManager::kOrdersCard);
         QTRY_VERIFY(!screen.state().dashboards()->isAnimating());
         QVERIFY(qobject_cast<StatisticsWidget *>(screen.view()));
+    }
+
+    // Halfway through the 400 ms switch: the incoming statistics view comes from the left while the command
+    // center leaves to the left; the incoming command center comes from the right while the statistics view leaves
+    // to the right.
+    void switch_slidesEachViewItsOwnWay_data()
+    {
+        QTest::addColumn<bool>("toStatistics");
+        QTest::addColumn<int>("incomingSign");
+        QTest::addColumn<int>("outgoingSign");
+        QTest::newRow("to the statistics view") << true << -1 << -1;
+        QTest::newRow("to the command center") << false << 1 << 1;
+    }
+    void switch_slidesEachViewItsOwnWay()
+    {
+        QFETCH(bool, toStatistics);
+        QFETCH(int, incomingSign);
+        QFETCH(int, outgoingSign);
+        Screen screen(!toStatistics);
+        DashboardSwitcher *switcher = screen.state().dashboards();
+        QWidget *outgoing = screen.view();
+        screen.state().setView(toStatistics);
+        auto *animation = switcher->findChild<QVariantAnimation *>();
+        QVERIFY(animation && switcher->isAnimating());
+        animation->pause();
+        animation->setCurrentTime(DashboardSwitcher::kSwitchMs / 2);
+        const int halfWidth = switcher->width() / 2;
+        // The ease-in-out curve is at one half at the midpoint: each view is half a width off.
+        QCOMPARE(switcher->currentView()->x(), incomingSign * halfWidth);
+        QCOMPARE(outgoing->x(), outgoingSign * halfWidth);
+        animation->stop();
     }
 
     void swipe_switchesFromEightyPixelsOrAFastFlick_data()
