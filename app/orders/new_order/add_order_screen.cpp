@@ -95,14 +95,6 @@ void AddOrderScreen::buildUi()
     layout->setContentsMargins(24, 14, 24, 24);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(s.drag_buttonadd_order(), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(AppFonts::kLargePoints);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setStyleSheet(AppStyleSheets::textColor(AppColors::sheetText()));
-    layout->addWidget(title);
-
     // 1. Client: the drop-down with each client's stars, or the first-client prompt.
     m_clientArea = new QStackedWidget(this);
     m_clientBox = new QComboBox(m_clientArea);

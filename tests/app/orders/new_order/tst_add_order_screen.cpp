@@ -415,11 +415,15 @@ private slots:
         addRatedOrder(acme, 1, 2);
         addRatedOrder(beta, 2, 4.5);
         auto screen = shownScreen();
+        // The form starts with the client field: no heading above it.
+        for (const QLabel *label : screen->findChildren<QLabel *>())
+            QVERIFY(label->text() != QStringLiteral("Add New Order"));
         screen->setSelectedDeadline(QDateTime(QDate(2027, 3, 7), QTime(14, 30)));
         QTRY_VERIFY(screen->ratingWarning() && screen->ratingWarning()->isVisible());
         auto *rating = screen->findChild<ClientRatingDisplay *>("clientRatingDisplay");
         await(rating->loaded());
         QCOMPARE(rating->average(), 2.0);
+        screen->layout()->activate();
         QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                     QStringLiteral("/add_order_screen.png")));
         // The open drop-down: each client with its own stars.
