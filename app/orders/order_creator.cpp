@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace quorvel::app {
 
@@ -64,7 +65,12 @@ OrderCreator::OrderCreator(AppContext &context, DatabaseHelper &database, QWidge
     : QObject(parent), m_appContext(&context), m_database(database), m_context(widget), m_hooks(std::move(hooks))
 {
     if (!m_hooks.copyText)
-        m_hooks.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+        m_hooks.copyText = [](const QString &text) {
+            QClipboard *clipboard = QGuiApplication::clipboard();
+            clipboard->setText(text);
+            if (clipboard->text() != text)
+                throw std::runtime_error("the clipboard did not take the text");
+        };
     if (!m_hooks.closePage) {
         m_hooks.closePage = [context = m_context] {
             if (BottomSheet *sheet = context ? BottomSheet::of(context) : nullptr)
@@ -155,14 +161,19 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
     // The order exists from here on. What follows is best effort: a failure is logged and the creation still
     // counts, so the form never stays open to make the same order twice.
     co_await db.sessions().updateTotalCost(int(orderId));
+    bool copied = true;
     try {
         co_await copyConfirmationTextIfEnabled(db.settings(), hooks.copyText, input.deadline, input.description, number,
                                                input.priceText);
     } catch (const std::exception &error) {
         qWarning() << "[AddOrder] The confirmation text was not copied:" << error.what();
+        copied = false;
     }
-    showCustomTopSnackBar(context, s.order_success_message(QFileInfo(workFolder).absolutePath()),
-                          s.order_success_title(), SnackBarType::success);
+    // The user would paste whatever the clipboard held before, so a failed copy is said with the success.
+    QString saved = s.order_success_message(QFileInfo(workFolder).absolutePath());
+    if (!copied)
+        saved += QLatin1Char('\n') + s.order_confirmation_copy_failed();
+    showCustomTopSnackBar(context, saved, s.order_success_title(), SnackBarType::success);
     if (openFolder)
         co_await openNewOrderFolder(db.settings(), workFolder);
     if (hooks.closePage)

@@ -5,6 +5,7 @@
 #include "app/platform/finder_utils.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
@@ -59,7 +60,8 @@ class TestOrderCreator : public QObject {
         options.orderBy = QStringLiteral("id");
         return await(connection()->query(QStringLiteral("zlecenie"), options));
     }
-    std::unique_ptr<OrderCreator> creator()
+    // The creator's messages appear over `context`'s window; none: they are not shown.
+    std::unique_ptr<OrderCreator> creator(QWidget *context = nullptr)
     {
         OrderCreator::Hooks hooks;
         hooks.closePage = [this] { ++m_pageCloses; };
@@ -68,7 +70,21 @@ class TestOrderCreator : public QObject {
                 throw std::runtime_error("the clipboard refused the text");
             m_copied.append(text);
         };
-        return std::make_unique<OrderCreator>(*m_context, db(), nullptr, hooks);
+        return std::make_unique<OrderCreator>(*m_context, db(), context, hooks);
+    }
+    // A shown window for the creator's notices.
+    std::unique_ptr<QWidget> window()
+    {
+        auto shown = std::make_unique<QWidget>();
+        shown->resize(428, 700);
+        shown->show();
+        return shown;
+    }
+    // The notice shown over the window, as "title | message".
+    static QString notice(QWidget *window)
+    {
+        const auto bars = window->findChildren<CustomTopSnackBar *>();
+        return bars.isEmpty() ? QString() : bars.last()->title() + QStringLiteral(" | ") + bars.last()->message();
     }
     NewOrderInput input(const QString &description, const QString &price,
                         std::optional<QDateTime> deadline = std::nullopt)
@@ -117,7 +133,8 @@ private slots:
                                             m_base + "/old", std::nullopt));
         await(connection()->rawUpdate(QStringLiteral("UPDATE zlecenie SET is_deleted = 1 WHERE numer_zlecenia = 2")));
 
-        auto subject = creator();
+        const auto shown = window();
+        auto subject = creator(shown.get());
         await(subject->createOrder(input(QStringLiteral("Logo"), QString())));
 
         const engine::Rows rows = orders();
@@ -132,6 +149,9 @@ private slots:
         QVERIFY2(QFileInfo(work).isDir(), qPrintable(work));
         QCOMPARE(QFileInfo(work).absolutePath(), m_root + QStringLiteral("/Orders/Acme/Acme.4"));
         QVERIFY(QFileInfo(work).fileName().startsWith(QStringLiteral("Buyer_")));
+        // The notice names the order folder, not the work folder inside it.
+        QCOMPARE(notice(shown.get()), QStringLiteral("Success | The order has been saved and folder created at: ") +
+                                          m_root + QStringLiteral("/Orders/Acme/Acme.4"));
 
         QCOMPARE(m_pageCloses, 1);
         QVERIFY(m_opened.isEmpty()); // the setting says not to open it
@@ -179,7 +199,8 @@ private slots:
     {
         QFETCH(bool, client);
         QFETCH(bool, orderer);
-        auto subject = creator();
+        const auto shown = window();
+        auto subject = creator(shown.get());
         NewOrderInput values = input("A", "10");
         if (!client)
             values.clientId.reset();
@@ -187,9 +208,29 @@ private slots:
             values.ordererId.reset();
         await(subject->createOrder(values));
         QVERIFY(orders().isEmpty());
+        QCOMPARE(notice(shown.get()), QStringLiteral("Upss! | Please complete all fields!"));
         QCOMPARE(m_preferences->getStringList("desc_history"), std::nullopt);
         QCOMPARE(m_pageCloses, 0);
         QVERIFY(!subject->isCreating());
+    }
+
+    // The order's folder cannot be made (a file stands where the client's folder goes): the folder error's own
+    // text under "No directory access", no row, the form stays, and the next attempt may start.
+    void folderNotMade_writesNoRow()
+    {
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/Orders")));
+        QFile blocker(m_root + QStringLiteral("/Orders/Acme"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const auto shown = window();
+        auto subject = creator(shown.get());
+        await(subject->createOrder(input("A", "5")));
+        QVERIFY(orders().isEmpty());
+        QVERIFY(notice(shown.get()).startsWith(QStringLiteral("No directory access | ")));
+        QVERIFY(notice(shown.get()).size() > QStringLiteral("No directory access | ").size());
+        QCOMPARE(m_pageCloses, 0);
+        QVERIFY(!subject->isCreating());
+        QVERIFY(!m_context->orderNavigation().pendingRequest().has_value());
     }
 
     void confirmationText_data()
@@ -245,9 +286,15 @@ private slots:
         setSetting(QStringLiteral("open_folder_after_order_creation"), QStringLiteral("true"));
         FinderUtils::setFolderOpenerForTests([](const QString &) { return false; });
         m_copyFails = true;
-        auto subject = creator();
+        const auto shown = window();
+        auto subject = creator(shown.get());
         await(subject->createOrder(input("A", "5")));
         QCOMPARE(orders().size(), 1);
+        // Saved, and the user is told the clipboard does not hold the confirmation.
+        QCOMPARE(notice(shown.get()), QStringLiteral("Success | The order has been saved and folder created at: ") +
+                                          m_root +
+                                          QStringLiteral("/Orders/Acme/Acme.1\nThe confirmation text could "
+                                                         "not be copied to the clipboard."));
         QCOMPARE(m_pageCloses, 1); // the form goes, so no second press can make a duplicate
         QTRY_VERIFY(m_context->orderNavigation().pendingRequest().has_value());
         QVERIFY(!subject->isCreating());
