@@ -1,5 +1,6 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 
+#include "app/ui/dialog/dialog_closed_event.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
@@ -313,6 +314,14 @@ void QuorvelDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!isAncestorOf(QApplication::focusWidget()))
         setFocus();
+}
+
+void QuorvelDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // A spontaneous hide is the window going away with the dialog still open on it.
+    if (isOverlay() && !event->spontaneous())
+        QCoreApplication::postEvent(parentWidget(), new DialogClosedEvent);
 }
 
 void QuorvelDialog::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,8 @@
 #include "app/shell/main_screen/dashboard_switcher.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/stats/dashboard/statistics_widget.h"
+#include "app/ui/dialog/confirmation_dialog.h"
+#include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/sheet/bottom_sheet.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
@@ -182,6 +184,41 @@ private slots:
         QCOMPARE(screen.state().commandCenterReloadCount(), 1);
         QCOMPARE(static_cast<CommandCenter *>(screen.view())->key(), QStringLiteral("CommandCenterReload-1"));
         QCOMPARE(screen.topZone(), DropZoneManager::kCommandCenter);
+    }
+
+    // Any dialog closed over the main screen counts as coming back to it: both dashboards reload and the shown
+    // one's drop zone is on top again. One closed over an open page does not.
+    void closedDialogs_reloadTheDashboards()
+    {
+        Screen screen(false);
+        DropZoneManager::instance().setActive(DropZoneManager::kAddClient); // as a dialog's own zone would be
+        const QFuture<bool> answer =
+            askForConfirmation(screen.view(), QStringLiteral("question"), QStringLiteral("?"), QStringLiteral("Sure?"),
+                               QStringLiteral("No"), QStringLiteral("Yes"));
+        auto *question = screen.screen->window()->findChild<QuorvelDialog *>(QStringLiteral("question"));
+        QVERIFY(question);
+        question->reject();
+        QTRY_COMPARE(screen.state().commandCenterReloadCount(), 1);
+        QCOMPARE(screen.state().statisticsReloadCount(), 1);
+        QCOMPARE(screen.topZone(), DropZoneManager::kCommandCenter);
+        QVERIFY(answer.isFinished());
+
+        auto *plain = new QuorvelDialog(screen.screen.get());
+        plain->setTitle(QStringLiteral("Manage"));
+        plain->show();
+        QTest::keyClick(plain, Qt::Key_Escape);
+        QTRY_COMPARE(screen.state().commandCenterReloadCount(), 2);
+        QCOMPARE(screen.state().statisticsReloadCount(), 2);
+        delete plain;
+
+        screen.context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kClients);
+        QTRY_VERIFY(BottomSheet::openOn(screen.screen->state()));
+        auto *overPage = new QuorvelDialog(screen.screen.get());
+        overPage->show();
+        overPage->reject();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen.state().commandCenterReloadCount(), 2);
+        delete overPage;
     }
 
     void replacingAnOpenPage_keepsTheNewPagesZone()
