@@ -5,6 +5,7 @@
 #include "host/bootstrap_mode.h"
 #include "host/os/file_registry_store.h"
 #include "host/os/qt_display_info.h"
+#include "host/os/session_end_signals.h"
 #include "host/window/popover_window.h"
 
 #include <QApplication>
@@ -43,5 +44,8 @@ int main(int argc, char **argv)
     if (!window.create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
         return 1;
     window.setQuitOnClose(false);
+    // The system ending the process ends it the way Exit does: the application writes its running work first.
+    host::SessionEndSignals sessionEnd;
+    QObject::connect(&sessionEnd, &host::SessionEndSignals::endRequested, &window, &host::PopoverWindow::exitProgram);
     return application.exec();
 }

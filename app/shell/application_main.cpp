@@ -2,6 +2,7 @@
 
 #include "app/configurator/bootstrap_configurator.h"
 #include "app/configurator/bootstrap_import.h"
+#include "app/core/detached_task.h"
 #include "app/core/error_only_logger.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
@@ -11,6 +12,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
+#include "app/time/chip_list.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
@@ -20,6 +22,7 @@
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
@@ -72,7 +75,11 @@ ApplicationMain::ApplicationMain(QStringList arguments, QWidget *view, engine::B
 {
 }
 
-ApplicationMain::~ApplicationMain() = default;
+ApplicationMain::~ApplicationMain()
+{
+    if (m_context && !runAndWaitWithin(m_context->chips().stopActiveSession(), kExitWriteLimit))
+        qWarning() << "[App] the running session's last seconds were not written before ending";
+}
 
 void ApplicationMain::bootstrapLog(const QString &message)
 {

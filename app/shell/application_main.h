@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 
 namespace quorvel::engine {
@@ -29,7 +30,12 @@ public:
     static inline const QString kNormalFlag = QStringLiteral("--quorvel-normal");
     static inline const QString kStartupFailure = QStringLiteral("Nie udało się uruchomić aplikacji: ");
 
+    // How long ending waits for the running session's last write.
+    static constexpr std::chrono::milliseconds kExitWriteLimit{3000};
+
     ApplicationMain(QStringList arguments, QWidget *view, engine::BinaryMessenger &messenger);
+    // Every way the program ends takes the application down here, before its objects go: the running session's
+    // unsaved seconds are written first (a database that does not answer holds the end up for a few seconds at most).
     ~ApplicationMain() override;
 
     QCoro::Task<> run();

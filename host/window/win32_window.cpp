@@ -42,9 +42,11 @@ bool Win32Window::create(const QString &title, const QPoint &origin, const QSize
 
 void Win32Window::destroyWindow()
 {
-    if (!m_hasWindow)
+    if (!m_hasWindow || m_destroying)
         return;
+    m_destroying = true;
     onDestroy();
+    m_destroying = false;
     m_hasWindow = false;
     hide();
     if (m_quitOnClose && m_quit)

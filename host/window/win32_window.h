@@ -57,6 +57,9 @@ private:
     bool m_quitOnClose = false;
     std::function<void(int exitCode)> m_quit;
     bool m_hasWindow = false;
+    // Set while onDestroy() runs: it may wait for the application, and a second request to end meanwhile is the same
+    // request.
+    bool m_destroying = false;
     QPointer<QWidget> m_child;
     unsigned m_dpi = 96;
 };

@@ -19,7 +19,6 @@ MainScreen::Hooks MainScreen::defaultHooks(AppContext &context)
 {
     Hooks hooks;
     hooks.persistActiveSession = [&context] { return context.chips().persistActiveSession(); };
-    hooks.stopActiveSession = [&context] { return context.chips().stopActiveSession(); };
     hooks.showButtonListDialog = [](QWidget *parent) { showButtonListDialog(parent); };
     return hooks;
 }

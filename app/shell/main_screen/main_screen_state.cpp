@@ -15,6 +15,7 @@
 #include "app/shell/navigation/navigation_widget.h"
 #include "app/storage_health/storage_health_banner.h"
 #include "app/time/timer_service.h"
+#include "app/ui/dialog/dialog_closed_event.h"
 #include "app/ui/sheet/bottom_sheet.h"
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_colors.h"
@@ -125,7 +126,6 @@ MainScreenState::MainScreenState(AppContext &context, Hooks hooks, std::function
     buildHeader();
     buildBody();
     connect(&m_context.bottomSheet(), &BottomSheetNotifier::changed, this, &MainScreenState::updateBackButton);
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &MainScreenState::stopSessionOnQuit);
 
     // The page callback is taken over once this screen has been drawn.
     QTimer::singleShot(0, this, [this] { m_context.bottomSheet().setOpenCallback([this] { openBottomSheet(); }); });
@@ -320,8 +320,25 @@ void MainScreenState::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, kHeaderHeight, width(), height() - kHeaderHeight), gradient);
 }
 
+void MainScreenState::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_window == window())
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window();
+    m_window->installEventFilter(this);
+}
+
 bool MainScreenState::eventFilter(QObject *watched, QEvent *event)
 {
+    // A dialog closed over this screen, not over a page opened on it: the screen is shown again.
+    if (watched == m_window && event->type() == DialogClosedEvent::eventType()) {
+        if (!BottomSheet::openOn(this))
+            didPopNext();
+        return false;
+    }
     const bool release =
         event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     if (release && (watched == m_headingTop || watched == m_headingBottom)) {
@@ -552,14 +569,6 @@ void MainScreenState::startSessionPersistTimer()
             runDetached(m_hooks.persistActiveSession());
     });
     m_sessionPersistTimer.start();
-}
-
-void MainScreenState::stopSessionOnQuit()
-{
-    // The running session's last seconds are written before the process ends; a database that does not answer
-    // holds the quit up for a few seconds at most.
-    if (m_hooks.stopActiveSession && !runAndWaitWithin(m_hooks.stopActiveSession(), kQuitWriteLimit))
-        qWarning() << "[MainScreen] the running session's last seconds were not written before quitting";
 }
 
 } // namespace quorvel::app

@@ -33,8 +33,6 @@ public:
     static constexpr int kBodyMinimumWindowHeight = 101; // at 100 px or less only the header shows
     static constexpr int kOptionsMenuCloseMs = 150;
     static constexpr std::chrono::milliseconds kPersistInterval{15000};
-    // How long quitting waits for the running session's last write.
-    static constexpr std::chrono::milliseconds kQuitWriteLimit{3000};
     static inline const QString kLastViewKey = QStringLiteral("lastView");
     static inline const QString kAdvancedStatsEnabledKey = QStringLiteral("advanced_stats_enabled");
 
@@ -42,7 +40,6 @@ public:
     struct Hooks {
         std::chrono::milliseconds persistInterval = kPersistInterval;
         std::function<QCoro::Task<>()> persistActiveSession;
-        std::function<QCoro::Task<>()> stopActiveSession;
         std::function<void(QWidget *parent)> showButtonListDialog;
     };
 
@@ -79,6 +76,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -96,7 +94,6 @@ private:
     void updateBackButton();
     void requestOptionsMenuClose();
     void startSessionPersistTimer();
-    void stopSessionOnQuit();
 
     AppContext &m_context;
     Hooks m_hooks;
@@ -131,6 +128,8 @@ private:
     QToolButton *m_optionsButton = nullptr;
     OptionsMenu *m_optionsMenu = nullptr;
     QWidget *m_navigation = nullptr;
+    // The window whose closing dialogs count as returning to this screen.
+    QPointer<QWidget> m_window;
 };
 
 } // namespace quorvel::app

@@ -44,7 +44,6 @@ struct Screen {
         context = std::make_unique<AppContext>(app::DatabaseHelper::instance());
         MainScreen::Hooks hooks;
         hooks.persistActiveSession = [] { return nothing(); };
-        hooks.stopActiveSession = [] { return nothing(); };
         screen = std::make_unique<MainScreen>(*context, hooks);
         screen->resize(428, 700);
         screen->show();
