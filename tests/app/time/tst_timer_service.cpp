@@ -113,7 +113,7 @@ private slots:
     {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<int>("seconds");
-        QTest::addColumn<int>("planned"); // 0: no budget
+        QTest::addColumn<int>("planned"); // -1: no budget given
         QTest::addColumn<qint64>("elapsedMs");
         QTest::addColumn<QString>("expected");
         QTest::newRow("budget left at once") << 10 << 30 << 60 << qint64(0) << "-00:49:30";
@@ -125,9 +125,9 @@ private slots:
         QTest::newRow("first whole second over") << 0 << 0 << 1 << qint64(61'000) << "+00:00:01";
         QTest::newRow("100 hours over the budget") << 0 << 0 << 60 << qint64(363'600'000) << "+100:00:00";
         QTest::newRow("budget clamped") << 0 << 0 << 2'000'000 << qint64(0) << "-16666:40:00";
-        QTest::newRow("no budget, nothing stored") << 0 << 0 << 0 << qint64(5'000) << "00:00:05";
-        QTest::newRow("no budget, stored time counts") << 5 << 10 << 0 << qint64(50'000) << "00:06:00";
-        QTest::newRow("budget 0 is none") << 0 << 0 << 0 << qint64(360'000'000) << "100:00:00";
+        QTest::newRow("no budget, nothing stored") << 0 << 0 << -1 << qint64(5'000) << "00:00:05";
+        QTest::newRow("no budget, stored time counts") << 5 << 10 << -1 << qint64(50'000) << "00:06:00";
+        QTest::newRow("a budget of 0 given is none") << 0 << 0 << 0 << qint64(360'000'000) << "100:00:00";
     }
     void countdownAwareText()
     {
@@ -137,10 +137,11 @@ private slots:
         QFETCH(qint64, elapsedMs);
         QFETCH(QString, expected);
         Fixture f;
-        f.timer.startChipSession(minutes, seconds, 7, planned ? std::optional(planned) : std::nullopt, 3,
+        f.timer.startChipSession(minutes, seconds, 7, planned >= 0 ? std::optional(planned) : std::nullopt, 3,
                                  QStringLiteral("Logo"), QStringLiteral("work"), kStart);
         f.advance(std::chrono::milliseconds(elapsedMs));
         QCOMPARE(f.timer.countdownAwareFormattedTime(), expected);
+        QCOMPARE(f.timer.countdown().has_value(), planned > 0);
     }
 
     void plainTimer_showsHundredHoursAndTicksEverySecond()

@@ -8,6 +8,7 @@
 #include "app/platform/finder_utils.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/star_rating.h"
 #include "engine/prefs/preferences.h"
@@ -324,6 +325,46 @@ private slots:
         QCOMPARE(screen->findChild<QLineEdit *>("ordererField")->text(), QStringLiteral("Bob"));
         // Hidden clients still count as existing: nothing is removed.
         QVERIFY(m_preferences->contains("last_selected_client"));
+    }
+
+    // Choosing another client forgets the orderer and loads that client's orderers, the first one selected.
+    void anotherClient_loadsItsOrderers()
+    {
+        const qint64 acme = addClient("Acme");
+        const qint64 beta = addClient("Beta");
+        await(db().clients().upsertOrderer("Bob", acme));
+        const qint64 cleo = await(db().clients().upsertOrderer("Cleo", beta));
+        await(db().clients().upsertOrderer("Dan", beta));
+        auto screen = shownScreen();
+        QCOMPARE(screen->selectedClientId(), acme);
+        auto *box = screen->findChild<QComboBox *>("clientBox");
+        const int betaIndex = box->findText(QStringLiteral("Beta"));
+        QVERIFY(betaIndex >= 0);
+        box->setCurrentIndex(betaIndex);
+        emit box->activated(betaIndex);
+        QCOMPARE(screen->selectedClientId(), beta);
+        QTRY_COMPARE(screen->selectedOrdererId(), cleo);
+        QCOMPARE(screen->findChild<QLineEdit *>("ordererField")->text(), QStringLiteral("Cleo"));
+    }
+
+    // A blank name in the add-orderer dialog: the error notice, the dialog stays open and nothing is stored.
+    void blankOrdererName_keepsTheDialogOpen()
+    {
+        const qint64 acme = addClient("Acme");
+        await(db().clients().upsertOrderer("Bob", acme));
+        auto screen = shownScreen();
+        screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        dialog->findChild<QLineEdit *>("newOrdererName")->setText(QStringLiteral("   "));
+        dialog->findChildren<QAbstractButton *>().last()->click();
+        const auto notices = screen->window()->findChildren<CustomTopSnackBar *>();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first()->title(), QStringLiteral("Error"));
+        QCOMPARE(notices.first()->message(), QStringLiteral("Please enter a name!"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(await(db().clients().queryRows(acme)).size(), 1);
+        dialog->reject();
     }
 
     void noClients_showsThePrompt()

@@ -5,6 +5,7 @@
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/time/timer_service.h"
+#include "app/ui/snack/scaffold_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
 #include "tests/support/await.h"
@@ -101,6 +102,7 @@ private slots:
         QTest::newRow("a description") << true << "Poster" << true << "Poster";
         QTest::newRow("blanks removed") << true << "  Poster for the fair \n" << true << "Poster for the fair";
         QTest::newRow("empty description") << true << "" << false << QString();
+        QTest::newRow("blanks only: an empty second line") << true << "   " << true << "";
     }
     void title()
     {
@@ -165,6 +167,21 @@ private slots:
         QVERIFY(!request.showInList);
         QVERIFY(!request.onlyNotInStatement);
         QCOMPARE(screen.context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kOrders));
+    }
+
+    // The session's order has no number: the red notice, and no page is asked for.
+    void click_onAnOrderWithoutNumber_saysDataIsMissing()
+    {
+        Screen screen;
+        auto *messenger = new ScaffoldMessenger(screen.screen.get());
+        messenger->installAsRoot();
+        screen.bind(QStringLiteral("Poster"), 2);
+        QTest::mouseClick(screen.workingOn(), Qt::LeftButton);
+        QTRY_VERIFY(messenger->currentSnackBar());
+        QCOMPARE(messenger->currentSnackBar()->text(),
+                 QStringLiteral("Cannot open the order - missing client or order number."));
+        QVERIFY(!screen.context->orderNavigation().pendingRequest());
+        QVERIFY(!screen.context->bottomSheet().isOpen());
     }
 };
 
