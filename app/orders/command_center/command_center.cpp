@@ -46,19 +46,6 @@ constexpr int kEyeSize = 16;
 int g_liveViews = 0;
 constexpr int kBlurFadeMs = 200;
 
-// A pane of the command center: the translucent dark fill with a thin grey border and rounded corners.
-class CommandPane : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        CommandCenterStyle::paintPane(painter, rect());
-    }
-};
-
 CommandCenterState::Stores storesOf(AppContext &context, DatabaseHelper &database, OrderLifecycle &lifecycle)
 {
     return {database.deadlineQueries(),      database.orderQueries(),         database.orders(),        lifecycle,
@@ -140,7 +127,7 @@ void CommandCenter::buildUi()
 
 QWidget *CommandCenter::buildOrdersPane()
 {
-    auto *pane = new CommandPane(this);
+    auto *pane = new CommandCenterPane(this);
     pane->setObjectName(QStringLiteral("openOrdersPane"));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(CommandCenterStyle::kPanePadding, CommandCenterStyle::kPanePadding,

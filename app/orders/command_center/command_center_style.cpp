@@ -25,6 +25,12 @@ void CommandCenterStyle::paintPane(QPainter &painter, const QRectF &rect)
     painter.restore();
 }
 
+void CommandCenterPane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    CommandCenterStyle::paintPane(painter, rect());
+}
+
 QString CommandCenterStyle::paneStyleSheet(const QString &selector)
 {
     return QStringLiteral("%1 { background-color: %2; border: %3px solid %4; border-radius: %5px; }")

@@ -4,10 +4,10 @@
 
 #include <QRectF>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
 class QPainter;
-class QWidget;
 
 namespace quorvel::app {
 
@@ -31,6 +31,15 @@ public:
     static QString scrollBarStyleSheet(const QString &scrollArea);
     // A pane's header line.
     static QLabel *createHeader(const QString &text, QWidget *parent);
+};
+
+// A pane in that look: the command center's panes and the statistics dashboard's tile.
+class CommandCenterPane : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace quorvel::app

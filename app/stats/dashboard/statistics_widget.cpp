@@ -20,19 +20,6 @@ namespace quorvel::app {
 namespace {
 // The label of the deadlines list is the same in every language.
 const QString kDeadlinesLabel = QStringLiteral("Deadlines");
-
-// A tile of the dashboard: the translucent dark fill of the dashboards' panes with a thin grey rim.
-class DashboardTile : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        CommandCenterStyle::paintPane(painter, rect());
-    }
-};
 } // namespace
 
 StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent)
@@ -42,7 +29,7 @@ StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHel
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
 
-    m_listTile = new DashboardTile(this);
+    m_listTile = new CommandCenterPane(this);
     m_listTile->setObjectName(QStringLiteral("listTile"));
     m_listTile->setFixedHeight(kListTileHeight);
     m_listTileLayout = new QVBoxLayout(m_listTile);
