@@ -2,6 +2,7 @@
 
 #include "app/configurator/bootstrap_configurator.h"
 #include "app/configurator/bootstrap_import.h"
+#include "app/core/detached_task.h"
 #include "app/core/error_only_logger.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
@@ -11,6 +12,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
+#include "app/time/advanced_stats_service.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
@@ -20,7 +22,10 @@
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -178,6 +183,7 @@ QCoro::Task<> ApplicationMain::runNormal()
             recovery.reset();
         m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
         m_context->deadlineAlerts().startChecks();
+        startUsageSampling();
         if (firstRun && !preferences.setBool(preference_keys::kHasRunBefore, true))
             throw std::runtime_error("the preference store cannot be written");
         bootstrapLog(QStringLiteral("main branch normal"));
@@ -196,6 +202,26 @@ QCoro::Task<> ApplicationMain::runNormal()
         // Without a root nobody else takes the splash away, and it would cover the failure text.
         co_await hideNativeSplash(m_messenger);
     }
+}
+
+void ApplicationMain::startUsageSampling()
+{
+    AppContext *context = m_context.get();
+    context->advancedStats().initialize(context->timer());
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ApplicationMain::flushUsageOnQuit);
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationSuspended && m_context)
+                runDetached(m_context->advancedStats().flushNow());
+        });
+    }
+}
+
+void ApplicationMain::flushUsageOnQuit()
+{
+    // The counters of the last three minutes at most; a database that does not answer holds the quit up briefly.
+    if (m_context && !runAndWaitWithin(m_context->advancedStats().flushNow(), kQuitWriteLimit))
+        qWarning() << "[App] the app-usage counters were not written before quitting";
 }
 
 void ApplicationMain::show(QWidget *root)

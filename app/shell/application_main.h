@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 
 namespace quorvel::engine {
@@ -28,6 +29,8 @@ public:
     static inline const QString kConfiguratorFlag = QStringLiteral("--quorvel-configurator");
     static inline const QString kNormalFlag = QStringLiteral("--quorvel-normal");
     static inline const QString kStartupFailure = QStringLiteral("Nie udało się uruchomić aplikacji: ");
+    // How long quitting waits for the app-usage counters' last write.
+    static constexpr std::chrono::milliseconds kQuitWriteLimit{3000};
 
     ApplicationMain(QStringList arguments, QWidget *view, engine::BinaryMessenger &messenger);
     ~ApplicationMain() override;
@@ -43,6 +46,9 @@ public:
 
 private:
     QCoro::Task<> runNormal();
+    // Starts the app-usage sampling and writes its counters when the application is suspended or quits.
+    void startUsageSampling();
+    void flushUsageOnQuit();
     void show(QWidget *root);
     void showStartupFailure(const QString &error);
 
