@@ -9,11 +9,13 @@
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
+#include "app/time/advanced_stats_service.h"
 #include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
 #include "app/ui/state/change_notifier.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
+#include "engine/prefs/preferences.h"
 
 namespace quorvel::app {
 
@@ -72,6 +74,14 @@ ChipList &AppContext::chips()
     if (!m_chips)
         m_chips = std::make_unique<ChipList>(m_database.sessions(), m_database.settings(), timer());
     return *m_chips;
+}
+
+AdvancedStatsService &AppContext::advancedStats()
+{
+    if (!m_advancedStats)
+        m_advancedStats =
+            std::make_unique<AdvancedStatsService>(m_database.appUsage(), engine::Preferences::instance());
+    return *m_advancedStats;
 }
 
 DeadlineAlertService &AppContext::deadlineAlerts()

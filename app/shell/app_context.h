@@ -6,6 +6,7 @@
 
 namespace quorvel::app {
 
+class AdvancedStatsService;
 class BottomSheetNotifier;
 class ChipList;
 class DatabaseHelper;
@@ -41,6 +42,10 @@ public:
     TimerService &timer();
     // The running session's chips over the root timer: its time is written through these.
     ChipList &chips();
+    // The app-usage sampling over the stored usage and the user's preferences: it samples once the application
+    // initialises it with the root timer, and follows its preferences from then on. The usage screens flush it and
+    // reload its settings through here.
+    AdvancedStatsService &advancedStats();
     DeadlineNotifier &deadlines();
     // The tray's alert dot for overdue orders; its periodic checks start when the application starts them.
     DeadlineAlertService &deadlineAlerts();
@@ -62,6 +67,8 @@ private:
     std::unique_ptr<ThemeNotifier> m_theme;
     std::unique_ptr<TimerService> m_timer;
     std::unique_ptr<ChipList> m_chips;
+    // After the timer: it books its seconds on the timer's session, so it goes first.
+    std::unique_ptr<AdvancedStatsService> m_advancedStats;
     std::unique_ptr<DeadlineNotifier> m_deadlines;
     std::unique_ptr<DeadlineAlertService> m_deadlineAlerts;
     std::unique_ptr<TotalCostNotifier> m_totalCost;

@@ -12,6 +12,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
+#include "app/time/advanced_stats_service.h"
 #include "app/time/chip_list.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -24,6 +25,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -77,8 +79,13 @@ ApplicationMain::ApplicationMain(QStringList arguments, QWidget *view, engine::B
 
 ApplicationMain::~ApplicationMain()
 {
-    if (m_context && !runAndWaitWithin(m_context->chips().stopActiveSession(), kExitWriteLimit))
+    if (!m_context)
+        return;
+    if (!runAndWaitWithin(m_context->chips().stopActiveSession(), kExitWriteLimit))
         qWarning() << "[App] the running session's last seconds were not written before ending";
+    // The counters of the last three minutes at most.
+    if (!runAndWaitWithin(m_context->advancedStats().flushNow(), kExitWriteLimit))
+        qWarning() << "[App] the app-usage counters were not written before ending";
 }
 
 void ApplicationMain::bootstrapLog(const QString &message)
@@ -185,6 +192,7 @@ QCoro::Task<> ApplicationMain::runNormal()
             recovery.reset();
         m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
         m_context->deadlineAlerts().startChecks();
+        startUsageSampling();
         if (firstRun && !preferences.setBool(preference_keys::kHasRunBefore, true))
             throw std::runtime_error("the preference store cannot be written");
         bootstrapLog(QStringLiteral("main branch normal"));
@@ -202,6 +210,18 @@ QCoro::Task<> ApplicationMain::runNormal()
         showStartupFailure(failure);
         // Without a root nobody else takes the splash away, and it would cover the failure text.
         co_await hideNativeSplash(m_messenger);
+    }
+}
+
+void ApplicationMain::startUsageSampling()
+{
+    AppContext *context = m_context.get();
+    context->advancedStats().initialize(context->timer());
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationSuspended && m_context)
+                runDetached(m_context->advancedStats().flushNow());
+        });
     }
 }
 

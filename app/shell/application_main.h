@@ -29,13 +29,13 @@ public:
     static inline const QString kConfiguratorFlag = QStringLiteral("--quorvel-configurator");
     static inline const QString kNormalFlag = QStringLiteral("--quorvel-normal");
     static inline const QString kStartupFailure = QStringLiteral("Nie udało się uruchomić aplikacji: ");
-
-    // How long ending waits for the running session's last write.
+    // How long ending waits for each last write: the running session's, then the app-usage counters'.
     static constexpr std::chrono::milliseconds kExitWriteLimit{3000};
 
     ApplicationMain(QStringList arguments, QWidget *view, engine::BinaryMessenger &messenger);
     // Every way the program ends takes the application down here, before its objects go: the running session's
-    // unsaved seconds are written first (a database that does not answer holds the end up for a few seconds at most).
+    // unsaved seconds and the app-usage counters are written first (a database that does not answer holds the end up
+    // for a few seconds at most).
     ~ApplicationMain() override;
 
     QCoro::Task<> run();
@@ -49,6 +49,8 @@ public:
 
 private:
     QCoro::Task<> runNormal();
+    // Starts the app-usage sampling and writes its counters when the application is suspended.
+    void startUsageSampling();
     void show(QWidget *root);
     void showStartupFailure(const QString &error);
 

@@ -53,6 +53,18 @@ inline const QString kContractPrefix = QStringLiteral("umowa_");
 // Bool: anonymous mode of the dashboards (their figures blurred); absent means off.
 inline const QString kAnonymousMode = QStringLiteral("anonymous_mode");
 
+// Bool: the foreground application is sampled once a second and its seconds stored per day, application and order;
+// absent means off.
+inline const QString kAdvancedStatsEnabled = QStringLiteral("advanced_stats_enabled");
+
+// Text: which seconds the sampling counts: "orders_only" (only while a session runs on the timer) or anything else,
+// "all_time" by default (always; seconds without a running session go to no order).
+inline const QString kAdvancedStatsMode = QStringLiteral("advanced_stats_mode");
+
+// Text list: the applications counted under their own names, each "bundle:" + the application's id + "|" + a label,
+// or a plain name fragment; every other application is counted together. Absent means none.
+inline const QString kAdvancedStatsTrackedApps = QStringLiteral("advanced_stats_tracked_apps");
+
 // Text under this prefix followed by a position 0 to 6: the command center's quick note at that position, the top one
 // at 0. The keys form one unbroken run from 0.
 inline const QString kNotePrefix = QStringLiteral("note_");

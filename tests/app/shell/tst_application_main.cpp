@@ -1,7 +1,9 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
+#include "app/shell/app_context.h"
 #include "app/shell/application_main.h"
 #include "app/shell/my_app.h"
+#include "app/time/advanced_stats_service.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -157,6 +159,27 @@ private slots:
         QCOMPARE(bootstrapLogLines(),
                  (QStringList{"[App] file check error=No such file or directory", "[App] arg indicates normal",
                               "[App] main isConfigurator=false", "[App] main branch normal"}));
+        auto db = await(app::DatabaseHelper::instance().database());
+        app::DatabaseHelper::instance().dropConnection();
+        await(db->close());
+    }
+
+    void normalStart_samplesAppUsageWhileItsSettingIsOn()
+    {
+        engine::Preferences &preferences = engine::Preferences::instance();
+        preferences.setBool(app::preference_keys::kAdvancedStatsEnabled, true);
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+
+        QVERIFY(main.context());
+        app::AdvancedStatsService &sampler = main.context()->advancedStats();
+        QVERIFY(sampler.isInitialized());
+        QVERIFY(sampler.isSamplingActive());
+        preferences.setBool(app::preference_keys::kAdvancedStatsEnabled, false);
+        QVERIFY(!sampler.isSamplingActive());
+        preferences.remove(app::preference_keys::kAdvancedStatsEnabled);
         auto db = await(app::DatabaseHelper::instance().database());
         app::DatabaseHelper::instance().dropConnection();
         await(db->close());
