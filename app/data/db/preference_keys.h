@@ -65,6 +65,14 @@ inline const QString kAdvancedStatsMode = QStringLiteral("advanced_stats_mode");
 // or a plain name fragment; every other application is counted together. Absent means none.
 inline const QString kAdvancedStatsTrackedApps = QStringLiteral("advanced_stats_tracked_apps");
 
+// Bool: the timer counts only while one of the tracked applications (or this program) is in front, and pauses
+// otherwise; absent means off. Written by the settings screen.
+inline const QString kSyncWithApps = QStringLiteral("sync_with_apps");
+
+// Text list: fragments of application names that count as work for the timer's pause by application (matched in
+// lower case, trimmed, anywhere in the name); absent means none.
+inline const QString kTrackedApps = QStringLiteral("tracked_apps");
+
 // Text under this prefix followed by a position 0 to 6: the command center's quick note at that position, the top one
 // at 0. The keys form one unbroken run from 0.
 inline const QString kNotePrefix = QStringLiteral("note_");

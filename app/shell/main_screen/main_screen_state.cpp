@@ -6,6 +6,7 @@
 #include "app/data/stores/order_store.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_navigation_notifier.h"
+#include "app/platform/window_visibility_service.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/bottom_sheet_widget.h"
@@ -14,6 +15,8 @@
 #include "app/shell/main_screen/dashboard_switcher.h"
 #include "app/shell/navigation/navigation_widget.h"
 #include "app/storage_health/storage_health_banner.h"
+#include "app/time/chip_list.h"
+#include "app/time/timer_bar/timer_widget.h"
 #include "app/time/timer_service.h"
 #include "app/ui/dialog/dialog_closed_event.h"
 #include "app/ui/sheet/bottom_sheet.h"
@@ -24,6 +27,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/view_dot.h"
 #include "app/ui/window_drag/window_drag_blocker.h"
+#include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 
 #include <QCoreApplication>
@@ -167,8 +171,9 @@ void MainScreenState::buildHeader()
     m_workingOnDescription->setObjectName(QStringLiteral("workingOnDescription"));
     lines->addWidget(m_workingOnDescription);
     lines->addStretch();
-    // The timer bar goes into this slot, kept out of the window-drag strip.
-    m_timerSlot = new WindowDragBlocker(new QWidget, m_header);
+    // The timer bar, kept out of the window-drag strip.
+    m_timerBar = new TimerWidget(timerBarServices());
+    m_timerSlot = new WindowDragBlocker(m_timerBar, m_header);
     m_timerSlot->setObjectName(QStringLiteral("timerBarSlot"));
     row->addWidget(m_back);
     row->addSpacing(8);
@@ -179,6 +184,14 @@ void MainScreenState::buildHeader()
     row->addWidget(m_timerSlot);
     connect(&m_context.timer(), &TimerService::changed, this, &MainScreenState::updateTitle);
     updateTitle();
+}
+
+TimerWidgetState::Services MainScreenState::timerBarServices()
+{
+    AppContext *context = &m_context;
+    std::function<QCoro::Task<>()> stopActiveSession = [context] { return context->chips().stopActiveSession(); };
+    return {m_context.timer(), std::move(stopActiveSession), engine::Preferences::instance(),
+            WindowVisibilityService::instance(), engine::BinaryMessenger::instance()};
 }
 
 void MainScreenState::updateTitle()

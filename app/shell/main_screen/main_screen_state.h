@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/main_screen/options_menu.h"
+#include "app/time/timer_bar/timer_widget_state.h"
 #include "app/ui/theme/app_metrics.h"
 
 #include <QPointer>
@@ -21,6 +22,7 @@ namespace quorvel::app {
 class AdaptiveLogo;
 class AppContext;
 class DashboardSwitcher;
+class TimerWidget;
 class ViewDot;
 
 // The main screen's working state: header, heading, the two dashboards, the options menu, the
@@ -53,6 +55,7 @@ public:
     int statisticsReloadCount() const { return m_statisticsReloadCount; }
     int commandCenterReloadCount() const { return m_commandCenterReloadCount; }
     DashboardSwitcher *dashboards() const { return m_dashboards; }
+    TimerWidget *timerBar() const { return m_timerBar; }
 
     void setView(bool value);
     void toggleView();
@@ -81,6 +84,9 @@ protected:
 
 private:
     void buildHeader();
+    // What the timer bar works with: the root timer, the running session's completion, the preferences, the window's
+    // visibility and the host.
+    TimerWidgetState::Services timerBarServices();
     // The header's title: what the stopwatch works on when its session has a description, else the logo.
     void updateTitle();
     void buildBody();
@@ -116,6 +122,7 @@ private:
     QWidget *m_workingOn = nullptr;
     QLabel *m_workingOnDescription = nullptr;
     QWidget *m_timerSlot = nullptr;
+    TimerWidget *m_timerBar = nullptr;
     QWidget *m_body = nullptr;
     QLabel *m_headingTop = nullptr;
     QLabel *m_headingBottom = nullptr;

@@ -183,6 +183,14 @@ public:
     static QColor chipPaused() { return QColor::fromRgba(0xFFF9A825); }
     static QColor chipOverBudget() { return QColor::fromRgba(0xFF8B2F3B); }
 
+    // The timer bar: its time text, the red phase of its blink while paused by the application in front, the olive of
+    // a pomodoro work phase, and the pomodoro's progress pie (a translucent light grey disc under a green sector).
+    static QColor timerText() { return QColor::fromRgba(0xFFFFFFFF); }
+    static QColor timerBlink() { return QColor::fromRgba(0xFFF44336); }
+    static QColor pomodoroWork() { return QColor::fromRgba(0xFF888E1D); }
+    static QColor pomodoroPieTrack() { return QColor::fromRgba(0x1EE0E0E0); }
+    static QColor pomodoroPieFill() { return QColor::fromRgba(0xFF799746); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 

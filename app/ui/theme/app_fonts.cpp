@@ -3,6 +3,7 @@
 #include "engine/widgets/font_loader.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 namespace quorvel::app {
 
@@ -14,9 +15,45 @@ QFont AppFonts::dmSans(int pixelSize, QFont::Weight weight)
     return font;
 }
 
+namespace {
+
+// The word the bundled font files add to the family name of a weight they hold as a family of its own.
+QString weightName(QFont::Weight weight)
+{
+    switch (weight) {
+    case QFont::Thin:
+        return QStringLiteral("Thin");
+    case QFont::ExtraLight:
+        return QStringLiteral("ExtraLight");
+    case QFont::Light:
+        return QStringLiteral("Light");
+    case QFont::Medium:
+        return QStringLiteral("Medium");
+    case QFont::DemiBold:
+        return QStringLiteral("SemiBold");
+    case QFont::ExtraBold:
+        return QStringLiteral("ExtraBold");
+    case QFont::Black:
+        return QStringLiteral("Black");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QString AppFonts::faceFamily(const QString &family, QFont::Weight weight)
+{
+    const QString name = weightName(weight);
+    if (name.isEmpty())
+        return family;
+    const QString face = family + QLatin1Char(' ') + name;
+    return QFontDatabase::hasFamily(face) ? face : family;
+}
+
 QFont AppFonts::azeretMono(int pixelSize, QFont::Weight weight)
 {
-    QFont font(kAzeretMono);
+    QFont font(faceFamily(kAzeretMono, weight));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(pixelSize);
     font.setWeight(weight);

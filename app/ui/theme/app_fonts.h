@@ -20,8 +20,11 @@ public:
 
     // DM Sans at a size in logical pixels.
     static QFont dmSans(int pixelSize, QFont::Weight weight = QFont::Normal);
-    // The monospaced face of running times, at a size in logical pixels.
+    // The monospaced face of running times, at a size in logical pixels, in the face of the weight.
     static QFont azeretMono(int pixelSize, QFont::Weight weight = QFont::Normal);
+    // The font files hold each weight but Regular and Bold as a family of its own ("Azeret Mono Thin"), which Qt finds
+    // by that name only: the family of the weight's face when it is loaded, else the family itself.
+    static QString faceFamily(const QString &family, QFont::Weight weight);
 
     // Makes DM Sans at the body size the application's font, so every widget, page and dialog is drawn in it unless
     // it names another face: set once by the root, not widget by widget.

@@ -125,6 +125,12 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("visibility_off");
     case AppIcon::CameraAlt:
         return QStringLiteral("camera_alt");
+    case AppIcon::Stop:
+        return QStringLiteral("stop");
+    case AppIcon::Timer:
+        return QStringLiteral("timer");
+    case AppIcon::ArrowDownward:
+        return QStringLiteral("arrow_downward");
     }
     return QString();
 }

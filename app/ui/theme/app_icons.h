@@ -65,6 +65,9 @@ enum class AppIcon {
     CameraAlt,
     Visibility,
     VisibilityOff,
+    Stop,
+    Timer,
+    ArrowDownward,
 };
 
 class AppIcons {
