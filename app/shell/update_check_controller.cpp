@@ -105,12 +105,14 @@ QCoro::Task<> UpdateCheckController::checkForUpdates()
             log(QStringLiteral("No update available"));
             co_return;
         }
+        // A root that has gone is no place for the dialog; nor is one whose window was never made. A window the
+        // host merely hides keeps its dialog for when it shows again.
         if (!m_root) {
-            log(QStringLiteral("Dialog context not ready"));
+            log(QStringLiteral("Dialog context not mounted"));
             co_return;
         }
-        if (!m_root->isVisible()) {
-            log(QStringLiteral("Dialog context not mounted"));
+        if (!m_root->window()->windowHandle()) {
+            log(QStringLiteral("Dialog context not ready"));
             co_return;
         }
         m_updateDialogOpen = true;

@@ -227,6 +227,19 @@ private slots:
         QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>());
     }
 
+    // While the host hides the window the dialog is still made, and shows with the window.
+    void hiddenWindow_keepsTheDialogForLater()
+    {
+        m_window->hide();
+        runDetachedCheck();
+        QTRY_COMPARE(m_script.requests, 1);
+        QuorvelDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("updateDialog"))));
+        QVERIFY(!dialog->isVisible());
+        m_window->show();
+        QTRY_VERIFY(dialog->isVisible());
+    }
+
     // A failed request, a 404 or a page that is not JSON: nothing is shown and nothing reaches the user.
     void failures_showNothing_data()
     {
