@@ -12,6 +12,7 @@
 #include "engine/time/timer_source.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -225,6 +226,47 @@ private slots:
         QTRY_VERIFY(m_pending.isReady());
         QCOMPARE(lastSeen(), QStringLiteral("2.0.0"));
         QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>());
+    }
+
+    // The whole way, from a manifest served on 127.0.0.1 through the network module to the dialog or none.
+    void localServer_data()
+    {
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("dismissed"); // null: none
+        QTest::addColumn<bool>("shows");
+        const QByteArray v1410 = "{\"version\":\"1.4.10\",\"downloadUrl\":\"https://example.com/q.exe\"}";
+        const QByteArray v140 = "{\"version\":\"1.4.0\",\"downloadUrl\":\"https://example.com/q.exe\"}";
+        const QByteArray v200 = "{\"version\":\"2.0.0\",\"downloadUrl\":\"https://example.com/q.exe\"}";
+        QTest::newRow("1.4.2, offered 1.4.10") << "1.4.2" << 200 << v1410 << QString() << true;
+        QTest::newRow("1.4, offered 1.4.0") << "1.4" << 200 << v140 << QString() << false;
+        QTest::newRow("2.0.0 dismissed") << "1.4.2" << 200 << v200 << "2.0.0" << false;
+        QTest::newRow("404") << "1.4.2" << 404 << v1410 << QString() << false;
+        QTest::newRow("HTML") << "1.4.2" << 200 << QByteArray("<html><body>Offline</body></html>") << QString()
+                              << false;
+    }
+
+    void localServer()
+    {
+        QFETCH(QString, installed);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, dismissed);
+        QFETCH(bool, shows);
+        tests::LocalHttpServer server;
+        server.answer(status, status == 200 ? "OK" : "Not Found", "application/json", body);
+        if (!dismissed.isNull())
+            m_preferences->setString(preference_keys::kUpdateDialogLastSeen, dismissed);
+        const auto checkers = [&] {
+            return std::make_unique<UpdateChecker>(server.address(), *m_preferences, installed);
+        };
+        UpdateCheckController updates(m_window.get(), checkers, [this](const QUrl &url) { m_opened << url; });
+        QCoro::Task<> check = updates.checkForUpdates();
+        QTRY_VERIFY(check.isReady() || m_window->findChild<QuorvelDialog *>(QStringLiteral("updateDialog")));
+        QCOMPARE(server.requestLines(), QByteArrayList() << "GET /version-windows.json/ HTTP/1.1");
+        QCOMPARE(bool(m_window->findChild<QuorvelDialog *>(QStringLiteral("updateDialog"))), shows);
+        QCOMPARE(updates.isUpdateDialogOpen(), shows);
     }
 
     // While the host hides the window the dialog is still made, and shows with the window.
