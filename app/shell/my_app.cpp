@@ -8,20 +8,20 @@
 #include "app/l10n/interface_language.h"
 #include "app/l10n/s.h"
 #include "app/platform/native_splash.h"
-#include "app/platform/update_checker.h"
 #include "app/platform/window_visibility_service.h"
 #include "app/shell/app_context.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/shell/floating_buttons/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
-#include "app/ui/window_drag/window_drag_overlay.h"
+#include "app/shell/update_check_controller.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -91,7 +91,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
         m_floatingButtons = new FloatingButtonsLayer(context->buttonState(), context->dragButtonsVisibility(),
                                                      context->bottomSheet(), engine::Preferences::instance(), this);
     }
-    m_updateChecker = new UpdateChecker(this);
+    m_updates = new UpdateCheckController(this);
     AppFonts::applyAsDefault();
     (new ScaffoldMessenger(this))->installAsRoot();
 
@@ -202,7 +202,7 @@ void MyApp::afterFirstFrame()
     runDetached(hideNativeSplash(m_messenger));
     if (m_recovery)
         showRecoveryDialog();
-    m_updateChecker->start();
+    m_updates->start();
 }
 
 MyApp::RecoveryTexts MyApp::recoveryTexts(const DatabaseRecoveryInfo &info)

@@ -23,13 +23,14 @@ namespace quorvel::app {
 
 class FloatingButtonsLayer;
 class HidePopoverButton;
-class UpdateChecker;
+class UpdateCheckController;
 class WindowDragOverlay;
 
 // The root of the normal application: chooses the interface language, lays the window-level layers
 // over the home screen (the display-scale warning strip, the drag strip, the hide handle and the
 // floating buttons), pauses the interface while the host window is hidden, and after the first
-// frame hides the host's splash and tells about a database that had to be restored or recreated.
+// frame hides the host's splash, tells about a database that had to be restored or recreated and
+// starts the update check with its twelve-hour rhythm.
 class MyApp : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +51,8 @@ public:
     HidePopoverButton *hideHandle() const { return m_hideHandle; }
     // Null when the root runs without its state holders (no AppContext).
     FloatingButtonsLayer *floatingButtons() const { return m_floatingButtons; }
+    // The update check, its dialogs and its timer; the timer stops when the root goes.
+    UpdateCheckController *updates() const { return m_updates; }
 
     // The recovery dialog's title and text for what the check at start did.
     struct RecoveryTexts {
@@ -91,7 +94,7 @@ private:
     WindowDragOverlay *m_dragOverlay = nullptr;
     HidePopoverButton *m_hideHandle = nullptr;
     FloatingButtonsLayer *m_floatingButtons = nullptr;
-    UpdateChecker *m_updateChecker = nullptr;
+    UpdateCheckController *m_updates = nullptr;
     QString m_locale = QStringLiteral("en");
     bool m_showHideHandle = true;
     bool m_recoveryDialogShown = false;

@@ -22,8 +22,9 @@ DatabaseHelper::DatabaseHelper()
                  [this](QString key) { return m_settings.getSettingSafe(std::move(key)); },
                  [this] { return m_settings.halfHourPricing(); }),
       m_orderQueries([this] { return database(); }), m_deadlineQueries([this] { return database(); }),
-      m_appUsage([this] { return database(); }), m_statistics([this] { return database(); }), m_backups(*this),
-      m_scheduler(m_backups), m_restorer(*this, m_backups), m_importer(*this, m_backups),
+      m_appUsage([this] { return database(); }), m_statistics([this] { return database(); }),
+      m_directoryPaths([this] { return database(); }, m_settings), m_backups(*this), m_scheduler(m_backups),
+      m_restorer(*this, m_backups), m_importer(*this, m_backups),
       m_storageHealth(std::make_unique<StorageHealthService>(m_settings)), m_files(m_settings, *m_storageHealth)
 {
 }

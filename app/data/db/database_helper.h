@@ -11,6 +11,7 @@
 #include "app/data/stores/app_usage_store.h"
 #include "app/data/stores/client_store.h"
 #include "app/data/stores/deadline_queries.h"
+#include "app/data/stores/directory_path_migration.h"
 #include "app/data/stores/order_queries.h"
 #include "app/data/stores/order_store.h"
 #include "app/data/stores/session_store.h"
@@ -67,6 +68,9 @@ public:
     AppUsageStore &appUsage() { return m_appUsage; }
     // The dashboard's figures and the monthly archive's.
     StatisticsQueries &statistics() { return m_statistics; }
+    // Rewrites the stored order and client folder paths after the orders catalog moved (the settings screen's
+    // folder migration calls migrateDirectoryPaths).
+    DirectoryPathMigration &directoryPaths() { return m_directoryPaths; }
 
     // Backups: writing them (daily and on demand), the start-up check that restores a damaged
     // database, and the import of a backup or another database file.
@@ -97,6 +101,7 @@ private:
     DeadlineQueries m_deadlineQueries;
     AppUsageStore m_appUsage;
     StatisticsQueries m_statistics;
+    DirectoryPathMigration m_directoryPaths;
     BackupService m_backups;
     DailyBackupScheduler m_scheduler;
     DatabaseRestorer m_restorer;

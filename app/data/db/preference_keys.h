@@ -94,4 +94,8 @@ inline const QString kIsPreviousMonthSelected = QStringLiteral("isPreviousMonthS
 // 3 orders not yet in a statement; absent means the calendar.
 inline const QString kCalendarViewMode = QStringLiteral("calendar_view_mode");
 
+// Text: the version of the program that the user dismissed for good or downloaded from the update dialog; absent until
+// then.
+inline const QString kUpdateDialogLastSeen = QStringLiteral("update_dialog_last_seen");
+
 } // namespace quorvel::app::preference_keys

@@ -50,9 +50,11 @@ QFuture<bool> askForConfirmation(QWidget *context, const QString &objectName, co
 }
 
 QFuture<bool> askForConfirmation(QWidget *context, const QString &objectName, const QString &title,
-                                 const QString &question, const QString &cancelText, const QString &confirmText)
+                                 const QString &question, const QString &cancelText, const QString &confirmText,
+                                 bool barrierDismissible)
 {
     QuorvelDialog *dialog = confirmationDialog(context, objectName, title);
+    dialog->setBarrierDismissible(barrierDismissible);
     dialog->setContent(question);
     return ask(dialog, cancelText, confirmText);
 }

@@ -1,7 +1,9 @@
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
+#include "app/platform/update_checker.h"
 #include "app/shell/hide_popover_button.h"
 #include "app/shell/my_app.h"
+#include "app/shell/update_check_controller.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_fonts.h"
@@ -303,6 +305,21 @@ private slots:
         MyApp root(new QWidget, std::nullopt, messenger);
         root.show();
         QTRY_COMPARE(calls, QStringList{QStringLiteral("hideSplash")});
+    }
+
+    // After the first frame the update check runs and its twelve-hour rhythm starts; a build without an update
+    // server makes the check without any request.
+    void firstFrame_startsTheUpdateCheck()
+    {
+        if (!app::UpdateChecker::configuredServer().isEmpty())
+            QSKIP("this build is configured with an update server");
+        engine::BinaryMessenger messenger;
+        MyApp root(new QWidget, std::nullopt, messenger);
+        QVERIFY(!root.updates()->isTimerRunning());
+        root.show();
+        QTRY_VERIFY(root.updates()->checker());
+        QVERIFY(root.updates()->isTimerRunning());
+        QCOMPARE(root.updates()->checker()->manifestUrl(), std::nullopt);
     }
 };
 

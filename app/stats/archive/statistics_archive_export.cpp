@@ -1,0 +1,184 @@
+#include "app/stats/archive/statistics_archive_export.h"
+
+#include "app/core/disk_work.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/stores/statistics_queries.h"
+#include "app/l10n/s.h"
+#include "app/stats/archive/archive_export_progress_dialog.h"
+#include "app/ui/dialog/save_file_dialog.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/time/clock.h"
+
+#include <QDebug>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+namespace quorvel::app {
+
+namespace {
+
+// Writes the file whole under a temporary name and renames it over the target; the error text, or none.
+QString writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+QFuture<QString> writeOnDiskPool(const QString &path, const QString &text)
+{
+    return QtConcurrent::run(diskWorkPool(), writeWhole, path, text.toUtf8());
+}
+
+QCoro::Task<std::optional<QString>> askWithPlatformDialog(QWidget *context, QString title, QString suggestedName)
+{
+    co_return co_await askForSaveFile(context, title, suggestedName, StatisticsArchiveExport::kExtension);
+}
+
+void reportOutcome(QWidget *context, const std::optional<QString> &path, const std::optional<QString> &failure)
+{
+    if (!context)
+        return;
+    const S s = S::current();
+    if (failure) {
+        showCustomTopSnackBar(context, s.pdf_exportsnackbarerrormessage(*failure), s.bladPodczasZapisu(*failure),
+                              SnackBarType::error);
+    } else if (!path) {
+        showCustomTopSnackBar(context, s.pdf_exportcancelled(), s.anulowanoZapis(), SnackBarType::info);
+    } else if (path->isEmpty()) {
+        showCustomTopSnackBar(context, s.monthly_statisticsno_data(), s.pdf_exportsnackbarinfotitle(),
+                              SnackBarType::info);
+    } else {
+        showCustomTopSnackBar(context, s.operacjaUdana() + QLatin1Char(' ') + *path, s.sukces(), SnackBarType::success);
+    }
+}
+
+} // namespace
+
+StatisticsArchiveExport::Sources StatisticsArchiveExport::sourcesOf(StatisticsQueries &statistics)
+{
+    Sources sources;
+    sources.firstDate = [&statistics] { return statistics.getFirstOrderDate(); };
+    sources.month = [&statistics](QDateTime month) { return statistics.getMonthlyStatisticsFor(month); };
+    return sources;
+}
+
+StatisticsArchiveExport::StatisticsArchiveExport(Sources sources, QWidget *context, SaveDialog saveDialog,
+                                                 QObject *parent)
+    : QObject(parent), m_sources(std::move(sources)), m_context(context),
+      m_saveDialog(saveDialog ? std::move(saveDialog) : SaveDialog(askWithPlatformDialog))
+{
+}
+
+StatisticsArchiveExport::~StatisticsArchiveExport()
+{
+    endProgress();
+}
+
+QCoro::Task<std::optional<QString>> StatisticsArchiveExport::exportStatisticsArchiveToCsv(QString languageCode)
+{
+    QPointer<StatisticsArchiveExport> self(this);
+    const std::optional<QDateTime> first = co_await m_sources.firstDate();
+    if (!first) {
+        const QString nothing = QStringLiteral("");
+        co_return nothing;
+    }
+    if (!self)
+        co_return std::nullopt;
+    const QString suggestedName =
+        StatisticsArchiveCsv::localizedCsvBaseName(languageCode) + QStringLiteral(".") + kExtension;
+    const std::optional<QString> path = co_await m_saveDialog(m_context, kSaveDialogTitle, suggestedName);
+    if (!path || !self)
+        co_return std::nullopt;
+
+    const QDate today = engine::Clock::instance().now().date();
+    const StatisticsArchiveCsv::MonthReader readMonth = m_sources.month;
+    const StatisticsArchiveCsv::Progress progress = armProgress();
+    QString text;
+    try {
+        text = co_await StatisticsArchiveCsv::build(readMonth, first->date(), today, languageCode, progress);
+    } catch (...) {
+        if (self)
+            endProgress();
+        throw;
+    }
+    if (self)
+        endProgress();
+    const QString failure = co_await writeOnDiskPool(*path, text);
+    if (!failure.isEmpty())
+        throw FileSystemError(QStringLiteral("Could not write the statistics archive"), *path, -1, failure);
+    co_return path;
+}
+
+QCoro::Task<> StatisticsArchiveExport::exportStatistics(QString languageCode)
+{
+    if (m_exporting)
+        co_return;
+    QPointer<StatisticsArchiveExport> self(this);
+    QPointer<QWidget> context = m_context;
+    m_exporting = true;
+    emit exportingChanged(true);
+    std::optional<QString> path;
+    std::optional<QString> failure;
+    try {
+        path = co_await exportStatisticsArchiveToCsv(languageCode);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+        qWarning().noquote() << "[StatisticsArchive] Export failed:" << *failure;
+    }
+    reportOutcome(context, path, failure);
+    if (!self)
+        co_return;
+    m_exporting = false;
+    emit exportingChanged(false);
+}
+
+StatisticsArchiveCsv::Progress StatisticsArchiveExport::armProgress()
+{
+    m_done = 0;
+    m_total = 0;
+    m_progressTimer.start(kProgressDelay, [this] { showProgress(); });
+    QPointer<StatisticsArchiveExport> self(this);
+    return [self](int done, int total) {
+        if (self)
+            self->followProgress(done, total);
+    };
+}
+
+void StatisticsArchiveExport::followProgress(int done, int total)
+{
+    m_done = done;
+    m_total = total;
+    if (m_progressDialog)
+        m_progressDialog->setProgress(done, total);
+}
+
+void StatisticsArchiveExport::showProgress()
+{
+    if (!m_context || m_progressDialog)
+        return;
+    m_progressDialog = new ArchiveExportProgressDialog(m_context);
+    m_progressDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_progressDialog->setProgress(m_done, m_total);
+    m_progressDialog->open();
+}
+
+void StatisticsArchiveExport::endProgress()
+{
+    m_progressTimer.stop();
+    if (m_progressDialog)
+        m_progressDialog->accept();
+    m_progressDialog = nullptr;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/stats/archive/statistics_archive_csv.h"
+#include "engine/time/one_shot_timer.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quorvel::app {
+
+class ArchiveExportProgressDialog;
+class StatisticsQueries;
+
+// The statistics archive's CSV export: every month from the first recorded order or client to the current month,
+// into a file the user picks. The archive screen's export button calls exportStatistics, which reports the outcome
+// with a snack bar over the screen.
+class StatisticsArchiveExport : public QObject {
+    Q_OBJECT
+public:
+    // The save dialog's title, the same in every language.
+    static inline const QString kSaveDialogTitle = QStringLiteral("Zapisz archiwum statystyk jako CSV");
+    static inline const QString kExtension = QStringLiteral("csv");
+    // An export still reading its months this long after the file was chosen shows its progress.
+    static constexpr std::chrono::milliseconds kProgressDelay{400};
+
+    // Where the archive starts (StatisticsQueries::getFirstOrderDate) and the figures of one month.
+    struct Sources {
+        std::function<QCoro::Task<std::optional<QDateTime>>()> firstDate;
+        StatisticsArchiveCsv::MonthReader month;
+    };
+    static Sources sourcesOf(StatisticsQueries &statistics);
+
+    // The target file: the chosen path, or nothing when cancelled. By default askForSaveFile.
+    using SaveDialog =
+        std::function<QCoro::Task<std::optional<QString>>(QWidget *context, QString title, QString suggestedName)>;
+
+    StatisticsArchiveExport(Sources sources, QWidget *context, SaveDialog saveDialog = {}, QObject *parent = nullptr);
+    ~StatisticsArchiveExport() override;
+
+    // Writes the archive in the language given ("pl", "en", ...): "" when there is nothing to export (no dialog is
+    // shown), nothing when the user cancels the save dialog (nothing is written), else the path written. The file is
+    // written whole, replacing one that is there, only once every month has been read. Errors reach the caller.
+    QCoro::Task<std::optional<QString>> exportStatisticsArchiveToCsv(QString languageCode);
+
+    // The export button: the export, then an info notice for a cancel or nothing to export, a success notice with
+    // the path, or an error notice with the error's text. One export at a time.
+    QCoro::Task<> exportStatistics(QString languageCode);
+    bool isExporting() const { return m_exporting; }
+
+    // While shown.
+    ArchiveExportProgressDialog *progressDialog() const { return m_progressDialog; }
+
+signals:
+    void exportingChanged(bool exporting);
+
+private:
+    // Starts the wait after which the progress shows; answers what the months read report to.
+    StatisticsArchiveCsv::Progress armProgress();
+    void showProgress();
+    void followProgress(int done, int total);
+    void endProgress();
+
+    Sources m_sources;
+    QPointer<QWidget> m_context;
+    SaveDialog m_saveDialog;
+    engine::OneShotTimer m_progressTimer;
+    QPointer<ArchiveExportProgressDialog> m_progressDialog;
+    int m_done = 0;
+    int m_total = 0;
+    bool m_exporting = false;
+};
+
+} // namespace quorvel::app

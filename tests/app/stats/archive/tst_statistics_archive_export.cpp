@@ -1,0 +1,405 @@
+#include "app/data/db/database_helper.h"
+#include "app/l10n/s.h"
+#include "app/stats/archive/archive_export_progress_dialog.h"
+#include "app/stats/archive/statistics_archive_csv.h"
+#include "app/stats/archive/statistics_archive_export.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "engine/time/clock.h"
+#include "engine/time/timer_source.h"
+#include "engine/widgets/font_loader.h"
+#include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+
+namespace {
+const QDateTime kNow(QDate(2024, 2, 15), QTime(10, 0));
+
+QString pngPath(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath());
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The save dialog as the test answers it: what it was asked, and the path it gives (none: cancelled).
+struct SaveAnswer {
+    int asked = 0;
+    QString title;
+    QString suggestedName;
+    std::optional<QString> path;
+};
+
+QCoro::Task<std::optional<QString>> answerSave(SaveAnswer *answer, QString title, QString suggestedName)
+{
+    ++answer->asked;
+    answer->title = title;
+    answer->suggestedName = suggestedName;
+    co_return std::as_const(answer->path); // QCoro moves from a non-const lvalue given to co_return
+}
+
+StatisticsArchiveExport::SaveDialog saveDialog(SaveAnswer *answer)
+{
+    return [answer](QWidget *, QString title, QString suggestedName) {
+        return answerSave(answer, std::move(title), std::move(suggestedName));
+    };
+}
+
+QString header(const QString &monthLabel, bool polish)
+{
+    const QStringList labels = polish ? QStringList{"Nowe zlecenia",
+                                                    "Nowi klienci",
+                                                    "Średnia wartość zlecenia",
+                                                    "Kwota przychodu",
+                                                    "Procent zakładanego przychodu",
+                                                    "Najczęstszy klient",
+                                                    "Najbardziej dochodowy klient"}
+                                      : QStringList{"New orders",
+                                                    "New clients",
+                                                    "Average order value",
+                                                    "Revenue amount",
+                                                    "Percentage of expected revenue",
+                                                    "Most frequent client",
+                                                    "Most profitable client"};
+    return monthLabel + u';' + labels.join(u';');
+}
+} // namespace
+
+class TestStatisticsArchiveExport : public QObject {
+    Q_OBJECT
+    tests::FreshDatabase m_db;
+    tests::ManualClock m_clock{kNow};
+    std::unique_ptr<QWidget> m_window;
+
+    QString target(const QString &name) const { return QDir(m_db.folder()).filePath(name); }
+    StatisticsArchiveExport::Sources sources() const
+    {
+        return StatisticsArchiveExport::sourcesOf(DatabaseHelper::instance().statistics());
+    }
+    std::optional<QString> exportIn(const QString &language, SaveAnswer &answer)
+    {
+        StatisticsArchiveExport flow(sources(), m_window.get(), saveDialog(&answer));
+        return await(flow.exportStatisticsArchiveToCsv(language));
+    }
+    // Runs the export button and answers the notice it shows.
+    CustomTopSnackBar *pressExport(SaveAnswer &answer)
+    {
+        StatisticsArchiveExport flow(sources(), m_window.get(), saveDialog(&answer));
+        await(flow.exportStatistics(QStringLiteral("en")));
+        return m_window->findChild<CustomTopSnackBar *>();
+    }
+
+    // Two clients in November 2023, orders in November 2023 and January 2024, a monthly goal of 1000. The names
+    // hold a ";" and a double quote.
+    void fillArchive(const QString &goal = QStringLiteral("1000"))
+    {
+        m_db.file().exec(
+            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', %1);"
+                           "INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES "
+                           "(1, 'Acme; Sp. z o.o.', '2023-11-03T09:00:00.000', 0), (2, 'Studio \"Kot\"', "
+                           "'2023-11-20T09:00:00.000', 0);"
+                           "INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted) VALUES "
+                           "(1, 1, '2023-11-05T10:00:00.000', 150.5, 0), (2, 2, '2024-01-10T10:00:00.000', 99.5, 0),"
+                           "(3, 2, '2024-01-11T10:00:00.000', 200, 0)")
+                .arg(goal));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        engine::Clock::setInstance(&m_clock);
+        // The picture of the progress shows the program's own typeface.
+        engine::FontLoader::loadBundledFonts();
+        AppFonts::applyAsDefault();
+    }
+    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
+    void init()
+    {
+        m_db.open(QStringLiteral("archive"));
+        m_window = tests::shownWindow({428, 700});
+        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        S::load(QStringLiteral("en"));
+    }
+
+    // The first order in November 2023, exported in February 2024: the block of 2023 with November and December, an
+    // empty line, the block of 2024 with January and February. Year and month labels, month names and the file name
+    // follow the language asked for; the figures' labels the interface's language.
+    void export_writesOneBlockPerYear_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("suggestedName");
+        QTest::addColumn<QString>("expected");
+
+        const auto archive = [](const QString &year, const QString &month, bool polish, const QStringList &months) {
+            const QString head = header(month, polish);
+            return year + ";2023\n" + head + "\n" + months.at(0) +
+                   ";1;2;151;151;15;\"Acme; Sp. z o.o.\";\"Acme; Sp. z o.o.\"\n" + months.at(1) +
+                   ";0;0;0;0;0;N/A;N/A\n\n" + year + ";2024\n" + head + "\n" + months.at(2) +
+                   ";2;0;150;300;30;\"Studio \"\"Kot\"\"\";\"Studio \"\"Kot\"\"\"\n" + months.at(3) +
+                   ";0;0;0;0;0;N/A;N/A\n";
+        };
+        QTest::newRow("pl") << "pl"
+                            << "pl"
+                            << "Statystyki_Quorvel.csv"
+                            << archive("Rok", "Miesiac", true, {"listopada", "grudnia", "stycznia", "lutego"});
+        QTest::newRow("pl with a region")
+            << "pl_PL"
+            << "pl"
+            << "Statystyki_Quorvel.csv"
+            << archive("Rok", "Miesiac", true, {"listopada", "grudnia", "stycznia", "lutego"});
+        QTest::newRow("es") << "es"
+                            << "es"
+                            << "Estadisticas_Quorvel.csv"
+                            << archive("Ano", "Mes", false, {"noviembre", "diciembre", "enero", "febrero"});
+        QTest::newRow("de") << "de"
+                            << "de"
+                            << "Quorvel_Statistics.csv"
+                            << archive("Year", "Month", false, {"November", "Dezember", "Januar", "Februar"});
+    }
+
+    void export_writesOneBlockPerYear()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, interface);
+        QFETCH(QString, suggestedName);
+        QFETCH(QString, expected);
+        fillArchive();
+        S::load(interface);
+        SaveAnswer answer;
+        answer.path = target(QStringLiteral("archive.csv"));
+
+        QCOMPARE(exportIn(language, answer), answer.path);
+
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(answer.title, QStringLiteral("Zapisz archiwum statystyk jako CSV"));
+        QCOMPARE(answer.suggestedName, suggestedName);
+        QCOMPARE(QString::fromUtf8(contentsOf(*answer.path)), expected); // UTF-8 without a byte-order mark
+    }
+
+    // Nothing recorded: "" and no dialog; the button tells there is no data.
+    void noData_asksForNoFile()
+    {
+        SaveAnswer answer;
+        answer.path = target(QStringLiteral("archive.csv"));
+        QCOMPARE(exportIn(QStringLiteral("en"), answer), std::optional<QString>(QStringLiteral("")));
+        QCOMPARE(answer.asked, 0);
+        CustomTopSnackBar *notice = pressExport(answer);
+        QVERIFY(notice);
+        QCOMPARE(notice->kind(), SnackBarType::info);
+        QCOMPARE(notice->message(), QStringLiteral("No data"));
+        QCOMPARE(answer.asked, 0);
+        QVERIFY(!QFile::exists(*answer.path));
+    }
+
+    // A cancelled save dialog: nothing, and no file is written.
+    void cancelledDialog_writesNothing()
+    {
+        fillArchive();
+        SaveAnswer answer;
+        QCOMPARE(exportIn(QStringLiteral("en"), answer), std::nullopt);
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(QDir(m_db.folder()).entryList(QStringList() << QStringLiteral("*.csv"), QDir::Files), QStringList());
+        CustomTopSnackBar *notice = pressExport(answer);
+        QVERIFY(notice);
+        QCOMPARE(notice->title(), QStringLiteral("PDF file save was canceled."));
+    }
+
+    // A written file is reported with its path; one that cannot be written with the error; an existing file is
+    // replaced.
+    void exportButton_reportsTheOutcome()
+    {
+        fillArchive();
+        SaveAnswer answer;
+        answer.path = target(QStringLiteral("archive.csv"));
+        QFile old(*answer.path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+        old.close();
+        CustomTopSnackBar *notice = pressExport(answer);
+        QVERIFY(notice);
+        QCOMPARE(notice->kind(), SnackBarType::success);
+        QCOMPARE(notice->message(), "The operation was successful. " + *answer.path);
+        QVERIFY(contentsOf(*answer.path).startsWith("Year;2023\n"));
+
+        delete notice;
+        answer.path = target(QStringLiteral("missing/folder/archive.csv"));
+        notice = pressExport(answer);
+        QVERIFY(notice);
+        QCOMPARE(notice->kind(), SnackBarType::error);
+        QVERIFY2(notice->title().startsWith(QStringLiteral("Error while saving: Could not write the statistics")),
+                 qPrintable(notice->title()));
+    }
+
+    // A monthly goal of 0 gives no infinite or undefined percentage: the figures count as without a goal.
+    void zeroGoal_writesNoInfinity()
+    {
+        fillArchive(QStringLiteral("0"));
+        SaveAnswer answer;
+        answer.path = target(QStringLiteral("archive.csv"));
+        QVERIFY(exportIn(QStringLiteral("en"), answer));
+        const QByteArray text = contentsOf(*answer.path);
+        QVERIFY2(!text.contains("Infinity") && !text.contains("NaN") && !text.contains("inf") && !text.contains("nan"),
+                 text.constData());
+        QVERIFY(text.contains("\nNovember;1;2;151;151;15050;"));
+    }
+
+    // A long export shows its progress once it has run for a while: the share of months read, gone at the end. A
+    // short one never shows it.
+    void longExport_showsItsProgress()
+    {
+        m_db.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES "
+                                        "(1, 'Acme', '2020-01-03T09:00:00.000', 0)"));
+        tests::ManualTimerSource timers;
+        engine::TimerSource::setInstance(&timers);
+        StatisticsArchiveExport::Sources slow = sources();
+        int read = 0;
+        QList<int> shown; // permille shown while reading each month; -1 while hidden
+        QPointer<StatisticsArchiveExport> flowHandle;
+        const StatisticsArchiveCsv::MonthReader plain = slow.month;
+        slow.month = [&, plain](QDateTime month) {
+            if (++read == 10)
+                timers.advance(StatisticsArchiveExport::kProgressDelay);
+            ArchiveExportProgressDialog *dialog = flowHandle ? flowHandle->progressDialog() : nullptr;
+            shown << (dialog && dialog->isVisible() ? dialog->shownPermille() : -1);
+            if (read == 25) {
+                QTest::qWait(50);
+                m_window->grab().save(pngPath(QStringLiteral("archive_export_progress.png")));
+            }
+            return plain(month);
+        };
+        SaveAnswer answer;
+        answer.path = target(QStringLiteral("long.csv"));
+        StatisticsArchiveExport flow(slow, m_window.get(), saveDialog(&answer));
+        flowHandle = &flow;
+        QCOMPARE(await(flow.exportStatisticsArchiveToCsv(QStringLiteral("en"))), answer.path);
+        engine::TimerSource::setInstance(nullptr);
+
+        QCOMPARE(read, 50); // January 2020 to February 2024
+        QCOMPARE(shown.mid(0, 9), QList<int>(9, -1));
+        QCOMPARE(shown.at(9), 180);  // 9 of 50 months read
+        QCOMPARE(shown.at(24), 480); // 24 of 50
+        QTRY_VERIFY(!m_window->findChild<ArchiveExportProgressDialog *>());
+        QCOMPARE(contentsOf(*answer.path).count("Year;"), 5);
+
+        // The same export without time passing: no progress at any point.
+        read = 0;
+        shown.clear();
+        slow.month = [&, plain](QDateTime month) {
+            ++read;
+            shown << (m_window->findChild<ArchiveExportProgressDialog *>() ? 1 : -1);
+            return plain(month);
+        };
+        StatisticsArchiveExport quick(slow, m_window.get(), saveDialog(&answer));
+        QVERIFY(await(quick.exportStatisticsArchiveToCsv(QStringLiteral("en"))));
+        QCOMPARE(shown, QList<int>(50, -1));
+    }
+
+    void monthsToExport_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QDate>("firstMonth");
+        QTest::newRow("November to February") << QDate(2023, 11, 30) << 4 << QDate(2023, 11, 1);
+        QTest::newRow("this month") << QDate(2024, 2, 15) << 1 << QDate(2024, 2, 1);
+        QTest::newRow("a later month") << QDate(2024, 3, 1) << 0 << QDate();
+    }
+
+    void monthsToExport()
+    {
+        QFETCH(QDate, first);
+        QFETCH(int, months);
+        QFETCH(QDate, firstMonth);
+        const QList<QDate> exported = StatisticsArchiveCsv::monthsToExport(first, kNow.date());
+        QCOMPARE(exported.size(), months);
+        QCOMPARE(exported.value(0), firstMonth);
+    }
+
+    // One month: one block and no empty line; a first date after the current month: an empty file.
+    void build_edges()
+    {
+        const StatisticsArchiveCsv::MonthReader none = [](QDateTime) -> QCoro::Task<QVariantMap> {
+            co_return QVariantMap();
+        };
+        const QString one =
+            await(StatisticsArchiveCsv::build(none, QDate(2024, 2, 3), kNow.date(), QStringLiteral("en")));
+        QCOMPARE(one.count(u'\n'), 3);
+        QVERIFY(one.startsWith(QStringLiteral("Year;2024\nMonth;")));
+        QVERIFY(one.endsWith(QStringLiteral("\nFebruary;0;0;0;0;0;;\n")));
+        QCOMPARE(await(StatisticsArchiveCsv::build(none, QDate(2024, 5, 1), kNow.date(), QStringLiteral("en"))),
+                 QString());
+    }
+
+    void field_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "Acme"
+                               << "Acme";
+        QTest::newRow("semicolon") << "Acme; Ltd"
+                                   << "\"Acme; Ltd\"";
+        QTest::newRow("double quote") << "Studio \"Kot\""
+                                      << "\"Studio \"\"Kot\"\"\"";
+        QTest::newRow("line break") << "Acme\nLtd"
+                                    << "\"Acme\nLtd\"";
+        QTest::newRow("carriage return") << "Acme\rLtd"
+                                         << "\"Acme\rLtd\"";
+    }
+
+    void field()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(StatisticsArchiveCsv::field(text), written);
+    }
+
+    void wholeNumber_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("null") << QVariant() << "0";
+        QTest::newRow("half up") << QVariant(2.5) << "3";
+        QTest::newRow("half down") << QVariant(-2.5) << "-3";
+        QTest::newRow("small negative") << QVariant(-0.4) << "0";
+        QTest::newRow("integer") << QVariant(7) << "7";
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "";
+        QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << "";
+        QTest::newRow("minus infinite") << QVariant(-std::numeric_limits<double>::infinity()) << "";
+    }
+
+    void wholeNumber()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, written);
+        QCOMPARE(StatisticsArchiveCsv::wholeNumber(value), written);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestStatisticsArchiveExport)
+#include "tst_statistics_archive_export.moc"

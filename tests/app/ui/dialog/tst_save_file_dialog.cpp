@@ -1,0 +1,59 @@
+#include "app/ui/dialog/save_file_dialog.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace quorvel;
+using app::askForSaveFile;
+
+class TestSaveFileDialog : public QObject {
+    Q_OBJECT
+
+    static QFileDialog *openDialog(QWidget *window)
+    {
+        QFileDialog *dialog = nullptr;
+        const bool found = QTest::qWaitFor(
+            [&] { return (dialog = window->findChild<QFileDialog *>(QStringLiteral("saveFileDialog"))) != nullptr; });
+        return found ? dialog : nullptr;
+    }
+
+private slots:
+    // The dialog opens on the documents folder with the suggested name and only the extension offered; accepting it
+    // answers the path, closing it answers nothing; neither blocks the caller.
+    void answersThePathOrNothing()
+    {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documents));
+        auto window = tests::shownWindow();
+
+        QFuture<std::optional<QString>> answer =
+            askForSaveFile(window.get(), QStringLiteral("Save as CSV"), QStringLiteral("Quorvel_Statistics.csv"),
+                           QStringLiteral("csv"));
+        QVERIFY(!answer.isFinished());
+        QFileDialog *dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save as CSV"));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("*.csv")});
+        const QString expected = QDir(documents).filePath(QStringLiteral("Quorvel_Statistics.csv"));
+        QCOMPARE(dialog->selectedFiles(), QStringList{expected});
+        static_cast<QDialog *>(dialog)->accept();
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(answer.result(), std::optional<QString>(expected));
+
+        QTRY_VERIFY(!window->findChild<QFileDialog *>());
+        answer =
+            askForSaveFile(window.get(), QStringLiteral("Save as CSV"), QStringLiteral("a.csv"), QStringLiteral("csv"));
+        QTRY_VERIFY((dialog = openDialog(window.get())) != nullptr);
+        dialog->reject();
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(answer.result(), std::nullopt);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestSaveFileDialog)
+#include "tst_save_file_dialog.moc"
