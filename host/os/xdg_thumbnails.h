@@ -7,8 +7,8 @@
 
 namespace quorvel::host {
 
-// The desktop's own thumbnails of files: the shared thumbnail cache of the freedesktop.org specification
-// ($XDG_CACHE_HOME/thumbnails), which file managers fill. Only a thumbnail made from the file as it is now counts
+// The desktop's own thumbnails of files: the thumbnail cache that file managers share and fill
+// ($XDG_CACHE_HOME/thumbnails). Only a thumbnail made from the file as it is now counts
 // (its recorded modification time matches); a file without one has none here, never an icon instead.
 class XdgThumbnails {
 public:
