@@ -1,5 +1,6 @@
 #include "app/orders/folders/order_folder_drop.h"
 
+#include "app/clients/client_docs_drop.h"
 #include "app/core/disk_work.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
@@ -219,12 +220,6 @@ QString OrderFolderDrop::resolveDestinationRoot(const QString &configuredRoot, c
     return QDir::cleanPath(accessibleRoot + QLatin1Char('/') + relative);
 }
 
-QString OrderFolderDrop::savedMessage(int count)
-{
-    const S s = S::current();
-    return count < 2 ? s.drop_files_saved_message() : s.drop_files_saved_message_with_count(count);
-}
-
 QStringList OrderFolderDrop::droppedPaths(const QMimeData &mime)
 {
     QStringList paths;
@@ -298,7 +293,8 @@ void OrderFolderDrop::showOutcome(QWidget *context, const BatchOutcome &outcome)
     if (outcome.failed)
         notifyError(context, s.drop_files_general_error_message());
     else if (outcome.copied > 0)
-        m_hooks.notify(context, s.drop_files_saved_title(), savedMessage(outcome.copied), SnackBarType::success);
+        m_hooks.notify(context, s.drop_files_saved_title(), ClientDocsDrop::savedMessage(outcome.copied),
+                       SnackBarType::success);
     else if (outcome.cancelled)
         m_hooks.notify(context, s.drop_files_cancelled_title(), s.drop_files_cancelled_message(), SnackBarType::info);
     else

@@ -77,8 +77,6 @@ public:
     // accessible root; the target itself when it lies outside the configured root or there is none.
     static QString resolveDestinationRoot(const QString &configuredRoot, const QString &targetFolder,
                                           const QString &accessibleRoot);
-    // The success text: the one-item text for fewer than 2, else the counted one.
-    static QString savedMessage(int count);
     // The local paths a drop carries (its file URLs), in their order.
     static QStringList droppedPaths(const QMimeData &mime);
 
