@@ -8,6 +8,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/folder_setting.h"
 #include "engine/prefs/preferences.h"
 #include "engine/secure/secure_store.h"
 #include "engine/time/clock.h"
@@ -83,7 +84,7 @@ std::optional<QString> BackupService::getAutoBackupDirectory() const
     const std::optional<QString> folder = preferences().getString(preference_keys::kAutoBackupDirectory);
     if (!folder || folder->trimmed().isEmpty())
         return std::nullopt;
-    return folder;
+    return FolderSetting::usable(folder, preference_keys::kAutoBackupDirectory);
 }
 
 bool BackupService::setAutoBackupDirectory(const std::optional<QString> &folder)

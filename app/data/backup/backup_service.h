@@ -34,6 +34,7 @@ public:
     // The preferences answer at once; a setter gives false when the store could not be written.
     bool isAutoBackupEnabled() const;
     bool setAutoBackupEnabled(bool enabled);
+    // The stored backup folder; absent when it is blank or not an absolute path (FolderSetting).
     std::optional<QString> getAutoBackupDirectory() const;
     bool setAutoBackupDirectory(const std::optional<QString> &folder);
     bool isBackupEncryptionEnabled() const;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/data/db/database_schema.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
+
+#include <optional>
 
 namespace quorvel::app {
 
@@ -14,6 +18,11 @@ public:
     static QCoro::Task<bool> validate(QString path);
     // The same, synchronously, on the calling thread.
     static bool validateNow(const QString &path);
+
+    // For a readable database, whose tables it holds (DatabaseSchema::layoutOf); absent for a file that does not
+    // validate. Only reads: a file of another program is left as it was.
+    static QCoro::Task<std::optional<DatabaseSchema::Layout>> layout(QString path);
+    static std::optional<DatabaseSchema::Layout> layoutNow(const QString &path);
 };
 
 } // namespace quorvel::app

@@ -5,7 +5,9 @@
 #include "app/data/backup/backup_service.h"
 #include "app/data/backup/database_file_validator.h"
 #include "app/data/backup/durable_files.h"
+#include "app/data/backup/owned_file_copy.h"
 #include "app/data/db/database_helper.h"
+#include "app/data/db/database_schema.h"
 #include "engine/time/clock.h"
 
 #include <QDir>
@@ -55,6 +57,25 @@ bool moveFile(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+bool holdsOurTablesNow(engine::SqlExecutor &sql)
+{
+    return DatabaseSchema::layoutOf(sql) == DatabaseSchema::Layout::ours;
+}
+
+// Whether the open database holds our tables (a plain function: the work is handed over outside any coroutine body).
+QCoro::Task<bool> holdsOurTables(engine::Database &database)
+{
+    return database.run(&holdsOurTablesNow);
+}
+
+QString describe(const std::optional<DatabaseSchema::Layout> &layout)
+{
+    if (!layout)
+        return QStringLiteral("not a readable database");
+    return *layout == DatabaseSchema::Layout::foreign ? QStringLiteral("it holds the tables of another program")
+                                                      : QStringLiteral("it holds no tables");
+}
+
 } // namespace
 
 DatabaseRestorer::DatabaseRestorer(DatabaseHelper &helper, BackupService &backups)
@@ -75,7 +96,7 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
             qWarning("[DatabaseHelper] A folder stands at the database path; nothing restored");
             co_return nothingRestored();
         }
-        if (exists && co_await DatabaseFileValidator::validate(databasePath))
+        if (exists && co_await opensAsOurDatabase(databasePath))
             co_return std::nullopt;
         if (exists || anyCompanion(databasePath)) {
             qWarning("[DatabaseHelper] The database file is missing or damaged; setting it aside");
@@ -92,6 +113,33 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
         qWarning("[DatabaseHelper] Integrity check failed: %s", error.what());
     }
     co_return nothingRestored();
+}
+
+QCoro::Task<bool> DatabaseRestorer::opensAsOurDatabase(QString databasePath)
+{
+    // Read first, so that nothing is written into a file that is not ours; then opened as every start opens it.
+    const std::optional<DatabaseSchema::Layout> layout = co_await DatabaseFileValidator::layout(databasePath);
+    if (!layout || *layout == DatabaseSchema::Layout::foreign) {
+        qWarning("[DatabaseHelper] The database file is not usable: %s", qUtf8Printable(describe(layout)));
+        co_return false;
+    }
+    co_return co_await opensWithOurTables();
+}
+
+QCoro::Task<bool> DatabaseRestorer::opensWithOurTables()
+{
+    bool ours = false;
+    try {
+        const std::shared_ptr<engine::Database> database = co_await m_helper.database();
+        ours = co_await holdsOurTables(*database);
+        if (!ours)
+            qWarning("[DatabaseHelper] The database opened without its tables");
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] The database does not open: %s", error.what());
+    }
+    if (!ours)
+        co_await m_helper.closeConnection();
+    co_return ours;
 }
 
 bool DatabaseRestorer::archiveCorruptedDatabase(const QString &databasePath, const QDateTime &now)
@@ -164,6 +212,12 @@ QCoro::Task<std::optional<QDateTime>> DatabaseRestorer::restoreFromLatestBackup(
         }
         if (!co_await tryCandidate(databasePath, candidate, password))
             continue;
+        if (!co_await opensWithOurTables()) {
+            // The copy put in place goes again; the backup itself stays where it is.
+            qInfo("[DatabaseHelper] Skipping %s: it does not open", qUtf8Printable(candidate.fileName()));
+            discardRestoredCopy(databasePath);
+            continue;
+        }
         const std::optional<QDateTime> named = BackupFiles::parseBackupDateFromFile(candidate.fileName());
         qInfo("[DatabaseHelper] Database restored from %s", qUtf8Printable(candidate.fileName()));
         co_return named ? *named : candidate.lastModified();
@@ -171,23 +225,39 @@ QCoro::Task<std::optional<QDateTime>> DatabaseRestorer::restoreFromLatestBackup(
     co_return std::nullopt;
 }
 
+bool DatabaseRestorer::isDatedAfterToday(const QFileInfo &candidate, const QDateTime &now)
+{
+    const std::optional<QDateTime> named = BackupFiles::parseBackupDateFromFile(candidate.fileName());
+    return named && named->date() > now.toLocalTime().date();
+}
+
 QCoro::Task<bool> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo candidate,
                                                  std::optional<QString> password)
 {
     try {
-        QString source = candidate.filePath();
-        DecryptedBackup decrypted;
-        if (BackupFiles::isEncryptedBackupPath(source)) {
-            if (!password) {
-                qInfo("[DatabaseHelper] Skipping %s: no backup password is stored",
-                      qUtf8Printable(candidate.fileName()));
-                co_return false;
-            }
-            decrypted = co_await decryptBackupToTempFile(source, *password);
-            source = decrypted.file;
+        if (isDatedAfterToday(candidate, engine::Clock::instance().now())) {
+            qInfo("[DatabaseHelper] Skipping %s: dated after today", qUtf8Printable(candidate.fileName()));
+            co_return false;
         }
-        if (!co_await DatabaseFileValidator::validate(source)) {
-            qInfo("[DatabaseHelper] Skipping %s: not a readable database", qUtf8Printable(candidate.fileName()));
+        const bool encrypted = BackupFiles::isEncryptedBackupPath(candidate.fileName());
+        if (encrypted && !password) {
+            qInfo("[DatabaseHelper] Skipping %s: no backup password is stored", qUtf8Printable(candidate.fileName()));
+            co_return false;
+        }
+        // Everything below reads the private copy, never the file in the folder, which someone else might replace.
+        const PrivateTempFolder folder(PrivateTempFolder::kRestorePrefix);
+        const QString original = candidate.filePath();
+        QString source = folder.filePath(kCandidateName);
+        co_await OwnedFileCopy::copyAsync(original, source);
+        if (encrypted) {
+            const QString container = source;
+            source = folder.filePath(kRestoredName);
+            co_await BackupEncryptionService::decryptFile(container, *password, source);
+        }
+        const std::optional<DatabaseSchema::Layout> layout = co_await DatabaseFileValidator::layout(source);
+        if (layout != DatabaseSchema::Layout::ours) {
+            qInfo("[DatabaseHelper] Skipping %s: %s", qUtf8Printable(candidate.fileName()),
+                  qUtf8Printable(describe(layout)));
             co_return false;
         }
         co_await replaceWithBackup(databasePath, source);
@@ -196,6 +266,16 @@ QCoro::Task<bool> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo
         qInfo("[DatabaseHelper] Skipping %s: %s", qUtf8Printable(candidate.fileName()), error.what());
     }
     co_return false;
+}
+
+void DatabaseRestorer::discardRestoredCopy(const QString &databasePath)
+{
+    QFile::remove(databasePath);
+    try {
+        DurableFiles::removeCompanions(databasePath);
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] %s", error.what());
+    }
 }
 
 QCoro::Task<DatabaseRestorer::DecryptedBackup> DatabaseRestorer::decryptBackupToTempFile(QString file, QString password)

@@ -19,7 +19,10 @@ class BackupService;
 class DatabaseHelper;
 
 // The check of the database file at start: a missing or damaged file is replaced by the newest backup that reads
-// as a good database (an encrypted one with the stored password), or left for an empty database to be made.
+// as a good database (an encrypted one with the stored password), or left for an empty database to be made. A file
+// that holds another program's tables, or that does not open as our database, counts as damaged: it is set aside as
+// it is, and our tables are never written into it. A backup is used only when it is a regular file of the current
+// user, is not dated after today, and holds our tables.
 class DatabaseRestorer {
 public:
     // A decrypted backup, in a private temporary folder that goes with this object.
@@ -28,10 +31,13 @@ public:
         QString file;
     };
     static inline const QString kRestoredName = QStringLiteral("restored_database.db");
+    // The private copy of the candidate that everything after the ownership check reads.
+    static inline const QString kCandidateName = QStringLiteral("candidate");
 
     DatabaseRestorer(DatabaseHelper &helper, BackupService &backups);
 
-    // Absent when the database file is there and reads as a good database; otherwise what was done about it.
+    // Absent when the database file is there and opens as our database; otherwise what was done about it. Leaves the
+    // helper's connection open when the file was good or a backup was restored.
     QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
 
     // The backup's date, or absent when no candidate could be used.
@@ -50,8 +56,17 @@ public:
     // the helper's connection go so the next use opens the new file.
     QCoro::Task<> replaceWithBackup(QString databasePath, QString backupPath);
 
+    // A backup whose name carries a day after today's (a clock set wrong, or a file planted to be taken first).
+    static bool isDatedAfterToday(const QFileInfo &candidate, const QDateTime &now);
+
 private:
+    // A readable file with our tables (or none yet) that opens through the helper, with our tables afterwards.
+    QCoro::Task<bool> opensAsOurDatabase(QString databasePath);
+    // Opens the helper's connection; false, with the connection closed again, when that fails or the tables are
+    // not ours afterwards.
+    QCoro::Task<bool> opensWithOurTables();
     QCoro::Task<bool> tryCandidate(QString databasePath, QFileInfo candidate, std::optional<QString> password);
+    static void discardRestoredCopy(const QString &databasePath);
 
     DatabaseHelper &m_helper;
     BackupService &m_backups;

@@ -110,7 +110,55 @@ const QList<std::pair<QString, QString>> &laterOrderColumns()
     return columns;
 }
 
+// The tables of the first layout with the columns they had then. Later versions only add tables and columns, so a
+// file of any version of ours holds all of these.
+const QList<std::pair<QString, QStringList>> &firstLayout()
+{
+    static const QList<std::pair<QString, QStringList>> layout{
+        {tables::kSettings, {QStringLiteral("id"), QStringLiteral("key"), QStringLiteral("value")}},
+        {tables::kClient,
+         {QStringLiteral("id"), QStringLiteral("nazwa"), QStringLiteral("logo_path"), QStringLiteral("directory_path"),
+          QStringLiteral("full_name"), QStringLiteral("address"), QStringLiteral("nip"), QStringLiteral("notes"),
+          QStringLiteral("is_hidden")}},
+        {tables::kOrder,
+         {QStringLiteral("id"), QStringLiteral("klient_id"), QStringLiteral("nazwisko_osoby_zamawiajacej"),
+          QStringLiteral("opis_zlecenia"), QStringLiteral("data_zlecenia"), QStringLiteral("cena"),
+          QStringLiteral("ilosc_sesji_poprawkowych"), QStringLiteral("ocena_zlecenia"),
+          QStringLiteral("numer_zlecenia"), QStringLiteral("sciezka_katalogu"), QStringLiteral("deadline")}},
+        {tables::kOrderer, {QStringLiteral("id"), QStringLiteral("nazwisko"), QStringLiteral("klient_id")}},
+        {tables::kWorkSessions,
+         {QStringLiteral("id"), QStringLiteral("zlecenie_id"), QStringLiteral("data_sesji"),
+          QStringLiteral("czas_trwania"), QStringLiteral("cena_sesji"), QStringLiteral("stawka"),
+          QStringLiteral("typ_wyceny")}},
+        {tables::kCorrectionSessions,
+         {QStringLiteral("id"), QStringLiteral("zlecenie_id"), QStringLiteral("data_sesji"),
+          QStringLiteral("czas_trwania"), QStringLiteral("cena_sesji"), QStringLiteral("opis_sesji"),
+          QStringLiteral("stawka"), QStringLiteral("typ_wyceny")}},
+        {tables::kUser,
+         {QStringLiteral("id"), QStringLiteral("company_name"), QStringLiteral("address"), QStringLiteral("nip"),
+          QStringLiteral("logo_path"), QStringLiteral("monthly_revenue_goal")}},
+    };
+    return layout;
+}
+
 } // namespace
+
+DatabaseSchema::Layout DatabaseSchema::layoutOf(engine::SqlExecutor &db)
+{
+    const int version = db.userVersion();
+    if (version == 0 && db.rawQuery(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")).isEmpty())
+        return Layout::empty;
+    if (version < 1)
+        return Layout::foreign;
+    for (const auto &[table, columns] : firstLayout()) {
+        const QStringList present = db.columns(table);
+        for (const QString &column : columns) {
+            if (!present.contains(column))
+                return Layout::foreign;
+        }
+    }
+    return Layout::ours;
+}
 
 void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
 {

@@ -12,6 +12,13 @@ namespace quorvel::app {
 // and what every open adds when a file of any earlier layout still lacks it.
 class DatabaseSchema {
 public:
+    // Whose tables a database file holds, read without changing it: `empty` is a file with no tables at version 0
+    // (one this program is about to fill), `ours` a file at version 1 or later with every table of the first layout
+    // and the columns it had, `foreign` anything else (another program's tables, or a version without our tables).
+    // Our tables are only ever written into an empty file or one of ours.
+    enum class Layout { empty, ours, foreign };
+    static Layout layoutOf(engine::SqlExecutor &db);
+
     static void onCreate(engine::SqlExecutor &db, int version);
     static void onUpgrade(engine::SqlExecutor &db, int oldVersion, int newVersion);
     static void onOpen(engine::SqlExecutor &db);

@@ -2,6 +2,7 @@
 
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
+#include "app/data/storage/folder_setting.h"
 #include "app/data/storage/order_folder_format.h"
 #include "app/data/storage/path_guard.h"
 #include "app/data/storage/storage_file_system.h"
@@ -45,6 +46,13 @@ QString join(const QString &folder, const QString &relative)
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The setting directory_path; a relative path counts as not set.
+QCoro::Task<std::optional<QString>> configuredRoot(SettingsStore &settings)
+{
+    const std::optional<QString> stored = co_await settings.getSettingSafe(settings_keys::kDirectoryPath);
+    co_return FolderSetting::usable(stored, settings_keys::kDirectoryPath);
 }
 
 QFuture<DiskOutcome> createFoldersLater(const QStringList &folders)
@@ -182,7 +190,7 @@ QCoro::Task<> FileManager::requireHealthyStorage()
 
 QCoro::Task<QString> FileManager::getConfiguredDirectoryPath()
 {
-    const std::optional<QString> root = co_await m_settings.getSettingSafe(settings_keys::kDirectoryPath);
+    const std::optional<QString> root = co_await configuredRoot(m_settings);
     co_return root ? *root : documentsFolder();
 }
 
@@ -198,7 +206,7 @@ QCoro::Task<QString> FileManager::catalogFolder()
 
 QCoro::Task<QString> FileManager::catalogFolder(SettingsStore &settings)
 {
-    const std::optional<QString> root = co_await settings.getSettingSafe(settings_keys::kDirectoryPath);
+    const std::optional<QString> root = co_await configuredRoot(settings);
     const std::optional<QString> name = co_await settings.getSettingSafe(settings_keys::kCatalogName);
     const QString base = startAccessingSecurityScopedResource(root && !root->isEmpty() ? *root : documentsFolder());
     if (base.isEmpty())

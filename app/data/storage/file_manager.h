@@ -26,7 +26,8 @@ public:
     // Reads the root, catalog name and subfolders from the settings; every folder made is checked by the probe first.
     FileManager(SettingsStore &settings, StorageHealthService &storageHealth);
 
-    // The setting directory_path when its row exists, else the user's documents folder.
+    // The setting directory_path when its row exists, else the user's documents folder. A relative path counts as no
+    // row (FolderSetting), here and wherever the root is read.
     QCoro::Task<QString> getConfiguredDirectoryPath();
     // The path to use for a folder the user picked: on this system always the path itself.
     static QString startAccessingSecurityScopedResource(const QString &path);

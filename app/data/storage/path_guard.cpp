@@ -8,9 +8,12 @@
 namespace quorvel::app {
 
 namespace {
-bool isControl(QChar c)
+// Control characters, and the invisible format controls (bidirectional overrides, zero-width characters) that make a
+// name show as something other than what it is.
+bool isDropped(char32_t c)
 {
-    return c.category() == QChar::Other_Control;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
 }
 
 bool onlyDotsAndBlanks(const QString &name)
@@ -35,17 +38,23 @@ bool isReservedDeviceName(const QString &name)
 
 QString PathGuard::sanitizeComponent(const QString &name)
 {
-    QString out;
-    out.reserve(name.size());
-    for (const QChar c : name) {
-        if (isControl(c))
-            continue;
+    QString out = withoutControls(name);
+    for (QChar &c : out) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
-            out.append(QLatin1Char('-'));
-        else
-            out.append(c);
+            c = QLatin1Char('-');
     }
     return out;
+}
+
+QString PathGuard::withoutControls(const QString &text)
+{
+    QList<char32_t> kept;
+    kept.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (!isDropped(c))
+            kept.append(c);
+    }
+    return QString::fromUcs4(kept.constData(), kept.size());
 }
 
 QString PathGuard::component(const QString &name, const QString &what)

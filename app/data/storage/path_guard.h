@@ -11,6 +11,9 @@ class PathGuard {
 public:
     // The name as one folder name: "/", "\" and ":" become "-", control characters are dropped. Nothing is refused.
     static QString sanitizeComponent(const QString &name);
+    // The text without control characters (Unicode category Cc) and format controls (Cf: the bidirectional overrides
+    // and isolates, zero-width characters), which would make a folder's name show as another name.
+    static QString withoutControls(const QString &text);
     // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is empty or only dots and blanks
     // afterwards, or a device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an
     // extension), which would not make a folder when the catalog is opened there.

@@ -4,6 +4,7 @@
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
+#include "app/data/storage/folder_setting.h"
 #include "app/data/storage/storage_file_system.h"
 #include "engine/time/clock.h"
 
@@ -173,7 +174,8 @@ QCoro::Task<StorageHealthResult> StorageHealthService::probeCatalog()
 
 QCoro::Task<QString> StorageHealthService::resolveBasePath()
 {
-    const std::optional<QString> root = co_await m_settings.getSettingSafe(settings_keys::kDirectoryPath);
+    const std::optional<QString> stored = co_await m_settings.getSettingSafe(settings_keys::kDirectoryPath);
+    const std::optional<QString> root = FolderSetting::usable(stored, settings_keys::kDirectoryPath);
     if (root && !root->isEmpty())
         co_return *root;
     co_return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

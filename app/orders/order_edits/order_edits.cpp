@@ -1,6 +1,7 @@
 #include "app/orders/order_edits/order_edits.h"
 
 #include "app/data/storage/file_manager.h"
+#include "app/data/storage/path_guard.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/client_store.h"
 #include "app/data/stores/order_columns.h"
@@ -160,13 +161,10 @@ QCoro::Task<bool> OrderEdits::saveOrderer(QWidget *context, std::shared_ptr<Orde
 
 QString OrderEdits::folderSafeName(const QString &name)
 {
-    QString safe;
-    safe.reserve(name.size());
-    for (const QChar c : name) {
+    QString safe = PathGuard::withoutControls(name);
+    for (QChar &c : safe) {
         if (kForbiddenInFolderNames.contains(c))
-            safe += u'_';
-        else if (c.category() != QChar::Other_Control)
-            safe += c;
+            c = u'_';
     }
     return safe.trimmed();
 }

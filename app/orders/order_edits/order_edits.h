@@ -62,7 +62,8 @@ public:
     // Renames the row's work folder to "<orderer>_<creation time>" ("_1", "_2"… on a clash); the new path, or none
     // when nothing was renamed (no folder, already so named, outside the orders catalog, or a failure).
     QCoro::Task<std::optional<QString>> renameOrderDirectoryForOrder(engine::Row row, QString newName);
-    // The name as a folder name: \ / : " * ? < > | become "_", control characters go, blanks around go.
+    // The name as a folder name: \ / : " * ? < > | become "_", control and format characters go (PathGuard), blanks
+    // around go.
     static QString folderSafeName(const QString &name);
     // `parent`/`baseName` when nothing is there, else the first free of baseName + "_1", "_2", ….
     static QString ensureUniqueOrderDirectoryPath(const QString &parent, const QString &baseName);

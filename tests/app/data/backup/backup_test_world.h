@@ -5,6 +5,9 @@
 
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/db/database_helper.h"
+#include "app/data/db/database_schema.h"
+#include "app/data/db/table_names.h"
+#include "engine/db/sql_executor.h"
 #include "engine/prefs/preferences.h"
 #include "engine/secure/memory_secure_store.h"
 #include "engine/time/clock.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTest>
 
 #include <memory>
@@ -64,11 +68,27 @@ public:
         await(m_secrets.write(app::BackupService::kPasswordKey, password));
     }
 
-    // A small database file with one row naming it, so a test can tell which file ended up where.
+    // A small database of the program's layout with one more row naming it, so a test can tell which file ended up
+    // where.
     static void makeDatabase(const QString &path, const QString &marker)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile::remove(path);
+        const QString name = QStringLiteral("backup-test-world");
+        {
+            QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            connection.setDatabaseName(path);
+            if (!connection.open())
+                qFatal("cannot create %s", qPrintable(path));
+            {
+                engine::SqlExecutor sql(connection);
+                app::DatabaseSchema::onCreate(sql, app::tables::kVersion);
+                app::DatabaseSchema::onOpen(sql);
+                sql.setUserVersion(app::tables::kVersion);
+            }
+            connection.close();
+        }
+        QSqlDatabase::removeDatabase(name);
         SqliteFile(path).exec(
             QStringLiteral("CREATE TABLE marker(name TEXT); INSERT INTO marker VALUES ('%1');").arg(marker));
     }

@@ -1,6 +1,8 @@
 #include "tests/app/data/backup/backup_test_world.h"
 #include "tests/support/test_environment.h"
 
+#include <unistd.h>
+
 using namespace quorvel::app;
 using quorvel::tests::await;
 using quorvel::tests::BackupTestWorld;
@@ -20,21 +22,66 @@ void makeTruncated(const QString &path, const QString &marker)
     QVERIFY(file.resize(file.size() / 2));
 }
 
-// "where=kind:marker": a file under the test's root; kind plain, enc, garbage or truncated.
+// A user id that owns nothing here: files given to it stand for files another user planted.
+constexpr uid_t kOtherUser = 4242;
+
+// Whether this process may give a file away (it runs as root, as in CI).
+bool canGiveFilesAway()
+{
+    const QString probe = QDir::tempPath() + QStringLiteral("/give-away-probe");
+    BackupTestWorld::writeFile(probe, "x");
+    const bool given = ::chown(QFile::encodeName(probe).constData(), kOtherUser, kOtherUser) == 0;
+    QFile::remove(probe);
+    return given;
+}
+
+// A valid SQLite file that the script fills, in place of any file there.
+void makeSqlite(const QString &path, const QString &script)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    quorvel::tests::SqliteFile(path).exec(script);
+}
+
+// "where=kind:marker": a file under the test's root. Kinds: plain, enc, garbage, truncated; foreign (another
+// program's tables), foreignsettings (another program's "settings" table), bare6 (version 6, no tables); partial
+// (ours without the user table) and brokenopen (ours, but the first open fails), both readable; planted and
+// plantedenc (a plain or encrypted backup given to another user); link (a link to the file named by the marker).
 void makeFile(const QString &root, const QString &spec)
 {
     const QString where = spec.section(QLatin1Char('='), 0, 0);
     const QString kind = spec.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 0, 0);
     const QString marker = spec.section(QLatin1Char(':'), 1);
     const QString path = root + QLatin1Char('/') + where;
-    if (kind == QLatin1String("plain"))
+    const QStringList ours{"plain", "partial", "brokenopen", "planted"};
+    if (ours.contains(kind))
         BackupTestWorld::makeDatabase(path, marker);
-    else if (kind == QLatin1String("enc"))
+    else if (kind == QLatin1String("enc") || kind == QLatin1String("plantedenc"))
         BackupTestWorld::makeEncrypted(path, marker);
     else if (kind == QLatin1String("garbage"))
         BackupTestWorld::writeFile(path, kGarbage);
-    else
+    else if (kind == QLatin1String("truncated"))
         makeTruncated(path, marker);
+    else if (kind == QLatin1String("foreign"))
+        makeSqlite(path, QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); "
+                                        "INSERT INTO notes(body) VALUES ('not ours');"));
+    else if (kind == QLatin1String("foreignsettings"))
+        makeSqlite(path, QStringLiteral("CREATE TABLE settings(name TEXT PRIMARY KEY, data BLOB); "
+                                        "INSERT INTO settings VALUES ('theme', 'dark');"));
+    else if (kind == QLatin1String("bare6"))
+        makeSqlite(path, QStringLiteral("PRAGMA user_version = 6;"));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(root + QLatin1Char('/') + marker, path));
+    else
+        QFAIL(qPrintable(QStringLiteral("unknown kind ") + kind));
+
+    if (kind == QLatin1String("partial"))
+        quorvel::tests::SqliteFile(path).exec(QStringLiteral("DROP TABLE user;"));
+    if (kind == QLatin1String("brokenopen"))
+        quorvel::tests::SqliteFile(path).exec(
+            QStringLiteral("DROP TABLE app_usage_daily; CREATE VIEW app_usage_daily AS SELECT 1 AS seconds;"));
+    if (kind.startsWith(QLatin1String("planted")))
+        QVERIFY(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser) == 0);
 }
 
 } // namespace
@@ -116,6 +163,54 @@ private slots:
         QTest::newRow("damaged database, no usable backup: set aside")
             << QStringList{db + "garbage:", b + "20250314.db.enc=enc:e14"} << none << "fresh"
             << "" << QDateTime() << true;
+
+        // A file that is not our database is set aside as it is, never filled with our tables.
+        QTest::newRow("another program's tables: set aside untouched, replaced")
+            << QStringList{db + "foreign:", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << true;
+        QTest::newRow("another program's settings table: set aside untouched, replaced")
+            << QStringList{db + "foreignsettings:", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << true;
+        QTest::newRow("version 6 without tables: set aside untouched, replaced")
+            << QStringList{db + "bare6:", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << true;
+        QTest::newRow("one of our tables missing: set aside untouched, replaced")
+            << QStringList{db + "partial:live", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << true;
+        QTest::newRow("does not open: set aside untouched, replaced")
+            << QStringList{db + "brokenopen:live", b + "20250314.db=plain:b14"} << none << "restored"
+            << "b14" << d14 << true;
+        QTest::newRow("another program's file, no usable backup: set aside")
+            << QStringList{db + "foreign:", b + "20250314.db=foreign:"} << none << "fresh"
+            << "" << QDateTime() << true;
+
+        // Only a regular file of this user, not dated after today, holding our tables and opening, is restored.
+        QTest::newRow("backup of another program: skipped")
+            << QStringList{b + "20250314.db=foreign:", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("backup that does not open: skipped")
+            << QStringList{b + "20250314.db=brokenopen:x14", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("backup dated after today: skipped")
+            << QStringList{b + "20991231.db=plain:planted", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("backup dated tomorrow: skipped")
+            << QStringList{b + "20250315.db=plain:b15", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("backup later today: used")
+            << QStringList{b + "20250314_235959.db=plain:late", b + "20250313.db=plain:b13"} << none << "restored"
+            << "late" << QDateTime(QDate(2025, 3, 14), QTime(23, 59, 59)) << false;
+        QTest::newRow("backup of another user: skipped")
+            << QStringList{b + "20250314.db=planted:p14", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("encrypted backup of another user: skipped")
+            << QStringList{b + "20250314.db.enc=plantedenc:p14", b + "20250313.db=plain:b13"} << pw << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("link to a database: skipped")
+            << QStringList{"data/elsewhere.db=plain:x", b + "20250314.db=link:data/elsewhere.db",
+                           b + "20250313.db=plain:b13"}
+            << none << "restored"
+            << "b13" << d13 << false;
     }
 
     void restore()
@@ -126,6 +221,8 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(QDateTime, date);
         QFETCH(bool, setAside);
+        if (files.join(QLatin1Char(',')).contains(QLatin1String("=planted")) && !canGiveFilesAway())
+            QSKIP("giving a file to another user needs root; the test runs as root in CI");
         helper().backups().setAutoBackupDirectory(m_world->root() + QStringLiteral("/external"));
         for (const QString &file : files)
             makeFile(m_world->root(), file);
@@ -209,6 +306,23 @@ private slots:
         QVERIFY(info && !info->restored);
         QVERIFY(QFileInfo(m_world->databasePath()).isDir());
         QDir(m_world->databasePath()).removeRecursively();
+    }
+
+    // A file with no tables yet (a start that ended before the first tables were written) is the program's own to
+    // fill: it is opened in place, not set aside for a backup.
+    void databaseWithoutTablesYet_isFilledInPlace()
+    {
+        makeSqlite(m_world->databasePath(), QStringLiteral("CREATE TABLE scratch(x); DROP TABLE scratch;"));
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                      QStringLiteral("b14"));
+        QCOMPARE(await(helper().restorer().ensureDatabaseIntegrity()), std::nullopt);
+        await(helper().closeConnection());
+        const quorvel::tests::SqliteFile database(m_world->databasePath());
+        QCOMPARE(database.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(database.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'marker'")),
+                 QStringLiteral("0"));
+        QCOMPARE(BackupTestWorld::filesIn(m_world->dataFolder()),
+                 (QStringList{"Quorvel_DB.db", "Quorvel_DB_backup_20250314.db"}));
     }
 
     void staleTempFolders_removedAtStart()

@@ -189,6 +189,11 @@ private slots:
                                             << "Ac\u0001me\n"
                                             << "Bu\tyer"
                                             << "Orders/Acme/Acme.7/Buyer" + stamp;
+        QTest::newRow("bidirectional override and isolate") << ""
+                                                            << ""
+                                                            << "\u202Eevil"
+                                                            << "Buy\u2066er\U000E0001"
+                                                            << "Orders/evil/evil.7/Buyer" + stamp;
         QTest::newRow("client ..") << ""
                                    << ""
                                    << ".."

@@ -212,6 +212,9 @@ private slots:
         QTest::newRow("forbidden characters")
             << "A/B\\C:D\"E*F?G<H>I|J" << QStringList() << "A_B_C_D_E_F_G_H_I_J_" + kStamp << "A/B\\C:D\"E*F?G<H>I|J"
             << "A/B\\C:D\"E*F?G<H>I|J";
+        QTest::newRow("format controls") << "\u202Eevil\u200B" << QStringList() << "evil_" + kStamp
+                                         << "\u202Eevil\u200B"
+                                         << "\u202Eevil\u200B";
         QTest::newRow("a clash takes _1")
             << "Anna" << QStringList{"Anna_" + kStamp} << "Anna_" + kStamp + ",Anna_" + kStamp + "_1"
             << "Anna"

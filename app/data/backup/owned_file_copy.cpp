@@ -1,0 +1,124 @@
+#include "app/data/backup/owned_file_copy.h"
+
+#include "app/data/backup/backup_error.h"
+#include "app/data/storage/file_system_error.h"
+
+#include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::app {
+
+namespace {
+
+[[noreturn]] void failWith(const QString &message, const QString &path, int error)
+{
+    throw FileSystemError(message, path, error, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Closes a descriptor on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes now, reporting a failed close (the last chance to hear of a failed write).
+    int close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
+
+void writeAll(int fd, const char *data, ssize_t size, const QString &target)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            failWith(QStringLiteral("Cannot write the copy"), target, errno);
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+QCoro::Task<> settle(QFuture<std::exception_ptr> future)
+{
+    const std::exception_ptr error = co_await future;
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace
+
+void OwnedFileCopy::copy(const QString &source, const QString &target)
+{
+    // No link is followed, and a FIFO planted under the name cannot hold the open up.
+    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0) {
+        if (errno == ELOOP)
+            throw BackupError(BackupError::Kind::State, QStringLiteral("a link, not a regular file"));
+        failWith(QStringLiteral("Cannot read the file"), source, errno);
+    }
+    struct stat status {};
+    if (::fstat(in.get(), &status) != 0)
+        failWith(QStringLiteral("Cannot read the file"), source, errno);
+    if (!S_ISREG(status.st_mode))
+        throw BackupError(BackupError::Kind::State, QStringLiteral("not a regular file"));
+    if (status.st_uid != ::geteuid())
+        throw BackupError(BackupError::Kind::State, QStringLiteral("owned by another user"));
+
+    Descriptor out(
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        failWith(QStringLiteral("Cannot write the copy"), target, errno);
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t read = ::read(in.get(), buffer, sizeof buffer);
+        if (read == 0)
+            break;
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            failWith(QStringLiteral("Cannot read the file"), source, errno);
+        }
+        writeAll(out.get(), buffer, read, target);
+    }
+    if (out.close() != 0)
+        failWith(QStringLiteral("Cannot write the copy"), target, errno);
+}
+
+QCoro::Task<> OwnedFileCopy::copyAsync(QString source, QString target)
+{
+    return settle(QtConcurrent::run([source = std::move(source), target = std::move(target)]() -> std::exception_ptr {
+        try {
+            copy(source, target);
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }));
+}
+
+} // namespace quorvel::app
