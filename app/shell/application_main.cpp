@@ -185,8 +185,11 @@ QCoro::Task<> ApplicationMain::runNormal()
             recovery.reset();
         m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
         m_context->deadlineAlerts().startChecks();
-        if (firstRun && !preferences.setBool(preference_keys::kHasRunBefore, true))
-            throw std::runtime_error("the preference store cannot be written");
+        if (firstRun) {
+            preferences.setBool(preference_keys::kHasRunBefore, true);
+            if (!co_await preferences.flush())
+                throw std::runtime_error("the preference store cannot be written");
+        }
         bootstrapLog(QStringLiteral("main branch normal"));
         if (!self)
             co_return;
