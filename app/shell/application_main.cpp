@@ -55,12 +55,10 @@ struct ModeFile {
 
 ModeFile readModeFile()
 {
-    const QString path = engine::UserTempFolder::filePath(ApplicationMain::kModeFileName);
-    if (path.isEmpty())
-        return {std::nullopt, QStringLiteral("no private temporary folder")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
+    QFile file;
+    QString error;
+    if (!engine::UserTempFolder::open(file, ApplicationMain::kModeFileName, QIODevice::ReadOnly, &error))
+        return {std::nullopt, error};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(file.readAll());
     if (utf8.hasError())
@@ -83,11 +81,8 @@ ApplicationMain::~ApplicationMain()
 
 void ApplicationMain::bootstrapLog(const QString &message)
 {
-    const QString path = engine::UserTempFolder::filePath(kBootstrapLogName);
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile file;
+    if (engine::UserTempFolder::open(file, kBootstrapLogName, QIODevice::WriteOnly | QIODevice::Append))
         file.write((QStringLiteral("[App] ") + message + QLatin1Char('\n')).toUtf8());
 }
 
