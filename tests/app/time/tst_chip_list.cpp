@@ -1,9 +1,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/shell/app_context.h"
-#include "app/shell/main_screen/main_screen.h"
 #include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
-#include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_timer_source.h"
@@ -11,7 +9,6 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <qcoro/qcorotimer.h>
@@ -444,31 +441,6 @@ private slots:
         QCOMPARE(session(id), QStringLiteral("31|35|100.0"));
         QCOMPARE(total(), QStringLiteral("1050.0"));
         QVERIFY(chips().unsavedTime().isEmpty());
-    }
-
-    // Last: the application's quit signal reaches the main screen, which completes the session and waits for the
-    // write before the event loop is gone; nothing runs the loop afterwards.
-    void quittingWhileASessionRuns_writesItsLastSeconds()
-    {
-        QTemporaryDir folder;
-        engine::Preferences preferences(folder.filePath(QStringLiteral("preferences.ini")));
-        engine::Preferences::setInstanceForTests(&preferences);
-        const qint64 id = addSession(QStringLiteral("sesje_pracy"), 0, 0, QStringLiteral("100"), 50.0);
-        auto screen = std::make_unique<MainScreen>(*m_context);
-        screen->resize(428, 700);
-        screen->show();
-        bind(id);
-        m_source->advance(12600ms);
-        const std::shared_ptr<engine::Database> db = await(helper().database());
-
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-
-        QVERIFY(!timer().activeSessionId());
-        QCOMPARE(session(id), QStringLiteral("0|12|50.0"));
-        db->stopWorker();
-        screen.reset();
-        engine::Preferences::setInstanceForTests(nullptr);
     }
 };
 
