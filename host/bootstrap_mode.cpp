@@ -49,13 +49,10 @@ bool BootstrapMode::isConfiguratorModeLogged(const RegistryStore &registry)
 
 void BootstrapMode::writeModeFile(bool configurator)
 {
-    const QString path = engine::UserTempFolder::filePath(kModeFileName);
-    if (path.isEmpty())
-        return;
     // A scratch file read back by this process moments later: not worth a sync to disk on the way to the first
     // frame. A torn file reads as an unknown word, and the application then goes by its arguments.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile file;
+    if (!engine::UserTempFolder::open(file, kModeFileName, QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     file.write(configurator ? QByteArrayLiteral("configurator") : QByteArrayLiteral("normal"));
 }

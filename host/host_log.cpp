@@ -9,10 +9,10 @@ namespace quorvel::host {
 
 namespace {
 // Keeps the newest half of the file, from the first line that starts in it.
-void keepNewestHalf(const QString &path)
+void keepNewestHalf()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!engine::UserTempFolder::open(file, HostLog::kFileName, QIODevice::ReadOnly))
         return;
     const qint64 size = file.size();
     if (!file.seek(size - HostLog::kMaxBytes / 2))
@@ -21,7 +21,8 @@ void keepNewestHalf(const QString &path)
     file.close();
     const qsizetype lineStart = tail.indexOf('\n');
     tail = lineStart < 0 ? QByteArray() : tail.mid(lineStart + 1);
-    QSaveFile kept(path);
+    // The name was a file of ours a moment ago, in a folder nobody else may write to.
+    QSaveFile kept(engine::UserTempFolder::filePath(HostLog::kFileName));
     if (!kept.open(QIODevice::WriteOnly))
         return;
     kept.write(tail);
@@ -31,14 +32,15 @@ void keepNewestHalf(const QString &path)
 
 void HostLog::write(const QString &text)
 {
-    const QString path = engine::UserTempFolder::filePath(kFileName);
-    if (path.isEmpty())
+    QFile file;
+    if (!engine::UserTempFolder::open(file, kFileName, QIODevice::WriteOnly | QIODevice::Append))
         return;
-    if (QFile(path).size() > kMaxBytes)
-        keepNewestHalf(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
+    if (file.size() > kMaxBytes) {
+        file.close();
+        keepNewestHalf();
+        if (!engine::UserTempFolder::open(file, kFileName, QIODevice::WriteOnly | QIODevice::Append))
+            return;
+    }
     file.write(text.toUtf8());
 }
 

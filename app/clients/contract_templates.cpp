@@ -1,5 +1,7 @@
 #include "app/clients/contract_templates.h"
 
+#include "engine/platform/user_temp_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,9 +35,10 @@ QString ContractTemplates::preparedCopy(const QString &kind, const QString &fold
     const QString asset = assetFor(kind);
     const QString target = QDir(folder).filePath(asset.section(QLatin1Char('/'), -1));
 
-    const QFileInfo existing(target);
-    if (existing.isFile() && !existing.isSymLink())
+    // A copy made earlier is used again; anything else under its name (a link, another user's file) is replaced.
+    if (engine::UserTempFolder::isOwnFile(target))
         return target;
+    const QFileInfo existing(target);
     if (existing.isSymLink() || existing.exists()) {
         if (existing.isDir() && !existing.isSymLink())
             fail(QStringLiteral("A folder stands in place of ") + target);

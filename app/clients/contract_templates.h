@@ -17,7 +17,8 @@ public:
 
     // The copy of the kind's template in `folder` (created with its parents when missing): written from the asset
     // the first time, through a temporary file renamed into place; a copy made before, even one the user edited, is
-    // kept. Something other than a plain file at that name (a link, for instance) is replaced by a fresh copy.
+    // kept. Something other than a plain file of this user at that name (a link, another user's file) is replaced
+    // by a fresh copy.
     // Throws std::runtime_error when there is no folder, the asset cannot be read or the copy cannot be written.
     static QString preparedCopy(const QString &kind, const QString &folder);
 };

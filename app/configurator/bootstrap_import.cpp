@@ -147,9 +147,11 @@ QCoro::Task<> BootstrapImport::importAnswers()
         co_return; // the host holds no answers
     const BootstrapAnswers answers = readAnswers(data);
 
-    if (answers.language && !answers.language->isEmpty() &&
-        !m_preferences.setString(preference_keys::kSelectedLanguage, *answers.language))
-        throw std::runtime_error("the language cannot be stored in the preference file");
+    if (answers.language && !answers.language->isEmpty()) {
+        m_preferences.setString(preference_keys::kSelectedLanguage, *answers.language);
+        if (!co_await m_preferences.flush())
+            throw std::runtime_error("the language cannot be stored in the preference file");
+    }
 
     if (answers.dateFormat && !answers.dateFormat->isEmpty()) {
         const DateFormatOption option = DateFormatPreferences::optionFromId(answers.dateFormat);

@@ -57,12 +57,10 @@ struct ModeFile {
 
 ModeFile readModeFile()
 {
-    const QString path = engine::UserTempFolder::filePath(ApplicationMain::kModeFileName);
-    if (path.isEmpty())
-        return {std::nullopt, QStringLiteral("no private temporary folder")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
+    QFile file;
+    QString error;
+    if (!engine::UserTempFolder::open(file, ApplicationMain::kModeFileName, QIODevice::ReadOnly, &error))
+        return {std::nullopt, error};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(file.readAll());
     if (utf8.hasError())
@@ -90,11 +88,8 @@ ApplicationMain::~ApplicationMain()
 
 void ApplicationMain::bootstrapLog(const QString &message)
 {
-    const QString path = engine::UserTempFolder::filePath(kBootstrapLogName);
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile file;
+    if (engine::UserTempFolder::open(file, kBootstrapLogName, QIODevice::WriteOnly | QIODevice::Append))
         file.write((QStringLiteral("[App] ") + message + QLatin1Char('\n')).toUtf8());
 }
 
@@ -193,8 +188,11 @@ QCoro::Task<> ApplicationMain::runNormal()
         m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
         m_context->deadlineAlerts().startChecks();
         startUsageSampling();
-        if (firstRun && !preferences.setBool(preference_keys::kHasRunBefore, true))
-            throw std::runtime_error("the preference store cannot be written");
+        if (firstRun) {
+            preferences.setBool(preference_keys::kHasRunBefore, true);
+            if (!co_await preferences.flush())
+                throw std::runtime_error("the preference store cannot be written");
+        }
         bootstrapLog(QStringLiteral("main branch normal"));
         if (!self)
             co_return;

@@ -1,10 +1,14 @@
 #include "engine/prefs/preferences.h"
 
+#include "engine/prefs/preference_writer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <qcoro/qcorofuture.h>
 
 namespace quorvel::engine {
 
@@ -23,15 +27,27 @@ bool isValidKey(const QString &key)
     return !key.isEmpty() && !key.contains(QLatin1Char('/'));
 }
 
-std::unique_ptr<QSettings> openSettings(const QString &path)
+QMap<QString, QVariant> readValues(const QString &path)
 {
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Reading takes no lock: only writes do.
+    const QSettings settings(path, QSettings::IniFormat);
+    QMap<QString, QVariant> values;
+    for (const QString &key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+// The future handed over ready: no value of the caller lives in the coroutine frame.
+QCoro::Task<bool> awaitWritten(QFuture<bool> written)
+{
+    co_return co_await written;
 }
 
 } // namespace
 
 Preferences::Preferences(QString iniPath, QObject *parent)
-    : QObject(parent), m_path(std::move(iniPath)), m_settings(openSettings(m_path))
+    : QObject(parent), m_path(std::move(iniPath)), m_values(readValues(m_path)),
+      m_writer(std::make_unique<PreferenceWriter>(m_path))
 {
 }
 
@@ -122,30 +138,41 @@ bool Preferences::remove(const QString &key)
 {
     if (!isValidKey(key))
         return false;
-    const bool existed = m_settings->contains(key);
-    const bool written = commit([&](QSettings &settings) { settings.remove(key); });
+    const bool existed = m_values.contains(key);
+    removeWithChildren(key);
+    PreferenceWriter::Change change;
+    change.removed.append(key);
+    m_writer->post(std::move(change));
     if (existed)
         emit changed(key);
-    return written;
+    return true;
 }
 
 bool Preferences::clear()
 {
-    const QStringList removed = m_settings->allKeys();
-    const bool written = commit([](QSettings &settings) { settings.clear(); });
+    const QStringList removed = m_values.keys();
+    m_values.clear();
+    PreferenceWriter::Change change;
+    change.clearAll = true;
+    m_writer->post(std::move(change));
     for (const QString &key : removed)
         emit changed(key);
-    return written;
+    return true;
 }
 
 bool Preferences::contains(const QString &key) const
 {
-    return isValidKey(key) && m_settings->contains(key);
+    return isValidKey(key) && m_values.contains(key);
 }
 
 QStringList Preferences::keys() const
 {
-    return m_settings->allKeys();
+    return m_values.keys();
+}
+
+QCoro::Task<bool> Preferences::flush()
+{
+    return awaitWritten(m_writer->written());
 }
 
 Preferences &Preferences::instance()
@@ -166,7 +193,7 @@ std::optional<QString> Preferences::payload(const QString &key, QLatin1String ta
 {
     if (!isValidKey(key))
         return std::nullopt;
-    const QString text = m_settings->value(key).toString();
+    const QString text = m_values.value(key).toString();
     if (!text.startsWith(tag))
         return std::nullopt;
     return text.mid(tag.size());
@@ -214,41 +241,32 @@ bool Preferences::storeAll(const QList<std::pair<QString, QString>> &texts, cons
     }
     QStringList changedKeys;
     for (const auto &[key, text] : texts)
-        if (m_settings->value(key) != QVariant(text))
+        if (m_values.value(key) != QVariant(text))
             changedKeys.append(key);
     for (const QString &key : removedKeys)
-        if (m_settings->contains(key) && !setKeys.contains(key))
+        if (m_values.contains(key) && !setKeys.contains(key))
             changedKeys.append(key);
-    const bool written = commit([&texts, &removedKeys](QSettings &settings) {
-        // A key both set and removed keeps its new value.
-        for (const QString &key : removedKeys)
-            settings.remove(key);
-        for (const auto &[key, text] : texts)
-            settings.setValue(key, text);
-    });
+    // A key both set and removed keeps its new value.
+    for (const QString &key : removedKeys)
+        removeWithChildren(key);
+    for (const auto &[key, text] : texts)
+        m_values.insert(key, text);
+    PreferenceWriter::Change change;
+    change.removed = removedKeys;
+    change.set = texts;
+    m_writer->post(std::move(change));
     for (const QString &key : std::as_const(changedKeys))
         emit changed(key);
-    return written;
+    return true;
 }
 
-bool Preferences::commit(const std::function<void(QSettings &)> &change)
+void Preferences::removeWithChildren(const QString &key)
 {
-    // A QSettings object keeps its first error for the rest of its life, so each change goes through a fresh one
-    // whose status tells about this change alone. It shares the file's state with m_settings.
-    const auto settings = openSettings(m_path);
-    change(*settings);
-    settings->sync();
-    bool written = settings->status() == QSettings::NoError;
-    if (settings->status() == QSettings::FormatError) {
-        // The file held lines QSettings could not parse. That error hides whether the rewrite failed too; a fresh
-        // QSettings retries anything still unwritten and so tells.
-        written = openSettings(m_path)->status() == QSettings::NoError;
-        if (written)
-            qWarning() << "[Preferences] rewrote the malformed preference file" << m_path;
-    }
-    if (!written)
-        qWarning() << "[Preferences] cannot write the preference file" << m_path;
-    return written;
+    // As QSettings removes it: the key and any group of the same name that a hand-edited file may hold.
+    m_values.remove(key);
+    const QString group = key + QLatin1Char('/');
+    for (auto entry = m_values.lowerBound(group); entry != m_values.end() && entry.key().startsWith(group);)
+        entry = m_values.erase(entry);
 }
 
 } // namespace quorvel::engine

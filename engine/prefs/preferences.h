@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
-#include <functional>
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 #include <optional>
 
-class QSettings;
-
 namespace quorvel::engine {
+
+class PreferenceWriter;
 
 // The user's persistent key-value preferences: one INI file read and written through QSettings.
 //
@@ -23,8 +26,10 @@ namespace quorvel::engine {
 // (QSettings' group separator). An empty key or one containing '/' is refused: setters return false, getters
 // return std::nullopt.
 //
-// Every change is written to disk before the call returns. A change that could not be written returns false; it
-// still reads back in this process and is written with the next change that succeeds. Use from one thread.
+// A change reads back at once and reaches the file on a writer thread of its own (PreferenceWriter), in the order
+// the changes were made: no change waits on the disk or on a lock file left by a killed process. A setter returns
+// false only for a refused key; flush() tells when the file holds the changes. A change that could not be written
+// still reads back in this process and is written with the next change. Use from one thread.
 class Preferences : public QObject {
     Q_OBJECT
 public:
@@ -59,8 +64,12 @@ public:
     bool contains(const QString &key) const;
     QStringList keys() const;
 
+    // Finishes once every change made so far has had its write: true when the file holds them all.
+    QCoro::Task<bool> flush();
+
     // The application's preferences in <config folder>/preferences.ini, unless a test installed others. The folder
-    // comes from the application's organisation and name, so call this only after they are set.
+    // comes from the application's organisation and name, so call this only after they are set. Its writes still
+    // queued at the process's end are finished then, bounded in time.
     static Preferences &instance();
     // Installs the object instance() returns (not owned); nullptr goes back to the application's file.
     static void setInstanceForTests(Preferences *preferences);
@@ -72,14 +81,15 @@ signals:
 private:
     std::optional<QString> payload(const QString &key, QLatin1String tag) const;
     bool store(const QString &key, QLatin1String tag, const QString &payload);
-    // Writes the tagged texts of their keys and removes the other keys in one commit; refuses them all when a key is
+    // Sets the tagged texts of their keys and removes the other keys in one change; refuses them all when a key is
     // refused.
     bool storeAll(const QList<std::pair<QString, QString>> &texts, const QStringList &removedKeys = {});
-    bool commit(const std::function<void(QSettings &)> &change);
+    void removeWithChildren(const QString &key);
 
     QString m_path;
-    // Holds the file's state for the reads; QSettings shares it among all its objects on the same path.
-    std::unique_ptr<QSettings> m_settings;
+    // What the reads see: the file as read at construction with every change made since.
+    QMap<QString, QVariant> m_values;
+    std::unique_ptr<PreferenceWriter> m_writer;
 };
 
 } // namespace quorvel::engine

@@ -1,5 +1,9 @@
 #include "host/os/file_registry_store.h"
 
+#include "host/host_log.h"
+
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,8 +37,11 @@ QJsonObject toJson(const RegistryStore::Value &value)
     return {{kType, kOther}, {kValue, QString::fromLatin1(value.data.toByteArray().toBase64())}};
 }
 
-std::optional<RegistryStore::Value> fromJson(const QJsonObject &object)
+std::optional<RegistryStore::Value> fromJson(const QJsonValue &entry)
 {
+    if (!entry.isObject())
+        return std::nullopt;
+    const QJsonObject object = entry.toObject();
     const QString type = object.value(kType).toString();
     const QJsonValue value = object.value(kValue);
     if (type == kDWord && value.isDouble())
@@ -46,11 +53,28 @@ std::optional<RegistryStore::Value> fromJson(const QJsonObject &object)
     return std::nullopt;
 }
 
+// The names of a hash in the order a JSON object keeps its members, so that each insertion lands at its end.
+template <typename T> QStringList sortedNames(const QHash<QString, T> &hash)
+{
+    QStringList names = hash.keys();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
 
 FileRegistryStore::FileRegistryStore(QString filePath) : m_filePath(std::move(filePath))
 {
-    load();
+    const std::optional<QString> damage = load();
+    if (!damage)
+        return;
+    if (!setAside(*damage)) {
+        m_keepsDamagedFile = true;
+        return;
+    }
+    // What could be read is on disk again at once, not only after the next change.
+    if (!m_values.keys().isEmpty())
+        save();
 }
 
 QString FileRegistryStore::defaultFilePath()
@@ -58,29 +82,73 @@ QString FileRegistryStore::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/registry.json");
 }
 
-void FileRegistryStore::load()
+std::optional<QString> FileRegistryStore::load()
 {
     QFile file(m_filePath);
+    if (!file.exists())
+        return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonObject keys = QJsonDocument::fromJson(file.readAll()).object();
+        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    // Read no further: parsing megabytes would hold the start for as long.
+    if (file.size() > kMaxFileBytes)
+        return QStringLiteral("is %1 bytes, far more than a registry of ours").arg(file.size());
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("is not whole JSON (%1 at byte %2)").arg(error.errorString()).arg(error.offset);
+    if (!document.isObject())
+        return QStringLiteral("holds no object of keys");
+    bool whole = true;
+    const QJsonObject keys = document.object();
     for (auto key = keys.begin(); key != keys.end(); ++key) {
+        if (!key.value().isObject()) {
+            whole = false;
+            continue;
+        }
         const QJsonObject values = key.value().toObject();
         for (auto value = values.begin(); value != values.end(); ++value) {
-            if (const auto parsed = fromJson(value.value().toObject()))
+            if (const auto parsed = fromJson(value.value()))
                 m_values.write(key.key(), value.key(), *parsed);
+            else
+                whole = false;
         }
     }
+    if (!whole)
+        return QStringLiteral("holds entries of another shape");
+    return std::nullopt;
+}
+
+bool FileRegistryStore::setAside(const QString &reason)
+{
+    const QString stamped = m_filePath + QStringLiteral(".damaged-") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stamped;
+    for (int another = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++another)
+        aside = stamped + QLatin1Char('-') + QString::number(another);
+    const bool moved = QFile::rename(m_filePath, aside);
+    const QString message =
+        moved
+            ? QStringLiteral("[Quorvel][Registry] %1 %2; set aside as %3, a fresh one is written\n")
+                  .arg(m_filePath, reason, aside)
+            : QStringLiteral("[Quorvel][Registry] %1 %2 and cannot be set aside; it is left as it is and not written\n")
+                  .arg(m_filePath, reason);
+    HostLog::write(message);
+    qWarning().noquote() << message.trimmed();
+    return moved;
 }
 
 bool FileRegistryStore::save() const
 {
+    if (m_keepsDamagedFile)
+        return false;
     QJsonObject keys;
-    for (auto key = m_values.keys().cbegin(); key != m_values.keys().cend(); ++key) {
+    const auto &all = m_values.keys();
+    for (const QString &keyName : sortedNames(all)) {
+        const auto &named = *all.constFind(keyName);
         QJsonObject values;
-        for (auto value = key->cbegin(); value != key->cend(); ++value)
-            values.insert(value.key(), toJson(value.value()));
-        keys.insert(key.key(), values);
+        for (const QString &valueName : sortedNames(named))
+            values.insert(valueName, toJson(*named.constFind(valueName)));
+        keys.insert(keyName, values);
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);

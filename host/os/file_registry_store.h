@@ -8,8 +8,16 @@ namespace quorvel::host {
 // and written whole (temporary file, then rename) after every change.
 //   { "Software\\Quorvel\\Bootstrap": { "ConfigComplete": { "type": "dword", "value": 1 } } }
 // Other values are kept as base64 text.
+//
+// A file that cannot be read whole as such (cut short, not JSON, an entry of another shape) or that is larger
+// than kMaxFileBytes is not ours to overwrite: before anything is written it is set aside under
+// "<name>.damaged-<yyyyMMdd-HHmmss>" and the host log tells so; what could be read of it stays in use and is
+// written to a fresh file. When it cannot be set aside, no write replaces it.
 class FileRegistryStore : public RegistryStore {
 public:
+    // Ours holds a few hundred bytes.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
     explicit FileRegistryStore(QString filePath);
     static QString defaultFilePath();
 
@@ -19,11 +27,15 @@ public:
     bool writeAll(const QString &key, const NamedValues &values) override;
 
 private:
-    void load();
+    // Why the file is not wholly readable as ours; nothing when it is, or when there is none.
+    std::optional<QString> load();
+    bool setAside(const QString &reason);
     bool save() const;
 
     QString m_filePath;
     MemoryRegistryStore m_values;
+    // A damaged file that could not be set aside: it is never overwritten.
+    bool m_keepsDamagedFile = false;
 };
 
 } // namespace quorvel::host

@@ -60,29 +60,59 @@ int bottomOf(const QRect &rect)
     return rect.y() + rect.height();
 }
 
+// The same on 64 bits, for rectangles that need not lie on any screen.
+qint64 wideRight(const QRect &rect)
+{
+    return qint64(rect.x()) + rect.width();
+}
+
+qint64 wideBottom(const QRect &rect)
+{
+    return qint64(rect.y()) + rect.height();
+}
+
 QRect fromEdges(int left, int top, int right, int bottom)
 {
     return QRect(left, top, right - left, bottom - top);
 }
 
-bool overlaps(const QRect &rect, const QRect &area)
+// A rectangle by its four edges, on 64 bits: left, top, right, bottom.
+using Edges = std::array<qint64, 4>;
+
+// A scaled edge, rounded half away from zero and kept within a range that no sum of two edges can leave.
+qint64 roundEdge(double value)
 {
-    return rightOf(rect) > area.x() && rect.x() < rightOf(area) && bottomOf(rect) > area.y() &&
-           rect.y() < bottomOf(area);
+    constexpr double kFarthest = double(qint64(1) << 40);
+    return std::llround(std::clamp(value, -kFarthest, kFarthest));
+}
+
+bool overlaps(const Edges &rect, const QRect &area)
+{
+    return rect[2] > area.x() && rect[0] < wideRight(area) && rect[3] > area.y() && rect[1] < wideBottom(area);
+}
+
+// rect at its size, or the work area's where it is larger, moved the least that puts it wholly inside.
+QRect movedInside(const Edges &rect, const QRect &area)
+{
+    const qint64 width = std::min<qint64>(rect[2] - rect[0], area.width());
+    const qint64 height = std::min<qint64>(rect[3] - rect[1], area.height());
+    const qint64 left = std::clamp<qint64>(rect[0], area.x(), wideRight(area) - width);
+    const qint64 top = std::clamp<qint64>(rect[1], area.y(), wideBottom(area) - height);
+    return QRect(int(left), int(top), int(width), int(height));
 }
 
 // Squared distance between two rectangles; 0 when they touch or overlap.
 qint64 distanceSquared(const QRect &a, const QRect &b)
 {
-    const qint64 dx = std::max({0, b.x() - rightOf(a), a.x() - rightOf(b)});
-    const qint64 dy = std::max({0, b.y() - bottomOf(a), a.y() - bottomOf(b)});
+    const qint64 dx = std::max({qint64(0), b.x() - wideRight(a), a.x() - wideRight(b)});
+    const qint64 dy = std::max({qint64(0), b.y() - wideBottom(a), a.y() - wideBottom(b)});
     return dx * dx + dy * dy;
 }
 
 qint64 overlapArea(const QRect &a, const QRect &b)
 {
-    const qint64 w = std::min(rightOf(a), rightOf(b)) - std::max(a.x(), b.x());
-    const qint64 h = std::min(bottomOf(a), bottomOf(b)) - std::max(a.y(), b.y());
+    const qint64 w = std::min(wideRight(a), wideRight(b)) - std::max(a.x(), b.x());
+    const qint64 h = std::min(wideBottom(a), wideBottom(b)) - std::max(a.y(), b.y());
     return w > 0 && h > 0 ? w * h : 0;
 }
 
@@ -152,14 +182,14 @@ PopoverGeometry::SavedGeometry PopoverGeometry::loadSavedGeometry(const Registry
     if (!left || !top || !right || !bottom)
         return result;
     // The DWORDs hold signed coordinates: left of or above the primary monitor they are negative.
-    std::array<int, 4> edges{static_cast<qint32>(*left), static_cast<qint32>(*top), static_cast<qint32>(*right),
-                             static_cast<qint32>(*bottom)};
+    Edges edges{static_cast<qint32>(*left), static_cast<qint32>(*top), static_cast<qint32>(*right),
+                static_cast<qint32>(*bottom)};
     if (edges[2] <= edges[0] || edges[3] <= edges[1])
         return result;
 
     if (logical.value_or(0) != 0) {
-        for (int &edge : edges)
-            edge = scaleToDpi(edge, dpi);
+        for (qint64 &edge : edges)
+            edge = roundEdge(static_cast<double>(dpi) / 96.0 * edge);
     } else {
         unsigned sourceDpi = savedDpi;
         if (sourceDpi == 0) {
@@ -170,12 +200,15 @@ PopoverGeometry::SavedGeometry PopoverGeometry::loadSavedGeometry(const Registry
             sourceDpi = ratio >= 0.75 && ratio <= 3.0 ? static_cast<unsigned>(roundHalfAway(ratio * 96.0)) : dpi;
         }
         const double factor = static_cast<double>(dpi) / sourceDpi;
-        for (int &edge : edges)
-            edge = roundHalfAway(edge * factor);
+        for (qint64 &edge : edges)
+            edge = roundEdge(edge * factor);
     }
 
-    const QRect rect = fromEdges(edges[0], edges[1], edges[2], edges[3]);
-    result.rect = overlaps(rect, workArea) ? rect : defaultRect(workArea, size, dpi);
+    // A rectangle that reaches into the work area is moved wholly inside it, however little of it was there: a
+    // sliver of a panel is no place to leave it. One outside the work area, or scaled down to nothing, gives way
+    // to the default rectangle.
+    const bool usable = edges[2] > edges[0] && edges[3] > edges[1] && overlaps(edges, workArea);
+    result.rect = usable ? movedInside(edges, workArea) : defaultRect(workArea, size, dpi);
     return result;
 }
 
@@ -278,8 +311,8 @@ QRect PopoverGeometry::animationRect(const QRect &start, const QRect &target, qi
     const double progress = durationMs <= 0 ? 1.0 : std::clamp(static_cast<double>(elapsedMs) / durationMs, 0.0, 1.0);
     const double eased = 1.0 - std::pow(1.0 - progress, 3);
     const auto between = [eased](int from, int to) { return static_cast<int>(from + (to - from) * eased); };
-    return QRect(between(start.x(), target.x()), between(start.y(), target.y()),
-                 between(start.width(), target.width()), between(start.height(), target.height()));
+    return QRect(between(start.x(), target.x()), between(start.y(), target.y()), between(start.width(), target.width()),
+                 between(start.height(), target.height()));
 }
 
 int PopoverGeometry::resizeBand(unsigned dpi, int systemFrame)

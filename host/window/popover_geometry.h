@@ -57,7 +57,9 @@ public:
     static QRect defaultRect(const QRect &workArea, const PanelSize &size, unsigned dpi);
 
     // The saved rectangle and hot key flag read from the host key, converted to physical pixels at
-    // dpi; a rectangle off the work area becomes the default rectangle.
+    // dpi. A rectangle that reaches into the work area is moved wholly inside it (and shrunk to it where
+    // larger); one off the work area becomes the default rectangle. Any coordinates the registry can hold
+    // are taken without overflow.
     static SavedGeometry loadSavedGeometry(const RegistryStore &store, unsigned dpi, const PanelSize &size,
                                            const QRect &workArea);
 

@@ -13,9 +13,14 @@
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvel;
 using quorvel::tests::SqliteFile;
@@ -59,9 +64,11 @@ class TestStart : public QObject {
     }
 
     // Runs the program until `ready` holds, then ends it.
-    template <typename Ready> void runUntil(Ready ready)
+    template <typename Ready> void runUntil(Ready ready, const QProcessEnvironment &environment = {})
     {
         QProcess program;
+        if (!environment.isEmpty())
+            program.setProcessEnvironment(environment);
         program.setProgram(QStringLiteral(QUORVEL_BINARY));
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start();
@@ -166,6 +173,76 @@ private slots:
                                               QStringLiteral("/.config/Quorvel/preferences.ini"));
         QCOMPARE(preferences.getString(QStringLiteral("selected_language")),
                  std::optional<QString>(QStringLiteral("pl")));
+    }
+
+    // Another user planted links at the names of the mode file and both logs, pointing at the user's own files: in
+    // the runtime folder, or in the program's folder in the system's temporary folder left open to all while
+    // XDG_RUNTIME_DIR is not set. The program starts as usual and writes through none of them.
+    void plantedLinks_areNeverWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("in XDG_RUNTIME_DIR") << true;
+        QTest::newRow("in quorvel-<uid> left open to all") << false;
+    }
+
+    void plantedLinks_areNeverWrittenThrough()
+    {
+        QFETCH(bool, runtimeFolder);
+        host::FileRegistryStore registry(registryPath());
+        QVERIFY(registry.write(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete,
+                               host::RegistryStore::Value::dword(1)));
+        // A first run again: it ends its start by storing has_run_before, which tells the test it got there.
+        const QString preferences =
+            TestEnvironment::current()->home() + QStringLiteral("/.config/Quorvel/preferences.ini");
+        QFile::remove(preferences);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (!runtimeFolder) {
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            folder = QDir::tempPath() + QStringLiteral("/quorvel-") + QString::number(getuid());
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        }
+        const QStringList names{QStringLiteral("quorvel_bootstrap_mode.txt"),
+                                QStringLiteral("quorvel_bootstrap_app.log"), QStringLiteral("quorvel_tray.log")};
+        QHash<QString, QByteArray> targets;
+        for (const QString &name : names) {
+            QFile::remove(folder + QLatin1Char('/') + name);
+            const QString target = TestEnvironment::current()->home() + QStringLiteral("/own-") + name;
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("the user's own " + name.toUtf8() + "\n");
+            file.close();
+            targets.insert(target, read(target).toUtf8());
+            QVERIFY(QFile::link(target, folder + QLatin1Char('/') + name));
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &name : names)
+                QFile::remove(folder + QLatin1Char('/') + name);
+            if (!runtimeFolder)
+                QDir(folder).removeRecursively();
+        });
+
+        runUntil([&preferences] { return read(preferences).contains(QStringLiteral("has_run_before")); }, environment);
+
+        for (auto target = targets.cbegin(); target != targets.cend(); ++target)
+            QCOMPARE(read(target.key()).toUtf8(), target.value());
+        if (runtimeFolder) {
+            // Not our folder to empty: the links stay, unused.
+            for (const QString &name : names)
+                QVERIFY(QFileInfo(folder + QLatin1Char('/') + name).isSymLink());
+        } else {
+            // Closed and emptied of what others put there, then used.
+            struct stat info {};
+            QCOMPARE(lstat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+            for (const QString &name : names)
+                QVERIFY(!QFileInfo(folder + QLatin1Char('/') + name).isSymLink());
+            QCOMPARE(read(folder + QStringLiteral("/quorvel_bootstrap_mode.txt")), QStringLiteral("normal"));
+            QVERIFY(read(folder + QStringLiteral("/quorvel_tray.log")).contains(QStringLiteral("normal mode enabled")));
+        }
     }
 };
 

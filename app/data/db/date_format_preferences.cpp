@@ -34,7 +34,9 @@ QCoro::Task<> DateFormatPreferences::setFormat(DateFormatOption option)
         co_return;
     m_option = option;
     emit changed();
-    if (!preferences().setString(preference_keys::kPreferredDateFormat, optionId(option)))
+    engine::Preferences &store = preferences();
+    store.setString(preference_keys::kPreferredDateFormat, optionId(option));
+    if (!co_await store.flush())
         throw std::runtime_error("Cannot store the preferred date format in the preference file");
 }
 

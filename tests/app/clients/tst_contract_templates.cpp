@@ -3,9 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 using namespace quorvel::app;
 
@@ -59,9 +62,18 @@ private slots:
         QCOMPARE(contentOf(copy), QByteArray("edited by the user"));
     }
 
-    // A link at the copy's name is never written through: a fresh file takes its place.
-    void copy_replacesALinkWithoutFollowingIt()
+    // Something planted at the copy's name is never opened nor written through: a fresh file takes its place.
+    void copy_replacesWhatWasPlantedWithoutFollowingIt_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to the user's file") << "symlink";
+        QTest::newRow("second name of the user's file") << "hardlink";
+        QTest::newRow("another user's file") << "foreign";
+    }
+
+    void copy_replacesWhatWasPlantedWithoutFollowingIt()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir base;
         const QString outside = base.filePath(QStringLiteral("outside.txt"));
         QFile target(outside);
@@ -70,10 +82,22 @@ private slots:
         target.close();
         const QString folder = base.filePath(QStringLiteral("private"));
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::link(outside, folder + QStringLiteral("/umowa_o_stalej_wspolpracy.docx")));
+        const QString planted = folder + QStringLiteral("/umowa_o_stalej_wspolpracy.docx");
+        if (kind == QLatin1String("symlink")) {
+            QVERIFY(QFile::link(outside, planted));
+        } else if (kind == QLatin1String("hardlink")) {
+            QCOMPARE(link(QFile::encodeName(outside).constData(), QFile::encodeName(planted).constData()), 0);
+        } else {
+            if (geteuid() != 0)
+                QSKIP("only root can give a file to another user");
+            QVERIFY(QFile::copy(outside, planted));
+            QCOMPARE(chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        }
 
         const QString copy = ContractTemplates::preparedCopy(ContractTemplates::kCooperation, folder);
+        QCOMPARE(copy, planted);
         QVERIFY(!QFileInfo(copy).isSymLink());
+        QCOMPARE(QFileInfo(copy).ownerId(), geteuid());
         QCOMPARE(contentOf(copy), assetOf(ContractTemplates::kCooperation));
         QCOMPARE(contentOf(outside), QByteArray("keep me"));
     }

@@ -1,8 +1,13 @@
+#include "engine/prefs/preference_writer.h"
 #include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -12,6 +17,8 @@
 #include <unistd.h>
 
 using quorvel::engine::Preferences;
+using quorvel::engine::PreferenceWriter;
+using quorvel::tests::await;
 
 namespace {
 
@@ -89,11 +96,15 @@ private slots:
     void groupsOfValuesAreWrittenAtOnce();
     void stringsAndRemovalsAreWrittenAtOnce();
     void instanceLivesInTheConfigFolder();
+    void leftoverLockDelaysNoWrite_data();
+    void leftoverLockDelaysNoWrite();
+    void writeWaitsForALiveLockWithoutHoldingTheCaller();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
-    // A copy of the file read by a new object: what is on disk, not what a QSettings cache remembers.
-    std::unique_ptr<Preferences> reopenCopy(const Preferences &prefs);
+    // A copy of the file once its writes are done, read by a new object: what is on disk, not what a QSettings
+    // cache remembers.
+    std::unique_ptr<Preferences> reopenCopy(Preferences &prefs);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     int m_copies = 0;
@@ -105,8 +116,10 @@ void TestPreferences::init()
     QVERIFY(m_dir->isValid());
 }
 
-std::unique_ptr<Preferences> TestPreferences::reopenCopy(const Preferences &prefs)
+std::unique_ptr<Preferences> TestPreferences::reopenCopy(Preferences &prefs)
 {
+    if (!await(prefs.flush()))
+        qFatal("the preference file was not written");
     const QString copy = path(QStringLiteral("copy%1.ini").arg(++m_copies));
     if (!QFile::copy(prefs.filePath(), copy))
         qFatal("cannot copy the preference file");
@@ -304,15 +317,19 @@ void TestPreferences::unwritableFileReportsFailure()
         QVERIFY(QFile::setPermissions(blocker, QFileDevice::ReadOwner));
     }
 
-    QVERIFY(!prefs.setBool(QStringLiteral("b"), true));
-    QVERIFY(!prefs.setInt(QStringLiteral("i"), 1));
-    QVERIFY(!prefs.setDouble(QStringLiteral("d"), 1.5));
-    QVERIFY(!prefs.setString(QStringLiteral("s"), QStringLiteral("x")));
-    QVERIFY(!prefs.setStringList(QStringLiteral("l"), {QStringLiteral("x")}));
-    QVERIFY(!prefs.remove(QStringLiteral("b")));
-    QVERIFY(!prefs.clear());
+    // Each change reads back at once; the file's refusal is told by flush.
+    QVERIFY(prefs.setBool(QStringLiteral("b"), true));
+    QVERIFY(!await(prefs.flush()));
+    QVERIFY(prefs.setInt(QStringLiteral("i"), 1));
+    QVERIFY(prefs.setDouble(QStringLiteral("d"), 1.5));
+    QVERIFY(prefs.setString(QStringLiteral("s"), QStringLiteral("x")));
+    QVERIFY(prefs.setStringList(QStringLiteral("l"), {QStringLiteral("x")}));
+    QCOMPARE(prefs.getString(QStringLiteral("s")), std::optional(QStringLiteral("x")));
+    QVERIFY(!await(prefs.flush()));
+    QVERIFY(prefs.remove(QStringLiteral("b")));
+    QVERIFY(!await(prefs.flush()));
 
-    // Once the obstacle is gone, the next change is written and reported as such.
+    // Once the obstacle is gone, the next change is written with the ones that were not.
     if (obstacle == QLatin1String("folder"))
         QVERIFY(QDir().rmdir(blocker));
     else if (obstacle == QLatin1String("file"))
@@ -320,7 +337,11 @@ void TestPreferences::unwritableFileReportsFailure()
     else
         QVERIFY(QFile::setPermissions(blocker, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QVERIFY(prefs.setString(QStringLiteral("selected_language"), QStringLiteral("en")));
+    QVERIFY(await(prefs.flush()));
     const std::unique_ptr<Preferences> fromDisk = reopenCopy(prefs);
+    QCOMPARE(fromDisk->keys(), (QStringList{QStringLiteral("d"), QStringLiteral("i"), QStringLiteral("l"),
+                                            QStringLiteral("s"), QStringLiteral("selected_language")}));
+    QCOMPARE(fromDisk->getDouble(QStringLiteral("d")), std::optional(1.5));
     QCOMPARE(fromDisk->getString(QStringLiteral("selected_language")), std::optional<QString>(QStringLiteral("en")));
 }
 
@@ -403,6 +424,7 @@ void TestPreferences::instanceLivesInTheConfigFolder()
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.ini");
     QVERIFY(expected.startsWith(quorvel::tests::TestEnvironment::current()->root()));
     QVERIFY(Preferences::instance().setBool(QStringLiteral("first_run_done"), true));
+    QVERIFY(await(Preferences::instance().flush()));
     QVERIFY(QFile::exists(expected));
 
     Preferences replacement(path(QStringLiteral("replacement.ini")));
@@ -410,6 +432,70 @@ void TestPreferences::instanceLivesInTheConfigFolder()
     QCOMPARE(&Preferences::instance(), &replacement);
     Preferences::setInstanceForTests(nullptr);
     QCOMPARE(Preferences::instance().getBool(QStringLiteral("first_run_done")), std::optional<bool>(true));
+}
+
+// A lock file left by a killed write: empty (killed between creating and filling it), or holding a PID that is
+// alive again (in a PID namespace every start is PID 1, so the PID is this very process). QSettings alone waits
+// 30 s for either; a write must be on disk within a second.
+void TestPreferences::leftoverLockDelaysNoWrite_data()
+{
+    QTest::addColumn<QByteArray>("lock");
+    QTest::addColumn<bool>("removeLockToo");
+
+    const QByteArray ownPid = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                              QCoreApplication::applicationName().toUtf8() + "\n\n";
+    QTest::newRow("empty lock") << QByteArray() << false;
+    QTest::newRow("lock holding a live PID") << ownPid << false;
+    QTest::newRow("empty lock and remove-lock") << QByteArray() << true;
+}
+
+void TestPreferences::leftoverLockDelaysNoWrite()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(bool, removeLockToo);
+    const QString file = path(QStringLiteral("preferences.ini"));
+    Preferences prefs(file);
+    writeFile(file + QStringLiteral(".lock"), lock);
+    if (removeLockToo)
+        writeFile(file + QStringLiteral(".lock.rmlock"), QByteArray());
+
+    QElapsedTimer clock; // monotonic
+    clock.start();
+    QVERIFY(prefs.setString(QStringLiteral("last_backup_date"), QStringLiteral("2024-05-06")));
+    QVERIFY(await(prefs.flush()));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("the write took %1 ms").arg(elapsed)));
+
+    QCOMPARE(reopenCopy(prefs)->getString(QStringLiteral("last_backup_date")),
+             std::optional(QStringLiteral("2024-05-06")));
+    QVERIFY(!QFile::exists(file + QStringLiteral(".lock")));
+}
+
+// A lock that a live writer holds is never taken away, however old; the change waits for it on the writer's
+// thread while the caller goes on and reads its value.
+void TestPreferences::writeWaitsForALiveLockWithoutHoldingTheCaller()
+{
+    const QString file = path(QStringLiteral("preferences.ini"));
+    Preferences prefs(file);
+    QVERIFY(prefs.setString(QStringLiteral("a"), QStringLiteral("before")));
+    QVERIFY(await(prefs.flush()));
+
+    QLockFile liveWriter(file + QStringLiteral(".lock"));
+    QVERIFY(liveWriter.tryLock());
+    QVERIFY(prefs.setString(QStringLiteral("a"), QStringLiteral("after")));
+    QCOMPARE(prefs.getString(QStringLiteral("a")), std::optional(QStringLiteral("after")));
+
+    QCoro::Task<bool> written = prefs.flush();
+    QTest::qWait(PreferenceWriter::kStaleLockMs * 3);
+    QVERIFY(!written.isReady());
+    QVERIFY(liveWriter.isLocked());
+    QFile onDisk(file);
+    QVERIFY(onDisk.open(QIODevice::ReadOnly));
+    QVERIFY(onDisk.readAll().contains("a=string:before"));
+
+    liveWriter.unlock();
+    QVERIFY(await(std::move(written)));
+    QCOMPARE(reopenCopy(prefs)->getString(QStringLiteral("a")), std::optional(QStringLiteral("after")));
 }
 
 QUORVEL_TEST_MAIN(TestPreferences)

@@ -1,7 +1,9 @@
 #include "host/os/memory_registry_store.h"
-#include "host/window/popover_geometry.h"
 #include "host/registry_names.h"
+#include "host/window/popover_geometry.h"
 #include "tests/support/test_environment.h"
+
+#include <limits>
 
 using namespace quorvel::host;
 using Mode = PopoverGeometry::Mode;
@@ -123,9 +125,9 @@ private slots:
         QTest::newRow("no DPI: estimated from the size")
             << physical << 96u << kWorkArea << std::optional(edges(600, 67, 1028, 767));
         QTest::newRow("no DPI: estimate relative to 96")
-            << rectValues(0, 0, 640, 1045) << 144u << large << std::optional(edges(0, 0, 960, 1568));
+            << rectValues(0, 0, 640, 1045) << 144u << QRect(0, 0, 2560, 1600) << std::optional(edges(0, 0, 960, 1568));
         QTest::newRow("no DPI: four times the row is kept")
-            << rectValues(0, 0, 1712, 2800) << 96u << kWorkArea << std::optional(edges(0, 0, 1712, 2800));
+            << rectValues(0, 0, 1712, 2800) << 96u << QRect(0, 0, 1920, 2900) << std::optional(edges(0, 0, 1712, 2800));
         QTest::newRow("negative coordinates")
             << with(rectValues(-1500, -20, -1000, 680), names::kWindowDpi, Value::dword(96)) << 96u
             << QRect(-1920, -100, 1920, 1040) << std::optional(edges(-1500, -20, -1000, 680));
@@ -135,6 +137,40 @@ private slots:
         QTest::newRow("touching the edge only: default")
             << with(rectValues(1920, 10, 2348, 710), names::kWindowDpi, Value::dword(96)) << 96u << kWorkArea
             << std::optional(edges(1482, 10, 1910, 710));
+        // Reaching in by a sliver is no place for the panel: it is moved wholly inside, at its size.
+        const Value dpi96 = Value::dword(96);
+        QTest::newRow("43 x 6 px inside at the bottom right: moved in")
+            << with(rectValues(1877, 1034, 2305, 1734), names::kWindowDpi, dpi96) << 96u << kWorkArea
+            << std::optional(edges(1492, 340, 1920, 1040));
+        QTest::newRow("3 x 6 px inside at the top left: moved in")
+            << with(rectValues(-425, -694, 3, 6), names::kWindowDpi, dpi96) << 96u << kWorkArea
+            << std::optional(edges(0, 0, 428, 700));
+        QTest::newRow("across a work area of another origin: moved in")
+            << with(rectValues(-1000, 20, -570, 717), names::kWindowDpi, dpi96) << 96u << QRect(-1890, 0, 1300, 1040)
+            << std::optional(edges(-1020, 20, -590, 717));
+        QTest::newRow("larger than the work area: fitted")
+            << with(rectValues(-100, -100, 2100, 1200), names::kWindowDpi, dpi96) << 96u << kWorkArea
+            << std::optional(kWorkArea);
+        // Coordinates anywhere in the range a DWORD holds, scaled or not, never overflow.
+        constexpr qint32 kMin = std::numeric_limits<qint32>::min();
+        constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+        QTest::newRow("the whole int range: fitted")
+            << with(rectValues(kMin, kMin, kMax, kMax), names::kWindowDpi, dpi96) << 96u << kWorkArea
+            << std::optional(kWorkArea);
+        QTest::newRow("the whole int range, logical at 336: fitted")
+            << with(rectValues(kMin, kMin, kMax, kMax), names::kWindowRectLogical, one) << 336u << kWorkArea
+            << std::optional(kWorkArea);
+        QTest::newRow("the whole int range, no DPI: fitted")
+            << rectValues(kMin, kMin, kMax, kMax) << 96u << kWorkArea << std::optional(kWorkArea);
+        QTest::newRow("near 2^31, logical at 144: default")
+            << with(rectValues(kMax - 500, 10, kMax, 710), names::kWindowRectLogical, one) << 144u << large
+            << std::optional(edges(1905, 15, 2545, 1060));
+        QTest::newRow("near -2^31 from a DPI of 1: default")
+            << with(rectValues(kMin, kMin, kMin + 428, kMin + 700), names::kWindowDpi, Value::dword(1)) << 96u
+            << kWorkArea << std::optional(edges(1482, 10, 1910, 710));
+        QTest::newRow("near 2^31 from the largest DPI: default")
+            << with(rectValues(kMax - 500, kMax - 800, kMax, kMax), names::kWindowDpi, Value::dword(0xffffffffu)) << 96u
+            << kWorkArea << std::optional(edges(1482, 10, 1910, 710));
         QTest::newRow("right equal to left: ignored")
             << rectValues(500, 10, 500, 710) << 96u << kWorkArea << std::optional<QRect>();
         QTest::newRow("right before left: ignored")
@@ -157,7 +193,10 @@ private slots:
         MemoryRegistryStore store;
         store.setKeys({{registry_names::kHostKey, values}});
         const PanelSize size = PopoverGeometry::applySizeTable(dpi, Mode::Normal);
-        QCOMPARE(PopoverGeometry::loadSavedGeometry(store, dpi, size, workArea).rect, rect);
+        const std::optional<QRect> loaded = PopoverGeometry::loadSavedGeometry(store, dpi, size, workArea).rect;
+        QCOMPARE(loaded, rect);
+        if (loaded)
+            QVERIFY2(workArea.contains(*loaded), "the panel stands wholly inside the work area");
     }
 
     void hotkeyFlag_data()

@@ -1,5 +1,6 @@
 #include "app/orders/command_center/quick_notes.h"
 #include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>
@@ -40,6 +41,8 @@ class TestQuickNotes : public QObject {
     // The note keys in the preference file on disk, read by a fresh object, as "key=text", sorted.
     QStringList storedNotes()
     {
+        if (!quorvel::tests::await(prefs().flush()))
+            return {QStringLiteral("(not written)")};
         const QString copy = prefs().filePath() + QStringLiteral(".copy");
         QFile::remove(copy);
         if (!QFile::copy(prefs().filePath(), copy))

@@ -2,6 +2,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
 #include "engine/prefs/preferences.h"
+#include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
 #include <QSignalSpy>
@@ -111,6 +112,7 @@ private slots:
         QCOMPARE(seen, QList<QColor>{picked});
         QCOMPARE(m_store->getString(preference_keys::kPrimaryColor), std::optional(QStringLiteral("0A0B0C0D")));
         // The next run starts from the stored colour.
+        QVERIFY(quorvel::tests::await(m_store->flush()));
         Preferences reopened(m_store->filePath());
         ThemeNotifier next(&reopened);
         QCoreApplication::sendPostedEvents(&next);

@@ -1,0 +1,152 @@
+#include "engine/platform/user_temp_folder.h"
+#include "host/host_log.h"
+#include "host/os/file_registry_store.h"
+#include "host/registry_names.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace quorvel::host;
+using Value = RegistryStore::Value;
+
+namespace {
+
+const QString kLeft = registry_names::kWindowLeft;
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A registry file as the store writes it, with the set-up done and the panel's place.
+QByteArray validFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.json"));
+    {
+        FileRegistryStore registry(path);
+        registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, Value::dword(1));
+        registry.write(registry_names::kHostKey, kLeft, Value::dword(1482));
+    }
+    return bytesOf(path);
+}
+
+QString hostLog()
+{
+    return QString::fromUtf8(bytesOf(quorvel::engine::UserTempFolder::filePath(HostLog::kFileName)));
+}
+
+} // namespace
+
+class TestFileRegistryStore : public QObject {
+    Q_OBJECT
+
+    QString path() const { return m_dir->filePath(QStringLiteral("registry.json")); }
+    QStringList setAside() const
+    {
+        return QDir(m_dir->path()).entryList({QStringLiteral("registry.json.damaged-*")}, QDir::Files, QDir::Name);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    // A file that is not wholly ours is moved aside, and the log says so, before anything is written; what could be
+    // read of it is kept, and the next write makes a fresh file beside the damaged one.
+    void damagedFile_isSetAsideBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("keepsTheSetUp");
+        const QByteArray valid = validFile();
+        QVERIFY(QJsonDocument::fromJson(valid).isObject());
+        QJsonObject withStranger = QJsonDocument::fromJson(valid).object();
+        withStranger.insert(QStringLiteral("Software\\Other"), QStringLiteral("not a key"));
+
+        QTest::newRow("cut short by two bytes") << valid.chopped(2) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("not JSON") << QByteArray("\x00\x01 binary", 9) << false;
+        QTest::newRow("a list") << QByteArray("[1, 2]") << false;
+        QTest::newRow("an entry of another shape") << QJsonDocument(withStranger).toJson() << true;
+        // Valid JSON, but far larger than ours: set aside unread.
+        QByteArray large = valid;
+        large.insert(large.indexOf('{') + 1, "\"padding\": {\"x\": {\"type\": \"string\", \"value\": \"" +
+                                                 QByteArray(FileRegistryStore::kMaxFileBytes, 'a') + "\"}},");
+        QVERIFY(QJsonDocument::fromJson(large).isObject());
+        QTest::newRow("larger than ours") << large << false;
+    }
+
+    void damagedFile_isSetAsideBeforeAnythingIsWritten()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, keepsTheSetUp);
+        writeBytes(path(), content);
+
+        FileRegistryStore registry(path());
+        QCOMPARE(setAside().size(), 1);
+        const QString aside = m_dir->filePath(setAside().constFirst());
+        QCOMPARE(bytesOf(aside), content);
+        QVERIFY2(hostLog().contains(QStringLiteral("[Quorvel][Registry] ") + path()), qPrintable(hostLog()));
+        QVERIFY(hostLog().contains(aside));
+        QCOMPARE(registry.readDWord(registry_names::kBootstrapKey, registry_names::kConfigComplete),
+                 keepsTheSetUp ? std::optional<quint32>(1) : std::nullopt);
+        QCOMPARE(QFile::exists(path()), keepsTheSetUp);
+
+        QVERIFY(registry.write(registry_names::kHostKey, kLeft, Value::dword(20)));
+        const FileRegistryStore fresh(path());
+        QCOMPARE(fresh.readDWord(registry_names::kHostKey, kLeft), std::optional<quint32>(20));
+        QCOMPARE(fresh.readDWord(registry_names::kBootstrapKey, registry_names::kConfigComplete),
+                 keepsTheSetUp ? std::optional<quint32>(1) : std::nullopt);
+        QCOMPARE(setAside().size(), 1);
+        QCOMPARE(bytesOf(aside), content);
+    }
+
+    // Damaged again within the same second: the earlier damaged file is not replaced.
+    void repeatedDamage_keepsEveryDamagedFile()
+    {
+        writeBytes(path(), "{\"first");
+        {
+            const FileRegistryStore registry(path());
+        }
+        writeBytes(path(), "{\"second");
+        {
+            const FileRegistryStore registry(path());
+        }
+        const QStringList aside = setAside();
+        QCOMPARE(aside.size(), 2);
+        QStringList contents;
+        for (const QString &name : aside)
+            contents.append(QString::fromUtf8(bytesOf(m_dir->filePath(name))));
+        contents.sort();
+        QCOMPARE(contents, (QStringList{QStringLiteral("{\"first"), QStringLiteral("{\"second")}));
+    }
+
+    // A whole file of ours is neither set aside nor rewritten on reading.
+    void wholeFile_isLeftAsItIs()
+    {
+        const QByteArray valid = validFile();
+        writeBytes(path(), valid);
+        const FileRegistryStore registry(path());
+        QCOMPARE(registry.readDWord(registry_names::kHostKey, kLeft), std::optional<quint32>(1482));
+        QVERIFY(setAside().isEmpty());
+        QCOMPARE(bytesOf(path()), valid);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestFileRegistryStore)
+#include "tst_file_registry_store.moc"
