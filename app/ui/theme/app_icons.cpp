@@ -125,6 +125,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("visibility_off");
     case AppIcon::CameraAlt:
         return QStringLiteral("camera_alt");
+    case AppIcon::Shuffle:
+        return QStringLiteral("shuffle");
     }
     return QString();
 }

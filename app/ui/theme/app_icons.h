@@ -65,6 +65,7 @@ enum class AppIcon {
     CameraAlt,
     Visibility,
     VisibilityOff,
+    Shuffle,
 };
 
 class AppIcons {
