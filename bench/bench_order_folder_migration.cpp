@@ -1,9 +1,10 @@
 // Renaming 5,000 order folders (50 clients of 100 orders) to a new naming rule: the migration (the renames listed in
-// the journal and flushed first, the renames on a worker thread, the new paths stored in one transaction, the journal
-// emptied and the CSV report written), beside the yardsticks of the same renames done bare: a loop of rename(2)
-// calls in this process, and a loop of `mv` commands as a script would run them. Each iteration renames every folder
-// one way and the next one back, so all of them start from the same tree. The plan (analyze, which also test-renames
-// every folder twice) is built outside the timed part of the migration and timed on its own.
+// the journal and flushed first, the renames on a worker thread while the new paths are stored in one transaction,
+// the journal emptied and the CSV report written), beside the yardsticks of the same renames done bare: a loop of
+// rename(2) calls in this process, the same loop made durable (each client folder flushed after it, as the
+// migration's flushes do), and a loop of `mv` commands as a script would run them. Each iteration renames every
+// folder one way and the next one back, so all of them start from the same tree. The plan (analyze, which also
+// test-renames every folder twice) is built outside the timed part of the migration and timed on its own.
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/order_folder_format.h"
 #include "app/data/storage/order_folder_migration_service.h"
@@ -19,6 +20,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace quorvel;
 
@@ -136,6 +139,28 @@ void BM_RenameLoop(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kClients * kOrdersPerClient);
 }
 
+void BM_RenameLoopFlushed(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int client = 1; client <= kClients; ++client)
+            for (int number = 1; number <= kOrdersPerClient; ++number)
+                if (std::rename(QFile::encodeName(folderPath(g_rule, client, number)).constData(),
+                                QFile::encodeName(folderPath(1 - g_rule, client, number)).constData()) != 0)
+                    state.SkipWithError("a rename failed");
+        for (int client = 1; client <= kClients; ++client) {
+            const int fd =
+                ::open(QFile::encodeName(g_world->catalog() + QStringLiteral("/Client %1").arg(client)).constData(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0)
+                state.SkipWithError("a flush failed");
+            if (fd >= 0)
+                ::close(fd);
+        }
+        g_rule = 1 - g_rule;
+    }
+    state.SetItemsProcessed(state.iterations() * kClients * kOrdersPerClient);
+}
+
 void BM_MvLoop(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -152,6 +177,7 @@ void BM_MvLoop(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RenameLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_RenameLoopFlushed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_Migration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_Analysis)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_MvLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
