@@ -233,6 +233,36 @@ private slots:
         QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
     }
 
+    // A rule the database refuses to store leaves the button usable again (the error goes to the error log), and
+    // renames nothing.
+    void refusedSave_buttonComesBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "saveFutureButton";
+        QTest::newRow("rename") << "renameExistingButton";
+    }
+    void refusedSave_buttonComesBack()
+    {
+        QFETCH(QString, button);
+        m_world->addOrderWithFolder(m_world->addClient(QStringLiteral("Acme")), QStringLiteral("Acme"), 1);
+        Sheet sheet = openPanel();
+        m_world->file().exec(QStringLiteral("CREATE TRIGGER refuse_rule BEFORE UPDATE ON settings WHEN NEW.key = "
+                                            "'order_folder_format' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
+        QPushButton *pressed = child<QPushButton>(sheet.panel, button);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        if (button == QLatin1String("renameExistingButton"))
+            press(waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog")), QStringLiteral("Ok"));
+        QTRY_VERIFY(!sheet.panel->state().isSaving() && !sheet.panel->state().isMigrating());
+        QVERIFY(pressed->isEnabled());
+        QTest::qWait(50);
+        QVERIFY(!sheet.window->findChild<CustomTopSnackBar *>());
+        QVERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationSummaryDialog")));
+        QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
+        QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
+    }
+
     // The preflight report: "Cancel" keeps everything as it was; "Ok" saves the rule, renames with progress shown,
     // and ends with the summary.
     void renameExisting_afterTheReportIsConfirmed()
