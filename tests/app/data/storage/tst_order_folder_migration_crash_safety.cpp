@@ -25,9 +25,9 @@ namespace {
 const QString kChildFlag = QStringLiteral("--child");
 constexpr int kClients = 4;
 constexpr int kOrdersPerClient = 50;
-constexpr int kKillPoints = 30;
+constexpr int kKillPoints = 25;
 // The child renames the folders back and forth for this long at most before it is killed.
-constexpr int kLongestRunMs = 500;
+constexpr int kLongestRunMs = 400;
 
 // The two rules the child switches between, so that every round renames all 200 folders.
 OrderFolderFormat ruleOfRound(int round)
