@@ -479,6 +479,18 @@ private slots:
         QCOMPARE(QDir(world.base()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(u','), before);
     }
 
+    // The new name is made a folder name as order creation makes it: a name Windows keeps for a device is refused.
+    void deviceName_isNoFolderName()
+    {
+        OrderFolderWorld world(nextBase());
+        world.addOrderWithFolder(world.addClient(QStringLiteral("CON")), QStringLiteral("CON"), 1);
+        OrderFolderMigrationService service(DatabaseHelper::instance());
+        const OrderFolderMigrationPlan plan = await(service.analyze(OrderFolderFormat::defaultFormat()));
+        QCOMPARE(plan.entries.first().status, Status::error);
+        QCOMPARE(plan.entries.first().message, QStringLiteral("Invalid folder name for the order: \"CON.1\""));
+        QCOMPARE(plan.entries.first().newFolderName, QString());
+    }
+
     void tamperedPlan_isRefusedByTheMigration()
     {
         OrderFolderWorld world(nextBase());
