@@ -7,6 +7,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
+#include "app/data/storage/order_folder_migration_service.h"
 #include "app/orders/deadline_alert_service.h"
 #include "app/platform/native_splash.h"
 #include "app/shell/app_context.h"
@@ -179,6 +180,10 @@ QCoro::Task<> ApplicationMain::runNormal()
         std::optional<DatabaseRecoveryInfo> recovery =
             co_await DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
         co_await DatabaseHelper::instance().database();
+        // Order folders that a renaming left under names the database does not know, when the program last ended
+        // half way through it, go back to the names it knows.
+        OrderFolderMigrationService folderMigration(DatabaseHelper::instance());
+        co_await folderMigration.recoverInterruptedRenames();
         BootstrapImport bootstrapImport(m_messenger, DatabaseHelper::instance(), preferences,
                                         DateFormatPreferences::instance());
         co_await bootstrapImport.consumeBootstrapData();

@@ -39,6 +39,45 @@ void ScriptedDisk::removeFile(const QString &path)
     ++m_removals;
 }
 
+namespace {
+// Takes one refusal of the path off the list: true when the path was refused.
+bool takeRefusal(QHash<QString, int> &refusals, const QString &path)
+{
+    const auto found = refusals.find(path);
+    if (found == refusals.end() || *found == 0)
+        return false;
+    if (*found > 0)
+        --*found;
+    return true;
+}
+} // namespace
+
+void ScriptedDisk::renameFolder(const QString &from, const QString &to)
+{
+    bool refused = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        refused = takeRefusal(m_refusedFrom, from) || takeRefusal(m_refusedOnto, to);
+    }
+    ++m_renames;
+    if (refused)
+        throw app::FileSystemError(QStringLiteral("Cannot rename folder to %1").arg(to), from, EACCES,
+                                   QStringLiteral("Permission denied"));
+    system()->renameFolder(from, to);
+}
+
+void ScriptedDisk::refuseRenamesFrom(const QString &from, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusedFrom.insert(from, times);
+}
+
+void ScriptedDisk::refuseRenamesOnto(const QString &to, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusedOnto.insert(to, times);
+}
+
 void ScriptedDisk::failWith(std::optional<app::FileSystemError> error)
 {
     QMutexLocker lock(&m_mutex);

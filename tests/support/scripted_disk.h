@@ -3,6 +3,7 @@
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/storage_file_system.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSemaphore>
 
@@ -19,9 +20,15 @@ public:
     void createFolder(const QString &path) override;
     void writeFile(const QString &path, const QByteArray &bytes) override;
     void removeFile(const QString &path) override;
+    void renameFolder(const QString &from, const QString &to) override;
 
     // Every later write fails with this error; none: writes go through.
     void failWith(std::optional<app::FileSystemError> error);
+    // The next `times` renames of the folder `from` (-1: every one), or onto the path `to`, are refused (EACCES), as
+    // for a folder that another program holds open.
+    void refuseRenamesFrom(const QString &from, int times = -1);
+    void refuseRenamesOnto(const QString &to, int times = -1);
+    int renames() const { return m_renames; }
     // Starts a storage test afresh: a new database under base + "/db", the orders root base + "/root" as the
     // configured directory, and the storage probe (its cache cleared) writing through a new scripted disk.
     static std::shared_ptr<ScriptedDisk> useForFreshStorage(const QString &base);
@@ -46,6 +53,9 @@ private:
     std::atomic<bool> m_hang{false};
     std::atomic<int> m_writes{0};
     std::atomic<int> m_removals{0};
+    std::atomic<int> m_renames{0};
+    QHash<QString, int> m_refusedFrom;
+    QHash<QString, int> m_refusedOnto;
 };
 
 } // namespace quorvel::tests

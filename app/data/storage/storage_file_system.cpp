@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,6 +82,38 @@ public:
     {
         if (::unlink(QFile::encodeName(path).constData()) != 0)
             fail(QStringLiteral("Cannot delete file"), path, errno);
+    }
+
+    void renameFolder(const QString &from, const QString &to) override
+    {
+        const QByteArray source = QFile::encodeName(from);
+        const QByteArray target = QFile::encodeName(to);
+        if (renameNoReplace(source, target) == 0)
+            return;
+        int code = errno;
+        if (code == EINVAL || code == ENOSYS) {
+            // A file system that cannot refuse to replace in the same call: look first. A plain rename would also
+            // put a folder over an empty one.
+            struct stat info {};
+            if (::lstat(target.constData(), &info) == 0)
+                code = EEXIST;
+            else if (::rename(source.constData(), target.constData()) == 0)
+                return;
+            else
+                code = errno;
+        }
+        fail(QStringLiteral("Cannot rename folder to %1").arg(to), from, code);
+    }
+
+private:
+    static int renameNoReplace(const QByteArray &from, const QByteArray &to)
+    {
+#ifdef RENAME_NOREPLACE
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+#else
+        errno = ENOSYS;
+        return -1;
+#endif
     }
 };
 } // namespace

@@ -20,6 +20,9 @@ public:
     virtual void writeFile(const QString &path, const QByteArray &bytes) = 0;
     // Deletes the file.
     virtual void removeFile(const QString &path) = 0;
+    // Renames a folder within its drive. Never replaces what already lies at `to`: an existing entry there fails the
+    // rename (EEXIST).
+    virtual void renameFolder(const QString &from, const QString &to) = 0;
 
     // The real file system of this machine.
     static std::shared_ptr<StorageFileSystem> system();

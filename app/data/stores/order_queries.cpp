@@ -323,6 +323,16 @@ QCoro::Task<engine::Rows> OrderQueries::getAllOrderFolders()
     co_return co_await db->query(tables::kOrder, allOrderFolders());
 }
 
+QCoro::Task<engine::Rows> OrderQueries::getOrdersForFolderMigration()
+{
+    auto db = co_await m_database();
+    co_return co_await db->rawQuery(
+        QStringLiteral("SELECT z.id AS id, z.sciezka_katalogu AS sciezka_katalogu, z.numer_zlecenia AS numer_zlecenia, "
+                       "z.opis_zlecenia AS opis_zlecenia, z.data_zlecenia AS data_zlecenia, k.nazwa AS klient_nazwa "
+                       "FROM zlecenie z LEFT JOIN klient k ON k.id = z.klient_id WHERE z.is_deleted = 0 "
+                       "ORDER BY z.id"));
+}
+
 QCoro::Task<engine::Row> OrderQueries::getClientNameByOrderId(qint64 orderId)
 {
     auto db = co_await m_database();

@@ -74,6 +74,10 @@ public:
     // id, sciezka_katalogu, is_finish and is_closed of every order, deleted ones included, in the order the table
     // gives them: what the archive check looks at.
     QCoro::Task<engine::Rows> getAllOrderFolders();
+    // What renaming the order folders needs of every order that is not deleted, hidden clients' included: id,
+    // sciezka_katalogu, numer_zlecenia, opis_zlecenia, data_zlecenia and the client's name as klient_nazwa (NULL when
+    // the client is missing), by id.
+    QCoro::Task<engine::Rows> getOrdersForFolderMigration();
 
     // nazwa, directory_path and is_deleted of the order's client and the order; without a row
     // {nazwa: "Nieznany klient", is_deleted: 0}.

@@ -5,6 +5,8 @@
 #include "engine/time/clock.h"
 
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace quorvel::app {
 
@@ -73,6 +75,36 @@ QCoro::Task<int> postBulkStatus(engine::Database &db, qint64 clientId, const QSt
             sql.rawUpdate(QStringLiteral("UPDATE zlecenie SET deadline = NULL WHERE is_closed = 1 AND ") + kBulkPeriod,
                           period);
         return matched;
+    });
+}
+
+// The pairs go in as one JSON array bound to one parameter, so that thousands of orders take one statement.
+QString folderPathsJson(const QList<std::pair<qint64, QString>> &folderPaths)
+{
+    QJsonArray pairs;
+    for (const auto &[orderId, path] : folderPaths)
+        pairs.append(QJsonArray{orderId, path});
+    return QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Compact));
+}
+
+QCoro::Task<QList<qint64>> postFolderPaths(engine::Database &db, const QList<std::pair<qint64, QString>> &folderPaths)
+{
+    const QVariantList pairs = QVariantList() << folderPathsJson(folderPaths);
+    const int expected = int(folderPaths.size());
+    return db.transaction([pairs, expected](engine::SqlExecutor &sql) {
+        const int changed = sql.rawUpdate(
+            QStringLiteral("UPDATE zlecenie SET sciezka_katalogu = given.path FROM (SELECT value ->> 0 AS id, "
+                           "value ->> 1 AS path FROM json_each(?)) AS given WHERE zlecenie.id = given.id"),
+            pairs);
+        QList<qint64> missing;
+        if (changed == expected)
+            return missing;
+        const engine::Rows rows = sql.rawQuery(QStringLiteral("SELECT value ->> 0 AS id FROM json_each(?) WHERE "
+                                                              "value ->> 0 NOT IN (SELECT id FROM zlecenie)"),
+                                               pairs);
+        for (const engine::Row &row : rows)
+            missing.append(row.value(QStringLiteral("id")).toLongLong());
+        return missing;
     });
 }
 
@@ -238,6 +270,12 @@ QCoro::Task<> OrderStore::updateOrderFolderPath(qint64 orderId, QString folderPa
 {
     auto db = co_await m_database();
     co_await db->update(tables::kOrder, oneColumn(c::kFolderPath, folderPath), kById, QVariantList() << orderId);
+}
+
+QCoro::Task<QList<qint64>> OrderStore::updateOrderFolderPaths(QList<std::pair<qint64, QString>> folderPaths)
+{
+    auto db = co_await m_database();
+    co_return co_await postFolderPaths(*db, folderPaths);
 }
 
 QCoro::Task<int> OrderStore::markOrderDeleted(qint64 orderId)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quorvel::app {
 
@@ -55,6 +56,9 @@ public:
     // The stored work folder (sciezka_katalogu, empty when NULL); absent for an unknown id.
     QCoro::Task<std::optional<QString>> getOrderFolderPath(qint64 orderId);
     QCoro::Task<> updateOrderFolderPath(qint64 orderId, QString folderPath);
+    // Each order's work folder in one transaction: all are stored or, on an error, none. Answers the ids that no order
+    // row has (nothing was stored for them).
+    QCoro::Task<QList<qint64>> updateOrderFolderPaths(QList<std::pair<qint64, QString>> folderPaths);
     // Sets is_deleted; the number of rows changed (0 for an unknown id).
     QCoro::Task<int> markOrderDeleted(qint64 orderId);
 

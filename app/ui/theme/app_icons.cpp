@@ -131,6 +131,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("timer");
     case AppIcon::ArrowDownward:
         return QStringLiteral("arrow_downward");
+    case AppIcon::Shuffle:
+        return QStringLiteral("shuffle");
     }
     return QString();
 }

@@ -68,6 +68,7 @@ enum class AppIcon {
     Stop,
     Timer,
     ArrowDownward,
+    Shuffle,
 };
 
 class AppIcons {

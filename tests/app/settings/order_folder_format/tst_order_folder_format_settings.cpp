@@ -1,0 +1,415 @@
+// The order-folder format panel: it starts from the stored rule, previews every pick, refuses a rule without the order
+// number from both buttons, saves, and renames the existing folders only after the preflight report is confirmed
+// (and never while another program holds a folder open).
+#include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/l10n/s.h"
+#include "app/settings/order_folder_format/order_folder_format_section.h"
+#include "app/settings/order_folder_format/order_folder_format_settings.h"
+#include "app/settings/order_folder_format/order_folder_format_settings_state.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/page_registry.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "engine/widgets/font_loader.h"
+#include "tests/support/await.h"
+#include "tests/support/order_folder_world.h"
+#include "tests/support/scripted_disk.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::OrderFolderWorld;
+using quorvel::tests::ScriptedDisk;
+
+namespace {
+// A window like the panel's sheet: white, the panel's width, the panel inside.
+struct Sheet {
+    std::unique_ptr<QWidget> window;
+    OrderFolderFormatSettings *panel = nullptr;
+};
+
+Sheet openPanel(std::shared_ptr<ScriptedDisk> disk = nullptr)
+{
+    Sheet sheet;
+    sheet.window = quorvel::tests::shownWindow(QSize(428, 640));
+    QPalette white = sheet.window->palette();
+    white.setColor(QPalette::Window, AppColors::sheetBackground());
+    sheet.window->setPalette(white);
+    sheet.window->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(sheet.window.get());
+    layout->setContentsMargins(24, 16, 24, 16);
+    sheet.panel = new OrderFolderFormatSettings(DatabaseHelper::instance(), sheet.window.get(), disk);
+    layout->addWidget(sheet.panel);
+    layout->addStretch();
+    sheet.panel->show();
+    OrderFolderFormatSettings *panel = sheet.panel;
+    [panel] { QTRY_VERIFY(!panel->state().isLoading()); }();
+    return sheet;
+}
+
+template <typename T> T *child(QWidget *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qWarning("no %s", qPrintable(name));
+    return found;
+}
+
+void pick(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QString storedRule()
+{
+    return await(DatabaseHelper::instance().settings().getSettingSafe(QStringLiteral("order_folder_format")))
+        .value_or(QString());
+}
+
+QuorvelDialog *waitForDialog(QWidget *window, const QString &name)
+{
+    QuorvelDialog *dialog = nullptr;
+    [&] { QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(name))); }();
+    return dialog;
+}
+
+QStringList actionTexts(QuorvelDialog *dialog)
+{
+    QStringList texts;
+    for (QWidget *action : dialog->actions())
+        texts.append(static_cast<QuorvelDialogAction *>(action)->text());
+    return texts;
+}
+
+QString bodyOf(QuorvelDialog *dialog)
+{
+    return static_cast<QLabel *>(dialog->content())->text();
+}
+
+void press(QuorvelDialog *dialog, const QString &text)
+{
+    for (QWidget *action : dialog->actions())
+        if (static_cast<QuorvelDialogAction *>(action)->text() == text)
+            QTest::mouseClick(action, Qt::LeftButton);
+}
+
+void savePng(QWidget *window, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
+        return;
+    QTest::qWait(150);
+    QDir().mkpath(qEnvironmentVariable("QUORVEL_PNG_DIR"));
+    QVERIFY(window->grab().save(QDir(qEnvironmentVariable("QUORVEL_PNG_DIR")).filePath(name)));
+}
+} // namespace
+
+class TestOrderFolderFormatSettings : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    std::unique_ptr<OrderFolderWorld> m_world;
+
+private slots:
+    void initTestCase()
+    {
+        quorvel::engine::FontLoader::loadBundledFonts();
+        AppFonts::applyAsDefault();
+    }
+
+    void init()
+    {
+        S::load(QStringLiteral("en"));
+        await(DateFormatPreferences::instance().setFormat(DateFormatOption::dmyDots));
+        m_world = std::make_unique<OrderFolderWorld>(QDir::tempPath() + QStringLiteral("/panel%1").arg(++m_counter));
+    }
+
+    // Loading, then the stored rule in the picks, the sample name, and the date in the user's format.
+    void startsFromTheStoredRule()
+    {
+        await(DatabaseHelper::instance().settings().insertOrUpdateSetting(
+            QStringLiteral("order_folder_format"), QStringLiteral("clientName|orderNumber|date|none::dot|dot|dot")));
+        await(DateFormatPreferences::instance().setFormat(DateFormatOption::dmySlashes));
+        auto window = quorvel::tests::shownWindow();
+        auto *panel = new OrderFolderFormatSettings(DatabaseHelper::instance(), window.get());
+        panel->show();
+        QCOMPARE(child<QLabel>(panel, QStringLiteral("formatLoading"))->text(), QStringLiteral("Loading format..."));
+        QTRY_VERIFY(!panel->state().isLoading());
+        QVERIFY(!child<QLabel>(panel, QStringLiteral("formatLoading"))->isVisible());
+        QCOMPARE(child<QComboBox>(panel, QStringLiteral("slotBox2"))->currentText(), QStringLiteral("Date"));
+        QCOMPARE(child<QComboBox>(panel, QStringLiteral("slotBox2"))->count(), 5);
+        QCOMPARE(child<QComboBox>(panel, QStringLiteral("separatorBox0"))->itemText(3), QStringLiteral("Space"));
+        QCOMPARE(child<QLabel>(panel, QStringLiteral("formatPreview"))->text(),
+                 QStringLiteral("Pinewick.128.18-03-2024"));
+        QCOMPARE(child<QLabel>(panel, QStringLiteral("dateHint"))->text(),
+                 QStringLiteral("Example date uses your current format: 18/03/2024"));
+    }
+
+    // Picks change the preview at once and store nothing; the warning shows while no part holds the number, the
+    // shuffle sign while names would not sort by time.
+    void picks_previewAndWarnings()
+    {
+        Sheet sheet = openPanel();
+        OrderFolderFormatSettings *panel = sheet.panel;
+        QLabel *preview = child<QLabel>(panel, QStringLiteral("formatPreview"));
+        QLabel *numberWarning = child<QLabel>(panel, QStringLiteral("numberWarning"));
+        QLabel *sortingWarning = child<QLabel>(panel, QStringLiteral("sortingWarning"));
+        QCOMPARE(preview->text(), QStringLiteral("Pinewick.128"));
+        QVERIFY(!numberWarning->isVisible());
+        QVERIFY(!sortingWarning->isVisible());
+        savePng(sheet.window.get(), QStringLiteral("panel_default.png"));
+
+        pick(child<QComboBox>(panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::date));
+        QCOMPARE(preview->text(), QStringLiteral("Pinewick.18.03.2024"));
+        QVERIFY(numberWarning->isVisible());
+        QCOMPARE(numberWarning->toolTip(), QStringLiteral("You must include the order number."));
+        QVERIFY(sortingWarning->isVisible());
+        QCOMPARE(sortingWarning->toolTip(),
+                 QStringLiteral("Sorting may not be chronological. Put Order number or Date (YYYY-MM-DD) as the first "
+                                "element to keep chronological order."));
+        savePng(sheet.window.get(), QStringLiteral("panel_warnings.png"));
+
+        await(DateFormatPreferences::instance().setFormat(DateFormatOption::ymdDashes));
+        QVERIFY(!sortingWarning->isVisible());
+        QCOMPARE(preview->text(), QStringLiteral("Pinewick.2024-03-18"));
+
+        pick(child<QComboBox>(panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
+        pick(child<QComboBox>(panel, QStringLiteral("separatorBox0")), int(OrderFolderSeparator::space));
+        QCOMPARE(preview->text(), QStringLiteral("128 2024-03-18"));
+        QVERIFY(!numberWarning->isVisible());
+        QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
+    }
+
+    // Without the order number both buttons answer with the error notice and store and rename nothing.
+    void withoutTheNumber_bothButtonsRefuse_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "saveFutureButton";
+        QTest::newRow("rename") << "renameExistingButton";
+    }
+    void withoutTheNumber_bothButtonsRefuse()
+    {
+        QFETCH(QString, button);
+        m_world->addOrderWithFolder(m_world->addClient(QStringLiteral("Acme")), QStringLiteral("Acme"), 1);
+        Sheet sheet = openPanel();
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::none));
+        QTest::mouseClick(child<QPushButton>(sheet.panel, button), Qt::LeftButton);
+        CustomTopSnackBar *notice = nullptr;
+        QTRY_VERIFY((notice = sheet.window->findChild<CustomTopSnackBar *>()));
+        QCOMPARE(notice->title(), QStringLiteral("Missing required segment"));
+        QCOMPARE(notice->message(), QStringLiteral("Order number must appear at least once."));
+        QCOMPARE(notice->kind(), SnackBarType::error);
+        QTest::qWait(50);
+        QVERIFY(!sheet.window->findChild<QuorvelDialog *>());
+        QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
+        QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
+    }
+
+    void saveForFutureOrders_storesTheRuleOnly()
+    {
+        m_world->addOrderWithFolder(m_world->addClient(QStringLiteral("Acme")), QStringLiteral("Acme"), 1);
+        Sheet sheet = openPanel();
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("separatorBox0")), int(OrderFolderSeparator::dash));
+        QTest::mouseClick(child<QPushButton>(sheet.panel, QStringLiteral("saveFutureButton")), Qt::LeftButton);
+        CustomTopSnackBar *notice = nullptr;
+        QTRY_VERIFY((notice = sheet.window->findChild<CustomTopSnackBar *>()));
+        QCOMPARE(notice->title(), QStringLiteral("Saved"));
+        QCOMPARE(notice->message(), QStringLiteral("Order folder format updated."));
+        QCOMPARE(storedRule(), QStringLiteral("orderNumber|clientName|none|none::dash|dot|dot"));
+        QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
+    }
+
+    // A rule the database refuses to store leaves the button usable again (the error goes to the error log), and
+    // renames nothing.
+    void refusedSave_buttonComesBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "saveFutureButton";
+        QTest::newRow("rename") << "renameExistingButton";
+    }
+    void refusedSave_buttonComesBack()
+    {
+        QFETCH(QString, button);
+        m_world->addOrderWithFolder(m_world->addClient(QStringLiteral("Acme")), QStringLiteral("Acme"), 1);
+        Sheet sheet = openPanel();
+        m_world->file().exec(QStringLiteral("CREATE TRIGGER refuse_rule BEFORE UPDATE ON settings WHEN NEW.key = "
+                                            "'order_folder_format' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
+        QPushButton *pressed = child<QPushButton>(sheet.panel, button);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        if (button == QLatin1String("renameExistingButton"))
+            press(waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog")), QStringLiteral("Ok"));
+        QTRY_VERIFY(!sheet.panel->state().isSaving() && !sheet.panel->state().isMigrating());
+        QVERIFY(pressed->isEnabled());
+        QTest::qWait(50);
+        QVERIFY(!sheet.window->findChild<CustomTopSnackBar *>());
+        QVERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationSummaryDialog")));
+        QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
+        QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
+    }
+
+    // The preflight report: "Cancel" keeps everything as it was; "Ok" saves the rule, renames with progress shown,
+    // and ends with the summary.
+    void renameExisting_afterTheReportIsConfirmed()
+    {
+        const qint64 acme = m_world->addClient(QStringLiteral("Acme"));
+        for (int number = 1; number <= 3; ++number)
+            m_world->addOrderWithFolder(acme, QStringLiteral("Acme"), number);
+        m_world->addOrder(acme, 4, m_world->catalog() + QStringLiteral("/Acme/Acme.4/Buyer"));
+        Sheet sheet = openPanel();
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
+        QPushButton *rename = child<QPushButton>(sheet.panel, QStringLiteral("renameExistingButton"));
+
+        QTest::mouseClick(rename, Qt::LeftButton);
+        QuorvelDialog *report = waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog"));
+        QCOMPARE(actionTexts(report), (QStringList{"Cancel", "Ok"}));
+        QVERIFY(bodyOf(report).contains(QStringLiteral("Ready: 3\nSkipped: 0\nFailed: 1\n\nIssues:\n- Order 4 Order "
+                                                       "folder not found on disk.\n\nThis will rename folders for all "
+                                                       "clients on disk")
+                                            .toHtmlEscaped()));
+        QVERIFY(rename->isEnabled());
+        savePng(sheet.window.get(), QStringLiteral("panel_preflight_report.png"));
+        press(report, QStringLiteral("Cancel"));
+        QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationReportDialog")));
+        QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
+        QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
+
+        QTest::mouseClick(rename, Qt::LeftButton);
+        report = waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog"));
+        press(report, QStringLiteral("Ok"));
+        QuorvelDialog *summary = waitForDialog(sheet.window.get(), QStringLiteral("migrationSummaryDialog"));
+        QCOMPARE(actionTexts(summary), QStringList{"Ok"});
+        QVERIFY2(bodyOf(summary).contains(QStringLiteral("Renamed: 3\nSkipped: 0\nFailed: 1\n\nCSV report saved to: ") +
+                                          m_world->catalog() + QStringLiteral("/folder_migration_report_")),
+                 qPrintable(bodyOf(summary)));
+        savePng(sheet.window.get(), QStringLiteral("panel_migration_summary.png"));
+        QCOMPARE(storedRule(), QStringLiteral("orderNumber|clientName|none|none::dot|dot|dot"));
+        for (int number = 1; number <= 3; ++number)
+            QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/%1.Acme").arg(number)).isDir());
+        QVERIFY(rename->isEnabled());
+        QVERIFY(!child<QWidget>(sheet.panel, QStringLiteral("migrationProgress"))->isVisible());
+        press(summary, QStringLiteral("Ok"));
+        QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationSummaryDialog")));
+    }
+
+    // While the folders are renamed the button turns its ring and the progress is shown under it.
+    void whileMigrating_progressIsShown()
+    {
+        Sheet sheet = openPanel();
+        OrderFolderFormatSettingsState &state = sheet.panel->state();
+        state.setMigrating(true);
+        state.setProgress(120, 200);
+        QPushButton *rename = child<QPushButton>(sheet.panel, QStringLiteral("renameExistingButton"));
+        QVERIFY(!rename->isEnabled());
+        QVERIFY(rename->findChild<QWidget *>(QStringLiteral("busyRing"))->isVisible());
+        QVERIFY(child<QWidget>(sheet.panel, QStringLiteral("migrationProgress"))->isVisible());
+        bool found = false;
+        for (QLabel *label : sheet.panel->findChildren<QLabel *>())
+            found |= label->text() == QStringLiteral("Renaming folders: 120 of 200");
+        QVERIFY(found);
+        QVERIFY(child<QPushButton>(sheet.panel, QStringLiteral("saveFutureButton"))->isEnabled());
+        savePng(sheet.window.get(), QStringLiteral("panel_migrating.png"));
+        state.setMigrating(false);
+        QVERIFY(rename->isEnabled());
+        QVERIFY(!child<QWidget>(sheet.panel, QStringLiteral("migrationProgress"))->isVisible());
+    }
+
+    // Every folder already follows the picked rule: the report offers only "Ok", which renames and saves nothing.
+    void nothingReady_onlyOk()
+    {
+        m_world->addOrderWithFolder(m_world->addClient(QStringLiteral("Acme")), QStringLiteral("Acme"), 1);
+        await(DatabaseHelper::instance().settings().insertOrUpdateSetting(
+            QStringLiteral("order_folder_format"), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dash")));
+        Sheet sheet = openPanel();
+        // A pick that changes no folder's name: the last separator stands after the last slot with a value.
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("separatorBox2")), int(OrderFolderSeparator::underscore));
+        QTest::mouseClick(child<QPushButton>(sheet.panel, QStringLiteral("renameExistingButton")), Qt::LeftButton);
+        QuorvelDialog *report = waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog"));
+        QCOMPARE(actionTexts(report), QStringList{"Ok"});
+        QVERIFY(bodyOf(report).contains(QStringLiteral("Skipped: 1\nFailed: 0\n\nNo folders to rename.")));
+        press(report, QStringLiteral("Ok"));
+        QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationReportDialog")));
+        QTest::qWait(50);
+        QVERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationSummaryDialog")));
+        QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dash"));
+        QCOMPARE(QDir(m_world->catalog()).entryList(QDir::Files), QStringList());
+    }
+
+    // Folders held open by another program stop everything before the rule is saved: the dialog names them.
+    void blockedFolders_stopEverything()
+    {
+        auto disk = std::make_shared<ScriptedDisk>();
+        const qint64 acme = m_world->addClient(QStringLiteral("Acme"));
+        for (int number = 1; number <= 12; ++number) {
+            m_world->addOrderWithFolder(acme, QStringLiteral("Acme"), number);
+            if (number != 12)
+                disk->refuseRenamesFrom(m_world->catalog() + QStringLiteral("/Acme/Acme.%1").arg(number));
+        }
+        Sheet sheet = openPanel(disk);
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
+        QTest::mouseClick(child<QPushButton>(sheet.panel, QStringLiteral("renameExistingButton")), Qt::LeftButton);
+        QuorvelDialog *denied = waitForDialog(sheet.window.get(), QStringLiteral("accessDeniedDialog"));
+        QCOMPARE(actionTexts(denied), QStringList{"Ok"});
+        QVERIFY(bodyOf(denied).contains(QStringLiteral("Zablokowane foldery:\n- Acme.1\n- Acme.2\n")));
+        QVERIFY(bodyOf(denied).endsWith(QStringLiteral("- Acme.10\n... i 1 innych.</div>")));
+        savePng(sheet.window.get(), QStringLiteral("panel_access_denied.png"));
+        press(denied, QStringLiteral("Ok"));
+        QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>());
+        QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
+        QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.12")).isDir());
+    }
+
+    // Page 4 holds the entry "Order folder name format"; each expansion builds the panel anew from the stored rule.
+    void settingsPage_expandsTheEntry()
+    {
+        quorvel::app::AppContext context(DatabaseHelper::instance());
+        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget *page = PageRegistry::builtIn().createPage(BottomSheetNotifier::kOptions,
+                                                           PageServices{context, DatabaseHelper::instance()});
+        layout->addWidget(page);
+        page->show();
+        auto *section = page->findChild<OrderFolderFormatSection *>();
+        QVERIFY(section);
+        auto *header = page->findChild<QPushButton *>(QStringLiteral("orderFolderFormatHeader"));
+        bool titled = false;
+        for (QLabel *label : header->findChildren<QLabel *>())
+            titled |= label->text() == QStringLiteral("Order folder name format");
+        QVERIFY(titled);
+        QVERIFY(!section->panel());
+
+        QTest::mouseClick(header, Qt::LeftButton);
+        QVERIFY(section->panel());
+        QTRY_VERIFY(!section->panel()->state().isLoading());
+        savePng(window.get(), QStringLiteral("settings_page_expanded.png"));
+        pick(child<QComboBox>(section->panel(), QStringLiteral("slotBox0")), int(OrderFolderSegment::none));
+        QTest::mouseClick(header, Qt::LeftButton);
+        QVERIFY(!section->panel());
+        QTest::mouseClick(header, Qt::LeftButton);
+        QTRY_VERIFY(!section->panel()->state().isLoading());
+        QCOMPARE(child<QComboBox>(section->panel(), QStringLiteral("slotBox0"))->currentIndex(),
+                 int(OrderFolderSegment::clientName));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOrderFolderFormatSettings)
+
+#include "tst_order_folder_format_settings.moc"
