@@ -68,33 +68,71 @@ QLabel *iconLabel(AppIcon icon, const QColor &color, const QString &tip, QWidget
     return label;
 }
 
+constexpr int kTextInset = kRingSize + 24;
+
+// A full-width button whose label wraps onto a second line when the panel is too narrow for it (longer languages),
+// so the button never makes the panel wider than its page.
+class WideButton : public QPushButton {
+public:
+    WideButton(const QString &text, QColor textColor, QWidget *parent)
+        : QPushButton(text, parent), m_textColor(std::move(textColor)), m_ring(new LoadingRing(this, kRingSize))
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        m_ring->setObjectName(kRingName);
+        m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_ring->hide();
+    }
+
+    QSize sizeHint() const override { return {QPushButton::sizeHint().width(), kButtonHeight}; }
+    QSize minimumSizeHint() const override { return {2 * kTextInset + 40, kButtonHeight}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QRect text = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width - 2 * kTextInset), 10000),
+                                                      Qt::AlignCenter | Qt::TextWordWrap, this->text());
+        return qMax(kButtonHeight, text.height() + 16);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        m_ring->move(10, (height() - m_ring->height()) / 2);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setFont(font());
+        painter.setPen(isEnabled() ? m_textColor : AppColors::sheetHint());
+        painter.drawText(rect().adjusted(kTextInset, 0, -kTextInset, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+
+private:
+    QColor m_textColor;
+    LoadingRing *m_ring;
+};
+
 // A full-width button with a small ring at its left that turns while it is busy.
 QPushButton *wideButton(const QString &text, const QString &objectName, bool filled, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    const QColor primary = AppColors::primary();
+    auto *button = new WideButton(text, filled ? AppColors::textOnPrimary() : primary, parent);
     button->setObjectName(objectName);
-    button->setMinimumHeight(kButtonHeight);
     button->setCursor(Qt::PointingHandCursor);
-    const QString primary = AppColors::primary().name();
-    const QString look = filled
-                             ? QStringLiteral("background: %1; color: %2; border: none;")
-                                   .arg(primary, AppColors::css(AppColors::textOnPrimary()))
-                             : QStringLiteral("background: transparent; color: %1; border: 1px solid %1;").arg(primary);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { %1 border-radius: %2px; font-weight: 600; padding: 0 %3px; }"
-                       "QPushButton:disabled { background: %4; color: %5; border: none; }")
-            .arg(look)
-            .arg(AppMetrics::kMediumRadius)
-            .arg(kRingSize + 24)
-            .arg(AppColors::css(AppColors::suggestionSelection()), AppColors::css(AppColors::sheetHint())));
-    auto *row = new QHBoxLayout(button);
-    row->setContentsMargins(10, 0, 10, 0);
-    auto *ring = new LoadingRing(button, kRingSize);
-    ring->setObjectName(kRingName);
-    ring->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ring->hide();
-    row->addWidget(ring);
-    row->addStretch();
+    const QString look = filled ? QStringLiteral("background: %1; border: none;").arg(primary.name())
+                                : QStringLiteral("background: transparent; border: 1px solid %1;").arg(primary.name());
+    button->setStyleSheet(QStringLiteral("QPushButton { %1 border-radius: %2px; font-weight: 600; }"
+                                         "QPushButton:disabled { background: %3; border: none; }")
+                              .arg(look)
+                              .arg(AppMetrics::kMediumRadius)
+                              .arg(AppColors::css(AppColors::suggestionSelection())));
     return button;
 }
 

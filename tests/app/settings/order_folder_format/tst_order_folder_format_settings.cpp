@@ -381,12 +381,7 @@ private slots:
     {
         quorvel::app::AppContext context(DatabaseHelper::instance());
         auto window = quorvel::tests::shownWindow(QSize(428, 640));
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget *page = PageRegistry::builtIn().createPage(BottomSheetNotifier::kOptions,
-                                                           PageServices{context, DatabaseHelper::instance()});
-        layout->addWidget(page);
-        page->show();
+        QWidget *page = optionsPage(context, window.get());
         auto *section = page->findChild<OrderFolderFormatSection *>();
         QVERIFY(section);
         auto *header = page->findChild<QPushButton *>(QStringLiteral("orderFolderFormatHeader"));
@@ -407,6 +402,50 @@ private slots:
         QTRY_VERIFY(!section->panel()->state().isLoading());
         QCOMPARE(child<QComboBox>(section->panel(), QStringLiteral("slotBox0"))->currentIndex(),
                  int(OrderFolderSegment::clientName));
+    }
+
+    // In the panel's width every pick and both buttons are whole, their labels wrapped rather than cut.
+    void settingsPage_fitsThePanelWidth_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+    }
+    void settingsPage_fitsThePanelWidth()
+    {
+        QFETCH(QString, language);
+        S::load(language);
+        quorvel::app::AppContext context(DatabaseHelper::instance());
+        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        QWidget *page = optionsPage(context, window.get());
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("orderFolderFormatHeader")), Qt::LeftButton);
+        auto *section = page->findChild<OrderFolderFormatSection *>();
+        QTRY_VERIFY(section->panel() && !section->panel()->state().isLoading());
+        QTest::qWait(50);
+        const int pageRight = page->mapTo(window.get(), page->rect().topRight()).x() - 24;
+        for (QWidget *each : section->panel()->findChildren<QWidget *>()) {
+            if (!each->isVisible() || !(qobject_cast<QComboBox *>(each) || qobject_cast<QPushButton *>(each)))
+                continue;
+            QVERIFY2(each->mapTo(window.get(), each->rect().topRight()).x() <= pageRight,
+                     qPrintable(each->objectName()));
+        }
+        for (const QString &name : {QStringLiteral("saveFutureButton"), QStringLiteral("renameExistingButton")}) {
+            QPushButton *button = child<QPushButton>(section->panel(), name);
+            QVERIFY2(button->heightForWidth(button->width()) <= button->height(), qPrintable(name));
+        }
+        savePng(window.get(), QStringLiteral("settings_page_%1.png").arg(language));
+    }
+
+private:
+    QWidget *optionsPage(quorvel::app::AppContext &context, QWidget *window)
+    {
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget *page = PageRegistry::builtIn().createPage(BottomSheetNotifier::kOptions,
+                                                           PageServices{context, DatabaseHelper::instance()});
+        layout->addWidget(page);
+        page->show();
+        return page;
     }
 };
 

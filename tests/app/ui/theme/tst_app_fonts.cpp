@@ -3,6 +3,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QTest>
 
 using namespace quorvel;
@@ -45,6 +46,33 @@ private slots:
         QCOMPARE(AppFonts::azeretMono(21, QFont::Thin).family(), QStringLiteral("Azeret Mono Thin"));
         QCOMPARE(AppFonts::azeretMono(12).family(), QStringLiteral("Azeret Mono"));
         QCOMPARE(AppFonts::azeretMono(12).pixelSize(), 12);
+    }
+
+    // Every face draws plain Latin and Polish letters itself: no weight leaves either to a fallback font.
+    void faceCoversLatinAndPolish_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        for (const int weight : {int(QFont::Thin), int(QFont::Light), int(QFont::Normal), int(QFont::Medium),
+                                 int(QFont::DemiBold), int(QFont::Bold), int(QFont::Black)}) {
+            QTest::addRow("DM Sans %d", weight) << "DM Sans" << weight;
+            QTest::addRow("Azeret Mono %d", weight) << "Azeret Mono" << weight;
+        }
+        QTest::addRow("Pixelify Sans regular") << "Pixelify Sans" << int(QFont::Normal);
+        QTest::addRow("Pixelify Sans bold") << "Pixelify Sans" << int(QFont::Bold);
+    }
+    void faceCoversLatinAndPolish()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        QFont font(AppFonts::faceFamily(family, QFont::Weight(weight)));
+        font.setPixelSize(16);
+        font.setWeight(QFont::Weight(weight));
+        const QRawFont face = QRawFont::fromFont(font);
+        QVERIFY(face.isValid());
+        QCOMPARE(face.familyName(), AppFonts::faceFamily(family, QFont::Weight(weight)));
+        for (const QChar letter : QStringLiteral("Aazł\u0104\u017b"))
+            QVERIFY2(face.supportsCharacter(letter), qPrintable(QStringLiteral("no glyph for ") + letter));
     }
 };
 
