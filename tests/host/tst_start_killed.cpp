@@ -1,5 +1,6 @@
-// The real program killed (SIGKILL) at random points of its first second, over and over on one home: the start after
-// each kill is ready within two seconds, and the database file passes SQLite's full integrity check every time.
+// The real program killed (SIGKILL) at random points of its first second (every other one while it is still starting),
+// over and over on one home: the start after each kill is ready within two seconds, and the database file passes
+// SQLite's full integrity check every time.
 
 #include "app/shell/application_main.h"
 #include "host/os/file_registry_store.h"
@@ -150,9 +151,13 @@ private slots:
         int slowestRound = -1;
         int killedBeforeReady = 0;
 
+        // How long the last start took to be ready: every other kill lands inside that stretch, so the start's own
+        // writes are struck often rather than only when the draw happens to be early.
+        qint64 lastStart = kKillWindowMs / 4;
         for (int round = 0; round < kRounds; ++round) {
             // A start killed at a random point of its first second.
-            const int killAt = int(random.bounded(kKillWindowMs));
+            const int window = round % 2 ? int(qBound(qint64(10), lastStart + 10, qint64(kKillWindowMs))) : kKillWindowMs;
+            const int killAt = int(random.bounded(window));
             const int readyBefore = home.readyStarts();
             QProcess victim;
             QElapsedTimer sinceStart;
@@ -192,6 +197,7 @@ private slots:
                                     .arg(ready ? QStringLiteral("ready") : QStringLiteral("not ready"))
                                     .arg(took)
                                     .arg(lastLines(home.childErrors()))));
+            lastStart = took;
             if (took > slowestStart) {
                 slowestStart = took;
                 slowestRound = round;
