@@ -156,7 +156,8 @@ private slots:
         qint64 lastStart = kKillWindowMs / 4;
         for (int round = 0; round < kRounds; ++round) {
             // A start killed at a random point of its first second.
-            const int window = round % 2 ? int(qBound(qint64(10), lastStart + 10, qint64(kKillWindowMs))) : kKillWindowMs;
+            const int window =
+                round % 2 ? int(qBound(qint64(10), lastStart + 10, qint64(kKillWindowMs))) : kKillWindowMs;
             const int killAt = int(random.bounded(window));
             const int readyBefore = home.readyStarts();
             QProcess victim;

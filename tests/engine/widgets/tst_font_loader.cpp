@@ -20,9 +20,12 @@ private slots:
         if (!QDir(fetched).exists())
             QSKIP("the fonts have not been fetched (scripts/deps)");
         QTemporaryDir dir;
-        for (const QString &name :
-             {QStringLiteral("dm-sans-latin-400-normal.woff"), QStringLiteral("pixelify-sans-latin-400-normal.woff")})
-            QVERIFY(QFile::copy(fetched + QLatin1Char('/') + name, dir.filePath(name)));
+        for (const QString &pattern :
+             {QStringLiteral("dm-sans-*400-normal.*"), QStringLiteral("pixelify-sans-*400-normal.*")}) {
+            const QStringList names = QDir(fetched).entryList({pattern}, QDir::Files);
+            QVERIFY2(!names.isEmpty(), qPrintable(pattern));
+            QVERIFY(QFile::copy(fetched + QLatin1Char('/') + names.first(), dir.filePath(names.first())));
+        }
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("DM Sans")));
 
         FontLoader::loadFontsInBackground(dir.path());
@@ -42,12 +45,18 @@ private slots:
             QSKIP("the fonts have not been fetched (scripts/deps)");
         // The first screen's face alone, then the rest.
         const QDir dir(folder);
-        const auto count = [&dir](const QString &pattern) { return int(dir.entryList({pattern}, QDir::Files).size()); };
-        const int dmSans = count(QStringLiteral("dm-sans-*.woff"));
+        const QStringList fontFiles{QStringLiteral("*.ttf"), QStringLiteral("*.woff")};
+        const auto count = [&dir, &fontFiles](const QString &prefix) {
+            QStringList patterns;
+            for (const QString &each : fontFiles)
+                patterns << prefix + each;
+            return int(dir.entryList(patterns, QDir::Files).size());
+        };
+        const int dmSans = count(QStringLiteral("dm-sans-"));
         QVERIFY(dmSans > 0);
         QCOMPARE(FontLoader::loadFontsFrom(folder, FontLoader::kFirstScreenFonts), dmSans);
         QCOMPARE(FontLoader::loadFontsFrom(folder, FontLoader::kFirstScreenFonts), 0);
-        QCOMPARE(FontLoader::loadFontsFrom(folder), count(QStringLiteral("*.woff")) - dmSans);
+        QCOMPARE(FontLoader::loadFontsFrom(folder), count(QString()) - dmSans);
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Azeret Mono")));
         QCOMPARE(FontLoader::loadFontsFrom(folder), 0);
     }
