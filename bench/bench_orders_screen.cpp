@@ -6,10 +6,12 @@
 #include "app/data/db/preference_keys.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "bench/large_register.h"
+#include "engine/db/sql_executor.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -96,6 +98,42 @@ void BM_LayerAllSessions(benchmark::State &state)
     }
 }
 
+// The executor alone, on the thread that owns its connection: every one of the client's orders, then their work
+// sessions, read into rows.
+void BM_ExecutorRows(benchmark::State &state)
+{
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("executor"));
+        connection.setDatabaseName(fixture().path);
+        connection.open();
+        engine::SqlExecutor executor(connection);
+        const QString orders =
+            QStringLiteral("SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC");
+        const QString sessions = QStringLiteral(
+            "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ?)");
+        for (auto _ : state) {
+            const engine::Rows rows = executor.rawQuery(orders, {kClient});
+            const engine::Rows work = executor.rawQuery(sessions, {kClient});
+            if (rows.size() != kOrders / kClients || work.isEmpty())
+                state.SkipWithError("not every order was read");
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("executor"));
+}
+
+void BM_RawExecutorReads(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(fixture().path.toUtf8().constData(), &db);
+    for (auto _ : state) {
+        readAll(db, "SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC",
+                {kClient});
+        readAll(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ?)",
+                {kClient});
+    }
+    sqlite3_close(db);
+}
+
 void BM_RawPageQuery(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
@@ -145,6 +183,8 @@ void BM_RawOpeningReads(benchmark::State &state)
 BENCHMARK(BM_OpenScreenState)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LayerAllOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LayerAllSessions)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExecutorRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawExecutorReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawPageQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawOpeningReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
