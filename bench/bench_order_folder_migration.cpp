@@ -126,14 +126,20 @@ void BM_Analysis(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kClients * kOrdersPerClient);
 }
 
+// Every folder renamed from the current rule's name to the other one's with rename(2).
+void renameEveryFolder(benchmark::State &state)
+{
+    for (int client = 1; client <= kClients; ++client)
+        for (int number = 1; number <= kOrdersPerClient; ++number)
+            if (std::rename(QFile::encodeName(folderPath(g_rule, client, number)).constData(),
+                            QFile::encodeName(folderPath(1 - g_rule, client, number)).constData()) != 0)
+                state.SkipWithError("a rename failed");
+}
+
 void BM_RenameLoop(benchmark::State &state)
 {
     for (auto _ : state) {
-        for (int client = 1; client <= kClients; ++client)
-            for (int number = 1; number <= kOrdersPerClient; ++number)
-                if (std::rename(QFile::encodeName(folderPath(g_rule, client, number)).constData(),
-                                QFile::encodeName(folderPath(1 - g_rule, client, number)).constData()) != 0)
-                    state.SkipWithError("a rename failed");
+        renameEveryFolder(state);
         g_rule = 1 - g_rule;
     }
     state.SetItemsProcessed(state.iterations() * kClients * kOrdersPerClient);
@@ -142,11 +148,7 @@ void BM_RenameLoop(benchmark::State &state)
 void BM_RenameLoopFlushed(benchmark::State &state)
 {
     for (auto _ : state) {
-        for (int client = 1; client <= kClients; ++client)
-            for (int number = 1; number <= kOrdersPerClient; ++number)
-                if (std::rename(QFile::encodeName(folderPath(g_rule, client, number)).constData(),
-                                QFile::encodeName(folderPath(1 - g_rule, client, number)).constData()) != 0)
-                    state.SkipWithError("a rename failed");
+        renameEveryFolder(state);
         for (int client = 1; client <= kClients; ++client) {
             const int fd =
                 ::open(QFile::encodeName(g_world->catalog() + QStringLiteral("/Client %1").arg(client)).constData(),

@@ -346,23 +346,27 @@ void OrderFolderFormatSettings::refresh()
     }
 }
 
-void OrderFolderFormatSettings::showMissingSegment()
+std::optional<OrderFolderFormat> OrderFolderFormatSettings::ruleToStore(bool busy)
 {
-    const S s = S::current();
-    showCustomTopSnackBar(this, s.order_folder_format_missing_segment_message(),
-                          s.order_folder_format_missing_segment_title(), SnackBarType::error);
+    if (busy)
+        return std::nullopt;
+    const OrderFolderFormat format = m_state->format();
+    if (!format.hasOrderNumber()) {
+        const S s = S::current();
+        showCustomTopSnackBar(this, s.order_folder_format_missing_segment_message(),
+                              s.order_folder_format_missing_segment_title(), SnackBarType::error);
+        return std::nullopt;
+    }
+    return format;
 }
 
 QCoro::Task<> OrderFolderFormatSettings::saveFormat()
 {
     QPointer<OrderFolderFormatSettings> self(this);
-    if (m_state->isSaving())
+    const std::optional<OrderFolderFormat> rule = ruleToStore(m_state->isSaving());
+    if (!rule)
         co_return;
-    const OrderFolderFormat format = m_state->format();
-    if (!format.hasOrderNumber()) {
-        showMissingSegment();
-        co_return;
-    }
+    const OrderFolderFormat format = *rule;
     SettingsStore &settings = m_database.settings();
     m_state->setSaving(true);
     try {
@@ -383,13 +387,10 @@ QCoro::Task<> OrderFolderFormatSettings::saveFormat()
 QCoro::Task<> OrderFolderFormatSettings::confirmMigration()
 {
     QPointer<OrderFolderFormatSettings> self(this);
-    if (m_state->isMigrating())
+    const std::optional<OrderFolderFormat> rule = ruleToStore(m_state->isMigrating());
+    if (!rule)
         co_return;
-    const OrderFolderFormat format = m_state->format();
-    if (!format.hasOrderNumber()) {
-        showMissingSegment();
-        co_return;
-    }
+    const OrderFolderFormat format = *rule;
     const S s = S::current();
     DatabaseHelper &database = m_database;
     // The service lives with this task, so a migration goes on to its end when the panel is closed meanwhile.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/storage/order_folder_format.h"
 #include "app/data/storage/order_folder_migration_plan.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -38,7 +40,8 @@ public:
 private:
     void buildUi();
     void refresh();
-    void showMissingSegment();
+    // The rule to store; none while one is being stored, or (with the error notice) when it lacks the order number.
+    std::optional<OrderFolderFormat> ruleToStore(bool busy);
     QCoro::Task<> saveFormat();
     QCoro::Task<> confirmMigration();
 
