@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/settings/directory_migration/directory_migration_platform.h"
+
+#include <QFuture>
+#include <QList>
+#include <QStringList>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace quorvel::tests {
+
+// The outside world of the orders-folder move as a script: the folder the user "picks" (nothing: cancelled), how the
+// write test ends, and a gate that holds the move at its last step; it records what the move asked and showed.
+struct MigrationScript {
+    enum class Write { passes, refused, throws };
+    struct Notice {
+        QString message;
+        QString title;
+        app::SnackBarType kind;
+    };
+
+    std::optional<QString> picked;
+    Write write = Write::passes;
+    std::optional<QFuture<void>> bookmarkGate;
+
+    QStringList writeTested;
+    QStringList bookmarked;
+    QList<Notice> notices;
+};
+
+class ScriptedMigrationPlatform : public app::DirectoryMigrationPlatform {
+public:
+    explicit ScriptedMigrationPlatform(std::shared_ptr<MigrationScript> script) : m_script(std::move(script)) {}
+
+    QCoro::Task<std::optional<QString>> pickDirectory() override
+    {
+        const std::optional<QString> picked = m_script->picked;
+        co_return picked;
+    }
+    QCoro::Task<bool> testWriteAccess(QString path) override
+    {
+        const std::shared_ptr<MigrationScript> script = m_script;
+        script->writeTested.append(path);
+        if (script->write == MigrationScript::Write::throws)
+            throw std::runtime_error("the drive went away");
+        const bool passes = script->write == MigrationScript::Write::passes;
+        co_return passes;
+    }
+    QCoro::Task<> createBookmark(QString path) override
+    {
+        const std::shared_ptr<MigrationScript> script = m_script;
+        script->bookmarked.append(path);
+        if (script->bookmarkGate) {
+            const QFuture<void> gate = *script->bookmarkGate;
+            co_await gate;
+        }
+    }
+    void showNotice(const QString &message, const QString &title, app::SnackBarType kind) override
+    {
+        m_script->notices.append(MigrationScript::Notice{message, title, kind});
+    }
+
+private:
+    std::shared_ptr<MigrationScript> m_script;
+};
+
+} // namespace quorvel::tests
