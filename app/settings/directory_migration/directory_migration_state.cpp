@@ -62,8 +62,7 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     if (!self)
         co_return;
     if (!oldRoot || oldRoot->isEmpty()) {
-        m_platform->showNotice(S::current().options_migrate_directory_error_missing(), kInfoTitle,
-                               SnackBarType::info);
+        m_platform->showNotice(S::current().options_migrate_directory_error_missing(), kInfoTitle, SnackBarType::info);
         co_return;
     }
 

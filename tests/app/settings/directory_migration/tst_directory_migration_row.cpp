@@ -114,8 +114,9 @@ private slots:
         QTRY_VERIFY(!row->state().isRunning());
         QVERIFY(status->isVisible() && help->isVisible() && !ring->isVisible());
         QCOMPARE(status->text(), QStringLiteral("Updated 1 order folders and 1 clients."));
-        QCOMPARE(m_world->storedPaths(), QStringList{QStringLiteral("1|") + m_world->base() +
-                                                     QStringLiteral("/disk/Orders/Acme/Acme.7/Buyer_10.00-18-03-2024")});
+        QCOMPARE(m_world->storedPaths(),
+                 QStringList{QStringLiteral("1|") + m_world->base() +
+                             QStringLiteral("/disk/Orders/Acme/Acme.7/Buyer_10.00-18-03-2024")});
         savePng(window.get(), QStringLiteral("directory_migration_done.png"));
     }
 

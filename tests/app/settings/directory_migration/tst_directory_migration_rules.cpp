@@ -18,23 +18,48 @@ private slots:
         QTest::addColumn<QString>("normalized");
         QTest::addColumn<bool>("windowsRoot");
 
-        QTest::newRow("empty") << "" << "" << "" << false;
-        QTest::newRow("folder, blanks and separators") << "  E:\\Archive\\Orders\\/ " << "E:\\Archive\\Orders"
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << false;
+        QTest::newRow("folder, blanks and separators") << "  E:\\Archive\\Orders\\/ "
+                                                       << "E:\\Archive\\Orders"
                                                        << "e:\\archive\\orders" << false;
-        QTest::newRow("drive without separator") << "E:" << "E:" << "e:" << true;
-        QTest::newRow("drive root") << "E:\\" << "E:\\" << "e:\\" << true;
-        QTest::newRow("drive root, separators") << "e://\\" << "e:/" << "e:\\" << true;
-        QTest::newRow("not a drive letter") << "1:\\" << "1:" << "1:" << false;
-        QTest::newRow("share root") << "\\\\nas\\work" << "\\\\nas\\work" << "\\\\nas\\work" << true;
-        QTest::newRow("share root, one separator") << "\\\\nas\\work\\" << "\\\\nas\\work\\" << "\\\\nas\\work\\"
-                                                   << false;
-        QTest::newRow("share root, separators") << "//nas/work///" << "//nas/work/" << "\\\\nas\\work\\" << false;
-        QTest::newRow("share folder") << "\\\\nas\\work\\Orders\\" << "\\\\nas\\work\\Orders"
+        QTest::newRow("drive without separator") << "E:"
+                                                 << "E:"
+                                                 << "e:" << true;
+        QTest::newRow("drive root") << "E:\\"
+                                    << "E:\\"
+                                    << "e:\\" << true;
+        QTest::newRow("drive root, separators") << "e://\\"
+                                                << "e:/"
+                                                << "e:\\" << true;
+        QTest::newRow("not a drive letter") << "1:\\"
+                                            << "1:"
+                                            << "1:" << false;
+        QTest::newRow("share root") << "\\\\nas\\work"
+                                    << "\\\\nas\\work"
+                                    << "\\\\nas\\work" << true;
+        QTest::newRow("share root, one separator") << "\\\\nas\\work\\"
+                                                   << "\\\\nas\\work\\"
+                                                   << "\\\\nas\\work\\" << false;
+        QTest::newRow("share root, separators") << "//nas/work///"
+                                                << "//nas/work/"
+                                                << "\\\\nas\\work\\" << false;
+        QTest::newRow("share folder") << "\\\\nas\\work\\Orders\\"
+                                      << "\\\\nas\\work\\Orders"
                                       << "\\\\nas\\work\\orders" << false;
-        QTest::newRow("server alone") << "\\\\nas\\" << "\\\\nas" << "\\\\nas" << false;
-        QTest::newRow("POSIX root") << "/" << "/" << "\\" << false;
-        QTest::newRow("POSIX root, separators") << "///" << "/" << "\\" << false;
-        QTest::newRow("POSIX folder") << "/home/u/Orders/" << "/home/u/Orders" << "\\home\\u\\orders" << false;
+        QTest::newRow("server alone") << "\\\\nas\\"
+                                      << "\\\\nas"
+                                      << "\\\\nas" << false;
+        QTest::newRow("POSIX root") << "/"
+                                    << "/"
+                                    << "\\" << false;
+        QTest::newRow("POSIX root, separators") << "///"
+                                                << "/"
+                                                << "\\" << false;
+        QTest::newRow("POSIX folder") << "/home/u/Orders/"
+                                      << "/home/u/Orders"
+                                      << "\\home\\u\\orders" << false;
     }
     void pathForms()
     {
@@ -54,23 +79,50 @@ private slots:
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("effective");
 
-        QTest::newRow("folder") << "C:\\Users\\user\\Documents" << "Orders" << "C:\\Users\\user\\Documents\\Orders"
+        QTest::newRow("folder") << "C:\\Users\\user\\Documents"
+                                << "Orders"
+                                << "C:\\Users\\user\\Documents\\Orders"
                                 << "C:\\Users\\user\\Documents\\Orders";
-        QTest::newRow("blank name") << "C:\\Docs\\" << "  " << "C:\\Docs\\" << "C:\\Docs";
-        QTest::newRow("root is the orders folder") << "D:\\Orders" << "Orders" << "D:\\Orders\\Orders"
+        QTest::newRow("blank name") << "C:\\Docs\\"
+                                    << "  "
+                                    << "C:\\Docs\\"
+                                    << "C:\\Docs";
+        QTest::newRow("root is the orders folder") << "D:\\Orders"
+                                                   << "Orders"
+                                                   << "D:\\Orders\\Orders"
                                                    << "D:\\Orders";
-        QTest::newRow("root is it, other case and separators") << "d:/orders/" << "ORDERS" << "d:/orders/ORDERS"
+        QTest::newRow("root is it, other case and separators") << "d:/orders/"
+                                                               << "ORDERS"
+                                                               << "d:/orders/ORDERS"
                                                                << "d:/orders";
-        QTest::newRow("name merely ends the root") << "D:\\MyOrders" << "Orders" << "D:\\MyOrders\\Orders"
+        QTest::newRow("name merely ends the root") << "D:\\MyOrders"
+                                                   << "Orders"
+                                                   << "D:\\MyOrders\\Orders"
                                                    << "D:\\MyOrders\\Orders";
-        QTest::newRow("drive root") << "E:\\" << "Orders" << "E:\\Orders" << "E:\\Orders";
-        QTest::newRow("bare drive") << "E:" << "Orders" << "E:\\Orders" << "E:\\Orders";
-        QTest::newRow("share root") << "\\\\nas\\work" << "Orders" << "\\\\nas\\work\\Orders"
+        QTest::newRow("drive root") << "E:\\"
+                                    << "Orders"
+                                    << "E:\\Orders"
+                                    << "E:\\Orders";
+        QTest::newRow("bare drive") << "E:"
+                                    << "Orders"
+                                    << "E:\\Orders"
+                                    << "E:\\Orders";
+        QTest::newRow("share root") << "\\\\nas\\work"
+                                    << "Orders"
+                                    << "\\\\nas\\work\\Orders"
                                     << "\\\\nas\\work\\Orders";
-        QTest::newRow("drive with slashes") << "E:/Archive" << "Orders" << "E:/Archive\\Orders" << "E:/Archive\\Orders";
-        QTest::newRow("POSIX folder") << "/home/u/Documents" << "Orders" << "/home/u/Documents/Orders"
+        QTest::newRow("drive with slashes") << "E:/Archive"
+                                            << "Orders"
+                                            << "E:/Archive\\Orders"
+                                            << "E:/Archive\\Orders";
+        QTest::newRow("POSIX folder") << "/home/u/Documents"
+                                      << "Orders"
+                                      << "/home/u/Documents/Orders"
                                       << "/home/u/Documents/Orders";
-        QTest::newRow("POSIX root") << "/" << "Orders" << "/Orders" << "/Orders";
+        QTest::newRow("POSIX root") << "/"
+                                    << "Orders"
+                                    << "/Orders"
+                                    << "/Orders";
     }
     void catalogFolder()
     {
@@ -96,36 +148,61 @@ private slots:
 
         const QString docs = QStringLiteral("C:\\Users\\user\\Documents");
         const QString oldFolder = QStringLiteral("C:\\Users\\user\\Documents\\Orders");
-        QTest::newRow("drive root keeps the name") << "E:\\" << docs << "Orders" << oldFolder << "E:\\" << "Orders"
+        QTest::newRow("drive root keeps the name") << "E:\\" << docs << "Orders" << oldFolder << "E:\\"
+                                                   << "Orders"
                                                    << "E:\\Orders" << false;
-        QTest::newRow("folder is the orders folder") << "E:\\Archive\\Orders 2024\\" << docs << "Orders" << oldFolder
-                                                     << "E:\\Archive" << "Orders 2024" << "E:\\Archive\\Orders 2024"
-                                                     << false;
-        QTest::newRow("folder on a drive root") << "E:\\Orders" << docs << "Orders" << oldFolder << "E:\\" << "Orders"
+        QTest::newRow("folder is the orders folder")
+            << "E:\\Archive\\Orders 2024\\" << docs << "Orders" << oldFolder << "E:\\Archive"
+            << "Orders 2024"
+            << "E:\\Archive\\Orders 2024" << false;
+        QTest::newRow("folder on a drive root") << "E:\\Orders" << docs << "Orders" << oldFolder << "E:\\"
+                                                << "Orders"
                                                 << "E:\\Orders" << false;
-        QTest::newRow("same folder, other spelling") << "c:\\users\\user\\documents\\orders\\" << docs << "Orders"
-                                                     << oldFolder << "c:\\users\\user\\documents" << "orders"
-                                                     << "c:\\users\\user\\documents\\orders" << true;
-        QTest::newRow("root was the orders folder") << "E:\\" << "D:\\Orders" << "Orders" << "D:\\Orders" << "E:\\"
-                                                    << "Orders" << "E:\\Orders" << false;
-        QTest::newRow("share root") << "\\\\nas\\work" << docs << "Orders" << oldFolder << "\\\\nas\\work" << "Orders"
+        QTest::newRow("same folder, other spelling")
+            << "c:\\users\\user\\documents\\orders\\" << docs << "Orders" << oldFolder << "c:\\users\\user\\documents"
+            << "orders"
+            << "c:\\users\\user\\documents\\orders" << true;
+        QTest::newRow("root was the orders folder") << "E:\\"
+                                                    << "D:\\Orders"
+                                                    << "Orders"
+                                                    << "D:\\Orders"
+                                                    << "E:\\"
+                                                    << "Orders"
+                                                    << "E:\\Orders" << false;
+        QTest::newRow("share root") << "\\\\nas\\work" << docs << "Orders" << oldFolder << "\\\\nas\\work"
+                                    << "Orders"
                                     << "\\\\nas\\work\\Orders" << false;
-        QTest::newRow("share root, one separator") << "\\\\nas\\work\\" << docs << "Orders" << oldFolder
-                                                   << "\\\\nas\\work\\" << "Orders" << "\\\\nas\\work\\Orders"
-                                                   << false;
+        QTest::newRow("share root, one separator")
+            << "\\\\nas\\work\\" << docs << "Orders" << oldFolder << "\\\\nas\\work\\"
+            << "Orders"
+            << "\\\\nas\\work\\Orders" << false;
         // The picked folder is the orders folder even when its parent has the same name.
-        QTest::newRow("folder named as its parent") << "E:\\Orders\\Orders" << docs << "Orders" << oldFolder
-                                                    << "E:\\Orders" << "Orders" << "E:\\Orders\\Orders" << false;
-        QTest::newRow("POSIX folder") << "/media/disk/Orders" << "/home/u/Documents" << "Orders"
-                                      << "/home/u/Documents/Orders" << "/media/disk" << "Orders"
+        QTest::newRow("folder named as its parent")
+            << "E:\\Orders\\Orders" << docs << "Orders" << oldFolder << "E:\\Orders"
+            << "Orders"
+            << "E:\\Orders\\Orders" << false;
+        QTest::newRow("POSIX folder") << "/media/disk/Orders"
+                                      << "/home/u/Documents"
+                                      << "Orders"
+                                      << "/home/u/Documents/Orders"
+                                      << "/media/disk"
+                                      << "Orders"
                                       << "/media/disk/Orders" << false;
-        QTest::newRow("POSIX folder on the root") << "/Orders/" << "/home/u/Documents" << "Orders"
-                                                  << "/home/u/Documents/Orders" << "/" << "Orders" << "/Orders"
-                                                  << false;
+        QTest::newRow("POSIX folder on the root") << "/Orders/"
+                                                  << "/home/u/Documents"
+                                                  << "Orders"
+                                                  << "/home/u/Documents/Orders"
+                                                  << "/"
+                                                  << "Orders"
+                                                  << "/Orders" << false;
         // The POSIX root is a whole volume like a drive: the orders folder keeps its name under it.
-        QTest::newRow("POSIX root keeps the name") << "/" << "/home/u/Documents" << "Orders"
-                                                   << "/home/u/Documents/Orders" << "/" << "Orders" << "/Orders"
-                                                   << false;
+        QTest::newRow("POSIX root keeps the name") << "/"
+                                                   << "/home/u/Documents"
+                                                   << "Orders"
+                                                   << "/home/u/Documents/Orders"
+                                                   << "/"
+                                                   << "Orders"
+                                                   << "/Orders" << false;
     }
     void target()
     {

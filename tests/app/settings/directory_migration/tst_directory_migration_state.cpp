@@ -33,10 +33,7 @@ class TestDirectoryMigrationState : public QObject {
     int m_counter = 0;
     std::unique_ptr<OrderFolderWorld> m_world;
 
-    QString expand(const QString &text) const
-    {
-        return QString(text).replace(kBase, m_world->base());
-    }
+    QString expand(const QString &text) const { return QString(text).replace(kBase, m_world->base()); }
     std::optional<QString> setting(const QString &key) const
     {
         const QStringList rows = m_world->file().rows(
@@ -79,35 +76,67 @@ private slots:
         const QString order = QStringLiteral("C:\\Users\\user\\Documents\\Orders\\Client\\Order");
         const MigrationScript::Write passes = MigrationScript::Write::passes;
 
-        QTest::newRow("picker cancelled") << docs << "Orders" << QString() << passes << order << "" << "" << "" << "";
-        QTest::newRow("no current folder") << "" << "Orders" << "E:\\" << passes << order
-                                           << "info|Info|Set the current directory in the Basics section first."
-                                           << "" << "" << "";
-        QTest::newRow("no folder setting at all") << kNoRow << "Orders" << "E:\\" << passes << order
-                                                  << "error|Błąd|Could not update the paths. Try again." << "" << ""
-                                                  << "";
-        QTest::newRow("same location") << docs << "Orders" << "c:\\users\\user\\documents\\orders\\" << passes
-                                       << order << "info|Info|That location is already in use." << "" << "" << "";
+        QTest::newRow("picker cancelled") << docs << "Orders" << QString() << passes << order << ""
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("no current folder")
+            << ""
+            << "Orders"
+            << "E:\\" << passes << order << "info|Info|Set the current directory in the Basics section first."
+            << ""
+            << ""
+            << "";
+        QTest::newRow("no folder setting at all")
+            << kNoRow << "Orders"
+            << "E:\\" << passes << order << "error|Błąd|Could not update the paths. Try again."
+            << ""
+            << ""
+            << "";
+        QTest::newRow("same location") << docs << "Orders"
+                                       << "c:\\users\\user\\documents\\orders\\" << passes << order
+                                       << "info|Info|That location is already in use."
+                                       << ""
+                                       << ""
+                                       << "";
         QTest::newRow("write test refused")
-            << docs << "Orders" << "E:\\" << MigrationScript::Write::refused << order
+            << docs << "Orders"
+            << "E:\\" << MigrationScript::Write::refused << order
             << "error|Błąd|Quorvel doesn't have permission to write to the selected directory. Choose another "
                "location."
-            << "" << "" << "";
-        QTest::newRow("write test fails") << docs << "Orders" << "E:\\" << MigrationScript::Write::throws << order
-                                          << "error|Błąd|Could not update the paths. Try again." << "" << "" << "";
-        QTest::newRow("drive root") << docs << "Orders" << "E:\\" << passes << order
-                                    << "success|Sukces|New drive saved: E:\\Orders" << "E:\\" << "Orders"
+            << ""
+            << ""
+            << "";
+        QTest::newRow("write test fails")
+            << docs << "Orders"
+            << "E:\\" << MigrationScript::Write::throws << order << "error|Błąd|Could not update the paths. Try again."
+            << ""
+            << ""
+            << "";
+        QTest::newRow("drive root") << docs << "Orders"
+                                    << "E:\\" << passes << order << "success|Sukces|New drive saved: E:\\Orders"
+                                    << "E:\\"
+                                    << "Orders"
                                     << "E:\\Orders\\Client\\Order";
-        QTest::newRow("folder") << docs << "Orders" << "E:\\Archive\\Orders 2024\\" << passes << order
-                                << "success|Sukces|New drive saved: E:\\Archive\\Orders 2024" << "E:\\Archive"
-                                << "Orders 2024" << "E:\\Archive\\Orders 2024\\Client\\Order";
-        QTest::newRow("POSIX folder") << "{base}/home/Documents" << "Orders" << "{base}/disk/Orders" << passes
-                                      << "{base}/home/Documents/Orders/Client/Order"
-                                      << "success|Sukces|New drive saved: {base}/disk/Orders" << "{base}/disk"
-                                      << "Orders" << "{base}/disk/Orders/Client/Order";
-        QTest::newRow("POSIX root") << "/home/u/Documents" << "Orders" << "/" << passes
-                                    << "/home/u/Documents/Orders/Client/Order"
-                                    << "success|Sukces|New drive saved: /Orders" << "/" << "Orders"
+        QTest::newRow("folder") << docs << "Orders"
+                                << "E:\\Archive\\Orders 2024\\" << passes << order
+                                << "success|Sukces|New drive saved: E:\\Archive\\Orders 2024"
+                                << "E:\\Archive"
+                                << "Orders 2024"
+                                << "E:\\Archive\\Orders 2024\\Client\\Order";
+        QTest::newRow("POSIX folder") << "{base}/home/Documents"
+                                      << "Orders"
+                                      << "{base}/disk/Orders" << passes << "{base}/home/Documents/Orders/Client/Order"
+                                      << "success|Sukces|New drive saved: {base}/disk/Orders"
+                                      << "{base}/disk"
+                                      << "Orders"
+                                      << "{base}/disk/Orders/Client/Order";
+        QTest::newRow("POSIX root") << "/home/u/Documents"
+                                    << "Orders"
+                                    << "/" << passes << "/home/u/Documents/Orders/Client/Order"
+                                    << "success|Sukces|New drive saved: /Orders"
+                                    << "/"
+                                    << "Orders"
                                     << "/Orders/Client/Order";
     }
     void migration()
