@@ -56,7 +56,7 @@ public:
         const std::shared_ptr<MigrationScript> script = m_script;
         script->bookmarked.append(path);
         if (script->bookmarkGate) {
-            const QFuture<void> gate = *script->bookmarkGate;
+            QFuture<void> gate = *script->bookmarkGate;
             co_await gate;
         }
     }

@@ -15,7 +15,7 @@ QCoro::Task<std::optional<QString>> pickWith(std::shared_ptr<PlatformChannel> ch
     const std::optional<QString> picked = co_await channel->pickDirectory();
     if (picked || channel->nativeFolderPickerAvailable() || !context)
         co_return picked;
-    const QFuture<std::optional<QString>> answer =
+    QFuture<std::optional<QString>> answer =
         askForDirectory(context, ChannelDirectoryMigrationPlatform::kPickerTitle);
     const std::optional<QString> chosen = co_await answer;
     co_return chosen;
