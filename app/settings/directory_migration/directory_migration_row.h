@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settings/directory_migration/directory_migration_platform.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -10,7 +12,6 @@ class QPushButton;
 namespace quorvel::app {
 
 class DatabaseHelper;
-class DirectoryMigrationPlatform;
 class DirectoryMigrationState;
 class LoadingRing;
 
