@@ -15,7 +15,8 @@
 namespace quorvel::tests {
 
 // The outside world of the orders-folder move as a script: the folder the user "picks" (nothing: cancelled), how the
-// write test ends, and a gate that holds the move at its last step; it records what the move asked and showed.
+// write test ends, and gates that hold the move in the picker or at its last step; it records what the move asked and
+// showed. The platform goes with the move's state; the script outlives both.
 struct MigrationScript {
     enum class Write { passes, refused, throws };
     struct Notice {
@@ -26,6 +27,8 @@ struct MigrationScript {
 
     std::optional<QString> picked;
     Write write = Write::passes;
+    // While set, the picker or the last step waits for it.
+    std::optional<QFuture<void>> pickGate;
     std::optional<QFuture<void>> bookmarkGate;
 
     QStringList writeTested;
@@ -39,7 +42,12 @@ public:
 
     QCoro::Task<std::optional<QString>> pickDirectory() override
     {
-        const std::optional<QString> picked = m_script->picked;
+        const std::shared_ptr<MigrationScript> script = m_script;
+        if (script->pickGate) {
+            QFuture<void> gate = *script->pickGate;
+            co_await gate;
+        }
+        const std::optional<QString> picked = script->picked;
         co_return picked;
     }
     QCoro::Task<bool> testWriteAccess(QString path) override

@@ -10,6 +10,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -201,16 +202,20 @@ private slots:
         QCOMPARE(moved.first(), (QVariantList{expand(newRoot), newCatalog}));
     }
 
-    // A page closed while the move reads the settings takes the move with it: nothing is stored, nothing shown.
+    // A page closed while the picker is open takes the move with it: nothing is checked, stored or shown.
     void closedPage_dropsTheMove()
     {
         store(settings_keys::kDirectoryPath, QStringLiteral("C:\\Docs"));
         auto script = std::make_shared<MigrationScript>();
         script->picked = QStringLiteral("E:\\");
+        QPromise<void> picking;
+        picking.start();
+        script->pickGate = picking.future();
         auto *state = new DirectoryMigrationState(DatabaseHelper::instance(),
                                                   std::make_unique<ScriptedMigrationPlatform>(script));
         QCoro::Task<> move = state->pickDirectoryForMigration();
         delete state;
+        picking.finish();
         await(std::move(move));
         QVERIFY(script->notices.isEmpty());
         QVERIFY(script->writeTested.isEmpty());
