@@ -20,6 +20,7 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPromise>
 #include <QPushButton>
@@ -52,6 +53,31 @@ void press(QuorvelDialog *dialog, const QString &text)
 class TestDirectoryMigrationRow : public QObject {
     Q_OBJECT
     std::unique_ptr<OrderFolderWorld> m_world;
+    int m_counter = 0;
+
+    // A window like the settings sheet (white, the sheet's width) holding the row.
+    static DirectoryMigrationRow *showRow(QWidget *window, std::unique_ptr<DirectoryMigrationPlatform> platform)
+    {
+        QPalette white = window->palette();
+        white.setColor(QPalette::Window, AppColors::sheetBackground());
+        window->setPalette(white);
+        window->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(24, 16, 24, 16);
+        auto *row = new DirectoryMigrationRow(DatabaseHelper::instance(), window, std::move(platform));
+        layout->addWidget(row);
+        layout->addStretch();
+        row->show();
+        return row;
+    }
+    static void confirm(QWidget *window)
+    {
+        QuorvelDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(QStringLiteral("directoryMigrationDialog"))));
+        QTRY_VERIFY(dialog->isVisible());
+        savePng(window, QStringLiteral("directory_migration_dialog.png"));
+        press(dialog, QStringLiteral("OK"));
+    }
 
 private slots:
     void initTestCase()
@@ -59,15 +85,19 @@ private slots:
         quorvel::engine::FontLoader::loadBundledFonts();
         AppFonts::applyAsDefault();
         S::load(QStringLiteral("en"));
-        m_world = std::make_unique<OrderFolderWorld>(QDir::tempPath() + QStringLiteral("/row"));
     }
 
-    void clickConfirmAndMove()
+    void init()
     {
+        m_world = std::make_unique<OrderFolderWorld>(QDir::tempPath() + QStringLiteral("/row%1").arg(++m_counter));
         const qint64 client = m_world->addClient(QStringLiteral("Acme"));
         m_world->addOrderWithFolder(client, QStringLiteral("Acme"), 7);
         m_world->file().exec(QStringLiteral("UPDATE klient SET directory_path = %1")
                                  .arg(OrderFolderWorld::quoted(m_world->catalog() + QStringLiteral("/Acme"))));
+    }
+
+    void clickConfirmAndMove()
+    {
         auto script = std::make_shared<MigrationScript>();
         script->picked = m_world->base() + QStringLiteral("/disk/Orders/");
         QPromise<void> bookmarkDone;
@@ -75,17 +105,7 @@ private slots:
         script->bookmarkGate = bookmarkDone.future();
 
         auto window = quorvel::tests::shownWindow(QSize(428, 300));
-        QPalette white = window->palette();
-        white.setColor(QPalette::Window, AppColors::sheetBackground());
-        window->setPalette(white);
-        window->setAutoFillBackground(true);
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(24, 16, 24, 16);
-        auto *row = new DirectoryMigrationRow(DatabaseHelper::instance(), window.get(),
-                                              std::make_unique<ScriptedMigrationPlatform>(script));
-        layout->addWidget(row);
-        layout->addStretch();
-        row->show();
+        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedMigrationPlatform>(script));
         auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
         auto *help = row->findChild<QLabel *>(QStringLiteral("helpIcon"));
         auto *ring = row->findChild<QWidget *>(QStringLiteral("migrationRing"));
@@ -95,11 +115,7 @@ private slots:
         savePng(window.get(), QStringLiteral("directory_migration_row.png"));
 
         QTest::mouseClick(button, Qt::LeftButton);
-        QuorvelDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(QStringLiteral("directoryMigrationDialog"))));
-        QTRY_VERIFY(dialog->isVisible());
-        savePng(window.get(), QStringLiteral("directory_migration_dialog.png"));
-        press(dialog, QStringLiteral("OK"));
+        confirm(window.get());
 
         // Held at the last step: the ring shows and a click opens nothing.
         QTRY_VERIFY(row->state().isRunning());
@@ -118,6 +134,35 @@ private slots:
                  QStringList{QStringLiteral("1|") + m_world->base() +
                              QStringLiteral("/disk/Orders/Acme/Acme.7/Buyer_10.00-18-03-2024")});
         savePng(window.get(), QStringLiteral("directory_migration_done.png"));
+    }
+
+    // Without a host picker the platform's folder dialog asks, and the write test runs in the picked folder itself:
+    // the move goes through end to end with POSIX paths.
+    void withoutHost_thePlatformDialogPicks()
+    {
+        const QString picked = m_world->base() + QStringLiteral("/disk/Orders");
+        QVERIFY(QDir().mkpath(picked));
+        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        DirectoryMigrationRow *row = showRow(window.get(), nullptr);
+        QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton")), Qt::LeftButton);
+        confirm(window.get());
+
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QFileDialog *>(QStringLiteral("directoryDialog"))));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Wskaż dysk lub katalog"));
+        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+        dialog->setDirectory(m_world->base() + QStringLiteral("/disk"));
+        dialog->selectFile(picked);
+        dialog->accept();
+
+        auto *status = row->findChild<QLabel *>(QStringLiteral("migrationStatus"));
+        QTRY_COMPARE(status->text(), QStringLiteral("Updated 1 order folders and 1 clients."));
+        QCOMPARE(m_world->storedPaths(),
+                 QStringList{QStringLiteral("1|") + picked + QStringLiteral("/Acme/Acme.7/Buyer_10.00-18-03-2024")});
+        QCOMPARE(await(DatabaseHelper::instance().settings().getSetting(settings_keys::kDirectoryPath)),
+                 std::optional(m_world->base() + QStringLiteral("/disk")));
+        // The write test left nothing behind.
+        QCOMPARE(QDir(picked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // Page 4 places the row below the order folder name format.
