@@ -151,9 +151,8 @@ private slots:
         QTRY_VERIFY((dialog = window->findChild<QFileDialog *>(QStringLiteral("directoryDialog"))));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Wskaż dysk lub katalog"));
         QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
-        dialog->setDirectory(m_world->base() + QStringLiteral("/disk"));
-        dialog->selectFile(picked);
-        dialog->accept();
+        dialog->setDirectory(picked);
+        static_cast<QDialog *>(dialog)->accept();
 
         auto *status = row->findChild<QLabel *>(QStringLiteral("migrationStatus"));
         QTRY_COMPARE(status->text(), QStringLiteral("Updated 1 order folders and 1 clients."));
