@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/settings/directory_migration/directory_migration_platform.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace quorvel::app {
+
+class DatabaseHelper;
+class DirectoryMigrationState;
+class LoadingRing;
+
+// The folders section's row "Migrate Orders directory": a tap explains the move in a dialog whose OK starts it. While
+// the move runs, a small ring stands where the help icon was and taps do nothing; its result line follows below.
+class DirectoryMigrationRow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kIconSize = 16;
+
+    // Without a platform the row uses the host's folder channel and notices over its window.
+    explicit DirectoryMigrationRow(DatabaseHelper &database, QWidget *parent = nullptr,
+                                   std::unique_ptr<DirectoryMigrationPlatform> platform = nullptr);
+
+    DirectoryMigrationState &state() const { return *m_state; }
+
+    // Shows the explanation, unless a move runs; its OK closes it and starts the move.
+    void showDirectoryMigrationDialog();
+
+private:
+    void refresh();
+
+    DirectoryMigrationState *m_state;
+    QPushButton *m_row;
+    QLabel *m_help;
+    LoadingRing *m_ring;
+    QLabel *m_status;
+};
+
+} // namespace quorvel::app
