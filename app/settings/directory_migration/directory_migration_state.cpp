@@ -56,9 +56,10 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     if (!self || !picked)
         co_return;
 
-    // A missing row of either setting raises, which ends in the generic notice.
-    const std::optional<QString> oldRoot = co_await settings.getSetting(settings_keys::kDirectoryPath);
-    const std::optional<QString> catalogName = co_await settings.getSetting(settings_keys::kCatalogName);
+    // A setting never written has no row: the folder counts as not set and the name as empty, as when they are
+    // blank. Trying again would not help, so the user is told what to set rather than given the generic error.
+    const std::optional<QString> oldRoot = co_await settings.getSettingSafe(settings_keys::kDirectoryPath);
+    const std::optional<QString> catalogName = co_await settings.getSettingSafe(settings_keys::kCatalogName);
     if (!self)
         co_return;
     if (!oldRoot || oldRoot->isEmpty()) {

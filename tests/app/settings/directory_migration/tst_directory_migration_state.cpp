@@ -88,9 +88,10 @@ private slots:
             << ""
             << ""
             << "";
+        // A folder never set has no row at all: the same advice as an empty one, not "try again".
         QTest::newRow("no folder setting at all")
             << kNoRow << "Orders"
-            << "E:\\" << passes << order << "error|Błąd|Could not update the paths. Try again."
+            << "E:\\" << passes << order << "info|Info|Set the current directory in the Basics section first."
             << ""
             << ""
             << "";
