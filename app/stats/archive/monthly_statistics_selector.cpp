@@ -46,7 +46,8 @@ QLabel *centredText(QWidget *parent)
 QString selectorStyle()
 {
     return QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
-                          " padding: 3px 8px; }\n"
+                          " padding: 3px 24px 3px 8px; }\n"
+                          "QComboBox::drop-down { border: none; width: 20px; }\n"
                           "QComboBox QAbstractItemView { background: %5; color: %2; selection-background-color: %6;"
                           " border: 1px solid %3; }\n")
         .arg(AppColors::css(AppColors::tileBackground()), AppColors::css(AppColors::dialogText()),
@@ -102,6 +103,7 @@ MonthlyStatisticsSelector::MonthlyStatisticsSelector(StatisticsArchiveExport::So
     header->setSpacing(kSelectorSpacing);
     auto *title = new QLabel(s.monthly_statisticstitle(), m_content);
     title->setObjectName(QStringLiteral("title"));
+    title->setWordWrap(true);
     title->setFont(AppFonts::dmSans(kTitlePixels, QFont::Bold));
     title->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
     m_years = new QComboBox(m_content);

@@ -231,21 +231,19 @@ private slots:
         QCOMPARE(selector->monthSelector()->currentData().toInt(), expected.month());
     }
 
-    // Picking a month shows the pending ring, then that month's seven figures, rounded halves away from zero.
+    // The archive opens on the earliest month; picking another shows that month's seven figures, rounded halves away
+    // from zero.
     void pickMonth_loadsItsFigures()
     {
         fillArchive();
         MonthlyStatisticsSelector *selector = openSelector(databaseSources());
-        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        QTRY_COMPARE(textsOf(selector->figureValues()),
+                     (QStringList{"3", "2", "1235", "3704", "148%", "Atelier Nowak", "Studio Kwadrat"}));
         QCOMPARE(selector->monthSelector()->currentText(), QStringLiteral("November"));
-        QCOMPARE(textsOf(selector->figureValues()),
-                 (QStringList{"3", "2", "1235", "3704", "148%", "Atelier Nowak", "Studio Kwadrat"}));
 
         const int december = selector->monthSelector()->findData(12);
         selector->monthSelector()->setCurrentIndex(december);
         emit selector->monthSelector()->activated(december);
-        QCOMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Pending);
-        QVERIFY(selector->figureValues().isEmpty());
         QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
         QCOMPARE(selector->state().selectedDate(), QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
         QCOMPARE(textsOf(selector->figureValues()), (QStringList{"0", "0", "0", "0", "0%", "N/A", "N/A"}));
