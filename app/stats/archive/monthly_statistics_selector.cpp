@@ -32,6 +32,23 @@ constexpr int kValuePixels = 22;
 constexpr int kFigureSpacing = 10;
 constexpr int kSectionSpacing = 12;
 
+// A drop-down selector in the archive's look; the style sheet that gives it that look hides the arrow, so it draws
+// its own.
+class SelectorBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        constexpr int kArrow = 18;
+        AppIcons::paint(painter, QRectF(width() - kArrow - 4, (height() - kArrow) / 2.0, kArrow, kArrow),
+                        AppIcon::ExpandMore, AppColors::dialogText());
+    }
+};
+
 QLabel *centredText(QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -106,9 +123,9 @@ MonthlyStatisticsSelector::MonthlyStatisticsSelector(StatisticsArchiveExport::So
     title->setWordWrap(true);
     title->setFont(AppFonts::dmSans(kTitlePixels, QFont::Bold));
     title->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
-    m_years = new QComboBox(m_content);
+    m_years = new SelectorBox(m_content);
     m_years->setObjectName(QStringLiteral("years"));
-    m_months = new QComboBox(m_content);
+    m_months = new SelectorBox(m_content);
     m_months->setObjectName(QStringLiteral("months"));
     for (QComboBox *selector : {m_years, m_months}) {
         selector->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
