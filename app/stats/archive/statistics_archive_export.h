@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/stats/archive/archive_export_progress_dialog.h"
 #include "app/stats/archive/statistics_archive_csv.h"
 #include "engine/time/one_shot_timer.h"
 
@@ -17,7 +18,6 @@ class QWidget;
 
 namespace quorvel::app {
 
-class ArchiveExportProgressDialog;
 class StatisticsQueries;
 
 // The statistics archive's CSV export: every month from the first recorded order or client to the current month,

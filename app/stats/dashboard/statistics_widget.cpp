@@ -6,11 +6,14 @@
 #include "app/orders/command_center/command_center_style.h"
 #include "app/orders/deadlines/calendar_widget.h"
 #include "app/orders/deadlines/deadlines_widget.h"
+#include "app/stats/archive/statistics_archive_dialog.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "engine/prefs/preferences.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +49,24 @@ StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHel
     column->addStretch(1);
     connect(m_listLabel, &QToolButton::clicked, this, &StatisticsWidget::switchListMode);
 
+    // The revenue curve's caption row: its caption will sit left of the archive button.
+    auto *captionRow = new QHBoxLayout;
+    captionRow->setContentsMargins(0, 0, 0, 0);
+    captionRow->addStretch(1);
+    m_archiveButton = new QToolButton(this);
+    m_archiveButton->setObjectName(QStringLiteral("archiveButton"));
+    m_archiveButton->setToolTip(S::current().main_screenstatistics_archive());
+    m_archiveButton->setCursor(Qt::PointingHandCursor);
+    m_archiveButton->setAutoRaise(true);
+    m_archiveButton->setIconSize(QSize(kArchiveIconSize, kArchiveIconSize));
+    m_archiveButton->setIcon(
+        QIcon(AppIcons::pixmap(AppIcon::Archive, AppColors::mutedTextOnDark(), kArchiveIconSize, devicePixelRatioF())));
+    m_archiveButton->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"));
+    captionRow->addWidget(m_archiveButton);
+    column->addLayout(captionRow);
+    connect(m_archiveButton, &QToolButton::clicked, this, &StatisticsWidget::openStatisticsArchive);
+
     m_listMode = engine::Preferences::instance().getInt(preference_keys::kCalendarViewMode).value_or(kCalendarMode);
     showListPanel();
 }
@@ -62,6 +83,13 @@ void StatisticsWidget::showListPanel()
         m_listPanel = new CalendarWidget(m_context, m_database.deadlineQueries(), nullptr, nullptr, m_listTile);
     }
     m_listTileLayout->addWidget(m_listPanel, 1);
+}
+
+void StatisticsWidget::openStatisticsArchive()
+{
+    auto *dialog = new StatisticsArchiveDialog(StatisticsArchiveExport::sourcesOf(m_database.statistics()), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void StatisticsWidget::switchListMode()

@@ -95,7 +95,8 @@ int unwrappedWidth(const QWidget *widget)
 }
 } // namespace
 
-QuorvelDialog::QuorvelDialog(QWidget *parent) : QDialog(nullptr), m_minimumWidth(kMinimumWidth)
+QuorvelDialog::QuorvelDialog(QWidget *parent)
+    : QDialog(nullptr), m_minimumWidth(kMinimumWidth), m_cardColor(AppColors::dialogBackground())
 {
     if (parent) {
         QWidget *window = parent->window();
@@ -204,6 +205,18 @@ void QuorvelDialog::setCardShape(int minimumWidth, int cornerRadius)
     update();
 }
 
+void QuorvelDialog::setCardWidthRule(std::function<int(int windowWidth)> rule)
+{
+    m_cardWidthRule = std::move(rule);
+    relayout();
+}
+
+void QuorvelDialog::setCardColor(const QColor &color)
+{
+    m_cardColor = color;
+    update();
+}
+
 QMargins QuorvelDialog::contentInsets() const
 {
     return m_contentBox->contentsMargins();
@@ -250,7 +263,9 @@ void QuorvelDialog::relayout()
     QLayout *column = m_card->layout();
     m_actionsBox->setDirection(QBoxLayout::LeftToRight);
     int width = qMax(preferredCardWidth(), m_minimumWidth);
-    if (isOverlay())
+    if (isOverlay() && m_cardWidthRule)
+        width = qBound(0, m_cardWidthRule(this->width()), this->width());
+    else if (isOverlay())
         width = qMax(0, qMin(width, this->width() - 2 * kHorizontalInset));
     stackActionsIfTooWide(width);
     int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
@@ -283,7 +298,7 @@ void QuorvelDialog::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), AppColors::dialogBarrier());
     QPainterPath card;
     card.addRoundedRect(QRectF(m_card->geometry()), m_cornerRadius, m_cornerRadius);
-    painter.fillPath(card, AppColors::dialogBackground());
+    painter.fillPath(card, m_cardColor);
 }
 
 void QuorvelDialog::mousePressEvent(QMouseEvent *event)

@@ -2,10 +2,13 @@
 
 #include "app/ui/theme/app_metrics.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
+
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
@@ -42,6 +45,11 @@ public:
     void setBarrierDismissible(bool dismissible);
     // The card's shape for content that sets its own size: the least width (280 unless set) and the corner radius.
     void setCardShape(int minimumWidth, int cornerRadius);
+    // A card as wide as the rule makes it from the window's width, at most the window's width, in place of the width
+    // its content asks for within the standard side insets. Only for a dialog laid over a window.
+    void setCardWidthRule(std::function<int(int windowWidth)> rule);
+    // The card's fill; AppColors::dialogBackground() unless set.
+    void setCardColor(const QColor &color);
 
     QWidget *title() const { return m_title; }
     QWidget *content() const { return m_content; }
@@ -72,6 +80,8 @@ private:
     QWidget *m_card;
     int m_minimumWidth;
     int m_cornerRadius = kCornerRadius;
+    std::function<int(int)> m_cardWidthRule;
+    QColor m_cardColor;
     QBoxLayout *m_titleBox;
     QBoxLayout *m_contentBox;
     QBoxLayout *m_actionsBox;

@@ -33,6 +33,8 @@ public:
     // The dialogs' card, also that of the deadline picker and the storage banner, and the barrier below a dialog.
     static QColor dialogBackground() { return QColor::fromRgba(0xFF2E3138); }
     static QColor dialogBarrier() { return QColor::fromRgba(0x8A000000); } // black at 54 %
+    // A dialog's card that lets the screen below show through a little (the statistics archive).
+    static QColor translucentDialogBackground() { return QColor::fromRgba(0xF01B1C20); } // at 94 %
     // The dialogs' title and body text (white at 90 %), and a dialog button's text and fill while disabled.
     static QColor dialogText() { return white(0.9); }
     static QColor dialogDisabledText() { return white(0.38); }

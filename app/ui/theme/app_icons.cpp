@@ -133,6 +133,10 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("arrow_downward");
     case AppIcon::Shuffle:
         return QStringLiteral("shuffle");
+    case AppIcon::Archive:
+        return QStringLiteral("archive");
+    case AppIcon::Download:
+        return QStringLiteral("file_download");
     }
     return QString();
 }

@@ -69,6 +69,8 @@ enum class AppIcon {
     Timer,
     ArrowDownward,
     Shuffle,
+    Archive,
+    Download,
 };
 
 class AppIcons {

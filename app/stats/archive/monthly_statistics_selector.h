@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/stats/archive/monthly_statistics_selector_state.h"
+#include "app/stats/archive/statistics_archive_export.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+
+namespace quorvel::app {
+
+// The statistics archive: the figures of one month, picked with a year and a month selector, above a button that
+// exports every month to a CSV file. Until the earliest recorded date is known it shows a turning ring alone.
+class MonthlyStatisticsSelector : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSelectorSpacing = 8;
+    static constexpr int kButtonIconSize = 18;
+
+    // The export asks for its file with the save dialog given (the platform's by default).
+    explicit MonthlyStatisticsSelector(StatisticsArchiveExport::Sources sources,
+                                       StatisticsArchiveExport::SaveDialog saveDialog = {}, QWidget *parent = nullptr);
+
+    // The height of the shown archive: 70 % of the window's height plus 20.
+    static int contentHeight(int windowHeight);
+    void setContentHeight(int height);
+
+    MonthlyStatisticsSelectorState &state() { return m_state; }
+    StatisticsArchiveExport &exporter() { return *m_export; }
+    QComboBox *yearSelector() const { return m_years; }
+    QComboBox *monthSelector() const { return m_months; }
+    QPushButton *exportButton() const { return m_exportButton; }
+    // The text in the middle of the figures area, or in place of the whole archive.
+    QLabel *figuresMessage() const { return m_figuresMessage; }
+    QLabel *archiveMessage() const { return m_archiveMessage; }
+    // The value labels of the figures shown, in order.
+    QList<QLabel *> figureValues() const;
+
+private:
+    void refresh();
+    void refreshSelectors();
+    void refreshFigures();
+    void refreshButton();
+    void paintBusyIcon();
+    void startExport();
+
+    MonthlyStatisticsSelectorState m_state;
+    StatisticsArchiveExport *m_export;
+    QWidget *m_loading;
+    QLabel *m_archiveMessage;
+    QWidget *m_content;
+    QComboBox *m_years;
+    QComboBox *m_months;
+    QWidget *m_figuresLoading;
+    QLabel *m_figuresMessage;
+    QScrollArea *m_figuresScroll;
+    QWidget *m_figures;
+    QVBoxLayout *m_figuresColumn;
+    QPushButton *m_exportButton;
+    QTimer *m_busySpin;
+    int m_busyAngle = 0;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,35 @@
+#include "app/stats/archive/statistics_archive_dialog.h"
+
+#include "app/stats/archive/monthly_statistics_selector.h"
+#include "app/ui/theme/app_colors.h"
+
+#include <cmath>
+
+namespace quorvel::app {
+
+StatisticsArchiveDialog::StatisticsArchiveDialog(StatisticsArchiveExport::Sources sources, QWidget *parent,
+                                                 StatisticsArchiveExport::SaveDialog saveDialog)
+    : QuorvelDialog(parent), m_selector(new MonthlyStatisticsSelector(std::move(sources), std::move(saveDialog)))
+{
+    setObjectName(QStringLiteral("StatisticsArchiveDialog"));
+    setCardShape(0, kCornerRadius);
+    setCardColor(AppColors::translucentDialogBackground());
+    setCardWidthRule(&StatisticsArchiveDialog::cardWidth);
+    setContentInsets(QMargins(kPadding, kPadding, kPadding, kPadding));
+    setContent(m_selector);
+    m_selector->setContentHeight(MonthlyStatisticsSelector::contentHeight(height()));
+}
+
+int StatisticsArchiveDialog::cardWidth(int windowWidth)
+{
+    return int(std::lround(windowWidth * 0.8)) + 10;
+}
+
+void StatisticsArchiveDialog::resizeEvent(QResizeEvent *event)
+{
+    // Laid over its window, the dialog is as tall as the window.
+    m_selector->setContentHeight(MonthlyStatisticsSelector::contentHeight(height()));
+    QuorvelDialog::resizeEvent(event);
+}
+
+} // namespace quorvel::app

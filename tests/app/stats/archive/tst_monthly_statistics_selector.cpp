@@ -1,0 +1,379 @@
+#include "app/data/db/database_helper.h"
+#include "app/l10n/s.h"
+#include "app/shell/app_context.h"
+#include "app/stats/archive/monthly_statistics_selector.h"
+#include "app/stats/archive/monthly_statistics_selector_state.h"
+#include "app/stats/archive/statistics_archive_dialog.h"
+#include "app/stats/dashboard/statistics_widget.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
+#include "engine/widgets/font_loader.h"
+#include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <qcoro/qcorosignal.h>
+
+#include <limits>
+#include <stdexcept>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+
+namespace {
+const QDateTime kNow(QDate(2024, 2, 15), QTime(10, 0));
+
+using MaybeDate = std::optional<QDateTime>;
+
+QCoro::Task<MaybeDate> readyDate(MaybeDate date)
+{
+    co_return date;
+}
+
+QCoro::Task<QVariantMap> failingMonth(QDateTime)
+{
+    throw std::runtime_error("disk I/O error");
+    co_return QVariantMap();
+}
+
+// Sources that answer at once: the earliest date given, and months read by `month`.
+StatisticsArchiveExport::Sources fixedSources(MaybeDate first, StatisticsArchiveCsv::MonthReader month)
+{
+    StatisticsArchiveExport::Sources sources;
+    sources.firstDate = [first] { return readyDate(first); };
+    sources.month = std::move(month);
+    return sources;
+}
+
+// "yyyy-MM" of every month the two selectors offer, newest year first.
+QStringList offeredMonths(const MonthlyStatisticsSelectorState &state)
+{
+    QStringList months;
+    const QDate first = state.firstDate()->date();
+    for (int year : state.years()) {
+        for (int month : MonthlyStatisticsSelectorState::monthsOf(year, first, kNow.date()))
+            months << QDate(year, month, 1).toString(QStringLiteral("yyyy-MM"));
+    }
+    return months;
+}
+
+QStringList textsOf(const QList<QLabel *> &labels)
+{
+    QStringList texts;
+    for (const QLabel *label : labels)
+        texts << label->text();
+    return texts;
+}
+
+// The save dialog, held open until the test answers it.
+class SaveGate : public QObject {
+    Q_OBJECT
+public:
+    std::optional<QString> path;
+    int asked = 0;
+    void answer() { emit answered(); }
+signals:
+    void answered();
+};
+
+QCoro::Task<std::optional<QString>> waitAtGate(SaveGate *gate)
+{
+    ++gate->asked;
+    co_await qCoro(gate, &SaveGate::answered);
+    co_return std::as_const(gate->path); // QCoro moves from a non-const lvalue given to co_return
+}
+} // namespace
+
+class TestMonthlyStatisticsSelector : public QObject {
+    Q_OBJECT
+    tests::FreshDatabase m_db;
+    tests::ManualClock m_clock{kNow};
+    std::unique_ptr<QWidget> m_window;
+
+    StatisticsArchiveExport::Sources databaseSources()
+    {
+        return StatisticsArchiveExport::sourcesOf(DatabaseHelper::instance().statistics());
+    }
+
+    // Clients from November 2023; orders in November 2023 (an average of 1234.5, a goal of 2500) and January 2024.
+    void fillArchive()
+    {
+        m_db.file().exec(
+            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', 2500);"
+                           "INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES "
+                           "(1, 'Atelier Nowak', '2023-11-03T09:00:00.000', 0), (2, 'Studio Kwadrat', "
+                           "'2023-11-20T09:00:00.000', 0);"
+                           "INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted) VALUES "
+                           "(1, 1, '2023-11-05T10:00:00.000', 1000, 0), (2, 1, '2023-11-06T10:00:00.000', 237, 0),"
+                           "(3, 2, '2023-11-07T10:00:00.000', 2466.5, 0), (4, 2, '2024-01-10T10:00:00.000', 99.5, 0)"));
+    }
+
+    MonthlyStatisticsSelector *openSelector(StatisticsArchiveExport::Sources sources,
+                                            StatisticsArchiveExport::SaveDialog saveDialog = {})
+    {
+        auto *selector = new MonthlyStatisticsSelector(std::move(sources), std::move(saveDialog), m_window.get());
+        selector->setGeometry(10, 60, 340, 560);
+        selector->setContentHeight(MonthlyStatisticsSelector::contentHeight(m_window->height()));
+        selector->show();
+        return selector;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        engine::FontLoader::loadBundledFonts();
+        AppFonts::applyAsDefault();
+    }
+    void init()
+    {
+        engine::Clock::setInstance(&m_clock);
+        m_clock.m_now = kNow;
+        m_db.open(QStringLiteral("monthly"));
+        engine::Preferences::instance().clear();
+        S::load(QStringLiteral("en"));
+        m_window = tests::shownWindow({428, 700});
+        QPalette dark = m_window->palette();
+        dark.setColor(QPalette::Window, AppColors::screenBackground());
+        m_window->setPalette(dark);
+        m_window->setAutoFillBackground(true);
+        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        engine::Clock::setInstance(nullptr);
+        S::load(QStringLiteral("en"));
+    }
+
+    // The selectors offer every month from the earliest recorded date to the current one, and the archive opens on
+    // the earliest month. Without any date it says so instead of turning for ever.
+    void monthList_data()
+    {
+        QTest::addColumn<MaybeDate>("first");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("first order in November 2023")
+            << MaybeDate(QDateTime(QDate(2023, 11, 5), QTime(10, 0)))
+            << QStringList{"2024-01", "2024-02", "2023-11", "2023-12"} << "2023-11";
+        QTest::newRow("first date in the current month")
+            << MaybeDate(QDateTime(QDate(2024, 2, 3), QTime(9, 0))) << QStringList{"2024-02"} << "2024-02";
+        QTest::newRow("three years") << MaybeDate(QDateTime(QDate(2021, 3, 15), QTime(9, 0)))
+                                     << QStringList{"2024-01", "2024-02", "2023-01", "2023-02", "2023-03", "2023-04",
+                                                    "2023-05", "2023-06", "2023-07", "2023-08", "2023-09", "2023-10",
+                                                    "2023-11", "2023-12", "2022-01", "2022-02", "2022-03", "2022-04",
+                                                    "2022-05", "2022-06", "2022-07", "2022-08", "2022-09", "2022-10",
+                                                    "2022-11", "2022-12", "2021-03", "2021-04", "2021-05", "2021-06",
+                                                    "2021-07", "2021-08", "2021-09", "2021-10", "2021-11", "2021-12"}
+                                     << "2021-03";
+        QTest::newRow("a first date after today counts as today")
+            << MaybeDate(QDateTime(QDate(2024, 5, 1), QTime(9, 0))) << QStringList{"2024-02"} << "2024-02";
+        QTest::newRow("no orders and no clients") << MaybeDate() << QStringList() << "";
+    }
+    void monthList()
+    {
+        QFETCH(MaybeDate, first);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, opened);
+        MonthlyStatisticsSelector *selector = openSelector(fixedSources(first, failingMonth));
+        const MonthlyStatisticsSelectorState &state = selector->state();
+        QTRY_VERIFY(state.startStatus() != MonthlyStatisticsSelectorState::Start::Loading);
+        if (!first) {
+            QCOMPARE(state.startStatus(), MonthlyStatisticsSelectorState::Start::None);
+            QVERIFY(state.years().isEmpty());
+            QVERIFY(selector->archiveMessage()->isVisible());
+            QCOMPARE(selector->archiveMessage()->text(), QStringLiteral("No data"));
+            return;
+        }
+        QCOMPARE(state.startStatus(), MonthlyStatisticsSelectorState::Start::Known);
+        QCOMPARE(offeredMonths(state), offered);
+        QCOMPARE(state.selectedDate().toString(QStringLiteral("yyyy-MM")), opened);
+        QCOMPARE(selector->yearSelector()->count(), state.years().size());
+        QCOMPARE(selector->yearSelector()->itemText(0), QStringLiteral("2024"));
+    }
+
+    // A year is picked with the month kept where the year offers it, else moved to the nearest month it offers.
+    void pickYear_data()
+    {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("November 2023 to 2024: the current month") << QDate(2023, 11, 1) << 2024 << QDate(2024, 2, 1);
+        QTest::newRow("January 2024 to 2023: the first month") << QDate(2024, 1, 1) << 2023 << QDate(2023, 11, 1);
+        QTest::newRow("December 2023 to 2023: kept") << QDate(2023, 12, 1) << 2023 << QDate(2023, 12, 1);
+    }
+    void pickYear()
+    {
+        QFETCH(QDate, shown);
+        QFETCH(int, year);
+        QFETCH(QDate, expected);
+        fillArchive();
+        MonthlyStatisticsSelector *selector = openSelector(databaseSources());
+        MonthlyStatisticsSelectorState &state = selector->state();
+        QTRY_COMPARE(state.startStatus(), MonthlyStatisticsSelectorState::Start::Known);
+        state.updateSelectedMonth(shown.year(), shown.month());
+        state.selectYear(year);
+        QCOMPARE(state.selectedDate(), QDateTime(expected, QTime(0, 0)));
+        QCOMPARE(selector->monthSelector()->currentData().toInt(), expected.month());
+    }
+
+    // The archive opens on the earliest month; picking another shows that month's seven figures, rounded halves away
+    // from zero.
+    void pickMonth_loadsItsFigures()
+    {
+        fillArchive();
+        MonthlyStatisticsSelector *selector = openSelector(databaseSources());
+        QTRY_COMPARE(textsOf(selector->figureValues()),
+                     (QStringList{"3", "2", "1235", "3704", "148%", "Atelier Nowak", "Studio Kwadrat"}));
+        QCOMPARE(selector->monthSelector()->currentText(), QStringLiteral("November"));
+
+        const int december = selector->monthSelector()->findData(12);
+        selector->monthSelector()->setCurrentIndex(december);
+        emit selector->monthSelector()->activated(december);
+        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        QCOMPARE(selector->state().selectedDate(), QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
+        QCOMPARE(textsOf(selector->figureValues()), (QStringList{"0", "0", "0", "0", "0%", "N/A", "N/A"}));
+    }
+
+    // A figure that is not a finite number shows as 0, never as a sign of an undefined value.
+    void wholeNumber_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half up") << QVariant(1234.5) << "1235";
+        QTest::newRow("half down away from zero") << QVariant(-2.5) << "-3";
+        QTest::newRow("49.5 %") << QVariant(49.5) << "50";
+        QTest::newRow("large, no grouping") << QVariant(1234567.0) << "1234567";
+        QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << "0";
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "0";
+        QTest::newRow("absent") << QVariant() << "0";
+    }
+    void wholeNumber()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(MonthlyStatisticsSelectorState::wholeNumber(value), expected);
+    }
+
+    // A failed read shows its error in the figures area; the selectors stay usable.
+    void failedMonth_showsTheError()
+    {
+        MonthlyStatisticsSelector *selector =
+            openSelector(fixedSources(QDateTime(QDate(2023, 11, 5), QTime(10, 0)), failingMonth));
+        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Failed);
+        QVERIFY(selector->figuresMessage()->isVisible());
+        QCOMPARE(selector->figuresMessage()->text(), QStringLiteral("Error: disk I/O error"));
+        QVERIFY(selector->monthSelector()->isEnabled());
+        QVERIFY(selector->exportButton()->isEnabled());
+    }
+
+    // The button runs the export; until the export ends it is disabled and says it is exporting, and a second press
+    // starts nothing. The outcome is then reported and the button is enabled again.
+    void exportButton_busyWhileTheExportRuns_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("noticeTitle");
+        QTest::newRow("written") << false << "Success";
+        QTest::newRow("cancelled") << true << "PDF file save was canceled.";
+    }
+    void exportButton_busyWhileTheExportRuns()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, noticeTitle);
+        fillArchive();
+        SaveGate gate;
+        if (!cancel)
+            gate.path = QDir(m_db.folder()).filePath(QStringLiteral("archive.csv"));
+        MonthlyStatisticsSelector *selector =
+            openSelector(databaseSources(), [&gate](QWidget *, QString, QString) { return waitAtGate(&gate); });
+        QTRY_VERIFY(selector->exportButton()->isVisible());
+        QPushButton *button = selector->exportButton();
+        QCOMPARE(button->text(), QStringLiteral("Export statistics to CSV"));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(gate.asked, 1);
+        QVERIFY(selector->state().isExporting());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("Exporting..."));
+        if (!cancel && !qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR")) {
+            QTest::qWait(100);
+            QVERIFY(m_window->grab().save(
+                QDir(qEnvironmentVariable("QUORVEL_PNG_DIR")).filePath(QStringLiteral("statistics_archive_busy.png"))));
+        }
+        emit button->clicked();
+        QTest::qWait(20);
+        QCOMPARE(gate.asked, 1);
+
+        gate.answer();
+        QTRY_VERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("Export statistics to CSV"));
+        auto *notice = m_window->findChild<CustomTopSnackBar *>();
+        QVERIFY(notice);
+        QCOMPARE(notice->title(), noticeTitle);
+        QCOMPARE(QFile::exists(QDir(m_db.folder()).filePath(QStringLiteral("archive.csv"))), !cancel);
+    }
+
+    // The statistics panel's archive button opens the archive in its dialog, 80 % of the window plus 10 wide; a tap
+    // outside closes it. Pictures of it in English and Polish when QUORVEL_PNG_DIR names a folder.
+    void openedFromTheStatisticsPanel_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("en") << "en"
+                            << "Statistics Archive";
+        QTest::newRow("pl") << "pl"
+                            << "Archiwum statystyk";
+    }
+    void openedFromTheStatisticsPanel()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, tooltip);
+        S::load(language);
+        fillArchive();
+        AppContext context(DatabaseHelper::instance());
+        auto *panel = new StatisticsWidget(QStringLiteral("StatisticsReload-0"), context, DatabaseHelper::instance(),
+                                           m_window.get());
+        panel->setGeometry(m_window->rect());
+        panel->show();
+        QCOMPARE(panel->archiveButton()->toolTip(), tooltip);
+        const QString pictures = qEnvironmentVariable("QUORVEL_PNG_DIR");
+        if (!pictures.isEmpty()) {
+            QTest::qWait(300);
+            QVERIFY(m_window->grab().save(
+                QDir(pictures).filePath(QStringLiteral("statistics_archive_button_%1.png").arg(language))));
+        }
+
+        QTest::mouseClick(panel->archiveButton(), Qt::LeftButton);
+        QPointer<StatisticsArchiveDialog> dialog = m_window->findChild<StatisticsArchiveDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QTRY_COMPARE(dialog->selector()->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        QCOMPARE(dialog->cardGeometry().width(), 352); // 0.8 × 428 + 10
+        QTRY_COMPARE(dialog->selector()->height(), MonthlyStatisticsSelector::contentHeight(700));
+
+        if (!pictures.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(m_window->grab().save(
+                QDir(pictures).filePath(QStringLiteral("statistics_archive_%1.png").arg(language))));
+        }
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+        QTRY_VERIFY(!dialog);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestMonthlyStatisticsSelector)
+#include "tst_monthly_statistics_selector.moc"
