@@ -1,5 +1,6 @@
 #include "app/orders/deadline_picker/deadline_picker_dialog.h"
 
+#include "app/l10n/month_names.h"
 #include "app/l10n/s.h"
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
@@ -25,37 +26,6 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kHeaderHeight = 56;
-
-QString monthName(int month)
-{
-    const S s = S::current();
-    switch (month) {
-    case 1:
-        return s.calendar_month_january();
-    case 2:
-        return s.calendar_month_february();
-    case 3:
-        return s.calendar_month_march();
-    case 4:
-        return s.calendar_month_april();
-    case 5:
-        return s.calendar_month_may();
-    case 6:
-        return s.calendar_month_june();
-    case 7:
-        return s.calendar_month_july();
-    case 8:
-        return s.calendar_month_august();
-    case 9:
-        return s.calendar_month_september();
-    case 10:
-        return s.calendar_month_october();
-    case 11:
-        return s.calendar_month_november();
-    default:
-        return s.calendar_month_december();
-    }
-}
 
 QToolButton *arrow(const QString &text, QWidget *parent)
 {
@@ -216,7 +186,7 @@ DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTi
 
 QString DeadlinePicker::monthTitle(const QDate &day)
 {
-    QString name = monthName(day.month());
+    QString name = calendarMonthName(S::current(), day.month());
     if (!name.isEmpty())
         name[0] = name[0].toUpper();
     return name + QLatin1Char(' ') + QString::number(day.year());

@@ -1,5 +1,6 @@
 #include "app/orders/deadlines/calendar_rules.h"
 
+#include "app/l10n/month_names.h"
 #include "app/l10n/s.h"
 
 namespace quorvel::app::calendar_rules {
@@ -33,11 +34,7 @@ QDate nextMonth(const QDate &day)
 
 QString monthTitle(const QDate &day, const S &s)
 {
-    const QString names[] = {s.calendar_month_january(), s.calendar_month_february(), s.calendar_month_march(),
-                             s.calendar_month_april(),   s.calendar_month_may(),      s.calendar_month_june(),
-                             s.calendar_month_july(),    s.calendar_month_august(),   s.calendar_month_september(),
-                             s.calendar_month_october(), s.calendar_month_november(), s.calendar_month_december()};
-    return names[day.month() - 1] + QLatin1Char(' ') + QString::number(day.year());
+    return calendarMonthName(s, day.month()) + QLatin1Char(' ') + QString::number(day.year());
 }
 
 QStringList weekdayNames(const S &s)
