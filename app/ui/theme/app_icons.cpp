@@ -151,6 +151,7 @@ QFont AppIcons::font(int pixelSize)
     QFont font(iconFamily());
     font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
