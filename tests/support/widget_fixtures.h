@@ -3,6 +3,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
 
+#include <QDir>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +20,26 @@ inline std::unique_ptr<QWidget> shownWindow(QSize size = {400, 600})
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("the test window was not exposed");
     return window;
+}
+
+// Where a picture for a person to look at goes: into the folder QUORVEL_PNG_DIR names (made when missing), else
+// into the temporary folder.
+inline QString pngPath(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath());
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+// Saves what the widget shows under that name, only when QUORVEL_PNG_DIR names a folder for pictures, after letting
+// the widget settle for the given milliseconds. False only when the picture was asked for and could not be saved.
+inline bool savePngIfAsked(QWidget *widget, const QString &name, int settleMs = 0)
+{
+    if (qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
+        return true;
+    if (settleMs > 0)
+        QTest::qWait(settleMs);
+    return widget->grab().save(pngPath(name));
 }
 
 // Gives AppColors::primary() a known colour for as long as it lives.

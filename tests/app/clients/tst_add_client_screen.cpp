@@ -22,6 +22,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -221,10 +222,7 @@ class TestAddClientScreen : public QObject {
             return nullptr;
         return dialog;
     }
-    void saveShot(QWidget *widget, const QString &name)
-    {
-        QVERIFY(widget->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
-    }
+    void saveShot(QWidget *widget, const QString &name) { QVERIFY(widget->grab().save(quorvel::tests::pngPath(name))); }
     void settleAnimations()
     {
         // The entry of the tiles plays once; the shots wait for its end.

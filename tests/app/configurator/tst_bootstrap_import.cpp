@@ -8,11 +8,11 @@
 #include "engine/channels/platform_exception.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <memory>
@@ -99,16 +99,7 @@ class TestBootstrapImport : public QObject {
         return file().rows(QStringLiteral("SELECT nazwa, logo_path, directory_path FROM klient ORDER BY id"));
     }
     // Every folder and file below the orders root {base}/root, relative to it, sorted.
-    QStringList treeUnderRoot() const
-    {
-        const QString root = m_base + QStringLiteral("/root");
-        QStringList entries;
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            entries.append(QDir(root).relativeFilePath(it.next()));
-        entries.sort();
-        return entries;
-    }
+    QStringList treeUnderRoot() const { return quorvel::tests::treeBelow(m_base + QStringLiteral("/root")); }
     QString preference(const QString &key) const { return m_preferences->getString(key).value_or(QString()); }
 
     // What stands before every import: a catalog name of an earlier run, so a run that writes nothing shows.

@@ -26,14 +26,9 @@ using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
 
-namespace {
+using quorvel::tests::pngPath;
 
-QString pngPath(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath());
-    QDir().mkpath(folder);
-    return folder + u'/' + name;
-}
+namespace {
 
 // The update server as the test scripts it: every request gets `response`, or fails when `fails` is set.
 struct Script {

@@ -68,6 +68,14 @@ struct Fixture {
         desktop.setActiveWindow(host::DesktopApps::Window{1, path, title});
     }
 
+    // Logging on, the editor in front, and the sampler started.
+    void startSamplingTheEditor()
+    {
+        turnOn();
+        showWindow(kEditorPath, QStringLiteral("Editor"));
+        sampler.initialize(timer);
+    }
+
     // Seconds of sampling, each answered by the host before the next one.
     void sampleFor(int seconds)
     {
@@ -226,9 +234,7 @@ private slots:
     void writesEveryThreeMinutes()
     {
         Fixture f;
-        f.turnOn();
-        f.showWindow(kEditorPath, QStringLiteral("Editor"));
-        f.sampler.initialize(f.timer);
+        f.startSamplingTheEditor();
         f.sampleFor(180);
         // The write at 180 s starts while that second's sample still waits for the host: it counts in the next one.
         QTRY_COMPARE(f.storedUsage(), QStringList{"2025-03-10|__other__|-1|179"});
@@ -239,9 +245,7 @@ private slots:
     void aHostSlowerThanASecond_getsFewerSamples()
     {
         Fixture f;
-        f.turnOn();
-        f.showWindow(kEditorPath, QStringLiteral("Editor"));
-        f.sampler.initialize(f.timer);
+        f.startSamplingTheEditor();
         f.timers.advance(5s); // the host answers none of these before the next second comes
         QTRY_VERIFY_WITH_TIMEOUT(!f.sampler.isSampling(), 5000);
         await(f.sampler.flushNow());
@@ -251,9 +255,7 @@ private slots:
     void twoFlushesTogether_writeOnce()
     {
         Fixture f;
-        f.turnOn();
-        f.showWindow(kEditorPath, QStringLiteral("Editor"));
-        f.sampler.initialize(f.timer);
+        f.startSamplingTheEditor();
         f.sampleFor(3);
 
         QCoro::Task<> first = f.sampler.flushNow();

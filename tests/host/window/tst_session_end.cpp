@@ -173,17 +173,6 @@ private slots:
 };
 
 // The program runs twice: as the test, and as the child the test ends.
-int main(int argc, char **argv)
-{
-    if (argc >= 3 && qstrcmp(argv[1], kChildArgument) == 0)
-        return runChild(argc, argv);
-    quorvel::tests::TestEnvironment environment;
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("QuorvelTests"));
-    app.setApplicationName(QStringLiteral("TestSessionEnd"));
-    TestSessionEnd test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUORVEL_TEST_MAIN_WITH_CHILD(TestSessionEnd, argc >= 3 && qstrcmp(argv[1], kChildArgument) == 0, runChild)
 
 #include "tst_session_end.moc"

@@ -187,17 +187,6 @@ private slots:
 };
 
 // The program runs twice: as the test, and as the drag source the test starts.
-int main(int argc, char **argv)
-{
-    if (argc >= 3 && qstrcmp(argv[1], kDragSourceArgument) == 0)
-        return runDragSource(argc, argv);
-    quorvel::tests::TestEnvironment environment;
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("QuorvelTests"));
-    app.setApplicationName(QStringLiteral("TestCardDrop"));
-    TestCardDrop test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUORVEL_TEST_MAIN_WITH_CHILD(TestCardDrop, argc >= 3 && qstrcmp(argv[1], kDragSourceArgument) == 0, runDragSource)
 
 #include "tst_card_drop.moc"

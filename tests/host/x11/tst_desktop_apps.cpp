@@ -255,19 +255,14 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+// The program also runs as the helpers the tests start: one that shows windows, one that starts a child.
+static int runHelper(int argc, char **argv)
 {
-    if (argc > 3 && qstrcmp(argv[1], kShowWindows) == 0)
-        return showWindows(argc, argv);
-    if (argc > 3 && qstrcmp(argv[1], kStartChild) == 0)
-        return startChild(argc, argv);
-    quorvel::tests::TestEnvironment environment;
-    QApplication application(argc, argv);
-    application.setOrganizationName(QStringLiteral("QuorvelTests"));
-    application.setApplicationName(QStringLiteral("TestDesktopApps"));
-    TestDesktopApps test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return qstrcmp(argv[1], kShowWindows) == 0 ? showWindows(argc, argv) : startChild(argc, argv);
 }
+
+QUORVEL_TEST_MAIN_WITH_CHILD(TestDesktopApps,
+                             argc > 3 && (qstrcmp(argv[1], kShowWindows) == 0 || qstrcmp(argv[1], kStartChild) == 0),
+                             runHelper)
 
 #include "tst_desktop_apps.moc"

@@ -153,17 +153,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == kChildFlag)
-        return runChild(argc, argv);
-    quorvel::tests::TestEnvironment environment;
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("QuorvelTests"));
-    app.setApplicationName(QStringLiteral("TestBackupCrashSafety"));
-    TestBackupCrashSafety test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUORVEL_TEST_MAIN_WITH_CHILD(TestBackupCrashSafety, argc == 4 && QString::fromLocal8Bit(argv[1]) == kChildFlag,
+                             runChild)
 
 #include "tst_backup_crash_safety.moc"

@@ -3,30 +3,19 @@
 #include "app/data/storage/storage_file_system.h"
 #include "app/data/storage/storage_health_service.h"
 #include "tests/support/await.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
 using namespace quorvel::app;
 using quorvel::tests::await;
+using quorvel::tests::treeBelow;
 
 namespace {
-// Every folder and file under `root`, as paths relative to it, sorted; files marked with a trailing "*".
-QStringList treeOf(const QString &root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        entries.append(QDir(root).relativeFilePath(it.filePath()) + (it.fileInfo().isDir() ? "" : "*"));
-    }
-    entries.sort();
-    return entries;
-}
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -72,7 +61,7 @@ private slots:
         QCOMPARE(await(DatabaseHelper::instance().files().createClientDirectory(QStringLiteral("Acme"))),
                  m_root + "/Orders/Acme");
         QCOMPARE(createOrder(), m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026");
-        QCOMPARE(treeOf(m_root),
+        QCOMPARE(treeBelow(m_root, true),
                  (QStringList{"Orders", "Orders/Acme", "Orders/Acme/Acme.7",
                               "Orders/Acme/Acme.7/Buyer_14.05-03-12-2026", "Orders/Acme/Acme.7/Finals",
                               "Orders/Acme/Acme.7/Print", "Orders/Acme/Acme.7/Print/Proofs", "Orders/Acme/_Docs"}));
@@ -81,7 +70,7 @@ private slots:
         QCOMPARE(createOrder(), m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026");
         QCOMPARE(await(DatabaseHelper::instance().files().createClientDirectory(QStringLiteral("Acme"))),
                  m_root + "/Orders/Acme");
-        QCOMPARE(treeOf(m_root).size(), 8);
+        QCOMPARE(treeBelow(m_root, true).size(), 8);
     }
 
     void orderFolder_followsTheRuleAndTheCatalog()
@@ -91,7 +80,7 @@ private slots:
                    QStringLiteral("orderNumber|clientName|none|none::dash|dot|dot"));
         setSetting(QStringLiteral("custom_directories"), QStringLiteral(",Druk,"));
         QCOMPARE(createOrder(), m_root + "/Zlecenia/Acme/7-Acme/Buyer_14.05-03-12-2026");
-        QCOMPARE(treeOf(m_root + "/Zlecenia/Acme/7-Acme"), (QStringList{"Buyer_14.05-03-12-2026", "Druk"}));
+        QCOMPARE(treeBelow(m_root + "/Zlecenia/Acme/7-Acme", true), (QStringList{"Buyer_14.05-03-12-2026", "Druk"}));
         // The order folder is made with the order; the client's documents folder only with the client.
         QVERIFY(!QFileInfo::exists(m_root + "/Zlecenia/Acme/_Docs"));
     }
@@ -129,7 +118,7 @@ private slots:
             QVERIFY(error.path().startsWith(m_root + "/Orders/.quorvel_probe_"));
         }
         QVERIFY_THROWS_EXCEPTION(FileSystemError, createOrder());
-        QCOMPARE(treeOf(m_root), QStringList{"Orders"});
+        QCOMPARE(treeBelow(m_root, true), QStringList{"Orders"});
     }
 
     void creationTime_mustBeIsoText()
@@ -278,13 +267,13 @@ private slots:
             } catch (const FileSystemError &error) {
                 QVERIFY2(error.text().startsWith(QStringLiteral("Invalid folder name for ")), qPrintable(error.text()));
             }
-            QCOMPARE(treeOf(m_base + "/root").filter(QStringLiteral("Buyer")), QStringList());
+            QCOMPARE(treeBelow(m_base + "/root", true).filter(QStringLiteral("Buyer")), QStringList());
         } else {
             QCOMPARE(createOrder(client, orderer), m_root + "/" + workFolder);
         }
         // Nothing was made beside the root.
         QCOMPARE(QDir(m_base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"db", "root"}));
-        for (const QString &entry : treeOf(m_root))
+        for (const QString &entry : treeBelow(m_root, true))
             QVERIFY2(!entry.contains(QStringLiteral("cron.d")) || entry.startsWith("Orders/Acme/Acme.7/"),
                      qPrintable(entry));
     }
@@ -293,7 +282,7 @@ private slots:
     {
         setSetting(QStringLiteral("custom_directories"), QStringLiteral("/etc/cron.d,C:\\Temp"));
         createOrder();
-        QCOMPARE(treeOf(m_root + "/Orders/Acme/Acme.7"),
+        QCOMPARE(treeBelow(m_root + "/Orders/Acme/Acme.7", true),
                  (QStringList{"Buyer_14.05-03-12-2026", "C-", "C-/Temp", "etc", "etc/cron.d"}));
     }
 
@@ -338,13 +327,13 @@ private slots:
         writeFile(target + "/brief.pdf", "old");
 
         await(FileManager::copyDirectory(source, target, QStringLiteral("Buyer")));
-        QCOMPARE(treeOf(target), (QStringList{".hidden*", "Finals", "Finals/print.pdf*", "brief.pdf*"}));
+        QCOMPARE(treeBelow(target, true), (QStringList{".hidden*", "Finals", "Finals/print.pdf*", "brief.pdf*"}));
         QFile copied(target + "/brief.pdf");
         QVERIFY(copied.open(QIODevice::ReadOnly));
         QCOMPARE(copied.readAll(), QByteArray("new"));
 
         await(FileManager::copyDirectory(source, m_base + "/empty/nested", QString()));
-        QCOMPARE(treeOf(m_base + "/empty"), QStringList{"nested"});
+        QCOMPARE(treeBelow(m_base + "/empty", true), QStringList{"nested"});
     }
 
     void copyDirectory_missingSourceNamesIt()
@@ -366,9 +355,9 @@ private slots:
         const QString source = m_base + "/source";
         writeFile(source + "/brief.pdf", "brief");
         writeFile(source + "/Finals/print.pdf", "p");
-        const QStringList before = treeOf(source);
+        const QStringList before = treeBelow(source, true);
         await(FileManager::copyDirectory(source, m_base + "/./source/", QString("x")));
-        QCOMPARE(treeOf(source), before);
+        QCOMPARE(treeBelow(source, true), before);
         QFile kept(source + "/brief.pdf");
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("brief"));
@@ -380,14 +369,14 @@ private slots:
         } catch (const FileSystemError &error) {
             QCOMPARE(error.text(), QStringLiteral("Cannot copy a folder into itself: ") + inside);
         }
-        QCOMPARE(treeOf(source), before);
+        QCOMPARE(treeBelow(source, true), before);
     }
 
     void markParentDirectoryAsDeleted_leavesAMissingPathAlone()
     {
         QDir().mkpath(m_root);
         FileManager::markParentDirectoryAsDeleted(m_root + "/Orders/Acme/Acme.1/Buyer_x");
-        QCOMPARE(treeOf(m_root), QStringList());
+        QCOMPARE(treeBelow(m_root, true), QStringList());
         const QString work = createOrder();
         FileManager::markParentDirectoryAsDeleted(work);
         QVERIFY(QFileInfo(m_root + "/Orders/Acme/Acme.7_DELETED/Buyer_14.05-03-12-2026").isDir());

@@ -4,29 +4,15 @@
 #include "app/data/db/preference_keys.h"
 #include "app/data/db/settings_keys.h"
 #include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/test_environment.h"
 
-#include <QDirIterator>
 #include <QStandardPaths>
 
 using namespace quorvel::app;
 using quorvel::tests::await;
 using quorvel::tests::BackupTestWorld;
-
-namespace {
-
-// Every entry under `root`, relative to it, sorted.
-QStringList treeOf(const QString &root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries.append(QDir(root).relativeFilePath(it.next()));
-    entries.sort();
-    return entries;
-}
-
-} // namespace
+using quorvel::tests::treeBelow;
 
 class TestFolderSetting : public QObject {
     Q_OBJECT
@@ -104,29 +90,29 @@ private slots:
         QString made;
         if (action == QLatin1String("order")) {
             await(helper().settings().insertOrUpdateSetting(settings_keys::kDirectoryPath, value));
-            const QStringList before = treeOf(workingFolder());
+            const QStringList before = treeBelow(workingFolder());
             made = await(helper().files().createOrderDirectory(QStringLiteral("Acme"), QStringLiteral("7"),
                                                                QStringLiteral("Buyer"),
                                                                QStringLiteral("2026-12-03T14:05"), QString()));
             QCOMPARE(made, expected + QStringLiteral("/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026"));
-            QCOMPARE(treeOf(workingFolder()), before);
+            QCOMPARE(treeBelow(workingFolder()), before);
         } else if (action == QLatin1String("backup")) {
             m_world->preferences().setString(preference_keys::kAutoBackupDirectory, value);
-            const QStringList before = treeOf(workingFolder());
+            const QStringList before = treeBelow(workingFolder());
             const std::optional<QString> written = await(helper().backups().autoBackupDatabase(true));
             QVERIFY(written);
             QCOMPARE(QFileInfo(*written).absolutePath(), expected);
             QCOMPARE(helper().backups().getLastBackupInfo().value(QStringLiteral("path")).toString(), *written);
-            QCOMPARE(treeOf(workingFolder()), before);
+            QCOMPARE(treeBelow(workingFolder()), before);
         } else {
             m_world->preferences().setString(preference_keys::kAutoBackupDirectory, value);
             BackupTestWorld::makeDatabase(resolved + QStringLiteral("/Quorvel_DB_backup_20250313.db"),
                                           QStringLiteral("b13"));
-            const QStringList before = treeOf(workingFolder());
+            const QStringList before = treeBelow(workingFolder());
             const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
             QVERIFY(info);
             QCOMPARE(info->restored, where != QLatin1String("nowhere"));
-            QCOMPARE(treeOf(workingFolder()), before);
+            QCOMPARE(treeBelow(workingFolder()), before);
         }
     }
 };

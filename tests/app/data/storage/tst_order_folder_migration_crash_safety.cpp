@@ -116,17 +116,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == kChildFlag)
-        return runChild(argc, argv);
-    quorvel::tests::TestEnvironment environment;
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("QuorvelTests"));
-    app.setApplicationName(QStringLiteral("TestOrderFolderMigrationCrashSafety"));
-    TestOrderFolderMigrationCrashSafety test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUORVEL_TEST_MAIN_WITH_CHILD(TestOrderFolderMigrationCrashSafety,
+                             argc == 3 && QString::fromLocal8Bit(argv[1]) == kChildFlag, runChild)
 
 #include "tst_order_folder_migration_crash_safety.moc"

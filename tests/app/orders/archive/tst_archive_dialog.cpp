@@ -21,12 +21,7 @@ using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
 
-namespace {
-QString pngPath(const QString &name)
-{
-    return qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + QLatin1Char('/') + name;
-}
-} // namespace
+using quorvel::tests::pngPath;
 
 class TestArchiveDialog : public QObject {
     Q_OBJECT

@@ -17,13 +17,11 @@ using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
 
+using quorvel::tests::pngPath;
+
 namespace {
 const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 0));
 
-QString pngPath(const QString &name)
-{
-    return qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name;
-}
 } // namespace
 
 class TestOrdersBottomBar : public QObject {
@@ -113,8 +111,8 @@ private slots:
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);
         const S s = S::current();
-        QCOMPARE(shown->message(), s.bulk_operation_message(s.bulk_previous_month(), QStringLiteral("1"),
-                                                            s.bulk_action_closed()));
+        QCOMPARE(shown->message(),
+                 s.bulk_operation_message(s.bulk_previous_month(), QStringLiteral("1"), s.bulk_action_closed()));
         // February's order is closed without its deadline, March's is left as it was; the list was read again.
         QCOMPARE(m_fixture.file().rows(QStringLiteral("SELECT id, is_closed, deadline FROM zlecenie ORDER BY id")),
                  (QStringList{"5|1|NULL", "6|0|2026-04-01T10:00:00.000"}));

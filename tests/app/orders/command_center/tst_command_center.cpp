@@ -52,10 +52,7 @@ class TestCommandCenter : public QObject {
             cards << row->findChild<CommandCenterOrderCard *>();
         return cards;
     }
-    void saveShot(const QString &name)
-    {
-        QVERIFY(m_window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
-    }
+    void saveShot(const QString &name) { QVERIFY(m_window->grab().save(quorvel::tests::pngPath(name))); }
     // Three open orders: one sent for approval with a deadline, one due, one plain; and one closed.
     void addOrders()
     {

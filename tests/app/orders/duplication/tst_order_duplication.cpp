@@ -14,6 +14,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
@@ -23,7 +24,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +34,7 @@ using quorvel::tests::await;
 using quorvel::tests::ManualClock;
 using quorvel::tests::ManualTimerSource;
 using quorvel::tests::SqliteFile;
+using quorvel::tests::treeBelow;
 
 namespace {
 
@@ -41,20 +42,6 @@ const QString kOrderer = QStringLiteral("Łukasz");
 // The source order was made on the 10th of February 2026; the copy is made on the 19th of March at 9:30.
 const QString kSourceWork = QStringLiteral("Łukasz_10.00-10-02-2026");
 const QString kNewWork = QStringLiteral("Łukasz_09.30-19-03-2026");
-
-// Every entry below the folder, relative, sorted; files end with "*".
-QStringList treeOf(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relative = QDir(folder).relativeFilePath(it.filePath());
-        entries << (it.fileInfo().isDir() ? relative : relative + QLatin1Char('*'));
-    }
-    entries.sort();
-    return entries;
-}
 
 void writeFile(const QString &path, const QByteArray &bytes = "x")
 {
@@ -174,11 +161,7 @@ class TestOrderDuplication : public QObject {
         }
         return QString();
     }
-    void savePng(const QString &name)
-    {
-        if (qEnvironmentVariableIsSet("QUORVEL_PNG_DIR"))
-            QVERIFY(m_window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR") + QLatin1Char('/') + name));
-    }
+    void savePng(const QString &name) { QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), name)); }
 
 private slots:
     void initTestCase()
@@ -239,7 +222,7 @@ private slots:
         QFETCH(bool, withContent);
         QFETCH(QStringList, tree);
         addSourceOrder(makeSourceFolders());
-        const QStringList sourceTree = treeOf(m_sourceFolder);
+        const QStringList sourceTree = treeBelow(m_sourceFolder, true);
         OrdersCardScreenState &state = started();
         const std::shared_ptr<OrderEntry> source = shownSource();
         QVERIFY(source);
@@ -249,8 +232,8 @@ private slots:
         await(m_duplication->duplicateOrder(m_window.get(), source, withContent));
 
         const QString newFolder = m_catalog + QStringLiteral("/Atelier/Atelier.3");
-        QCOMPARE(treeOf(newFolder), tree);
-        QCOMPARE(treeOf(m_sourceFolder), sourceTree);
+        QCOMPARE(treeBelow(newFolder, true), tree);
+        QCOMPARE(treeBelow(m_sourceFolder, true), sourceTree);
         QCOMPARE(file().rows(QStringLiteral(
                      "SELECT klient_id, numer_zlecenia, nazwisko_osoby_zamawiajacej, opis_zlecenia, data_zlecenia, "
                      "total_cost, cena, deadline, last_deadline, notatka, to_accept, is_closed, is_deleted, is_finish, "
@@ -355,7 +338,7 @@ private slots:
         addSourceOrder(makeSourceFolders());
         started();
         const QStringList rowsBefore = orderRows();
-        const QStringList clientFolderBefore = treeOf(m_catalog + QStringLiteral("/Atelier"));
+        const QStringList clientFolderBefore = treeBelow(m_catalog + QStringLiteral("/Atelier"), true);
         S::load(language);
         m_clock.m_now = QDateTime(QDate(2026, 3, 19), QTime(9, 30));
 
@@ -386,13 +369,13 @@ private slots:
 
         if (!confirm) {
             QCOMPARE(orderRows(), rowsBefore);
-            QCOMPARE(treeOf(m_catalog + QStringLiteral("/Atelier")), clientFolderBefore);
+            QCOMPARE(treeBelow(m_catalog + QStringLiteral("/Atelier"), true), clientFolderBefore);
             QVERIFY(m_window->findChildren<CustomTopSnackBar *>().isEmpty());
             QVERIFY(m_opened.isEmpty());
             return;
         }
         QCOMPARE(orderRows().size(), rowsBefore.size() + 1);
-        QCOMPARE(treeOf(m_catalog + QStringLiteral("/Atelier/Atelier.3")), tree);
+        QCOMPARE(treeBelow(m_catalog + QStringLiteral("/Atelier/Atelier.3"), true), tree);
         QVERIFY(!notice(SnackBarType::success).isEmpty());
         if (language == QLatin1String("pl")) {
             QCOMPARE(notice(SnackBarType::success),
@@ -413,7 +396,7 @@ private slots:
         blocker.close();
         setSetting(QStringLiteral("directory_path"), blocker.fileName()); // a file, not a folder
         db().storageHealth().resetForTests();
-        const QStringList treeBefore = treeOf(m_root);
+        const QStringList treeBefore = treeBelow(m_root, true);
         QSignalSpy jumps(m_state.get(), &OrdersCardScreenState::jumpToTop);
 
         QCoro::Task<> duplication = m_duplication->duplicateOrder(m_window.get(), shownSource(), true);
@@ -423,7 +406,7 @@ private slots:
         await(std::move(duplication));
 
         QCOMPARE(orderRows(), rowsBefore);
-        QCOMPARE(treeOf(m_root), treeBefore);
+        QCOMPARE(treeBelow(m_root, true), treeBefore);
         QVERIFY(m_window->findChildren<CustomTopSnackBar *>().isEmpty());
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(jumps.count(), 0);
@@ -480,7 +463,7 @@ private slots:
         m_clock.m_now = QDateTime(QDate(2026, 3, 19), QTime(9, 30));
         await(m_duplication->duplicateOrder(m_window.get(), shownSource(), withContent));
 
-        QCOMPARE(treeOf(m_catalog + QStringLiteral("/Atelier/Atelier.3")), newTree);
+        QCOMPARE(treeBelow(m_catalog + QStringLiteral("/Atelier/Atelier.3"), true), newTree);
         const bool failed = !error.isEmpty();
         const QString message = error.contains(QLatin1String("%1")) ? error.arg(readable) : error;
         QCOMPARE(notice(SnackBarType::error), failed ? QStringLiteral("Error | ") + message : QString());
@@ -507,14 +490,14 @@ private slots:
                                    "'2026-02-10T10:00:00.000', 'Łukasz', '%1')")
                         .arg(work));
         started();
-        const QStringList before = treeOf(folder);
+        const QStringList before = treeBelow(folder, true);
         m_clock.m_now = QDateTime(QDate(2026, 3, 19), QTime(9, 30));
         await(m_duplication->duplicateOrder(m_window.get(), shownSource(), true));
         QCOMPARE(notice(SnackBarType::success), QStringLiteral("Success | Order duplicated. New number: 2"));
         QStringList expected = before;
         expected << kNewWork;
         expected.sort();
-        QCOMPARE(treeOf(folder), expected);
+        QCOMPARE(treeBelow(folder, true), expected);
         QFile brief(folder + QStringLiteral("/brief.pdf"));
         QVERIFY(brief.open(QIODevice::ReadOnly));
         QCOMPARE(brief.readAll(), QByteArray("brief"));

@@ -87,12 +87,7 @@ class TestOrderFilesPanel : public QObject {
         return shown;
     }
 
-    static void save(QWidget &window, const QString &name)
-    {
-        if (qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
-            return;
-        QVERIFY(window.grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR") + u'/' + name));
-    }
+    static void save(QWidget &window, const QString &name) { QVERIFY(quorvel::tests::savePngIfAsked(&window, name)); }
 
 private slots:
     void initTestCase()

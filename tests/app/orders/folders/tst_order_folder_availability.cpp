@@ -12,6 +12,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
@@ -20,7 +21,6 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -38,6 +38,7 @@ namespace {
 using Variant = OrderFolderAvailability::Variant;
 using FolderUse = OrderFolderAvailability::FolderUse;
 using Screen = quorvel::tests::OrdersScreenParts;
+using quorvel::tests::treeBelow;
 
 const QDateTime kNow(QDate(2024, 3, 10), QTime(9, 0));
 // Where the current folder format puts order 1 of client "Acme", made on 1 March 2024 at 10:00 for Ewa.
@@ -53,18 +54,6 @@ void makeFolders(const QString &root, const QStringList &relative)
 {
     for (const QString &folder : relative)
         QVERIFY(QDir().mkpath(root + u'/' + folder));
-}
-
-// Every path below `root`, relative to it, sorted: what a test left on disk.
-QStringList treeBelow(const QString &root)
-{
-    QStringList entries;
-    QDirIterator walk(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        entries << QDir(root).relativeFilePath(walk.next());
-    entries.sort();
-    return entries;
 }
 
 QLabel *titleOf(QuorvelDialog *dialog)

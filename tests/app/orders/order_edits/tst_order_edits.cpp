@@ -96,7 +96,7 @@ class TestOrderEdits : public QObject {
     static void savePng(QWidget *window, const QString &name)
     {
         QTest::qWait(50);
-        QVERIFY(window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
+        QVERIFY(window->grab().save(quorvel::tests::pngPath(name)));
     }
 
 private slots:

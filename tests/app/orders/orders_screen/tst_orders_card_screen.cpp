@@ -87,10 +87,7 @@ class TestOrdersCardScreen : public QObject {
         QTRY_VERIFY(!m_screen->state().isLoading());
         QTest::qWait(50);
     }
-    void saveShot(const QString &name)
-    {
-        QVERIFY(m_window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name));
-    }
+    void saveShot(const QString &name) { QVERIFY(m_window->grab().save(quorvel::tests::pngPath(name))); }
     QScrollBar *scrollBar() const { return m_screen->list()->verticalScrollBar(); }
     static void clickAction(QuorvelDialog *dialog, const QString &text)
     {

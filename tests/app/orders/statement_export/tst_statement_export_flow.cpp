@@ -21,13 +21,10 @@ using namespace quorvel::app;
 using quorvel::tests::await;
 namespace keys = column_selection_keys;
 
+using quorvel::tests::pngPath;
+
 namespace {
 const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 0));
-
-QString pngPath(const QString &name)
-{
-    return qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name;
-}
 
 // What a stand-in statement writer was asked and what it answers.
 struct ExportCall {
@@ -39,8 +36,7 @@ struct ExportCall {
 };
 
 QCoro::Task<bool> recordExport(ExportCall *call, bool written, QList<double> progress, engine::Rows rows,
-                               ColumnVisibility columns, bool mark, std::function<void(double)> onProgress,
-                               bool toDocs)
+                               ColumnVisibility columns, bool mark, std::function<void(double)> onProgress, bool toDocs)
 {
     ++call->calls;
     call->rows = rows;
@@ -56,8 +52,8 @@ StatementExportFlow::Exporter standIn(ExportCall *call, bool written, QList<doub
 {
     return [call, written, progress](engine::Rows rows, QWidget *, ColumnVisibility columns, bool mark,
                                      std::function<void(double)> onProgress, bool toDocs) {
-        return recordExport(call, written, progress, std::move(rows), std::move(columns), mark,
-                            std::move(onProgress), toDocs);
+        return recordExport(call, written, progress, std::move(rows), std::move(columns), mark, std::move(onProgress),
+                            toDocs);
     };
 }
 } // namespace

@@ -109,11 +109,7 @@ void press(QuorvelDialog *dialog, const QString &text)
 
 void savePng(QWidget *window, const QString &name)
 {
-    if (qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
-        return;
-    QTest::qWait(150);
-    QDir().mkpath(qEnvironmentVariable("QUORVEL_PNG_DIR"));
-    QVERIFY(window->grab().save(QDir(qEnvironmentVariable("QUORVEL_PNG_DIR")).filePath(name)));
+    QVERIFY(quorvel::tests::savePngIfAsked(window, name, 150));
 }
 } // namespace
 

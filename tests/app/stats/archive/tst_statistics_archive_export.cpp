@@ -28,15 +28,10 @@ using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
 
+using quorvel::tests::pngPath;
+
 namespace {
 const QDateTime kNow(QDate(2024, 2, 15), QTime(10, 0));
-
-QString pngPath(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath());
-    QDir().mkpath(folder);
-    return folder + u'/' + name;
-}
 
 QByteArray contentsOf(const QString &path)
 {

@@ -99,8 +99,7 @@ public:
     void shot(const QString &name)
     {
         QCoreApplication::processEvents();
-        if (qEnvironmentVariableIsSet("QUORVEL_PNG_DIR"))
-            QVERIFY(m_window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR") + u'/' + name));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), name));
     }
 
 private:

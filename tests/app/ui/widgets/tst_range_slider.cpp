@@ -15,6 +15,8 @@ using Handle = quorvel::app::RangeSlider::Handle;
 
 Q_DECLARE_METATYPE(Handle)
 
+using quorvel::tests::pngPath;
+
 namespace {
 
 constexpr QRgb kPrimary = 0xFF60827D;
@@ -33,11 +35,6 @@ int xFor(qreal value)
 QPoint at(qreal value)
 {
     return {xFor(value), RangeSlider::kBubbleRoom + RangeSlider::kRowHeight / 2};
-}
-
-QString pngPath(const QString &name)
-{
-    return qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + u'/' + name;
 }
 
 // Whether any pixel of the band above the handles has the primary colour, where only the value bubble can draw.
