@@ -5,16 +5,25 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstdlib>
+
 namespace quorvel::host {
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+// The atoms of `names`, asked for together: the X server answers them all in one round trip.
+template <std::size_t N> std::array<xcb_atom_t, N> atoms(xcb_connection_t *connection, const char *const (&names)[N])
 {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> result{};
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        result[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+    }
     return result;
 }
 
@@ -34,10 +43,12 @@ void TaskbarPresence::hideFromTaskbar(QWidget &window)
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = static_cast<xcb_window_t>(window.winId());
-    message.type = atom(connection, "_NET_WM_STATE");
+    const auto [state, skipTaskbar, skipPager] =
+        atoms(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    message.type = state;
     message.data.data32[0] = 1; // add
-    message.data.data32[1] = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    message.data.data32[2] = atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    message.data.data32[1] = skipTaskbar;
+    message.data.data32[2] = skipPager;
     message.data.data32[3] = 1; // from an application
     xcb_send_event(connection, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
