@@ -102,7 +102,9 @@ bool PopoverWindow::onCreate()
         loadSavedGeometry();
         const QRect rect = m_savedRect.value_or(defaultRect());
         setRect(rect);
-        saveWindowRect(rect);
+        // Kept, not written yet: the panel's first showing writes it, after the splash's first frame, so that a
+        // first start syncs no file before anything is on the screen.
+        m_savedRect = rect;
         m_splash = new SplashWindow(this, [this] { return windowDpi(); });
         show(); // without taking the focus: the window does not accept activation on show
         TaskbarPresence::hideFromTaskbar(*this);
