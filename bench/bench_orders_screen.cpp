@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace quorvel;
 
@@ -58,16 +59,19 @@ void BM_OpenScreenState(benchmark::State &state)
     QCoro::waitFor(helper.database());
     engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
     for (auto _ : state) {
-        app::OrdersCardScreenState screen(helper.orderQueries(), helper.clients(), engine::Preferences::instance(),
-                                          nullptr, engine::TimerSource::instance());
-        QCoro::waitFor(screen.initializeApp());
-        if (screen.orders().size() != app::OrderQueries::kPageSize ||
-            screen.filteredOrders().size() != kOrders / kClients)
+        auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
+                                                                   engine::Preferences::instance(), nullptr,
+                                                                   engine::TimerSource::instance());
+        QCoro::waitFor(screen->initializeApp());
+        if (screen->orders().size() != app::OrderQueries::kPageSize ||
+            screen->filteredOrders().size() != kOrders / kClients)
             state.SkipWithError("the first page was not shown");
         state.PauseTiming();
-        // Loads the start left running end before the next opening.
-        while (screen.isLoading())
+        // Loads the start left running end, and the screen is closed, before the next opening: closing is not
+        // part of opening.
+        while (screen->isLoading())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        screen.reset();
         state.ResumeTiming();
     }
 }
