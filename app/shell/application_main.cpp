@@ -179,7 +179,10 @@ QCoro::Task<> ApplicationMain::runNormal()
     try {
         std::optional<DatabaseRecoveryInfo> recovery =
             co_await DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
-        co_await DatabaseHelper::instance().database();
+        // The database opens on its own thread; the UI thread meanwhile loads the faces the main screen draws.
+        auto opening = DatabaseHelper::instance().database();
+        AppFonts::loadFirstScreenFaces();
+        co_await std::move(opening);
         // Order folders that a renaming left under names the database does not know, when the program last ended
         // half way through it, go back to the names it knows.
         OrderFolderMigrationService folderMigration(DatabaseHelper::instance());

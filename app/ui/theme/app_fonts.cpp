@@ -1,9 +1,11 @@
 #include "app/ui/theme/app_fonts.h"
 
+#include "app/ui/theme/app_icons.h"
 #include "engine/widgets/font_loader.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 
 namespace quorvel::app {
 
@@ -64,6 +66,15 @@ void AppFonts::applyAsDefault()
 {
     engine::FontLoader::waitForFirstScreenFonts();
     QApplication::setFont(dmSans(kBodyPixels));
+}
+
+void AppFonts::loadFirstScreenFaces()
+{
+    engine::FontLoader::waitForFirstScreenFonts();
+    const QString sample = QStringLiteral("Ag");
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold})
+        QFontMetricsF(dmSans(kBodyPixels, weight)).horizontalAdvance(sample);
+    QFontMetricsF(AppIcons::font(kTitlePixels)).height();
 }
 
 } // namespace quorvel::app
