@@ -4,7 +4,7 @@
 Run from the checkout after a build:  scripts/x11-session python3 bench/start_time.py [runs]
 
 For each start it measures, from the moment the process is started, when a window of the
-process is mapped and visible (bench/window_watch), for the program on an empty home (first start) and on
+process is mapped and when it shows the process's first frame (bench/window_watch), for the program on an empty home (first start) and on
 a warm home (its files already there), and for bench/bare_window; and for the program, when the
 application is ready: its first frame is drawn and it has taken the splash away (the host log
 says so). It prints the medians and the ratios to the bare window, then counts the
@@ -49,7 +49,8 @@ READY_LINE = "splash hidden"
 
 
 def time_to_window(command, env, wait_until_ready=False):
-    """Milliseconds to the first visible window and, when asked, to the application being ready.
+    """Milliseconds to the first painted window and, when asked, to the application being ready, and to the window
+    being mapped.
 
     bench/window_watch starts the command and polls the X server (and the host log) every half millisecond."""
     watch = [WATCH, "--timeout-ms", "30000"]
@@ -58,7 +59,7 @@ def time_to_window(command, env, wait_until_ready=False):
                   "--ready-text", READY_LINE]
     out = subprocess.run(watch + ["--", command], env=env, capture_output=True, text=True, check=True).stdout
     figures = dict(line.split() for line in out.splitlines())
-    return float(figures["visible"]), float(figures.get("ready", "nan"))
+    return float(figures["visible"]), float(figures.get("ready", "nan")), float(figures["mapped"])
 
 
 def main():
@@ -69,14 +70,15 @@ def main():
         warm_home = fresh_home(base)
         time_to_window(PROGRAM, environment(warm_home), True)  # makes its database and files once
         for _ in range(runs):
-            bare.append(time_to_window(BARE, environment(fresh_home(base)))[0])
+            bare.append(time_to_window(BARE, environment(fresh_home(base))))
             first.append(time_to_window(PROGRAM, environment(fresh_home(base)), True))
             # The warm home's log already says "ready" from earlier starts: it starts each run without it.
             for log in glob.glob(os.path.join(warm_home, "tmp", "quorvel-*", "quorvel_tray.log")):
                 os.remove(log)
             warm.append(time_to_window(PROGRAM, environment(warm_home), True))
-        b = statistics.median(bare)
-        for column, label in ((0, "first visible window"), (1, "application ready")):
+        for column, label, bare_column in ((2, "first mapped window", 2), (0, "first painted window", 0),
+                                           (1, "application ready", 0)):
+            b = statistics.median(run[bare_column] for run in bare)
             f = statistics.median(run[column] for run in first)
             w = statistics.median(run[column] for run in warm)
             print(f"{label}, median of {runs}: bare window {b:.0f} ms, first start {f:.0f} ms "
@@ -102,7 +104,7 @@ def main():
         # The README's run command as a user types it, on a built tree: packages checked, nothing to rebuild.
         run = os.path.join(ROOT, "scripts", "run")
         shown = time_to_window(run, environment(fresh_home(base)))[0]
-        print(f"scripts/run on a built tree to the first visible window: {shown / 1000:.1f} s")
+        print(f"scripts/run on a built tree to the first painted window: {shown / 1000:.1f} s")
 
         # What a fresh clone's first run builds against what the test command builds (Ninja's command lists).
         build = os.path.join(ROOT, "build")

@@ -1,10 +1,10 @@
-// Starts a program and tells, in milliseconds from its start, when a window of it is first mapped and visible on
-// the X server, and optionally when a line appears in a log file it writes. Used by bench/start_time.py in place of
+// Starts a program and tells, in milliseconds from its start, when a window of it is first mapped on the X server and
+// when that window first shows something the program drew, and optionally when a line appears in a log file it writes. Used by bench/start_time.py in place of
 // polling xdotool, whose own start takes longer than the differences being measured.
 //
 //   window_watch [--ready-log GLOB --ready-text TEXT] [--timeout-ms N] -- program [arguments]
 //
-// Prints "visible <ms>" and, when asked, "ready <ms>" (or "nan" when it did not come in time), then ends the program.
+// Prints "mapped <ms>", "visible <ms>" (mapped and painted) and, when asked, "ready <ms>" (or "nan" when it did not come in time), then ends the program.
 // The program's own output is discarded.
 #include <xcb/xcb.h>
 
@@ -36,8 +36,8 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return result;
 }
 
-// Whether a viewable window of the process is anywhere under the root (a window manager nests them in frames).
-bool hasVisibleWindow(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid)
+// A viewable window of the process anywhere under the root (a window manager nests them in frames), or none.
+xcb_window_t findVisibleWindow(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid)
 {
     std::vector<xcb_window_t> level{root};
     for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
@@ -59,7 +59,7 @@ bool hasVisibleWindow(xcb_connection_t *connection, xcb_window_t root, xcb_atom_
             pids.push_back(xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
             attributes.push_back(xcb_get_window_attributes(connection, window));
         }
-        bool found = false;
+        xcb_window_t found = XCB_WINDOW_NONE;
         for (size_t i = 0; i < next.size(); ++i) {
             xcb_get_property_reply_t *property = xcb_get_property_reply(connection, pids[i], nullptr);
             xcb_get_window_attributes_reply_t *state =
@@ -67,15 +67,72 @@ bool hasVisibleWindow(xcb_connection_t *connection, xcb_window_t root, xcb_atom_
             if (property && state && xcb_get_property_value_length(property) == 4 &&
                 *static_cast<const uint32_t *>(xcb_get_property_value(property)) == static_cast<uint32_t>(pid) &&
                 state->map_state == XCB_MAP_STATE_VIEWABLE)
-                found = true;
+                found = next[i];
             free(property);
             free(state);
         }
-        if (found)
-            return true;
+        if (found != XCB_WINDOW_NONE)
+            return found;
         level = std::move(next);
     }
-    return false;
+    return XCB_WINDOW_NONE;
+}
+
+// What the screen shows before the program starts, to tell the program's first frame from it.
+class ScreenBefore {
+public:
+    ScreenBefore(xcb_connection_t *connection, const xcb_screen_t &screen)
+        : m_width(screen.width_in_pixels), m_height(screen.height_in_pixels)
+    {
+        m_image = xcb_get_image_reply(connection,
+                                      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root, 0, 0, m_width,
+                                                    m_height, ~0u),
+                                      nullptr);
+    }
+    ~ScreenBefore() { free(m_image); }
+    ScreenBefore(const ScreenBefore &) = delete;
+    ScreenBefore &operator=(const ScreenBefore &) = delete;
+
+    // The pixel at (x, y) of the root window, or nothing outside the screen.
+    bool pixel(int x, int y, uint32_t &value) const
+    {
+        if (!m_image || x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return false;
+        std::memcpy(&value, xcb_get_image_data(m_image) + (static_cast<size_t>(y) * m_width + x) * 4, 4);
+        return true;
+    }
+
+private:
+    int m_width;
+    int m_height;
+    xcb_get_image_reply_t *m_image = nullptr;
+};
+
+// Whether the window shows a frame of the program: a few pixels near its top left corner differ from what the screen
+// showed there before the program started (an unpainted window on a server without compositing shows what was there).
+bool isPainted(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, const ScreenBefore &before)
+{
+    constexpr int kSpot = 8;
+    constexpr int kSide = 4;
+    xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, kSpot, kSpot), nullptr);
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, kSpot, kSpot, kSide, kSide, ~0u),
+        nullptr);
+    bool painted = false;
+    if (place && image && xcb_get_image_data_length(image) >= kSide * kSide * 4) {
+        const uint8_t *data = xcb_get_image_data(image);
+        for (int i = 0; i < kSide * kSide && !painted; ++i) {
+            uint32_t now = 0;
+            uint32_t earlier = 0;
+            std::memcpy(&now, data + i * 4, 4);
+            if (before.pixel(place->dst_x + i % kSide, place->dst_y + i / kSide, earlier))
+                painted = (now & 0xFFFFFF) != (earlier & 0xFFFFFF);
+        }
+    }
+    free(place);
+    free(image);
+    return painted;
 }
 
 bool logSays(const std::string &pattern, const std::string &text)
@@ -129,7 +186,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "window_watch: no X server\n");
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_screen_t &screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t root = screen.root;
+    const ScreenBefore before(connection, screen);
     const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
 
     const Clock::time_point start = Clock::now();
@@ -143,12 +202,19 @@ int main(int argc, char **argv)
         _exit(127);
     }
     const bool wantReady = !readyLog.empty();
+    xcb_window_t window = XCB_WINDOW_NONE;
+    double mapped = NAN;
     double visible = NAN;
     double ready = NAN;
     while (millisecondsSince(start) < timeoutMs && (std::isnan(visible) || (wantReady && std::isnan(ready)))) {
         const double now = millisecondsSince(start);
-        if (std::isnan(visible) && hasVisibleWindow(connection, root, pidAtom, pid))
-            visible = now;
+        if (window == XCB_WINDOW_NONE) {
+            window = findVisibleWindow(connection, root, pidAtom, pid);
+            if (window != XCB_WINDOW_NONE)
+                mapped = now;
+        }
+        if (window != XCB_WINDOW_NONE && std::isnan(visible) && isPainted(connection, root, window, before))
+            visible = millisecondsSince(start);
         if (wantReady && std::isnan(ready) && logSays(readyLog, readyText))
             ready = now;
         if (waitpid(pid, nullptr, WNOHANG) == pid)
@@ -158,6 +224,7 @@ int main(int argc, char **argv)
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
+    std::printf("mapped %.1f\n", mapped);
     std::printf("visible %.1f\n", visible);
     if (wantReady)
         std::printf("ready %.1f\n", ready);

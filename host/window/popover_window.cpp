@@ -106,6 +106,7 @@ bool PopoverWindow::onCreate()
         // first start syncs no file before anything is on the screen.
         m_savedRect = rect;
         m_splash = new SplashWindow(this, [this] { return windowDpi(); });
+        TaskbarPresence::prepare();
         show(); // without taking the focus: the window does not accept activation on show
         TaskbarPresence::hideFromTaskbar(*this);
         m_shown = true;
