@@ -149,10 +149,9 @@ void PopoverWindow::startApplicationAfterSplash()
             return;
         m_startPending = false;
         m_startTimer.stop();
-        // The tray and the hot key, too, wait for the first frame: they are not needed before it.
-        m_tray = std::make_unique<PopoverTray>(*this, m_registry, *m_platform.tray, *m_platform.hotKey);
-        m_tray->setUp();
-        m_tray->registerToggleHotKey();
+        // The tray and the hot key wait longer still: they are set up once the application has drawn its first
+        // frame, or after a while without it.
+        QTimer::singleShot(kTrayWithoutFrameMs, this, &PopoverWindow::setUpTray);
         if (!startApplication()) {
             HostLog::write(QStringLiteral("[Quorvel][Bootstrap] the application could not be started\n"));
             quit(1);
@@ -166,6 +165,18 @@ void PopoverWindow::startApplicationAfterSplash()
     connect(&m_startTimer, &QTimer::timeout, this, start);
     // Queued: the frame reaches the screen before the application's start holds up the event loop.
     connect(m_splash, &SplashWindow::firstPainted, this, start, Qt::QueuedConnection);
+}
+
+void PopoverWindow::setUpTray()
+{
+    if (m_tray || m_configuratorMode || !hasWindow())
+        return;
+    m_tray = std::make_unique<PopoverTray>(*this, m_registry, *m_platform.tray, *m_platform.hotKey);
+    m_tray->setUp();
+    // The application may have asked for the alert dot before the tray was there.
+    if (m_alertDot)
+        m_tray->setAlertDot(true);
+    m_tray->registerToggleHotKey();
 }
 
 void PopoverWindow::placeConfigurator()
@@ -294,6 +305,7 @@ void PopoverWindow::hideSplash()
     if (m_splash)
         HostLog::write(QStringLiteral("[Quorvel][Bootstrap] splash hidden: the application drew its first frame\n"));
     delete m_splash;
+    QTimer::singleShot(0, this, &PopoverWindow::setUpTray);
 }
 
 void PopoverWindow::setAlertDot(bool on)

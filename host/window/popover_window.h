@@ -57,6 +57,8 @@ public:
     static constexpr int kAnimationIntervalMs = 16;
     // How long the application waits for the splash's first frame before it starts anyway.
     static constexpr int kStartWithoutSplashMs = 500;
+    // The tray and the hot key come with the application's first frame, or after this long without it.
+    static constexpr int kTrayWithoutFrameMs = 3000;
 
     PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
                   engine::BinaryMessenger &messenger, HostPlatform platform = HostPlatform::system());
@@ -118,6 +120,7 @@ private:
     bool startApplication();
     // In normal mode the application starts once the splash has been drawn: the panel is on the screen first.
     void startApplicationAfterSplash();
+    void setUpTray();
     void placeConfigurator();
     // The plug-ins the host brings along, before its own channels: the region capture.
     void registerPlugins();

@@ -79,8 +79,9 @@ struct HostPanel {
         return platform;
     }
 
-    // Creates the window and lets its first frame come.
-    bool create()
+    // Creates the window and lets its first frame come; then, unless told otherwise, the application draws its
+    // first frame and hides the splash, after which the tray and the hot key are set up.
+    bool create(bool applicationDrawn = true)
     {
         auto start = [](QWidget *, const QStringList &) { return std::make_unique<QObject>(); };
         window = std::make_unique<host::PopoverWindow>(host::EngineProject{{}, start}, registry, display, messenger,
@@ -88,7 +89,13 @@ struct HostPanel {
         window->setQuitHandler([this](int exitCode) { quits.append(exitCode); });
         if (!window->create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
             return false;
-        return QTest::qWaitFor([this] { return !visibility.isEmpty(); });
+        if (!QTest::qWaitFor([this] { return !visibility.isEmpty(); }))
+            return false;
+        if (applicationDrawn) {
+            invoke(engine::channel_names::kSplash, engine::channel_names::kHideSplash);
+            QCoreApplication::processEvents();
+        }
+        return true;
     }
 
     QVariant invoke(const QString &channel, const QString &method, const QVariant &arguments = {})

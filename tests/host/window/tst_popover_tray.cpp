@@ -53,6 +53,32 @@ private slots:
         QVERIFY(panel.hotKey->isRegistered());
     }
 
+    // Until the application has drawn its first frame there is no tray; an alert asked for meanwhile is kept.
+    void tray_comesWithTheApplicationsFirstFrame()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create(false));
+        QVERIFY(!panel.window->tray());
+        QVERIFY(!panel.hotKey->isRegistered());
+        panel.invoke(engine::channel_names::kMenubar, engine::channel_names::kSetAlertDot,
+                     QVariantMap{{engine::channel_names::kActiveArgument, true}});
+
+        panel.invoke(engine::channel_names::kSplash, engine::channel_names::kHideSplash);
+        QTRY_VERIFY(panel.tray->isShown());
+        QCOMPARE(panel.tray->icon().pixmap(32).toImage(), PopoverTray::alertIcon().pixmap(32).toImage());
+        QVERIFY(panel.hotKey->isRegistered());
+        QCOMPARE(panel.tray->addCount(), 1);
+    }
+
+    void tray_comesWithoutTheApplicationsFrameAfterAWhile()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create(false));
+        QVERIFY(!panel.window->tray());
+        QTRY_VERIFY_WITH_TIMEOUT(panel.tray->isShown(), PopoverWindow::kTrayWithoutFrameMs + 2000);
+        QVERIFY(panel.hotKey->isRegistered());
+    }
+
     void configurator_hasNoTrayAndNoHotKey()
     {
         HostPanel panel(false);

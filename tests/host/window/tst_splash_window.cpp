@@ -79,7 +79,7 @@ private slots:
     void splash_coversThePanelUntilHidden()
     {
         HostPanel panel;
-        QVERIFY(panel.create());
+        QVERIFY(panel.create(false));
         SplashWindow *splash = panel.window->splash();
         QVERIFY(splash);
         QCOMPARE(splash->geometry(), panel.window->rect());
