@@ -4,10 +4,12 @@
 Run from the checkout after a build:  scripts/x11-session python3 bench/start_time.py [runs]
 
 For each start it measures, from the moment the process is started, when a window of the
-process is mapped and when it shows the process's first frame (bench/window_watch), for the program on an empty home (first start) and on
-a warm home (its files already there), and for bench/bare_window; and for the program, when the
-application is ready: its first frame is drawn and it has taken the splash away (the host log
-says so). It prints the medians and the ratios to the bare window, then counts the
+process is mapped and when it shows the process's first frame (bench/window_watch), for the
+program on an empty home (first start) and on a warm home (its files already there), and for
+bench/bare_window; and for the program, when the application is ready, its database open (its
+start log says "main branch normal": the database is open and the configurator's answers are
+in, the main screen is built next), and when its main screen is drawn and the splash is taken
+away (the host log says so). It prints the medians and the ratios to the bare window, then counts the
 fsync/fdatasync calls of the program's main thread during a first start (strace), times
 `scripts/build quorvel` and `scripts/run` on a built tree, and counts the build commands of the
 run command against the test command.
@@ -45,21 +47,22 @@ def environment(home):
 
 
 WATCH = os.path.join(ROOT, "build", "bench", "window_watch")
-READY_LINE = "splash hidden"
+# What the program's logs say when it gets there: name, log file, line.
+APPLICATION_LOGS = (("ready", "quorvel_bootstrap_app.log", "main branch normal"),
+                    ("drawn", "quorvel_tray.log", "splash hidden"))
 
 
 def time_to_window(command, env, wait_until_ready=False):
-    """Milliseconds to the first painted window and, when asked, to the application being ready, and to the window
-    being mapped.
+    """Milliseconds to the window being mapped ("mapped") and painted ("visible") and, when asked, to the application
+    being ready ("ready") and its main screen drawn ("drawn").
 
-    bench/window_watch starts the command and polls the X server (and the host log) every half millisecond."""
+    bench/window_watch starts the command and polls the X server (and the logs) every half millisecond."""
     watch = [WATCH, "--timeout-ms", "30000"]
     if wait_until_ready:
-        watch += ["--ready-log", os.path.join(env["TMPDIR"], "quorvel-*", "quorvel_tray.log"),
-                  "--ready-text", READY_LINE]
+        for name, log, text in APPLICATION_LOGS:
+            watch += ["--log", name, os.path.join(env["TMPDIR"], "quorvel-*", log), text]
     out = subprocess.run(watch + ["--", command], env=env, capture_output=True, text=True, check=True).stdout
-    figures = dict(line.split() for line in out.splitlines())
-    return float(figures["visible"]), float(figures.get("ready", "nan")), float(figures["mapped"])
+    return {name: float(value) for name, value in (line.split() for line in out.splitlines())}
 
 
 def main():
@@ -72,12 +75,15 @@ def main():
         for _ in range(runs):
             bare.append(time_to_window(BARE, environment(fresh_home(base))))
             first.append(time_to_window(PROGRAM, environment(fresh_home(base)), True))
-            # The warm home's log already says "ready" from earlier starts: it starts each run without it.
-            for log in glob.glob(os.path.join(warm_home, "tmp", "quorvel-*", "quorvel_tray.log")):
-                os.remove(log)
+            # The warm home's logs already say it from earlier starts: each run starts without them.
+            for _, name, _ in APPLICATION_LOGS:
+                for log in glob.glob(os.path.join(warm_home, "tmp", "quorvel-*", name)):
+                    os.remove(log)
             warm.append(time_to_window(PROGRAM, environment(warm_home), True))
-        for column, label, bare_column in ((2, "first mapped window", 2), (0, "first painted window", 0),
-                                           (1, "application ready", 0)):
+        for column, label, bare_column in (("mapped", "first mapped window", "mapped"),
+                                           ("visible", "first painted window", "visible"),
+                                           ("ready", "application ready (database open)", "visible"),
+                                           ("drawn", "main screen drawn (splash hidden)", "visible")):
             b = statistics.median(run[bare_column] for run in bare)
             f = statistics.median(run[column] for run in first)
             w = statistics.median(run[column] for run in warm)
@@ -103,7 +109,7 @@ def main():
 
         # The README's run command as a user types it, on a built tree: packages checked, nothing to rebuild.
         run = os.path.join(ROOT, "scripts", "run")
-        shown = time_to_window(run, environment(fresh_home(base)))[0]
+        shown = time_to_window(run, environment(fresh_home(base)))["visible"]
         print(f"scripts/run on a built tree to the first painted window: {shown / 1000:.1f} s")
 
         # What a fresh clone's first run builds against what the test command builds (Ninja's command lists).

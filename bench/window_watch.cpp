@@ -1,10 +1,12 @@
-// Starts a program and tells, in milliseconds from its start, when a window of it is first mapped on the X server and
-// when that window first shows something the program drew, and optionally when a line appears in a log file it writes. Used by bench/start_time.py in place of
-// polling xdotool, whose own start takes longer than the differences being measured.
+// Starts a program and tells, in milliseconds from its start, when a window of it is first mapped on the X server,
+// when that window first shows something the program drew, and, when asked, when lines appear in log files the
+// program writes. Used by bench/start_time.py in place of polling xdotool, whose own start takes longer than the
+// differences being measured.
 //
-//   window_watch [--ready-log GLOB --ready-text TEXT] [--timeout-ms N] -- program [arguments]
+//   window_watch [--log NAME GLOB TEXT]... [--timeout-ms N] -- program [arguments]
 //
-// Prints "mapped <ms>", "visible <ms>" (mapped and painted) and, when asked, "ready <ms>" (or "nan" when it did not come in time), then ends the program.
+// Prints "mapped <ms>", "visible <ms>" (mapped and painted) and "NAME <ms>" for each log asked for (the first file
+// matching GLOB that holds TEXT), "nan" for what did not come in time, then ends the program.
 // The program's own output is discarded.
 #include <xcb/xcb.h>
 
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -160,8 +163,13 @@ double millisecondsSince(Clock::time_point start)
 
 int main(int argc, char **argv)
 {
-    std::string readyLog;
-    std::string readyText;
+    struct LogMark {
+        std::string name;
+        std::string glob;
+        std::string text;
+        double at = NAN;
+    };
+    std::vector<LogMark> logs;
     double timeoutMs = 30000;
     int first = 1;
     for (; first < argc; ++first) {
@@ -170,15 +178,14 @@ int main(int argc, char **argv)
             ++first;
             break;
         }
-        if (argument == "--ready-log")
-            readyLog = argv[++first];
-        else if (argument == "--ready-text")
-            readyText = argv[++first];
-        else if (argument == "--timeout-ms")
+        if (argument == "--log" && first + 3 < argc) {
+            logs.push_back({argv[first + 1], argv[first + 2], argv[first + 3]});
+            first += 3;
+        } else if (argument == "--timeout-ms")
             timeoutMs = std::stod(argv[++first]);
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: window_watch [--ready-log GLOB --ready-text TEXT] [--timeout-ms N] -- program\n");
+        std::fprintf(stderr, "usage: window_watch [--log NAME GLOB TEXT]... [--timeout-ms N] -- program\n");
         return 2;
     }
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
@@ -201,12 +208,13 @@ int main(int argc, char **argv)
         execvp(argv[first], argv + first);
         _exit(127);
     }
-    const bool wantReady = !readyLog.empty();
+    const auto logsPending = [&logs] {
+        return std::any_of(logs.begin(), logs.end(), [](const LogMark &log) { return std::isnan(log.at); });
+    };
     xcb_window_t window = XCB_WINDOW_NONE;
     double mapped = NAN;
     double visible = NAN;
-    double ready = NAN;
-    while (millisecondsSince(start) < timeoutMs && (std::isnan(visible) || (wantReady && std::isnan(ready)))) {
+    while (millisecondsSince(start) < timeoutMs && (std::isnan(visible) || logsPending())) {
         const double now = millisecondsSince(start);
         if (window == XCB_WINDOW_NONE) {
             window = findVisibleWindow(connection, root, pidAtom, pid);
@@ -215,8 +223,10 @@ int main(int argc, char **argv)
         }
         if (window != XCB_WINDOW_NONE && std::isnan(visible) && isPainted(connection, root, window, before))
             visible = millisecondsSince(start);
-        if (wantReady && std::isnan(ready) && logSays(readyLog, readyText))
-            ready = now;
+        for (LogMark &log : logs) {
+            if (std::isnan(log.at) && logSays(log.glob, log.text))
+                log.at = now;
+        }
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             break;
         usleep(500);
@@ -226,7 +236,7 @@ int main(int argc, char **argv)
     xcb_disconnect(connection);
     std::printf("mapped %.1f\n", mapped);
     std::printf("visible %.1f\n", visible);
-    if (wantReady)
-        std::printf("ready %.1f\n", ready);
+    for (const LogMark &log : logs)
+        std::printf("%s %.1f\n", log.name.c_str(), log.at);
     return 0;
 }
