@@ -95,7 +95,7 @@ PopoverWindow::~PopoverWindow()
 
 bool PopoverWindow::onCreate()
 {
-    m_configuratorMode = BootstrapMode::isConfiguratorModeLogged(m_registry);
+    m_configuratorMode = BootstrapMode::decideModeLogged(m_registry, m_project.previousRun);
     applySizeTable(windowDpi());
 
     if (!m_configuratorMode) {
