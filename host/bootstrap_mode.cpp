@@ -9,6 +9,28 @@
 
 namespace quorvel::host {
 
+namespace {
+
+// Asks previousRun and, when the application has run in this home before, writes the completed set-up back.
+bool overruledByPreviousRun(RegistryStore &registry, const BootstrapMode::PreviousRunCheck &previousRun)
+{
+    if (!previousRun || !previousRun())
+        return false;
+    bool written =
+        registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, RegistryStore::Value::dword(1));
+    QStringList progressValues = registry_names::kProgressValues;
+    progressValues.append(registry_names::kProgressOrderFormatPreset);
+    for (const QString &progress : std::as_const(progressValues))
+        written = registry.remove(registry_names::kBootstrapKey, progress) && written;
+    HostLog::write(written ? QStringLiteral("[Quorvel][Bootstrap] the application has run in this home before: the "
+                                            "set-up counts as complete and the registry says so again\n")
+                           : QStringLiteral("[Quorvel][Bootstrap] the application has run in this home before: the "
+                                            "set-up counts as complete, but the registry cannot be told so\n"));
+    return true;
+}
+
+} // namespace
+
 bool BootstrapMode::isConfiguratorMode(const RegistryStore &registry)
 {
     const std::optional<quint32> complete =
@@ -22,7 +44,14 @@ bool BootstrapMode::isConfiguratorMode(const RegistryStore &registry)
     return false;
 }
 
-bool BootstrapMode::isConfiguratorModeLogged(const RegistryStore &registry)
+bool BootstrapMode::decideMode(RegistryStore &registry, const PreviousRunCheck &previousRun)
+{
+    if (!isConfiguratorMode(registry))
+        return false;
+    return !overruledByPreviousRun(registry, previousRun);
+}
+
+bool BootstrapMode::decideModeLogged(RegistryStore &registry, const PreviousRunCheck &previousRun)
 {
     const std::optional<quint32> complete =
         registry.readDWord(registry_names::kBootstrapKey, registry_names::kConfigComplete);
@@ -42,6 +71,8 @@ bool BootstrapMode::isConfiguratorModeLogged(const RegistryStore &registry)
         if (!configurator)
             HostLog::write(QStringLiteral("[Quorvel][Bootstrap] no progress values; configurator not needed\n"));
     }
+    if (configurator && overruledByPreviousRun(registry, previousRun))
+        configurator = false;
     HostLog::write(configurator ? QStringLiteral("[Quorvel][Bootstrap] configurator mode enabled\n")
                                 : QStringLiteral("[Quorvel][Bootstrap] normal mode enabled\n"));
     return configurator;

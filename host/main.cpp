@@ -6,6 +6,7 @@
 #include "host/os/file_registry_store.h"
 #include "host/os/qt_display_info.h"
 #include "host/os/session_end_signals.h"
+#include "host/previous_run.h"
 #include "host/window/popover_window.h"
 
 #include <QApplication>
@@ -34,12 +35,15 @@ int main(int argc, char **argv)
     engine::FontLoader::loadBundledFontsInBackground();
 
     host::FileRegistryStore registry(host::FileRegistryStore::defaultFilePath());
-    const bool configurator = host::BootstrapMode::isConfiguratorMode(registry);
+    // Looked at only when the registry asks for the set-up: a lost or damaged registry never sends a user whose
+    // application has run here before to the first-run configurator.
+    const auto previousRun = [] { return host::PreviousRun::found(host::PreviousRun::applicationFiles()); };
+    const bool configurator = host::BootstrapMode::decideMode(registry, previousRun);
     host::BootstrapMode::writeModeFile(configurator);
     const QStringList arguments = host::BootstrapMode::applicationArguments(application.arguments(), configurator);
 
     host::QtDisplayInfo display;
-    host::PopoverWindow window(host::EngineProject{arguments, startApplication}, registry, display,
+    host::PopoverWindow window(host::EngineProject{arguments, startApplication, previousRun}, registry, display,
                                engine::BinaryMessenger::instance());
     if (!window.create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
         return 1;

@@ -1,12 +1,13 @@
 #include "engine/prefs/preferences.h"
 
+#include "engine/platform/application_files.h"
 #include "engine/prefs/preference_writer.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <qcoro/qcorofuture.h>
 
@@ -37,6 +38,23 @@ QMap<QString, QVariant> readValues(const QString &path)
     return values;
 }
 
+std::optional<QString> payloadOf(const QVariant &stored, QLatin1String tag)
+{
+    const QString text = stored.toString();
+    if (!text.startsWith(tag))
+        return std::nullopt;
+    return text.mid(tag.size());
+}
+
+std::optional<bool> boolOf(const std::optional<QString> &payload)
+{
+    if (payload == QLatin1String("true"))
+        return true;
+    if (payload == QLatin1String("false"))
+        return false;
+    return std::nullopt;
+}
+
 // The future handed over ready: no value of the caller lives in the coroutine frame.
 QCoro::Task<bool> awaitWritten(QFuture<bool> written)
 {
@@ -55,12 +73,14 @@ Preferences::~Preferences() = default;
 
 std::optional<bool> Preferences::getBool(const QString &key) const
 {
-    const auto text = payload(key, kBoolTag);
-    if (text == QLatin1String("true"))
-        return true;
-    if (text == QLatin1String("false"))
-        return false;
-    return std::nullopt;
+    return boolOf(payload(key, kBoolTag));
+}
+
+std::optional<bool> Preferences::readBool(const QString &iniPath, const QString &key)
+{
+    if (!isValidKey(key) || !QFileInfo::exists(iniPath))
+        return std::nullopt;
+    return boolOf(payloadOf(QSettings(iniPath, QSettings::IniFormat).value(key), kBoolTag));
 }
 
 std::optional<int> Preferences::getInt(const QString &key) const
@@ -179,8 +199,7 @@ Preferences &Preferences::instance()
 {
     if (g_instance)
         return *g_instance;
-    static Preferences application(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-                                   QStringLiteral("/preferences.ini"));
+    static Preferences application(ApplicationFiles::preferencesFilePath());
     return application;
 }
 
@@ -193,10 +212,7 @@ std::optional<QString> Preferences::payload(const QString &key, QLatin1String ta
 {
     if (!isValidKey(key))
         return std::nullopt;
-    const QString text = m_values.value(key).toString();
-    if (!text.startsWith(tag))
-        return std::nullopt;
-    return text.mid(tag.size());
+    return payloadOf(m_values.value(key), tag);
 }
 
 bool Preferences::setBools(const QList<std::pair<QString, bool>> &values)

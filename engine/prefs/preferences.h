@@ -39,6 +39,9 @@ public:
     QString filePath() const { return m_path; }
 
     std::optional<bool> getBool(const QString &key) const;
+    // The same read from a file without an object (and without its writer thread), for a look before the
+    // application starts; a missing file reads as absent and is not created.
+    static std::optional<bool> readBool(const QString &iniPath, const QString &key);
     std::optional<int> getInt(const QString &key) const;
     std::optional<double> getDouble(const QString &key) const;
     std::optional<QString> getString(const QString &key) const;

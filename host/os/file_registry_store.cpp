@@ -89,7 +89,7 @@ std::optional<QString> FileRegistryStore::load()
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot be read (%1)").arg(file.errorString());
-    // Read no further: parsing megabytes would hold the start for as long.
+    // Read no further: parsing a file of that size would hold the start for seconds.
     if (file.size() > kMaxFileBytes)
         return QStringLiteral("is %1 bytes, far more than a registry of ours").arg(file.size());
     QJsonParseError error{};

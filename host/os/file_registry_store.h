@@ -15,8 +15,9 @@ namespace quorvel::host {
 // written to a fresh file. When it cannot be set aside, no write replaces it.
 class FileRegistryStore : public RegistryStore {
 public:
-    // Ours holds a few hundred bytes.
-    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    // Ours holds a few hundred bytes, yet a well-formed file of any size up to this is read as it is; only a larger
+    // one is set aside unread, as reading it would hold up the start.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
     explicit FileRegistryStore(QString filePath);
     static QString defaultFilePath();

@@ -291,6 +291,21 @@ bool PopoverGeometry::isFullHeight(const QRect &rect, const PanelSize &size)
     return rect.height() > (size.compactHeight + size.fullHeight) / 2;
 }
 
+bool PopoverGeometry::hasCompactSize(const QRect &rect, const PanelSize &size)
+{
+    const auto near = [](int value, int expected) { return 4 * std::abs(qint64(value) - expected) <= expected; };
+    return near(rect.width(), size.width) && near(rect.height(), size.compactHeight);
+}
+
+QRect PopoverGeometry::panelRect(const QRect &rect, const PanelSize &size, const QRect &workArea)
+{
+    const int height = hasCompactSize(rect, size) ? size.compactHeight : size.fullHeight;
+    const QRect resized = resizedKeepingNearerEdge(rect, size.width, height, workArea);
+    const int left = std::max(workArea.x(), std::min(resized.x(), rightOf(workArea) - size.width));
+    const int top = std::max(workArea.y(), std::min(resized.y(), bottomOf(workArea) - height));
+    return QRect(left, top, size.width, height);
+}
+
 QRect PopoverGeometry::rectForDpiChange(const QRect &rect, const PanelSize &oldSize, const PanelSize &newSize,
                                         const QRect &workArea)
 {

@@ -79,6 +79,16 @@ public:
     // Full or compact: rect counts as full when it is taller than halfway between the two heights.
     static bool isFullHeight(const QRect &rect, const PanelSize &size);
 
+    // Whether rect has the compact panel's size: its width and height each within a quarter of the table's (which
+    // covers a rectangle saved at another DPI of the same table row).
+    static bool hasCompactSize(const QRect &rect, const PanelSize &size);
+
+    // The panel where a remembered rectangle stood, at one of the panel's two sizes whatever size rect has: compact
+    // when rect has the compact size, else full. The left edge is kept, and the top or bottom edge, whichever is
+    // nearer the same edge of the work area; the panel is then moved the least that puts it inside the work area,
+    // its top-left corner inside where the panel is larger.
+    static QRect panelRect(const QRect &rect, const PanelSize &size, const QRect &workArea);
+
     // The panel after a DPI change from the old sizes to the new: left edge kept, table width, full or
     // compact as before, and the top or bottom edge kept, whichever is nearer its work-area edge.
     static QRect rectForDpiChange(const QRect &rect, const PanelSize &oldSize, const PanelSize &newSize,

@@ -10,8 +10,8 @@
 #include "host/channels/bootstrap_channel.h"
 #include "host/channels/configurator_channel.h"
 #include "host/channels/menubar_channel.h"
-#include "host/channels/screenshot_channel.h"
 #include "host/channels/quick_look_channel.h"
+#include "host/channels/screenshot_channel.h"
 #include "host/channels/startup_channel.h"
 #include "host/channels/window_focus_channel.h"
 #include "host/host_log.h"
@@ -95,12 +95,13 @@ PopoverWindow::~PopoverWindow()
 
 bool PopoverWindow::onCreate()
 {
-    m_configuratorMode = BootstrapMode::isConfiguratorModeLogged(m_registry);
+    m_configuratorMode = BootstrapMode::decideModeLogged(m_registry, m_project.previousRun);
     applySizeTable(windowDpi());
 
     if (!m_configuratorMode) {
         loadSavedGeometry();
-        const QRect rect = m_savedRect.value_or(defaultRect());
+        // At the panel's own size wherever it stood: a remembered rectangle of another size is never shown or saved.
+        const QRect rect = m_savedRect ? Geometry::panelRect(*m_savedRect, m_size, workArea()) : defaultRect();
         setRect(rect);
         // Kept, not written yet: the panel's first showing writes it, after the splash's first frame, so that a
         // first start syncs no file before anything is on the screen.
@@ -449,12 +450,14 @@ void PopoverWindow::showPopover()
         return;
     handleDpiChange(windowDpi());
     QRect rect = m_savedRect.value_or(defaultRect());
-    if (m_savedRect) {
-        const int height = Geometry::isFullHeight(rect, m_size) ? m_size.fullHeight : m_size.compactHeight;
-        rect = Geometry::resizedKeepingNearerEdge(rect, m_size.width, height, workArea());
-    }
-    if (m_configuratorMode)
+    if (m_configuratorMode) {
+        // One height serves both: the configurator takes its row's size and may be made smaller to fit.
+        if (m_savedRect)
+            rect = Geometry::resizedKeepingNearerEdge(rect, m_size.width, m_size.fullHeight, workArea());
         rect = Geometry::fitToWorkArea(rect, workArea());
+    } else if (m_savedRect) {
+        rect = Geometry::panelRect(rect, m_size, workArea());
+    }
     if (isVisible()) {
         raise();
         setRect(rect);

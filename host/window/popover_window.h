@@ -39,9 +39,12 @@ class WindowFocusChannel;
 
 // What the host runs inside its window: the application's arguments and how to start it in a view.
 // The starter answers the object that keeps the application alive, or null when it cannot start.
+// previousRun tells whether the application has run in this home before (see PreviousRun); the window asks it only
+// when the registry alone asks for the set-up, and without it the registry decides alone.
 struct EngineProject {
     QStringList arguments;
     std::function<std::unique_ptr<QObject>(QWidget *view, const QStringList &arguments)> start;
+    std::function<bool()> previousRun;
 };
 
 // The program's main window: a narrow frameless topmost panel holding the application's view. It

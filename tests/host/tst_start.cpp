@@ -9,6 +9,7 @@
 #include "host/registry_names.h"
 #include "host/window/popover_window.h"
 #include "tests/host/host_panel.h"
+#include "tests/host/registry_files.h"
 #include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace quorvel;
+using quorvel::tests::RegistryFiles;
 using quorvel::tests::SqliteFile;
 using quorvel::tests::TestEnvironment;
 
@@ -61,6 +63,47 @@ class TestStart : public QObject {
     static QString registryPath()
     {
         return TestEnvironment::current()->home() + QStringLiteral("/.config/Quorvel/registry.json");
+    }
+
+    // A home in a folder of its own beside the test's, sharing its private temporary folder.
+    struct Home {
+        QString path;
+        QString registry() const { return path + QStringLiteral("/.config/Quorvel/registry.json"); }
+        QString preferences() const { return path + QStringLiteral("/.config/Quorvel/preferences.ini"); }
+        QString database() const { return path + QStringLiteral("/.local/share/Quorvel/Quorvel_DB.db"); }
+        int setAside() const
+        {
+            return QDir(QFileInfo(registry()).path())
+                .entryList({QStringLiteral("registry.json.damaged-*")}, QDir::Files)
+                .size();
+        }
+        QProcessEnvironment environment() const
+        {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), path);
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path + QStringLiteral("/.config"));
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), path + QStringLiteral("/.local/share"));
+            environment.insert(QStringLiteral("XDG_CACHE_HOME"), path + QStringLiteral("/.cache"));
+            environment.insert(QStringLiteral("XDG_STATE_HOME"), path + QStringLiteral("/.local/state"));
+            return environment;
+        }
+    };
+
+    static Home newHome(const QString &name)
+    {
+        const Home home{TestEnvironment::current()->root() + QLatin1Char('/') + name};
+        QDir(home.path).removeRecursively();
+        QDir().mkpath(QFileInfo(home.registry()).path());
+        return home;
+    }
+
+    // Runs the program until the application has chosen its branch; returns the start-up log.
+    QString runUntilBranch(const Home &home)
+    {
+        const QString log = tempFile(QStringLiteral("quorvel_bootstrap_app.log"));
+        QFile::remove(log);
+        runUntil([&log] { return read(log).contains("main branch"); }, home.environment());
+        return read(log);
     }
 
     // Runs the program until `ready` holds, then ends it.
@@ -110,7 +153,11 @@ private slots:
 
     void completedConfigurator_restartsIntoNormalMode()
     {
+        // A home where the application never ran: a database or preference file left by an earlier test would count
+        // as a finished set-up.
         QFile::remove(registryPath());
+        QFile::remove(database());
+        QFile::remove(TestEnvironment::current()->home() + QStringLiteral("/.config/Quorvel/preferences.ini"));
         QFile::remove(tempFile(QStringLiteral("quorvel_bootstrap_app.log")));
         runUntil([] { return read(tempFile(QStringLiteral("quorvel_bootstrap_app.log"))).contains("main branch"); });
         QCOMPARE(read(tempFile(QStringLiteral("quorvel_bootstrap_mode.txt"))), QStringLiteral("configurator"));
@@ -173,6 +220,67 @@ private slots:
                                               QStringLiteral("/.config/Quorvel/preferences.ini"));
         QCOMPARE(preferences.getString(QStringLiteral("selected_language")),
                  std::optional<QString>(QStringLiteral("pl")));
+    }
+
+    // A registry cut short (set aside) or past a mebibyte (read whole) in a home where the application has run
+    // before: the program starts normally over its database, and the registry says the set-up is complete again.
+    // Without the preference, the user row in the database tells the same.
+    void damagedRegistry_inAHomeThatHasRunBefore_startsNormally_data()
+    {
+        QTest::addColumn<QByteArray>("registry");
+        QTest::addColumn<bool>("keepPreference");
+        QTest::addColumn<int>("setAside");
+        QTest::newRow("cut short") << RegistryFiles::cutShort() << true << 1;
+        QTest::newRow("past one mebibyte") << RegistryFiles::overOneMebibyte() << true << 0;
+        QTest::newRow("cut short, a user row only") << RegistryFiles::cutShort() << false << 1;
+    }
+
+    void damagedRegistry_inAHomeThatHasRunBefore_startsNormally()
+    {
+        QFETCH(QByteArray, registry);
+        QFETCH(bool, keepPreference);
+        QFETCH(int, setAside); // damaged files this start sets aside
+        static const Home home = [this] {
+            // The application's first normal start in a home of its own leaves its database and its preference.
+            Home used = newHome(QStringLiteral("used-home"));
+            host::FileRegistryStore complete(used.registry());
+            complete.write(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete,
+                           host::RegistryStore::Value::dword(1));
+            runUntil([&used] { return read(used.preferences()).contains(QStringLiteral("has_run_before")); },
+                     used.environment());
+            return used;
+        }();
+        QVERIFY(QFile::exists(home.database()));
+        QVERIFY(RegistryFiles::write(home.registry(), registry));
+        const int setAsideBefore = home.setAside();
+        if (!keepPreference) {
+            QVERIFY(QFile::remove(home.preferences()));
+            SqliteFile(home.database())
+                .exec(QStringLiteral(
+                    "INSERT INTO user (company_name) SELECT 'Ala' WHERE NOT EXISTS (SELECT 1 FROM user)"));
+        }
+
+        const QString log = runUntilBranch(home);
+        QVERIFY2(log.endsWith(QStringLiteral("[App] main branch normal\n")), qPrintable(log));
+        QCOMPARE(read(tempFile(QStringLiteral("quorvel_bootstrap_mode.txt"))), QStringLiteral("normal"));
+        QCOMPARE(home.setAside() - setAsideBefore, setAside);
+        const host::FileRegistryStore after(home.registry());
+        QCOMPARE(after.readDWord(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete),
+                 std::optional<quint32>(1));
+        QCOMPARE(SqliteFile(home.database()).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+    }
+
+    // In a home where the application never ran, a damaged registry still opens the set-up, and no database is made.
+    void damagedRegistry_inAFreshHome_opensTheConfigurator()
+    {
+        const Home home = newHome(QStringLiteral("fresh-home"));
+        QVERIFY(RegistryFiles::write(home.registry(), RegistryFiles::cutShort()));
+
+        const QString log = runUntilBranch(home);
+        QVERIFY2(log.endsWith(QStringLiteral("[App] main branch configurator\n")), qPrintable(log));
+        QCOMPARE(read(tempFile(QStringLiteral("quorvel_bootstrap_mode.txt"))), QStringLiteral("configurator"));
+        QCOMPARE(home.setAside(), 1);
+        QVERIFY(!QFile::exists(home.database()));
     }
 
     // Another user planted links at the names of the mode file and both logs, pointing at the user's own files: in

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/application_files.h"
+
 #include <QString>
 
 // Keys of the user's preference store (engine::Preferences).
@@ -12,7 +14,7 @@ inline const QString kPreferredDateFormat = QStringLiteral("preferred_date_forma
 inline const QString kSelectedLanguage = QStringLiteral("selected_language");
 
 // Bool: the first normal start has passed its guarded start-up block.
-inline const QString kHasRunBefore = QStringLiteral("has_run_before");
+inline const QString kHasRunBefore = engine::ApplicationFiles::kHasRunBeforeKey;
 
 // Text: the interface's primary colour as eight upper-case hexadecimal digits, alpha first ("FF60827D").
 inline const QString kPrimaryColor = QStringLiteral("primaryColor");

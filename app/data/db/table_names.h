@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/platform/application_files.h"
+
 #include <QString>
 
 // Names of the database file and its tables and indexes: strings of the data contract, spelled once.
 namespace quorvel::app::tables {
 
 inline constexpr int kVersion = 6;
-inline const QString kFileName = QStringLiteral("Quorvel_DB.db");
+inline const QString kFileName = engine::ApplicationFiles::kDatabaseFileName;
 
 inline const QString kSettings = QStringLiteral("settings");
 inline const QString kClient = QStringLiteral("klient");
@@ -14,7 +16,7 @@ inline const QString kOrder = QStringLiteral("zlecenie");
 inline const QString kOrderer = QStringLiteral("osoba_zamawiajaca");
 inline const QString kWorkSessions = QStringLiteral("sesje_pracy");
 inline const QString kCorrectionSessions = QStringLiteral("sesje_poprawkowe");
-inline const QString kUser = QStringLiteral("user");
+inline const QString kUser = engine::ApplicationFiles::kUserTable;
 inline const QString kAppUsageDaily = QStringLiteral("app_usage_daily");
 inline const QString kAppUsageDailyUnique = QStringLiteral("app_usage_daily_unique");
 inline const QString kOrderFts = QStringLiteral("zlecenie_fts");

@@ -83,12 +83,12 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("\x00\x01 binary", 9) << false;
         QTest::newRow("a list") << QByteArray("[1, 2]") << false;
         QTest::newRow("an entry of another shape") << QJsonDocument(withStranger).toJson() << true;
-        // Valid JSON, but far larger than ours: set aside unread.
+        // Valid JSON, but past the bound: set aside unread.
         QByteArray large = valid;
         large.insert(large.indexOf('{') + 1, "\"padding\": {\"x\": {\"type\": \"string\", \"value\": \"" +
                                                  QByteArray(FileRegistryStore::kMaxFileBytes, 'a') + "\"}},");
         QVERIFY(QJsonDocument::fromJson(large).isObject());
-        QTest::newRow("larger than ours") << large << false;
+        QTest::newRow("past the bound") << large << false;
     }
 
     void damagedFile_isSetAsideBeforeAnythingIsWritten()
@@ -136,15 +136,27 @@ private slots:
         QCOMPARE(contents, (QStringList{QStringLiteral("{\"first"), QStringLiteral("{\"second")}));
     }
 
-    // A whole file of ours is neither set aside nor rewritten on reading.
+    // A whole file of ours is neither set aside nor rewritten on reading, however large it grew short of the bound.
+    void wholeFile_isLeftAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("as the store writes it") << validFile();
+        QByteArray large = validFile();
+        large.insert(large.indexOf('{') + 1, "\"padding\": {\"x\": {\"type\": \"string\", \"value\": \"" +
+                                                 QByteArray(3 * 1024 * 1024 / 2, 'a') + "\"}},");
+        QTest::newRow("past one mebibyte") << large;
+    }
+
     void wholeFile_isLeftAsItIs()
     {
-        const QByteArray valid = validFile();
-        writeBytes(path(), valid);
+        QFETCH(QByteArray, content);
+        writeBytes(path(), content);
         const FileRegistryStore registry(path());
         QCOMPARE(registry.readDWord(registry_names::kHostKey, kLeft), std::optional<quint32>(1482));
+        QCOMPARE(registry.readDWord(registry_names::kBootstrapKey, registry_names::kConfigComplete),
+                 std::optional<quint32>(1));
         QVERIFY(setAside().isEmpty());
-        QCOMPARE(bytesOf(path()), valid);
+        QCOMPARE(bytesOf(path()), content);
     }
 };
 

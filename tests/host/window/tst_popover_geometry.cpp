@@ -296,6 +296,57 @@ private slots:
         QCOMPARE(PopoverGeometry::rectForDpiChange(before, from, to, kWorkArea), after);
     }
 
+    // A remembered rectangle of any size shows the panel at one of its two sizes where it stood, inside the work area.
+    void panelRect_data()
+    {
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("panel");
+        const QRect large(0, 0, 2880, 1560);
+        QTest::newRow("43 x 6 in the middle: full, top kept, moved in from the right")
+            << 96u << kWorkArea << QRect(1500, 300, 43, 6) << QRect(1492, 300, 428, 700);
+        QTest::newRow("43 x 6 at the bottom right: full, bottom kept")
+            << 96u << kWorkArea << QRect(1877, 1034, 43, 6) << QRect(1492, 340, 428, 700);
+        QTest::newRow("43 x 6 at the top left") << 96u << kWorkArea << QRect(0, 0, 43, 6) << QRect(0, 0, 428, 700);
+        QTest::newRow("43 x 6 at 144 DPI: that row's full size")
+            << 144u << large << QRect(2000, 1400, 43, 6) << QRect(2000, 361, 640, 1045);
+        QTest::newRow("full stays") << 96u << kWorkArea << QRect(1482, 10, 428, 700) << QRect(1482, 10, 428, 700);
+        QTest::newRow("compact near the bottom stays compact")
+            << 96u << kWorkArea << QRect(1482, 973, 428, 57) << QRect(1482, 973, 428, 57);
+        QTest::newRow("compact saved at another DPI of the row")
+            << 96u << kWorkArea << QRect(1482, 10, 427, 62) << QRect(1482, 10, 428, 57);
+        QTest::newRow("a quarter narrower: still compact")
+            << 96u << kWorkArea << QRect(1482, 973, 321, 57) << QRect(1482, 973, 428, 57);
+        QTest::newRow("more than a quarter narrower: full")
+            << 96u << kWorkArea << QRect(1482, 973, 320, 57) << QRect(1482, 330, 428, 700);
+        QTest::newRow("compact height, a sliver wide: full")
+            << 96u << kWorkArea << QRect(100, 100, 43, 57) << QRect(100, 100, 428, 700);
+        QTest::newRow("between the heights: full")
+            << 96u << kWorkArea << QRect(100, 100, 428, 300) << QRect(100, 100, 428, 700);
+        QTest::newRow("full, wider than the panel: the panel's width")
+            << 96u << kWorkArea << QRect(100, 100, 900, 700) << QRect(100, 100, 428, 700);
+        QTest::newRow("work area of another origin")
+            << 96u << QRect(-1920, 0, 1920, 1040) << QRect(-100, 500, 43, 6) << QRect(-428, 340, 428, 700);
+        QTest::newRow("work area lower than the panel: its top left inside")
+            << 96u << QRect(0, 0, 1280, 600) << QRect(900, 100, 43, 6) << QRect(852, 0, 428, 700);
+    }
+    void panelRect()
+    {
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, saved);
+        QFETCH(QRect, panel);
+        const PanelSize size = PopoverGeometry::applySizeTable(dpi, Mode::Normal);
+        const QRect shown = PopoverGeometry::panelRect(saved, size, workArea);
+        QCOMPARE(shown, panel);
+        QVERIFY2(shown.size() == QSize(size.width, size.fullHeight) ||
+                     shown.size() == QSize(size.width, size.compactHeight),
+                 "the panel has one of its two sizes");
+        // Shown again, it stays where it is: what is saved of it restores the same panel.
+        QCOMPARE(PopoverGeometry::panelRect(shown, size, workArea), shown);
+    }
+
     void configuratorFitsTheWorkArea_data()
     {
         QTest::addColumn<QRect>("workArea");

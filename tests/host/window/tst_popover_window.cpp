@@ -154,6 +154,8 @@ private slots:
             << edges(100, 100, 300, 800) << 96u << screen << edges(100, 100, 528, 800);
         QTest::newRow("off every monitor") << edges(3000, 10, 3428, 710) << 96u << screen << edges(1482, 10, 1910, 710);
         QTest::newRow("right not past left") << edges(500, 10, 500, 710) << 96u << screen << edges(1482, 10, 1910, 710);
+        QTest::newRow("43 x 6: full, moved inside")
+            << edges(1500, 300, 1543, 306) << 96u << screen << edges(1492, 300, 1920, 1000);
     }
 
     void savedRectangle_isShownAtTheTableSize()
@@ -168,6 +170,22 @@ private slots:
         panel.saveLogical(saved.left(), saved.top(), saved.x() + saved.width(), saved.y() + saved.height());
         QVERIFY(panel.create());
         QCOMPARE(panel.window->geometry(), shown);
+    }
+
+    // A remembered rectangle far smaller than the panel: the panel stands at its own size from its first frame, and
+    // that is what it remembers.
+    void tinySavedRectangle_isNeitherShownNorSavedBack()
+    {
+        Panel panel;
+        panel.saveLogical(1500, 300, 1543, 306);
+        QVERIFY(panel.create(false));
+        QCOMPARE(panel.window->geometry(), edges(1492, 300, 1920, 1000));
+        QTRY_COMPARE(panel.visibility, QList<bool>{true});
+        QCOMPARE(panel.window->geometry(), edges(1492, 300, 1920, 1000));
+        QCOMPARE(panel.saved(registry_names::kWindowLeft), std::optional<quint32>(1492));
+        QCOMPARE(panel.saved(registry_names::kWindowTop), std::optional<quint32>(300));
+        QCOMPARE(panel.saved(registry_names::kWindowRight), std::optional<quint32>(1920));
+        QCOMPARE(panel.saved(registry_names::kWindowBottom), std::optional<quint32>(1000));
     }
 
     // Every showing asks for the DPI again: an unchanged answer is logged once, not once a showing.
