@@ -10,8 +10,8 @@
 #include "host/channels/bootstrap_channel.h"
 #include "host/channels/configurator_channel.h"
 #include "host/channels/menubar_channel.h"
-#include "host/channels/screenshot_channel.h"
 #include "host/channels/quick_look_channel.h"
+#include "host/channels/screenshot_channel.h"
 #include "host/channels/startup_channel.h"
 #include "host/channels/window_focus_channel.h"
 #include "host/host_log.h"
@@ -445,7 +445,8 @@ void PopoverWindow::setRect(const QRect &rect)
 
 void PopoverWindow::showPopover()
 {
-    if (!hasWindow())
+    // Nothing to show while the window goes down: it waits for the application's last writes.
+    if (!hasWindow() || isDestroying())
         return;
     handleDpiChange(windowDpi());
     QRect rect = m_savedRect.value_or(defaultRect());
