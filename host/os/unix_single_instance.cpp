@@ -45,17 +45,44 @@ QString canonicalFolder(const QString &folder)
     }
 }
 
-// The socket's address, or false when the path does not fit in one.
-bool socketAddress(const QString &path, sockaddr_un &address)
-{
-    const QByteArray native = QFile::encodeName(path);
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (native.isEmpty() || size_t(native.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    return true;
-}
+// The socket's address. A path too long for an address is reached through the folder's descriptor instead
+// ("/proc/self/fd/<n>/<name>"), which `folder` keeps open until the address has been used.
+class SocketAddress {
+public:
+    explicit SocketAddress(const QString &path)
+    {
+        QByteArray native = QFile::encodeName(path);
+        if (native.size() >= qsizetype(sizeof m_address.sun_path)) {
+            const QFileInfo info(path);
+            m_folder = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (m_folder < 0)
+                return;
+            native = "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + QFile::encodeName(info.fileName());
+        }
+        if (native.isEmpty() || native.size() >= qsizetype(sizeof m_address.sun_path))
+            return;
+        m_address.sun_family = AF_UNIX;
+        std::memcpy(m_address.sun_path, native.constData(), size_t(native.size()));
+        m_valid = true;
+    }
+    ~SocketAddress()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    SocketAddress(const SocketAddress &) = delete;
+    SocketAddress &operator=(const SocketAddress &) = delete;
+
+    bool isValid() const { return m_valid; }
+    const sockaddr *get() const { return reinterpret_cast<const sockaddr *>(&m_address); }
+    socklen_t size() const { return sizeof m_address; }
+    const char *path() const { return m_address.sun_path; }
+
+private:
+    sockaddr_un m_address{};
+    int m_folder = -1;
+    bool m_valid = false;
+};
 
 bool isOwnUser(int fd)
 {
@@ -146,16 +173,15 @@ bool UnixSingleInstance::tryLock()
 
 bool UnixSingleInstance::listen()
 {
-    sockaddr_un address{};
-    if (!socketAddress(m_socketPath, address))
+    const SocketAddress address(m_socketPath);
+    if (!address.isValid())
         return false;
     // Ours to replace: whoever made a socket of this name held the lock, and has let go of it.
-    ::unlink(address.sun_path);
+    ::unlink(address.path());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(fd, kMaxPendingRequests) != 0) {
+    if (::bind(fd, address.get(), address.size()) != 0 || ::listen(fd, kMaxPendingRequests) != 0) {
         ::close(fd);
         return false;
     }
@@ -184,15 +210,15 @@ void UnixSingleInstance::stopListening()
 
 bool UnixSingleInstance::askHolder() const
 {
-    sockaddr_un address{};
-    if (!socketAddress(m_socketPath, address))
+    const SocketAddress address(m_socketPath);
+    if (!address.isValid())
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     // Non-blocking: a holder whose queue is full refuses at once (EAGAIN) instead of holding this start.
     const bool sent =
-        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 && isOwnUser(fd) &&
+        ::connect(fd, address.get(), address.size()) == 0 && isOwnUser(fd) &&
         ::send(fd, kShowRequest.constData(), size_t(kShowRequest.size()), MSG_NOSIGNAL) == kShowRequest.size();
     ::close(fd);
     return sent;

@@ -39,13 +39,15 @@ class TestTwoStarts : public QObject {
                 .arg(FreshHome::lastLines(home.childErrors()))
                 .toLocal8Bit();
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning,
-                                  kStartMs, said().constData());
+        const auto oneEnded = [&first, &second] {
+            return first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(oneEnded(), said().constData(), kStartMs);
         QProcess &ended = first.state() == QProcess::NotRunning ? first : second;
         QProcess &stayed = &ended == &first ? second : first;
         QVERIFY2(ended.exitStatus() == QProcess::NormalExit && ended.exitCode() == 0, said().constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(home.readyStarts() == 1, kStartMs, said().constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(contentOf(home.hostLog()).count(kAskedLine) == 1, kStartMs, said().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(home.readyStarts() == 1, said().constData(), kStartMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(contentOf(home.hostLog()).count(kAskedLine) == 1, said().constData(), kStartMs);
         QVERIFY2(stayed.state() == QProcess::Running, said().constData());
 
         QVERIFY(FreshHome::stop(stayed));

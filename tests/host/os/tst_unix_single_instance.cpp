@@ -57,6 +57,7 @@ class TestUnixSingleInstance : public QObject {
     QTemporaryDir m_dir;
     QString m_runtime;
     QString m_data;
+    int m_round = 0;
 
     QString folder(const QString &name) const { return m_dir.filePath(name); }
 
@@ -64,7 +65,8 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_runtime = folder(QStringLiteral("runtime-%1").arg(QTest::currentTestFunction()));
+        // A short name: the socket's path must fit in an address for the raw connections of these tests.
+        m_runtime = folder(QStringLiteral("r%1").arg(++m_round));
         QVERIFY(QDir().mkpath(m_runtime));
         QVERIFY(
             QFile::setPermissions(m_runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
@@ -252,6 +254,21 @@ private slots:
         ending.reset();
         QCOMPARE(later.claim(), Claim::First);
         QVERIFY(later.isListening());
+    }
+
+    // A private folder deep enough that the socket's path does not fit in an address is reached all the same.
+    void longPrivateFolderPath_isReachedAllTheSame()
+    {
+        const QString deep = m_runtime + QLatin1Char('/') + QString(120, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(deep));
+        UnixSingleInstance first(m_data, deep);
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
+        QCOMPARE(first.claim(), Claim::First);
+        QVERIFY(first.isListening());
+        QVERIFY(QFileInfo::exists(first.socketPath()));
+        UnixSingleInstance later(m_data, deep);
+        QCOMPARE(later.claim(), Claim::AskedOther);
+        QTRY_COMPARE(shown.size(), 1);
     }
 
     void noPrivateFolder_leavesTheStartUnguarded()
