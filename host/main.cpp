@@ -1,15 +1,20 @@
 #include "app/core/detached_task.h"
 #include "app/shell/application_main.h"
 #include "engine/channels/binary_messenger.h"
+#include "engine/platform/user_temp_folder.h"
 #include "engine/widgets/font_loader.h"
 #include "host/bootstrap_mode.h"
+#include "host/host_log.h"
 #include "host/os/file_registry_store.h"
 #include "host/os/qt_display_info.h"
 #include "host/os/session_end_signals.h"
+#include "host/os/unix_single_instance.h"
 #include "host/previous_run.h"
 #include "host/window/popover_window.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 using namespace quorvel;
 
@@ -29,6 +34,23 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quorvel"));
+    // One program per user and data folder, settled before anything reads the registry or opens the database: a
+    // later start asks the running one for its panel and ends.
+    host::UnixSingleInstance instance(app::ApplicationMain::dataFolder(), engine::UserTempFolder::path());
+    switch (instance.claim()) {
+    case host::SingleInstance::Claim::AskedOther:
+        std::fputs("Quorvel is already running; its panel was asked to show.\n", stderr);
+        return 0;
+    case host::SingleInstance::Claim::OtherSilent:
+        std::fputs("Quorvel is already running for this data folder but does not answer.\n", stderr);
+        return 1;
+    case host::SingleInstance::Claim::Unguarded:
+        std::fputs("Quorvel cannot tell whether it is already running for this data folder; it starts anyway.\n",
+                   stderr);
+        break;
+    case host::SingleInstance::Claim::First:
+        break;
+    }
     // The panel hides when closed; only the paths that end the process end the event loop.
     application.setQuitOnLastWindowClosed(false);
     // Off the UI thread: the splash draws no text, and the application waits for its face before its first screen.
@@ -51,5 +73,16 @@ int main(int argc, char **argv)
     // The system ending the process ends it the way Exit does: the application writes its running work first.
     host::SessionEndSignals sessionEnd;
     QObject::connect(&sessionEnd, &host::SessionEndSignals::endRequested, &window, &host::PopoverWindow::exitProgram);
-    return application.exec();
+    // A later start shows the panel the way the tray's "Show Quorvel" does, also while the splash or the
+    // configurator is up.
+    QObject::connect(&instance, &host::SingleInstance::showRequested, &window, [&window] {
+        host::HostLog::write(QStringLiteral("[Quorvel][Instance] a later start asked for the panel\n"));
+        window.showPopover();
+    });
+    // From the moment the program begins to end (or to restart), a later start waits for the lock instead of asking
+    // a process that will not show anything.
+    QObject::connect(&window, &host::Win32Window::destroying, &instance, &host::SingleInstance::stopListening);
+    const int exitCode = application.exec();
+    instance.stopListening();
+    return exitCode;
 }

@@ -45,11 +45,6 @@ QString errorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-QString appSupportFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
 // The mode file's words: "configurator", "normal", anything else, or nothing.
 struct ModeFile {
     std::optional<QString> text;
@@ -85,6 +80,11 @@ ApplicationMain::~ApplicationMain()
     // The counters of the last three minutes at most.
     if (!runAndWaitWithin(m_context->advancedStats().flushNow(), kExitWriteLimit))
         qWarning() << "[App] the app-usage counters were not written before ending";
+}
+
+QString ApplicationMain::dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 void ApplicationMain::bootstrapLog(const QString &message)
@@ -146,7 +146,7 @@ QCoro::Task<> ApplicationMain::run()
 {
     QPointer<ApplicationMain> self(this);
     co_await DateFormatPreferences::instance().initialize();
-    DatabaseHelper::instance().setDatabasePath(appSupportFolder());
+    DatabaseHelper::instance().setDatabasePath(dataFolder());
 
     const bool configurator = co_await isConfiguratorMode();
     if (!self)
@@ -167,7 +167,7 @@ QCoro::Task<> ApplicationMain::runNormal()
 {
     QPointer<ApplicationMain> self(this);
     ErrorOnlyLogger &logger = ErrorOnlyLogger::instance();
-    logger.initialize(appSupportFolder());
+    logger.initialize(dataFolder());
     logger.installQtMessageHandler();
 
     engine::Preferences &preferences = engine::Preferences::instance();

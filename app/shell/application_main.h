@@ -44,6 +44,8 @@ public:
     QCoro::Task<bool> isConfiguratorMode();
     // Appends "[App] <message>" to the start-up log; every error is swallowed.
     static void bootstrapLog(const QString &message);
+    // The folder of the database and the error log; the host keys its one-instance lock by it.
+    static QString dataFolder();
 
     AppContext *context() const { return m_context.get(); }
 

@@ -446,7 +446,8 @@ void PopoverWindow::setRect(const QRect &rect)
 
 void PopoverWindow::showPopover()
 {
-    if (!hasWindow())
+    // Nothing to show while the window goes down: it waits for the application's last writes.
+    if (!hasWindow() || isDestroying())
         return;
     handleDpiChange(windowDpi());
     QRect rect = m_savedRect.value_or(defaultRect());

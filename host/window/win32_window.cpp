@@ -45,6 +45,7 @@ void Win32Window::destroyWindow()
     if (!m_hasWindow || m_destroying)
         return;
     m_destroying = true;
+    emit destroying();
     onDestroy();
     m_destroying = false;
     m_hasWindow = false;

@@ -26,6 +26,8 @@ public:
     // with exit code 0.
     void destroyWindow();
     bool hasWindow() const { return m_hasWindow; }
+    // Whether destroyWindow() is under way (it may wait for the application).
+    bool isDestroying() const { return m_destroying; }
 
     void setChildContent(QWidget *child);
     QWidget *childContent() const { return m_child; }
@@ -42,6 +44,10 @@ public:
     QRect clientArea() const { return rect(); }
     // The DPI the window was created at, or the last one it moved to.
     unsigned dpi() const { return m_dpi; }
+
+signals:
+    // destroyWindow() begins: the process is ending or about to be replaced by a new one.
+    void destroying();
 
 protected:
     virtual bool onCreate() { return true; }

@@ -1,25 +1,19 @@
 // The real program killed (SIGKILL) at random points of its first second (every other one while it is still starting),
-// over and over on one home: the start after each kill is ready within two seconds, and the database file passes
-// SQLite's full integrity check every time.
+// over and over on one home: the start after each kill is ready within two seconds (the killed one's claim on the
+// data folder never holds it up), and the database file passes SQLite's full integrity check every time.
 
-#include "app/shell/application_main.h"
-#include "host/os/file_registry_store.h"
-#include "host/registry_names.h"
+#include "tests/support/fresh_home.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include <sqlite3.h>
-
-#include <csignal>
-
 using namespace quorvel;
+using quorvel::tests::FreshHome;
+using quorvel::tests::integrityOf;
 
 namespace {
 
@@ -27,87 +21,6 @@ constexpr int kRounds = 30;
 // The kill points lie in the first second after the program was started.
 constexpr int kKillWindowMs = 1000;
 constexpr qint64 kReadyWithinMs = 2000;
-
-// The answer's lines, or SQLite's error when the file does not open as a database or the statement fails. The file is
-// opened for writing, as the next start opens it, so a journal left by the killed process is rolled back first; a
-// missing file is never created.
-QString ask(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    QString result;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        result = QString::fromUtf8(sqlite3_errmsg(db));
-    } else {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            result = QString::fromUtf8(sqlite3_errmsg(db));
-        } else {
-            QStringList lines;
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                lines.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
-            result = lines.join(QLatin1Char('\n'));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
-// "ok", or what SQLite found wrong with the file.
-QString integrityOf(const QString &path)
-{
-    return ask(path, "PRAGMA integrity_check");
-}
-
-// A home of its own, as on a machine where the set-up was completed and the program has never run yet.
-class FreshHome {
-public:
-    FreshHome()
-    {
-        const QString root = m_dir.path();
-        m_environment = QProcessEnvironment::systemEnvironment();
-        const auto set = [this, &root](const QString &name, const QString &sub) {
-            QDir().mkpath(root + QLatin1Char('/') + sub);
-            m_environment.insert(name, root + QLatin1Char('/') + sub);
-        };
-        set(QStringLiteral("HOME"), QStringLiteral("home"));
-        set(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("home/.config"));
-        set(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("home/.local/share"));
-        set(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("home/.cache"));
-        set(QStringLiteral("XDG_STATE_HOME"), QStringLiteral("home/.local/state"));
-        set(QStringLiteral("XDG_DOCUMENTS_DIR"), QStringLiteral("home/Documents"));
-        set(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("runtime"));
-        set(QStringLiteral("TMPDIR"), QStringLiteral("tmp"));
-        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        host::FileRegistryStore registry(root + QStringLiteral("/home/.config/Quorvel/registry.json"));
-        m_valid = registry.write(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete,
-                                 host::RegistryStore::Value::dword(1));
-    }
-
-    bool isValid() const { return m_dir.isValid() && m_valid; }
-    QProcessEnvironment environment() const { return m_environment; }
-    QString runtime() const { return m_dir.path() + QStringLiteral("/runtime"); }
-    QString database() const { return m_dir.path() + QStringLiteral("/home/.local/share/Quorvel/Quorvel_DB.db"); }
-    QString childErrors() const { return m_dir.path() + QStringLiteral("/child-stderr.log"); }
-    QString databaseFolder() const { return QFileInfo(database()).absolutePath(); }
-
-    // How many starts have reached the normal application: the start-up log's line for it, written once the
-    // database is open and the application's state is built.
-    int readyStarts() const
-    {
-        QFile log(runtime() + QLatin1Char('/') + app::ApplicationMain::kBootstrapLogName);
-        if (!log.open(QIODevice::ReadOnly))
-            return 0;
-        return int(log.readAll().count("[App] main branch normal\n"));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_environment;
-    bool m_valid = false;
-};
 
 } // namespace
 
@@ -117,26 +30,8 @@ class TestStartKilled : public QObject {
     // Starts the program; `clock` runs from the moment it was asked to start.
     static void start(QProcess &program, const FreshHome &home, QElapsedTimer &clock)
     {
-        program.setProgram(QStringLiteral(QUORVEL_BINARY));
-        program.setProcessEnvironment(home.environment());
-        program.setStandardOutputFile(QProcess::nullDevice());
-        program.setStandardErrorFile(home.childErrors());
         clock.start();
-        program.start();
-    }
-
-    static void killNow(QProcess &program)
-    {
-        ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-        program.waitForFinished(10000);
-    }
-
-    static QString lastLines(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).mid(-30).join(QLatin1Char('\n'));
+        home.start(program);
     }
 
 private slots:
@@ -168,7 +63,7 @@ private slots:
             if (left > 0)
                 QThread::msleep(static_cast<unsigned long>(left));
             const qint64 killedAt = sinceStart.elapsed();
-            killNow(victim);
+            FreshHome::kill(victim);
             const bool wasReady = home.readyStarts() > readyBefore;
             killedBeforeReady += wasReady ? 0 : 1;
             killPoints.append(QStringLiteral("%1%2").arg(killedAt).arg(wasReady ? QStringLiteral("r") : QString()));
@@ -190,14 +85,14 @@ private slots:
                 QThread::msleep(5);
             const qint64 took = untilReady.elapsed();
             const bool ready = home.readyStarts() > readyBeforeNext;
-            killNow(next);
+            FreshHome::kill(next);
             QVERIFY2(ready && took <= kReadyWithinMs,
                      qPrintable(QStringLiteral("round %1, after a kill at %2 ms: %3 after %4 ms; the program said:\n%5")
                                     .arg(round)
                                     .arg(killedAt)
                                     .arg(ready ? QStringLiteral("ready") : QStringLiteral("not ready"))
                                     .arg(took)
-                                    .arg(lastLines(home.childErrors()))));
+                                    .arg(FreshHome::lastLines(home.childErrors()))));
             lastStart = took;
             if (took > slowestStart) {
                 slowestStart = took;
@@ -211,7 +106,8 @@ private slots:
             QDir(home.databaseFolder()).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*[0-9]")}, QDir::Files);
         for (const QString &name : setAside) {
             const QString path = home.databaseFolder() + QLatin1Char('/') + name;
-            QVERIFY2(integrityOf(path) != QLatin1String("ok") || ask(path, "PRAGMA user_version") == QLatin1String("0"),
+            QVERIFY2(integrityOf(path) != QLatin1String("ok") ||
+                         tests::sqliteAnswer(path, "PRAGMA user_version") == QLatin1String("0"),
                      qPrintable(name + QStringLiteral(" was a good database")));
         }
         qInfo("seed %u; kill points in ms after the start (r: the start was ready): %s", seed,

@@ -6,6 +6,7 @@
 #include "host/host_log.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/memory_registry_store.h"
+#include "host/os/memory_single_instance.h"
 #include "host/registry_names.h"
 #include "host/window/popover_window.h"
 #include "host/window/splash_window.h"
@@ -13,6 +14,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QCloseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -33,6 +35,16 @@ quint32 dword(qint32 value)
 {
     return static_cast<quint32>(value);
 }
+
+// An application that runs `atEnd` as it is taken down, as the real one writes its last work then.
+struct EndingApplication : QObject {
+    std::function<void()> atEnd;
+    ~EndingApplication() override
+    {
+        if (atEnd)
+            atEnd();
+    }
+};
 
 QRect edges(int left, int top, int right, int bottom)
 {
@@ -420,6 +432,78 @@ private slots:
         QCOMPARE(panel.saved(registry_names::kWindowTop), std::optional<quint32>(330));
         panel.window->showPopover();
         QCOMPARE(panel.window->geometry(), QRect(10, 330, 428, 700));
+    }
+
+    // A later start of the program asks the running one for its panel, wired as the program wires it: the panel
+    // shows whatever the running one is doing, the splash still up or the configurator open included.
+    void laterStart_showsThePanel_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<bool>("splashUp");
+        QTest::newRow("running, panel hidden") << true << false;
+        QTest::newRow("the splash up, the application not started") << true << true;
+        QTest::newRow("the configurator, hidden") << false << false;
+    }
+    void laterStart_showsThePanel()
+    {
+        QFETCH(bool, configured);
+        QFETCH(bool, splashUp);
+        Panel panel(configured);
+        int applications = 0;
+        panel.application = [&applications] {
+            ++applications;
+            return std::make_unique<QObject>();
+        };
+        QVERIFY(panel.create(!splashUp));
+        MemorySingleInstance running(QStringLiteral("/home/user/.local/share/Quorvel"));
+        QCOMPARE(running.claim(), SingleInstance::Claim::First);
+        connect(&running, &SingleInstance::showRequested, panel.window.get(), &PopoverWindow::showPopover);
+        if (!splashUp) {
+            panel.window->hidePopover();
+            QVERIFY(!panel.window->isVisible());
+        }
+
+        QSignalSpy asked(&running, &SingleInstance::showRequested);
+        MemorySingleInstance later(QStringLiteral("/home/user/.local/share/Quorvel"));
+        QCOMPARE(later.claim(), SingleInstance::Claim::AskedOther);
+        QTRY_COMPARE(asked.size(), 1);
+        QVERIFY(panel.window->isVisible());
+        QVERIFY(panel.window->isShown());
+        QCOMPARE(panel.window->isConfiguratorMode(), !configured);
+        // The start goes on as it would have: one application, the panel said to be visible last.
+        QTRY_VERIFY(!panel.visibility.isEmpty() && panel.visibility.last());
+        QCOMPARE(applications, 1);
+        QVERIFY(panel.quits.isEmpty());
+    }
+
+    // From the moment the window begins to go down, a later start is not answered (it waits for the lock instead),
+    // and nothing shows the panel again while the application writes its last work.
+    void laterStart_whileTheWindowGoesDown_isNotAnswered()
+    {
+        Panel panel;
+        MemorySingleInstance running(QStringLiteral("/data"));
+        MemorySingleInstance later(QStringLiteral("/data"));
+        std::optional<SingleInstance::Claim> claimAtEnd;
+        panel.application = [&] {
+            auto application = std::make_unique<EndingApplication>();
+            application->atEnd = [&] {
+                claimAtEnd = later.claim();
+                QCoreApplication::processEvents();
+            };
+            return application;
+        };
+        QVERIFY(panel.create());
+        QCOMPARE(running.claim(), SingleInstance::Claim::First);
+        connect(&running, &SingleInstance::showRequested, panel.window.get(), &PopoverWindow::showPopover);
+        connect(panel.window.get(), &Win32Window::destroying, &running, &SingleInstance::stopListening);
+
+        panel.window->exitProgram();
+        QCOMPARE(claimAtEnd, std::optional(SingleInstance::Claim::OtherSilent));
+        QTest::qWait(50);
+        QVERIFY(!panel.window->hasWindow());
+        QVERIFY(!panel.window->isVisible());
+        QCOMPARE(panel.visibility, QList<bool>{true});
+        QCOMPARE(panel.quits, QList<int>{0});
     }
 };
 
