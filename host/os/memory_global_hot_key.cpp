@@ -2,16 +2,32 @@
 
 namespace quorvel::host {
 
+void MemoryGlobalHotKey::requestHotKey()
+{
+    if (m_requested)
+        return;
+    m_requested = true;
+    m_answered = false;
+}
+
 bool MemoryGlobalHotKey::registerHotKey()
 {
-    if (!m_taken)
-        m_registered = true;
-    return m_registered;
+    requestHotKey();
+    m_answered = true;
+    if (m_taken)
+        m_requested = false;
+    return m_requested;
+}
+
+void MemoryGlobalHotKey::unregisterHotKey()
+{
+    m_requested = false;
+    m_answered = false;
 }
 
 void MemoryGlobalHotKey::press()
 {
-    if (m_registered)
+    if (m_requested && !m_taken)
         pressed();
 }
 

@@ -170,12 +170,14 @@ void RegionSelectionOverlay::showEvent(QShowEvent *event)
 void RegionSelectionOverlay::grabInput()
 {
     QWindow *window = windowHandle();
+    m_holdsInput = false;
     if (!window || !isVisible()) {
         m_grabRetry.stop();
         return;
     }
     const bool keyboard = window->setKeyboardGrabEnabled(true);
     const bool mouse = window->setMouseGrabEnabled(true);
+    m_holdsInput = keyboard && mouse;
     if ((keyboard && mouse) || ++m_grabTries >= kGrabTries) {
         m_grabRetry.stop();
         if (keyboard)

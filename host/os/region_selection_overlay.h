@@ -35,6 +35,8 @@ public:
     // The region being dragged now, in the overlay's coordinates; none while nothing is dragged.
     std::optional<QRect> selection() const;
     QRect area() const { return m_area; }
+    // The window system has given the overlay the keyboard and the mouse.
+    bool holdsInput() const { return m_holdsInput; }
 
 signals:
     // The left button was released after a drag over this region (the overlay's coordinates).
@@ -59,6 +61,7 @@ private:
     QPoint m_pointer;
     QTimer m_grabRetry;
     int m_grabTries = 0;
+    bool m_holdsInput = false;
 };
 
 } // namespace quorvel::host

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace quorvel::host {
 
@@ -39,20 +40,20 @@ xcb_window_t rootWindow(xcb_connection_t *connection)
     return screen->root;
 }
 
-// The key that types "f" on the current keyboard map; 0 when there is none.
-std::uint8_t keycodeOfF(xcb_connection_t *connection)
+// The key that types "f" in a keyboard map answered by the server; 0 when there is none.
+std::uint8_t keycodeOfFIn(xcb_connection_t *connection, xcb_get_keyboard_mapping_cookie_t cookie)
 {
     const xcb_setup_t *setup = xcb_get_setup(connection);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto cookie = xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count));
     xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
     if (!reply)
         return 0;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
     const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(reply);
     const int perKey = reply->keysyms_per_keycode;
+    const int length = xcb_get_keyboard_mapping_keysyms_length(reply);
     std::uint8_t found = 0;
     for (int key = 0; key < count && !found; ++key) {
-        for (int column = 0; column < perKey && column < 2; ++column) {
+        for (int column = 0; column < perKey && column < 2 && key * perKey + column < length; ++column) {
             const xcb_keysym_t symbol = symbols[key * perKey + column];
             if (symbol == kLowerF || symbol == kUpperF) {
                 found = static_cast<std::uint8_t>(setup->min_keycode + key);
@@ -62,6 +63,13 @@ std::uint8_t keycodeOfF(xcb_connection_t *connection)
     }
     std::free(reply);
     return found;
+}
+
+xcb_get_keyboard_mapping_cookie_t askForKeyboardMapping(xcb_connection_t *connection)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    return xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count));
 }
 
 void ungrab(xcb_connection_t *connection, std::uint8_t keycode)
@@ -74,64 +82,119 @@ void ungrab(xcb_connection_t *connection, std::uint8_t keycode)
 
 } // namespace
 
-X11GlobalHotKey::X11GlobalHotKey() = default;
+static_assert(std::size(kLockCombinations) == X11GlobalHotKey::kGrabCount);
+
+X11GlobalHotKey::X11GlobalHotKey()
+{
+    // Asked for now, the keyboard map has come by the time the key is asked for.
+    if (xcb_connection_t *x11 = connection()) {
+        m_mappingRequest = askForKeyboardMapping(x11).sequence;
+        xcb_flush(x11);
+    }
+}
 
 X11GlobalHotKey::~X11GlobalHotKey()
 {
     unregisterHotKey();
+    if (m_mappingRequest) {
+        if (xcb_connection_t *x11 = connection())
+            xcb_discard_reply(x11, *m_mappingRequest);
+    }
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool X11GlobalHotKey::registerHotKey()
+std::uint8_t X11GlobalHotKey::keycodeOfF()
 {
-    if (m_registered)
-        return true;
+    xcb_connection_t *x11 = connection();
+    if (!x11)
+        return 0;
+    xcb_get_keyboard_mapping_cookie_t cookie;
+    if (m_mappingRequest) {
+        cookie.sequence = *m_mappingRequest;
+        m_mappingRequest.reset();
+    } else {
+        cookie = askForKeyboardMapping(x11);
+    }
+    return keycodeOfFIn(x11, cookie);
+}
+
+void X11GlobalHotKey::requestHotKey()
+{
+    if (m_requested)
+        return;
     xcb_connection_t *x11 = connection();
     if (!x11 || rootWindow(x11) == XCB_WINDOW_NONE)
-        return false;
-    m_keycode = keycodeOfF(x11);
+        return;
+    m_keycode = keycodeOfF();
     if (!m_keycode)
-        return false;
-
-    // Every grab is checked: another client holding any of them means the key is not ours.
-    bool taken = false;
-    xcb_void_cookie_t cookies[std::size(kLockCombinations)];
-    for (std::size_t i = 0; i < std::size(kLockCombinations); ++i) {
-        cookies[i] =
+        return;
+    // Every grab is checked later: another client holding any of them means the key is not ours.
+    for (std::size_t i = 0; i < kGrabCount; ++i) {
+        m_grabRequests[i] =
             xcb_grab_key_checked(x11, 0, rootWindow(x11), static_cast<std::uint16_t>(kAlt | kLockCombinations[i]),
-                                 m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+                                 m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                .sequence;
     }
-    for (const xcb_void_cookie_t &cookie : cookies) {
-        if (xcb_generic_error_t *error = xcb_request_check(x11, cookie)) {
-            taken = true;
-            std::free(error);
-        }
-    }
-    if (taken) {
-        ungrab(x11, m_keycode);
-        return false;
-    }
+    xcb_flush(x11);
     if (!m_filterInstalled) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         m_filterInstalled = true;
     }
-    m_registered = true;
+    m_requested = true;
+    m_answered = false;
+}
+
+bool X11GlobalHotKey::registerHotKey()
+{
+    requestHotKey();
+    if (!m_requested)
+        return false;
+    if (m_answered)
+        return true;
+    xcb_connection_t *x11 = connection();
+    if (!x11)
+        return false;
+    bool taken = false;
+    for (unsigned int sequence : m_grabRequests) {
+        if (xcb_generic_error_t *error = xcb_request_check(x11, xcb_void_cookie_t{sequence})) {
+            taken = true;
+            std::free(error);
+        }
+    }
+    m_answered = true;
+    if (taken) {
+        m_requested = false;
+        ungrab(x11, m_keycode);
+        return false;
+    }
     return true;
+}
+
+void X11GlobalHotKey::forgetGrabAnswers()
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    if (xcb_connection_t *x11 = connection()) {
+        for (unsigned int sequence : m_grabRequests)
+            xcb_discard_reply(x11, sequence);
+    }
 }
 
 void X11GlobalHotKey::unregisterHotKey()
 {
-    if (!m_registered)
+    if (!m_requested)
         return;
-    m_registered = false;
+    forgetGrabAnswers();
+    m_requested = false;
     if (xcb_connection_t *x11 = connection())
         ungrab(x11, m_keycode);
 }
 
 bool X11GlobalHotKey::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (!m_registered || eventType != "xcb_generic_event_t")
+    if (!m_requested || eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     const std::uint8_t type = event->response_type & 0x7f;

@@ -108,6 +108,7 @@ bool PopoverWindow::onCreate()
         m_savedRect = rect;
         m_splash = new SplashWindow(this, [this] { return windowDpi(); });
         TaskbarPresence::prepare();
+        requestToggleHotKey();
         show(); // without taking the focus: the window does not accept activation on show
         TaskbarPresence::hideFromTaskbar(*this);
         m_shown = true;
@@ -150,15 +151,19 @@ void PopoverWindow::startApplicationAfterSplash()
             return;
         m_startPending = false;
         m_startTimer.stop();
-        // The tray and the hot key wait longer still: they are set up once the application has drawn its first
-        // frame, or after a while without it.
-        QTimer::singleShot(kTrayWithoutFrameMs, this, &PopoverWindow::setUpTray);
+        // The tray, and the answer to the hot key's request, wait longer still: they are set up once the
+        // application has drawn its first frame, or after a while without it.
+        QTimer::singleShot(m_trayWithoutFrameMs, this, &PopoverWindow::setUpTray);
         if (!startApplication()) {
             HostLog::write(QStringLiteral("[Quorvel][Bootstrap] the application could not be started\n"));
             quit(1);
             return;
         }
-        showPopover();
+        // Alt+F may have hidden the panel already; the application hears so and the panel stays hidden.
+        if (m_shown)
+            showPopover();
+        else
+            sendVisibility(false);
     };
     m_startPending = true;
     m_startTimer.setSingleShot(true);
@@ -166,6 +171,14 @@ void PopoverWindow::startApplicationAfterSplash()
     connect(&m_startTimer, &QTimer::timeout, this, start);
     // Queued: the frame reaches the screen before the application's start holds up the event loop.
     connect(m_splash, &SplashWindow::firstPainted, this, start, Qt::QueuedConnection);
+}
+
+void PopoverWindow::requestToggleHotKey()
+{
+    if (!m_hotkeyEnabled || !m_platform.hotKey)
+        return;
+    m_platform.hotKey->setHandler([this] { togglePopover(); });
+    m_platform.hotKey->requestHotKey();
 }
 
 void PopoverWindow::setUpTray()
@@ -249,6 +262,8 @@ void PopoverWindow::onDestroy()
     }
     if (m_tray)
         m_tray->tearDown();
+    else if (m_platform.hotKey)
+        m_platform.hotKey->unregisterHotKey(); // asked for at the show, before any tray
     delete m_splash;
     // An open preview closes while the application still runs, so it hears of it.
     m_quickLook.reset();

@@ -60,7 +60,8 @@ public:
     static constexpr int kAnimationIntervalMs = 16;
     // How long the application waits for the splash's first frame before it starts anyway.
     static constexpr int kStartWithoutSplashMs = 500;
-    // The tray and the hot key come with the application's first frame, or after this long without it.
+    // The tray comes with the application's first frame, or after this long without it. The hot key is asked for
+    // before the panel first shows, so Alt+F works from then on; the answer is read with the tray.
     static constexpr int kTrayWithoutFrameMs = 3000;
 
     PopoverWindow(EngineProject project, RegistryStore &registry, DisplayInfo &display,
@@ -106,6 +107,8 @@ public:
     void setAlertDot(bool on);
     bool alertDot() const { return m_alertDot; }
     void hideSplash();
+    // How long the tray waits for the application's first frame (kTrayWithoutFrameMs); set before create().
+    void setTrayWithoutFrameMs(int milliseconds) { m_trayWithoutFrameMs = milliseconds; }
     // The tray menu's Exit: the window goes and the event loop ends.
     void exitProgram();
 
@@ -123,6 +126,8 @@ private:
     bool startApplication();
     // In normal mode the application starts once the splash has been drawn: the panel is on the screen first.
     void startApplicationAfterSplash();
+    // Sends the request for Alt+F ahead of the panel's first showing, without waiting for the answer.
+    void requestToggleHotKey();
     void setUpTray();
     void placeConfigurator();
     // The plug-ins the host brings along, before its own channels: the region capture.
@@ -151,6 +156,7 @@ private:
     bool m_startPending = false;
     QTimer m_startTimer; // starts the application should the splash not be drawn
     bool m_alertDot = false;
+    int m_trayWithoutFrameMs = kTrayWithoutFrameMs;
 
     std::unique_ptr<ScreenshotChannel> m_screenshot;
     std::unique_ptr<ConfiguratorChannel> m_configurator;

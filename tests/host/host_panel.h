@@ -19,6 +19,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 namespace quorvel::tests {
 
 // The main window on made-up screens, registry and desktop facilities, with an empty application.
@@ -37,6 +40,9 @@ struct HostPanel {
     host::MemoryRegionCapture *regionCapture = nullptr;
     QList<bool> visibility;
     QList<int> quits;
+    int started = 0; // how often the application was started
+    // How long the tray waits for the application's first frame, when not the program's own.
+    std::optional<int> trayWithoutFrameMs;
     std::unique_ptr<host::PopoverWindow> window;
 
     explicit HostPanel(bool configured = true)
@@ -80,15 +86,23 @@ struct HostPanel {
     }
 
     // Creates the window and lets its first frame come; then, unless told otherwise, the application draws its
-    // first frame and hides the splash, after which the tray and the hot key are set up.
-    bool create(bool applicationDrawn = true)
+    // first frame and hides the splash, after which the tray is set up and the hot key's answer read.
+    // beforeStart runs once the window is shown, before the application starts in it.
+    bool create(bool applicationDrawn = true, const std::function<void()> &beforeStart = {})
     {
-        auto start = [](QWidget *, const QStringList &) { return std::make_unique<QObject>(); };
+        auto start = [this](QWidget *, const QStringList &) {
+            ++started;
+            return std::make_unique<QObject>();
+        };
         window = std::make_unique<host::PopoverWindow>(host::EngineProject{{}, start}, registry, display, messenger,
                                                        std::move(prepared));
         window->setQuitHandler([this](int exitCode) { quits.append(exitCode); });
+        if (trayWithoutFrameMs)
+            window->setTrayWithoutFrameMs(*trayWithoutFrameMs);
         if (!window->create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
             return false;
+        if (beforeStart)
+            beforeStart();
         if (!QTest::qWaitFor([this] { return !visibility.isEmpty(); }))
             return false;
         if (applicationDrawn) {

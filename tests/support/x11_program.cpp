@@ -2,7 +2,16 @@
 
 #include "tests/support/test_environment.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace quorvel::tests {
 
@@ -38,6 +47,29 @@ QRect X11Program::geometryOf(const QString &window)
 QString X11Program::registryPath()
 {
     return TestEnvironment::current()->home() + QStringLiteral("/.config/Quorvel/registry.json");
+}
+
+void X11Program::sync()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection()) {
+        xcb_connection_t *connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    QCoreApplication::processEvents();
+}
+
+QColor X11Program::screenPixel(const QPoint &at)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QColor();
+    return screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+QString X11Program::activeWindow()
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
 }
 
 X11Program::~X11Program()

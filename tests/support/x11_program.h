@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -17,6 +19,13 @@ public:
     static QRect geometryOf(const QString &window);
     // The host's registry file in the test's home.
     static QString registryPath();
+    // Waits until the X server has handled every request this test process sent, then handles every event the
+    // server sent it until then.
+    static void sync();
+    // The colour the screen shows at this point (logical pixels of the primary screen).
+    static QColor screenPixel(const QPoint &at);
+    // The active window as the window manager names it, in xdotool's decimal form; empty when there is none.
+    static QString activeWindow();
 
     ~X11Program();
     // Starts the program; false when it could not be started.

@@ -53,13 +53,21 @@ private slots:
         QVERIFY(panel.hotKey->isRegistered());
     }
 
-    // Until the application has drawn its first frame there is no tray; an alert asked for meanwhile is kept.
+    // Until the application has drawn its first frame there is no tray, and the answer to the hot key's request is
+    // not read; Alt+F works from the panel's first showing all the same. An alert asked for meanwhile is kept.
     void tray_comesWithTheApplicationsFirstFrame()
     {
         HostPanel panel;
+        panel.trayWithoutFrameMs = 600000; // the frame comes first, however slow the machine
         QVERIFY(panel.create(false));
         QVERIFY(!panel.window->tray());
-        QVERIFY(!panel.hotKey->isRegistered());
+        QVERIFY(panel.hotKey->isRegistered());
+        QVERIFY(!panel.hotKey->isAnswered());
+        panel.hotKey->press();
+        QVERIFY(!panel.window->isVisible());
+        panel.hotKey->press();
+        QVERIFY(panel.window->isVisible());
+        QVERIFY(!panel.window->tray());
         panel.invoke(engine::channel_names::kMenubar, engine::channel_names::kSetAlertDot,
                      QVariantMap{{engine::channel_names::kActiveArgument, true}});
 
@@ -67,7 +75,25 @@ private slots:
         QTRY_VERIFY(panel.tray->isShown());
         QCOMPARE(panel.tray->icon().pixmap(32).toImage(), PopoverTray::alertIcon().pixmap(32).toImage());
         QVERIFY(panel.hotKey->isRegistered());
+        QVERIFY(panel.hotKey->isAnswered());
         QCOMPARE(panel.tray->addCount(), 1);
+    }
+
+    // Alt+F pressed before the application has started hides the panel for good: the start does not show it again,
+    // and the application hears that the panel is hidden.
+    void hotKey_beforeTheApplicationStarts_keepsThePanelHidden()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create(false, [&panel] {
+            QCOMPARE(panel.started, 0);
+            panel.hotKey->press();
+        }));
+        QTRY_COMPARE(panel.started, 1);
+        QTRY_COMPARE(panel.visibility, (QList<bool>{false, false}));
+        QVERIFY(!panel.window->isVisible());
+        panel.hotKey->press();
+        QVERIFY(panel.window->isVisible());
+        QTRY_COMPARE(panel.visibility, (QList<bool>{false, false, true}));
     }
 
     void tray_comesWithoutTheApplicationsFrameAfterAWhile()
@@ -75,8 +101,10 @@ private slots:
         HostPanel panel;
         QVERIFY(panel.create(false));
         QVERIFY(!panel.window->tray());
+        QVERIFY(panel.hotKey->isRegistered());
         QTRY_VERIFY_WITH_TIMEOUT(panel.tray->isShown(), PopoverWindow::kTrayWithoutFrameMs + 2000);
         QVERIFY(panel.hotKey->isRegistered());
+        QVERIFY(panel.hotKey->isAnswered());
     }
 
     void configurator_hasNoTrayAndNoHotKey()

@@ -23,9 +23,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -41,8 +43,8 @@ const QString kWorkFolder = QStringLiteral("Orders/Acme/Acme.1/Ewa_10.00-01-03-2
 const char *const kDragSourceArgument = "--drag-source";
 
 // The other side of the drag: a small window of a second program that starts dragging the file it was given as soon
-// as a button is pressed on it, as a file manager does. It says where it is on standard output and ends when the drag
-// has ended.
+// as a button is pressed on it, as a file manager does. It says on standard output that the drag starts and how it
+// ended, and stays to answer the target's questions about the file until the test ends it.
 class DragSource : public QWidget {
 public:
     explicit DragSource(QString path) : m_path(std::move(path))
@@ -58,20 +60,11 @@ protected:
         auto *mime = new QMimeData;
         mime->setUrls({QUrl::fromLocalFile(m_path)});
         drag->setMimeData(mime);
+        std::printf("dragging\n");
+        std::fflush(stdout);
         const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         std::printf("dropped %d\n", int(done));
         std::fflush(stdout);
-        // The target reads the file's address from this program after the drop: it stays a while to answer.
-        QTimer::singleShot(3000, qApp, &QCoreApplication::quit);
-    }
-    void showEvent(QShowEvent *event) override
-    {
-        QWidget::showEvent(event);
-        QTimer::singleShot(300, this, [this] {
-            const QPoint centre = mapToGlobal(rect().center());
-            std::printf("ready %d %d\n", centre.x(), centre.y());
-            std::fflush(stdout);
-        });
     }
 
 private:
@@ -95,7 +88,14 @@ QString xdotool(const QStringList &arguments)
 void pointerTo(const QPoint &at)
 {
     xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-    QTest::qWait(60);
+}
+
+// The next line the drag source writes, without its line end; empty when none comes.
+QByteArray lineOf(QProcess &source)
+{
+    if (!QTest::qWaitFor([&source] { return source.canReadLine(); }, 10000))
+        return QByteArray();
+    return source.readLine().trimmed();
 }
 
 } // namespace
@@ -145,30 +145,50 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(!view->cards().isEmpty());
-        QTest::qWait(800); // the cards' entry
+        // The cards' entry is over once each has shed the effect that draws it sliding in.
+        const auto entered = [view] {
+            const QList<QWidget *> rows = view->cards();
+            return std::none_of(rows.cbegin(), rows.cend(), [](const QWidget *row) { return row->graphicsEffect(); });
+        };
+        QTRY_VERIFY(entered());
         auto *card = view->cards().first()->findChild<CommandCenterOrderCard *>();
         QVERIFY(card);
         const QPoint target = card->mapToGlobal(card->rect().center());
+        const QWidget *tint = card->findChild<QWidget *>(QStringLiteral("orderCardDropTarget"));
+        QVERIFY(tint);
 
         QProcess source;
         source.setProcessChannelMode(QProcess::SeparateChannels);
         source.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kDragSourceArgument), dragged});
         QVERIFY(source.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(source.canReadLine(), 10000);
-        const QByteArray line = source.readLine();
-        QVERIFY(line.startsWith("ready"));
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        const QPoint start(words.value(1).toInt(), words.value(2).toInt());
+        const auto endSource = qScopeGuard([&source] {
+            source.kill();
+            source.waitForFinished(5000);
+        });
+        QString sourceWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(!(sourceWindow = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                           QStringLiteral("--name"), QStringLiteral("^drag source$")})
+                                                      .section(QLatin1Char('\n'), 0, 0))
+                                      .isEmpty(),
+                                 10000);
+        const QPoint start = X11Program::geometryOf(sourceWindow).center();
 
-        // Press on the source, carry the file over in small steps (the protocol follows the pointer), let go over
-        // the card.
+        // Press on the source, carry the file over in small steps (the protocol follows the pointer), and stay over
+        // the card, moving a pixel to and fro, until the card shows it would take the file; let go there.
         pointerTo(start);
         xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        QTest::qWait(200);
+        QCOMPARE(lineOf(source), QByteArray("dragging"));
         for (int step = 1; step <= 12; ++step)
             pointerTo(start + (target - start) * step / 12);
-        QTest::qWait(300);
-        QVERIFY(card->findChild<QWidget *>(QStringLiteral("orderCardDropTarget"))->isVisible()); // the tint
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (tint->isVisible())
+                    return true;
+                pointerTo(target + QPoint(1, 0));
+                pointerTo(target);
+                return false;
+            },
+            10000));
         xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(root + u'/' + kOrderFolder + QStringLiteral("/brief v2.pdf")).isFile(),
@@ -178,8 +198,7 @@ private slots:
         CustomTopSnackBar *notice = nullptr;
         QTRY_VERIFY((notice = window.findChild<CustomTopSnackBar *>()));
         QCOMPARE(notice->title(), QStringLiteral("Files attached"));
-        QVERIFY(source.waitForFinished(10000));
-        QVERIFY(source.readAll().contains("dropped 1")); // the source was told: copied
+        QCOMPARE(lineOf(source), QByteArray("dropped 1")); // the source was told: copied
 
         delete view;
         engine::Clock::setInstance(nullptr);

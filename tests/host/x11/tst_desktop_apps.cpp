@@ -248,7 +248,11 @@ private slots:
         activate(neutralWindow);
         QCOMPARE(focus(pid(silent.processId())), QVariant(false));
         QCOMPARE(focus(QVariant()), QVariant(false));
-        QTest::qWait(300);
+        // Had either call asked the window manager for a window, it would have done so before it handles a request
+        // sent after them: the server has every request of this process, then a minimising is asked for and done.
+        X11Program::sync();
+        xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(lookalikeWindow)});
+        QTRY_COMPARE(windowTitled(QStringLiteral("Adobe Bridge 2025")), 0u);
         QCOMPARE(activeWindow(), neutralWindow);
         silent.kill();
         silent.waitForFinished();

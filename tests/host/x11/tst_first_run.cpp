@@ -1,3 +1,4 @@
+#include "app/ui/theme/app_colors.h"
 #include "engine/prefs/preferences.h"
 #include "host/os/file_registry_store.h"
 #include "host/registry_names.h"
@@ -23,16 +24,16 @@ QString xdotool(const QStringList &arguments)
     return X11Program::runTool(QStringLiteral("xdotool"), arguments);
 }
 
+// Keys go to the window that has the keyboard, and the program handles them in order: a key that opens or closes a
+// window is followed by a wait for the keyboard to reach the window the next keys are for.
 void key(const QString &name)
 {
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), name});
-    QTest::qWait(150);
 }
 
 void type(const QString &text)
 {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-    QTest::qWait(150);
 }
 
 // The step the configurator last saved in the host's registry; nothing once the set-up is complete.
@@ -97,12 +98,15 @@ private slots:
         QVERIFY(program.start());
         QString window;
         QTRY_VERIFY_WITH_TIMEOUT(!(window = X11Program::panelWindow()).isEmpty(), 20000);
-        // Past the start's cover, then a click on the step list (it takes no input) brings the keyboard here.
-        QTest::qWait(2600);
-        const QRect frame = X11Program::geometryOf(window);
+        // The step list shows its own colour once the answers so far are loaded (the first field has the focus) and
+        // the start's cover is gone; then a click on the list (it takes no input) brings the keyboard here.
+        QRect frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = X11Program::geometryOf(window)).width() > 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(QPoint(frame.x() + 2, frame.bottom() - 2)),
+                                  app::AppColors::configuratorTimeline(), 20000);
         xdotool({QStringLiteral("mousemove"), QString::number(frame.x() + 60), QString::number(frame.bottom() - 60),
                  QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 5000);
 
         key(QStringLiteral("space")); // the first language: Polski
         key(QStringLiteral("Return"));
@@ -113,9 +117,11 @@ private slots:
         key(QStringLiteral("space")); // the folder picker
         QString dialog;
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogWindow(QStringLiteral("Find Directory"))).isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), dialog, 5000);
         type(root);
         key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(dialogWindow(QStringLiteral("Find Directory")).isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 5000);
         key(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(2), 5000);
         QVERIFY(QFileInfo(root + QStringLiteral("/Zlecenia")).isDir());
@@ -133,11 +139,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(6), 5000);
 
         key(QStringLiteral("space")); // the logo picker
-        QTRY_VERIFY_WITH_TIMEOUT(!dialogWindow(QStringLiteral("^Open$")).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogWindow(QStringLiteral("^Open$"))).isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), dialog, 5000);
         type(logo);
         key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(dialogWindow(QStringLiteral("^Open$")).isEmpty(), 5000);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 5000);
         key(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(7), 5000);
 

@@ -35,6 +35,23 @@ QCoro::Task<QVariant> nothing()
     co_return QVariant();
 }
 
+// Whether the screen shows this colour anywhere in the rectangle.
+bool showsColour(const QRect &rect, const QColor &colour)
+{
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if (line[x] == colour.rgb())
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // The quick-look preview as a user meets it on a real X server: the window comes up centred and in front, and Space
@@ -73,7 +90,9 @@ private slots:
                                   5000);
         xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
         QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
-        QTest::qWait(200);
+        // On the screen: the picture's blue shows somewhere in the window.
+        const QRect frame = X11Program::geometryOf(id);
+        QTRY_VERIFY_WITH_TIMEOUT(showsColour(frame, QColor(0x2d, 0x6c, 0xdf)), 5000);
         if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
             QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("QUORVEL_PNG_DIR") +
                                                                          QStringLiteral("/quick_look_x11.png")));
@@ -81,11 +100,16 @@ private slots:
         xdotool({QStringLiteral("key"), QStringLiteral("space")});
         QTRY_COMPARE_WITH_TIMEOUT(closed, 1, 5000);
         QVERIFY(!channel.quickLook()->isOpen());
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(QCoreApplication::applicationPid())}),
+            QString(), 5000);
+        // Once: every event of the closing is handled, and a call sent after them reaches the application after
+        // anything the closing sent it.
+        X11Program::sync();
+        await(engine::MethodChannel(names::kQuickLook, messenger, engine::MethodChannel::End::host)
+                  .invokeMethod(QStringLiteral("afterClosing")));
         QCOMPARE(closed, 1);
-        QCOMPARE(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                          QString::number(QCoreApplication::applicationPid())}),
-                 QString());
     }
 };
 

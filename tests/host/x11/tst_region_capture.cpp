@@ -62,8 +62,7 @@ class TestRegionCapture : public QObject {
             return false;
         if (!QTest::qWaitForWindowExposed(m_capture.overlay()))
             return false;
-        QTest::qWait(300); // the keyboard and mouse grabs
-        return true;
+        return QTest::qWaitFor([this] { return m_capture.overlay() && m_capture.overlay()->holdsInput(); }, 5000);
     }
 
 private slots:
@@ -74,7 +73,10 @@ private slots:
         m_window->setGeometry(300, 200, 400, 300);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTest::qWait(300); // drawn, and placed by the window manager
+        // Placed by the window manager and drawn where the test will drag: the capture takes the desktop as the
+        // screen shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(m_window->mapToGlobal(m_window->rect().center())),
+                                  QColor(Qt::red), 5000);
     }
     void cleanup()
     {

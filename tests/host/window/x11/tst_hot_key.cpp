@@ -1,9 +1,13 @@
+#include "engine/platform/user_temp_folder.h"
+#include "host/host_log.h"
 #include "host/os/file_registry_store.h"
 #include "host/os/x11_global_hot_key.h"
 #include "host/registry_names.h"
+#include "tests/host/host_panel.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/x11_program.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -25,6 +29,13 @@ void pressAltF()
 host::FileRegistryStore registry()
 {
     return host::FileRegistryStore(X11Program::registryPath());
+}
+
+// The host's diagnostic log, which the program writes in this test's private temporary folder.
+QString hostLog()
+{
+    QFile file(engine::UserTempFolder::filePath(host::HostLog::kFileName));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace
@@ -60,14 +71,41 @@ private slots:
         stop();
     }
 
+    // The press as soon as the panel is there, before the application inside has drawn anything (here it never
+    // does): the hot key is asked for before the panel shows, its answer read only with the tray.
+    void altF_worksFromThePanelsFirstShowing()
+    {
+        tests::HostPanel panel;
+        panel.prepared.hotKey = std::make_unique<host::X11GlobalHotKey>();
+        panel.hotKey = nullptr;
+        panel.trayWithoutFrameMs = 600000; // no tray during the test, however slow the machine
+        QVERIFY(panel.create(false));
+        QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 20000);
+        pressAltF();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.window->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panelVisible(), 5000);
+        pressAltF();
+        QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 5000);
+        QVERIFY(!panel.window->tray());
+    }
+
     void altF_switchedOff_doesNothing()
     {
         QVERIFY(registry().write(host::registry_names::kHostKey, host::registry_names::kHotkeyEnabled,
                                  host::RegistryStore::Value::dword(0)));
+        QFile::remove(engine::UserTempFolder::filePath(host::HostLog::kFileName));
         start();
+        // Once the tray is set up (with or without a notification area) the program has done all it does about the
+        // key: another program can have it, and the press reaches that one, not the panel.
+        QTRY_VERIFY_WITH_TIMEOUT(hostLog().contains(QLatin1String("[Quorvel] Tray icon")), 20000);
+        host::X11GlobalHotKey other;
+        int pressed = 0;
+        other.setHandler([&pressed] { ++pressed; });
+        QVERIFY(other.registerHotKey());
         pressAltF();
-        QTest::qWait(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(pressed, 1, 5000);
         QVERIFY(panelVisible());
+        other.unregisterHotKey();
         stop();
         QVERIFY(registry().remove(host::registry_names::kHostKey, host::registry_names::kHotkeyEnabled));
     }
