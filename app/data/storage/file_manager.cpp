@@ -86,6 +86,12 @@ void removeEmptyFoldersNow(const QStringList &folders)
     }
 }
 
+// Handed to the pool outside any coroutine body (GCC 12 may destroy a lambda's captures inside one twice).
+QFuture<void> removeFoldersLater(const QStringList &folders)
+{
+    return QtConcurrent::run([folders] { removeEmptyFoldersNow(folders); });
+}
+
 bool skipped(const QString &name, const QString &prefix, const QString &foldedPrefix)
 {
     return FileManager::normalizeForComparison(name).startsWith(foldedPrefix) || name.startsWith(prefix);
@@ -134,6 +140,11 @@ QFuture<DiskOutcome> copyLater(const QString &source, const QString &target, con
 QCoro::Task<DiskOutcome> settle(QFuture<DiskOutcome> work)
 {
     co_return co_await work;
+}
+
+QCoro::Task<> settleVoid(QFuture<void> work)
+{
+    co_await work;
 }
 
 QStringList customFolders(const std::optional<QString> &setting, const QString &orderFolder)
@@ -263,9 +274,7 @@ QCoro::Task<QString> FileManager::createOrderDirectory(QString clientName, QStri
 
 QCoro::Task<> FileManager::removeFoldersIfEmpty(QStringList folders)
 {
-    if (folders.isEmpty())
-        co_return;
-    co_await QtConcurrent::run([folders = std::move(folders)] { removeEmptyFoldersNow(folders); });
+    return settleVoid(removeFoldersLater(folders));
 }
 
 QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString clientName, QString orderNumber,

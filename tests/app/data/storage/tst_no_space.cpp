@@ -25,7 +25,7 @@ private slots:
     {
         QTest::addColumn<std::shared_ptr<std::exception>>("error");
         QTest::addColumn<bool>("noSpace");
-        const auto fs = [](int code, const QString &text) {
+        const auto fs = [](int code, const QString &text) -> std::shared_ptr<std::exception> {
             return std::make_shared<FileSystemError>(QStringLiteral("Cannot copy the file"), QStringLiteral("/b/x"),
                                                      code, text);
         };
