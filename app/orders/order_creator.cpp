@@ -1,10 +1,12 @@
 #include "app/orders/order_creator.h"
 
+#include "app/core/error_only_logger.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/no_space.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/platform/finder_utils.h"
@@ -47,6 +49,27 @@ void requestOrderOnOrdersPage(QPointer<AppContext> context, qint64 clientId, int
         context->orderNavigation().setRequest(request);
         context->bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOrders);
     });
+}
+
+// Why the order was not saved: the user is told in the interface language, the error's own text goes to the error
+// log.
+struct SaveFailure {
+    QString detail;
+    bool noSpace = false;
+
+    static SaveFailure of(const std::exception &error)
+    {
+        return {QString::fromUtf8(error.what()), NoSpace::isCauseOf(error)};
+    }
+};
+
+void showSaveFailure(const QPointer<QWidget> &context, const SaveFailure &failure)
+{
+    ErrorOnlyLogger::instance().logError(QStringLiteral("[AddOrder] The order was not saved"), failure.detail);
+    const S s = S::current();
+    showCustomTopSnackBar(context,
+                          failure.noSpace ? s.add_order_save_no_space_message() : s.add_order_save_error_message(),
+                          s.add_order_save_error_title(), SnackBarType::error);
 }
 
 QCoro::Task<> copyConfirmationTextIfEnabled(SettingsStore &settings, std::function<void(const QString &)> copyText,
@@ -135,9 +158,10 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
             co_return;
 
         std::optional<QString> directoryError;
+        FileManager::OrderDirectory folders;
         try {
-            workFolder = co_await db.files().createOrderDirectory(clientName, QString::number(number), ordererName,
-                                                                  createdAt, input.description);
+            folders = co_await db.files().makeOrderDirectory(clientName, QString::number(number), ordererName,
+                                                             createdAt, input.description);
         } catch (const FileSystemError &error) {
             directoryError = error.text();
         }
@@ -145,16 +169,27 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
             showCustomTopSnackBar(context, *directoryError, s.add_order_directory_access_title(), SnackBarType::error);
             co_return;
         }
+        workFolder = folders.workFolder;
 
-        orderId = co_await db.orders().insertOrder(clientId, ordererName, input.description, createdAt, number, price,
-                                                   workFolder, deadlineText);
+        std::optional<SaveFailure> insertFailure;
+        try {
+            orderId = co_await db.orders().insertOrder(clientId, ordererName, input.description, createdAt, number,
+                                                       price, workFolder, deadlineText);
+        } catch (const std::exception &error) {
+            insertFailure = SaveFailure::of(error);
+        }
+        if (insertFailure) {
+            // No order points at the folders made for it: those this attempt made go again while they are empty.
+            co_await FileManager::removeFoldersIfEmpty(folders.created);
+            showSaveFailure(context, *insertFailure);
+            co_return;
+        }
     } catch (const engine::PlatformException &error) {
         const QString message = error.message().isEmpty() ? s.add_order_disk_access_message() : error.message();
         showCustomTopSnackBar(context, message, s.add_order_disk_access_title(), SnackBarType::error);
         co_return;
     } catch (const std::exception &error) {
-        showCustomTopSnackBar(context, QString::fromStdString(error.what()), QStringLiteral("Wystąpił błąd"),
-                              SnackBarType::error);
+        showSaveFailure(context, SaveFailure::of(error));
         co_return;
     }
 

@@ -8,9 +8,9 @@
 
 namespace quorvel::tests {
 
-void ScriptedDisk::createFolder(const QString &path)
+QStringList ScriptedDisk::createFolder(const QString &path)
 {
-    system()->createFolder(path);
+    return system()->createFolder(path);
 }
 
 void ScriptedDisk::writeFile(const QString &path, const QByteArray &bytes)

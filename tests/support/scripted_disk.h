@@ -17,7 +17,7 @@ namespace quorvel::tests {
 // does) or to hang until released (as a sleeping drive does). Counts the writes and the deletions.
 class ScriptedDisk final : public app::StorageFileSystem {
 public:
-    void createFolder(const QString &path) override;
+    QStringList createFolder(const QString &path) override;
     void writeFile(const QString &path, const QByteArray &bytes) override;
     void removeFile(const QString &path) override;
     void renameFolder(const QString &from, const QString &to) override;

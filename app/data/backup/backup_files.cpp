@@ -24,6 +24,24 @@ std::optional<QDateTime> readStrictly(const QString &stamp, const QString &patte
     return value;
 }
 
+const QString kStampWithTime = QStringLiteral("yyyyMMdd_HHmmss");
+
+// The text between a backup name's prefix and its extension; empty for another name.
+QString stampOf(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const QString prefix = name.startsWith(BackupFiles::kPrefix)         ? BackupFiles::kPrefix
+                           : name.startsWith(BackupFiles::kLegacyPrefix) ? BackupFiles::kLegacyPrefix
+                                                                         : QString();
+    if (prefix.isEmpty())
+        return QString();
+    const qsizetype extension =
+        name.endsWith(BackupFiles::kEncryptedExtension) ? BackupFiles::kEncryptedExtension.size() : 3;
+    if (name.size() - prefix.size() <= extension)
+        return QString();
+    return name.mid(prefix.size(), name.size() - prefix.size() - extension);
+}
+
 struct SortKey {
     bool legacy;
     qint64 time;
@@ -40,8 +58,7 @@ SortKey sortKey(const QFileInfo &file)
 
 QString BackupFiles::backupFileName(const QDateTime &now, bool onDemand, bool encrypted)
 {
-    const QString stamp =
-        now.toLocalTime().toString(onDemand ? QStringLiteral("yyyyMMdd_HHmmss") : QStringLiteral("yyyyMMdd"));
+    const QString stamp = now.toLocalTime().toString(onDemand ? kStampWithTime : QStringLiteral("yyyyMMdd"));
     return kPrefix + stamp + (encrypted ? kEncryptedExtension : kPlainExtension);
 }
 
@@ -63,23 +80,22 @@ bool BackupFiles::isEncryptedBackupPath(const QString &path)
 
 std::optional<QDateTime> BackupFiles::parseBackupDateFromFile(const QString &fileName)
 {
-    const QString name = QFileInfo(fileName).fileName();
-    const QString prefix = name.startsWith(kPrefix)         ? kPrefix
-                           : name.startsWith(kLegacyPrefix) ? kLegacyPrefix
-                                                            : QString();
-    if (prefix.isEmpty())
+    const QString stamp = stampOf(fileName);
+    if (stamp.isEmpty())
         return std::nullopt;
-    const qsizetype extension = name.endsWith(kEncryptedExtension) ? kEncryptedExtension.size() : 3;
-    if (name.size() - prefix.size() <= extension)
-        return std::nullopt;
-    const QString stamp = name.mid(prefix.size(), name.size() - prefix.size() - extension);
     if (auto date = readStrictly(stamp, QStringLiteral("yyyyMMdd"), false))
         return date;
-    if (auto date = readStrictly(stamp, QStringLiteral("yyyyMMdd_HHmmss"), true))
+    if (auto date = readStrictly(stamp, kStampWithTime, true))
         return date;
     if (auto date = readStrictly(stamp, QStringLiteral("yyyy-MM-dd"), false))
         return date;
     return readStrictly(stamp, QStringLiteral("dd-MM-yyyy"), false);
+}
+
+bool BackupFiles::nameCarriesTime(const QString &fileName)
+{
+    const QString stamp = stampOf(fileName);
+    return !stamp.isEmpty() && readStrictly(stamp, kStampWithTime, true).has_value();
 }
 
 QFileInfoList BackupFiles::listFolder(const QString &folder)

@@ -28,6 +28,8 @@ public:
     // The stamp of a backup's name read strictly as "yyyyMMdd", "yyyyMMdd_HHmmss", "yyyy-MM-dd" or "dd-MM-yyyy"
     // (the first that fits), as local time; absent for another name or a stamp that none of them reads.
     static std::optional<QDateTime> parseBackupDateFromFile(const QString &fileName);
+    // Whether the name's stamp carries a time of day ("yyyyMMdd_HHmmss"); the other forms name a day only.
+    static bool nameCarriesTime(const QString &fileName);
 
     // The backup files directly in the folder (links followed); none when it does not exist.
     static QFileInfoList listFolder(const QString &folder);

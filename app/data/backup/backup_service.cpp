@@ -9,6 +9,8 @@
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/folder_setting.h"
+#include "app/data/storage/no_space.h"
+#include "app/l10n/s.h"
 #include "engine/prefs/preferences.h"
 #include "engine/secure/secure_store.h"
 #include "engine/time/clock.h"
@@ -55,6 +57,20 @@ QList<std::pair<QString, QString>> lastBackupRecord(const QString &path, const Q
 QVariant orNull(const std::optional<QString> &value)
 {
     return value ? QVariant(*value) : QVariant();
+}
+
+// A partial backup file, and the journal files SQLite keeps beside it while it writes one.
+void removePartial(const QString &partial)
+{
+    QFile::remove(partial);
+    for (const QString &companion : DurableFiles::companions(partial))
+        QFile::remove(companion);
+}
+
+// What the user is told of a failed run: a full drive in words of its own, anything else in the error's text.
+QString failureText(const std::exception &error)
+{
+    return NoSpace::isCauseOf(error) ? S::current().backup_no_space_error() : QString::fromUtf8(error.what());
 }
 
 // Runs on the database's worker, so that no statement changes the file while it is copied.
@@ -149,12 +165,17 @@ QCoro::Task<BackupService::Outcome> BackupService::runBackup(bool force)
 {
     // One backup at a time: a timer tick and "Back up now" never write the same files at once.
     BackupLock::Guard guard = co_await m_lock.acquire();
+    Outcome failed = nothingWritten();
     try {
         co_return co_await writeBackup(force);
     } catch (const std::exception &error) {
-        qWarning("[DatabaseHelper] Backup failed: %s", error.what());
+        failed.failure = failureText(error);
+        if (*failed.failure == QString::fromUtf8(error.what()))
+            qWarning("[DatabaseHelper] Backup failed: %s", error.what());
+        else
+            qWarning("[DatabaseHelper] Backup failed: %s (%s)", qUtf8Printable(*failed.failure), error.what());
     }
-    co_return nothingWritten();
+    co_return failed;
 }
 
 QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
@@ -176,6 +197,8 @@ QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
         QDir(folder).filePath(BackupFiles::backupFileName(engine::Clock::instance().now(), force, encrypt));
     if (!force && QFileInfo::exists(target))
         co_return nothingWritten(true);
+    // What a killed run left takes room the new backup may need.
+    removeStalePartials(folder);
 
     if (encrypt) {
         const PrivateTempFolder temp(PrivateTempFolder::kBackupPrefix);
@@ -219,24 +242,31 @@ QCoro::Task<> BackupService::createConsistentBackup(QString targetPath, QString 
     if (!QDir().mkpath(folder))
         throw FileSystemError(QStringLiteral("Cannot create the backup folder"), folder);
     const QString partial = copy == Copy::durable ? DurableFiles::partialPath(targetPath) : targetPath;
-    QFile::remove(partial);
+    removePartial(partial);
     const std::shared_ptr<engine::Database> database = co_await m_helper.database();
 
     // The copy is assembled under a partial name and renamed into place whole, so a backup file is never half
     // written. The path is bound, never spliced into the statement.
+    std::exception_ptr failure;
     bool vacuumed = false;
+    bool noSpace = false;
     try {
         co_await database->execute(QStringLiteral("VACUUM INTO ?"), QVariantList() << partial);
         vacuumed = true;
-    } catch (const std::exception &error) {
-        qWarning("[DatabaseHelper] VACUUM INTO failed, copying the file instead: %s", error.what());
-    }
-    if (vacuumed) {
         if (copy == Copy::durable)
             co_await DurableFiles::renameAsync(partial, targetPath);
         co_return;
+    } catch (const std::exception &error) {
+        failure = std::current_exception();
+        noSpace = NoSpace::isCauseOf(error);
+        if (!vacuumed && !noSpace)
+            qWarning("[DatabaseHelper] VACUUM INTO failed, copying the file instead: %s", error.what());
     }
-    QFile::remove(partial);
+    removePartial(partial);
+    // A copy that could not be put in place fails the backup; so does a full drive, where a copy of the whole file
+    // would not fit either.
+    if (vacuumed || noSpace)
+        std::rethrow_exception(failure);
     try {
         co_await database->execute(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
     } catch (const std::exception &) {
@@ -245,13 +275,18 @@ QCoro::Task<> BackupService::createConsistentBackup(QString targetPath, QString 
     co_await copyOnWorker(*database, databasePath, targetPath);
 }
 
+void BackupService::removeStalePartials(const QString &folder)
+{
+    // Partial files are left only by a process that was killed while it wrote them.
+    const QString partials = DurableFiles::partialPath(BackupFiles::kPrefix + QLatin1Char('*'));
+    const QStringList patterns = QStringList{partials} + DurableFiles::companions(partials);
+    for (const QFileInfo &stale : QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(stale.filePath());
+}
+
 void BackupService::applyRetention(const QString &folder, const QString &written)
 {
-    const QDir dir(folder);
-    // Partial files are left only by a process that was killed while it wrote them.
-    for (const QFileInfo &stale :
-         dir.entryInfoList({BackupFiles::kPrefix + QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
-        QFile::remove(stale.filePath());
+    removeStalePartials(folder);
     for (const QFileInfo &victim : BackupFiles::retentionVictims(BackupFiles::listFolder(folder), written)) {
         if (!QFile::remove(victim.filePath()))
             throw FileSystemError(QStringLiteral("Cannot delete an old backup"), victim.filePath());

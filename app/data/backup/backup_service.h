@@ -25,10 +25,12 @@ public:
 
     explicit BackupService(DatabaseHelper &helper);
 
-    // What one backup run did: the file written, and whether the day's backup now exists.
+    // What one backup run did: the file written, whether the day's backup now exists, and for a run that failed
+    // what the user is told (the lack of space named as such, in the interface language).
     struct Outcome {
         std::optional<QString> path;
         bool dayDone = false;
+        std::optional<QString> failure;
     };
 
     // The preferences answer at once; a setter gives false when the store could not be written.
@@ -55,9 +57,10 @@ public:
 
     // The stored backup folder when it can be created and written, else the folder of the database file.
     QCoro::Task<QString> resolveBackupTargetDirectory(QString databasePath);
-    // A consistent copy of the open database ("VACUUM INTO"), or of its file when that fails, put in place whole.
-    // A scratch copy (the plaintext to be encrypted, in a private folder) is neither renamed into place nor flushed
-    // to the disk: only the container made from it must survive a crash.
+    // A consistent copy of the open database ("VACUUM INTO"), or of its file when that fails for another reason than
+    // a full drive, put in place whole. A scratch copy (the plaintext to be encrypted, in a private folder) is
+    // neither renamed into place nor flushed to the disk: only the container made from it must survive a crash. On
+    // failure no partial file stays (nor the journal files SQLite keeps beside one).
     enum class Copy { durable, scratch };
     QCoro::Task<> createConsistentBackup(QString targetPath, QString databasePath, Copy copy = Copy::durable);
 
@@ -67,6 +70,8 @@ public:
 private:
     QCoro::Task<Outcome> writeBackup(bool force);
     static void applyRetention(const QString &folder, const QString &written);
+    // Partial backup files (and their journal files) that a killed run left in the folder.
+    static void removeStalePartials(const QString &folder);
 
     DatabaseHelper &m_helper;
     PlatformChannel m_folders;

@@ -225,18 +225,22 @@ QCoro::Task<std::optional<QDateTime>> DatabaseRestorer::restoreFromLatestBackup(
     co_return std::nullopt;
 }
 
-bool DatabaseRestorer::isDatedAfterToday(const QFileInfo &candidate, const QDateTime &now)
+bool DatabaseRestorer::isDatedAfterNow(const QFileInfo &candidate, const QDateTime &now)
 {
     const std::optional<QDateTime> named = BackupFiles::parseBackupDateFromFile(candidate.fileName());
-    return named && named->date() > now.toLocalTime().date();
+    if (!named)
+        return false;
+    if (BackupFiles::nameCarriesTime(candidate.fileName()))
+        return *named > now;
+    return named->date() > now.toLocalTime().date();
 }
 
 QCoro::Task<bool> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo candidate,
                                                  std::optional<QString> password)
 {
     try {
-        if (isDatedAfterToday(candidate, engine::Clock::instance().now())) {
-            qInfo("[DatabaseHelper] Skipping %s: dated after today", qUtf8Printable(candidate.fileName()));
+        if (isDatedAfterNow(candidate, engine::Clock::instance().now())) {
+            qInfo("[DatabaseHelper] Skipping %s: dated after now", qUtf8Printable(candidate.fileName()));
             co_return false;
         }
         const bool encrypted = BackupFiles::isEncryptedBackupPath(candidate.fileName());

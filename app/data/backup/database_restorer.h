@@ -22,7 +22,7 @@ class DatabaseHelper;
 // as a good database (an encrypted one with the stored password), or left for an empty database to be made. A file
 // that holds another program's tables, or that does not open as our database, counts as damaged: it is set aside as
 // it is, and our tables are never written into it. A backup is used only when it is a regular file of the current
-// user, is not dated after today, and holds our tables.
+// user, is not dated after now, and holds our tables.
 class DatabaseRestorer {
 public:
     // A decrypted backup, in a private temporary folder that goes with this object.
@@ -56,8 +56,9 @@ public:
     // the helper's connection go so the next use opens the new file.
     QCoro::Task<> replaceWithBackup(QString databasePath, QString backupPath);
 
-    // A backup whose name carries a day after today's (a clock set wrong, or a file planted to be taken first).
-    static bool isDatedAfterToday(const QFileInfo &candidate, const QDateTime &now);
+    // A backup named for a later moment than now (a clock set wrong, or a file planted to be taken first): a name
+    // with a time of day is compared whole with now, a name with a day only with today's date.
+    static bool isDatedAfterNow(const QFileInfo &candidate, const QDateTime &now);
 
 private:
     // A readable file with our tables (or none yet) that opens through the helper, with our tables afterwards.

@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel::app {
@@ -37,6 +38,55 @@ void syncPath(const QString &path, bool folder)
     ::close(fd);
     if (result != 0)
         failWith(QStringLiteral("Cannot flush to disk"), path, error);
+}
+
+// A descriptor closed when it goes (a failed step has already said why).
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The bytes of the source into the target (created with the source's permissions, or emptied), each failure with the
+// system's own error number: a drive that fills up halfway says so (ENOSPC), not a generic input/output error.
+void copyBytes(const QString &source, const QString &target)
+{
+    const QString message = QStringLiteral("Cannot copy the file");
+    Descriptor in{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0)
+        failWith(message, source, errno);
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0)
+        failWith(message, source, errno);
+    Descriptor out{
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777)};
+    if (out.fd < 0)
+        failWith(message, target, errno);
+    std::vector<char> buffer(1 << 20);
+    while (true) {
+        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failWith(message, source, errno);
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t written = ::write(out.fd, buffer.data() + done, size_t(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                failWith(message, target, errno);
+            done += written;
+        }
+    }
+    // Some file systems report a full drive only when the file is closed.
+    const int fd = std::exchange(out.fd, -1);
+    if (::close(fd) != 0)
+        failWith(message, target, errno);
 }
 
 // Work done on the thread pool hands its error back here: QtConcurrent passes on only QExceptions.
@@ -110,13 +160,11 @@ void DurableFiles::rename(const QString &source, const QString &target)
 void DurableFiles::copy(const QString &source, const QString &target)
 {
     const QString partial = partialPath(target);
-    std::error_code error;
-    std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(source).toStdString()),
-                               std::filesystem::path(QFile::encodeName(partial).toStdString()),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
+    try {
+        copyBytes(source, partial);
+    } catch (...) {
         QFile::remove(partial);
-        failWith(QStringLiteral("Cannot copy the file"), source, error.value());
+        throw;
     }
     try {
         rename(partial, target);

@@ -17,8 +17,12 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace quorvel::app {
 
@@ -32,10 +36,11 @@ const QString kIntoItselfMessage = QStringLiteral("Cannot copy a folder into its
 const QString kCreateErrorMessage = QStringLiteral("Error creating directories");
 const QString kWorkFolderMissingMessage = QStringLiteral("Nie udalo sie utworzyc katalogu zlecenia");
 
-// What a piece of disk work on a worker thread ended with.
+// What a piece of disk work on a worker thread ended with, and the folders it made.
 struct DiskOutcome {
     std::optional<FileSystemError> fileSystemError;
     std::optional<QString> otherError;
+    QStringList created;
 };
 
 QString join(const QString &folder, const QString &relative)
@@ -59,16 +64,32 @@ QFuture<DiskOutcome> createFoldersLater(const QStringList &folders)
 {
     return QtConcurrent::run([folders]() -> DiskOutcome {
         const std::shared_ptr<StorageFileSystem> disk = StorageFileSystem::system();
+        DiskOutcome outcome;
         try {
             for (const QString &folder : folders)
-                disk->createFolder(folder);
+                outcome.created += disk->createFolder(folder);
         } catch (const FileSystemError &error) {
-            return {error, std::nullopt};
+            outcome.fileSystemError = error;
         } catch (const std::exception &error) {
-            return {std::nullopt, QString::fromLocal8Bit(error.what())};
+            outcome.otherError = QString::fromLocal8Bit(error.what());
         }
-        return {};
+        return outcome;
     });
+}
+
+// Innermost first; a folder that is not empty (or already gone) stays as it is.
+void removeEmptyFoldersNow(const QStringList &folders)
+{
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
+        if (::rmdir(QFile::encodeName(*folder).constData()) != 0 && errno != ENOENT)
+            qWarning("[FileManager] Folder left in place: %s (%s)", qUtf8Printable(*folder), std::strerror(errno));
+    }
+}
+
+// Handed to the pool outside any coroutine body (GCC 12 may destroy a lambda's captures inside one twice).
+QFuture<void> removeFoldersLater(const QStringList &folders)
+{
+    return QtConcurrent::run([folders] { removeEmptyFoldersNow(folders); });
 }
 
 bool skipped(const QString &name, const QString &prefix, const QString &foldedPrefix)
@@ -119,6 +140,11 @@ QFuture<DiskOutcome> copyLater(const QString &source, const QString &target, con
 QCoro::Task<DiskOutcome> settle(QFuture<DiskOutcome> work)
 {
     co_return co_await work;
+}
+
+QCoro::Task<> settleVoid(QFuture<void> work)
+{
+    co_await work;
 }
 
 QStringList customFolders(const std::optional<QString> &setting, const QString &orderFolder)
@@ -240,6 +266,21 @@ QCoro::Task<QString> FileManager::createClientDirectory(QString clientName)
 QCoro::Task<QString> FileManager::createOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
                                                        QString createdAt, QString description)
 {
+    const OrderDirectory made =
+        co_await makeOrderDirectory(std::move(clientName), std::move(orderNumber), std::move(ordererName),
+                                    std::move(createdAt), std::move(description));
+    co_return made.workFolder;
+}
+
+QCoro::Task<> FileManager::removeFoldersIfEmpty(QStringList folders)
+{
+    return settleVoid(removeFoldersLater(folders));
+}
+
+QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString clientName, QString orderNumber,
+                                                                         QString ordererName, QString createdAt,
+                                                                         QString description)
+{
     co_await requireHealthyStorage();
     const QString catalog = co_await catalogFolder();
     const QString stamp = formatDate(createdAt);
@@ -261,13 +302,20 @@ QCoro::Task<QString> FileManager::createOrderDirectory(QString clientName, QStri
             throw FileSystemError(QStringLiteral("Folder outside the orders catalog refused"), folder);
 
     const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
-    if (outcome.fileSystemError)
-        throw *outcome.fileSystemError;
-    if (outcome.otherError)
-        throw FileSystemError(kCreateErrorMessage, QFileInfo(catalog).absolutePath());
-    if (!QFileInfo(workFolder).isDir())
-        throw FileSystemError(kWorkFolderMissingMessage, workFolder);
-    co_return workFolder;
+    std::optional<FileSystemError> failure = outcome.fileSystemError;
+    if (!failure && outcome.otherError)
+        failure = FileSystemError(kCreateErrorMessage, QFileInfo(catalog).absolutePath());
+    if (!failure && !QFileInfo(workFolder).isDir())
+        failure = FileSystemError(kWorkFolderMissingMessage, workFolder);
+    if (failure) {
+        // Half a tree (a full drive refusing the next folder) is taken back; folders that were there stay.
+        co_await removeFoldersIfEmpty(outcome.created);
+        throw *failure;
+    }
+    OrderDirectory made;
+    made.workFolder = workFolder;
+    made.created = outcome.created;
+    co_return made;
 }
 
 QString FileManager::formatDate(const QString &isoDateTime)

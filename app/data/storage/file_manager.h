@@ -3,6 +3,7 @@
 #include "app/data/storage/file_system_error.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -48,6 +49,17 @@ public:
     // folder. Throws FileSystemError, or std::invalid_argument for a creation time that is no ISO-8601 text.
     QCoro::Task<QString> createOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
                                               QString createdAt, QString description);
+    // The same, also telling which folders it made (outermost first), so that a creation that fails afterwards can
+    // take back exactly those. When making them fails, those it made are removed again while they are empty.
+    struct OrderDirectory {
+        QString workFolder;
+        QStringList created;
+    };
+    QCoro::Task<OrderDirectory> makeOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
+                                                   QString createdAt, QString description);
+    // Deletes the folders, innermost first (the reverse of the order given), each only while it is empty: a folder
+    // that holds anything stays, and so do the folders around it. Never throws; what stays is logged.
+    static QCoro::Task<> removeFoldersIfEmpty(QStringList folders);
 
     // The work folder's time stamp: "HH.mm-dd-MM-yyyy" of an ISO-8601 date-time (local time when it names no zone).
     // Throws std::invalid_argument for a text that is not one.

@@ -28,8 +28,9 @@ bool isFolder(const QByteArray &path)
 
 class PosixFileSystem final : public StorageFileSystem {
 public:
-    void createFolder(const QString &path) override
+    QStringList createFolder(const QString &path) override
     {
+        QStringList made;
         const QString clean =
             QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
         // Walk down from the root, making each missing level.
@@ -48,7 +49,9 @@ public:
                     continue;
                 fail(QStringLiteral("Cannot create directory"), prefix, code);
             }
+            made.append(prefix);
         }
+        return made;
     }
 
     void writeFile(const QString &path, const QByteArray &bytes) override

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,8 +15,9 @@ class StorageFileSystem {
 public:
     virtual ~StorageFileSystem() = default;
 
-    // Creates the folder and its missing parents; an existing folder is fine.
-    virtual void createFolder(const QString &path) = 0;
+    // Creates the folder and its missing parents; an existing folder is fine. Returns the folders it made, outermost
+    // first (none of those that were there already).
+    virtual QStringList createFolder(const QString &path) = 0;
     // Writes the bytes to the file (replacing it), flushed to disk, and closes it.
     virtual void writeFile(const QString &path, const QByteArray &bytes) = 0;
     // Deletes the file.

@@ -1,5 +1,6 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/storage_health_service.h"
+#include "app/l10n/s.h"
 #include "app/orders/order_creator.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/platform/finder_utils.h"
@@ -8,6 +9,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/test_environment.h"
 
 #include <QClipboard>
@@ -85,6 +87,14 @@ class TestOrderCreator : public QObject {
     {
         const auto bars = window->findChildren<CustomTopSnackBar *>();
         return bars.isEmpty() ? QString() : bars.last()->title() + QStringLiteral(" | ") + bars.last()->message();
+    }
+    // The database's drive is full: SQLite may use no page beyond those the file has (SQLITE_FULL, "database or
+    // disk is full"), so a row that needs a new page is refused.
+    void fillTheDatabase()
+    {
+        const auto db = connection();
+        const QString pages = await(db->rawQuery(QStringLiteral("PRAGMA page_count"))).first().first().toString();
+        await(db->rawQuery(QStringLiteral("PRAGMA max_page_count = ") + pages));
     }
     NewOrderInput input(const QString &description, const QString &price,
                         std::optional<QDateTime> deadline = std::nullopt)
@@ -231,6 +241,89 @@ private slots:
         QCOMPARE(m_pageCloses, 0);
         QVERIFY(!subject->isCreating());
         QVERIFY(!m_context->orderNavigation().pendingRequest().has_value());
+    }
+
+    // The order's row cannot be written (the database's drive is full, or the insert is refused): the folders this
+    // attempt made go again while empty, those that were there before stay, and the user reads the catalog's text
+    // in the interface language, never SQLite's.
+    void insertFails_takesBackOnlyTheFoldersItMade_data()
+    {
+        QTest::addColumn<QStringList>("before");    // folders under the catalog folder before the attempt
+        QTest::addColumn<QString>("customFolders"); // the custom_directories setting
+        QTest::addColumn<QStringList>("after");     // every entry under the catalog folder afterwards
+        const QString order = QStringLiteral("Acme/Acme.1");
+        QTest::newRow("nothing there") << QStringList() << QString() << QStringList();
+        QTest::newRow("client folder there")
+            << QStringList{"Acme", "Acme/_Docs"} << QString() << QStringList{"Acme", "Acme/_Docs"};
+        QTest::newRow("custom subfolders made too")
+            << QStringList{"Acme"} << QStringLiteral("Materials,Print/Proofs") << QStringList{"Acme"};
+        QTest::newRow("empty order folder there") << QStringList{order} << QString() << QStringList{"Acme", order};
+        QTest::newRow("subfolder there") << QStringList{order + "/Print"} << QStringLiteral("Print/Proofs,Materials")
+                                         << QStringList{"Acme", order, order + "/Print"};
+    }
+    void insertFails_takesBackOnlyTheFoldersItMade()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, customFolders);
+        QFETCH(QStringList, after);
+        const QString catalog = m_root + QStringLiteral("/Orders");
+        for (const QString &folder : before)
+            QVERIFY(QDir().mkpath(catalog + QLatin1Char('/') + folder));
+        if (!customFolders.isEmpty())
+            setSetting(QStringLiteral("custom_directories"), customFolders);
+        fillTheDatabase();
+
+        const auto shown = window();
+        auto subject = creator(shown.get());
+        await(subject->createOrder(input(QString(5000, QLatin1Char('x')), "5")));
+
+        QVERIFY(orders().isEmpty());
+        QCOMPARE(quorvel::tests::treeBelow(catalog), after);
+        QCOMPARE(notice(shown.get()), QStringLiteral("Order not saved | The order could not be saved: the disk that "
+                                                     "holds the database is full. Free up some space and try again."));
+        QCOMPARE(m_pageCloses, 0);
+        QVERIFY(!subject->isCreating());
+        QVERIFY(!m_context->orderNavigation().pendingRequest().has_value());
+    }
+
+    void insertFails_messageInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en, full") << "en" << true
+                                  << "Order not saved | The order could not be saved: the disk that holds the "
+                                     "database is full. Free up some space and try again.";
+        QTest::newRow("pl, full") << "pl" << true
+                                  << "Zlecenie nie zostało zapisane | Nie udało się zapisać zlecenia: dysk z bazą "
+                                     "danych jest pełny. Zwolnij trochę miejsca i spróbuj ponownie.";
+        QTest::newRow("en, refused") << "en" << false
+                                     << "Order not saved | The order could not be saved. Please try again.";
+        QTest::newRow("pl, refused") << "pl" << false
+                                     << "Zlecenie nie zostało zapisane | Nie udało się zapisać zlecenia. Spróbuj "
+                                        "ponownie.";
+    }
+    void insertFails_messageInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, full);
+        QFETCH(QString, expected);
+        if (full)
+            fillTheDatabase();
+        else
+            await(connection()->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON zlecenie BEGIN "
+                                                       "SELECT RAISE(ABORT, 'constraint refused by zlecenie'); END")));
+        S::load(language);
+        const auto shown = window();
+        auto subject = creator(shown.get());
+        await(subject->createOrder(input(QString(5000, QLatin1Char('x')), "5")));
+        S::load(QStringLiteral("en"));
+        QVERIFY(orders().isEmpty());
+        QCOMPARE(notice(shown.get()), expected);
+        // SQLite's own words stay out of the notice.
+        QVERIFY(!notice(shown.get()).contains(QStringLiteral("refused by")));
+        QVERIFY(!notice(shown.get()).contains(QStringLiteral("database or disk")));
+        QVERIFY(quorvel::tests::treeBelow(m_root + QStringLiteral("/Orders")).isEmpty());
     }
 
     void confirmationText_data()

@@ -2,13 +2,18 @@
 #include "app/data/backup/backup_files.h"
 #include "app/data/backup/daily_backup_scheduler.h"
 #include "app/data/db/preference_keys.h"
+#include "app/l10n/s.h"
 #include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/sqlite_full_disk.h"
 #include "tests/support/test_environment.h"
+
+#include <QRegularExpression>
 
 using namespace quorvel::app;
 using quorvel::tests::await;
 using quorvel::tests::BackupTestWorld;
 using quorvel::tests::SqliteFile;
+using quorvel::tests::SqliteFullDisk;
 
 namespace {
 const QString kToday = QStringLiteral("2025-03-14");
@@ -43,13 +48,106 @@ class TestBackupService : public QObject {
         await(db->execute(QStringLiteral("INSERT INTO marker VALUES (?)"), QVariantList() << marker));
     }
 
+    // Every file in the folder that belongs to a backup, whole or partial.
+    QStringList backupFilesIn(const QString &folder) const
+    {
+        return BackupTestWorld::filesIn(folder).filter(QRegularExpression(QStringLiteral("^Quorvel_DB_backup_")));
+    }
+    // Partial files and their journal files, as a run killed while it wrote them leaves them.
+    void plantPartials(const QString &folder)
+    {
+        for (const QString &name : {"Quorvel_DB_backup_20250313.db.part", "Quorvel_DB_backup_20250313.db.part-journal",
+                                    "Quorvel_DB_backup_20250313.db.part-wal", "Quorvel_DB_backup_20250313.db.part-shm",
+                                    "Quorvel_DB_backup_20250312_101010.db.enc.part"})
+            BackupTestWorld::writeFile(folder + QLatin1Char('/') + name, QByteArray(4096, 'p'));
+    }
+
 private slots:
+    // SQLite's files go through a file layer that a test can make behave as on a full drive.
+    void initTestCase() { SqliteFullDisk::install(); }
+
     void init()
     {
         m_world = std::make_unique<BackupTestWorld>(QStringLiteral("backups"));
         makeLiveDatabase(QStringLiteral("live"));
     }
-    void cleanup() { m_world.reset(); }
+    void cleanup()
+    {
+        SqliteFullDisk::fill(QString());
+        m_world.reset();
+    }
+
+    // The daily backup at 17:00 onto a full drive: SQLite's copy is refused (SQLITE_FULL). The log and the run's
+    // outcome name the lack of space; no file of the backup stays (neither the partial file nor its journal files,
+    // nor those an earlier killed run left), and the day is not recorded, so the next check tries again.
+    void fullDrive_dailyBackupSaysSoAndLeavesNoPartialFile_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("plain") << false;
+        QTest::newRow("encrypted") << true;
+    }
+    void fullDrive_dailyBackupSaysSoAndLeavesNoPartialFile()
+    {
+        QFETCH(bool, encrypted);
+        S::load(QStringLiteral("en"));
+        if (encrypted) {
+            helper().backups().setBackupEncryptionEnabled(true);
+            m_world->storePassword();
+        }
+        plantPartials(m_world->dataFolder());
+        // The encrypted backup's plain copy goes to the private temporary folder first: that drive is full too.
+        SqliteFullDisk::fill(encrypted ? QDir::tempPath() : m_world->dataFolder());
+        const int refusedBefore = SqliteFullDisk::refusedWrites();
+        const QString noSpace = QStringLiteral(
+            "The backup was not written: the drive it goes to has no free space left. Free up some space on it.");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[DatabaseHelper\\] Backup failed: ") +
+                                                              QRegularExpression::escape(noSpace) +
+                                                              QStringLiteral(" \\(database or disk is full\\)$")));
+
+        m_world->clock().m_now = at(17, 0);
+        await(helper().backupScheduler().runScheduledBackupIfDue());
+
+        QVERIFY(SqliteFullDisk::refusedWrites() > refusedBefore);
+        QCOMPARE(backupFilesIn(m_world->dataFolder()), QStringList());
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+        QVERIFY(!m_world->preferences().contains(preference_keys::kLastBackupDate));
+
+        // What a caller shows the user.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Backup failed: ")));
+        const BackupService::Outcome outcome = await(helper().backups().runBackup(true));
+        QCOMPARE(outcome.path, std::nullopt);
+        QCOMPARE(outcome.failure, noSpace);
+        QCOMPARE(backupFilesIn(m_world->dataFolder()), QStringList());
+
+        // Room again: the next check writes the day's backup.
+        SqliteFullDisk::fill(QString());
+        await(helper().backupScheduler().runScheduledBackupIfDue());
+        QCOMPARE(backupFilesIn(m_world->dataFolder()),
+                 QStringList{encrypted ? "Quorvel_DB_backup_20250314.db.enc" : "Quorvel_DB_backup_20250314.db"});
+        QCOMPARE(m_world->preferences().getString(preference_keys::kLastBackupDate), kToday);
+    }
+
+    void fullDrive_messageInTheInterfaceLanguage()
+    {
+        S::load(QStringLiteral("pl"));
+        SqliteFullDisk::fill(m_world->dataFolder());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Backup failed: ")));
+        const BackupService::Outcome outcome = await(helper().backups().runBackup(true));
+        S::load(QStringLiteral("en"));
+        QCOMPARE(outcome.failure, QStringLiteral("Kopia zapasowa nie została zapisana: na dysku, na który trafia, "
+                                                 "zabrakło wolnego miejsca. Zwolnij na nim trochę miejsca."));
+    }
+
+    // Partial files that a killed run left are cleared by the next run, their journal files with them; other files
+    // in the folder stay.
+    void partialFiles_clearedByTheNextRun()
+    {
+        plantPartials(m_world->dataFolder());
+        BackupTestWorld::writeFile(m_world->dataFolder() + QStringLiteral("/notes.db-journal"), "not ours");
+        QVERIFY(await(helper().backups().autoBackupDatabase(true)));
+        QCOMPARE(backupFilesIn(m_world->dataFolder()), QStringList{"Quorvel_DB_backup_20250314_091502.db"});
+        QVERIFY(QFile::exists(m_world->dataFolder() + QStringLiteral("/notes.db-journal")));
+    }
 
     void dueRule_data()
     {

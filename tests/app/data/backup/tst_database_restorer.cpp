@@ -184,7 +184,7 @@ private slots:
             << QStringList{db + "foreign:", b + "20250314.db=foreign:"} << none << "fresh"
             << "" << QDateTime() << true;
 
-        // Only a regular file of this user, not dated after today, holding our tables and opening, is restored.
+        // Only a regular file of this user, not dated after now, holding our tables and opening, is restored.
         QTest::newRow("backup of another program: skipped")
             << QStringList{b + "20250314.db=foreign:", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
@@ -197,9 +197,22 @@ private slots:
         QTest::newRow("backup dated tomorrow: skipped")
             << QStringList{b + "20250315.db=plain:b15", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
-        QTest::newRow("backup later today: used")
+        // The clock stands at 2025-03-14 09:15:02: a name with a time is compared with that moment.
+        QTest::newRow("backup named for later today: skipped")
             << QStringList{b + "20250314_235959.db=plain:late", b + "20250313.db=plain:b13"} << none << "restored"
-            << "late" << QDateTime(QDate(2025, 3, 14), QTime(23, 59, 59)) << false;
+            << "b13" << d13 << false;
+        QTest::newRow("backup named for the next second: skipped")
+            << QStringList{b + "20250314_091503.db=plain:next", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b13" << d13 << false;
+        QTest::newRow("backup named for this second: used")
+            << QStringList{b + "20250314_091502.db=plain:now", b + "20250313.db=plain:b13"} << none << "restored"
+            << "now" << QDateTime(QDate(2025, 3, 14), QTime(9, 15, 2)) << false;
+        QTest::newRow("backup from earlier today: used")
+            << QStringList{b + "20250314_080000.db=plain:early", b + "20250313.db=plain:b13"} << none << "restored"
+            << "early" << QDateTime(QDate(2025, 3, 14), QTime(8, 0)) << false;
+        QTest::newRow("today's daily backup: used")
+            << QStringList{b + "20250314.db=plain:b14", b + "20250313.db=plain:b13"} << none << "restored"
+            << "b14" << d14 << false;
         QTest::newRow("backup of another user: skipped")
             << QStringList{b + "20250314.db=planted:p14", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
@@ -255,6 +268,52 @@ private slots:
         if (setAside)
             QCOMPARE(BackupTestWorld::readFile(m_world->dataFolder() + QLatin1Char('/') + archived.first()), before);
         QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+    }
+
+    // The check against backups named for the future, at 17:30 local time: a name with a time of day against the
+    // moment, a name with a day only against today's date.
+    void datedAfterNow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("future");
+        const QString b = QStringLiteral("Quorvel_DB_backup_");
+        QTest::newRow("today 23:59:59") << b + "20250314_235959.db" << true;
+        QTest::newRow("today 17:30:01") << b + "20250314_173001.db" << true;
+        QTest::newRow("today 17:30:00, now") << b + "20250314_173000.db" << false;
+        QTest::newRow("today 09:15:02") << b + "20250314_091502.db" << false;
+        QTest::newRow("today 23:59:59, encrypted") << b + "20250314_235959.db.enc" << true;
+        QTest::newRow("today, day only") << b + "20250314.db" << false;
+        QTest::newRow("tomorrow, day only") << b + "20250315.db" << true;
+        QTest::newRow("tomorrow 00:00:00") << b + "20250315_000000.db.enc" << true;
+        QTest::newRow("yesterday 23:59:59") << b + "20250313_235959.db" << false;
+        QTest::newRow("legacy, tomorrow") << "app_database_backup_2025-03-15.db" << true;
+        QTest::newRow("legacy, today") << "app_database_backup_14-03-2025.db" << false;
+        QTest::newRow("no date") << b + "latest.db" << false;
+        QTest::newRow("no such time") << b + "20250314_246000.db" << false;
+    }
+
+    void datedAfterNow()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, future);
+        const QDateTime now(QDate(2025, 3, 14), QTime(17, 30));
+        QCOMPARE(DatabaseRestorer::isDatedAfterNow(QFileInfo(QStringLiteral("/backups/") + name), now), future);
+        // The same moment given in UTC reads the same.
+        QCOMPARE(DatabaseRestorer::isDatedAfterNow(QFileInfo(QStringLiteral("/backups/") + name), now.toUTC()), future);
+    }
+
+    // A backup named for later today, planted beside yesterday's at 17:30, is passed over for yesterday's.
+    void backupPlantedForLaterToday_yesterdaysIsRestored()
+    {
+        m_world->clock().m_now = QDateTime(QDate(2025, 3, 14), QTime(17, 30));
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314_235959.db"),
+                                      QStringLiteral("planted"));
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250313.db"),
+                                      QStringLiteral("b13"));
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
+        QVERIFY(info && info->restored);
+        QCOMPARE(*info->backupDate, QDateTime(QDate(2025, 3, 13), QTime(0, 0)));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("b13"));
     }
 
     void restoredDatabase_opensWithoutItsStaleJournal()

@@ -372,6 +372,42 @@ private slots:
         QCOMPARE(treeBelow(source, true), before);
     }
 
+    // What a creation made is told apart from what was there, so that a failed creation takes back only its own.
+    void makeOrderDirectory_tellsWhichFoldersItMade()
+    {
+        setSetting(QStringLiteral("custom_directories"), QStringLiteral("Finals,Print/Proofs"));
+        QVERIFY(QDir().mkpath(m_root + "/Orders/Acme/Acme.7/Print"));
+        const FileManager::OrderDirectory made = await(DatabaseHelper::instance().files().makeOrderDirectory(
+            "Acme", "7", "Buyer", QStringLiteral("2026-12-03T14:05"), QString()));
+        QCOMPARE(made.workFolder, m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026");
+        QCOMPARE(made.created,
+                 (QStringList{m_root + "/Orders/Acme/Acme.7/Buyer_14.05-03-12-2026",
+                              m_root + "/Orders/Acme/Acme.7/Finals", m_root + "/Orders/Acme/Acme.7/Print/Proofs"}));
+    }
+
+    // A tree that cannot be finished (a file stands where a subfolder goes) is taken back: the folders this call made
+    // go, the order folder that was there stays with what it held.
+    void makeOrderDirectory_takesBackHalfATree()
+    {
+        setSetting(QStringLiteral("custom_directories"), QStringLiteral("Finals,Print/Proofs"));
+        writeFile(m_root + "/Orders/Acme/Acme.7/Print", "a file, not a folder");
+        QVERIFY_THROWS_EXCEPTION(FileSystemError, createOrder());
+        QCOMPARE(treeBelow(m_root + "/Orders", true), (QStringList{"Acme", "Acme/Acme.7", "Acme/Acme.7/Print*"}));
+    }
+
+    void removeFoldersIfEmpty_keepsWhatHoldsAnything()
+    {
+        const QString a = m_base + "/a";
+        QVERIFY(QDir().mkpath(a + "/b/c"));
+        QVERIFY(QDir().mkpath(a + "/d"));
+        writeFile(a + "/b/kept.txt", "x");
+        await(FileManager::removeFoldersIfEmpty({a, a + "/b", a + "/b/c", a + "/d", a + "/gone"}));
+        QCOMPARE(treeBelow(m_base + "/a", true), (QStringList{"b", "b/kept.txt*"}));
+        QFile::remove(a + "/b/kept.txt");
+        await(FileManager::removeFoldersIfEmpty({a, a + "/b"}));
+        QVERIFY(!QFileInfo::exists(a));
+    }
+
     void markParentDirectoryAsDeleted_leavesAMissingPathAlone()
     {
         QDir().mkpath(m_root);

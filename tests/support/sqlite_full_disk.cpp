@@ -1,0 +1,248 @@
+#include "tests/support/sqlite_full_disk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace quorvel::tests {
+
+namespace {
+
+QMutex g_mutex;
+QByteArray g_fullFolder; // with a trailing slash; empty: no folder is full
+std::atomic<int> g_refused{0};
+sqlite3_vfs *g_real = nullptr;
+sqlite3_vfs g_vfs;
+
+// The file handle SQLite holds: ours first, the real layer's right behind it.
+struct File {
+    sqlite3_file base;
+    sqlite3_file *real;
+    bool full;
+};
+
+sqlite3_file *realOf(sqlite3_file *file)
+{
+    return reinterpret_cast<File *>(file)->real;
+}
+
+int fileClose(sqlite3_file *file)
+{
+    return realOf(file)->pMethods->xClose(realOf(file));
+}
+int fileRead(sqlite3_file *file, void *data, int amount, sqlite3_int64 offset)
+{
+    return realOf(file)->pMethods->xRead(realOf(file), data, amount, offset);
+}
+int fileWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
+{
+    if (reinterpret_cast<File *>(file)->full) {
+        ++g_refused;
+        return SQLITE_FULL;
+    }
+    return realOf(file)->pMethods->xWrite(realOf(file), data, amount, offset);
+}
+int fileTruncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    return realOf(file)->pMethods->xTruncate(realOf(file), size);
+}
+int fileSync(sqlite3_file *file, int flags)
+{
+    return realOf(file)->pMethods->xSync(realOf(file), flags);
+}
+int fileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    return realOf(file)->pMethods->xFileSize(realOf(file), size);
+}
+int fileLock(sqlite3_file *file, int lock)
+{
+    return realOf(file)->pMethods->xLock(realOf(file), lock);
+}
+int fileUnlock(sqlite3_file *file, int lock)
+{
+    return realOf(file)->pMethods->xUnlock(realOf(file), lock);
+}
+int fileCheckReservedLock(sqlite3_file *file, int *out)
+{
+    return realOf(file)->pMethods->xCheckReservedLock(realOf(file), out);
+}
+int fileControl(sqlite3_file *file, int op, void *arg)
+{
+    return realOf(file)->pMethods->xFileControl(realOf(file), op, arg);
+}
+int fileSectorSize(sqlite3_file *file)
+{
+    return realOf(file)->pMethods->xSectorSize(realOf(file));
+}
+int fileDeviceCharacteristics(sqlite3_file *file)
+{
+    return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file));
+}
+int fileShmMap(sqlite3_file *file, int region, int size, int extend, void volatile **out)
+{
+    return realOf(file)->pMethods->xShmMap(realOf(file), region, size, extend, out);
+}
+int fileShmLock(sqlite3_file *file, int offset, int n, int flags)
+{
+    return realOf(file)->pMethods->xShmLock(realOf(file), offset, n, flags);
+}
+void fileShmBarrier(sqlite3_file *file)
+{
+    realOf(file)->pMethods->xShmBarrier(realOf(file));
+}
+int fileShmUnmap(sqlite3_file *file, int deleteFlag)
+{
+    return realOf(file)->pMethods->xShmUnmap(realOf(file), deleteFlag);
+}
+int fileFetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **out)
+{
+    return realOf(file)->pMethods->xFetch(realOf(file), offset, amount, out);
+}
+int fileUnfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
+{
+    return realOf(file)->pMethods->xUnfetch(realOf(file), offset, page);
+}
+
+const sqlite3_io_methods g_methods = {
+    3,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileDeviceCharacteristics,
+    fileShmMap,
+    fileShmLock,
+    fileShmBarrier,
+    fileShmUnmap,
+    fileFetch,
+    fileUnfetch,
+};
+
+bool insideFullFolder(const char *name)
+{
+    if (!name)
+        return false;
+    QMutexLocker lock(&g_mutex);
+    return !g_fullFolder.isEmpty() && std::strncmp(name, g_fullFolder.constData(), size_t(g_fullFolder.size())) == 0;
+}
+
+int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *ours = reinterpret_cast<File *>(file);
+    ours->real = reinterpret_cast<sqlite3_file *>(ours + 1);
+    ours->full = insideFullFolder(name);
+    ours->base.pMethods = nullptr;
+    const int result = g_real->xOpen(g_real, name, ours->real, flags, outFlags);
+    if (ours->real->pMethods)
+        ours->base.pMethods = &g_methods;
+    return result;
+}
+
+int vfsDelete(sqlite3_vfs *, const char *name, int syncDir)
+{
+    return g_real->xDelete(g_real, name, syncDir);
+}
+int vfsAccess(sqlite3_vfs *, const char *name, int flags, int *out)
+{
+    return g_real->xAccess(g_real, name, flags, out);
+}
+int vfsFullPathname(sqlite3_vfs *, const char *name, int size, char *out)
+{
+    return g_real->xFullPathname(g_real, name, size, out);
+}
+void *vfsDlOpen(sqlite3_vfs *, const char *name)
+{
+    return g_real->xDlOpen(g_real, name);
+}
+void vfsDlError(sqlite3_vfs *, int size, char *out)
+{
+    g_real->xDlError(g_real, size, out);
+}
+void (*vfsDlSym(sqlite3_vfs *, void *handle, const char *symbol))(void)
+{
+    return g_real->xDlSym(g_real, handle, symbol);
+}
+void vfsDlClose(sqlite3_vfs *, void *handle)
+{
+    g_real->xDlClose(g_real, handle);
+}
+int vfsRandomness(sqlite3_vfs *, int size, char *out)
+{
+    return g_real->xRandomness(g_real, size, out);
+}
+int vfsSleep(sqlite3_vfs *, int microseconds)
+{
+    return g_real->xSleep(g_real, microseconds);
+}
+int vfsCurrentTime(sqlite3_vfs *, double *out)
+{
+    return g_real->xCurrentTime(g_real, out);
+}
+int vfsGetLastError(sqlite3_vfs *, int size, char *out)
+{
+    return g_real->xGetLastError ? g_real->xGetLastError(g_real, size, out) : 0;
+}
+int vfsCurrentTimeInt64(sqlite3_vfs *, sqlite3_int64 *out)
+{
+    return g_real->xCurrentTimeInt64(g_real, out);
+}
+
+} // namespace
+
+void SqliteFullDisk::install()
+{
+    if (g_real)
+        return;
+    g_real = sqlite3_vfs_find(nullptr);
+    if (!g_real)
+        qFatal("SQLite has no file layer to put one in front of");
+    std::memset(&g_vfs, 0, sizeof g_vfs);
+    g_vfs.iVersion = 2;
+    g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
+    g_vfs.mxPathname = g_real->mxPathname;
+    g_vfs.zName = "quorvel-full-disk";
+    g_vfs.xOpen = vfsOpen;
+    g_vfs.xDelete = vfsDelete;
+    g_vfs.xAccess = vfsAccess;
+    g_vfs.xFullPathname = vfsFullPathname;
+    g_vfs.xDlOpen = vfsDlOpen;
+    g_vfs.xDlError = vfsDlError;
+    g_vfs.xDlSym = vfsDlSym;
+    g_vfs.xDlClose = vfsDlClose;
+    g_vfs.xRandomness = vfsRandomness;
+    g_vfs.xSleep = vfsSleep;
+    g_vfs.xCurrentTime = vfsCurrentTime;
+    g_vfs.xGetLastError = vfsGetLastError;
+    g_vfs.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+    if (sqlite3_vfs_register(&g_vfs, 1) != SQLITE_OK)
+        qFatal("cannot register the full-disk file layer");
+}
+
+void SqliteFullDisk::fill(const QString &folder)
+{
+    QMutexLocker lock(&g_mutex);
+    // SQLite names its files by their real paths, links resolved.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString path = real.isEmpty() ? QDir::cleanPath(folder) : real;
+    g_fullFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(path + QLatin1Char('/'));
+}
+
+int SqliteFullDisk::refusedWrites()
+{
+    return g_refused;
+}
+
+} // namespace quorvel::tests

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::tests {
+
+// SQLite's files in one folder behave as on a full drive: every write to them fails with SQLITE_FULL, as SQLite's own
+// file layer answers a write refused with ENOSPC. Works through a file layer (VFS) put in front of SQLite's default
+// one, which connections opened after install() use, Qt's included (it links the same SQLite); until fill() names a
+// folder it passes everything through.
+class SqliteFullDisk {
+public:
+    // Makes the pass-through layer SQLite's default; once per process, before the connections under test open.
+    static void install();
+    // Files opened from now on whose path lies inside the folder cannot be written; an empty folder: none.
+    static void fill(const QString &folder);
+    // The writes refused so far.
+    static int refusedWrites();
+};
+
+} // namespace quorvel::tests
