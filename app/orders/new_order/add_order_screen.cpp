@@ -22,6 +22,7 @@
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/suggestion_popup.h"
+#include "app/ui/widgets/text_limit.h"
 #include "engine/prefs/preferences.h"
 
 #include <QComboBox>
@@ -168,7 +169,7 @@ void AddOrderScreen::buildUi()
     layout->addWidget(fieldLabel(s.field_order_description(), s.tooltip_desc(), this));
     m_descriptionField = new QLineEdit(this);
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
-    m_descriptionField->setMaxLength(kDescriptionLength);
+    TextLimit::attach(m_descriptionField, kDescriptionLength);
     m_descriptionField->installEventFilter(this);
     layout->addWidget(m_descriptionField);
     m_descriptionSuggestions = new SuggestionPopup(m_descriptionField, kDescriptionListWidth);

@@ -30,7 +30,7 @@ QuorvelDialog *showEditOrdererDialog(QWidget *context, OrderEdits &edits, std::s
 // "Edit price": digits only, the stored total rounded to start with.
 QuorvelDialog *showEditPriceDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order,
                                    double total);
-// "Edit description": up to 50 characters on up to five lines.
+// "Edit description": up to 50 characters typed (a longer stored description is shown whole) on up to five lines.
 QuorvelDialog *showEditDescriptionDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order);
 
 } // namespace order_edit_dialogs

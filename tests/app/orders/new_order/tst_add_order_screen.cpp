@@ -17,9 +17,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -411,6 +413,21 @@ private slots:
         QTest::keyClick(price, Qt::Key_Return);
         QTRY_VERIFY(!screen->creator()->isCreating());
         QCOMPARE(orderCount(), 1);
+    }
+
+    // The description takes 50 characters as the user sees them: an emoji as the 50th is kept whole.
+    void descriptionLimitCountsCharacters()
+    {
+        auto screen = shownScreen();
+        auto *description = screen->findChild<QLineEdit *>("descriptionField");
+        description->setFocus();
+        QTest::keyClicks(description, QString(49, u'x'));
+        QInputMethodEvent emoji;
+        emoji.setCommitString(QStringLiteral("😀😀"));
+        QApplication::sendEvent(description, &emoji);
+        QCOMPARE(description->text(), QString(49, u'x') + QStringLiteral("😀"));
+        QTest::keyClicks(description, QStringLiteral("y"));
+        QCOMPARE(description->text(), QString(49, u'x') + QStringLiteral("😀"));
     }
 
     void deleteAndAddOrderer_selectFirstOrTheUpsertedOne()

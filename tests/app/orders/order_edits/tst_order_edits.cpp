@@ -17,8 +17,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -353,6 +355,65 @@ private slots:
         QTest::qWait(50);
         QVERIFY(dialog->isVisible());
         QCOMPARE(stored(QStringLiteral("opis_zlecenia")), QStringLiteral("Plakat"));
+    }
+
+    // The description dialog shows the stored description whole, however long, and saving it unchanged stores it
+    // unchanged: no cut at 50, no half of an emoji at the cut.
+    void descriptionDialogKeepsAnUnchangedDescription_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("longer than the limit") << QString(49, u'x') + QStringLiteral(" and eleven more");
+        QTest::newRow("emoji at the 50th character") << QString(49, u'x') + QStringLiteral("😀 tail");
+        QTest::newRow("flag and accents at the limit")
+            << QString(48, u'x') + QStringLiteral("e\u0301🇵🇱") + QStringLiteral("🇩🇪");
+    }
+    void descriptionDialogKeepsAnUnchangedDescription()
+    {
+        QFETCH(QString, description);
+        auto screen = openScreen(QStringLiteral("opis_zlecenia"), quoted(description));
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), description);
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
+                                              QStringLiteral("descriptionField"));
+        QVERIFY(field);
+        QCOMPARE(field->toPlainText(), description);
+        QVERIFY(tests::savePngIfAsked(window.get(),
+                                      QStringLiteral("edit_description_%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')),
+                                      50));
+        // Typing at the end of a text already past the limit is refused; the text stays whole.
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        QCOMPARE(field->toPlainText(), description);
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), description);
+    }
+
+    // An emoji typed as the 50th character is kept whole (it was stored as "?", half of it cut off).
+    void descriptionDialogKeepsAnEmojiAtTheLimit()
+    {
+        auto screen = openScreen(QStringLiteral("opis_zlecenia"), QStringLiteral("'Plakat'"));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
+                                              QStringLiteral("descriptionField"));
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, QString(49, u'x'));
+        QInputMethodEvent emoji;
+        emoji.setCommitString(QStringLiteral("😀😀"));
+        QApplication::sendEvent(field, &emoji);
+        const QString expected = QString(49, u'x') + QStringLiteral("😀");
+        QCOMPARE(field->toPlainText(), expected);
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), expected);
     }
 
     // The orderer field offers the client's orderers, matches first; choosing one puts it in the field; Save renames.
