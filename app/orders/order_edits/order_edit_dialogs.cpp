@@ -12,6 +12,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/amount_input.h"
 #include "app/ui/widgets/text_limit.h"
 #include "engine/time/clock.h"
 
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QTextBlock>
 
@@ -225,8 +225,7 @@ QuorvelDialog *showEditPriceDialog(QWidget *context, OrderEdits &edits, std::sha
     auto *field = new QLineEdit;
     field->setObjectName(QStringLiteral("priceField"));
     field->setPlaceholderText(s.edit_price_hint());
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-    field->setText(OrderEdits::priceFieldText(total));
+    AmountInput::attach(field, total);
     QPointer<QWidget> window(context->window());
     QPointer<OrderEdits> alive(&edits);
     QPointer<QLineEdit> input(field);
