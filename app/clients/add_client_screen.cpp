@@ -23,6 +23,7 @@
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/staggered_entry.h"
 #include "app/ui/widgets/text_label.h"
+#include "app/ui/widgets/text_limit.h"
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
@@ -141,7 +142,7 @@ void AddClientScreen::buildUi()
         withHelp(s.add_clientinputname(), s.add_clientinputnametooltip(), QStringLiteral("nameHelp"), page));
     m_nameField = new QLineEdit(page);
     m_nameField->setObjectName(QStringLiteral("clientNameField"));
-    m_nameField->setMaxLength(kNameLength);
+    TextLimit::attach(m_nameField, kNameLength);
     m_nameField->setPlaceholderText(s.add_clientinputname());
     m_nameField->setStyleSheet(
         QStringLiteral("QLineEdit { min-height: 30px; color: %1; }").arg(AppColors::css(AppColors::sheetText())));

@@ -98,23 +98,6 @@ ConfiguratorAnswers ConfiguratorAnswers::fromProgress(const QVariantMap &progres
     return answers;
 }
 
-QString amountInput(const QString &text)
-{
-    QString kept;
-    int separator = -1;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128) {
-            if (separator >= 0 && kept.size() - separator > 2)
-                continue;
-            kept.append(c);
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && separator < 0) {
-            separator = int(kept.size());
-            kept.append(QLatin1Char('.'));
-        }
-    }
-    return kept;
-}
-
 QString catalogFolderPath(const QString &root, const QString &catalogName)
 {
     const QString name = PathGuard::component(catalogName.trimmed(), QStringLiteral("catalog name"));

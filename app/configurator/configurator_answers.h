@@ -37,11 +37,6 @@ struct ConfiguratorAnswers {
     static ConfiguratorAnswers fromProgress(const QVariantMap &progress);
 };
 
-// What an amount field keeps of typed or pasted text: the digits and one decimal separator ("," or ".", kept as
-// ".") with at most two digits after it; every other character is dropped. "12.50" stays "12.50", "12,5" becomes
-// "12.5", "1 250 zł" becomes "1250".
-QString amountInput(const QString &text);
-
 // The catalog folder for a picked root and a typed catalog name: the name (trimmed) as one folder name, joined to the
 // root. Throws FileSystemError when the name cannot be a folder name.
 QString catalogFolderPath(const QString &root, const QString &catalogName);

@@ -4,6 +4,7 @@
 #include "app/configurator/configurator_widgets.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/amount_input.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -283,13 +284,11 @@ QWidget *ConfiguratorSteps::buildAmountStep(bool monthly)
     QString &fieldText = monthly ? m_fields.monthly : m_fields.hourly;
     QString &answer = monthly ? m_answers.monthlyGoal : m_answers.hourlyRate;
     // Amounts keep a decimal part: a digits-only field would turn "12.50" into 1250.
-    auto *field = new InputField(
-        fieldText, t(key("Hint")),
-        [&fieldText, &answer](const QString &text) {
-            fieldText = text;
-            answer = text;
-        },
-        amountInput);
+    auto *field = new InputField(fieldText, t(key("Hint")), [&fieldText, &answer](const QString &text) {
+        fieldText = text;
+        answer = text;
+    });
+    AmountInput::attach(field);
     field->setObjectName(prefix + QStringLiteral("Field"));
     card->addChild(field, 20);
     const QString error = key("Error");

@@ -1,5 +1,6 @@
 #include "app/orders/order_creator.h"
 
+#include "app/core/amount_text.h"
 #include "app/core/error_only_logger.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
@@ -26,7 +27,6 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace quorvel::app {
@@ -265,9 +265,7 @@ QString OrderCreator::isoText(const QDateTime &dateTime)
 
 double OrderCreator::parsePrice(const QString &priceText)
 {
-    bool ok = false;
-    const double value = priceText.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return amount_text::parse(priceText).value_or(0.0);
 }
 
 } // namespace quorvel::app

@@ -58,7 +58,8 @@ public:
     static void saveToHistory(const QString &key, const QString &value);
     // Local time as ISO-8601 text without a zone, with milliseconds: 2026-12-14T14:37:05.120.
     static QString isoText(const QDateTime &dateTime);
-    // The price field read as a number: 0 for an empty text or one that is not a number.
+    // The price field read as an amount (amount_text::parse, "," or "." as the decimal point): 0 for an empty text
+    // or one that is not a number.
     static double parsePrice(const QString &priceText);
     // Shows a new order's work folder (as its order folder) in the file manager or Bridge; a failure is only logged,
     // the order counts all the same.

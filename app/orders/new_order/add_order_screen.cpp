@@ -19,9 +19,11 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/amount_input.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/suggestion_popup.h"
+#include "app/ui/widgets/text_limit.h"
 #include "engine/prefs/preferences.h"
 
 #include <QComboBox>
@@ -32,7 +34,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -168,7 +169,7 @@ void AddOrderScreen::buildUi()
     layout->addWidget(fieldLabel(s.field_order_description(), s.tooltip_desc(), this));
     m_descriptionField = new QLineEdit(this);
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
-    m_descriptionField->setMaxLength(kDescriptionLength);
+    TextLimit::attach(m_descriptionField, kDescriptionLength);
     m_descriptionField->installEventFilter(this);
     layout->addWidget(m_descriptionField);
     m_descriptionSuggestions = new SuggestionPopup(m_descriptionField, kDescriptionListWidth);
@@ -178,11 +179,11 @@ void AddOrderScreen::buildUi()
     connect(m_descriptionField, &QLineEdit::textEdited, this, &AddOrderScreen::showDescriptionSuggestions);
     connect(m_descriptionSuggestions, &SuggestionPopup::rowChosen, this, &AddOrderScreen::acceptDescriptionSuggestion);
 
-    // 5. Price: digits only.
+    // 5. Price: an amount with up to two decimals.
     layout->addWidget(fieldLabel(s.field_price(), s.tooltip_price(), this));
     m_priceField = new QLineEdit(this);
     m_priceField->setObjectName(QStringLiteral("priceField"));
-    m_priceField->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    AmountInput::attach(m_priceField);
     m_priceField->installEventFilter(this);
     layout->addWidget(m_priceField);
     connect(m_priceField, &QLineEdit::returnPressed, this, [this] {

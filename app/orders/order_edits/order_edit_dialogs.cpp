@@ -12,6 +12,8 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/amount_input.h"
+#include "app/ui/widgets/text_limit.h"
 #include "engine/time/clock.h"
 
 #include <QAbstractItemView>
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QTextBlock>
 
@@ -156,11 +157,13 @@ QCoro::Task<bool> saveDescription(QPointer<QWidget> window, QPointer<OrderEdits>
     co_return true;
 }
 
-// A plain text field that takes at most `limit` characters and grows with its text up to `maxLines` lines.
+// A plain text field that takes at most `limit` characters of typing and grows with its text up to `maxLines` lines.
+// The stored text goes in whole, even when longer than the limit: opening the dialog changes nothing.
 QPlainTextEdit *limitedTextField(const QString &text, int limit, int maxLines)
 {
     auto *field = new QPlainTextEdit;
-    field->setPlainText(text.left(limit));
+    field->setPlainText(text);
+    TextLimit::attach(field, limit);
     field->setTabChangesFocus(true);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -173,19 +176,7 @@ QPlainTextEdit *limitedTextField(const QString &text, int limit, int maxLines)
         field->setFixedHeight(lines * field->fontMetrics().lineSpacing() +
                               2 * qCeil(field->document()->documentMargin()) + 2 * field->frameWidth() + 2);
     };
-    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, limit, fit] {
-        const QString current = field->toPlainText();
-        if (current.size() > limit) {
-            // Input beyond the limit is refused: what was there stays, the cursor where the input ended.
-            const int position = qMin(field->textCursor().position(), limit);
-            const QSignalBlocker blocker(field);
-            field->setPlainText(current.left(limit));
-            QTextCursor cursor = field->textCursor();
-            cursor.setPosition(position);
-            field->setTextCursor(cursor);
-        }
-        fit();
-    });
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, fit);
     fit();
     return field;
 }
@@ -228,23 +219,21 @@ QuorvelDialog *showEditOrdererDialog(QWidget *context, OrderEdits &edits, std::s
     return dialog;
 }
 
-QuorvelDialog *showEditPriceDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order,
-                                   double total)
+QuorvelDialog *showEditPriceDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order, double total)
 {
     const S s = S::current();
     auto *field = new QLineEdit;
     field->setObjectName(QStringLiteral("priceField"));
     field->setPlaceholderText(s.edit_price_hint());
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-    field->setText(OrderEdits::priceFieldText(total));
+    AmountInput::attach(field, total);
     QPointer<QWidget> window(context->window());
     QPointer<OrderEdits> alive(&edits);
     QPointer<QLineEdit> input(field);
-    QuorvelDialog *dialog = openActionDialog(context, QStringLiteral("editPriceDialog"), s.edit_price_title(), field,
-                                             s.cancel(), s.ordercolumnssave(), [window, alive, order, input, total] {
-                                                 return savePrice(window, alive, order,
-                                                                  input ? input->text() : QString(), total);
-                                             });
+    QuorvelDialog *dialog =
+        openActionDialog(context, QStringLiteral("editPriceDialog"), s.edit_price_title(), field, s.cancel(),
+                         s.ordercolumnssave(), [window, alive, order, input, total] {
+                             return savePrice(window, alive, order, input ? input->text() : QString(), total);
+                         });
     saveOnEnter(field, dialog);
     field->setFocus();
     return dialog;
@@ -260,11 +249,11 @@ QuorvelDialog *showEditDescriptionDialog(QWidget *context, OrderEdits &edits, st
     QPointer<QWidget> window(context->window());
     QPointer<OrderEdits> alive(&edits);
     QPointer<QPlainTextEdit> input(field);
-    QuorvelDialog *dialog = openActionDialog(
-        context, QStringLiteral("editDescriptionDialog"), s.edit_desc_title(), field, s.cancel(), s.ordercolumnssave(),
-        [window, alive, order, input] {
-            return saveDescription(window, alive, order, input ? input->toPlainText() : QString());
-        });
+    QuorvelDialog *dialog =
+        openActionDialog(context, QStringLiteral("editDescriptionDialog"), s.edit_desc_title(), field, s.cancel(),
+                         s.ordercolumnssave(), [window, alive, order, input] {
+                             return saveDescription(window, alive, order, input ? input->toPlainText() : QString());
+                         });
     field->setFocus();
     field->moveCursor(QTextCursor::End);
     return dialog;

@@ -27,10 +27,10 @@ static constexpr int kDescriptionMaxLines = 5;
 QCoro::Task<> pickDeadlineDate(QWidget *context, OrderEdits &edits, OrderViewState &viewState, qint64 orderId);
 // "Edit orderer": a field offering the selected client's orderers under it.
 QuorvelDialog *showEditOrdererDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order);
-// "Edit price": digits only, the stored total rounded to start with.
+// "Edit price": an amount field (AmountInput) starting with the stored total unrounded.
 QuorvelDialog *showEditPriceDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order,
                                    double total);
-// "Edit description": up to 50 characters on up to five lines.
+// "Edit description": up to 50 characters typed (a longer stored description is shown whole) on up to five lines.
 QuorvelDialog *showEditDescriptionDialog(QWidget *context, OrderEdits &edits, std::shared_ptr<OrderEntry> order);
 
 } // namespace order_edit_dialogs

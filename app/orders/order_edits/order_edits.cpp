@@ -1,5 +1,6 @@
 #include "app/orders/order_edits/order_edits.h"
 
+#include "app/core/amount_text.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/path_guard.h"
 #include "app/data/stores/client_columns.h"
@@ -19,8 +20,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
-
-#include <cmath>
 
 namespace quorvel::app {
 
@@ -215,17 +214,9 @@ QCoro::Task<std::optional<QString>> OrderEdits::renameOrderDirectoryForOrder(eng
 
 // ---- price and description ----
 
-QString OrderEdits::priceFieldText(double total)
-{
-    return QString::number(std::llround(total));
-}
-
 QCoro::Task<bool> OrderEdits::savePrice(std::shared_ptr<OrderEntry> order, QString typed, double openedWith)
 {
-    bool number = false;
-    double value = typed.trimmed().toDouble(&number);
-    if (!number)
-        value = openedWith;
+    const double value = amount_text::value(typed, openedWith).value_or(openedWith);
     if (!(value >= 0))
         co_return false;
     QPointer<OrderEdits> self(this);

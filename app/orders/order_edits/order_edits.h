@@ -68,10 +68,8 @@ public:
     // `parent`/`baseName` when nothing is there, else the first free of baseName + "_1", "_2", ….
     static QString ensureUniqueOrderDirectoryPath(const QString &parent, const QString &baseName);
 
-    // The total as the price field shows it first: rounded to a whole number, halves away from zero.
-    static QString priceFieldText(double total);
-    // Saves the typed price (the unrounded `openedWith` when the text is no number); false when it is below 0 and
-    // nothing was written.
+    // Saves the typed price: `openedWith` itself while the text is still how the price field showed it, or when the
+    // text is no number (amount_text); false when it is below 0 and nothing was written.
     QCoro::Task<bool> savePrice(std::shared_ptr<OrderEntry> order, QString typed, double openedWith);
     // Saves the description; false when it is blank and nothing was written.
     QCoro::Task<bool> saveDescription(std::shared_ptr<OrderEntry> order, QString typed);

@@ -11,6 +11,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/amount_input.h"
 #include "engine/time/clock.h"
 
 #include <QDebug>
@@ -70,17 +71,31 @@ QLabel *caption(Form &form, const QString &text)
     return label;
 }
 
-QLineEdit *field(Form &form, const QString &name, const QString &label, bool digitsOnly, const QString &text = {})
+QLineEdit *field(Form &form, const QString &name, const QString &label, const QString &text = {})
 {
     caption(form, label);
     auto *edit = new QLineEdit(text);
     edit->setObjectName(name);
     edit->setPlaceholderText(label);
     edit->setAccessibleName(label);
-    if (digitsOnly)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     form.box->addWidget(edit);
     form.box->addSpacing(6);
+    return edit;
+}
+
+// A money field (AmountInput), starting with the stored amount when there is one.
+QLineEdit *amountField(Form &form, const QString &name, const QString &label, const QVariant &stored = {})
+{
+    QLineEdit *edit = field(form, name, label);
+    AmountInput::attach(edit, stored.isNull() ? std::nullopt : std::optional<double>(stored.toDouble()));
+    return edit;
+}
+
+// Whole minutes.
+QLineEdit *minutesField(Form &form, const QString &name, const QString &label, const QString &text = {})
+{
+    QLineEdit *edit = field(form, name, label, text);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 
@@ -121,11 +136,6 @@ void makeExclusive(QLineEdit *fixedPrice, QLineEdit *rate)
         refresh();
     });
     refresh();
-}
-
-QString numberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : chip_rules::formatNumber(value.toDouble());
 }
 
 std::optional<QString> described(const QString &text)
@@ -235,19 +245,19 @@ QFuture<bool> showEditWorkSessionDialog(QWidget *context, SessionStore &sessions
         makeDialog(context, QStringLiteral("editWorkSessionDialog"), s.chip_edit_work_session_title());
     Form form = makeForm();
     QLineEdit *description =
-        field(form, QStringLiteral("description"), s.opis(), false, row.value(sc::kDescription).toString());
+        field(form, QStringLiteral("description"), s.opis(), row.value(sc::kDescription).toString());
     QLineEdit *rate =
-        field(form, QStringLiteral("rate"), s.stawkaIndywidualnaOpcjonalnie(), true, numberText(row.value(sc::kRate)));
+        amountField(form, QStringLiteral("rate"), s.stawkaIndywidualnaOpcjonalnie(), row.value(sc::kRate));
     const int planned = row.value(sc::kPlannedMinutes).toInt();
-    QLineEdit *plannedField = field(form, QStringLiteral("planned"), s.plannedTimeHint(), true,
-                                    planned >= 1 ? QString::number(planned) : QString());
+    QLineEdit *plannedField = minutesField(form, QStringLiteral("planned"), s.plannedTimeHint(),
+                                           planned >= 1 ? QString::number(planned) : QString());
     const int sessionId = row.value(sc::kId).toInt();
     const auto collect = [=] {
         WorkEdit edit;
         edit.sessionId = sessionId;
         edit.orderId = orderId;
         edit.description = description->text().trimmed();
-        edit.rate = chip_rules::parseDouble(rate->text());
+        edit.rate = AmountInput::valueOf(rate);
         edit.planned = chip_rules::parseInt(plannedField->text());
         return edit;
     };
@@ -262,11 +272,11 @@ QFuture<bool> showEditCorrectionDialog(QWidget *context, SessionStore &sessions,
     Form form = makeForm();
     const bool fixed = row.value(sc::kPricingType).toString() == pricing_types::kFixedPrice;
     QLineEdit *description =
-        field(form, QStringLiteral("description"), s.opisPoprawki(), false, row.value(sc::kDescription).toString());
-    QLineEdit *fixedPrice = field(form, QStringLiteral("fixedPrice"), s.cenaUstalona(), true,
-                                  fixed ? numberText(row.value(sc::kPrice)) : QString());
-    QLineEdit *rate = field(form, QStringLiteral("rate"), s.indywidualnaStawkaGodzinowa(), true,
-                            fixed ? QString() : numberText(row.value(sc::kRate)));
+        field(form, QStringLiteral("description"), s.opisPoprawki(), row.value(sc::kDescription).toString());
+    QLineEdit *fixedPrice =
+        amountField(form, QStringLiteral("fixedPrice"), s.cenaUstalona(), fixed ? row.value(sc::kPrice) : QVariant());
+    QLineEdit *rate = amountField(form, QStringLiteral("rate"), s.indywidualnaStawkaGodzinowa(),
+                                  fixed ? QVariant() : row.value(sc::kRate));
     // Typing a value into one price empties the other; both stay open, as the session may be switched either way.
     QObject::connect(fixedPrice, &QLineEdit::textEdited, rate, [rate](const QString &text) {
         if (!text.isEmpty())
@@ -283,8 +293,8 @@ QFuture<bool> showEditCorrectionDialog(QWidget *context, SessionStore &sessions,
         edit.sessionId = sessionId;
         edit.orderId = orderId;
         edit.description = description->text().trimmed();
-        edit.fixedPrice = chip_rules::parseDouble(fixedPrice->text());
-        edit.rate = chip_rules::parseDouble(rate->text());
+        edit.fixedPrice = AmountInput::valueOf(fixedPrice);
+        edit.rate = AmountInput::valueOf(rate);
         return edit;
     };
     return openEditDialog(dialog, form.widget, sessions, collect, onUpdated, onChanged);
@@ -296,11 +306,11 @@ QFuture<bool> showAddWorkSessionDialog(QWidget *context, SessionStore &sessions,
     const S s = S::current();
     QuorvelDialog *dialog = makeDialog(context, QStringLiteral("addWorkSessionDialog"), s.dodajSesjePracy());
     Form form = makeForm();
-    QLineEdit *description = field(form, QStringLiteral("description"), s.opis(), false);
-    QLineEdit *rate = field(form, QStringLiteral("rate"), s.stawkaIndywidualnaOpcjonalnie(), true);
+    QLineEdit *description = field(form, QStringLiteral("description"), s.opis());
+    QLineEdit *rate = amountField(form, QStringLiteral("rate"), s.stawkaIndywidualnaOpcjonalnie());
     QLabel *budget = caption(form, s.timeBudgetLabel());
     budget->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold));
-    QLineEdit *planned = field(form, QStringLiteral("planned"), s.plannedTimeHint(), true);
+    QLineEdit *planned = minutesField(form, QStringLiteral("planned"), s.plannedTimeHint());
     dialog->setContent(form.widget);
     const DialogAnswer<bool> settle(dialog, false);
     QPointer<QuorvelDialog> guard(dialog);
@@ -308,7 +318,7 @@ QFuture<bool> showAddWorkSessionDialog(QWidget *context, SessionStore &sessions,
     const auto add = [=] {
         if (!guard)
             return;
-        runDetached(addWorkSession(*store, orderId, description->text(), chip_rules::parseDouble(rate->text()),
+        runDetached(addWorkSession(*store, orderId, description->text(), AmountInput::valueOf(rate),
                                    chip_rules::parseInt(planned->text()), onUpdated, onChanged));
         settle(true);
         guard->accept();
@@ -326,9 +336,9 @@ QFuture<bool> showAddCorrectionDialog(QWidget *context, SessionStore &sessions, 
     const S s = S::current();
     QuorvelDialog *dialog = makeDialog(context, QStringLiteral("addCorrectionDialog"), s.dodajPoprawke());
     Form form = makeForm();
-    QLineEdit *description = field(form, QStringLiteral("description"), s.opisPoprawki(), false);
-    QLineEdit *fixedPrice = field(form, QStringLiteral("fixedPrice"), s.cenaUstalona(), true);
-    QLineEdit *rate = field(form, QStringLiteral("rate"), s.indywidualnaStawkaGodzinowa(), true);
+    QLineEdit *description = field(form, QStringLiteral("description"), s.opisPoprawki());
+    QLineEdit *fixedPrice = amountField(form, QStringLiteral("fixedPrice"), s.cenaUstalona());
+    QLineEdit *rate = amountField(form, QStringLiteral("rate"), s.indywidualnaStawkaGodzinowa());
     makeExclusive(fixedPrice, rate);
     dialog->setContent(form.widget);
     const DialogAnswer<bool> settle(dialog, false);
@@ -339,9 +349,9 @@ QFuture<bool> showAddCorrectionDialog(QWidget *context, SessionStore &sessions, 
         if (*busy || !guard)
             return;
         *busy = true;
-        runDetached(addAndClose(*store, orderId, description->text(), chip_rules::parseDouble(rate->text()),
-                                chip_rules::parseDouble(fixedPrice->text()), onUpdated, onChanged, prepareFolder, guard,
-                                settle, busy));
+        runDetached(addAndClose(*store, orderId, description->text(), AmountInput::valueOf(rate),
+                                AmountInput::valueOf(fixedPrice), onUpdated, onChanged, prepareFolder, guard, settle,
+                                busy));
     };
     dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.dodaj(), add, std::nullopt, true)});
     dialog->open();

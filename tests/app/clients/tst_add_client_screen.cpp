@@ -26,10 +26,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -364,6 +366,14 @@ private slots:
         QCOMPARE(field->text().size(), 20);
         QTest::keyClicks(field, QStringLiteral("y"));
         QCOMPARE(field->text(), QString(20, u'x'));
+
+        // Twenty characters as the user sees them: a flag as the twentieth is kept whole, never half of it.
+        field->clear();
+        QTest::keyClicks(field, QString(19, u'x'));
+        QInputMethodEvent flags;
+        flags.setCommitString(QStringLiteral("🇵🇱🇩🇪"));
+        QApplication::sendEvent(field, &flags);
+        QCOMPARE(field->text(), QString(19, u'x') + QStringLiteral("🇵🇱"));
     }
 
     void lists_splitAndOrder()

@@ -1,11 +1,13 @@
 #include "app/configurator/bootstrap_configurator.h"
 #include "app/configurator/configurator_texts.h"
 #include "app/configurator/configurator_widgets.h"
+#include "app/core/amount_text.h"
 #include "app/ui/theme/app_fonts.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/amount_rows.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -417,7 +419,31 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        QCOMPARE(amountInput(typed), kept);
+        QCOMPARE(amount_text::typed(typed), kept);
+    }
+
+    // The hourly rate and the monthly goal keep what their fields show, the one rule of every money field.
+    void amountFieldsKeepWhatTheyShow_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        for (const int step : {3, 4}) {
+            for (const tests::TypedAmount &typed : tests::typedAmounts())
+                QTest::addRow("%s, %s", step == 3 ? "hourly rate" : "monthly goal", typed.name)
+                    << step << typed.keys << typed.shown;
+        }
+    }
+    void amountFieldsKeepWhatTheyShow()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        auto screen = open(QVariantMap{{"step", step}});
+        const QString field = step == 3 ? QStringLiteral("hourlyField") : QStringLiteral("monthlyField");
+        type(screen.get(), field, keys);
+        QCOMPARE(child<QLineEdit>(screen.get(), field)->text(), shown);
+        QCOMPARE(step == 3 ? screen->answers().hourlyRate : screen->answers().monthlyGoal, shown);
     }
 
     void amountSteps_keepTheDecimalsAndRefuseAnEmptyField()

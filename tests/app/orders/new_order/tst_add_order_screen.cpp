@@ -12,14 +12,17 @@
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/star_rating.h"
 #include "engine/prefs/preferences.h"
+#include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -406,11 +409,52 @@ private slots:
         auto *price = screen->findChild<QLineEdit *>("priceField");
         price->setFocus();
         QTest::keyClicks(price, "12a0");
-        QCOMPARE(price->text(), QStringLiteral("120")); // digits only
+        QCOMPARE(price->text(), QStringLiteral("120")); // no letters
         QTest::keyClick(price, Qt::Key_Return);
         QTest::keyClick(price, Qt::Key_Return);
         QTRY_VERIFY(!screen->creator()->isCreating());
         QCOMPARE(orderCount(), 1);
+    }
+
+    // The price stores what the field shows: "1200,50" is 1200.5 (the digits-only field made it 120050). Empty, the
+    // order starts at 0.
+    void priceStoresWhatItShows_data() { tests::addTypedAmountRows(); }
+    void priceStoresWhatItShows()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, amount);
+        const qint64 acme = addClient("Acme");
+        await(db().clients().upsertOrderer("Bob", acme));
+        auto screen = shownScreen();
+        auto *price = screen->findChild<QLineEdit *>("priceField");
+        price->setFocus();
+        QTest::keyClicks(price, keys);
+        QCOMPARE(price->text(), shown);
+        QTest::keyClick(price, Qt::Key_Return);
+        QTRY_VERIFY(!screen->creator()->isCreating());
+        QCOMPARE(orderCount(), 1);
+        auto connection = await(db().database());
+        const double stored = await(connection->rawQuery(QStringLiteral("SELECT total_cost FROM zlecenie")))
+                                  .first()
+                                  .value("total_cost")
+                                  .toDouble();
+        QCOMPARE(stored, amount.isValid() ? amount.toDouble() : 0.0);
+    }
+
+    // The description takes 50 characters as the user sees them: an emoji as the 50th is kept whole.
+    void descriptionLimitCountsCharacters()
+    {
+        auto screen = shownScreen();
+        auto *description = screen->findChild<QLineEdit *>("descriptionField");
+        description->setFocus();
+        QTest::keyClicks(description, QString(49, u'x'));
+        QInputMethodEvent emoji;
+        emoji.setCommitString(QStringLiteral("😀😀"));
+        QApplication::sendEvent(description, &emoji);
+        QCOMPARE(description->text(), QString(49, u'x') + QStringLiteral("😀"));
+        QTest::keyClicks(description, QStringLiteral("y"));
+        QCOMPARE(description->text(), QString(49, u'x') + QStringLiteral("😀"));
     }
 
     void deleteAndAddOrderer_selectFirstOrTheUpsertedOne()

@@ -6,6 +6,7 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/prefs/preferences.h"
+#include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
@@ -17,8 +18,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -274,13 +277,15 @@ private slots:
                  QStringLiteral("Anna|") + outside);
     }
 
-    // The price: digits only, empty keeps the total the dialog opened with; the card's total follows.
+    // The price: empty keeps the total the dialog opened with; the card's total follows.
     void savePrice_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<double>("total");
         QTest::newRow("a new price") << "150" << true << 150.0;
+        QTest::newRow("decimal comma") << "150,25" << true << 150.25;
+        QTest::newRow("unchanged: the unrounded total stays") << "120.6" << true << 120.6;
         QTest::newRow("empty: the unrounded total stays") << "" << true << 120.6;
         QTest::newRow("zero") << "0" << true << 0.0;
         QTest::newRow("below zero: nothing written") << "-5" << false << 120.6;
@@ -291,8 +296,6 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(double, total);
         auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
-        QCOMPARE(OrderEdits::priceFieldText(120.6), QStringLiteral("121"));
-        QCOMPARE(OrderEdits::priceFieldText(120.5), QStringLiteral("121"));
         QCOMPARE(await(screen->edits.savePrice(screen->shown(5), typed, 120.6)), saved);
         QCOMPARE(stored(QStringLiteral("total_cost")).toDouble(), total);
         QCOMPARE(screen->shown(5)->totalCost->value(), total);
@@ -311,7 +314,8 @@ private slots:
                  "Plakat B1");
     }
 
-    // The price dialog lets only digits in; Save with the field emptied keeps the total and still says so.
+    // The price dialog starts with the total unrounded and takes an amount; Save with the field emptied keeps the
+    // total and still says so.
     void priceDialog()
     {
         auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
@@ -320,10 +324,10 @@ private slots:
             order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 120.6);
         auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
         QVERIFY(field);
-        QCOMPARE(field->text(), QStringLiteral("121"));
+        QCOMPARE(field->text(), QStringLiteral("120.6"));
         field->clear();
         QTest::keyClicks(field, QStringLiteral("-1.5a2"));
-        QCOMPARE(field->text(), QStringLiteral("152"));
+        QCOMPARE(field->text(), QStringLiteral("1.52"));
         field->clear();
         QPointer<QuorvelDialog> guard(dialog);
         clickSave(dialog);
@@ -353,6 +357,117 @@ private slots:
         QTest::qWait(50);
         QVERIFY(dialog->isVisible());
         QCOMPARE(stored(QStringLiteral("opis_zlecenia")), QStringLiteral("Plakat"));
+    }
+
+    // The price field stores what it shows: "1200,50" is 1200.5, no longer 120050. Emptied, it keeps the total.
+    void priceDialogStoresWhatItShows_data() { tests::addTypedAmountRows(); }
+    void priceDialogStoresWhatItShows()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, amount);
+        auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 120.6);
+        auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
+        QVERIFY(field);
+        field->clear();
+        QTest::keyClicks(field, keys);
+        QCOMPARE(field->text(), shown);
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        const double expected = amount.isValid() ? amount.toDouble() : 120.6;
+        QCOMPARE(stored(QStringLiteral("total_cost")).toDouble(), expected);
+        QCOMPARE(screen->shown(5)->totalCost->value(), expected);
+    }
+
+    // Opened on a stored total and saved unchanged, the price keeps the total to the last digit (it was rounded to
+    // a whole number before: 107.75 became 108).
+    void priceDialogKeepsAnUnchangedTotal_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("107.75") << 107.75 << "107.75";
+        QTest::newRow("95.5") << 95.5 << "95.5";
+        QTest::newRow("whole") << 1200.0 << "1200";
+        QTest::newRow("a total summed from sessions") << 107.3333333 << "107.33";
+    }
+    void priceDialogKeepsAnUnchangedTotal()
+    {
+        QFETCH(double, total);
+        QFETCH(QString, shown);
+        auto screen = openScreen(QStringLiteral("total_cost"), QString::number(total, 'g', 10));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), total);
+        auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
+        QVERIFY(field);
+        QCOMPARE(field->text(), shown);
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(stored(QStringLiteral("total_cost")).toDouble(), total);
+    }
+
+    // The description dialog shows the stored description whole, however long, and saving it unchanged stores it
+    // unchanged: no cut at 50, no half of an emoji at the cut.
+    void descriptionDialogKeepsAnUnchangedDescription_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("longer than the limit") << QString(49, u'x') + QStringLiteral(" and eleven more");
+        QTest::newRow("emoji at the 50th character") << QString(49, u'x') + QStringLiteral("😀 tail");
+        QTest::newRow("flag and accents at the limit")
+            << QString(48, u'x') + QStringLiteral("e\u0301🇵🇱") + QStringLiteral("🇩🇪");
+    }
+    void descriptionDialogKeepsAnUnchangedDescription()
+    {
+        QFETCH(QString, description);
+        auto screen = openScreen(QStringLiteral("opis_zlecenia"), quoted(description));
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), description);
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
+                                              QStringLiteral("descriptionField"));
+        QVERIFY(field);
+        QCOMPARE(field->toPlainText(), description);
+        QVERIFY(tests::savePngIfAsked(window.get(),
+                                      QStringLiteral("edit_description_%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')),
+                                      50));
+        // Typing at the end of a text already past the limit is refused; the text stays whole.
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        QCOMPARE(field->toPlainText(), description);
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), description);
+    }
+
+    // An emoji typed as the 50th character is kept whole (it was stored as "?", half of it cut off).
+    void descriptionDialogKeepsAnEmojiAtTheLimit()
+    {
+        auto screen = openScreen(QStringLiteral("opis_zlecenia"), QStringLiteral("'Plakat'"));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
+                                              QStringLiteral("descriptionField"));
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, QString(49, u'x'));
+        QInputMethodEvent emoji;
+        emoji.setCommitString(QStringLiteral("😀😀"));
+        QApplication::sendEvent(field, &emoji);
+        const QString expected = QString(49, u'x') + QStringLiteral("😀");
+        QCOMPARE(field->toPlainText(), expected);
+        QPointer<QuorvelDialog> guard(dialog);
+        clickSave(dialog);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(stored(QStringLiteral("opis_zlecenia")), expected);
     }
 
     // The orderer field offers the client's orderers, matches first; choosing one puts it in the field; Save renames.

@@ -1,6 +1,8 @@
+#include "app/data/stores/session_store.h"
 #include "app/time/chips/session_dialogs.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "tests/app/time/chips/chips_fixture.h"
+#include "tests/support/amount_rows.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>
@@ -78,6 +80,116 @@ private slots:
         press(dialog, 0);
         QTRY_VERIFY(answer.isFinished());
         QCOMPARE(answer.result(), false);
+    }
+
+    // Every money field of the session dialogs stores what it shows (a decimal comma is no longer dropped, which made
+    // "120,5" a rate of 1205). Left empty, an added session takes the default rate of 80 and an edited one keeps its
+    // stored rate of 50.
+    void amountFieldsStoreWhatTheyShow_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("stored");
+        const QList<std::pair<QString, QVariant>> fields{{QStringLiteral("add work session: rate"), 80.0},
+                                                         {QStringLiteral("add revision: fixed price"), QVariant()},
+                                                         {QStringLiteral("add revision: rate"), 80.0},
+                                                         {QStringLiteral("edit work session: rate"), 50.0}};
+        for (const auto &[field, whenEmpty] : fields) {
+            for (const tests::TypedAmount &typed : tests::typedAmounts())
+                QTest::addRow("%s, %s", qPrintable(field), typed.name)
+                    << field << typed.keys << typed.shown << (typed.amount.isValid() ? typed.amount : whenEmpty);
+        }
+    }
+    void amountFieldsStoreWhatTheyShow()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, stored);
+        open();
+        await(tests::ChipsFixture::db().settings().insertOrUpdateSetting(QStringLiteral("default_rate"),
+                                                                         QStringLiteral("80")));
+        QTemporaryDir folder;
+        SessionStore &sessions = tests::ChipsFixture::db().sessions();
+        QFuture<bool> answer;
+        QString input = QStringLiteral("rate");
+        QString query = QStringLiteral("SELECT stawka FROM sesje_pracy");
+        if (field.startsWith(QStringLiteral("add work"))) {
+            answer = session_dialogs::showAddWorkSessionDialog(m_world->window(), sessions, 1, m_callbacks.updated(),
+                                                               m_callbacks.changed());
+        } else if (field.startsWith(QStringLiteral("add revision"))) {
+            answer = addCorrection(folder.path());
+            if (field.endsWith(QStringLiteral("fixed price"))) {
+                input = QStringLiteral("fixedPrice");
+                query = QStringLiteral(
+                    "SELECT CASE typ_wyceny WHEN 'fixed_price' THEN cena_sesji END FROM sesje_poprawkowe");
+            } else {
+                query = QStringLiteral("SELECT stawka FROM sesje_poprawkowe");
+            }
+        } else {
+            m_world->addSession(QStringLiteral("sesje_pracy"), 10, 0, 50, QStringLiteral("stawka"),
+                                QStringLiteral("50"));
+            answer = session_dialogs::showEditWorkSessionDialog(m_world->window(), sessions,
+                                                                m_world->rows(ChipList::kWorkType).at(0), 1,
+                                                                m_callbacks.updated(), m_callbacks.changed());
+        }
+        QuorvelDialog *dialog = m_world->window()->findChild<QuorvelDialog *>();
+        QVERIFY(dialog);
+        QLineEdit *amount = edit(dialog, input);
+        amount->clear();
+        QTest::keyClicks(amount, keys);
+        QCOMPARE(amount->text(), shown);
+        press(dialog, 1);
+        QTRY_VERIFY(answer.isFinished());
+        QTRY_COMPARE(m_callbacks.calls.size(), 2);
+        const QString written = m_world->file().scalar(query);
+        QVERIFY2(tests::sameAmount(written, stored), qPrintable(written));
+    }
+
+    // The edit dialogs start with the stored amounts unrounded; saved unchanged, they keep them to the last digit.
+    void editDialogsKeepUnchangedAmounts()
+    {
+        open();
+        m_world->addSession(QStringLiteral("sesje_pracy"), 10, 0, 50, QStringLiteral("stawka"), QStringLiteral("95.5"));
+        m_world->addSession(QStringLiteral("sesje_poprawkowe"), 0, 0, 107.75, QStringLiteral("typ_wyceny"),
+                            QStringLiteral("'fixed_price'"));
+        m_world->addSession(QStringLiteral("sesje_poprawkowe"), 30, 0, 53.6666667, QStringLiteral("typ_wyceny, stawka"),
+                            QStringLiteral("'special_hourly', 107.3333333"));
+        SessionStore &sessions = tests::ChipsFixture::db().sessions();
+
+        QFuture<bool> answer = session_dialogs::showEditWorkSessionDialog(m_world->window(), sessions,
+                                                                          m_world->rows(ChipList::kWorkType).at(0), 1,
+                                                                          m_callbacks.updated(), m_callbacks.changed());
+        QuorvelDialog *dialog = m_world->dialog(QStringLiteral("editWorkSessionDialog"));
+        QCOMPARE(edit(dialog, QStringLiteral("rate"))->text(), QStringLiteral("95.5"));
+        press(dialog, 1);
+        QTRY_VERIFY(answer.isFinished());
+
+        const engine::Rows revisions = m_world->rows(ChipList::kCorrectionType);
+        QStringList shown;
+        for (const engine::Row &revision : revisions) {
+            answer = session_dialogs::showEditCorrectionDialog(m_world->window(), sessions, revision, 1,
+                                                               m_callbacks.updated(), m_callbacks.changed());
+            QTRY_VERIFY(m_world->dialog(QStringLiteral("editCorrectionDialog")));
+            dialog = m_world->dialog(QStringLiteral("editCorrectionDialog"));
+            shown << edit(dialog, QStringLiteral("fixedPrice"))->text() + u'/' +
+                         edit(dialog, QStringLiteral("rate"))->text();
+            press(dialog, 1);
+            QTRY_VERIFY(answer.isFinished());
+            QTRY_VERIFY(!m_world->dialog(QStringLiteral("editCorrectionDialog")));
+        }
+        shown.sort();
+        QCOMPARE(shown, QStringList({QStringLiteral("/107.33"), QStringLiteral("107.75/")}));
+        QCOMPARE(m_world->file().scalar(QStringLiteral("SELECT stawka FROM sesje_pracy")).toDouble(), 95.5);
+        QCOMPARE(m_world->file().rows(QStringLiteral("SELECT typ_wyceny, cena_sesji FROM sesje_poprawkowe "
+                                                     "WHERE typ_wyceny = 'fixed_price'")),
+                 QStringList({QStringLiteral("fixed_price|107.75")}));
+        QCOMPARE(m_world->file()
+                     .scalar(QStringLiteral("SELECT stawka FROM sesje_poprawkowe "
+                                            "WHERE typ_wyceny = 'special_hourly'"))
+                     .toDouble(),
+                 107.3333333);
     }
 
     void addRevisionWritesItsInfoFile_data()
