@@ -26,6 +26,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 #include "engine/widgets/swipe_actions.h"
 
@@ -55,7 +56,7 @@ QLabel *text(QWidget *parent, const QString &name, const QFont &font, const QCol
 
 QLabel *icon(QWidget *parent, const QString &name, AppIcon shape, const QColor &color, int size = kIconSize)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setObjectName(name);
     label->setPixmap(AppIcons::pixmap(shape, color, size, parent->devicePixelRatioF()));
     label->setFixedSize(size, size);
@@ -186,7 +187,7 @@ void OrderCard::build()
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     if (!present(m_order->row, o::kFolderPath).isEmpty()) {
-        auto *folder = new QLabel(this);
+        auto *folder = new PlainLabel(this);
         folder->setObjectName(QStringLiteral("orderFolder"));
         folder->setCursor(Qt::PointingHandCursor);
         folder->setFixedSize(kIconSize, kIconSize);
@@ -221,7 +222,7 @@ void OrderCard::build()
     m_body->setObjectName(QStringLiteral("orderBody"));
     m_layout->addWidget(m_body);
 
-    m_arrow = new QLabel(this);
+    m_arrow = new PlainLabel(this);
     m_arrow->setObjectName(QStringLiteral("orderExpand"));
     m_arrow->setAlignment(Qt::AlignHCenter);
     m_arrow->setCursor(Qt::PointingHandCursor);

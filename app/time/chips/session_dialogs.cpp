@@ -11,6 +11,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/time/clock.h"
 
 #include <QDebug>
@@ -64,7 +65,7 @@ Form makeForm()
 
 QLabel *caption(Form &form, const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setFont(AppFonts::dmSans(12));
     form.box->addWidget(label);
     return label;
