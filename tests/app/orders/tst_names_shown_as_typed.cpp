@@ -16,6 +16,7 @@
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/folder_drop/file_conflict_dialog.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
@@ -48,6 +49,8 @@ const QString kFile = QStringLiteral("<img src=x>.psd");
 // What a label puts on the screen: the text read as markup where the label reads it so, else the text itself.
 QString shownText(const QLabel *label)
 {
+    if (const auto *clamped = qobject_cast<const ClampedLabel *>(label))
+        return clamped->shownText();
     const bool markup = label->textFormat() == Qt::RichText ||
                         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
     if (!markup)
