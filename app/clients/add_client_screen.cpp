@@ -21,6 +21,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/list_fade.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/staggered_entry.h"
 #include "app/ui/widgets/text_label.h"
 #include "app/ui/widgets/text_limit.h"
@@ -63,7 +64,7 @@ QWidget *withHelp(const QString &title, const QString &help, const QString &icon
     layout->setSpacing(4);
     layout->addWidget(
         textLabel(title, row, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold), AppColors::sheetText()));
-    auto *icon = new QLabel(row);
+    auto *icon = new PlainLabel(row);
     icon->setObjectName(iconName);
     icon->setPixmap(AppIcons::pixmap(AppIcon::HelpOutline, AppColors::sheetHint(), 16, row->devicePixelRatioF()));
     icon->setToolTip(help);
@@ -189,7 +190,7 @@ void AddClientScreen::buildUi()
     auto *inactiveTitle = textLabel(s.add_clientclient_listinactive(), m_inactiveHeader,
                                     AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold), AppColors::sheetHint());
     inactiveTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_inactiveArrow = new QLabel(m_inactiveHeader);
+    m_inactiveArrow = new PlainLabel(m_inactiveHeader);
     m_inactiveArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     headerRow->addWidget(inactiveTitle, 1);
     headerRow->addWidget(m_inactiveArrow);
@@ -472,7 +473,7 @@ void AddClientScreen::showContractDialog()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     const auto entry = [&](const QString &label, const QString &kind, const QString &objectName) {
-        auto *line = new QLabel(label, content);
+        auto *line = new PlainLabel(label, content);
         line->setObjectName(objectName);
         line->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold));
         line->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
@@ -484,7 +485,7 @@ void AddClientScreen::showContractDialog()
     entry(s.add_client_contract_work(), ContractTemplates::kWork, QStringLiteral("contractWork"));
     entry(s.add_client_contract_cooperation(), ContractTemplates::kCooperation, QStringLiteral("contractCooperation"));
     if (isPolishInterface()) {
-        auto *disclaimer = new QLabel(s.add_client_contracts_disclaimer(), content);
+        auto *disclaimer = new PlainLabel(s.add_client_contracts_disclaimer(), content);
         disclaimer->setObjectName(QStringLiteral("contractDisclaimer"));
         disclaimer->setWordWrap(true);
         disclaimer->setFont(AppFonts::dmSans(11, QFont::Light));

@@ -21,6 +21,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/time/clock.h"
 #include "engine/time/timer_source.h"
@@ -108,7 +109,7 @@ protected:
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new PlainLabel(text, parent);
     label->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));
     label->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetHint()));
     return label;
@@ -180,7 +181,7 @@ void ClientTile::buildUi()
     m_header->setMinimumHeight(40);
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    m_name = new QLabel(m_header);
+    m_name = new PlainLabel(m_header);
     m_name->setObjectName(QStringLiteral("clientName"));
     m_name->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold));
     m_name->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
@@ -252,9 +253,9 @@ void ClientTile::buildUi()
     auto *warningRow = new QHBoxLayout(m_warning);
     warningRow->setContentsMargins(0, 2, 0, 2);
     warningRow->setSpacing(6);
-    auto *warningIcon = new QLabel(m_warning);
+    auto *warningIcon = new PlainLabel(m_warning);
     warningIcon->setPixmap(AppIcons::pixmap(AppIcon::Warning, AppColors::contractMissing(), 16, devicePixelRatioF()));
-    auto *warningText = new QLabel(s.add_clientcontractnot_signed(), m_warning);
+    auto *warningText = new PlainLabel(s.add_clientcontractnot_signed(), m_warning);
     warningText->setStyleSheet(AppStyleSheets::transparentText(AppColors::contractMissing()));
     warningRow->addWidget(warningIcon);
     warningRow->addWidget(warningText, 1);

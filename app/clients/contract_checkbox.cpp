@@ -4,6 +4,7 @@
 #include "app/l10n/s.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/prefs/preferences.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ ContractCheckbox::ContractCheckbox(qint64 clientId, std::function<void()> onWord
     row->setSpacing(4);
     m_box = new QCheckBox(this);
     m_box->setObjectName(QStringLiteral("contractBox"));
-    m_word = new QLabel(S::current().add_clientcontract(), this);
+    m_word = new PlainLabel(S::current().add_clientcontract(), this);
     m_word->setObjectName(QStringLiteral("contractWord"));
     m_word->setCursor(Qt::PointingHandCursor);
     m_word->setStyleSheet(AppStyleSheets::textColor(AppColors::sheetText()) +

@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/time/clock.h"
@@ -161,7 +162,7 @@ BootstrapConfigurator::BootstrapConfigurator(engine::BinaryMessenger &messenger,
 
     m_splash = new ConfiguratorSplash(kTagline, this);
 
-    m_error = new QLabel(this);
+    m_error = new PlainLabel(this);
     m_error->setObjectName(QStringLiteral("configuratorError"));
     m_error->setWordWrap(true);
     m_error->setFont(AppFonts::dmSans(14));

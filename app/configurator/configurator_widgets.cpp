@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ QString buttonStyle(StepButton::Kind kind)
 
 QLabel *configuratorLabel(const QString &text, int pixelSize, bool dimmed, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new PlainLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(AppFonts::dmSans(pixelSize));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")

@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -36,7 +37,7 @@ QWidget *optionsPage(DatabaseHelper &database)
     page->setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kOptions));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(24, 14, 24, 0);
-    auto *title = new QLabel(S::current().opcje(), page);
+    auto *title = new PlainLabel(S::current().opcje(), page);
     title->setObjectName(QStringLiteral("pageTitle"));
     QFont font = title->font();
     font.setPointSize(AppFonts::kLargePoints);

@@ -18,6 +18,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -253,7 +254,7 @@ void ApplicationMain::show(QWidget *root)
 
 void ApplicationMain::showStartupFailure(const QString &error)
 {
-    auto *text = new QLabel(kStartupFailure + error);
+    auto *text = new PlainLabel(kStartupFailure + error);
     text->setObjectName(QStringLiteral("startupFailure"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "app/shell/my_app.h"
 
+#include "app/ui/widgets/plain_label.h"
 #include "engine/channels/channel_names.h"
 
 #include "app/core/detached_task.h"
@@ -69,7 +70,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     if (m_home)
         m_home->setParent(this);
 
-    m_scaleWarning = new QLabel(kScaleWarning, this);
+    m_scaleWarning = new PlainLabel(kScaleWarning, this);
     m_scaleWarning->setObjectName(QStringLiteral("scaleWarning"));
     m_scaleWarning->setAlignment(Qt::AlignCenter);
     m_scaleWarning->setStyleSheet(

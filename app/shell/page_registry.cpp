@@ -5,6 +5,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -49,7 +50,7 @@ QWidget *titledPage(int index)
     layout->setContentsMargins(24, 14, 24, 24);
     const QString title = pendingPageTitle(index);
     if (!title.isEmpty()) {
-        auto *label = new QLabel(title, page);
+        auto *label = new PlainLabel(title, page);
         label->setObjectName(QStringLiteral("pageTitle"));
         QFont font = label->font();
         font.setPointSize(AppFonts::kLargePoints);

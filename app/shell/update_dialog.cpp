@@ -6,6 +6,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -20,9 +21,8 @@ constexpr qreal kNotesOpacity = 0.8;
 
 QLabel *wrapped(const QString &text, const QString &objectName)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }

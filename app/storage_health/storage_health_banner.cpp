@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -79,7 +80,7 @@ QString buttonStyle()
 
 QLabel *textLabel(const QString &name, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setFont(font);
@@ -97,7 +98,7 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthService &service, std::fun
     // The card follows the width it is given; the buttons wrap instead of widening it.
     setMinimumWidth(1);
 
-    m_icon = new QLabel(this);
+    m_icon = new PlainLabel(this);
     m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setFixedSize(kIconSize, kIconSize);
     m_title = textLabel(QStringLiteral("title"), AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold),

@@ -8,6 +8,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -20,7 +21,7 @@ namespace {
 // The description is dimmer than the dialog's usual body text.
 QLabel *descriptionLabel(const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setObjectName(QStringLiteral("storageIssueDescription"));
     label->setWordWrap(true);
     label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));

@@ -10,6 +10,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/time/clock.h"
 
 #include <QLabel>
@@ -80,7 +81,7 @@ QCoro::Task<> BulkStatusChange::bulkUpdateOrderStatus(QWidget *context, Period p
 namespace {
 QLabel *sectionHeading(const QString &text, const QColor &color)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold));
     label->setStyleSheet(AppStyleSheets::transparentText(color));
     return label;

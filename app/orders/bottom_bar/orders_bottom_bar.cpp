@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ QToolButton *roundButton(QWidget *parent, const QString &name, AppIcon icon, con
 
 QLabel *figure(QWidget *parent, const QString &name, const QString &tip, bool bold)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setObjectName(name);
     label->setToolTip(tip);
     label->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, bold ? QFont::Bold : QFont::Normal));

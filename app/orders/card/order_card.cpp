@@ -26,6 +26,8 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 #include "engine/widgets/swipe_actions.h"
 
@@ -55,7 +57,7 @@ QLabel *text(QWidget *parent, const QString &name, const QFont &font, const QCol
 
 QLabel *icon(QWidget *parent, const QString &name, AppIcon shape, const QColor &color, int size = kIconSize)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setObjectName(name);
     label->setPixmap(AppIcons::pixmap(shape, color, size, parent->devicePixelRatioF()));
     label->setFixedSize(size, size);
@@ -186,7 +188,7 @@ void OrderCard::build()
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     if (!present(m_order->row, o::kFolderPath).isEmpty()) {
-        auto *folder = new QLabel(this);
+        auto *folder = new PlainLabel(this);
         folder->setObjectName(QStringLiteral("orderFolder"));
         folder->setCursor(Qt::PointingHandCursor);
         folder->setFixedSize(kIconSize, kIconSize);
@@ -197,8 +199,9 @@ void OrderCard::build()
     titleRow->addWidget(m_title, 1);
     lines->addLayout(titleRow);
     const QFont body = AppFonts::dmSans(AppFonts::kSmallPixels);
-    m_description = text(this, QStringLiteral("orderDescription"), body, AppColors::textOnDark());
-    m_description->setWordWrap(true);
+    m_description = new ClampedLabel(kDescriptionLines, this);
+    m_description->setObjectName(QStringLiteral("orderDescription"));
+    m_description->setFont(body);
     m_description->setCursor(Qt::PointingHandCursor);
     m_date = text(this, QStringLiteral("orderDate"), body, AppColors::textOnDark());
     m_price = text(this, QStringLiteral("orderPrice"), body, AppColors::textOnDark());
@@ -221,7 +224,7 @@ void OrderCard::build()
     m_body->setObjectName(QStringLiteral("orderBody"));
     m_layout->addWidget(m_body);
 
-    m_arrow = new QLabel(this);
+    m_arrow = new PlainLabel(this);
     m_arrow->setObjectName(QStringLiteral("orderExpand"));
     m_arrow->setAlignment(Qt::AlignHCenter);
     m_arrow->setCursor(Qt::PointingHandCursor);
@@ -415,11 +418,10 @@ void OrderCard::refreshHeader()
                                            devicePixelRatioF()));
     const QString description = S::current().label_description() + present(m_order->row, o::kDescription);
     m_description->setText(description);
-    m_description->setMaximumHeight(m_description->fontMetrics().lineSpacing() * 3 + 2);
     const QDateTime date = QDateTime::fromString(present(m_order->row, o::kOrderDate), Qt::ISODateWithMs);
     m_date->setText(S::current().label_date() +
                     (date.isValid() ? m_services.dates.format(date, DatePatternStyle::date) : QString()));
-    for (QLabel *line : {m_description, m_date, m_price})
+    for (QLabel *line : {static_cast<QLabel *>(m_description), m_date, m_price})
         line->setStyleSheet(AppStyleSheets::transparentText(values));
     refreshPrice();
     update();

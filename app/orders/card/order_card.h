@@ -21,6 +21,7 @@ class SwipeActions;
 namespace quorvel::app {
 
 class ChipList;
+class ClampedLabel;
 class CorrectionFolders;
 class DateFormatPreferences;
 class OrderDuplication;
@@ -48,6 +49,8 @@ public:
     static constexpr int kBarWidth = 3;
     static constexpr int kBarInset = 7;
     static constexpr int kStarSize = 15;
+    // The description shows at most this many lines, the last ending in "…" when it goes on.
+    static constexpr int kDescriptionLines = 3;
 
     // What the card reaches beyond the screen's state; all outlive it.
     struct Services {
@@ -148,7 +151,7 @@ private:
     OrderViewState &m_viewState;
     Services m_services;
     QLabel *m_title = nullptr;
-    QLabel *m_description = nullptr;
+    ClampedLabel *m_description = nullptr;
     QLabel *m_date = nullptr;
     QLabel *m_price = nullptr;
     QLabel *m_arrow = nullptr;

@@ -7,6 +7,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QAction>
 
@@ -90,7 +91,7 @@ void OrderNoteField::restyle()
     setFont(font);
     const QColor iconColor = overdue ? AppColors::noteOverdue() : AppColors::noteIcon();
     m_icon->setIcon(QIcon(AppIcons::pixmap(AppIcon::StickyNote, iconColor, kIconPixels, devicePixelRatioF())));
-    setToolTip(text().contains(u'\n') ? text() : QString());
+    setToolTip(text().contains(u'\n') ? plainToolTip(text()) : QString());
 }
 
 } // namespace quorvel::app

@@ -11,6 +11,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 #include "engine/widgets/swipe_actions.h"
 
@@ -93,7 +94,7 @@ void CommandCenterOrderCard::build()
         mark = new AcceptanceStatusWidget(date.isNull() ? std::nullopt : std::optional<QString>(date.toString()),
                                           m_row.value(o::kToAccept).toInt(), true, this, &m_dates);
     } else {
-        auto *padlock = new QLabel(this);
+        auto *padlock = new PlainLabel(this);
         padlock->setPixmap(
             AppIcons::pixmap(AppIcon::LockOpen, AppColors::primary(), kPadlockSize, devicePixelRatioF()));
         padlock->setFixedSize(kPadlockSize, kPadlockSize);

@@ -3,6 +3,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -52,7 +53,7 @@ QString CommandCenterStyle::scrollBarStyleSheet(const QString &scrollArea)
 
 QLabel *CommandCenterStyle::createHeader(const QString &text, QWidget *parent)
 {
-    auto *header = new QLabel(text, parent);
+    auto *header = new PlainLabel(text, parent);
     header->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Medium));
     header->setStyleSheet(AppStyleSheets::transparentText(AppColors::mutedTextOnDark()));
     return header;

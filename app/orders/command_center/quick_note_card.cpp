@@ -5,6 +5,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +31,8 @@ QuickNoteCard::QuickNoteCard(int index, const QString &text, QWidget *parent)
     row->setContentsMargins(CommandCenterStyle::kPanePadding, 6, 6, 6);
     row->setSpacing(6);
 
-    m_label = new QLabel(text, this);
+    m_label = new PlainLabel(text, this);
     m_label->setObjectName(QStringLiteral("quickNoteText"));
-    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     m_label->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));

@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/time/clock.h"
 
 #include <qcoro/qcorofuture.h>
@@ -105,7 +106,7 @@ DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTi
     m_previous->setObjectName(QStringLiteral("previousMonth"));
     m_next = arrow(QStringLiteral("›"), header);
     m_next->setObjectName(QStringLiteral("nextMonth"));
-    m_title = new QLabel(header);
+    m_title = new PlainLabel(header);
     m_title->setObjectName(QStringLiteral("monthTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(AppFonts::dmSans(15, QFont::Bold));
@@ -121,7 +122,7 @@ DeadlinePicker::DeadlinePicker(const QDateTime &now, const std::optional<QDateTi
 
     auto *timeRow = new QHBoxLayout;
     timeRow->addStretch();
-    auto *hourLabel = new QLabel(s.deadline_hour() + QLatin1Char(':'), this);
+    auto *hourLabel = new PlainLabel(s.deadline_hour() + QLatin1Char(':'), this);
     hourLabel->setStyleSheet(AppStyleSheets::textColor(AppColors::textOnDark()));
     m_hours = new QComboBox(this);
     m_hours->setObjectName(QStringLiteral("hours"));

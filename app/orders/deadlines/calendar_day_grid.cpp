@@ -5,6 +5,7 @@
 #include "app/orders/deadlines/calendar_widget.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -56,7 +57,7 @@ bool CalendarDayGrid::event(QEvent *event)
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), text, this, cellRect(day));
+            QToolTip::showText(help->globalPos(), plainToolTip(text), this, cellRect(day));
         }
         return true;
     }

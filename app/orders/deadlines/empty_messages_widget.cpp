@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 #include "engine/time/timer_source.h"
 
@@ -33,7 +34,7 @@ EmptyMessagesWidget::EmptyMessagesWidget(engine::TimerSource *timers, QWidget *p
     column->setSpacing(6);
     column->addStretch(1);
 
-    m_icon = new QLabel(this);
+    m_icon = new PlainLabel(this);
     m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setPixmap(AppIcons::pixmap(AppIcon::CheckCircle, AppColors::primary(), kIconSize, devicePixelRatioF()));
     column->addWidget(m_icon);

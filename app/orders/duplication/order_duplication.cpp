@@ -12,6 +12,7 @@
 #include "app/storage_health/storage_issue_dialog.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/time/clock.h"
 
 #include <QCheckBox>
@@ -50,9 +51,8 @@ DuplicateQuestion askToDuplicate(QWidget *context)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kQuestionSpacing);
-    auto *question = new QLabel(s.duplicate_question());
+    auto *question = new PlainLabel(s.duplicate_question());
     question->setObjectName(OrderDuplication::kQuestionName);
-    question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     auto *withContentBox = new QCheckBox(s.duplicate_checkbox());
     withContentBox->setObjectName(OrderDuplication::kWithContentName);

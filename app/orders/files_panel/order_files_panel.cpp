@@ -10,6 +10,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 
 #include <QDebug>
@@ -122,7 +123,7 @@ QWidget *OrderFilesPanel::buildHeader()
     m_up->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(m_up, &QToolButton::clicked, this, &OrderFilesPanel::goUp);
     row->addWidget(m_up);
-    auto *folder = new QLabel(header);
+    auto *folder = new PlainLabel(header);
     folder->setPixmap(AppIcons::pixmap(AppIcon::Folder, AppColors::folderYellow(), kHeaderIcon, devicePixelRatioF()));
     row->addWidget(folder);
     QLabel *title = textLabel(S::current().order_files_panel_title(), header, AppFonts::dmSans(16, QFont::DemiBold),

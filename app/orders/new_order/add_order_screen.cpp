@@ -21,6 +21,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/amount_input.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/suggestion_popup.h"
 #include "app/ui/widgets/text_limit.h"
@@ -64,9 +65,9 @@ QWidget *fieldLabel(const QString &text, const QString &help, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(4);
-    auto *label = new QLabel(text, row);
+    auto *label = new PlainLabel(text, row);
     label->setStyleSheet(AppStyleSheets::textColor(AppColors::sheetText()) + QStringLiteral(" font-weight: 600;"));
-    auto *icon = new QLabel(row);
+    auto *icon = new PlainLabel(row);
     icon->setObjectName(QStringLiteral("helpIcon"));
     icon->setPixmap(AppIcons::pixmap(AppIcon::HelpOutline, AppColors::sheetHint(), 16, row->devicePixelRatioF()));
     icon->setToolTip(help);
@@ -105,7 +106,7 @@ void AddOrderScreen::buildUi()
     auto *prompt = new QWidget(m_clientArea);
     prompt->setObjectName(QStringLiteral("firstClientPrompt"));
     auto *promptLayout = new QVBoxLayout(prompt);
-    auto *promptText = new QLabel(s.add_order_first_client_prompt(), prompt);
+    auto *promptText = new PlainLabel(s.add_order_first_client_prompt(), prompt);
     promptText->setWordWrap(true);
     auto *promptButton = new QPushButton(s.add_order_first_client_action(), prompt);
     promptButton->setObjectName(QStringLiteral("addFirstClientButton"));
@@ -415,7 +416,7 @@ void AddOrderScreen::showOrdererSuggestions()
         auto *line = new QWidget;
         auto *lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(8, 0, 2, 0);
-        auto *name = new QLabel(line);
+        auto *name = new PlainLabel(line);
         name->setText(
             name->fontMetrics().elidedText(nameOf(row), Qt::ElideRight, std::max(40, m_ordererField->width() - 56)));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,6 +5,7 @@
 #include "app/orders/new_order/client_rating_display.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -13,7 +14,7 @@
 namespace quorvel::app {
 
 ClientRatingWarning::ClientRatingWarning(ClientStore &clients, qint64 clientId, QWidget *parent)
-    : QLabel(S::current().client_rating_warning(), parent)
+    : PlainLabel(S::current().client_rating_warning(), parent)
 {
     setObjectName(QStringLiteral("ratingWarning"));
     setWordWrap(true);

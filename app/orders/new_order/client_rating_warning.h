@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "app/ui/widgets/plain_label.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -10,7 +10,7 @@ class ClientStore;
 
 // "Your cooperation rating is below average…" in small yellow text under the client field. It loads the client's
 // average once when created and shows itself only when the average is 3.0 or less; nothing while loading.
-class ClientRatingWarning : public QLabel {
+class ClientRatingWarning : public PlainLabel {
     Q_OBJECT
 public:
     static constexpr double kThreshold = 3.0;

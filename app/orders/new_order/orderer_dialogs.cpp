@@ -6,6 +6,7 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ namespace quorvel::app {
 QFuture<bool> askDeleteOrderer(QWidget *context, const QString &name)
 {
     const S s = S::current();
-    auto *content = new QLabel;
+    auto *content = new PlainLabel;
     content->setTextFormat(Qt::RichText);
     content->setText(s.delete_orderer_confirm().toHtmlEscaped() + QStringLiteral("<br><br><b>") + name.toHtmlEscaped() +
                      QStringLiteral("</b>"));

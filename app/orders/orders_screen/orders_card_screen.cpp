@@ -35,6 +35,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/list_fade.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/range_slider.h"
 #include "app/ui/widgets/staggered_entry.h"
 #include "app/ui/widgets/text_label.h"
@@ -330,7 +331,7 @@ QWidget *OrdersCardScreen::buildHeader()
     m_backRow->setFlat(true);
     auto *backLayout = new QHBoxLayout(m_backRow);
     backLayout->setContentsMargins(0, 0, 0, 0);
-    auto *arrow = new QLabel(m_backRow);
+    auto *arrow = new PlainLabel(m_backRow);
     arrow->setPixmap(AppIcons::pixmap(AppIcon::ArrowBack, AppColors::primary(), 20, devicePixelRatioF()));
     auto *backText = textLabel(s.wrocDoListy(), m_backRow, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
                                AppColors::primary());
@@ -367,7 +368,7 @@ QWidget *OrdersCardScreen::buildDatePanel()
                             AppColors::sheetText());
     title->setObjectName(QStringLiteral("datePanelTitle"));
     title->setTextFormat(Qt::RichText);
-    auto *expand = new QLabel(m_datePanelHeader);
+    auto *expand = new PlainLabel(m_datePanelHeader);
     expand->setObjectName(QStringLiteral("datePanelArrow"));
     for (QWidget *part : {static_cast<QWidget *>(title), static_cast<QWidget *>(expand)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,6 +5,7 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/prefs/preferences.h"
 
@@ -72,7 +73,7 @@ QWidget *switchRow(const QString &label, const QString &name, bool on, std::func
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
-    auto *text = new QLabel(label);
+    auto *text = new PlainLabel(label);
     text->setWordWrap(true);
     line->addWidget(text, 1);
     auto *toggle = new ToggleSwitch(0.9);

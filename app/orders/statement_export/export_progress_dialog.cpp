@@ -3,6 +3,7 @@
 #include "app/l10n/s.h"
 #include "app/ui/state/real_notifier.h"
 #include "app/ui/widgets/linear_progress_bar.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ ExportProgressDialog::ExportProgressDialog(RealNotifier &progress, QWidget *cont
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(new QLabel(S::current().pdf_generation_in_progress()), 0, Qt::AlignHCenter);
+    column->addWidget(new PlainLabel(S::current().pdf_generation_in_progress()), 0, Qt::AlignHCenter);
     m_bar = new LinearProgressBar;
     m_bar->setObjectName(QStringLiteral("exportProgress"));
     m_bar->setFixedWidth(kBarWidth);

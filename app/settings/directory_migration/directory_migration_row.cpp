@@ -10,6 +10,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QFuture>
 #include <QHBoxLayout>
@@ -41,12 +42,12 @@ DirectoryMigrationRow::DirectoryMigrationRow(DatabaseHelper &database, QWidget *
     auto *line = new QHBoxLayout(m_row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    auto *label = new QLabel(S::current().options_migrate_directory_button(), m_row);
+    auto *label = new PlainLabel(S::current().options_migrate_directory_button(), m_row);
     label->setObjectName(QStringLiteral("directoryMigrationLabel"));
     label->setFont(AppFonts::dmSans(AppFonts::kTitlePixels, QFont::DemiBold));
     label->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_help = new QLabel(m_row);
+    m_help = new PlainLabel(m_row);
     m_help->setObjectName(QStringLiteral("helpIcon"));
     m_help->setPixmap(AppIcons::pixmap(AppIcon::HelpOutline, AppColors::sheetHint(), kIconSize, devicePixelRatioF()));
     m_help->setToolTip(S::current().options_migrate_directory_tooltip());
@@ -60,7 +61,7 @@ DirectoryMigrationRow::DirectoryMigrationRow(DatabaseHelper &database, QWidget *
     line->addStretch();
     layout->addWidget(m_row);
 
-    m_status = new QLabel(this);
+    m_status = new PlainLabel(this);
     m_status->setObjectName(QStringLiteral("migrationStatus"));
     m_status->setWordWrap(true);
     m_status->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));

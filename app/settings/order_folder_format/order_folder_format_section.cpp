@@ -6,6 +6,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,14 +37,14 @@ OrderFolderFormatSection::OrderFolderFormatSection(DatabaseHelper &database, QWi
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *icon = new QLabel(m_header);
+    auto *icon = new PlainLabel(m_header);
     icon->setPixmap(AppIcons::pixmap(AppIcon::FolderOpen, AppColors::sheetText(), kIconSize, devicePixelRatioF()));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *title = new QLabel(S::current().order_folder_format_title(), m_header);
+    auto *title = new PlainLabel(S::current().order_folder_format_title(), m_header);
     title->setFont(AppFonts::dmSans(AppFonts::kTitlePixels, QFont::DemiBold));
     title->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_chevron = new QLabel(m_header);
+    m_chevron = new PlainLabel(m_header);
     m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon);
     row->addWidget(title, 1);

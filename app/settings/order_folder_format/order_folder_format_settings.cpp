@@ -18,6 +18,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,7 +62,7 @@ protected:
 
 QLabel *iconLabel(AppIcon icon, const QColor &color, const QString &tip, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setPixmap(AppIcons::pixmap(icon, color, kIconSize, parent->devicePixelRatioF()));
     label->setFixedSize(kIconSize, kIconSize);
     label->setToolTip(tip);
@@ -207,7 +208,7 @@ void OrderFolderFormatSettings::buildUi()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_loading = new QLabel(s.order_folder_format_loading(), this);
+    m_loading = new PlainLabel(s.order_folder_format_loading(), this);
     m_loading->setObjectName(QStringLiteral("formatLoading"));
     m_loading->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetHint()));
     layout->addWidget(m_loading);
@@ -220,7 +221,7 @@ void OrderFolderFormatSettings::buildUi()
     column->setSpacing(10);
 
     // 1. Which date format the sample's date follows.
-    m_dateHint = new QLabel(m_content);
+    m_dateHint = new PlainLabel(m_content);
     m_dateHint->setObjectName(QStringLiteral("dateHint"));
     m_dateHint->setWordWrap(true);
     m_dateHint->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));
@@ -236,7 +237,7 @@ void OrderFolderFormatSettings::buildUi()
                             s.order_folder_format_segment_description(), s.order_folder_format_segment_date(),
                             s.order_folder_format_segment_none()};
     for (int slot = 0; slot < OrderFolderFormatSettingsState::kSlotCount; ++slot) {
-        auto *label = new QLabel(s.order_folder_format_part_label(slot + 1), m_content);
+        auto *label = new PlainLabel(s.order_folder_format_part_label(slot + 1), m_content);
         label->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()) +
                              QStringLiteral(" font-weight: 600;"));
         auto *kind = new QComboBox(m_content);
@@ -276,7 +277,7 @@ void OrderFolderFormatSettings::buildUi()
         iconLabel(AppIcon::Shuffle, AppColors::storageWarning(), s.order_folder_format_sorting_warning(), m_content);
     m_sortingWarning->setObjectName(QStringLiteral("sortingWarning"));
     QLabel *folder = iconLabel(AppIcon::Folder, AppColors::folderYellow(), QString(), m_content);
-    m_preview = new QLabel(m_content);
+    m_preview = new PlainLabel(m_content);
     m_preview->setObjectName(QStringLiteral("formatPreview"));
     m_preview->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold));
     m_preview->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
@@ -304,7 +305,7 @@ void OrderFolderFormatSettings::buildUi()
     progress->setContentsMargins(0, 0, 0, 0);
     progress->setSpacing(4);
     m_progressBar = new LinearProgressBar(m_progressRow);
-    m_progressText = new QLabel(m_progressRow);
+    m_progressText = new PlainLabel(m_progressRow);
     m_progressText->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));
     m_progressText->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetHint()));
     progress->addWidget(m_progressBar);

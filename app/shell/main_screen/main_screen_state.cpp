@@ -25,6 +25,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/view_dot.h"
 #include "app/ui/window_drag/window_drag_blocker.h"
 #include "engine/channels/binary_messenger.h"
@@ -65,7 +66,7 @@ std::optional<qint64> integerOf(const QVariant &value)
 
 QLabel *headingLine(const QString &text, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new PlainLabel(text, parent);
     QFont font = AppFonts::dmSans(kHeadingPixels, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -3);
     label->setFont(font);
@@ -75,10 +76,10 @@ QLabel *headingLine(const QString &text, const QColor &color, QWidget *parent)
 }
 
 // One line that ends in an ellipsis when it does not fit.
-class ElidedLabel final : public QLabel {
+class ElidedLabel final : public PlainLabel {
 public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    using PlainLabel::PlainLabel;
+    QSize minimumSizeHint() const override { return {0, PlainLabel::minimumSizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -166,7 +167,7 @@ void MainScreenState::buildHeader()
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     lines->addStretch();
-    lines->addWidget(titleLine(new QLabel(S::current().appbar_working_on(), m_workingOn)));
+    lines->addWidget(titleLine(new PlainLabel(S::current().appbar_working_on(), m_workingOn)));
     m_workingOnDescription = titleLine(new ElidedLabel(m_workingOn));
     m_workingOnDescription->setObjectName(QStringLiteral("workingOnDescription"));
     lines->addWidget(m_workingOnDescription);
@@ -217,7 +218,7 @@ void MainScreenState::buildBody()
     m_headingTop->installEventFilter(this);
     m_headingBottom->installEventFilter(this);
 
-    m_clientLine = new QLabel(m_body);
+    m_clientLine = new PlainLabel(m_body);
     m_clientLine->setObjectName(QStringLiteral("clientLine"));
     m_clientLine->setTextFormat(Qt::RichText);
     m_clientLine->setText(

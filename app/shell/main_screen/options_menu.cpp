@@ -6,6 +6,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -29,10 +30,10 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(12);
-        auto *iconLabel = new QLabel(this);
+        auto *iconLabel = new PlainLabel(this);
         iconLabel->setPixmap(AppIcons::pixmap(icon, AppColors::primary(), 18, devicePixelRatioF()));
         iconLabel->setFixedSize(18, 18);
-        auto *text = new QLabel(label, this);
+        auto *text = new PlainLabel(label, this);
         QFont font = text->font();
         font.setPixelSize(AppFonts::kSmallPixels);
         text->setFont(font);

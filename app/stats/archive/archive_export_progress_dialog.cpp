@@ -2,6 +2,7 @@
 
 #include "app/l10n/s.h"
 #include "app/ui/widgets/linear_progress_bar.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,7 +19,7 @@ ArchiveExportProgressDialog::ArchiveExportProgressDialog(QWidget *context) : Quo
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(new QLabel(S::current().monthly_statistics_exporting()), 0, Qt::AlignHCenter);
+    column->addWidget(new PlainLabel(S::current().monthly_statistics_exporting()), 0, Qt::AlignHCenter);
     m_bar = new LinearProgressBar;
     m_bar->setObjectName(QStringLiteral("archiveExportProgress"));
     m_bar->setFixedWidth(kBarWidth);

@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -51,10 +52,9 @@ protected:
 
 QLabel *centredText(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     label->setStyleSheet(AppStyleSheets::transparentText(AppColors::dialogText()));
     return label;
@@ -118,7 +118,7 @@ MonthlyStatisticsSelector::MonthlyStatisticsSelector(StatisticsArchiveExport::So
 
     auto *header = new QHBoxLayout;
     header->setSpacing(kSelectorSpacing);
-    auto *title = new QLabel(s.monthly_statisticstitle(), m_content);
+    auto *title = new PlainLabel(s.monthly_statisticstitle(), m_content);
     title->setObjectName(QStringLiteral("title"));
     title->setWordWrap(true);
     title->setFont(AppFonts::dmSans(kTitlePixels, QFont::Bold));
@@ -265,14 +265,12 @@ void MonthlyStatisticsSelector::refreshFigures()
         auto *lines = new QVBoxLayout(pair);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(1);
-        auto *label = new QLabel(figure.label, pair);
+        auto *label = new PlainLabel(figure.label, pair);
         label->setObjectName(QStringLiteral("label"));
-        label->setTextFormat(Qt::PlainText);
         label->setFont(AppFonts::dmSans(kLabelPixels));
         label->setStyleSheet(AppStyleSheets::transparentText(AppColors::mutedTextOnDark()));
-        auto *value = new QLabel(figure.value, pair);
+        auto *value = new PlainLabel(figure.value, pair);
         value->setObjectName(QStringLiteral("value"));
-        value->setTextFormat(Qt::PlainText);
         value->setWordWrap(true);
         value->setFont(AppFonts::dmSans(kValuePixels, QFont::Bold));
         value->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));

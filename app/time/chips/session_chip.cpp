@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -60,7 +61,7 @@ SessionChip::SessionChip(QWidget *parent) : QWidget(parent)
 void SessionChip::setDisplay(ChipDisplay display)
 {
     m_display = std::move(display);
-    setToolTip(m_display.description);
+    setToolTip(plainToolTip(m_display.description));
     updateGeometry();
     update();
 }

@@ -12,6 +12,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/amount_input.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/time/clock.h"
 
 #include <QDebug>
@@ -65,7 +66,7 @@ Form makeForm()
 
 QLabel *caption(Form &form, const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setFont(AppFonts::dmSans(12));
     form.box->addWidget(label);
     return label;

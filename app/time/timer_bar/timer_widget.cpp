@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/animated_pie_chart.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ TimerWidget::TimerWidget(TimerWidgetState::Services services, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    m_time = new QLabel(this);
+    m_time = new PlainLabel(this);
     m_time->setObjectName(QStringLiteral("timerTime"));
     m_time->setFont(AppFonts::azeretMono(kTimePixels, QFont::Thin));
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -53,7 +54,7 @@ TimerWidget::TimerWidget(TimerWidgetState::Services services, QWidget *parent)
     auto *layers = new QStackedLayout(m_pomodoro);
     layers->setStackingMode(QStackedLayout::StackAll);
     layers->setContentsMargins(0, 0, 0, 0);
-    m_stopwatchIcon = new QLabel(m_pomodoro);
+    m_stopwatchIcon = new PlainLabel(m_pomodoro);
     m_stopwatchIcon->setAlignment(Qt::AlignCenter);
     m_stopwatchIcon->setPixmap(AppIcons::pixmap(AppIcon::Timer, AppColors::timerText(), kIconPixels, 2.0));
     m_stopwatchIcon->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,6 +3,7 @@
 #include "app/ui/dialog/dialog_closed_event.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -69,7 +70,7 @@ void inheritTextStyle(QWidget *widget, const QWidget *area)
 
 QLabel *wrappedLabel()
 {
-    auto *label = new QLabel();
+    auto *label = new PlainLabel();
     label->setWordWrap(true);
     return label;
 }
@@ -146,7 +147,6 @@ void QuorvelDialog::setTitle(const QString &title)
 {
     QLabel *label = wrappedLabel();
     label->setObjectName(QStringLiteral("title"));
-    label->setTextFormat(Qt::PlainText);
     label->setText(title);
     setTitle(label);
 }

@@ -7,6 +7,7 @@
 #include "app/ui/folder_drop/drop_file_names.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,13 +23,12 @@ QWidget *conflictContent(const S &s, const QString &fileName, QLineEdit *&field)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *description = new QLabel(s.drop_files_conflict_description(fileName), content);
+    auto *description = new PlainLabel(s.drop_files_conflict_description(fileName), content);
     description->setObjectName(QStringLiteral("conflictDescription"));
     description->setWordWrap(true);
-    description->setTextFormat(Qt::PlainText);
     column->addWidget(description);
 
-    auto *label = new QLabel(s.drop_files_conflict_prefix_label(), content);
+    auto *label = new PlainLabel(s.drop_files_conflict_prefix_label(), content);
     label->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::secondaryTextOnDark())));
     field = new QLineEdit(DropFileNames::kDefaultPrefix, content);

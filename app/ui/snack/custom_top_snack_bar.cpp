@@ -3,6 +3,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/widgets/frosted_glass.h"
 #include "engine/widgets/gaussian_blur.h"
 #include "engine/widgets/top_banner.h"
@@ -63,9 +64,8 @@ qreal radiusToSigma(qreal radius)
 
 QLabel *textLabel(const QString &text, const QString &name, int pixelSize, bool bold, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new PlainLabel(text, parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -129,7 +129,7 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     row->setContentsMargins(metrics.padding);
     row->setSpacing(kIconGap);
 
-    auto *icon = new QLabel(face);
+    auto *icon = new PlainLabel(face);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setFixedSize(metrics.iconSize, metrics.iconSize);
     icon->setPixmap(

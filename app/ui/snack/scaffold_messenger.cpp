@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -65,9 +66,8 @@ void ScaffoldMessenger::showNext()
     if (!m_host || m_waiting.isEmpty())
         return;
     const SnackBar next = m_waiting.dequeue();
-    auto *bar = new QLabel(m_host);
+    auto *bar = new PlainLabel(m_host);
     bar->setObjectName(QStringLiteral("snackBar"));
-    bar->setTextFormat(Qt::PlainText);
     bar->setWordWrap(true);
     bar->setText(next.message);
     // Its own style sheet, so the root's style sheet cannot restyle it.

@@ -9,9 +9,12 @@ class QWidget;
 
 namespace quorvel::app {
 
-// A label of the screens: its text in a face and a colour, on no ground of its own.
+// A label of the screens (a PlainLabel): its text in a face and a colour, on no ground of its own.
 QLabel *textLabel(const QString &text, QWidget *parent, const QFont &font, const QColor &color);
 // A paragraph of plain text (never read as markup) that wraps, in the look of where it is put.
 QLabel *paragraphLabel(const QString &text, const QString &objectName, QWidget *parent = nullptr);
+// A tool tip that shows the text as given, lines and all: a tool tip reads text that looks like markup as markup, so
+// a tool tip showing a name or a note sets this instead of the text. Empty for an empty text (no tool tip).
+QString plainToolTip(const QString &text);
 
 } // namespace quorvel::app

@@ -9,6 +9,7 @@
 #include "app/shell/app_context.h"
 #include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
@@ -198,6 +199,68 @@ private slots:
             QCOMPARE(swipe->findChild<QToolButton *>(QStringLiteral("sentAction"))->toolTip(),
                      sent ? QStringLiteral("Accepted") : QStringLiteral("Sent for approval"));
         }
+    }
+
+    void description_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("clamped");
+        QTest::newRow("short") << "Plakat A2" << false;
+        QTest::newRow("markup typed as text") << "logo <b>v2</b> &lt;final&gt;" << false;
+        QTest::newRow("more than three lines")
+            << "Plakat na wystawę jesienną w galerii miejskiej, format B1, druk offsetowy na papierze kredowym "
+               "matowym 250 g, dwie wersje kolorystyczne do wyboru, poprawki do trzech rund, pliki otwarte dla "
+               "drukarni oraz wersja do mediów społecznościowych w trzech proporcjach"
+            << true;
+    }
+    // The description wraps over at most three lines; one that goes on ends the third line in "…" instead of
+    // vanishing, and the text always shows as typed, markup and all.
+    void description()
+    {
+        QFETCH(QString, description);
+        QFETCH(bool, clamped);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia) "
+                                   "VALUES (70, 1, 7, '2026-03-10T09:00:00.000', '%1')")
+                        .arg(description));
+        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
+                                    m_timers);
+        await(state.initializeApp());
+        QTRY_COMPARE(state.filteredOrders().size(), 1);
+        auto window = quorvel::tests::shownWindow(QSize(400, 240));
+        QPalette sheet = window->palette();
+        sheet.setColor(QPalette::Window, Qt::white);
+        window->setPalette(sheet);
+        window->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(window.get());
+        auto *card = new OrderCard(
+            state.filteredOrders().first(), state,
+            OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences()},
+            window.get());
+        column->addWidget(card);
+        column->addStretch(1);
+        QCoreApplication::processEvents();
+
+        auto *label = card->findChild<ClampedLabel *>(QStringLiteral("orderDescription"));
+        QVERIFY(label);
+        const QString whole = QStringLiteral("Description: ") + description;
+        QCOMPARE(label->text(), whole);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QString shown = label->shownText();
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        if (!clamped) {
+            QCOMPARE(shown, whole);
+        } else {
+            QCOMPARE(lines.size(), OrderCard::kDescriptionLines);
+            QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown));
+            QVERIFY2(whole.startsWith(lines.first()), qPrintable(lines.first()));
+            QVERIFY(lines.first().startsWith(QStringLiteral("Description: Plakat na")));
+            // The three lines fill the label's height: nothing is cut off below them.
+            QCOMPARE(label->height(), label->heightForWidth(label->width()));
+        }
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            window.get(),
+            QStringLiteral("order_card_description_%1.png").arg(QTest::currentDataTag()).replace(' ', '_')));
     }
 
     // The cards as they look, for a person to look at: open, closed, sent for approval, archived, and one whose

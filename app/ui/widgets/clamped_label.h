@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/ui/widgets/plain_label.h"
+
+#include <QStringList>
+
+namespace quorvel::app {
+
+// A wrapping label of plain text that shows at most a given number of lines: when the text goes on, the last line it
+// shows ends in an ellipsis ("…") instead of being cut off without a sign. Words wrap as in any label; a word longer
+// than a line breaks where the line ends. text() stays the whole text; shownText() is what the label draws.
+class ClampedLabel : public PlainLabel {
+    Q_OBJECT
+public:
+    explicit ClampedLabel(int maximumLines, QWidget *parent = nullptr);
+
+    int maximumLines() const { return m_maximumLines; }
+    // The lines drawn for a text area this wide, without the spaces where they wrap.
+    QStringList shownLines(int textWidth) const;
+    // The lines drawn now, joined by '\n'.
+    QString shownText() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect textArea() const;
+    int textWidthFor(int width) const;
+    int heightOfLines(int lines) const;
+
+    int m_maximumLines;
+};
+
+} // namespace quorvel::app
