@@ -1,6 +1,7 @@
 #include "app/orders/deadline_alert_service.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/stored_date_time.h"
 #include "app/data/stores/order_queries.h"
 #include "app/platform/alert_dot_channel.h"
 #include "engine/time/clock.h"
@@ -18,8 +19,8 @@ bool isOverdue(const QVariant &deadline, const QDateTime &now)
 {
     if (deadline.typeId() != QMetaType::QString)
         return false;
-    const QDateTime due = QDateTime::fromString(deadline.toString(), Qt::ISODateWithMs);
-    return due.isValid() && due < now;
+    const std::optional<StoredDateTime> due = StoredDateTime::parse(deadline);
+    return due && due->instant() < now;
 }
 
 bool anyOverdue(const QVariantList &deadlines, const QDateTime &now)

@@ -1,5 +1,6 @@
 #include "app/data/storage/file_manager.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/folder_setting.h"
@@ -286,8 +287,8 @@ QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString
     const QString stamp = formatDate(createdAt);
 
     const OrderFolderFormat format = co_await OrderFolderFormat::load(m_settings);
-    QString folderName =
-        format.buildName(clientName, description, QDateTime::fromString(createdAt, Qt::ISODateWithMs), orderNumber);
+    const QDateTime created = StoredDateTime::parse(createdAt).value().instant(); // formatDate read it above
+    QString folderName = format.buildName(clientName, description, created, orderNumber);
     if (folderName.trimmed().isEmpty())
         folderName = clientName + QLatin1Char('.') + orderNumber;
 
@@ -320,13 +321,15 @@ QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString
 
 QString FileManager::formatDate(const QString &isoDateTime)
 {
-    QDateTime time = QDateTime::fromString(isoDateTime.trimmed(), Qt::ISODateWithMs);
-    if (!time.isValid())
+    const std::optional<StoredDateTime> stored = StoredDateTime::parse(isoDateTime);
+    if (!stored)
         throw std::invalid_argument(QStringLiteral("Invalid date format: %1").arg(isoDateTime).toStdString());
-    // A time that names its zone is written as UTC; one without a zone as it stands.
-    if (time.timeSpec() != Qt::LocalTime)
-        time = time.toUTC();
-    return time.toString(QStringLiteral("HH.mm-dd-MM-")) + QString::number(time.date().year());
+    // A time that names its zone is written as UTC; one without a zone as it stands, also in an hour the clocks skip.
+    const QDateTime utc = stored->hasOffset() ? stored->instant().toUTC() : QDateTime();
+    const QDate date = stored->hasOffset() ? utc.date() : stored->date();
+    const QTime time = stored->hasOffset() ? utc.time() : stored->wallTime();
+    return time.toString(QStringLiteral("HH.mm-")) + date.toString(QStringLiteral("dd-MM-")) +
+           QString::number(date.year());
 }
 
 void FileManager::markParentDirectoryAsDeleted(const QString &path)

@@ -1,14 +1,18 @@
 #include "app/data/storage/order_folder_migration_report.h"
 
+#include "app/core/csv_writer.h"
+
 #include <QDir>
 #include <QSaveFile>
 
 namespace quorvel::app {
 
 namespace {
-QString number(const std::optional<qint64> &value)
+const CsvWriter kCsv({QLatin1Char(','), CsvWriter::Quoting::always, true});
+
+CsvCell number(const std::optional<qint64> &value)
 {
-    return value ? QString::number(*value) : QString();
+    return CsvCell::programValue(value ? QString::number(*value) : QString());
 }
 } // namespace
 
@@ -24,23 +28,18 @@ QString OrderFolderMigrationReport::fileName(const QDateTime &time)
 
 QString OrderFolderMigrationReport::field(const QString &text)
 {
-    QString inner = text;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    inner.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+    return kCsv.field(CsvCell::userText(text));
 }
 
 QByteArray OrderFolderMigrationReport::content(const QList<OrderFolderMigrationEntry> &entries)
 {
     QString text = kHeader + QLatin1Char('\n');
     for (const OrderFolderMigrationEntry &entry : entries) {
-        const QStringList fields{number(entry.orderId), number(entry.orderNumber), entry.clientName,
-                                 entry.currentPath,     entry.currentFolderName,   entry.newFolderName,
-                                 entry.newFolderPath,   statusName(entry.status),  entry.message};
-        QStringList quoted;
-        for (const QString &value : fields)
-            quoted.append(field(value));
-        text += quoted.join(QLatin1Char(',')) + QLatin1Char('\n');
+        // The names, paths and message carry what the user named; the numbers and the status are the program's.
+        text += kCsv.line({number(entry.orderId), number(entry.orderNumber), CsvCell::userText(entry.clientName),
+                           CsvCell::userText(entry.currentPath), CsvCell::userText(entry.currentFolderName),
+                           CsvCell::userText(entry.newFolderName), CsvCell::userText(entry.newFolderPath),
+                           CsvCell::programValue(statusName(entry.status)), CsvCell::userText(entry.message)});
     }
     return text.toUtf8();
 }

@@ -23,7 +23,9 @@ public:
 
     // The whole file as UTF-8: the header unquoted, then the entries in their order; every field of an entry between
     // double quotes, a double quote inside it doubled and a line feed written as a blank; each line ends with "\n".
+    // A name, path or message that a spreadsheet would run as a formula gets an apostrophe before it (CsvWriter).
     static QByteArray content(const QList<OrderFolderMigrationEntry> &entries);
+    // A text field of an entry as written.
     static QString field(const QString &text);
 
     // Writes the report whole into the catalog folder (made with its parents when missing), replacing a report of the

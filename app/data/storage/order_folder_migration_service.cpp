@@ -1,6 +1,7 @@
 #include "app/data/storage/order_folder_migration_service.h"
 
 #include "app/core/disk_work.h"
+#include "app/core/stored_date_time.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/order_folder_migration_report.h"
@@ -88,13 +89,13 @@ OrderFolderCandidate candidateOf(const engine::Row &row, const OrderFolderFormat
         candidate.laterError = kMissingMetadata;
         return candidate;
     }
-    const QDateTime orderDate = QDateTime::fromString(date.toString().trimmed(), Qt::ISODateWithMs);
-    if (!orderDate.isValid()) {
+    const std::optional<StoredDateTime> orderDate = StoredDateTime::parse(date);
+    if (!orderDate) {
         candidate.laterError = kInvalidDate;
         return candidate;
     }
-    const QString built = format.buildName(entry.clientName, row.value(c::kDescription).toString(), orderDate,
-                                           QString::number(*entry.orderNumber));
+    const QString built = format.buildName(entry.clientName, row.value(c::kDescription).toString(),
+                                           orderDate->instant(), QString::number(*entry.orderNumber));
     if (built.isEmpty()) {
         candidate.laterError = kEmptyName;
         return candidate;

@@ -1,5 +1,6 @@
 #include "app/data/stores/app_usage_store.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/app_usage_columns.h"
 #include "app/data/stores/order_columns.h"
@@ -117,16 +118,14 @@ QVariant firstValue(const engine::Rows &rows, const QString &column)
 
 std::optional<QDateTime> latestTime(const engine::Rows &rows)
 {
-    const QVariant value = firstValue(rows, u::kLastUpdated);
-    if (value.isNull())
-        return std::nullopt;
-    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
+    const std::optional<StoredDateTime> parsed = StoredDateTime::parse(firstValue(rows, u::kLastUpdated));
+    return parsed ? std::optional<QDateTime>(parsed->instant()) : std::nullopt;
 }
 
 QDate storedDay(const QVariant &value)
 {
-    return value.isNull() ? QDate() : QDate::fromString(value.toString(), Qt::ISODate);
+    const std::optional<StoredDateTime> parsed = StoredDateTime::parse(value);
+    return parsed ? parsed->date() : QDate();
 }
 
 // startOfDay: where a clock change skips midnight, the day begins at its first valid time.

@@ -1,5 +1,6 @@
 #include "app/data/stores/deadline_queries.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
@@ -68,10 +69,10 @@ QString openOrdersSql()
 // start of that local day: midnight, or the first valid time where a clock change skips midnight.
 QDateTime dayOf(const QVariant &deadline)
 {
-    const QDateTime parsed = QDateTime::fromString(deadline.toString(), Qt::ISODateWithMs);
-    if (!parsed.isValid())
+    const std::optional<StoredDateTime> parsed = StoredDateTime::parse(deadline);
+    if (!parsed)
         throw engine::DatabaseError(QStringLiteral("unreadable deadline: ") + deadline.toString());
-    return parsed.date().startOfDay();
+    return parsed->date().startOfDay();
 }
 
 DeadlineQueries::Deadlines groupByDay(const engine::Rows &rows)

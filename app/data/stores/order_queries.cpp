@@ -1,5 +1,6 @@
 #include "app/data/stores/order_queries.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
@@ -147,10 +148,10 @@ QDateTime oldestDate(const engine::Rows &rows)
     const QVariant value = rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("oldest"));
     if (value.isNull())
         return kNoOrdersDate;
-    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    if (!parsed.isValid())
+    const std::optional<StoredDateTime> parsed = StoredDateTime::parse(value);
+    if (!parsed)
         throw engine::DatabaseError(QStringLiteral("unreadable order date: ") + value.toString());
-    return parsed.toLocalTime();
+    return parsed->instant().toLocalTime();
 }
 
 engine::Row clientOfOrder(const engine::Rows &rows)

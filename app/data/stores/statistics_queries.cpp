@@ -1,5 +1,6 @@
 #include "app/data/stores/statistics_queries.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
@@ -195,7 +196,8 @@ void putSeries(QVariantMap &map, const engine::Rows &dayRows)
     QVariantList orders;
     double runningRevenue = 0.0;
     for (const engine::Row &row : dayRows) {
-        const QDate day = QDate::fromString(row.value(kKeyColumn).toString(), Qt::ISODate);
+        const std::optional<StoredDateTime> key = StoredDateTime::parse(row.value(kKeyColumn));
+        const QDate day = key ? key->date() : QDate();
         const double x = double(day.startOfDay().toMSecsSinceEpoch());
         runningRevenue += row.value(kRevenueColumn).toDouble();
         revenue.append(QPointF(x, runningRevenue));
@@ -273,10 +275,10 @@ std::optional<QDateTime> storedTime(const engine::Row &row, const QString &colum
     const QVariant value = row.value(column);
     if (value.isNull())
         return std::nullopt;
-    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    if (!parsed.isValid())
+    const std::optional<StoredDateTime> parsed = StoredDateTime::parse(value);
+    if (!parsed)
         throw engine::DatabaseError(QStringLiteral("unreadable stored time: ") + value.toString());
-    return parsed.toLocalTime();
+    return parsed->instant().toLocalTime();
 }
 
 std::optional<QDateTime> earliestOf(const engine::Rows &rows)

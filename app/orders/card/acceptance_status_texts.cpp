@@ -1,5 +1,6 @@
 #include "app/orders/card/acceptance_status_texts.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/l10n/s.h"
 
@@ -34,10 +35,8 @@ qint64 AcceptanceStatusTexts::daysSince(const QDateTime &sent, const QDateTime &
 
 QDateTime AcceptanceStatusTexts::parse(const QString &text)
 {
-    QDateTime when = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!when.isValid()) // a blank instead of the "T" between date and time
-        when = QDateTime::fromString(text.trimmed().replace(u' ', u'T'), Qt::ISODateWithMs);
-    return when;
+    const std::optional<StoredDateTime> when = StoredDateTime::parse(text);
+    return when ? when->instant() : QDateTime();
 }
 
 } // namespace quorvel::app

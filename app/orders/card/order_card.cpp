@@ -1,6 +1,7 @@
 #include "app/orders/card/order_card.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/stored_date_time.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
@@ -418,9 +419,9 @@ void OrderCard::refreshHeader()
                                            devicePixelRatioF()));
     const QString description = S::current().label_description() + present(m_order->row, o::kDescription);
     m_description->setText(description);
-    const QDateTime date = QDateTime::fromString(present(m_order->row, o::kOrderDate), Qt::ISODateWithMs);
+    const std::optional<StoredDateTime> date = StoredDateTime::parse(present(m_order->row, o::kOrderDate));
     m_date->setText(S::current().label_date() +
-                    (date.isValid() ? m_services.dates.format(date, DatePatternStyle::date) : QString()));
+                    (date ? m_services.dates.format(date->instant(), DatePatternStyle::date) : QString()));
     for (QLabel *line : {static_cast<QLabel *>(m_description), m_date, m_price})
         line->setStyleSheet(AppStyleSheets::transparentText(values));
     refreshPrice();
@@ -507,12 +508,12 @@ void OrderCard::rebuildBody()
                    QString::number(entry && entry->correctionCount ? entry->correctionCount->value() : 0));
     revisionLine->addWidget(count, 1);
     const std::optional<QString> deadline = entry && entry->deadline ? entry->deadline->value() : std::nullopt;
-    const QDateTime when = deadline ? QDateTime::fromString(*deadline, Qt::ISODateWithMs) : QDateTime();
-    auto *deadlineText = text(m_body, QStringLiteral("orderDeadline"), body,
-                              when.isValid() ? AppColors::textOnDark() : AppColors::primary());
-    deadlineText->setText(when.isValid()
-                              ? s.label_deadline(m_services.dates.format(when, DatePatternStyle::shortDateTime))
-                              : s.label_deadline_add());
+    const std::optional<StoredDateTime> when = deadline ? StoredDateTime::parse(*deadline) : std::nullopt;
+    auto *deadlineText =
+        text(m_body, QStringLiteral("orderDeadline"), body, when ? AppColors::textOnDark() : AppColors::primary());
+    deadlineText->setText(
+        when ? s.label_deadline(m_services.dates.format(when->instant(), DatePatternStyle::shortDateTime))
+             : s.label_deadline_add());
     deadlineText->setCursor(Qt::PointingHandCursor);
     revisionLine->addWidget(deadlineText);
     column->addLayout(revisionLine);

@@ -1,5 +1,6 @@
 #include "app/orders/command_center/command_center_order_card.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
@@ -80,8 +81,8 @@ void CommandCenterOrderCard::build()
 
     if (order_flags::holdsValue(m_row, o::kDeadline)) {
         const QString stored = m_row.value(o::kDeadline).toString();
-        const QDateTime when = QDateTime::fromString(stored, Qt::ISODateWithMs);
-        const QString shown = when.isValid() ? m_dates.format(when, DatePatternStyle::dateTime) : stored;
+        const std::optional<StoredDateTime> when = StoredDateTime::parse(stored);
+        const QString shown = when ? m_dates.format(when->instant(), DatePatternStyle::dateTime) : stored;
         m_deadline = textLabel(s.command_centerorderdeadline(shown.isEmpty() ? stored : shown), this,
                                AppFonts::dmSans(11), AppColors::textOnDark());
         m_deadline->setObjectName(QStringLiteral("commandDeadline"));

@@ -1,5 +1,6 @@
 #include "app/orders/command_center/command_center_state.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/stores/deadline_queries.h"
 #include "app/data/stores/order_columns.h"
@@ -29,11 +30,11 @@ namespace f = order_note_format;
 namespace {
 QDateTime orderDate(const engine::Row &row)
 {
-    const QDateTime when = QDateTime::fromString(row.value(o::kOrderDate).toString(), Qt::ISODateWithMs);
-    if (!when.isValid())
+    const std::optional<StoredDateTime> when = StoredDateTime::parse(row.value(o::kOrderDate));
+    if (!when)
         throw std::invalid_argument("an order date that is no date-time: " +
                                     row.value(o::kOrderDate).toString().toStdString());
-    return when;
+    return when->instant();
 }
 
 // A value read as a whole number: an integer as it is, a text when it reads as one.

@@ -1,5 +1,6 @@
 #include "app/orders/deadlines/deadline_list_rules.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
 
@@ -21,13 +22,13 @@ constexpr int kTruncateAt = 13;
 DeadlineItem itemOf(const engine::Row &row, const QString &unknownClient)
 {
     const QString text = row.value(o::kDeadline).toString();
-    const QDateTime deadline = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!deadline.isValid())
+    const std::optional<StoredDateTime> deadline = StoredDateTime::parse(text);
+    if (!deadline)
         throw std::runtime_error("unreadable deadline: " + text.toStdString());
     const QVariant client = row.value(c::kName);
     const QVariant description = row.value(o::kDescription);
     DeadlineItem item;
-    item.deadline = deadline;
+    item.deadline = deadline->instant();
     item.clientName = client.isNull() ? unknownClient : client.toString();
     item.description = description.isNull() ? QString() : description.toString();
     item.clientId = row.value(o::kClientId).toInt();

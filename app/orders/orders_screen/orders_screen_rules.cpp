@@ -1,5 +1,6 @@
 #include "app/orders/orders_screen/orders_screen_rules.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/stores/order_columns.h"
 #include "app/orders/folders/order_flags.h"
 
@@ -35,18 +36,8 @@ double orderTotalCost(const engine::Row &row)
 
 std::optional<QDateTime> parseDeadline(const std::optional<QString> &text)
 {
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.size() > 10 && trimmed.at(10) == u' ')
-        trimmed[10] = u'T';
-    QDateTime when = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    if (!when.isValid()) {
-        const QDate day = QDate::fromString(trimmed, Qt::ISODate);
-        if (day.isValid())
-            when = QDateTime(day, QTime(0, 0));
-    }
-    return when.isValid() ? std::optional<QDateTime>(when) : std::nullopt;
+    const std::optional<StoredDateTime> stored = text ? StoredDateTime::parse(*text) : std::nullopt;
+    return stored ? std::optional<QDateTime>(stored->instant()) : std::nullopt;
 }
 
 QString bulkPeriodCode(BulkPeriod period)

@@ -1,5 +1,6 @@
 #include "app/stats/archive/statistics_archive_csv.h"
 
+#include "app/core/csv_writer.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/l10n/s.h"
 
@@ -12,8 +13,8 @@ namespace quorvel::app {
 namespace {
 namespace keys = statistics_keys;
 
-const QString kSeparator = QStringLiteral(";");
 const QString kNewline = QStringLiteral("\n");
+const CsvWriter kCsv({QLatin1Char(';'), CsvWriter::Quoting::whenNeeded});
 
 QString languageOf(const QString &languageCode)
 {
@@ -25,13 +26,14 @@ QString withoutColons(QString label)
     return label.remove(QLatin1Char(':'));
 }
 
-QString joined(const QStringList &fields)
+// A line of the program's own values: labels, month names, figures.
+QString joined(const QStringList &values)
 {
-    QStringList written;
-    written.reserve(fields.size());
-    for (const QString &text : fields)
-        written << StatisticsArchiveCsv::field(text);
-    return written.join(kSeparator) + kNewline;
+    QList<CsvCell> cells;
+    cells.reserve(values.size());
+    for (const QString &value : values)
+        cells << CsvCell::programValue(value);
+    return kCsv.line(cells);
 }
 
 QString textOf(const QVariant &value)
@@ -88,13 +90,7 @@ QList<QDate> StatisticsArchiveCsv::monthsToExport(const QDate &first, const QDat
 
 QString StatisticsArchiveCsv::field(const QString &text)
 {
-    const bool needsQuotes = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
-                             text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    if (!needsQuotes)
-        return text;
-    QString escaped = text;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    return kCsv.field(CsvCell::userText(text));
 }
 
 QString StatisticsArchiveCsv::wholeNumber(const QVariant &value)
@@ -108,14 +104,14 @@ QString StatisticsArchiveCsv::wholeNumber(const QVariant &value)
 
 QString StatisticsArchiveCsv::monthLine(const QDate &month, const QVariantMap &figures, const QString &languageCode)
 {
-    return joined(QStringList() << monthName(month.month(), languageCode)
-                                << wholeNumber(figures.value(keys::kNewOrders))
-                                << wholeNumber(figures.value(keys::kNewClients))
-                                << wholeNumber(figures.value(keys::kAverageOrderValue))
-                                << wholeNumber(figures.value(keys::kRevenueAmount))
-                                << wholeNumber(figures.value(keys::kRevenuePercent))
-                                << textOf(figures.value(keys::kMostFrequentClient))
-                                << textOf(figures.value(keys::kMostProfitableClient)));
+    return kCsv.line({CsvCell::programValue(monthName(month.month(), languageCode)),
+                      CsvCell::programValue(wholeNumber(figures.value(keys::kNewOrders))),
+                      CsvCell::programValue(wholeNumber(figures.value(keys::kNewClients))),
+                      CsvCell::programValue(wholeNumber(figures.value(keys::kAverageOrderValue))),
+                      CsvCell::programValue(wholeNumber(figures.value(keys::kRevenueAmount))),
+                      CsvCell::programValue(wholeNumber(figures.value(keys::kRevenuePercent))),
+                      CsvCell::userText(textOf(figures.value(keys::kMostFrequentClient))),
+                      CsvCell::userText(textOf(figures.value(keys::kMostProfitableClient)))});
 }
 
 QString StatisticsArchiveCsv::blockOpening(int year, bool first, const QString &languageCode)

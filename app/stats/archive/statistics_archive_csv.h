@@ -17,7 +17,8 @@ namespace quorvel::app {
 // the year line (the localized year label and the year), the header line (the month label and the labels of the
 // seven figures) and one line per exported month of that year. Fields are separated by ";" and lines end with "\n".
 // A field holding ";", a double quote or a line break is quoted (quotes doubled), so a client name can never shift
-// the columns. Widget-free; the export flow asks for the file and writes the text.
+// the columns, and a client name that a spreadsheet would run as a formula gets an apostrophe before it (CsvWriter).
+// Widget-free; the export flow asks for the file and writes the text.
 class StatisticsArchiveCsv {
 public:
     // The monthly figures of the month that holds the date (StatisticsQueries::getMonthlyStatisticsFor).
@@ -45,7 +46,8 @@ public:
     // `first` lies in a later month.
     static QList<QDate> monthsToExport(const QDate &first, const QDate &today);
 
-    // A field as written: quoted when it holds ";", a double quote or a line break.
+    // A client name as written: quoted when it holds ";", a double quote or a line break; an apostrophe before it
+    // when it starts like a formula.
     static QString field(const QString &text);
     // A figure rounded to a whole number (halves away from zero); a null value counts as 0, and a value that is not
     // a finite number leaves the field empty.

@@ -1,5 +1,6 @@
 #include "app/time/chips/chip_display.h"
 
+#include "app/core/stored_date_time.h"
 #include "app/data/stores/session_columns.h"
 #include "app/data/stores/session_pricing.h"
 #include "app/l10n/s.h"
@@ -139,15 +140,8 @@ std::optional<int> parseInt(const QString &text)
 
 std::optional<QDateTime> parseSessionStart(const QVariant &value)
 {
-    const QString text = value.isNull() ? QString() : value.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    if (!parsed.isValid())
-        return std::nullopt;
-    return parsed;
+    const std::optional<StoredDateTime> parsed = StoredDateTime::parse(value);
+    return parsed ? std::optional<QDateTime>(parsed->instant()) : std::nullopt;
 }
 
 QString shownDescription(const QVariant &value)

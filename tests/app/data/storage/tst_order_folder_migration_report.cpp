@@ -24,6 +24,10 @@ private slots:
                                                << "\"Studio \"\"Nord\"\"\"";
         QTest::newRow("line feeds become blanks") << "one\ntwo\n"
                                                   << "\"one two \"";
+        QTest::newRow("formula") << "=HYPERLINK(\"x\")"
+                                 << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("formula after a line feed") << "\n@cmd"
+                                                   << "\"' @cmd\"";
     }
     void field()
     {
@@ -58,6 +62,24 @@ private slots:
                        "\"12\",\"7\",\"Acme\",\"/o/Acme/Acme.7/Buyer\",\"Acme.7\",\"7.Acme\",\"/o/Acme/7.Acme\","
                        "\"renamed\",\"Renamed successfully.\"\n"
                        "\"\",\"\",\"Two lines \"\"quoted\"\"\",\"\",\"\",\"\",\"\",\"error\",\"Missing order id.\"\n"));
+    }
+
+    // Names and paths that start like a formula get an apostrophe; the numbers and the status are written as they are.
+    void content_defusesFormulasInNames()
+    {
+        OrderFolderMigrationEntry entry;
+        entry.orderId = 3;
+        entry.orderNumber = 12;
+        entry.clientName = QStringLiteral("-Kot");
+        entry.currentPath = QStringLiteral("+/o");
+        entry.currentFolderName = QStringLiteral("@Kot.12");
+        entry.newFolderName = QStringLiteral("\t=12");
+        entry.newFolderPath = QStringLiteral("/o/-Kot/12");
+        entry.status = OrderFolderMigrationEntryStatus::skipped;
+        entry.message = QStringLiteral("Kept.");
+        QCOMPARE(
+            OrderFolderMigrationReport::content({entry}).split('\n').at(1),
+            QByteArray("\"3\",\"12\",\"'-Kot\",\"'+/o\",\"'@Kot.12\",\"'\t=12\",\"/o/-Kot/12\",\"skipped\",\"Kept.\""));
     }
 
     void write_makesTheCatalogAndNamesTheFileByTheTime()

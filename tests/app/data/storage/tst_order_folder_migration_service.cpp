@@ -312,6 +312,26 @@ private slots:
         QCOMPARE(world.disagreements(), QStringList());
     }
 
+    // Client and folder names that a spreadsheet would run as formulas are written with an apostrophe before them;
+    // the order's numbers stay numbers.
+    void reportLine_defusesFormulasInNames()
+    {
+        OrderFolderWorld world(nextBase());
+        const QString client = QStringLiteral("=SUM(A1)");
+        const qint64 id = world.addOrderWithFolder(world.addClient(client), client, 7);
+        const QString oldPath = world.catalog() + QStringLiteral("/=SUM(A1)/=SUM(A1).7/Buyer_10.00-18-03-2024");
+        OrderFolderMigrationService service(DatabaseHelper::instance());
+        const OrderFolderMigrationResult result = await(service.migrate(await(service.analyze(
+            OrderFolderFormat::fromStored(QStringLiteral("clientName|orderNumber|none|none::underscore|dot|dot"))))));
+        QVERIFY(result.reportPath);
+        const QStringList lines = readAll(*result.reportPath).split(u'\n');
+        QCOMPARE(lines.at(1), QStringLiteral("\"%1\",\"7\",\"'=SUM(A1)\",\"%2\",\"'=SUM(A1).7\",\"'=SUM(A1)_7\",\"%3\","
+                                             "\"renamed\",\"Renamed successfully.\"")
+                                  .arg(id)
+                                  .arg(oldPath, world.catalog() + QStringLiteral("/=SUM(A1)/=SUM(A1)_7")));
+        QCOMPARE(world.disagreements(), QStringList());
+    }
+
     // A folder renamed while storing its new path failed goes back under its old name, tried again when refused;
     // one that still cannot go back is named in the report, and the next start has the database take its new name.
     void pathNotStored_folderGoesBack_data()

@@ -1,6 +1,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/stores/app_usage_store.h"
 #include "tests/support/await.h"
+#include "tests/support/scoped_local_zone.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
@@ -204,6 +205,24 @@ private slots:
         const std::optional<QDateTime> found =
             await(store().getLatestAppUsageTimestamp(idOf(clientId), idOf(orderId), range));
         QCOMPARE(found.value_or(QDateTime()), latest);
+    }
+
+    // An update time stored in the hour the clocks skip (valid text naming no local time) is the latest time, read
+    // past the gap; it is not taken for no time at all.
+    void latest_timeInTheSkippedHour()
+    {
+        const tests::ScopedLocalZone warsaw("Europe/Warsaw");
+        await(m_helper->database());
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier');"
+                                   "INSERT INTO zlecenie (id, klient_id) VALUES (7, 1);"
+                                   "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES "
+                                   "('2024-03-30', 'Figma', 7, 100, '2024-03-30T23:00:00.000'),"
+                                   "('2024-03-31', 'Figma', 7, 60, '2024-03-31T02:30:00.000')"));
+        const std::optional<QDateTime> pastTheGap(QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
+        QCOMPARE(await(store().getLatestAppUsageTimestamp(std::nullopt, std::nullopt, std::nullopt)), pastTheGap);
+        const AppUsageStore::DateRange thatDay{QDateTime(QDate(2024, 3, 31), QTime(12, 0)),
+                                               QDateTime(QDate(2024, 3, 31), QTime(12, 0))};
+        QCOMPARE(await(store().getLatestAppUsageTimestamp(1, 7, thatDay)), pastTheGap);
     }
 
     void dateRange_data()

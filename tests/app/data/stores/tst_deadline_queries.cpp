@@ -1,6 +1,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/stores/deadline_queries.h"
 #include "tests/support/await.h"
+#include "tests/support/scoped_local_zone.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
@@ -134,6 +135,23 @@ private slots:
             QVERIFY(day.key().isValid());
         QCOMPARE(deadlines.firstKey().date(), QDate(2017, 10, 15));
         QCOMPARE(deadlines.lastKey(), QDateTime(QDate(2018, 11, 4), QTime(1, 0)));
+    }
+
+    // Deadlines stored in the hour the clocks skip (valid text naming no local time) and in the hour they repeat
+    // are on the days they name; the calendar does not fail.
+    void deadlines_inTheHoursOfAClockChange()
+    {
+        const tests::ScopedLocalZone warsaw("Europe/Warsaw");
+        QVERIFY(!QDateTime(QDate(2024, 3, 31), QTime(2, 30)).isValid());
+        addOrder(1, 1, QStringLiteral("'2024-03-31T02:30'"), QStringLiteral("'Ulotka'"));
+        addOrder(2, 1, QStringLiteral("'2024-03-31T02:59:59.999'"), QStringLiteral("'Baner'"));
+        addOrder(3, 1, QStringLiteral("'2024-10-27T02:30:00.000'"), QStringLiteral("'Plakat'"));
+
+        DeadlineQueries::Deadlines expected;
+        expected[QDateTime(QDate(2024, 3, 31), QTime(0, 0))][QStringLiteral("Atelier")] << QStringLiteral("Ulotka")
+                                                                                        << QStringLiteral("Baner");
+        expected[QDateTime(QDate(2024, 10, 27), QTime(0, 0))][QStringLiteral("Atelier")] << QStringLiteral("Plakat");
+        QCOMPARE(await(queries().getDeadlines()), expected);
     }
 
     void deadlines_failOnAnUnreadableDeadline()

@@ -396,6 +396,19 @@ private slots:
         QTest::newRow("clients only") << QStringLiteral("INSERT INTO klient (id, nazwa, created_at) VALUES "
                                                         "(1, 'A', '2024-02-03T11:00:00.000')")
                                       << at(2024, 2, 3, 11);
+        // Valid text that names no local time: read past the skipped hour, as the first time after it.
+        QTest::newRow("an order in the hour the clocks skip")
+            << QStringLiteral("INSERT INTO klient (id, nazwa, created_at) VALUES (1, 'A', '2024-04-02T09:00:00.000');"
+                              "INSERT INTO zlecenie (klient_id, data_zlecenia) VALUES (1, '2024-03-31T02:30:00.000')")
+            << at(2024, 3, 31, 3, 30);
+        QTest::newRow("a client made in the hour the clocks skip")
+            << QStringLiteral("INSERT INTO klient (id, nazwa, created_at) VALUES (1, 'A', '2024-03-31T02:05');"
+                              "INSERT INTO zlecenie (klient_id, data_zlecenia) VALUES (1, '2024-03-31T03:10:00.000')")
+            << at(2024, 3, 31, 3, 5);
+        QTest::newRow("an order in the hour the clocks repeat: its first pass")
+            << QStringLiteral("INSERT INTO klient (id, nazwa, created_at) VALUES (1, 'A', NULL);"
+                              "INSERT INTO zlecenie (klient_id, data_zlecenia) VALUES (1, '2024-10-27T02:30:00.000')")
+            << QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC);
     }
 
     void firstOrderDate()

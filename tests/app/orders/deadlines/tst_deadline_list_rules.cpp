@@ -162,6 +162,16 @@ private slots:
             std::runtime_error,
             rules::itemsFromRows(engine::Rows() << row("next Friday", 1, 1, "Atelier", "Ulotka"), QString()));
     }
+
+    // A deadline stored in the hour the clocks skip is due at the first time after it; the list does not fail.
+    void itemsFromRows_timeInTheSkippedHour()
+    {
+        const QList<DeadlineItem> items = rules::itemsFromRows(
+            engine::Rows() << row("2024-03-31T02:30:00.000", 1, 1, "Atelier", "Ulotka"), QString());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().deadline, at(2024, 3, 31, 3, 30));
+        QCOMPARE(items.first().daysRemaining(at(2024, 3, 30, 12, 0)), 1);
+    }
 };
 
 QUORVEL_TEST_MAIN(TestDeadlineListRules)

@@ -14,6 +14,7 @@
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/scoped_local_zone.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -132,6 +133,7 @@ private slots:
     void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
     void init()
     {
+        m_clock.m_now = kNow;
         m_db.open(QStringLiteral("archive"));
         m_window = tests::shownWindow({428, 700});
         m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
@@ -196,6 +198,31 @@ private slots:
         QCOMPARE(answer.title, QStringLiteral("Zapisz archiwum statystyk jako CSV"));
         QCOMPARE(answer.suggestedName, suggestedName);
         QCOMPARE(QString::fromUtf8(contentsOf(*answer.path)), expected); // UTF-8 without a byte-order mark
+    }
+
+    // Client names that a spreadsheet would run as formulas get an apostrophe; the figures, negative ones too, stay
+    // numbers. The first order and client lie in the hour the clocks skip, which stops neither the export nor moves
+    // them out of their month.
+    void export_defusesFormulasInClientNames()
+    {
+        const tests::ScopedLocalZone warsaw("Europe/Warsaw");
+        m_clock.m_now = QDateTime(QDate(2024, 4, 10), QTime(10, 0));
+        m_db.file().exec(
+            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', 1000);"
+                           "INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES "
+                           "(1, '=SUM(A1)', '2024-03-31T02:30:00.000', 0), (2, '+48 Studio', "
+                           "'2024-03-31T09:00:00.000', 0), (3, ' -Zwrot', '2024-03-31T09:30:00.000', 0);"
+                           "INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted) VALUES "
+                           "(1, 1, '2024-03-31T02:30:00.000', 10, 0), (2, 1, '2024-03-31T02:45:00.000', 10, 0),"
+                           "(3, 2, '2024-03-31T10:00:00.000', 100, 0), (4, 3, '2024-03-31T11:00:00.000', -500, 0)"));
+        SaveAnswer answer;
+        answer.path = target(QStringLiteral("archive.csv"));
+
+        QCOMPARE(exportIn(QStringLiteral("en"), answer), answer.path);
+
+        QCOMPARE(QString::fromUtf8(contentsOf(*answer.path)),
+                 "Year;2024\n" + header(QStringLiteral("Month"), false) +
+                     "\nMarch;4;3;-95;-380;-38;'=SUM(A1);'+48 Studio\nApril;0;0;0;0;0;N/A;N/A\n");
     }
 
     // Nothing recorded: "" and no dialog; the button tells there is no data.
