@@ -349,6 +349,11 @@ private slots:
         QTRY_VERIFY(QFileInfo(folder).isDir());
         QTRY_COMPARE(file().scalar(QStringLiteral("SELECT COUNT(*) FROM sesje_poprawkowe")), QStringLiteral("1"));
         QTRY_VERIFY(!QDir(folder).isEmpty());
+        // The card counts the revision once the whole flow has run: only then does the screen close.
+        QTRY_VERIFY([&] {
+            auto *count = card->findChild<QLabel *>(QStringLiteral("orderRevisions"));
+            return count && count->text().endsWith(QLatin1Char('1'));
+        }());
     }
 
     // The magnifier over a card's picture goes when the list scrolls and when the screen closes.
