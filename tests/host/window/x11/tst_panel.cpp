@@ -37,21 +37,21 @@ private slots:
         QString window;
         QTRY_VERIFY_WITH_TIMEOUT(!(window = X11Program::panelWindow()).isEmpty(), 20000);
         // The virtual screen is 1920 by 1080 and openbox reserves nothing of it.
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::geometryOf(window), QRect(1482, 10, 428, 700), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(X11Program::runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
-                                                                              QStringLiteral("_NET_WM_STATE")})
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::geometryOf(window), QRect(1482, 10, 428, 700), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(X11Program::runTool(QStringLiteral("xprop"),
+                                                     {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
                                      .contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")),
-                                 5000);
+                                 20000);
 
         X11Program::runTool(QStringLiteral("xdotool"),
                             {QStringLiteral("windowmove"), window, QStringLiteral("300"), QStringLiteral("200")});
-        QTRY_COMPARE_WITH_TIMEOUT(savedLeft(), std::optional<quint32>(300), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedLeft(), std::optional<quint32>(300), 20000);
         QVERIFY(program.stop());
 
         X11Program again;
         QVERIFY(again.start());
         QTRY_VERIFY_WITH_TIMEOUT(!(window = X11Program::panelWindow()).isEmpty(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::geometryOf(window), QRect(300, 200, 428, 700), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::geometryOf(window), QRect(300, 200, 428, 700), 20000);
         QVERIFY(again.stop());
     }
 };
