@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     // From the moment the program begins to end (or to restart), a later start waits for the lock instead of asking
     // a process that will not show anything.
     QObject::connect(&window, &host::Win32Window::destroying, &instance, &host::SingleInstance::stopListening);
+    QObject::connect(&window, &host::Win32Window::handingOver, &instance, &host::SingleInstance::stopListening);
     const int exitCode = application.exec();
     instance.stopListening();
     return exitCode;

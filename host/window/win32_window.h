@@ -48,6 +48,9 @@ public:
 signals:
     // destroyWindow() begins: the process is ending or about to be replaced by a new one.
     void destroying();
+    // A new process of the program is about to start in this one's place: from now on a later start must wait for
+    // this one to end, not ask it for its panel.
+    void handingOver();
 
 protected:
     virtual bool onCreate() { return true; }

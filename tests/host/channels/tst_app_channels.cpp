@@ -72,7 +72,12 @@ private slots:
         HostPanel panel(configured);
         QVERIFY(panel.create());
         panel.processes->setProgramPath(QStringLiteral("/opt/Quorvel Beta/quorvel"));
+        // The program stops answering later starts before the new one exists: else it could ask this one and end.
+        qsizetype startsWhenHandedOver = -1;
+        QObject::connect(panel.window.get(), &host::Win32Window::handingOver,
+                         [&] { startsWhenHandedOver = panel.processes->starts().size(); });
         QCOMPARE(panel.invoke(channel, engine::channel_names::kRestartApp), QVariant());
+        QCOMPARE(startsWhenHandedOver, 0);
         const QList<MemoryProcessLauncher::Start> expected{{QStringLiteral("/opt/Quorvel Beta/quorvel"), {}}};
         QCOMPARE(panel.processes->starts(), expected);
         QVERIFY(!panel.window->hasWindow());
