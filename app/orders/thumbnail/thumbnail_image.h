@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace quorvel::app {
+
+// What a thumbnail asks of a picture file: its picture made as small as covers `box` (device pixels), keeping its
+// aspect ratio and never larger than the file's own size, or, when `crop` is set, exactly the box: the covering
+// picture with the middle of its longer side kept.
+struct ThumbnailRequest {
+    QString path;
+    QSize box;
+    bool crop = false;
+
+    bool operator==(const ThumbnailRequest &) const = default;
+};
+
+inline size_t qHash(const ThumbnailRequest &request, size_t seed = 0)
+{
+    return qHashMulti(seed, request.path, request.box.width(), request.box.height(), request.crop);
+}
+
+// A picture file decoded for a thumbnail. Its size is read from the file's header first, without decoding it: a
+// file that says it has more pixels than kMaxPixels is never decoded, and the rest are decoded at the size asked
+// (formats that can, such as JPEG, decode at that size directly).
+struct ThumbnailImage {
+    // Larger pictures are never decoded; their thumbnails show the file's type instead. A decode takes time in
+    // proportion to the pixels even at a reduced size (a JPEG decoded at an eighth still reads every block), and PNG,
+    // GIF and BMP decode whole before they are scaled (Qt's reader refuses those above 128 MiB, about 33 megapixels,
+    // on its own). 8192 × 8192 (67 megapixels) still takes in the photographs of full-frame cameras (up to about 61
+    // megapixels) and a poster of A2 at 300 dpi (35 megapixels).
+    static constexpr qint64 kMaxPixels = qint64(8192) * 8192;
+
+    enum class Outcome {
+        picture,
+        // The file is missing, cannot be read or is not a picture.
+        unreadable,
+        // The header gives more than kMaxPixels; nothing was decoded.
+        tooLarge,
+        // The request was dropped before its decode started; nothing was read.
+        dropped,
+    };
+
+    Outcome outcome = Outcome::unreadable;
+    // Only with Outcome::picture.
+    QImage picture;
+    // The size the file's header gives; invalid when it gives none.
+    QSize fullSize;
+
+    // Reads the file's header and, when the picture is small enough, decodes it as the request asks. Blocks on the
+    // disk: run it off the UI thread.
+    static ThumbnailImage decode(const ThumbnailRequest &request);
+};
+
+} // namespace quorvel::app
