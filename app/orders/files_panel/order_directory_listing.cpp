@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QtConcurrent>
 
 #include <qcoro/qcorofuture.h>
@@ -28,16 +27,6 @@ QFuture<OrderFileEntries> listLater(const QString &folder)
     if (!lister)
         lister = &OrderDirectoryListing::listEntries;
     return QtConcurrent::run(diskWorkPool(), [folder, lister] { return lister(folder); });
-}
-
-QFuture<QHash<QString, QImage>> decodeLater(const QStringList &paths)
-{
-    return QtConcurrent::run(diskWorkPool(), [paths] {
-        QHash<QString, QImage> pictures;
-        for (const QString &path : paths)
-            pictures.insert(path, OrderDirectoryListing::decodeThumbnail(path));
-        return pictures;
-    });
 }
 
 } // namespace
@@ -74,30 +63,9 @@ QCoro::Task<OrderFileEntries> OrderDirectoryListing::loadOrderDirectoryEntries(Q
     co_return co_await listing;
 }
 
-QImage OrderDirectoryListing::decodeThumbnail(const QString &path)
+ThumbnailRequest OrderDirectoryListing::thumbnailRequest(const QString &path)
 {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 0 && size.height() > 0) {
-        // Cover the square: the shorter side becomes 64 pixels, and the middle of the longer one is kept.
-        const QSize scaled = size.scaled(kDecodeSize, kDecodeSize, Qt::KeepAspectRatioByExpanding);
-        reader.setScaledSize(scaled);
-        reader.setScaledClipRect(
-            QRect((scaled.width() - kDecodeSize) / 2, (scaled.height() - kDecodeSize) / 2, kDecodeSize, kDecodeSize));
-    }
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return QImage();
-    if (picture.size() != QSize(kDecodeSize, kDecodeSize))
-        picture = picture.scaled(kDecodeSize, kDecodeSize, Qt::KeepAspectRatioByExpanding, Qt::FastTransformation)
-                      .copy(0, 0, kDecodeSize, kDecodeSize);
-    return picture;
-}
-
-QCoro::Task<QHash<QString, QImage>> OrderDirectoryListing::decodeThumbnails(QStringList paths)
-{
-    const QFuture<QHash<QString, QImage>> decoding = decodeLater(paths);
-    co_return co_await decoding;
+    return ThumbnailRequest{path, QSize(kDecodeSize, kDecodeSize), true};
 }
 
 } // namespace quorvel::app

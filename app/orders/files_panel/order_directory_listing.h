@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/orders/files_panel/order_file_entry.h"
+#include "app/orders/thumbnail/thumbnail_image.h"
 
-#include <QHash>
-#include <QImage>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -23,11 +22,9 @@ public:
     static OrderFileEntries listEntries(const QString &folder);
     static QCoro::Task<OrderFileEntries> loadOrderDirectoryEntries(QString folder);
 
-    // A row's picture of an image file: decoded at 64 by 64 pixels, cropped to fill; a null image when it does not
-    // decode.
-    static QImage decodeThumbnail(const QString &path);
-    // The pictures of the listed image files, by path; those that do not decode are null.
-    static QCoro::Task<QHash<QString, QImage>> decodeThumbnails(QStringList paths);
+    // What a row asks for its picture of an image file: 64 by 64 pixels, cropped to fill (the panel decodes it
+    // through ThumbnailDecodeQueue).
+    static ThumbnailRequest thumbnailRequest(const QString &path);
 
     // A seam for tests: what loadOrderDirectoryEntries lists with (it may throw); an empty function restores
     // listEntries.

@@ -1,6 +1,7 @@
 #include "app/orders/files_panel/order_file_list.h"
 
 #include "app/l10n/s.h"
+#include "app/orders/files_panel/file_type_tile.h"
 #include "app/orders/files_panel/order_files_panel_rules.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSet>
 #include <QVariantAnimation>
 
 namespace quorvel::app {
@@ -49,14 +51,46 @@ void OrderFileList::setEntries(OrderFileEntries entries)
     m_entries = std::move(entries);
     if (m_selected && *m_selected >= m_entries.size())
         m_selected.reset();
+    QSet<QString> listed;
+    for (const OrderFileEntry &entry : std::as_const(m_entries))
+        listed.insert(entry.path);
+    m_thumbnails.removeIf([&listed](const auto &thumbnail) { return !listed.contains(thumbnail.key()); });
     updateScrollRange();
     viewport()->update();
 }
 
-void OrderFileList::setThumbnails(QHash<QString, QImage> thumbnails)
+void OrderFileList::setThumbnail(const QString &path, ThumbnailImage thumbnail)
 {
-    m_thumbnails = std::move(thumbnails);
+    if (thumbnail.outcome == ThumbnailImage::Outcome::dropped)
+        return;
+    m_thumbnails.insert(path, std::move(thumbnail));
     viewport()->update();
+}
+
+OrderFileList::RowPicture OrderFileList::rowPicture(int index) const
+{
+    const OrderFileEntry &entry = m_entries.at(index);
+    switch (Rules::pictureOf(entry)) {
+    case Rules::Picture::folder:
+        return RowPicture::folder;
+    case Rules::Picture::tile:
+        return RowPicture::fileTile;
+    case Rules::Picture::image:
+        break;
+    }
+    const auto found = m_thumbnails.constFind(entry.path);
+    if (found == m_thumbnails.constEnd())
+        return RowPicture::waiting;
+    switch (found->outcome) {
+    case ThumbnailImage::Outcome::picture:
+        return RowPicture::picture;
+    case ThumbnailImage::Outcome::tooLarge:
+        return RowPicture::fileTile;
+    case ThumbnailImage::Outcome::unreadable:
+    case ThumbnailImage::Outcome::dropped:
+        break;
+    }
+    return RowPicture::brokenImage;
 }
 
 std::optional<QString> OrderFileList::selectedFile() const
@@ -181,7 +215,7 @@ void OrderFileList::paintRow(QPainter &painter, int index, const QRect &row) con
 
     const QRect picture(content.left() + kSideInset, content.top() + (content.height() - kPictureSize) / 2,
                         kPictureSize, kPictureSize);
-    paintPicture(painter, entry, picture);
+    paintPicture(painter, index, picture);
 
     const int textLeft = picture.right() + 1 + kPictureGap;
     const QRect textArea(textLeft, content.top() + 8, content.right() - kSideInset - textLeft, content.height() - 16);
@@ -196,41 +230,31 @@ void OrderFileList::paintRow(QPainter &painter, int index, const QRect &row) con
                      entry.isDirectory ? S::current().directory() : Rules::formatFileSize(entry.size));
 }
 
-void OrderFileList::paintPicture(QPainter &painter, const OrderFileEntry &entry, const QRect &box) const
+void OrderFileList::paintPicture(QPainter &painter, int index, const QRect &box) const
 {
-    switch (Rules::pictureOf(entry)) {
-    case Rules::Picture::folder:
+    const OrderFileEntry &entry = m_entries.at(index);
+    switch (rowPicture(index)) {
+    case RowPicture::folder:
         AppIcons::paint(painter, box, AppIcon::Folder, AppColors::folderYellow());
         return;
-    case Rules::Picture::image: {
-        const auto found = m_thumbnails.constFind(entry.path);
-        if (found == m_thumbnails.constEnd())
-            break; // not decoded yet: the tile stands in
-        if (found->isNull()) {
-            AppIcons::paint(painter, box, AppIcon::BrokenImage, AppColors::mutedTextOnDark());
-            return;
-        }
+    case RowPicture::brokenImage:
+        AppIcons::paint(painter, box, AppIcon::BrokenImage, AppColors::mutedTextOnDark());
+        return;
+    case RowPicture::picture: {
         QPainterPath clip;
         clip.addRoundedRect(QRectF(box), kPictureRadius, kPictureRadius);
         painter.save();
         painter.setClipPath(clip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(box, *found);
+        painter.drawImage(box, m_thumbnails.value(entry.path).picture);
         painter.restore();
         return;
     }
-    case Rules::Picture::tile:
+    case RowPicture::fileTile:
+    case RowPicture::waiting:
         break;
     }
-    painter.setPen(QPen(AppColors::faintWhite(0.24), 1));
-    painter.setBrush(AppColors::tileBackground());
-    painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), kPictureRadius, kPictureRadius);
-    const QString label = Rules::tileLabel(entry.name);
-    QFont font = AppFonts::dmSans(label.size() > 3 ? 8 : 10, QFont::Bold);
-    painter.setFont(font);
-    painter.setPen(AppColors::secondaryTextOnDark());
-    painter.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                     QFontMetrics(font).elidedText(label, Qt::ElideRight, box.width() - 4));
+    FileTypeTile::paint(painter, box, Rules::tileLabel(entry.name), kPictureRadius);
 }
 
 } // namespace quorvel::app

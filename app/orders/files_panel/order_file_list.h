@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/orders/files_panel/order_file_entry.h"
+#include "app/orders/thumbnail/thumbnail_image.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
-#include <QImage>
 
 #include <optional>
 
@@ -24,11 +24,17 @@ public:
 
     explicit OrderFileList(QWidget *parent = nullptr);
 
-    // A new listing; a selection at or past its end is cleared.
+    // What a row shows before its name: a folder, an image file's picture, the broken-picture icon of one that does
+    // not decode, or the tile with the file's type (any other file, an image too large to decode, and an image
+    // until its picture arrives).
+    enum class RowPicture { folder, picture, brokenImage, fileTile, waiting };
+
+    // A new listing; a selection at or past its end is cleared, and the pictures of files no longer listed go.
     void setEntries(OrderFileEntries entries);
     const OrderFileEntries &entries() const { return m_entries; }
-    // The row pictures of image files, by path; a null image stands for one that does not decode.
-    void setThumbnails(QHash<QString, QImage> thumbnails);
+    // The decoded picture of a listed image file (a dropped decode is ignored).
+    void setThumbnail(const QString &path, ThumbnailImage thumbnail);
+    RowPicture rowPicture(int index) const;
 
     std::optional<int> selectedIndex() const { return m_selected; }
     // The selected entry's path when it is a file; none for a folder or no selection.
@@ -56,10 +62,10 @@ private:
     void updateScrollRange();
     void scrollTo(int offset);
     void paintRow(QPainter &painter, int index, const QRect &row) const;
-    void paintPicture(QPainter &painter, const OrderFileEntry &entry, const QRect &box) const;
+    void paintPicture(QPainter &painter, int index, const QRect &box) const;
 
     OrderFileEntries m_entries;
-    QHash<QString, QImage> m_thumbnails;
+    QHash<QString, ThumbnailImage> m_thumbnails;
     std::optional<int> m_selected;
     QVariantAnimation *m_scroll = nullptr;
 };

@@ -226,6 +226,7 @@ void OrderFilesPanel::reload()
 {
     m_loading = true;
     m_states->setCurrentWidget(m_progress);
+    m_thumbnails = ThumbnailDecodeQueue::shared().newBatch();
     runDetached(loadListing(m_current, ++m_generation));
 }
 
@@ -260,17 +261,19 @@ QCoro::Task<> OrderFilesPanel::loadListing(QString folder, int generation)
     for (const OrderFileEntry &entry : std::as_const(*entries))
         if (Rules::pictureOf(entry) == Rules::Picture::image)
             pictures << entry.path;
+    self->loadThumbnails(pictures, generation);
     emit self->listingShown();
-    if (!pictures.isEmpty())
-        co_await self->loadThumbnails(pictures, generation);
 }
 
-QCoro::Task<> OrderFilesPanel::loadThumbnails(QStringList paths, int generation)
+void OrderFilesPanel::loadThumbnails(const QStringList &paths, int generation)
 {
-    QPointer<OrderFilesPanel> self(this);
-    const QHash<QString, QImage> pictures = co_await OrderDirectoryListing::decodeThumbnails(paths);
-    if (self && generation == self->m_generation)
-        self->m_list->setThumbnails(pictures);
+    // Each picture is shown as soon as it is decoded, whatever the others take.
+    for (const QString &path : paths)
+        m_thumbnails.decode(OrderDirectoryListing::thumbnailRequest(path))
+            .then(this, [this, path, generation](const ThumbnailImage &picture) {
+                if (generation == m_generation)
+                    m_list->setThumbnail(path, picture);
+            });
 }
 
 void OrderFilesPanel::requestPanelFocus()

@@ -2,6 +2,7 @@
 
 #include "app/clients/client_docs_drop.h"
 #include "app/orders/files_panel/order_file_entry.h"
+#include "app/orders/thumbnail/thumbnail_decode_queue.h"
 
 #include <QWidget>
 
@@ -67,7 +68,8 @@ public:
     void setSelection(int index);
     // The "Up" button: at the root the panel closes, otherwise the parent folder is shown.
     void goUp();
-    // Lists the current folder again; only the latest listing is shown.
+    // Lists the current folder again; only the latest listing is shown, and the decodes of row pictures that earlier
+    // listings queued are dropped (also when the panel goes).
     void reload();
     // After the panel's first frame: the listing asks for the focus unless it has it.
     void requestPanelFocus();
@@ -87,7 +89,7 @@ private:
     QWidget *buildListingArea();
     void refreshHeader();
     QCoro::Task<> loadListing(QString folder, int generation);
-    QCoro::Task<> loadThumbnails(QStringList paths, int generation);
+    void loadThumbnails(const QStringList &paths, int generation);
     QCoro::Task<> runDrop(QList<DroppedItem> items);
     void setDropHover(bool hover);
     void setDropBusy(bool busy);
@@ -97,6 +99,8 @@ private:
     QString m_current;
     Actions m_actions;
     int m_generation = 0;
+    // The row pictures' decodes of the latest listing.
+    ThumbnailDecodeQueue::Batch m_thumbnails;
     bool m_loading = false;
     bool m_failed = false;
     bool m_dropHover = false;

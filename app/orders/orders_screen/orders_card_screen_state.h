@@ -127,7 +127,7 @@ public:
     bool showScrollToTop() const { return m_showScrollToTop; }
     bool isScrollingToTop() const { return m_isScrollingToTop; }
     bool isFarScrollToTop() const { return m_isFarScrollToTop; }
-    // The cards' pictures: pending reads, copy-path lookups and measured sizes.
+    // The cards' pictures: copy-path lookups and measured sizes.
     OrderImageCache &imageCache() { return m_imageCache; }
     // What the session chips call after they changed an order's sessions: its sessions and revision count read again
     // into its view state.
@@ -186,7 +186,7 @@ private:
     void setDisplayed(OrderList orders, double total);
     void clearSearchController();
     void resetViewKey();
-    // Empties the cards' pending picture reads and copy-path lookups (the list starts over).
+    // Empties the cards' copy-path lookups (the list starts over).
     void clearImageCaches();
     void selectClient(std::optional<qint64> clientId);
     void saveSelectedClientId(std::optional<qint64> clientId);

@@ -1,41 +1,8 @@
 #include "app/orders/thumbnail/order_image_cache.h"
 
-#include "app/core/disk_work.h"
-
-#include <QFile>
-#include <QtConcurrent>
+#include "app/orders/thumbnail/thumbnail_decode_queue.h"
 
 namespace quorvel::app {
-
-namespace {
-
-OrderImageCache::Bytes readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
-} // namespace
-
-QFuture<OrderImageCache::Bytes> OrderImageCache::loadImageBytes(const QString &path)
-{
-    auto found = m_imageBytes.constFind(path);
-    if (found != m_imageBytes.constEnd())
-        return *found;
-    const QFuture<Bytes> read = QtConcurrent::run(diskWorkPool(), readFile, path);
-    m_imageBytes.insert(path, read);
-    return read;
-}
-
-void OrderImageCache::forgetImageBytes(const QString &path)
-{
-    m_imageBytes.remove(path);
-}
 
 std::optional<QSize> OrderImageCache::imageSize(const QString &path) const
 {
@@ -53,9 +20,8 @@ void OrderImageCache::rememberImageSize(const QString &path, QSize size)
 
 bool OrderImageCache::evictImage(const QString &path)
 {
-    const bool read = m_imageBytes.remove(path) > 0;
-    const bool measured = m_imageSizes.remove(path) > 0;
-    return read || measured;
+    ThumbnailDecodeQueue::shared().forget(path);
+    return m_imageSizes.remove(path) > 0;
 }
 
 QFuture<QString> OrderImageCache::thumbnailPath(qint64 orderId, const std::function<QFuture<QString>()> &lookup)
@@ -70,7 +36,6 @@ QFuture<QString> OrderImageCache::thumbnailPath(qint64 orderId, const std::funct
 
 void OrderImageCache::clear()
 {
-    m_imageBytes.clear();
     m_thumbnailPaths.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/core/detached_task.h"
 #include "app/data/stores/order_columns.h"
+#include "app/orders/files_panel/file_type_tile.h"
+#include "app/orders/files_panel/order_files_panel_rules.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/thumbnail/order_thumbnail_capture.h"
 #include "app/orders/thumbnail/thumbnail_geometry.h"
@@ -11,6 +13,7 @@
 #include "app/ui/theme/app_icons.h"
 
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +117,7 @@ void OrderThumbnail::reload()
     m_shows = Shows::placeholder;
     m_picture = QImage();
     m_drawn = QPixmap();
+    m_decodes = ThumbnailDecodeQueue::shared().newBatch();
     update();
     if (m_reading)
         runDetached(load(generation));
@@ -139,26 +143,31 @@ QCoro::Task<> OrderThumbnail::load(int generation)
             m_reading = false;
             co_return;
         }
-        m_state.imageCache().forgetImageBytes(path);
     }
     self->m_path = path;
-    const QFuture<OrderImageCache::Bytes> read = self->m_state.imageCache().loadImageBytes(path);
-    const OrderImageCache::Bytes bytes = co_await read;
+    // Large enough for the magnifier, which covers its circle with the picture.
+    const QSize box = QSize(geometry::kMagnifierDiameter, geometry::kMagnifierDiameter) * self->devicePixelRatioF();
+    const QFuture<ThumbnailImage> decoding = self->m_decodes.decode(ThumbnailRequest{path, box, false});
+    const ThumbnailImage decoded = co_await decoding;
     if (!self || generation != self->m_generation)
         co_return;
-    self->showBytes(bytes, archived);
+    self->showPicture(decoded, archived);
 }
 
-void OrderThumbnail::showBytes(const std::optional<QByteArray> &bytes, bool archived)
+void OrderThumbnail::showPicture(const ThumbnailImage &decoded, bool archived)
 {
     m_reading = false;
-    QImage picture = bytes ? QImage::fromData(*bytes) : QImage();
-    if (picture.isNull()) {
+    QImage picture = decoded.picture;
+    if (decoded.outcome == ThumbnailImage::Outcome::tooLarge) {
+        m_shows = Shows::fileType;
+        m_picture = QImage();
+        m_drawn = QPixmap();
+    } else if (picture.isNull()) {
         m_shows = archived ? Shows::missingCopy : Shows::placeholder;
         m_picture = QImage();
         m_drawn = QPixmap();
     } else {
-        m_state.imageCache().rememberImageSize(m_path, picture.size());
+        m_state.imageCache().rememberImageSize(m_path, decoded.fullSize);
         m_shows = Shows::picture;
         const qreal ratio = devicePixelRatioF();
         const QRectF target =
@@ -183,6 +192,9 @@ void OrderThumbnail::paintEvent(QPaintEvent *)
         return;
     case Shows::missingCopy:
         AppIcons::paint(painter, centred(box, kErrorSize), AppIcon::Error, AppColors::errorRed());
+        return;
+    case Shows::fileType:
+        FileTypeTile::paint(painter, rect(), OrderFilesPanelRules::tileLabel(QFileInfo(m_path).fileName()), kRadius);
         return;
     case Shows::picture:
         break;

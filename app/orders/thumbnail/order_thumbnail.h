@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/orders/orders_screen/order_entry.h"
+#include "app/orders/thumbnail/thumbnail_decode_queue.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -24,11 +25,13 @@ class ThumbnailMagnifier;
 // edge, or the empty tile with a camera while there is none; a tap captures a new picture and pointing at a picture
 // opens the magnifier. For an archived order it shows the copy kept beside the database, cropped to fill, or a red
 // error icon when there is none; it does nothing when tapped. While the list flies back to its top over a long
-// distance it shows only the empty tile and reads nothing.
+// distance it shows only the empty tile and reads nothing. A picture is decoded at the size the magnifier shows it,
+// on the side (ThumbnailDecodeQueue); one whose file says it is larger than ThumbnailImage::kMaxPixels is never
+// decoded and shows its file's type instead.
 class OrderThumbnail : public QWidget {
     Q_OBJECT
 public:
-    enum class Shows { placeholder, picture, missingCopy };
+    enum class Shows { placeholder, picture, missingCopy, fileType };
 
     // The capture and the magnifier are the screen's; none: taps, or pointing, do nothing.
     OrderThumbnail(std::shared_ptr<OrderEntry> order, OrdersCardScreenState &state, OrderThumbnailCapture *capture,
@@ -42,6 +45,7 @@ public:
     Shows shows() const { return m_shows; }
     // A read of the picture is pending (the empty tile shows meanwhile).
     bool isReading() const { return m_reading; }
+    // The picture as decoded: as small as covers the magnifier's circle, or the file's own size when smaller.
     QImage picture() const { return m_picture; }
     // The file the thumbnail shows or last read; empty before the first read.
     QString path() const { return m_path; }
@@ -68,7 +72,7 @@ private:
     void followScrolling();
     void reload();
     QCoro::Task<> load(int generation);
-    void showBytes(const std::optional<QByteArray> &bytes, bool archived);
+    void showPicture(const ThumbnailImage &decoded, bool archived);
 
     std::shared_ptr<OrderEntry> m_order;
     OrdersCardScreenState &m_state;
@@ -81,6 +85,8 @@ private:
     QImage m_picture;
     QPixmap m_drawn; // the picture at the size it is drawn
     int m_generation = 0;
+    // The decode of the latest read; a new read or the thumbnail's end drops it.
+    ThumbnailDecodeQueue::Batch m_decodes;
     bool m_reading = false;
     bool m_farScroll = false;
 };

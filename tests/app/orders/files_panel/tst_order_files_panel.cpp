@@ -3,7 +3,10 @@
 #include "app/orders/files_panel/order_directory_listing.h"
 #include "app/orders/files_panel/order_file_list.h"
 #include "app/orders/files_panel/order_files_panel.h"
+#include "app/orders/thumbnail/thumbnail_decode_queue.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/claimed_size_png.h"
+#include "tests/support/gated_decoder.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -49,6 +52,20 @@ class TestOrderFilesPanel : public QObject {
     int m_closes = 0;
     QList<QPair<int, QString>> m_drops;
     bool m_zoneActive = true;
+    std::shared_ptr<tests::GatedDecoder> m_decoder;
+
+    static std::optional<int> rowOf(const OrderFilesPanel &panel, const QString &name)
+    {
+        const OrderFileEntries &entries = panel.lastListing();
+        for (int index = 0; index < entries.size(); ++index)
+            if (entries.at(index).name == name)
+                return index;
+        return std::nullopt;
+    }
+    static OrderFileList::RowPicture pictureOf(const OrderFilesPanel &panel, const QString &name)
+    {
+        return panel.list()->rowPicture(rowOf(panel, name).value_or(-1));
+    }
 
     OrderFilesPanel::Actions actions()
     {
@@ -115,7 +132,16 @@ private slots:
         m_drops.clear();
         m_zoneActive = true;
     }
-    void cleanup() { OrderDirectoryListing::setListerForTests({}); }
+    void cleanup()
+    {
+        OrderDirectoryListing::setListerForTests({});
+        if (m_decoder) {
+            ThumbnailDecodeQueue::shared().setDecoderForTests({});
+            m_decoder->open();
+            QTRY_COMPARE(ThumbnailDecodeQueue::shared().runningCount(), 0);
+            m_decoder.reset();
+        }
+    }
 
     void listing_foldersFirstThenByName()
     {
@@ -227,6 +253,53 @@ private slots:
         auto window = openPanel(panel);
         QTest::mouseDClick(panel->list()->viewport(), Qt::LeftButton, {}, QPoint(60, 8 + 2 * 55 + 20));
         QCOMPARE(m_asked, QStringList{QStringLiteral("open ") + m_root + QStringLiteral("/Alpha.txt")});
+    }
+
+    // Each image row shows its picture once decoded; one that does not decode shows the broken-picture icon, and one
+    // whose header claims more pixels than the bound shows its file type, like a file that is no picture.
+    void thumbnails_showThePictureOrWhatTheFileIs()
+    {
+        writeFile(m_root + QStringLiteral("/poster.png"), tests::claimedSizePng(QSize(30000, 30000)));
+        OrderFilesPanel *panel = nullptr;
+        auto window = openPanel(panel);
+        using Picture = OrderFileList::RowPicture;
+        QTRY_VERIFY(pictureOf(*panel, QStringLiteral("logo.png")) != Picture::waiting &&
+                    pictureOf(*panel, QStringLiteral("broken.png")) != Picture::waiting &&
+                    pictureOf(*panel, QStringLiteral("poster.png")) != Picture::waiting);
+        QCOMPARE(pictureOf(*panel, QStringLiteral("logo.png")), Picture::picture);
+        QCOMPARE(pictureOf(*panel, QStringLiteral("broken.png")), Picture::brokenImage);
+        QCOMPARE(pictureOf(*panel, QStringLiteral("poster.png")), Picture::fileTile);
+        QCOMPARE(pictureOf(*panel, QStringLiteral("offer.pdf")), Picture::fileTile);
+        QCOMPARE(pictureOf(*panel, QStringLiteral("sub")), Picture::folder);
+    }
+
+    // Listing the folder again drops the decodes the earlier listing queued (the running ones are shared with the new
+    // listing), and closing the panel drops those of its listing: only the decodes that had started are done.
+    void relistingAndClosing_dropTheQueuedDecodes()
+    {
+        for (int index = 1; index <= 5; ++index)
+            QVERIFY(QImage(QSize(20, 20), QImage::Format_RGB32).save(m_root + QStringLiteral("/p%1.png").arg(index)));
+        m_decoder = tests::GatedDecoder::make();
+        ThumbnailDecodeQueue &queue = ThumbnailDecodeQueue::shared();
+        queue.setDecoderForTests(m_decoder->decoder());
+        OrderFilesPanel *panel = nullptr;
+        auto window = openPanel(panel); // 7 pictures: broken.png, logo.png and p1 … p5
+        QTRY_COMPARE(m_decoder->started(), ThumbnailDecodeQueue::kMaxRunning);
+        QCOMPARE(queue.queuedCount(), 5);
+
+        QSignalSpy listed(panel, &OrderFilesPanel::listingShown);
+        panel->reload();
+        QCOMPARE(queue.queuedCount(), 0);
+        QTRY_COMPARE(listed.size(), 1);
+        QCOMPARE(queue.queuedCount(), 5);
+        QCOMPARE(queue.runningCount(), 2);
+
+        delete panel;
+        QCOMPARE(queue.queuedCount(), 0);
+        m_decoder->open();
+        QTRY_COMPARE(queue.runningCount(), 0);
+        QTest::qWait(50);
+        QCOMPARE(m_decoder->decoded().size(), 2);
     }
 
     // A folder that cannot be listed says the folder cannot be opened, not that a drop failed; Up still works.

@@ -15,6 +15,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/claimed_size_png.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
@@ -212,17 +213,20 @@ private slots:
         m_context.reset();
     }
 
-    // An order's own picture fitted in, the empty tile without one; an archived order's copy, or the error icon
-    // without one; only the empty tile while the list flies back to its top, and the picture once it has landed.
+    // An order's own picture fitted in (decoded no larger than the magnifier shows it), the empty tile without one, and
+    // its file type for one too large to decode; an archived order's copy, or the error icon without one; only the
+    // empty tile while the list flies back to its top, and the picture once it has landed.
     void shows_data()
     {
         QTest::addColumn<bool>("archived");
-        QTest::addColumn<QString>("prev"); // "none", "picture", "broken"
+        QTest::addColumn<QString>("prev"); // "none", "picture", "large", "huge", "broken"
         QTest::addColumn<bool>("copy");
         QTest::addColumn<bool>("flying");
         QTest::addColumn<int>("shows");
         QTest::newRow("no picture yet") << false << "none" << false << false << int(Shows::placeholder);
         QTest::newRow("a picture") << false << "picture" << false << false << int(Shows::picture);
+        QTest::newRow("a large picture") << false << "large" << false << false << int(Shows::picture);
+        QTest::newRow("a picture too large to decode") << false << "huge" << false << false << int(Shows::fileType);
         QTest::newRow("a file that is no picture") << false << "broken" << false << false << int(Shows::placeholder);
         QTest::newRow("archived, with its copy") << true << "none" << true << false << int(Shows::picture);
         QTest::newRow("archived, without a copy") << true << "picture" << false << false << int(Shows::missingCopy);
@@ -238,10 +242,13 @@ private slots:
         addOrders(1, archived ? QList<int>{1} : QList<int>());
         if (prev == QLatin1String("picture"))
             QVERIFY(picture(QSize(300, 100), Qt::blue).save(this->prev(1)));
-        if (prev == QLatin1String("broken")) {
+        if (prev == QLatin1String("large"))
+            QVERIFY(picture(QSize(3000, 1000), Qt::blue).save(this->prev(1)));
+        if (prev == QLatin1String("broken") || prev == QLatin1String("huge")) {
             QFile file(this->prev(1));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a picture");
+            file.write(prev == QLatin1String("huge") ? quorvel::tests::claimedSizePng(QSize(30000, 30000))
+                                                     : QByteArray("not a picture"));
         }
         if (copy)
             QVERIFY(picture(QSize(600, 200), Qt::green).save(copyOf(1), "JPEG"));
@@ -256,8 +263,12 @@ private slots:
             m_state->setScrollingToTop(false, false);
             QTRY_COMPARE_WITH_TIMEOUT(thumbnail->shows(), Shows::picture, 15000);
         }
-        if (thumbnail->shows() == Shows::picture)
+        if (thumbnail->shows() == Shows::picture) {
             QCOMPARE(middleOf(thumbnail->picture()), archived ? "green" : "blue");
+            QVERIFY(thumbnail->picture().height() <= geometry::kMagnifierDiameter * thumbnail->devicePixelRatioF());
+        }
+        if (thumbnail->shows() == Shows::fileType)
+            QVERIFY(thumbnail->picture().isNull());
     }
 
     // A tap captures: a new picture is shown at once; a cancelled capture keeps the old one. An archived order's
