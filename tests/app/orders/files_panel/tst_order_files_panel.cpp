@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -287,9 +288,16 @@ private slots:
         QTRY_COMPARE(m_decoder->started(), ThumbnailDecodeQueue::kMaxRunning);
         QCOMPARE(queue.queuedCount(), 5);
 
+        // The new listing waits until the old one's decodes are counted.
+        auto listingGate = std::make_shared<QSemaphore>();
+        OrderDirectoryListing::setListerForTests([listingGate](const QString &folder) {
+            listingGate->acquire();
+            return OrderDirectoryListing::listEntries(folder);
+        });
         QSignalSpy listed(panel, &OrderFilesPanel::listingShown);
         panel->reload();
         QCOMPARE(queue.queuedCount(), 0);
+        listingGate->release();
         QTRY_COMPARE(listed.size(), 1);
         QCOMPARE(queue.queuedCount(), 5);
         QCOMPARE(queue.runningCount(), 2);
