@@ -31,7 +31,7 @@ struct ThumbnailImage {
     // proportion to the pixels even at a reduced size (a JPEG decoded at an eighth still reads every block), and PNG,
     // GIF and BMP decode whole before they are scaled (Qt's reader refuses those above 128 MiB, about 33 megapixels,
     // on its own). 8192 × 8192 (67 megapixels) still takes in the photographs of full-frame cameras (up to about 61
-    // megapixels) and a poster of A2 at 300 dpi (35 megapixels).
+    // megapixels) and a poster of A2 at 300 dpi (35 megapixels). bench/bench_thumbnail_decode.cpp measures decodes.
     static constexpr qint64 kMaxPixels = qint64(8192) * 8192;
 
     enum class Outcome {
