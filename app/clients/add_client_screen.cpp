@@ -5,6 +5,7 @@
 #include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/path_guard.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_context.h"
@@ -351,6 +352,12 @@ QCoro::Task<> AddClientScreen::saveClient()
         name = m_nameField->text();
         if (name.isEmpty()) {
             showMessage(s.add_client_snackbar2(), s.add_client_snackbar1(), true);
+            m_saving = false;
+            co_return;
+        }
+        // The name becomes the client's folder: one that cannot be a folder is said here, in the user's language.
+        if (!PathGuard::isUsableComponent(name)) {
+            showMessage(s.add_client_invalid_folder_name(name), s.snackbarerrortitle(), true);
             m_saving = false;
             co_return;
         }

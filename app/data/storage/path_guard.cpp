@@ -57,10 +57,16 @@ QString PathGuard::withoutControls(const QString &text)
     return QString::fromUcs4(kept.constData(), kept.size());
 }
 
+bool PathGuard::isUsableComponent(const QString &name)
+{
+    const QString clean = sanitizeComponent(name);
+    return !onlyDotsAndBlanks(clean) && !isReservedDeviceName(clean);
+}
+
 QString PathGuard::component(const QString &name, const QString &what)
 {
     const QString clean = sanitizeComponent(name);
-    if (onlyDotsAndBlanks(clean) || isReservedDeviceName(clean))
+    if (!isUsableComponent(clean))
         throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name));
     return clean;
 }

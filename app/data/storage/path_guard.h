@@ -14,9 +14,11 @@ public:
     // The text without control characters (Unicode category Cc) and format controls (Cf: the bidirectional overrides
     // and isolates, zero-width characters), which would make a folder's name show as another name.
     static QString withoutControls(const QString &text);
-    // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is empty or only dots and blanks
-    // afterwards, or a device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an
-    // extension), which would not make a folder when the catalog is opened there.
+    // Whether sanitizeComponent makes the name a folder name: not empty or only dots and blanks afterwards, and no
+    // device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an extension), which
+    // would not make a folder when the catalog is opened there. Screens ask it to tell the user in their language.
+    static bool isUsableComponent(const QString &name);
+    // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is not usable (isUsableComponent).
     static QString component(const QString &name, const QString &what);
     // A relative path of one or more folder names separated by "/" or "\": every name as by component(), empty names
     // (a leading or doubled separator) left out; joined by "/". An empty text gives the empty text.

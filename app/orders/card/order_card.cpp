@@ -143,8 +143,7 @@ void OrderCard::setOrder(std::shared_ptr<OrderEntry> order)
         m_thumbnail->setOrder(m_order);
     refreshHeader();
     refreshBadges();
-    if (isExpanded())
-        rebuildBody();
+    refreshBodyFromRow();
 }
 
 void OrderCard::listen()
@@ -160,11 +159,11 @@ void OrderCard::listen()
         if (notifier)
             connect(notifier, &ChangeNotifier::changed, this, slot, Qt::UniqueConnection);
     };
-    on(entry->expanded.get(), &OrderCard::rebuildBody);
-    on(entry->deadline.get(), &OrderCard::rebuildBody);
-    on(entry->correctionCount.get(), &OrderCard::rebuildBody);
-    on(entry->correctionSessions.get(), &OrderCard::rebuildBody);
-    on(entry->workSessions.get(), &OrderCard::rebuildBody);
+    on(entry->expanded.get(), &OrderCard::updateBody);
+    on(entry->deadline.get(), &OrderCard::refreshDeadline);
+    on(entry->correctionCount.get(), &OrderCard::refreshRevisionCount);
+    on(entry->correctionSessions.get(), &OrderCard::refreshSessions);
+    on(entry->workSessions.get(), &OrderCard::refreshSessions);
     on(entry->finished.get(), &OrderCard::refreshHeader);
     for (ChangeNotifier *notifier :
          {static_cast<ChangeNotifier *>(entry->open.get()), static_cast<ChangeNotifier *>(entry->toAccept.get()),
@@ -233,7 +232,7 @@ void OrderCard::build()
 
     refreshHeader();
     refreshBadges();
-    rebuildBody();
+    updateBody();
 }
 
 QWidget *OrderCard::buildThumbnail()
@@ -320,8 +319,7 @@ void OrderCard::refreshFromRow()
         m_thumbnail->setOrder(m_order);
     refreshHeader();
     refreshBadges();
-    if (isExpanded())
-        rebuildBody();
+    refreshBodyFromRow();
 }
 
 bool OrderCard::eventFilter(QObject *watched, QEvent *event)
@@ -424,6 +422,7 @@ void OrderCard::refreshHeader()
                     (date ? m_services.dates.format(date->instant(), DatePatternStyle::date) : QString()));
     for (QLabel *line : {static_cast<QLabel *>(m_description), m_date, m_price})
         line->setStyleSheet(AppStyleSheets::transparentText(values));
+    refreshAddButtons();
     refreshPrice();
     update();
 }
@@ -481,41 +480,43 @@ void OrderCard::refreshBadges()
     update();
 }
 
-void OrderCard::rebuildBody()
+void OrderCard::updateBody()
 {
     const bool expanded = isExpanded();
     m_arrow->setPixmap(AppIcons::pixmap(AppIcon::ExpandMore, AppColors::primary(), 22, devicePixelRatioF())
                            .transformed(QTransform().rotate(expanded ? 180 : 0)));
-    delete m_body->layout();
-    for (QWidget *child : m_body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        delete child;
+    const bool built = m_body->layout() != nullptr;
+    if (expanded && !built) {
+        buildBody();
+    } else if (!expanded && built) {
+        delete m_body->layout();
+        for (QWidget *child : m_body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            delete child;
+        m_orderer = m_revisions = m_deadline = nullptr;
+        m_addButtons.clear();
+        m_revisionChips = m_workChips = nullptr;
+        m_stars = nullptr;
+    }
     m_body->setVisible(expanded);
-    if (!expanded)
-        return;
+}
+
+void OrderCard::buildBody()
+{
     const OrderViewState::Entry *entry = m_viewState.entry(orderId());
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
     const QFont body = AppFonts::dmSans(AppFonts::kSmallPixels);
     const S s = S::current();
-    column->addWidget(text(m_body, QStringLiteral("orderOrderer"), body, AppColors::textOnDark()));
-    static_cast<QLabel *>(column->itemAt(0)->widget())
-        ->setText(s.label_orderer() + present(m_order->row, o::kOrdererName));
+    m_orderer = text(m_body, QStringLiteral("orderOrderer"), body, AppColors::textOnDark());
+    column->addWidget(m_orderer);
 
     auto *revisionLine = new QHBoxLayout;
-    auto *count = text(m_body, QStringLiteral("orderRevisions"), body, AppColors::textOnDark());
-    count->setText(s.label_corrections() +
-                   QString::number(entry && entry->correctionCount ? entry->correctionCount->value() : 0));
-    revisionLine->addWidget(count, 1);
-    const std::optional<QString> deadline = entry && entry->deadline ? entry->deadline->value() : std::nullopt;
-    const std::optional<StoredDateTime> when = deadline ? StoredDateTime::parse(*deadline) : std::nullopt;
-    auto *deadlineText =
-        text(m_body, QStringLiteral("orderDeadline"), body, when ? AppColors::textOnDark() : AppColors::primary());
-    deadlineText->setText(
-        when ? s.label_deadline(m_services.dates.format(when->instant(), DatePatternStyle::shortDateTime))
-             : s.label_deadline_add());
-    deadlineText->setCursor(Qt::PointingHandCursor);
-    revisionLine->addWidget(deadlineText);
+    m_revisions = text(m_body, QStringLiteral("orderRevisions"), body, AppColors::textOnDark());
+    revisionLine->addWidget(m_revisions, 1);
+    m_deadline = text(m_body, QStringLiteral("orderDeadline"), body, AppColors::textOnDark());
+    m_deadline->setCursor(Qt::PointingHandCursor);
+    revisionLine->addWidget(m_deadline);
     column->addLayout(revisionLine);
 
     const ChipList::UpdatedCallback updated = m_services.onSessionsUpdated;
@@ -526,10 +527,11 @@ void OrderCard::rebuildBody()
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
         QLabel *add = icon(m_body, name, AppIcon::AddCircle, AppColors::primary(), 20);
-        add->setCursor(isArchived() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        m_addButtons << add;
         line->addWidget(add);
-        line->addWidget(text(m_body, name + QStringLiteral("Label"), body, AppColors::textOnDark()), 1);
-        static_cast<QLabel *>(line->itemAt(1)->widget())->setText(label);
+        QLabel *caption = text(m_body, name + QStringLiteral("Label"), body, AppColors::textOnDark());
+        caption->setText(label);
+        line->addWidget(caption, 1);
         column->addLayout(line);
         const bool revisions = name == QLatin1String("addRevision");
         const engine::Rows sessions =
@@ -540,6 +542,7 @@ void OrderCard::rebuildBody()
                                            revisions ? ChipList::kCorrectionType : ChipList::kWorkType, orderId(),
                                            updated, changed, m_body);
         chipRow->setObjectName(revisions ? QStringLiteral("revisionChips") : QStringLiteral("workChips"));
+        (revisions ? m_revisionChips : m_workChips) = chipRow;
         column->addWidget(chipRow);
     }
 
@@ -553,14 +556,89 @@ void OrderCard::rebuildBody()
         noteLine->addWidget(new OrderNoteField(m_viewState, orderId(), *m_services.notes, m_body), 1);
     else
         noteLine->addStretch(1);
-    auto *stars = new OrderRatingStars(rating(), kStarSize, m_body);
-    connect(stars, &OrderRatingStars::rated, this, [this](int value) {
-        m_order->row.insert(o::kRating, value);
-        if (m_services.rateOrder)
-            m_services.rateOrder(orderId(), m_order->row.value(o::kClientId).toLongLong(), value);
-    });
-    noteLine->addWidget(stars);
+    m_stars = new OrderRatingStars(rating(), kStarSize, m_body);
+    connect(m_stars, &OrderRatingStars::rated, this, [this](int value) { runDetached(rate(value)); });
+    noteLine->addWidget(m_stars);
     column->addLayout(noteLine);
+
+    refreshBodyFromRow();
+    refreshRevisionCount();
+    refreshDeadline();
+    refreshAddButtons();
+}
+
+void OrderCard::refreshBodyFromRow()
+{
+    if (m_orderer) {
+        const QString orderer = S::current().label_orderer() + present(m_order->row, o::kOrdererName);
+        if (m_orderer->text() != orderer)
+            m_orderer->setText(orderer);
+    }
+    if (m_stars && m_stars->rating() != rating())
+        m_stars->setRating(rating());
+}
+
+void OrderCard::refreshRevisionCount()
+{
+    if (!m_revisions)
+        return;
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    m_revisions->setText(S::current().label_corrections() +
+                         QString::number(entry && entry->correctionCount ? entry->correctionCount->value() : 0));
+}
+
+void OrderCard::refreshDeadline()
+{
+    if (!m_deadline)
+        return;
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    const std::optional<QString> deadline = entry && entry->deadline ? entry->deadline->value() : std::nullopt;
+    const std::optional<StoredDateTime> when = deadline ? StoredDateTime::parse(*deadline) : std::nullopt;
+    const S s = S::current();
+    m_deadline->setText(
+        when ? s.label_deadline(m_services.dates.format(when->instant(), DatePatternStyle::shortDateTime))
+             : s.label_deadline_add());
+    m_deadline->setStyleSheet(AppStyleSheets::transparentText(when ? AppColors::textOnDark() : AppColors::primary()));
+}
+
+void OrderCard::refreshSessions()
+{
+    const OrderViewState::Entry *entry = m_viewState.entry(orderId());
+    if (!entry)
+        return;
+    const auto follow = [](SessionChipRow *row, const std::unique_ptr<RowsNotifier> &sessions) {
+        if (row && sessions && row->sessions() != sessions->value())
+            row->setSessions(sessions->value());
+    };
+    follow(m_revisionChips, entry->correctionSessions);
+    follow(m_workChips, entry->workSessions);
+}
+
+void OrderCard::refreshAddButtons()
+{
+    const Qt::CursorShape shape = isArchived() ? Qt::ArrowCursor : Qt::PointingHandCursor;
+    for (QLabel *add : std::as_const(m_addButtons))
+        add->setCursor(shape);
+}
+
+QCoro::Task<> OrderCard::rate(int rating)
+{
+    if (!m_services.rateOrder)
+        co_return;
+    QPointer<OrderCard> self(this);
+    const qint64 id = orderId();
+    const qint64 clientId = m_order->row.value(o::kClientId).toLongLong();
+    std::shared_ptr<OrderEntry> rated = m_order;
+    OrdersCardScreenState *state = &m_state;
+    if (!(co_await m_services.rateOrder(id, clientId, rating)))
+        co_return;
+    rated->row.insert(o::kRating, rating);
+    if (!self)
+        co_return;
+    // The screen's lists and a newer copy of the order the card took meanwhile show it too.
+    state->synchronizeOrderField(id, o::kRating, rating);
+    self->m_order->row.insert(o::kRating, rating);
+    self->refreshBodyFromRow();
 }
 
 // ---- drawing and input ----

@@ -29,11 +29,13 @@ class OrderEdits;
 class OrderFilesPanelLauncher;
 class OrderFolderAvailability;
 class OrderNotes;
+class OrderRatingStars;
 class OrderStatusTransitions;
 class OrderThumbnail;
 class OrderThumbnailCapture;
 class OrdersCardScreenState;
 class OrderViewState;
+class SessionChipRow;
 class ThumbnailMagnifier;
 class TimerService;
 
@@ -42,7 +44,9 @@ class TimerService;
 // the expand arrow. Expanded, it adds the orderer, the revision count and the deadline, the session chips with
 // their add buttons, the note and the star rating. An archived order is drawn dark red and its texts do nothing
 // when tapped; its note and rating stay editable. The card keeps no state of its own: it draws the order's view
-// state and follows each value as it changes.
+// state and follows each value as it changes. The expanded part is made when the card expands and each of its parts
+// follows only its own values afterwards: the note field the user types in stays the same widget, with its focus,
+// cursor and selection, whatever else changes.
 class OrderCard : public QWidget {
     Q_OBJECT
 public:
@@ -57,8 +61,10 @@ public:
         TimerService &timer;
         ChipList &chips;
         DateFormatPreferences &dates;
-        // Stores the rating and renews the client's average (the screen's operation).
-        std::function<void(qint64 orderId, qint64 clientId, int rating)> rateOrder;
+        // Stores the rating and renews the client's average (the screen's operation): true once it is stored, false
+        // after it told the user why it is not. The stars show a picked rating only once it is stored; none: the
+        // stars cannot be changed.
+        std::function<QCoro::Task<bool>(qint64 orderId, qint64 clientId, int rating)> rateOrder;
         // Saves the note field's edits; none: the card shows no note field.
         OrderNotes *notes = nullptr;
         // What the session chips and their add dialogs call once they changed the order's sessions: the sessions
@@ -122,7 +128,17 @@ protected:
 
 private:
     void build();
-    void rebuildBody();
+    // Makes the expanded part when the card expands, takes it away when it collapses.
+    void updateBody();
+    void buildBody();
+    // The parts of the expanded part, each from its own values.
+    void refreshBodyFromRow();
+    void refreshRevisionCount();
+    void refreshDeadline();
+    void refreshSessions();
+    void refreshAddButtons();
+    // Stores a rating the user picked; the stars show it once it is stored.
+    QCoro::Task<> rate(int rating);
     void refreshHeader();
     void refreshPrice();
     void refreshBadges();
@@ -157,6 +173,14 @@ private:
     QLabel *m_arrow = nullptr;
     QWidget *m_badges = nullptr;
     QWidget *m_body = nullptr;
+    // The expanded part's parts; all null while the card is collapsed.
+    QLabel *m_orderer = nullptr;
+    QLabel *m_revisions = nullptr;
+    QLabel *m_deadline = nullptr;
+    QList<QLabel *> m_addButtons;
+    SessionChipRow *m_revisionChips = nullptr;
+    SessionChipRow *m_workChips = nullptr;
+    OrderRatingStars *m_stars = nullptr;
     QVBoxLayout *m_layout = nullptr;
     OrderThumbnail *m_thumbnail = nullptr;
     engine::SwipeActions *m_swipe = nullptr;

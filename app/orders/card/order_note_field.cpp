@@ -54,6 +54,7 @@ void OrderNoteField::userEdited(const QString &text)
         return;
     // A replacement whose notification nobody took is not this edit: the edit is saved all the same.
     m_viewState->takeProgrammaticNoteMark(m_orderId);
+    m_viewState->markNoteEdited(m_orderId);
     m_applyingUserEdit = true;
     m_controller->setValue(text);
     m_applyingUserEdit = false;

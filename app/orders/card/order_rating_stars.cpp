@@ -45,10 +45,8 @@ void OrderRatingStars::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     const int picked = std::clamp(int(event->position().x()) / m_starSize + 1, 1, StarRating::kStars);
-    if (picked == m_rating)
-        return;
-    setRating(picked);
-    emit rated(picked);
+    if (picked != m_rating)
+        emit rated(picked);
 }
 
 } // namespace quorvel::app

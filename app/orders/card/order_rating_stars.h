@@ -4,8 +4,9 @@
 
 namespace quorvel::app {
 
-// An order's star rating the user can change: five stars, whole stars only, at least one. A click on a star sets
-// the rating to it and says so.
+// An order's star rating the user can change: five stars, whole stars only, at least one. A click on a star asks
+// for that rating (rated()); the stars keep showing the rating they have until setRating() gives them another, so
+// that what they show is what is stored.
 class OrderRatingStars : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    // The user picked this rating, another than the one shown.
     void rated(int rating);
 
 protected:

@@ -28,6 +28,23 @@ namespace o = order_columns;
 namespace f = order_note_format;
 
 namespace {
+// The rows whose order date reads as a date-time; each other one is left out and logged, so that one bad row does
+// not empty the whole list.
+engine::Rows withReadableDates(const engine::Rows &rows)
+{
+    engine::Rows kept;
+    kept.reserve(rows.size());
+    for (const engine::Row &row : rows) {
+        if (StoredDateTime::parse(row.value(o::kOrderDate))) {
+            kept << row;
+            continue;
+        }
+        qWarning().noquote() << "[CommandCenter] order" << row.value(o::kId).toString()
+                             << "left out: its order date is no date-time:" << row.value(o::kOrderDate).toString();
+    }
+    return kept;
+}
+
 QDateTime orderDate(const engine::Row &row)
 {
     const std::optional<StoredDateTime> when = StoredDateTime::parse(row.value(o::kOrderDate));
@@ -85,7 +102,7 @@ QCoro::Task<> CommandCenterState::loadOpenOrders()
     QPointer<CommandCenterState> self(this);
     engine::Rows rows;
     try {
-        rows = co_await m_stores.deadlines.getOpenOrdersWithClientInfo();
+        rows = withReadableDates(co_await m_stores.deadlines.getOpenOrdersWithClientInfo());
         sortOpenOrders(rows);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[CommandCenter] the open orders could not be read:" << error.what();

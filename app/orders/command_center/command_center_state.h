@@ -48,7 +48,8 @@ public:
     ~CommandCenterState() override;
 
     const engine::Rows &openOrders() const { return m_openOrders; }
-    // Reads the open orders again; a failing read keeps the list as it was.
+    // Reads the open orders again; a failing read keeps the list as it was. An order whose order date is no
+    // date-time is left out (and logged), the others show.
     QCoro::Task<> loadOpenOrders();
     // The order rule of the list; throws std::invalid_argument for an order date that is no date-time.
     static void sortOpenOrders(engine::Rows &rows);

@@ -72,7 +72,8 @@ void QuickNoteCard::startEditing(const QString &draft)
             .arg(AppColors::css(AppColors::textOnDark())));
     m_editor->setMinimumHeight(m_label->minimumHeight());
     auto *row = static_cast<QHBoxLayout *>(layout());
-    row->replaceWidget(m_label, m_editor);
+    // The layout hands back the item that held the label, which is ours to delete (the label stays, hidden).
+    delete row->replaceWidget(m_label, m_editor);
     m_label->hide();
     connect(m_editor, &QLineEdit::returnPressed, this, [this] { emit editSubmitted(m_index, m_editor->text()); });
     connect(m_editor, &QLineEdit::textEdited, this, &QuickNoteCard::draftEdited);

@@ -142,24 +142,28 @@ void OrderViewState::initialize(const OrderEntry &order)
     setLastDeadline(e, row);
 }
 
-void OrderViewState::refreshForFilterPass(const OrderEntry &order)
+void OrderViewState::refreshForFilterPass(const OrderEntry &order, std::optional<quint64> readAtNoteEdits)
 {
     const engine::Row &row = order.row;
     const qint64 id = order.id();
     Entry &e = entryFor(id);
     const std::optional<QString> note = optionalText(row, o::kNote);
+    const bool editedSinceRead = readAtNoteEdits && m_noteEditedAt.value(id, 0) > *readAtNoteEdits;
     refresh(e.open, row.value(o::kIsClosed).toInt() == 0);
     refresh(e.deadline, optionalText(row, o::kDeadline));
     refresh(e.finished, order_flags::isOne(row, o::kIsFinish));
     refresh(e.barColor, determineBarColor(row));
     refresh(e.toAccept, order_flags::isOne(row, o::kToAccept));
     refresh(e.toAcceptDate, optionalText(row, o::kToAcceptDate));
-    refresh(e.note, note);
-    refresh(e.noteOverdue, containsOverdueMarker(note));
+    if (!editedSinceRead) {
+        refresh(e.note, note);
+        refresh(e.noteOverdue, containsOverdueMarker(note));
+    }
     createMissing(e.dropTarget, false);
     setLastDeadline(e, row);
     noteController(id);
-    setNoteControllerText(id, note.value_or(QString()));
+    if (!editedSinceRead)
+        setNoteControllerText(id, note.value_or(QString()));
 }
 
 void OrderViewState::createMissingForSearch(const OrderEntry &order)

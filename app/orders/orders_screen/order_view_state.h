@@ -70,7 +70,9 @@ public:
     void initialize(const OrderEntry &order);
     // The filter pass: the values that follow the row get the fresh row's values; the drop-target flag is created
     // when missing; the note controller takes the fresh note. Nothing that makes an order drawable is created.
-    void refreshForFilterPass(const OrderEntry &order);
+    // readAtNoteEdits is noteEditCount() as the pass began to read: the note of an order the user edited since then
+    // stays as the user left it, since the row holds the note from before the edit (whose save follows).
+    void refreshForFilterPass(const OrderEntry &order, std::optional<quint64> readAtNoteEdits = std::nullopt);
     // The search: every missing value is created from the row (expanded, thumbnail refresh and drop target false);
     // existing values are left as they are.
     void createMissingForSearch(const OrderEntry &order);
@@ -86,6 +88,9 @@ public:
     void syncNoteControllerWithState(qint64 orderId);
     // Whether the last change of the order's note controller was the screen's own; the mark is taken away.
     bool takeProgrammaticNoteMark(qint64 orderId) { return m_programmaticNoteIds.remove(orderId); }
+    // The user's edits of the notes, counted: markNoteEdited stamps the order's note with the next count.
+    quint64 noteEditCount() const { return m_noteEdits; }
+    void markNoteEdited(qint64 orderId) { m_noteEditedAt.insert(orderId, ++m_noteEdits); }
 
     QList<qint64> orderIds() const { return m_entries.keys(); }
 
@@ -100,6 +105,8 @@ private:
     std::function<QString()> m_overdueSuffix;
     QHash<qint64, std::shared_ptr<Entry>> m_entries;
     QSet<qint64> m_programmaticNoteIds;
+    quint64 m_noteEdits = 0;
+    QHash<qint64, quint64> m_noteEditedAt;
 };
 
 } // namespace quorvel::app

@@ -45,6 +45,7 @@
 #include "engine/widgets/swipe_actions.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -155,12 +156,21 @@ OrdersCardScreen::~OrdersCardScreen()
     clearStatementPreviewCache();
 }
 
-QCoro::Task<> OrdersCardScreen::rateOrder(qint64 orderId, qint64 clientId, int rating)
+QCoro::Task<bool> OrdersCardScreen::rateOrder(qint64 orderId, qint64 clientId, int rating)
 {
     QPointer<OrdersCardScreen> self(this);
-    co_await m_database.orders().updateOrderRating(orderId, rating);
+    OrderStore &orders = m_database.orders();
+    try {
+        co_await orders.updateOrderRating(orderId, rating);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[OrdersScreen] the rating of order" << orderId << "was not stored:" << error.what();
+        if (self)
+            m_messenger->showSnackBar(S::current().order_rating_save_failed(), AppColors::snackbarError());
+        co_return false;
+    }
     if (self && clientId > 0)
         m_state->refreshClientAverageRating(clientId);
+    co_return true;
 }
 
 void OrdersCardScreen::updateChipList(qint64 orderId)
@@ -556,7 +566,7 @@ void OrdersCardScreen::updateList()
             row->setOrder(entry);
         } else {
             const auto rate = [this](qint64 orderId, qint64 clientId, int rating) {
-                runDetached(rateOrder(orderId, clientId, rating));
+                return rateOrder(orderId, clientId, rating);
             };
             row = new OrderCard(
                 entry, *m_state,

@@ -102,7 +102,8 @@ private:
     void resetView();
     // The statement's preview images; the statement export brings them.
     void clearStatementPreviewCache();
-    QCoro::Task<> rateOrder(qint64 orderId, qint64 clientId, int rating);
+    // Stores the order's rating and renews the client's average; false after a failed store, which a notice tells.
+    QCoro::Task<bool> rateOrder(qint64 orderId, qint64 clientId, int rating);
     // The session chips' callbacks: the order's sessions read again; its stored total computed again and the list
     // reloaded.
     void updateChipList(qint64 orderId);

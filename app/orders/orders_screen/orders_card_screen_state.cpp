@@ -289,6 +289,7 @@ QCoro::Task<> OrdersCardScreenState::runFilterOrders()
     const int generation = m_listGeneration;
     const QString query = m_searchQuery;
     const std::optional<OrderQueries::DateRange> range = queryRange();
+    const quint64 noteEdits = m_viewState.noteEditCount();
     const engine::Rows rows = co_await m_orderQueries.searchOrders(clientId, query, range);
     if (!self)
         co_return;
@@ -311,7 +312,7 @@ QCoro::Task<> OrdersCardScreenState::runFilterOrders()
     double total = 0.0;
     for (const std::shared_ptr<OrderEntry> &entry : entries) {
         total += rules::orderTotalCost(entry->row);
-        m_viewState.refreshForFilterPass(*entry);
+        m_viewState.refreshForFilterPass(*entry, noteEdits);
     }
     setDisplayed(entries, total);
     expandPendingOrderIfNeeded();

@@ -301,16 +301,15 @@ private slots:
         QTest::newRow("separators become dashes")
             << ""
             << "Ala/Kot\\1" << QStringList{"Ala/Kot\\1"} << "Orders/Ala-Kot-1/_Docs" << added;
-        QTest::newRow("blanks only: refused by the folder layer")
-            << ""
-            << "   " << QStringList{} << ""
-            << "Error|Invalid folder name for the client: \"   \"";
+        const QString refused =
+            QStringLiteral("Error|“%1” cannot be a client name: the client's folder needs a name that is not only dots "
+                           "or blanks, nor a device name such as CON, NUL or COM1.");
+        QTest::newRow("blanks only: refused as no folder name") << ""
+                                                                << "   " << QStringList{} << "" << refused.arg("   ");
         QTest::newRow("parent folder refused") << ""
-                                               << ".." << QStringList{} << ""
-                                               << "Error|Invalid folder name for the client: \"..\"";
+                                               << ".." << QStringList{} << "" << refused.arg("..");
         QTest::newRow("device name refused") << ""
-                                             << "nul" << QStringList{} << ""
-                                             << "Error|Invalid folder name for the client: \"nul\"";
+                                             << "nul" << QStringList{} << "" << refused.arg("nul");
     }
     void saveClient()
     {
@@ -604,6 +603,40 @@ private slots:
         const QString saved = docsOf(QStringLiteral("Acme")) + QStringLiteral("/dropped_file_1700000000123");
         QCOMPARE(entriesOf(docsOf(QStringLiteral("Acme"))), QStringList{"dropped_file_1700000000123"});
         QCOMPARE(QImage(saved, "PNG").size(), QSize(4, 3));
+    }
+
+    // A name that cannot be the client's folder (blanks or dots only, a device name of Windows in any letter case,
+    // with or without an extension) is refused in the interface's language, and nothing is stored or made.
+    void refusedName_isSaidInPolish_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("blanks only") << "   ";
+        QTest::newRow("parent folder") << "..";
+        QTest::newRow("dots and blanks") << ". .";
+        QTest::newRow("CON") << "CON";
+        QTest::newRow("nul") << "nul";
+        QTest::newRow("COM1") << "COM1";
+        QTest::newRow("LPT9 with an extension") << "Lpt9.txt";
+        QTest::newRow("AUX with blanks around it") << " AUX ";
+    }
+    void refusedName_isSaidInPolish()
+    {
+        QFETCH(QString, typed);
+        S::load(QStringLiteral("pl"));
+        AddClientScreen *screen = shownScreen();
+        QVERIFY(screen->isLoaded());
+        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("clientNameField"));
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        await(screen->saveClient());
+        QCOMPARE(m_log.notices.value(m_log.notices.size() - 1),
+                 QStringLiteral("Błąd|„%1” nie może być nazwą klienta: folder klienta potrzebuje nazwy, która nie "
+                                "składa się z samych kropek lub spacji i nie jest nazwą urządzenia, taką jak CON, NUL "
+                                "czy COM1.")
+                     .arg(typed));
+        QCOMPARE(storedNames(), QStringList());
+        QCOMPARE(QDir(m_root + QStringLiteral("/Orders")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(field->text(), typed);
     }
 
     // When the dialog above the page closes, the page is the current one again and its tiles take drops; what was

@@ -157,8 +157,9 @@ private slots:
         QList<std::tuple<qint64, qint64, int>> rated;
         OrderCard card(state.filteredOrders().first(), state,
                        OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(),
-                                           [&](qint64 order, qint64 client, int value) {
+                                           [&](qint64 order, qint64 client, int value) -> QCoro::Task<bool> {
                                                rated.append({order, client, value});
+                                               co_return true;
                                            }});
         QCOMPARE(card.titleText(), title);
         QCOMPARE(card.priceText(), QStringLiteral("Price: 121"));

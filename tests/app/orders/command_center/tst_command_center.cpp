@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -125,6 +126,29 @@ private slots:
                  std::optional(OrderNavigationRequest{1, 2, false, false}));
         QCOMPARE(m_context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kOrders));
         saveShot(QStringLiteral("command_center_en.png"));
+    }
+
+    // An order whose date cannot be read (a register written by hand or by another program) is left out of the first
+    // load, and said in the log; the other open orders show as cards.
+    void unreadableOrderDate_leavesOnlyThatOrderOut_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("not a date") << "jutro";
+        QTest::newRow("day and month swapped") << "2026-14-03T10:00:00.000";
+        QTest::newRow("empty") << "";
+    }
+    void unreadableOrderDate_leavesOnlyThatOrderOut()
+    {
+        QFETCH(QString, date);
+        addOrders();
+        m_database.file().exec(QStringLiteral("UPDATE zlecenie SET data_zlecenia = '%1' WHERE id = 2").arg(date));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[CommandCenter\\] order 2 left out")));
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->cards().size(), 2);
+        const QList<CommandCenterOrderCard *> cards = cardsOf(view);
+        QCOMPARE(cards.at(0)->clientText(), QStringLiteral("Atelier Nowak"));
+        QCOMPARE(cards.at(0)->deadlineText(), QStringLiteral("Deadline: 12.03.2026 12:00"));
+        QCOMPARE(cards.at(1)->clientText(), QStringLiteral("Studio Kwadrat"));
     }
 
     // Sliding a card to the left and pressing the acceptance button sends the order; the list reloads with it sent.

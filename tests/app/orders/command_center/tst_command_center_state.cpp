@@ -15,6 +15,7 @@
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace quorvel;
@@ -99,7 +100,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CommandCenterState::sortOpenOrders(bad));
     }
 
-    // Closed and deleted orders and orders of hidden clients never come; a date that is no date keeps the old list.
+    // Closed and deleted orders and orders of hidden clients never come; an order whose date is no date is left out
+    // (and logged), the others still show.
     void load()
     {
         file().exec(QStringLiteral(
@@ -114,8 +116,10 @@ private slots:
         state->dropHoverFlag(5);
         state->dropHoverFlag(99);
         file().exec(QStringLiteral("UPDATE zlecenie SET data_zlecenia = 'broken' WHERE id = 1"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^\\[CommandCenter\\] order 1 left out: .* date-time: broken$")));
         await(state->loadOpenOrders());
-        QCOMPARE(idsOf(state->openOrders()), (QList<int>{5, 1}));
+        QCOMPARE(idsOf(state->openOrders()), (QList<int>{5}));
         file().exec(QStringLiteral("UPDATE zlecenie SET data_zlecenia = '2026-03-01T10:00:00.000' WHERE id = 1"));
         file().exec(QStringLiteral("UPDATE zlecenie SET is_closed = 1 WHERE id = 5"));
         await(state->loadOpenOrders());

@@ -2,6 +2,8 @@
 #include "app/l10n/s.h"
 #include "app/orders/bottom_bar/orders_bottom_bar.h"
 #include "app/orders/card/order_card.h"
+#include "app/orders/card/order_note_field.h"
+#include "app/orders/card/order_rating_stars.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/orders/orders_screen/orders_card_screen.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -12,9 +14,11 @@
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/page_registry.h"
+#include "app/time/chips/session_chip_row.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_fonts.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/swipe_actions.h"
@@ -30,7 +34,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -287,6 +293,122 @@ private slots:
         CustomTopSnackBar *notice = nullptr;
         QTRY_VERIFY((notice = m_window->findChild<CustomTopSnackBar *>()));
         QCOMPARE(notice->message(), s.delete_order_success_message());
+    }
+
+    // Typing in an expanded card's note: sessions, a revision count and a deadline that change under it, and filter
+    // passes (one of them reading the register before the last keystroke was stored), leave the field as the user
+    // has it: the same widget, focused, with its text, cursor and selection. A line the screen itself adds to the
+    // note (sending for approval) still shows in it.
+    void note_staysAsTypedWhileTheCardChanges()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia) "
+                                   "VALUES (1, 1, 1, '2026-03-14T09:00:00.000', 'Plakat')"));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 1);
+        OrderCard *card = screen.rows().first();
+        screen.state().viewState().expandedFlag(1).setValue(true);
+        const QPointer<OrderNoteField> field = card->findChild<OrderNoteField *>();
+        QVERIFY(field);
+        m_window->activateWindow();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        const QString typed = QStringLiteral("Proof by Friday");
+        QTest::keyClicks(field, typed);
+        QTRY_COMPARE(file().scalar(QStringLiteral("SELECT notatka FROM zlecenie WHERE id = 1")), typed);
+        // The cursor after "Proof ", "b" selected.
+        QTest::keyClick(field, Qt::Key_Home);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        const auto asTheUserHasIt = [&](const QString &text, int cursor, const QString &selected) {
+            return field && field == card->findChild<OrderNoteField *>() && field->hasFocus() &&
+                   field->text() == text && field->cursorPosition() == cursor && field->selectedText() == selected;
+        };
+        QVERIFY(asTheUserHasIt(typed, 7, QStringLiteral("b")));
+
+        // A work session and a revision come (the chips' callback reads them again): the chips and the count follow.
+        file().exec(QStringLiteral("INSERT INTO sesje_pracy (id, zlecenie_id, czas_trwania, cena_sesji, stawka) "
+                                   "VALUES (7, 1, 30, 50, 100)"));
+        file().exec(QStringLiteral("INSERT INTO sesje_poprawkowe (zlecenie_id, czas_trwania) VALUES (1, 15)"));
+        await(screen.state().updateChipList(1));
+        QCOMPARE(card->findChild<SessionChipRow *>(QStringLiteral("workChips"))->chips().size(), 1);
+        QCOMPARE(card->findChild<SessionChipRow *>(QStringLiteral("revisionChips"))->chips().size(), 1);
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("orderRevisions"))->text(), QStringLiteral("Revisions: 1"));
+        QVERIFY(asTheUserHasIt(typed, 7, QStringLiteral("b")));
+
+        // A deadline set in the register, read by a filter pass: the card takes the pass's copy of the order.
+        file().exec(QStringLiteral("UPDATE zlecenie SET deadline = '2026-03-20T12:00:00.000' WHERE id = 1"));
+        await(screen.state().filterOrders());
+        QCOMPARE(screen.rows(), QList<OrderCard *>{card});
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("orderDeadline"))->text(),
+                 QStringLiteral("Deadline: 20.03.26 12:00"));
+        QVERIFY(asTheUserHasIt(typed, 7, QStringLiteral("b")));
+
+        // A keystroke while a pass reads: the pass brings the note from before it, the field keeps the keystroke.
+        QTest::keyClick(field, Qt::Key_End);
+        QCoro::Task<> pass = screen.state().filterOrders();
+        QTest::keyClick(field, '!');
+        await(std::move(pass));
+        const QString more = typed + QStringLiteral("!");
+        QVERIFY(asTheUserHasIt(more, int(more.size()), QString()));
+        QTRY_COMPARE(file().scalar(QStringLiteral("SELECT notatka FROM zlecenie WHERE id = 1")), more);
+        await(screen.state().filterOrders());
+        QVERIFY(asTheUserHasIt(more, int(more.size()), QString()));
+
+        // The screen's own line, from sending the order for approval, shows in the same field.
+        card->wrapInSwipeActions()->findChild<QToolButton *>(QStringLiteral("sentAction"))->click();
+        QTRY_VERIFY(field && field->text().startsWith(more + u'\n'));
+        QCOMPARE(field->text(), file().scalar(QStringLiteral("SELECT notatka FROM zlecenie WHERE id = 1")));
+        // Sending completes the deadline last; the field is still the same one.
+        QTRY_COMPARE(card->findChild<QLabel *>(QStringLiteral("orderDeadline"))->text(),
+                     S::current().label_deadline_add());
+        QCOMPARE(card->findChild<OrderNoteField *>(), field.data());
+        QVERIFY(field->hasFocus());
+    }
+
+    // A star picked on the card shows only once the rating is stored; a store that fails keeps the rating shown
+    // before and says so in the interface's language.
+    void rating_showsOnceStored()
+    {
+        S::load(QStringLiteral("pl"));
+        addClient(1, QStringLiteral("Atelier"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
+                                   "ocena_zlecenia) VALUES (1, 1, 1, '2026-03-14T09:00:00.000', 4)"));
+        file().exec(QStringLiteral("CREATE TRIGGER refuse_rating BEFORE UPDATE OF ocena_zlecenia ON zlecenie "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 1);
+        OrderCard *card = screen.rows().first();
+        screen.state().viewState().expandedFlag(1).setValue(true);
+        auto *stars = card->findChild<OrderRatingStars *>();
+        QVERIFY(stars);
+        QCOMPARE(stars->rating(), 4);
+        auto *messenger = m_window->findChild<ScaffoldMessenger *>();
+        QVERIFY(messenger);
+        const QPoint second(OrderCard::kStarSize + 2, OrderCard::kStarSize / 2);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("rating of order 1 was not stored")));
+        QTest::mouseClick(stars, Qt::LeftButton, {}, second);
+        QCOMPARE(stars->rating(), 4); // not stored yet
+        QTRY_VERIFY(messenger->currentSnackBar());
+        QCOMPARE(messenger->currentSnackBar()->text(), QStringLiteral("Nie udało się zapisać oceny"));
+        QTest::qWait(50);
+        QCOMPARE(stars->rating(), 4);
+        QCOMPARE(card->rating(), 4);
+        QCOMPARE(file().scalar(QStringLiteral("SELECT ocena_zlecenia FROM zlecenie WHERE id = 1")),
+                 QStringLiteral("4"));
+
+        file().exec(QStringLiteral("DROP TRIGGER refuse_rating"));
+        QTest::mouseClick(stars, Qt::LeftButton, {}, second);
+        QCOMPARE(stars->rating(), 4);
+        QTRY_COMPARE(stars->rating(), 2);
+        QCOMPARE(card->rating(), 2);
+        QCOMPARE(file().scalar(QStringLiteral("SELECT ocena_zlecenia FROM zlecenie WHERE id = 1")),
+                 QStringLiteral("2"));
+        // The screen's copy of the order holds it too: a filter pass draws the stored rating.
+        await(screen.state().filterOrders());
+        QCOMPARE(card->findChild<OrderRatingStars *>()->rating(), 2);
     }
 
     // The folder icon opens the order's folder; one that is gone (with its order folder) gets the missing-folder
