@@ -21,6 +21,11 @@ QCoro::Task<> guarded(QCoro::Task<> task)
 }
 } // namespace
 
+QCoro::Task<> finishedTask()
+{
+    co_return;
+}
+
 void runDetached(QCoro::Task<> task)
 {
     guarded(std::move(task));

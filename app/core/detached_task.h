@@ -10,6 +10,9 @@ namespace quorvel::app {
 // uncaught asynchronous error instead of vanishing.
 void runDetached(QCoro::Task<> task);
 
+// A task that has nothing to do: what a function giving a task returns when there is no work.
+QCoro::Task<> finishedTask();
+
 // Runs the task and waits for it in a local event loop, at most `limit`; true when it ended in time (an exception it
 // ends with is logged as runDetached does). Blocking is wrong everywhere but at quit, where the last writes must land
 // before the process ends: that is its one use.

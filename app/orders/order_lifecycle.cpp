@@ -17,29 +17,33 @@ OrderLifecycle::OrderLifecycle(OrderStore &orders, FileManager &files, ReminderC
 
 QCoro::Task<int> OrderLifecycle::deleteOrder(qint64 orderId)
 {
-    const std::optional<QString> stored = co_await m_orders.getOrderFolderPath(orderId);
+    // Only the stores from here on: they live as long as the database, the screen owning this may close meanwhile.
+    OrderStore &orders = m_orders;
+    FileManager &files = m_files;
+    const std::optional<QString> stored = co_await orders.getOrderFolderPath(orderId);
     if (stored) {
-        const std::optional<QString> folder = co_await ensureOrderDirectoryForDeletion(orderId, *stored);
+        const std::optional<QString> folder = co_await directoryForDeletion(orders, files, orderId, *stored);
         if (folder) {
             // A stored path may point anywhere; only an order folder inside the orders catalog is renamed.
-            if (co_await m_files.isOrderFolderInCatalog(*folder))
+            if (co_await files.isOrderFolderInCatalog(*folder))
                 FileManager::markParentDirectoryAsDeleted(*folder);
             else
                 qWarning() << "[OrderLifecycle] deleteOrder: the folder of order" << orderId
                            << "lies outside the orders catalog and was left as it is:" << *folder;
         }
     }
-    co_return co_await m_orders.markOrderDeleted(orderId);
+    co_return co_await orders.markOrderDeleted(orderId);
 }
 
-QCoro::Task<std::optional<QString>> OrderLifecycle::ensureOrderDirectoryForDeletion(qint64 orderId, QString storedPath)
+QCoro::Task<std::optional<QString>> OrderLifecycle::directoryForDeletion(OrderStore &orders, FileManager &files,
+                                                                         qint64 orderId, QString storedPath)
 {
     if (!storedPath.isEmpty() && QFileInfo(storedPath).isDir())
         co_return storedPath;
     // The client's name comes from the database alone here.
     const engine::Rows noClientList;
     try {
-        co_return co_await OrderDirectoryRecreation::recreate(m_orders, m_files, orderId, noClientList);
+        co_return co_await OrderDirectoryRecreation::recreate(orders, files, orderId, noClientList);
     } catch (const std::exception &error) {
         qWarning() << "[OrderLifecycle] deleteOrder: the folder of order" << orderId
                    << "could not be made again:" << error.what();
@@ -49,8 +53,11 @@ QCoro::Task<std::optional<QString>> OrderLifecycle::ensureOrderDirectoryForDelet
 
 QCoro::Task<> OrderLifecycle::clearDeadline(qint64 orderId, std::optional<QString> previousDeadline)
 {
-    co_await m_orders.updateDeadlineToNull(orderId, std::move(previousDeadline));
-    co_await m_reminders.removeReminder(orderId);
+    // A copy: the channel belongs to the screen, which may close before the deadline is cleared.
+    ReminderChannel reminders = m_reminders;
+    OrderStore &orders = m_orders;
+    co_await orders.updateDeadlineToNull(orderId, std::move(previousDeadline));
+    co_await reminders.removeReminder(orderId);
 }
 
 } // namespace quorvel::app

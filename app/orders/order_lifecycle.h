@@ -30,7 +30,8 @@ public:
 private:
     // The work folder the soft delete renames: the stored one when it exists, else the order's folders made again
     // from its data (and the new path stored). Absent when the data is incomplete or the folders cannot be made.
-    QCoro::Task<std::optional<QString>> ensureOrderDirectoryForDeletion(qint64 orderId, QString storedPath);
+    static QCoro::Task<std::optional<QString>> directoryForDeletion(OrderStore &orders, FileManager &files,
+                                                                    qint64 orderId, QString storedPath);
 
     OrderStore &m_orders;
     FileManager &m_files;

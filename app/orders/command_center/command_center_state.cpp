@@ -192,6 +192,9 @@ CommandCenterState::OpenResult CommandCenterState::openOrder(const engine::Row &
 
 QCoro::Task<> CommandCenterState::appendNoteEntry(qint64 orderId, QString entryText, bool overdue)
 {
+    // The stores live as long as the database; this object may not outlive the awaits.
+    OrderStore &orders = m_stores.orders;
+    const DateFormatPreferences &dates = m_stores.dates;
     const engine::Rows rows = co_await m_stores.orderQueries.getOrderById(orderId);
     const QVariant stored = rows.isEmpty() ? QVariant() : rows.first().value(o::kNote);
     const std::optional<QString> note = stored.isNull() ? std::nullopt : std::optional<QString>(stored.toString());
@@ -199,8 +202,8 @@ QCoro::Task<> CommandCenterState::appendNoteEntry(qint64 orderId, QString entryT
     entry.text = entryText;
     entry.includeTimestamp = true;
     entry.markOverdue = overdue;
-    const QString line = f::noteLine(entry, engine::Clock::instance().now(), m_stores.dates);
-    co_await m_stores.orders.updateOrderNote(orderId, f::appendedNote(note, line));
+    const QString line = f::noteLine(entry, engine::Clock::instance().now(), dates);
+    co_await orders.updateOrderNote(orderId, f::appendedNote(note, line));
 }
 
 QCoro::Task<bool> CommandCenterState::handleAcceptanceToggle(engine::Row row)

@@ -190,6 +190,8 @@ QCoro::Task<> OrderFilesPanelLauncher::handleOrderPanelDrop(QPointer<QWidget> pa
     if (batch.isEmpty() || !panelContext || !order)
         co_return;
     const S s = S::current();
+    // The stores live as long as the database; the launcher may not outlive the awaits.
+    const OrderFolderDrop drop(m_services.stores);
     const bool ready = co_await ensureStorageReadyOrDialog(m_services.stores.storageHealth, panelContext);
     if (!ready || !panelContext)
         co_return;
@@ -199,7 +201,6 @@ QCoro::Task<> OrderFilesPanelLauncher::handleOrderPanelDrop(QPointer<QWidget> pa
         showError(panelContext, s.drop_files_error_title(), s.drop_files_order_folder_missing_message());
         co_return;
     }
-    const OrderFolderDrop drop(m_services.stores);
     const std::optional<QString> destination = co_await drop.destinationFor(panelContext, folder);
     if (!destination || !panelContext)
         co_return;

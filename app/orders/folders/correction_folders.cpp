@@ -85,10 +85,14 @@ QCoro::Task<CorrectionFolders::Result>
 CorrectionFolders::createCorrectionFolderForOrder(std::shared_ptr<OrderEntry> order, QWidget *context)
 {
     QPointer<QWidget> where(context);
-    if (!(co_await ensureStorageReadyOrDialog(m_storage, where)))
+    // The screen that owns this may close while a dialog or the disk is awaited.
+    const QPointer<CorrectionFolders> self(this);
+    if (!(co_await ensureStorageReadyOrDialog(m_storage, where)) || !self)
         co_return failed(Status::failure);
     try {
         const std::optional<QString> work = co_await m_folders.ensureOrderDirectoryAvailable(order);
+        if (!self)
+            co_return failed(Status::failure);
         if (!work || !QFileInfo(*work).isDir())
             co_return failed(Status::missingDirectory);
         const QString orderFolder = QFileInfo(QDir::cleanPath(*work)).path();

@@ -182,11 +182,13 @@ QCoro::Task<std::optional<QString>> OrderEdits::renameOrderDirectoryForOrder(eng
     const QString path = row.value(o::kFolderPath).toString();
     if (path.isEmpty() || !QFileInfo(path).isDir())
         co_return std::nullopt;
-    const QString root = co_await m_stores.files.getConfiguredDirectoryPath();
+    // The store lives as long as the database; this object may not outlive the awaits.
+    FileManager &files = m_stores.files;
+    const QString root = co_await files.getConfiguredDirectoryPath();
     if (FileManager::startAccessingSecurityScopedResource(root).isEmpty())
         co_return std::nullopt;
     // A stored path may point anywhere; only a work folder of the orders catalog is renamed.
-    if (!(co_await m_stores.files.isOrderFolderInCatalog(path))) {
+    if (!(co_await files.isOrderFolderInCatalog(path))) {
         qWarning().noquote() << "The work folder of order" << row.value(o::kId).toLongLong()
                              << "lies outside the orders catalog and keeps its name:" << path;
         co_return std::nullopt;

@@ -1,6 +1,7 @@
 #include "app/orders/orders_screen/orders_card_screen.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/while_alive.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/client_columns.h"
@@ -568,13 +569,15 @@ void OrdersCardScreen::updateList()
             const auto rate = [this](qint64 orderId, qint64 clientId, int rating) {
                 return rateOrder(orderId, clientId, rating);
             };
-            row = new OrderCard(
-                entry, *m_state,
-                OrderCard::Services{m_context.timer(), m_context.chips(), m_context.dateFormatPreferences(), rate,
-                                    m_notes, [this](qint64 id) { updateChipList(id); },
-                                    [this](qint64 id) { return updateTotalCost(id); }, m_transitions, m_edits,
-                                    m_duplication, m_folders, m_corrections, m_thumbnails, m_magnifier, m_filesPanel},
-                m_list->widget());
+            // The session callbacks go on to the root's chip list, which outlives this screen.
+            row = new OrderCard(entry, *m_state,
+                                OrderCard::Services{m_context.timer(), m_context.chips(),
+                                                    m_context.dateFormatPreferences(), rate, m_notes,
+                                                    whileAlive(this, [this](qint64 id) { updateChipList(id); }),
+                                                    whileAlive(this, [this](qint64 id) { return updateTotalCost(id); }),
+                                                    m_transitions, m_edits, m_duplication, m_folders, m_corrections,
+                                                    m_thumbnails, m_magnifier, m_filesPanel},
+                                m_list->widget());
             OrderCardDropTarget::attachToOrderCard(
                 row, m_state->viewState(), m_context.dropZones(),
                 OrderFolderDrop({m_database.settings(), m_database.files(), m_database.storageHealth()}, m_folders),

@@ -1,6 +1,7 @@
 #include "app/shell/main_screen/main_screen_state.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/while_alive.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/stores/order_columns.h"
 #include "app/data/stores/order_store.h"
@@ -133,7 +134,8 @@ MainScreenState::MainScreenState(AppContext &context, Hooks hooks, std::function
     connect(&m_context.bottomSheet(), &BottomSheetNotifier::changed, this, &MainScreenState::updateBackButton);
 
     // The page callback is taken over once this screen has been drawn.
-    QTimer::singleShot(0, this, [this] { m_context.bottomSheet().setOpenCallback([this] { openBottomSheet(); }); });
+    QTimer::singleShot(
+        0, this, [this] { m_context.bottomSheet().setOpenCallback(whileAlive(this, [this] { openBottomSheet(); })); });
     loadLastView();
     loadAdvancedStatsMenuEnabled();
     startSessionPersistTimer();

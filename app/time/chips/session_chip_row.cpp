@@ -18,11 +18,6 @@ QString formatDate(const QDateTime &dateTime)
     return DateFormatPreferences::instance().format(dateTime, DatePatternStyle::date);
 }
 
-QCoro::Task<> nothing()
-{
-    co_return;
-}
-
 } // namespace
 
 SessionChipRow::SessionChipRow(ChipList &chips, TimerService &timer, engine::Rows sessions, QString sessionType,
@@ -94,14 +89,14 @@ ChipTarget SessionChipRow::targetOf(int index) const
 QCoro::Task<> SessionChipRow::tap(int index)
 {
     if (index < 0 || index >= m_sessions.size())
-        return nothing();
+        return finishedTask();
     return SessionChipActions::handleSessionTap(m_chips, m_timer, targetOf(index));
 }
 
 QCoro::Task<> SessionChipRow::showActions(int index)
 {
     if (index < 0 || index >= m_sessions.size())
-        return nothing();
+        return finishedTask();
     return SessionChipActions::showSessionActionsDialog(this, m_chips, m_timer, targetOf(index));
 }
 

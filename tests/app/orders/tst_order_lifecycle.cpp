@@ -88,6 +88,25 @@ private slots:
         QCOMPARE(received.toMap().value(QStringLiteral("orderId")).toLongLong(), id);
     }
 
+    // The screen owning the lifecycle and its reminder channel may close while their work waits for the database.
+    void workGoesOnAfterItsOwnerIsGone()
+    {
+        const qint64 id = addOrder();
+        QVariant received;
+        engine::MethodChannel host(QStringLiteral("com.quorvel/reminders"), *m_messenger);
+        host.setMethodCallHandler([&received](engine::MethodCall call) -> QCoro::Task<QVariant> {
+            received = call.arguments;
+            co_return QVariant();
+        });
+        QCoro::Task<> cleared = m_lifecycle->clearDeadline(id);
+        QCoro::Task<int> deleted = m_lifecycle->deleteOrder(id);
+        m_lifecycle.reset();
+        m_reminders.reset();
+        await(std::move(cleared));
+        QCOMPARE(await(std::move(deleted)), 1);
+        QCOMPARE(received.toMap().value(QStringLiteral("orderId")).toLongLong(), id);
+    }
+
     void deleteOrder_renamesTheOrderFolderWhenItIsThere()
     {
         useCatalogIn(m_folder);

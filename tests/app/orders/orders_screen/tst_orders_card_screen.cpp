@@ -1,3 +1,4 @@
+#include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
 #include "app/orders/bottom_bar/orders_bottom_bar.h"
@@ -14,7 +15,9 @@
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/page_registry.h"
+#include "app/time/chip_list.h"
 #include "app/time/chips/session_chip_row.h"
+#include "app/time/timer_service.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
@@ -476,6 +479,45 @@ private slots:
             auto *count = card->findChild<QLabel *>(QStringLiteral("orderRevisions"));
             return count && count->text().endsWith(QLatin1Char('1'));
         }());
+    }
+
+    void sessionOutlivingTheScreen_data()
+    {
+        QTest::addColumn<bool>("quitting");
+        QTest::newRow("stop on the timer bar") << false;
+        QTest::newRow("quit") << true;
+    }
+    // A session started on a card runs on after the orders page closes; stopping it (from the timer bar, or at quit)
+    // writes its time and leaves the closed screen alone.
+    void sessionOutlivingTheScreen()
+    {
+        QFETCH(bool, quitting);
+        addClient(1, QStringLiteral("Atelier"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia) VALUES "
+                                   "(1, 1, 1, '2026-03-14T09:00:00.000')"));
+        file().exec(QStringLiteral("INSERT INTO sesje_pracy (id, zlecenie_id, data_sesji, czas_trwania, "
+                                   "czas_trwania_sekundy, cena_sesji, opis_sesji, stawka, typ_wyceny) VALUES "
+                                   "(1, 1, '2026-03-14T09:00:00.000', 5, 0, 0, 'Szkice', 100, 'hourly')"));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 1);
+        OrderCard *card = screen.rows().first();
+        screen.state().viewState().expandedFlag(1).setValue(true);
+        QTRY_VERIFY([&] {
+            auto *chip = card->findChild<QWidget *>(QStringLiteral("sessionChip"));
+            if (chip && chip->isVisible())
+                QTest::mouseClick(chip, Qt::LeftButton);
+            return m_context->timer().activeSessionId().has_value();
+        }());
+        QTest::qWait(1100); // a whole second to write
+        delete std::exchange(m_screen, nullptr);
+
+        if (quitting)
+            QVERIFY(runAndWaitWithin(m_context->chips().stopActiveSession(), std::chrono::seconds(10)));
+        else
+            runDetached(m_context->chips().stopActiveSession());
+        QTRY_VERIFY(file().scalar(QStringLiteral("SELECT czas_trwania_sekundy FROM sesje_pracy")).toInt() > 0);
+        QVERIFY(!m_context->timer().activeSessionId());
+        QTest::qWait(100); // whatever the write set going has run
     }
 
     // The magnifier over a card's picture goes when the list scrolls and when the screen closes.
