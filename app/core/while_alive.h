@@ -14,8 +14,8 @@ namespace quorvel::app {
 
 // A callback that an object (a screen, most often) hands to something that lives longer than it — the root's chip
 // list and timer, services, notifiers — made harmless once the object is gone: the call then does nothing, and a
-// callback giving a task gives a finished one. A coroutine of the object itself keeps a QPointer to it, taken before
-// its first co_await, and checks it after every co_await before it touches a member.
+// callback giving a task gives a finished one (with an empty value). A coroutine of the object itself keeps a QPointer
+// to it, taken before its first co_await, and checks it after every co_await before it touches a member.
 template <typename Owner, typename Callback> auto whileAlive(Owner *owner, Callback callback)
 {
     return [owner = QPointer<Owner>(owner), callback = std::move(callback)](auto &&...arguments) {
@@ -25,6 +25,8 @@ template <typename Owner, typename Callback> auto whileAlive(Owner *owner, Callb
                 return;
             else if constexpr (std::is_same_v<Result, QCoro::Task<>>)
                 return finishedTask();
+            else if constexpr (detail::TaskValue<Result>::isTask)
+                return detail::finishedTaskWith(typename detail::TaskValue<Result>::Type{});
             else
                 return Result{};
         }
