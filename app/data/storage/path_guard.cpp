@@ -1,5 +1,6 @@
 #include "app/data/storage/path_guard.h"
 
+#include "app/core/unicode_text.h"
 #include "app/data/storage/file_system_error.h"
 
 #include <QDir>
@@ -8,14 +9,6 @@
 namespace quorvel::app {
 
 namespace {
-// Control characters, and the invisible format controls (bidirectional overrides, zero-width characters) that make a
-// name show as something other than what it is.
-bool isDropped(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format;
-}
-
 bool onlyDotsAndBlanks(const QString &name)
 {
     for (const QChar c : name)
@@ -48,13 +41,7 @@ QString PathGuard::sanitizeComponent(const QString &name)
 
 QString PathGuard::withoutControls(const QString &text)
 {
-    QList<char32_t> kept;
-    kept.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (!isDropped(c))
-            kept.append(c);
-    }
-    return QString::fromUcs4(kept.constData(), kept.size());
+    return UnicodeText::withoutControls(text);
 }
 
 QString PathGuard::component(const QString &name, const QString &what)
