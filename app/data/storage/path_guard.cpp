@@ -44,12 +44,29 @@ QString PathGuard::withoutControls(const QString &text)
     return UnicodeText::withoutControls(text);
 }
 
+PathGuard::FittedName PathGuard::fitted(const QString &text, const QString &suffix, qsizetype maxBytes)
+{
+    const qsizetype room = maxBytes - suffix.toUtf8().size();
+    if (text.toUtf8().size() <= room)
+        return {text + suffix, false};
+    QString cut = UnicodeText::leftWithinUtf8Bytes(text, room);
+    // A name that ends in blanks or dots shows badly and is refused by some systems.
+    while (!cut.isEmpty() && (cut.back().isSpace() || cut.back() == QLatin1Char('.')))
+        cut.chop(1);
+    return {cut + suffix, true};
+}
+
 QString PathGuard::component(const QString &name, const QString &what)
 {
-    const QString clean = sanitizeComponent(name);
-    if (onlyDotsAndBlanks(clean) || isReservedDeviceName(clean))
-        throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name));
-    return clean;
+    return component(name, what, QString()).name;
+}
+
+PathGuard::FittedName PathGuard::component(const QString &name, const QString &what, const QString &suffix)
+{
+    const FittedName fit = fitted(sanitizeComponent(name), sanitizeComponent(suffix));
+    if (onlyDotsAndBlanks(fit.name) || isReservedDeviceName(fit.name))
+        throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name + suffix));
+    return fit;
 }
 
 QString PathGuard::relativeFolders(const QString &path, const QString &what)
