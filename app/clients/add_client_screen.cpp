@@ -34,6 +34,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -342,6 +343,7 @@ QCoro::Task<> AddClientScreen::saveClient()
     std::optional<QString> problem;
     bool duplicate = false;
     QString name;
+    QString folder;
     try {
         const bool ready = co_await ensureStorageReadyOrDialog(db.storageHealth(), this);
         if (!self || !ready) {
@@ -361,7 +363,6 @@ QCoro::Task<> AddClientScreen::saveClient()
             m_saving = false;
             co_return;
         }
-        QString folder;
         try {
             folder = co_await db.files().createClientDirectory(name);
         } catch (const FileSystemError &error) {
@@ -385,7 +386,11 @@ QCoro::Task<> AddClientScreen::saveClient()
         showMessage(problem ? *problem : s.add_clientbuttonsave_already(), s.snackbarerrortitle(), true);
         co_return;
     }
-    showMessage(s.add_clientbuttonsave_success(), s.snackbarsuccesstitle(), false);
+    // A name too long for a folder made the client's folder under a shortened name: the user is told.
+    const bool shortened = !folder.isEmpty() && QFileInfo(folder).fileName() != PathGuard::sanitizeComponent(name);
+    showMessage(shortened ? s.add_clientbuttonsave_success() + QLatin1Char('\n') + s.order_folder_name_shortened()
+                          : s.add_clientbuttonsave_success(),
+                s.snackbarsuccesstitle(), false);
     std::optional<qint64> id;
     try {
         id = co_await db.clients().getClientIdByName(name);

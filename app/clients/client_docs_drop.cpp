@@ -1,5 +1,8 @@
 #include "app/clients/client_docs_drop.h"
 
+#include "app/core/local_files.h"
+#include "app/core/native_path.h"
+#include "app/core/unicode_text.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
@@ -18,6 +21,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quorvel::app {
@@ -47,22 +51,18 @@ void clearTarget(const QString &target)
 WriteOutcome writeItem(const DroppedItem &item, const QString &target)
 {
     try {
-        if (!item.path.isEmpty() && QFileInfo(item.path).isFile()) {
+        if (!item.path.isEmpty() && LocalFiles::kindOf(item.path) == LocalFiles::Kind::file) {
             clearTarget(target);
-            QFile source(item.path);
-            if (!source.copy(target))
-                throw std::runtime_error(source.errorString().toStdString());
+            const QString failure = LocalFiles::copyFile(item.path, target);
+            if (!failure.isEmpty())
+                throw std::runtime_error(failure.toStdString());
             return {true, {}};
         }
-        QByteArray bytes;
-        if (item.bytes) {
-            bytes = *item.bytes;
-        } else {
-            QFile source(item.path);
-            if (item.path.isEmpty() || QFileInfo(item.path).isDir() || !source.open(QIODevice::ReadOnly))
-                throw std::runtime_error(QStringLiteral("Cannot read %1").arg(item.path).toStdString());
-            bytes = source.readAll();
-        }
+        // Only a regular file is ever opened: anything else at the path (a folder, a pipe, a device) is not read.
+        if (!item.bytes)
+            throw std::runtime_error(
+                QStringLiteral("Cannot read %1").arg(NativePath::readable(item.path)).toStdString());
+        const QByteArray bytes = *item.bytes;
         if (bytes.isEmpty())
             return {false, {}};
         clearTarget(target);
@@ -132,12 +132,26 @@ QString ClientDocsDrop::savedMessage(int count)
     return count < 2 ? s.drop_files_saved_message() : s.drop_files_saved_message_with_count(count);
 }
 
+QString ClientDocsDrop::skippedMessage(const QStringList &names)
+{
+    if (names.isEmpty())
+        return QString();
+    const S s = S::current();
+    QStringList shown;
+    for (const QString &name : names.first(std::min(names.size(), qsizetype(kSkippedNamesShown))))
+        shown.append(UnicodeText::withoutControls(NativePath::readable(name)));
+    QString message = s.drop_files_skipped_message(shown.join(QStringLiteral(", ")));
+    if (names.size() > kSkippedNamesShown)
+        message += QLatin1Char(' ') + s.drop_files_skipped_more(int(names.size() - kSkippedNamesShown));
+    return message;
+}
+
 QList<DroppedItem> ClientDocsDrop::itemsOf(const QMimeData &mime)
 {
     QList<DroppedItem> items;
     for (const QUrl &url : mime.urls())
         if (url.isLocalFile())
-            items.append(DroppedItem{url.toLocalFile(), std::nullopt});
+            items.append(DroppedItem{NativePath::fromUrl(url), std::nullopt});
     if (items.isEmpty() && mime.hasImage()) {
         QByteArray png;
         QBuffer buffer(&png);
@@ -189,8 +203,15 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> item
 
     qInfo().noquote() << "[DROP DETAILS]" << items.size() << "files received";
     int saved = 0;
+    QStringList skipped;
     try {
         for (const DroppedItem &item : std::as_const(items)) {
+            // A pipe, a socket or a device (or a link to one) would hold the copy for as long as nobody writes to it.
+            if (!item.bytes && LocalFiles::kindOf(item.path) == LocalFiles::Kind::special) {
+                skipped.append(item.path.mid(item.path.lastIndexOf(QLatin1Char('/')) + 1));
+                qInfo().noquote() << "[DROP] Pomijam, to nie plik ani folder:" << NativePath::readable(item.path);
+                continue;
+            }
             const QString fileName = DropFileNames::droppedFileName(item.path, hooks.nowMs());
             QString target = QDir(docsFolder).filePath(fileName);
             qInfo().noquote() << "[DROP FILE] path=" + item.path << "name=" + fileName
@@ -220,8 +241,15 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> item
         if (hooks.isShown())
             hooks.showError(s.drop_files_general_error_message());
     }
-    if (saved > 0 && hooks.isShown())
-        hooks.showSuccess(s.drop_files_saved_title(), savedMessage(saved));
+    if (!hooks.isShown())
+        co_return;
+    // What was left out is named with the notice of what was saved, or alone.
+    const QString left = skippedMessage(skipped);
+    if (saved > 0)
+        hooks.showSuccess(s.drop_files_saved_title(),
+                          left.isEmpty() ? savedMessage(saved) : savedMessage(saved) + QLatin1Char('\n') + left);
+    else if (!left.isEmpty())
+        hooks.showError(left);
 }
 
 } // namespace quorvel::app

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -16,16 +17,18 @@ class QMimeData;
 
 namespace quorvel::app {
 
-// One item of a drop: a path in the file system, and for a file that exists only in the drop, its bytes.
+// One item of a drop: a path in the file system (in NativePath's form, so a name that is not UTF-8 keeps its bytes),
+// and for a file that exists only in the drop, its bytes.
 struct DroppedItem {
     QString path;
     std::optional<QByteArray> bytes;
 };
 
 // Copies the files dropped on a client's tile into the client's "_Docs" folder, which it never creates: one after
-// another in the order of the drop, asking about each name already taken. A failure stops the remaining items; what
-// was saved before it is still reported. Messages and the dialog go through the hooks, so the rules run without a
-// screen.
+// another in the order of the drop, asking about each name already taken. Only regular files are opened: a named
+// pipe, a socket or a device (or a link to one) is left out and named in the notice. A failure stops the remaining
+// items; what was saved before it is still reported. Messages and the dialog go through the hooks, so the rules run
+// without a screen.
 class ClientDocsDrop {
 public:
     struct Hooks {
@@ -54,6 +57,12 @@ public:
 
     // The notice text for a number of saved files: the one-file text for fewer than 2, else the counted one.
     static QString savedMessage(int count);
+
+    // How many left-out names a notice shows before it counts the rest.
+    static constexpr int kSkippedNamesShown = 5;
+    // The line that names what a drop left out as neither file nor folder: the first kSkippedNamesShown names
+    // (without control characters, bytes that are not UTF-8 as U+FFFD) and how many more; empty for none.
+    static QString skippedMessage(const QStringList &names);
 };
 
 } // namespace quorvel::app

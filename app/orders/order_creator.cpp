@@ -132,6 +132,7 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
     qint64 orderId = 0;
     int number = 0;
     QString workFolder;
+    bool namesShortened = false;
     bool openFolder = false;
     try {
         const double price = parsePrice(input.priceText);
@@ -170,6 +171,7 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
             co_return;
         }
         workFolder = folders.workFolder;
+        namesShortened = folders.shortened;
 
         std::optional<SaveFailure> insertFailure;
         try {
@@ -206,6 +208,8 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
     }
     // The user would paste whatever the clipboard held before, so a failed copy is said with the success.
     QString saved = s.order_success_message(QFileInfo(workFolder).absolutePath());
+    if (namesShortened)
+        saved += QLatin1Char('\n') + s.order_folder_name_shortened();
     if (!copied)
         saved += QLatin1Char('\n') + s.order_confirmation_copy_failed();
     showCustomTopSnackBar(context, saved, s.order_success_title(), SnackBarType::success);

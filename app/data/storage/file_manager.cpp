@@ -288,14 +288,20 @@ QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString
 
     const OrderFolderFormat format = co_await OrderFolderFormat::load(m_settings);
     const QDateTime created = StoredDateTime::parse(createdAt).value().instant(); // formatDate read it above
-    QString folderName = format.buildName(clientName, description, created, orderNumber);
+    // Every name is cut to what a folder name may take, the text the user typed shortened and what follows it (the
+    // number, the date, the time stamp) kept whole.
+    bool shortened = false;
+    QString folderName = format.buildName(clientName, description, created, orderNumber, std::nullopt, &shortened);
+    PathGuard::FittedName order{folderName, shortened};
     if (folderName.trimmed().isEmpty())
-        folderName = clientName + QLatin1Char('.') + orderNumber;
+        order = PathGuard::component(clientName, QStringLiteral("the order"), QLatin1Char('.') + orderNumber);
+    const PathGuard::FittedName client = PathGuard::component(clientName, QStringLiteral("the client"), QString());
+    const PathGuard::FittedName work =
+        PathGuard::component(ordererName, QStringLiteral("the orderer"), QLatin1Char('_') + stamp);
 
-    const QString clientFolder = join(catalog, PathGuard::component(clientName, QStringLiteral("the client")));
-    const QString orderFolder = join(clientFolder, PathGuard::component(folderName, QStringLiteral("the order")));
-    const QString workFolder =
-        join(orderFolder, PathGuard::component(ordererName + QLatin1Char('_') + stamp, QStringLiteral("the orderer")));
+    const QString clientFolder = join(catalog, client.name);
+    const QString orderFolder = join(clientFolder, PathGuard::component(order.name, QStringLiteral("the order")));
+    const QString workFolder = join(orderFolder, work.name);
     const std::optional<QString> custom = co_await m_settings.getSettingSafe(settings_keys::kCustomDirectories);
     const QStringList folders = QStringList() << orderFolder << workFolder << customFolders(custom, orderFolder);
     for (const QString &folder : folders)
@@ -316,6 +322,7 @@ QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString
     OrderDirectory made;
     made.workFolder = workFolder;
     made.created = outcome.created;
+    made.shortened = client.shortened || order.shortened || work.shortened;
     co_return made;
 }
 

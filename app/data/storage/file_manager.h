@@ -51,9 +51,12 @@ public:
                                               QString createdAt, QString description);
     // The same, also telling which folders it made (outermost first), so that a creation that fails afterwards can
     // take back exactly those. When making them fails, those it made are removed again while they are empty.
+    // Names too long for a folder are cut to fit (PathGuard::fitted, OrderFolderFormat::buildName): `shortened`
+    // tells whether the client's, the order's or the work folder's name had to be.
     struct OrderDirectory {
         QString workFolder;
         QStringList created;
+        bool shortened = false;
     };
     QCoro::Task<OrderDirectory> makeOrderDirectory(QString clientName, QString orderNumber, QString ordererName,
                                                    QString createdAt, QString description);

@@ -1,5 +1,6 @@
 #include "app/data/storage/order_folder_format.h"
 
+#include "app/core/unicode_text.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/date_pattern_style.h"
 #include "app/data/db/settings_keys.h"
@@ -198,23 +199,66 @@ bool OrderFolderFormat::hasOrderNumber() const
 }
 
 QString OrderFolderFormat::buildName(const QString &clientName, const QString &description, const QDateTime &date,
-                                     const QString &orderNumber,
-                                     std::optional<DateFormatOption> dateFormatOverride) const
+                                     const QString &orderNumber, std::optional<DateFormatOption> dateFormatOverride,
+                                     bool *shortened) const
 {
-    QString name;
-    bool first = true;
+    // The slots written, each with the separator before it.
+    struct Part {
+        QString separator;
+        QString text;
+        bool typed; // user text, which may be cut; the number and the date never are
+    };
+    QList<Part> parts;
     for (int position = 0; position < m_segments.size(); ++position) {
-        const QString text =
-            valueForSlot(m_segments.at(position), clientName, description, date, orderNumber, dateFormatOverride);
+        const OrderFolderSegment segment = m_segments.at(position);
+        const QString text = valueForSlot(segment, clientName, description, date, orderNumber, dateFormatOverride);
         if (text.isEmpty())
             continue;
         // The separator between this slot and the one before it, whether or not that one was written.
-        if (!first && !m_separators.isEmpty()) {
+        QString separator;
+        if (!parts.isEmpty() && !m_separators.isEmpty()) {
             const int index = std::clamp(position - 1, 0, int(m_separators.size()) - 1);
-            name += OrderFolderSeparatorX::character(m_separators.at(index));
+            separator = OrderFolderSeparatorX::character(m_separators.at(index));
         }
-        name += text;
-        first = false;
+        const bool typed = segment == OrderFolderSegment::clientName || segment == OrderFolderSegment::description;
+        parts.append(Part{separator, text, typed});
+    }
+
+    qsizetype bytes = 0;
+    qsizetype fixedBytes = 0;
+    QList<qsizetype> typedParts;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const qsizetype size = parts.at(i).separator.toUtf8().size() + parts.at(i).text.toUtf8().size();
+        bytes += size;
+        if (parts.at(i).typed)
+            typedParts.append(i);
+        fixedBytes += parts.at(i).typed ? parts.at(i).separator.toUtf8().size() : size;
+    }
+    const bool tooLong = bytes > kMaxNameBytes && !typedParts.isEmpty();
+    if (shortened)
+        *shortened = tooLong;
+    if (tooLong) {
+        // The room left by the fixed slots is shared out: the shorter text keeps all it has when that is less than
+        // an even share, the longer one takes the rest.
+        std::stable_sort(typedParts.begin(), typedParts.end(), [&parts](qsizetype a, qsizetype b) {
+            return parts.at(a).text.toUtf8().size() < parts.at(b).text.toUtf8().size();
+        });
+        qsizetype room = std::max<qsizetype>(0, kMaxNameBytes - fixedBytes);
+        for (qsizetype n = 0; n < typedParts.size(); ++n) {
+            Part &part = parts[typedParts.at(n)];
+            const qsizetype share = room / (typedParts.size() - n);
+            part.text = sanitizeSegment(UnicodeText::leftWithinUtf8Bytes(part.text, share));
+            room -= part.text.toUtf8().size();
+        }
+    }
+
+    QString name;
+    for (const Part &part : std::as_const(parts)) {
+        if (part.text.isEmpty())
+            continue;
+        if (!name.isEmpty())
+            name += part.separator;
+        name += part.text;
     }
     return name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/db/date_format_option.h"
+#include "app/data/storage/path_guard.h"
 
 #include <QDateTime>
 #include <QList>
@@ -55,12 +56,18 @@ public:
     QString serialize() const;
     bool hasOrderNumber() const;
 
+    // The most bytes (UTF-8) of an order folder's name: a folder name's limit less the room that the mark of a
+    // deleted order ("_DELETED", put after the name) takes.
+    static constexpr qsizetype kMaxNameBytes = PathGuard::kMaxNameBytes - 8;
+
     // The folder name for one order, or the empty text when every slot is empty (the caller then names the folder
     // itself). The date slot uses the user's date format unless an override is given; every slot text is made safe
-    // for a file name ("/" and the like become "-").
+    // for a file name ("/" and the like become "-"). A name that would take more than kMaxNameBytes bytes has its
+    // typed slots (client name, description) cut in whole characters, the longer one first, while the order number
+    // and the date stay whole; `shortened` tells whether that happened.
     QString buildName(const QString &clientName, const QString &description, const QDateTime &date,
-                      const QString &orderNumber,
-                      std::optional<DateFormatOption> dateFormatOverride = std::nullopt) const;
+                      const QString &orderNumber, std::optional<DateFormatOption> dateFormatOverride = std::nullopt,
+                      bool *shortened = nullptr) const;
 
     QList<OrderFolderSegment> segments() const { return m_segments; }
     QList<OrderFolderSeparator> separators() const { return m_separators; }

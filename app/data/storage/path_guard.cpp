@@ -1,5 +1,6 @@
 #include "app/data/storage/path_guard.h"
 
+#include "app/core/unicode_text.h"
 #include "app/data/storage/file_system_error.h"
 
 #include <QDir>
@@ -8,14 +9,6 @@
 namespace quorvel::app {
 
 namespace {
-// Control characters, and the invisible format controls (bidirectional overrides, zero-width characters) that make a
-// name show as something other than what it is.
-bool isDropped(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format;
-}
-
 bool onlyDotsAndBlanks(const QString &name)
 {
     for (const QChar c : name)
@@ -48,13 +41,19 @@ QString PathGuard::sanitizeComponent(const QString &name)
 
 QString PathGuard::withoutControls(const QString &text)
 {
-    QList<char32_t> kept;
-    kept.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (!isDropped(c))
-            kept.append(c);
-    }
-    return QString::fromUcs4(kept.constData(), kept.size());
+    return UnicodeText::withoutControls(text);
+}
+
+PathGuard::FittedName PathGuard::fitted(const QString &text, const QString &suffix, qsizetype maxBytes)
+{
+    const qsizetype room = maxBytes - suffix.toUtf8().size();
+    if (text.toUtf8().size() <= room)
+        return {text + suffix, false};
+    QString cut = UnicodeText::leftWithinUtf8Bytes(text, room);
+    // A name that ends in blanks or dots shows badly and is refused by some systems.
+    while (!cut.isEmpty() && (cut.back().isSpace() || cut.back() == QLatin1Char('.')))
+        cut.chop(1);
+    return {cut + suffix, true};
 }
 
 bool PathGuard::isUsableComponent(const QString &name)
@@ -65,10 +64,15 @@ bool PathGuard::isUsableComponent(const QString &name)
 
 QString PathGuard::component(const QString &name, const QString &what)
 {
-    const QString clean = sanitizeComponent(name);
-    if (!isUsableComponent(clean))
-        throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name));
-    return clean;
+    return component(name, what, QString()).name;
+}
+
+PathGuard::FittedName PathGuard::component(const QString &name, const QString &what, const QString &suffix)
+{
+    const FittedName fit = fitted(sanitizeComponent(name), sanitizeComponent(suffix));
+    if (!isUsableComponent(fit.name))
+        throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name + suffix));
+    return fit;
 }
 
 QString PathGuard::relativeFolders(const QString &path, const QString &what)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
 namespace quorvel::app {
 
 // Turns names that users typed (clients, orderers, the catalog, custom subfolders) into folder names that stay where
@@ -9,6 +11,21 @@ namespace quorvel::app {
 // or root prefix, a control character, "." or "..", or a name reserved for a device.
 class PathGuard {
 public:
+    // The most bytes one folder name may take (in UTF-8) on the file systems a catalog lives on; a longer name is
+    // refused by the system ("File name too long").
+    static constexpr qsizetype kMaxNameBytes = 255;
+
+    // A name of user text followed by what the program puts after it, cut to fit.
+    struct FittedName {
+        QString name;
+        bool shortened = false;
+    };
+    // `text` + `suffix`, with `text` cut to its longest start of whole characters (never half a letter, an emoji or
+    // a letter without its marks) for which the whole takes at most `maxBytes` bytes of UTF-8; blanks and dots left
+    // at the end of a cut text go too. The suffix (a number, a date, an extension) is never cut.
+    static FittedName fitted(const QString &text, const QString &suffix = QString(),
+                             qsizetype maxBytes = kMaxNameBytes);
+
     // The name as one folder name: "/", "\" and ":" become "-", control characters are dropped. Nothing is refused.
     static QString sanitizeComponent(const QString &name);
     // The text without control characters (Unicode category Cc) and format controls (Cf: the bidirectional overrides
@@ -18,8 +35,12 @@ public:
     // device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an extension), which
     // would not make a folder when the catalog is opened there. Screens ask it to tell the user in their language.
     static bool isUsableComponent(const QString &name);
-    // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is not usable (isUsableComponent).
+    // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is not usable (isUsableComponent). A
+    // name longer than kMaxNameBytes is cut to fit (fitted()).
     static QString component(const QString &name, const QString &what);
+    // The same for user text followed by a suffix of the program's (both made safe), the text cut so that the
+    // whole fits; tells whether it was cut.
+    static FittedName component(const QString &name, const QString &what, const QString &suffix);
     // A relative path of one or more folder names separated by "/" or "\": every name as by component(), empty names
     // (a leading or doubled separator) left out; joined by "/". An empty text gives the empty text.
     static QString relativeFolders(const QString &path, const QString &what);

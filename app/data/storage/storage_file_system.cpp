@@ -47,6 +47,9 @@ public:
                 const int code = errno;
                 if (code == EEXIST && isFolder(native))
                     continue;
+                // The levels this call made above the one refused go again, so that a failure leaves nothing behind.
+                for (auto level = made.crbegin(); level != made.crend(); ++level)
+                    ::rmdir(QFile::encodeName(*level).constData());
                 fail(QStringLiteral("Cannot create directory"), prefix, code);
             }
             made.append(prefix);

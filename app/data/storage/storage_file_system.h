@@ -16,7 +16,8 @@ public:
     virtual ~StorageFileSystem() = default;
 
     // Creates the folder and its missing parents; an existing folder is fine. Returns the folders it made, outermost
-    // first (none of those that were there already).
+    // first (none of those that were there already). When a level is refused, the levels it made go again before it
+    // throws.
     virtual QStringList createFolder(const QString &path) = 0;
     // Writes the bytes to the file (replacing it), flushed to disk, and closes it.
     virtual void writeFile(const QString &path, const QByteArray &bytes) = 0;

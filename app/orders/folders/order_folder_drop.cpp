@@ -2,6 +2,8 @@
 
 #include "app/clients/client_docs_drop.h"
 #include "app/core/disk_work.h"
+#include "app/core/local_files.h"
+#include "app/core/native_path.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
@@ -15,12 +17,15 @@
 #include "app/ui/folder_drop/drop_file_names.h"
 #include "app/ui/folder_drop/file_conflict_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/time/clock.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
 #include <QWidget>
 #include <QtConcurrent>
@@ -68,23 +73,36 @@ void copyFile(const QString &source, const QString &target)
     if (PathGuard::resolved(source) == PathGuard::resolved(target))
         return;
     clearForFile(target);
-    QFile file(source);
-    if (!file.copy(target))
-        refuse(QStringLiteral("Cannot copy the file: ") + file.errorString(), target);
+    const QString failure = LocalFiles::copyFile(source, target);
+    if (!failure.isEmpty())
+        refuse(QStringLiteral("Cannot copy the file: ") + failure, target);
 }
 
 void copyLink(const QString &link, const QString &target)
 {
     clearForFile(target);
     std::error_code error;
-    const std::filesystem::path pointsTo = std::filesystem::read_symlink(link.toStdString(), error);
+    const std::filesystem::path pointsTo = std::filesystem::read_symlink(NativePath::encode(link).toStdString(), error);
     if (!error)
-        std::filesystem::create_symlink(pointsTo, target.toStdString(), error);
+        std::filesystem::create_symlink(pointsTo, NativePath::encode(target).toStdString(), error);
     if (error)
         refuse(QStringLiteral("Cannot copy the link: ") + QString::fromStdString(error.message()), target);
 }
 
-void copyTree(const QString &source, const QString &destination)
+// The name an entry of a dropped folder is copied under: cleaned as every dropped name is, and kept apart from what
+// is already there when the cleaning changed it, or from what this copy has already written there (two names may
+// clean to one).
+QString targetName(const QString &destination, const QString &name, QSet<QString> &used)
+{
+    QString clean = DropFileNames::droppedFileName(name, QDateTime::currentMSecsSinceEpoch());
+    if (used.contains(clean) || (clean != name && LocalFiles::exists(QDir(destination).filePath(clean))))
+        clean = DropFileNames::uniqueFileName(destination, clean);
+    used.insert(clean);
+    return clean;
+}
+
+// `shown` is the folder as the user is told of it; what is left out is added to `skipped` by such names.
+void copyTree(const QString &source, const QString &destination, const QString &shown, QStringList &skipped)
 {
     const QFileInfo there(destination);
     // A link where the folder goes would take the copy wherever it points.
@@ -94,37 +112,62 @@ void copyTree(const QString &source, const QString &destination)
         refuse(QStringLiteral("A file stands where the folder goes"), destination);
     if (!QDir().mkpath(destination))
         refuse(QStringLiteral("Cannot create the folder"), destination);
-    const QFileInfoList entries =
-        QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString target = QDir(destination).filePath(entry.fileName());
-        if (entry.isSymLink())
-            copyLink(entry.filePath(), target);
-        else if (entry.isDir())
-            copyTree(entry.filePath(), target);
-        else if (entry.isFile())
-            copyFile(entry.filePath(), target);
+    // Listed by their bytes: a name that is not UTF-8 is copied too.
+    QSet<QString> used;
+    for (const QString &name : LocalFiles::entryNames(source)) {
+        const QString entry = source + QLatin1Char('/') + name;
+        const QString entryShown = shown + QLatin1Char('/') + NativePath::readable(name);
+        const LocalFiles::Kind kind = LocalFiles::kindOf(entry);
+        // A pipe, a socket or a device (or a link to one) is never opened: it is named to the user instead.
+        if (kind == LocalFiles::Kind::special) {
+            skipped.append(entryShown);
+            continue;
+        }
+        const QString target = QDir(destination).filePath(targetName(destination, name, used));
+        if (LocalFiles::isLink(entry))
+            copyLink(entry, target);
+        else if (kind == LocalFiles::Kind::folder)
+            copyTree(entry, target, entryShown, skipped);
+        else if (kind == LocalFiles::Kind::file)
+            copyFile(entry, target);
     }
 }
 
-// One dropped item to its target; the failure's text, empty when it was copied.
-QString copyItem(const QString &source, const QString &target)
+// What copying one dropped item left: whether it was copied, why it failed (empty when it did not) and what it left
+// out.
+struct ItemCopy {
+    bool copied = false;
+    QString failure;
+    QStringList skipped;
+};
+
+ItemCopy copyItem(const QString &source, const QString &target, const QString &shown)
 {
+    ItemCopy copy;
     try {
-        if (QFileInfo(source).isDir())
-            OrderFolderDrop::copyDirectoryRecursively(source, target);
-        else
+        switch (LocalFiles::kindOf(source)) {
+        case LocalFiles::Kind::folder:
+            OrderFolderDrop::copyDirectoryRecursively(source, target, &copy.skipped, shown);
+            break;
+        case LocalFiles::Kind::special:
+            copy.skipped.append(shown);
+            return copy;
+        case LocalFiles::Kind::file:
+        case LocalFiles::Kind::missing:
             copyFile(source, target);
-        return QString();
+            break;
+        }
+        copy.copied = true;
     } catch (const std::exception &error) {
         const QString text = QString::fromUtf8(error.what());
-        return text.isEmpty() ? QStringLiteral("copy failed") : text;
+        copy.failure = text.isEmpty() ? QStringLiteral("copy failed") : text;
     }
+    return copy;
 }
 
-QFuture<QString> copyLater(const QString &source, const QString &target)
+QFuture<ItemCopy> copyLater(const QString &source, const QString &target, const QString &shown)
 {
-    return QtConcurrent::run(diskWorkPool(), [source, target] { return copyItem(source, target); });
+    return QtConcurrent::run(diskWorkPool(), [source, target, shown] { return copyItem(source, target, shown); });
 }
 
 QFuture<bool> makeFolderLater(const QString &folder)
@@ -140,7 +183,13 @@ QString presentSource(const QString &path)
     if (path.isEmpty())
         return QString();
     const QString clean = QDir::cleanPath(path);
-    return QFileInfo::exists(clean) ? clean : QString();
+    return LocalFiles::kindOf(clean) != LocalFiles::Kind::missing ? clean : QString();
+}
+
+// The last part of a path as written.
+QString lastPart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool entryAt(const QString &path)
@@ -225,13 +274,14 @@ QStringList OrderFolderDrop::droppedPaths(const QMimeData &mime)
     QStringList paths;
     for (const QUrl &url : mime.urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << NativePath::fromUrl(url);
     return paths;
 }
 
-void OrderFolderDrop::copyDirectoryRecursively(const QString &source, const QString &destination)
+void OrderFolderDrop::copyDirectoryRecursively(const QString &source, const QString &destination, QStringList *skipped,
+                                               const QString &shownAs)
 {
-    if (!QFileInfo(source).isDir())
+    if (LocalFiles::kindOf(source) != LocalFiles::Kind::folder)
         return;
     // Onto itself every file is already there; into its own subfolder the copy would go on copying what it has just
     // made, without end.
@@ -241,7 +291,10 @@ void OrderFolderDrop::copyDirectoryRecursively(const QString &source, const QStr
         return;
     if (PathGuard::isInside(to, from))
         refuse(QStringLiteral("A folder cannot be copied into itself"), destination);
-    copyTree(source, destination);
+    QStringList left;
+    copyTree(source, destination, shownAs.isEmpty() ? NativePath::readable(lastPart(source)) : shownAs, left);
+    if (skipped)
+        skipped->append(left);
 }
 
 QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyBatch(QString destinationFolder, QStringList paths,
@@ -251,9 +304,16 @@ QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyBatch(QString de
     try {
         for (const QString &path : std::as_const(paths)) {
             const QString source = presentSource(path);
-            const QString name = QFileInfo(source).fileName();
-            if (source.isEmpty() || name.isEmpty())
+            if (source.isEmpty() || lastPart(source).isEmpty())
                 continue;
+            const QString shown = NativePath::readable(lastPart(source));
+            // A pipe, a socket or a device would hold the copy as long as nobody writes to it: never opened.
+            if (LocalFiles::kindOf(source) == LocalFiles::Kind::special) {
+                outcome.skipped.append(shown);
+                continue;
+            }
+            const QString name =
+                DropFileNames::droppedFileName(source, engine::Clock::instance().now().toMSecsSinceEpoch());
             QString target = QDir(destinationFolder).filePath(name);
             if (entryAt(target)) {
                 const FileConflictAnswer answer = co_await ask(name);
@@ -264,10 +324,12 @@ QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyBatch(QString de
                 }
                 target = *chosen;
             }
-            const QString failure = co_await copyLater(source, target);
-            if (!failure.isEmpty())
-                throw FileSystemError(failure, target);
-            ++outcome.copied;
+            const ItemCopy copy = co_await copyLater(source, target, shown);
+            outcome.skipped.append(copy.skipped);
+            if (!copy.failure.isEmpty())
+                throw FileSystemError(copy.failure, target);
+            if (copy.copied)
+                ++outcome.copied;
         }
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Error saving dropped files for order ") + orderLabel +
@@ -290,13 +352,21 @@ void OrderFolderDrop::showOutcome(QWidget *context, const BatchOutcome &outcome)
     if (!context)
         return;
     const S s = S::current();
+    // What was left out is named under whatever else the notice says.
+    const QString skipped = ClientDocsDrop::skippedMessage(outcome.skipped);
+    const auto withSkipped = [&skipped](const QString &message) {
+        return skipped.isEmpty() ? message : message + QLatin1Char('\n') + skipped;
+    };
     if (outcome.failed)
-        notifyError(context, s.drop_files_general_error_message());
+        notifyError(context, withSkipped(s.drop_files_general_error_message()));
     else if (outcome.copied > 0)
-        m_hooks.notify(context, s.drop_files_saved_title(), ClientDocsDrop::savedMessage(outcome.copied),
+        m_hooks.notify(context, s.drop_files_saved_title(), withSkipped(ClientDocsDrop::savedMessage(outcome.copied)),
                        SnackBarType::success);
     else if (outcome.cancelled)
-        m_hooks.notify(context, s.drop_files_cancelled_title(), s.drop_files_cancelled_message(), SnackBarType::info);
+        m_hooks.notify(context, s.drop_files_cancelled_title(), withSkipped(s.drop_files_cancelled_message()),
+                       SnackBarType::info);
+    else if (!skipped.isEmpty())
+        notifyError(context, skipped);
     else
         notifyError(context, s.drop_files_general_error_message());
 }

@@ -37,12 +37,14 @@ class StorageHealthService;
 // Dialogs and notices go over the widget handed in and are left out once it is gone.
 class OrderFolderDrop {
 public:
-    // How a batch ended: what was copied, whether a conflict was answered with cancel, and whether a failure ended
-    // it (what was copied before the failure stays).
+    // How a batch ended: what was copied, whether a conflict was answered with cancel, whether a failure ended it
+    // (what was copied before the failure stays), and what was left out as neither file nor folder (a named pipe, a
+    // socket, a device, or a link to one; a dropped folder's entries by their path from the folder's name).
     struct BatchOutcome {
         int copied = 0;
         bool cancelled = false;
         bool failed = false;
+        QStringList skipped;
     };
 
     // What a batch asks about a name taken in its destination folder.
@@ -77,18 +79,24 @@ public:
     // accessible root; the target itself when it lies outside the configured root or there is none.
     static QString resolveDestinationRoot(const QString &configuredRoot, const QString &targetFolder,
                                           const QString &accessibleRoot);
-    // The local paths a drop carries (its file URLs), in their order.
+    // The local paths a drop carries (its file URLs), in their order, in NativePath's form.
     static QStringList droppedPaths(const QMimeData &mime);
 
     // Copies the folder's tree into `destination` (made with its parents when missing, merged into when there):
     // files replace files of the same name, folders are copied by the same steps, links become links to where they
-    // point; other entries are left out. A missing source copies nothing; a destination that is the source copies
-    // nothing. Throws FileSystemError when the destination lies inside the source, when a folder of the tree meets a
-    // file or a link where it goes, or when the disk refuses.
-    static void copyDirectoryRecursively(const QString &source, const QString &destination);
+    // point. Names are read as bytes (a name that is not UTF-8 is copied too) and cleaned as every dropped name
+    // (DropFileNames::droppedFileName). Pipes, sockets and devices, and links to them, are never opened: they are
+    // left out and added to `skipped` as `shownAs` (by default the folder's name) + "/" + their path in the folder.
+    // A missing source copies nothing; a destination that is the source copies nothing. Throws FileSystemError when
+    // the destination lies inside the source, when a folder of the tree meets a file or a link where it goes, or
+    // when the disk refuses.
+    static void copyDirectoryRecursively(const QString &source, const QString &destination,
+                                         QStringList *skipped = nullptr, const QString &shownAs = QString());
 
-    // Copies the dropped items into the destination folder: an item whose path is empty or names nothing, or that
-    // has no name, is skipped; a taken name is asked about (cancel skips the item and marks the batch cancelled).
+    // Copies the dropped items into the destination folder under their cleaned names (DropFileNames::droppedFileName):
+    // an item whose path is empty or names nothing, or that has no name, is skipped; one that is neither file nor
+    // folder is never opened and is added to the outcome's skipped names; a taken name is asked about (cancel skips
+    // the item and marks the batch cancelled). Paths are in NativePath's form.
     // A failure ends the batch, is written to the console as "Error saving dropped files for order " + orderLabel
     // and marks it failed. Never throws.
     static QCoro::Task<BatchOutcome> copyBatch(QString destinationFolder, QStringList paths, ConflictAsker ask,
@@ -114,7 +122,8 @@ public:
     QCoro::Task<BatchOutcome> handleCardDrop(QWidget *context, std::shared_ptr<OrderEntry> order,
                                              QStringList paths) const;
 
-    // The notice of a finished batch.
+    // The notice of a finished batch, naming what was left out below its text (alone, as an error, when nothing
+    // else happened).
     void showOutcome(QWidget *context, const BatchOutcome &outcome) const;
 
 private:

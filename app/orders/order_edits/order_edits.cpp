@@ -27,6 +27,8 @@ namespace o = order_columns;
 namespace f = order_note_format;
 
 namespace {
+// The bytes kept free in a work folder's name for the "_n" that tells it from a folder of the same name.
+constexpr qsizetype kUniqueSuffixRoom = 6;
 const QString kForbiddenInFolderNames = QStringLiteral("\\/:\"*?<>|");
 
 engine::Row rowUpdate(qint64 orderId, const QString &column, const QVariant &value)
@@ -197,7 +199,10 @@ QCoro::Task<std::optional<QString>> OrderEdits::renameOrderDirectoryForOrder(eng
         QString created = row.value(o::kOrderDate).toString();
         if (created.isEmpty())
             created = engine::Clock::instance().now().toString(Qt::ISODateWithMs);
-        const QString baseName = folderSafeName(newName) + u'_' + FileManager::formatDate(created);
+        // A name too long for a folder is cut, the time stamp kept whole and room left for the "_n" of a taken name.
+        const QString baseName = PathGuard::fitted(folderSafeName(newName), u'_' + FileManager::formatDate(created),
+                                                   PathGuard::kMaxNameBytes - kUniqueSuffixRoom)
+                                     .name;
         const QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         const QString parent = QFileInfo(current).path();
         if (QDir::cleanPath(QDir(parent).filePath(baseName)) == current)

@@ -1,5 +1,8 @@
 #include "app/ui/folder_drop/drop_file_names.h"
 
+#include "app/core/native_path.h"
+#include "app/core/unicode_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -7,16 +10,6 @@
 namespace quorvel::app {
 
 namespace {
-QString withoutControlCharacters(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        if (c.category() != QChar::Other_Control)
-            out.append(c);
-    return out;
-}
-
 bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
@@ -48,7 +41,7 @@ QString DropFileNames::uniqueFileName(const QString &folder, const QString &name
 
 QString DropFileNames::prefixedName(const QString &prefix, const QString &name)
 {
-    QString clean = withoutControlCharacters(prefix);
+    QString clean = UnicodeText::withoutControls(prefix);
     for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
         clean.remove(separator);
     while (clean.contains(QStringLiteral("..")))
@@ -60,7 +53,7 @@ QString DropFileNames::prefixedName(const QString &prefix, const QString &name)
 QString DropFileNames::droppedFileName(const QString &path, qint64 nowMs)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString name = withoutControlCharacters(path.mid(cut + 1));
+    const QString name = UnicodeText::withoutControls(NativePath::readable(path.mid(cut + 1)));
     if (isPlainName(name))
         return name;
     return QStringLiteral("dropped_file_") + QString::number(nowMs);

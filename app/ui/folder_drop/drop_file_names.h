@@ -21,12 +21,14 @@ public:
     static QString uniqueFileName(const QString &folder, const QString &name);
 
     // The prefix typed in the conflict dialog put before the name: trimmed, without separators ("/", "\"), drive
-    // colons, control characters or "..", and "copy_" when nothing is left of it.
+    // colons, control and format characters (UnicodeText::withoutControls) or "..", and "copy_" when nothing is left
+    // of it.
     static QString prefixedName(const QString &prefix, const QString &name);
 
-    // The name a dropped item is saved under: the last part of its path (after the last "/" or "\"), without
-    // control characters; "dropped_file_" and the time in milliseconds when that leaves no usable name (nothing,
-    // "." or "..").
+    // The name a dropped item is saved under, by every drop target: the last part of its path (after the last "/" or
+    // "\"), without control and format characters (line breaks, terminal escapes, direction marks:
+    // UnicodeText::withoutControls), bytes that are not UTF-8 (NativePath) shown as U+FFFD; "dropped_file_" and the
+    // time in milliseconds when that leaves no usable name (nothing, "." or "..").
     static QString droppedFileName(const QString &path, qint64 nowMs);
 
     // Where the dropped file goes after the user's answer: the folder joined with the name (replace), with the

@@ -1,9 +1,10 @@
 #include "app/ui/widgets/text_limit.h"
 
+#include "app/core/unicode_text.h"
+
 #include <QLineEdit>
 #include <QList>
 #include <QPlainTextEdit>
-#include <QTextBoundaryFinder>
 #include <QValidator>
 
 #include <algorithm>
@@ -15,13 +16,7 @@ namespace {
 // The positions between the characters the user sees, from 0 to the text's size.
 QList<qsizetype> boundaries(const QString &text)
 {
-    QList<qsizetype> marks{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() != -1)
-        marks.append(finder.position());
-    if (marks.constLast() != text.size())
-        marks.append(text.size());
-    return marks;
+    return UnicodeText::graphemeBoundaries(text);
 }
 
 } // namespace

@@ -224,6 +224,56 @@ private slots:
         QVERIFY(!subject->isCreating());
     }
 
+    // A client or orderer name longer than a folder name may be (269 characters, letters of two bytes, emoji)
+    // still makes the order: its folders under names cut to fit, and the notice says a name was shortened.
+    void longNames_makeTheOrderAndSayTheNameWasShortened_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("orderer");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shortenedLine");
+        const QString en = QStringLiteral("A name was too long for a folder on the disk, so the folder's name was "
+                                          "shortened.");
+        QTest::newRow("orderer of 269 letters") << QStringLiteral("Acme") << QString(269, u'o') << "en" << en;
+        QTest::newRow("client of 269 letters") << QString(269, u'c') << QStringLiteral("Buyer") << "en" << en;
+        QTest::newRow("Polish letters, in Polish")
+            << QString(269, u'ś') << QString(269, u'ż') << "pl"
+            << QStringLiteral("Nazwa była za długa na folder na dysku, więc nazwę folderu skrócono.");
+        QTest::newRow("emoji") << QStringLiteral("😀").repeated(269) << QStringLiteral("👍🏽").repeated(269) << "en"
+                               << en;
+    }
+    void longNames_makeTheOrderAndSayTheNameWasShortened()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, orderer);
+        QFETCH(QString, language);
+        QFETCH(QString, shortenedLine);
+        S::load(language);
+        if (client != QLatin1String("Acme")) // Acme is there from the start
+            QVERIFY(await(db().clients().insertClient(client, QString(), QString())));
+        const std::optional<qint64> clientId = await(db().clients().getClientIdByName(client));
+        QVERIFY(clientId.has_value());
+        const qint64 ordererId = await(db().clients().upsertOrderer(orderer, *clientId));
+        const auto shown = window();
+        auto subject = creator(shown.get());
+
+        await(subject->createOrder(NewOrderInput{*clientId, ordererId, QStringLiteral("Logo"), QString(), {}}));
+        S::load(QStringLiteral("en"));
+
+        const engine::Rows rows = orders();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("nazwisko_osoby_zamawiajacej").toString(), orderer); // stored whole
+        const QString work = rows.first().value("sciezka_katalogu").toString();
+        QVERIFY2(QFileInfo(work).isDir(), qPrintable(work));
+        for (const QString &name : work.mid(m_root.size() + 1).split(u'/')) {
+            const QByteArray bytes = QFile::encodeName(name);
+            QVERIFY2(bytes.size() <= 255, qPrintable(name));
+            QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
+        }
+        QVERIFY(notice(shown.get()).endsWith(QLatin1Char('\n') + shortenedLine));
+        QCOMPARE(m_pageCloses, 1);
+    }
+
     // The order's folder cannot be made (a file stands where the client's folder goes): the folder error's own
     // text under "No directory access", no row, the form stays, and the next attempt may start.
     void folderNotMade_writesNoRow()

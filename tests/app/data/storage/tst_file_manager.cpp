@@ -395,6 +395,59 @@ private slots:
         QCOMPARE(treeBelow(m_root + "/Orders", true), (QStringList{"Acme", "Acme/Acme.7", "Acme/Acme.7/Print*"}));
     }
 
+    // Names typed longer than a folder name may be (255 bytes of UTF-8) make their folders all the same: each name
+    // cut in whole characters, what the program puts after it (the number, the time stamp) whole.
+    void longNames_makeFoldersThatFit_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("orderer");
+        QTest::newRow("orderer of 269 letters") << QStringLiteral("Acme") << QString(269, u'o');
+        QTest::newRow("client of 269 letters") << QString(269, u'c') << QStringLiteral("Buyer");
+        QTest::newRow("Polish letters") << QString(269, u'ł') << QString(269, u'ź');
+        QTest::newRow("emoji and a combining mark at every cut")
+            << QStringLiteral("e\u0301😀").repeated(60) << QStringLiteral("🇵🇱").repeated(70);
+    }
+    void longNames_makeFoldersThatFit()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, orderer);
+        const QString clientFolder = await(DatabaseHelper::instance().files().createClientDirectory(client));
+        const FileManager::OrderDirectory made = await(DatabaseHelper::instance().files().makeOrderDirectory(
+            client, "7", orderer, QStringLiteral("2026-12-03T14:05"), QString()));
+
+        QVERIFY(made.shortened);
+        QVERIFY(QFileInfo(made.workFolder).isDir());
+        QCOMPARE(QFileInfo(QFileInfo(made.workFolder).path()).path(), clientFolder);
+        const QStringList names = made.workFolder.mid(m_root.size() + 1).split(u'/');
+        QCOMPARE(names.size(), 4); // the catalog, the client, the order, the work folder
+        for (const QString &name : names) {
+            const QByteArray bytes = name.toUtf8();
+            QVERIFY2(bytes.size() <= 255, qPrintable(name));
+            QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
+            QVERIFY(!name.contains(QChar(0xFFFD)));
+            // Cut between the characters the user sees: what is kept starts the typed name.
+        }
+        QVERIFY(client.startsWith(names.at(1)));
+        QVERIFY(names.at(2).endsWith(QStringLiteral(".7")));
+        QVERIFY(client.startsWith(names.at(2).chopped(2)));
+        QVERIFY(names.at(3).endsWith(QStringLiteral("_14.05-03-12-2026")));
+        QVERIFY(orderer.startsWith(names.at(3).chopped(QStringLiteral("_14.05-03-12-2026").size())));
+        // The order folder keeps room for the mark of a deleted order.
+        FileManager::markParentDirectoryAsDeleted(made.workFolder);
+        QVERIFY(QFileInfo(QFileInfo(made.workFolder).path() + QStringLiteral("_DELETED")).isDir());
+    }
+
+    // A folder that the system refuses deep down (the whole path past the system's limit) leaves nothing behind:
+    // neither the levels above it that the same step made, nor the order's folders.
+    void makeOrderDirectory_pathTooLongLeavesNothing()
+    {
+        QVERIFY(QDir().mkpath(m_root + "/Orders/Acme"));
+        QStringList levels(20, QString(250, u'd'));
+        setSetting(QStringLiteral("custom_directories"), levels.join(u'/'));
+        QVERIFY_THROWS_EXCEPTION(FileSystemError, createOrder());
+        QCOMPARE(treeBelow(m_root + "/Orders", true), QStringList{"Acme"});
+    }
+
     void removeFoldersIfEmpty_keepsWhatHoldsAnything()
     {
         const QString a = m_base + "/a";

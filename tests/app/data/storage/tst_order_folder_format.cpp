@@ -177,6 +177,58 @@ private slots:
         QCOMPARE(format.buildName(client, description, kDecember13, QStringLiteral("12"), dateOverride), expected);
     }
 
+    // A name longer than a folder name may be is cut in its typed slots, in whole characters, the longer slot
+    // first; the number and the date after them stay whole, and room stays for the deleted order's mark.
+    void buildName_tooLongIsShortened_data()
+    {
+        QTest::addColumn<Segments>("segments");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("expected"); // "<n × c>" stands for n times the character c
+        const Separators dots{kDot, kDot, kDot};
+        QTest::newRow("client of 269 letters, then the number")
+            << Segments{kClient, kNumber, kNone, kNone} << QString(269, u'a') << ""
+            << "<244×a>.12";
+        QTest::newRow("Polish letters, two bytes each: never half of one")
+            << Segments{kClient, kNumber, kNone, kNone} << QString(269, u'ż') << ""
+            << "<122×ż>.12";
+        QTest::newRow("emoji, four bytes each")
+            << Segments{kClient, kNumber, kNone, kNone} << QString(100, u'x').replace(u'x', QStringLiteral("😀")) << ""
+            << "<61×😀>.12";
+        QTest::newRow("date and number after the client stay whole")
+            << Segments{kClient, kNumber, kDate, kNone} << QString(300, u'b') << ""
+            << "<233×b>.12.13.12.2026";
+        QTest::newRow("two typed slots: the short one whole, the long one cut")
+            << Segments{kDescription, kClient, kNumber, kNone} << QStringLiteral("Acme") << QString(300, u'd')
+            << "<239×d>.Acme.12";
+        QTest::newRow("two long typed slots share the room")
+            << Segments{kDescription, kClient, kNumber, kNone} << QString(300, u'c') << QString(300, u'd')
+            << "<121×d>.<122×c>.12";
+        QTest::newRow("a fitting name stays as it is")
+            << Segments{kClient, kNumber, kNone, kNone} << QString(244, u'a') << ""
+            << "<244×a>.12";
+    }
+    void buildName_tooLongIsShortened()
+    {
+        QFETCH(Segments, segments);
+        QFETCH(QString, client);
+        QFETCH(QString, description);
+        QFETCH(QString, expected);
+        static const QRegularExpression run(QStringLiteral("<(\\d+)×(.+?)>"));
+        QString wanted = expected;
+        for (QRegularExpressionMatch match = run.match(wanted); match.hasMatch(); match = run.match(wanted))
+            wanted.replace(match.capturedStart(), match.capturedLength(),
+                           match.captured(2).repeated(match.captured(1).toInt()));
+        const OrderFolderFormat format(segments, {kDot, kDot, kDot});
+        bool shortened = false;
+        const QString name = format.buildName(client, description, kDecember13, QStringLiteral("12"),
+                                              DateFormatOption::dmyDots, &shortened);
+        QCOMPARE(name, wanted);
+        QVERIFY(name.toUtf8().size() <= OrderFolderFormat::kMaxNameBytes);
+        QCOMPARE(OrderFolderFormat::kMaxNameBytes + QByteArray("_DELETED").size(), 255);
+        QCOMPARE(shortened, name.size() < client.size() + description.size());
+    }
+
     void buildName_everySlotEmptyGivesNothing()
     {
         const OrderFolderFormat format({kClient, kDescription, kNone, kNumber}, {kDot, kDot, kDot});

@@ -1,3 +1,5 @@
+#include "app/core/local_files.h"
+#include "app/core/native_path.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/storage/storage_health_service.h"
@@ -26,8 +28,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -106,6 +116,52 @@ QCoro::Task<FileConflictAnswer> scripted(QStringList *asked, QStringList *answer
 {
     asked->append(name);
     co_return answerOf(answers->isEmpty() ? QStringLiteral("cancel") : answers->takeFirst());
+}
+
+// Tells when a batch has ended, so that a test waits for it with a time limit: a batch that hangs fails the test
+// instead of holding it.
+class BatchEnd : public QObject {
+    Q_OBJECT
+public:
+    OrderFolderDrop::BatchOutcome outcome;
+signals:
+    void ended();
+};
+
+QCoro::Task<> reportEnd(QCoro::Task<OrderFolderDrop::BatchOutcome> batch, QPointer<BatchEnd> end)
+{
+    const OrderFolderDrop::BatchOutcome outcome = co_await std::move(batch);
+    if (end) {
+        end->outcome = outcome;
+        emit end->ended();
+    }
+}
+
+// A named pipe, or a Unix-domain socket bound at the path (the socket file stays once it is closed).
+void makeSpecial(const QString &path, const QString &kind)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        return;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+void writeNative(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    ::close(fd);
 }
 
 } // namespace
@@ -497,6 +553,130 @@ private slots:
         QTRY_VERIFY((shown = window->findChild<CustomTopSnackBar *>()));
         QCOMPARE(shown->title(), QStringLiteral("Files attached"));
         QCOMPARE(shown->message(), QStringLiteral("Saved in the order folder."));
+    }
+
+    // Only files and folders are copied: a named pipe, a socket or a link to one, dropped or inside a dropped
+    // folder, is never opened (a pipe would hold the copy until someone writes to it) and is named in the notice.
+    void copyIntoFolder_leavesOutWhatIsNeitherFileNorFolder_data()
+    {
+        QTest::addColumn<QStringList>("specials"); // "kind:path" below the root
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("copied");
+        const QString work = kWorkFolder.section(u'/', -1) + u'/';
+        const QString saved2 = QStringLiteral("Files attached|Saved 2 files in the order folder.\n");
+        const QString skipped = QStringLiteral("Not copied, as neither a file nor a folder: ");
+        QTest::newRow("a pipe, a file, a folder holding a pipe and a link to it, a socket")
+            << QStringList{"pipe:Desktop/pipe", "pipe:Desktop/Refs/inner", "socket:Desktop/sock"}
+            << QStringList{"Desktop/pipe", "Desktop/a.txt", "Desktop/Refs", "Desktop/sock"}
+            << QStringList{work, "a.txt=Desktop/a.txt", "Refs/", "Refs/b.png=Desktop/Refs/b.png"}
+            << saved2 + skipped + "pipe, Refs/inner, Refs/link-to-pipe, sock" << 2;
+        QTest::newRow("only pipes: nothing copied, said as an error")
+            << QStringList{"pipe:Desktop/pipe", "pipe:Desktop/other"} << QStringList{"Desktop/pipe", "Desktop/other"}
+            << QStringList{work} << "Unable to save|" + skipped + "pipe, other" << 0;
+        QTest::newRow("more than five named: the rest counted")
+            << QStringList{"pipe:Desktop/p1", "pipe:Desktop/p2", "pipe:Desktop/p3", "pipe:Desktop/p4",
+                           "pipe:Desktop/p5", "pipe:Desktop/p6", "pipe:Desktop/p7"}
+            << QStringList{"Desktop/p1", "Desktop/p2", "Desktop/p3", "Desktop/p4",
+                           "Desktop/p5", "Desktop/p6", "Desktop/p7", "Desktop/a.txt"}
+            << QStringList{work, "a.txt=Desktop/a.txt"}
+            << "Files attached|Saved in the order folder.\n" + skipped + "p1, p2, p3, p4, p5 and 2 more" << 1;
+    }
+    void copyIntoFolder_leavesOutWhatIsNeitherFileNorFolder()
+    {
+        QFETCH(QStringList, specials);
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, after);
+        QFETCH(QString, notice);
+        QFETCH(int, copied);
+        lay(m_root, {"Desktop/a.txt", "Desktop/Refs/b.png", "Desktop/Refs/link-to-pipe->" + at("Desktop/pipe")});
+        for (const QString &special : specials)
+            makeSpecial(at(special.section(u':', 1)), special.section(u':', 0, 0));
+        auto window = quorvel::tests::shownWindow();
+
+        BatchEnd end;
+        QSignalSpy ended(&end, &BatchEnd::ended);
+        QCoro::Task<> running =
+            reportEnd(scriptedDrop().copyIntoFolder(window.get(), at(kOrderFolder), at(dropped)), &end);
+        QVERIFY(ended.count() == 1 || ended.wait(30000));
+
+        QCOMPARE(end.outcome.copied, copied);
+        after.sort();
+        QCOMPARE(contentsOf(at(kOrderFolder)), after);
+        QCOMPARE(m_notices.size(), 1);
+        QCOMPARE(lastNotice(), notice);
+    }
+
+    // Names dropped onto an order are cleaned as on a client's documents: no line breaks, no terminal codes, no
+    // direction marks, in a dropped folder's tree as well.
+    void copyIntoFolder_cleansNames_data()
+    {
+        QTest::addColumn<QString>("dropped"); // below Desktop/
+        QTest::addColumn<QString>("copied");  // below the order folder
+        QTest::newRow("line break") << QStringLiteral("a\nb.txt") << QStringLiteral("ab.txt");
+        QTest::newRow("carriage return and tab") << QStringLiteral("a\r\tb.txt") << QStringLiteral("ab.txt");
+        QTest::newRow("terminal escape") << QStringLiteral("\x1b[31mred.txt") << QStringLiteral("[31mred.txt");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("invoice\u202Egpj.exe") << QStringLiteral("invoicegpj.exe");
+        QTest::newRow("direction marks") << QStringLiteral("\u200Fa\u200E.txt") << QStringLiteral("a.txt");
+        QTest::newRow("letters and emoji stay") << QStringLiteral("Zażółć 😀.png") << QStringLiteral("Zażółć 😀.png");
+        QTest::newRow("inside a dropped folder")
+            << QStringLiteral("Refs\u202E/line\nbreak.png") << QStringLiteral("Refs/linebreak.png");
+        QTest::newRow("two names that clean to one in a folder: both kept")
+            << QStringLiteral("Pair/x.txt|Pair/x\n.txt") << QStringLiteral("Pair/x (1).txt|Pair/x.txt");
+    }
+    void copyIntoFolder_cleansNames()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(QString, copied);
+        QStringList laid;
+        for (const QString &path : dropped.split(u'|'))
+            laid << QStringLiteral("Desktop/") + path + QStringLiteral("=content");
+        lay(m_root, laid);
+        const QString item = QStringLiteral("Desktop/") + dropped.section(u'|', 0, 0).section(u'/', 0, 0);
+        auto window = quorvel::tests::shownWindow();
+
+        await(scriptedDrop().copyIntoFolder(window.get(), at(kOrderFolder), {at(item)}));
+
+        QStringList expected{kWorkFolder.section(u'/', -1) + u'/'};
+        for (const QString &path : copied.split(u'|')) {
+            if (path.contains(u'/'))
+                expected << path.section(u'/', 0, 0) + u'/';
+            expected << path + QStringLiteral("=content");
+        }
+        expected.removeDuplicates();
+        expected.sort();
+        QCOMPARE(contentsOf(at(kOrderFolder)), expected);
+        QCOMPARE(lastNotice(), QStringLiteral("Files attached|Saved in the order folder."));
+    }
+
+    // A name that is not UTF-8 (bytes like 0xFF, as other systems write them) is reached by its own bytes, dropped
+    // by its file URL or found inside a dropped folder, and copied under a readable name.
+    void copyIntoFolder_copiesNamesThatAreNotUtf8()
+    {
+        QVERIFY(QDir().mkpath(at("Desktop/Refs")));
+        const QByteArray desktop = QFile::encodeName(at("Desktop"));
+        writeNative(desktop + "/caf\xff.txt", "coffee");
+        writeNative(desktop + "/Refs/r\xe9sum\xe9.png", "picture");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromEncoded(QUrl::fromLocalFile(at("Desktop")).toEncoded() + "/caf%FF.txt"),
+                      QUrl::fromLocalFile(at("Desktop/Refs"))});
+        const QStringList paths = OrderFolderDrop::droppedPaths(mime);
+        auto window = quorvel::tests::shownWindow();
+
+        const OrderFolderDrop::BatchOutcome outcome =
+            await(scriptedDrop().copyIntoFolder(window.get(), at(kOrderFolder), paths));
+
+        QCOMPARE(outcome.copied, 2);
+        QCOMPARE(contentsOf(at(kOrderFolder)), (QStringList{kWorkFolder.section(u'/', -1) + u'/', "Refs/",
+                                                            QStringLiteral("Refs/r\uFFFDsum\uFFFD.png=picture"),
+                                                            QStringLiteral("caf\uFFFD.txt=coffee")}));
+        // The dropped files stay where they were, by their own bytes.
+        QVERIFY(LocalFiles::exists(NativePath::decode(desktop + "/caf\xff.txt")));
+        QCOMPARE(::unlink(QByteArray(desktop + "/caf\xff.txt").constData()), 0);
+        QCOMPARE(::unlink(QByteArray(desktop + "/Refs/r\xe9sum\xe9.png").constData()), 0);
+        QCOMPARE(lastNotice(), QStringLiteral("Files attached|Saved 2 files in the order folder."));
     }
 
     // The file URLs of a drop, in their order; anything else it carries is not a dropped file.

@@ -226,6 +226,14 @@ private slots:
                                              << "Anna_" + kStamp + ",Anna_" + kStamp + "_1,Anna_" + kStamp + "_2"
                                              << "Anna"
                                              << "Anna";
+        // A name longer than a folder's may be is cut in whole characters, the stamp kept whole and room left for
+        // "_n": 255 bytes less 6 less "_" and the stamp.
+        QTest::newRow("269 letters: the folder's name cut, the row keeps the name")
+            << QString(269, u'o') << QStringList() << QString(232, u'o') + "_" + kStamp << QString(269, u'o')
+            << QString(269, u'o');
+        QTest::newRow("269 Polish letters of two bytes")
+            << QString(269, u'ż') << QStringList() << QString(116, u'ż') + "_" + kStamp << QString(269, u'ż')
+            << QString(269, u'ż');
         QTest::newRow("the same name: no rename") << "Ewa" << QStringList() << "Ewa_" + kStamp << "Ewa"
                                                   << "Ewa";
         QTest::newRow("letter case only: spelling rewritten, nobody deleted")

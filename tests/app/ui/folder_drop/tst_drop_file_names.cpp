@@ -103,6 +103,18 @@ private slots:
                                  << "dropped_file_1700000000000";
         QTest::newRow("control characters") << "/tmp/a\nb.txt"
                                             << "ab.txt";
+        QTest::newRow("carriage return and tab") << "/tmp/a\r\tb.txt"
+                                                 << "ab.txt";
+        QTest::newRow("terminal escape") << QStringLiteral("/tmp/\x1b[31mred.txt") << "[31mred.txt";
+        QTest::newRow("right-to-left override") << QStringLiteral("/tmp/invoice\u202Egpj.exe") << "invoicegpj.exe";
+        QTest::newRow("direction marks and isolates")
+            << QStringLiteral("/tmp/\u200Fa\u2066b\u2069\u200E.txt") << "ab.txt";
+        QTest::newRow("only controls") << QStringLiteral("/tmp/\u202E\n") << "dropped_file_1700000000000";
+        QTest::newRow("letters of other scripts stay")
+            << QStringLiteral("/tmp/Zażółć 数字 😀.png") << QStringLiteral("Zażółć 数字 😀.png");
+        // A byte that is not UTF-8, as NativePath keeps it, is named with the replacement character.
+        QTest::newRow("byte that is not UTF-8")
+            << QStringLiteral("/tmp/caf") + QChar(0xDCFF) + QStringLiteral(".txt") << QStringLiteral("caf\uFFFD.txt");
     }
     void droppedFileName()
     {

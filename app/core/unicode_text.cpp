@@ -1,0 +1,73 @@
+#include "app/core/unicode_text.h"
+
+#include <QTextBoundaryFinder>
+
+namespace quorvel::app {
+
+namespace {
+bool isControl(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+// The bytes one UTF-16 unit adds to the UTF-8 form; a lone surrogate is written as the replacement character.
+qsizetype utf8Bytes(QChar unit, bool secondOfPair)
+{
+    const char16_t c = unit.unicode();
+    if (secondOfPair)
+        return 0;
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    return QChar::isHighSurrogate(c) ? 4 : 3;
+}
+} // namespace
+
+QString UnicodeText::withoutControls(const QString &text)
+{
+    QList<char32_t> kept;
+    kept.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (!isControl(c))
+            kept.append(c);
+    }
+    return QString::fromUcs4(kept.constData(), kept.size());
+}
+
+QList<qsizetype> UnicodeText::graphemeBoundaries(const QString &text)
+{
+    QList<qsizetype> marks{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() != -1)
+        marks.append(finder.position());
+    if (marks.constLast() != text.size())
+        marks.append(text.size());
+    return marks;
+}
+
+QString UnicodeText::leftWithinUtf8Bytes(const QString &text, qsizetype maxBytes)
+{
+    if (maxBytes <= 0)
+        return QString();
+    // A text of up to maxBytes / 3 units fits whatever it holds; the rest is measured.
+    if (text.size() * 3 <= maxBytes)
+        return text;
+    QList<qsizetype> bytesBefore(text.size() + 1, 0);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool second = i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate();
+        bytesBefore[i + 1] = bytesBefore[i] + utf8Bytes(text.at(i), second);
+    }
+    if (bytesBefore.constLast() <= maxBytes)
+        return text;
+    qsizetype cut = 0;
+    for (const qsizetype mark : graphemeBoundaries(text)) {
+        if (bytesBefore.at(mark) > maxBytes)
+            break;
+        cut = mark;
+    }
+    return text.left(cut);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,144 @@
+#include "app/clients/client_docs_drop.h"
+#include "app/core/native_path.h"
+#include "app/data/stores/client_columns.h"
+#include "app/l10n/s.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+namespace {
+// Tells when a drop has been handled, so that the test waits for it with a limit instead of hanging with it.
+class DropEnd : public QObject {
+    Q_OBJECT
+signals:
+    void ended();
+};
+
+QCoro::Task<> reportEnd(QCoro::Task<> drop, QPointer<DropEnd> end)
+{
+    co_await std::move(drop);
+    if (end)
+        emit end->ended();
+}
+
+QCoro::Task<bool> ready()
+{
+    co_return true;
+}
+
+QCoro::Task<QString> rootOf(QString root)
+{
+    co_return root;
+}
+
+QCoro::Task<FileConflictAnswer> cancelled(QString)
+{
+    co_return FileConflictAnswer{};
+}
+} // namespace
+
+// Files dropped on a client's tile: only regular files are opened, anything else is named in the notice, and a name
+// that is not UTF-8 is copied by its own bytes.
+class TestClientDocsDrop : public QObject {
+    Q_OBJECT
+    QString m_root;
+    QString m_client;
+    QStringList m_notices;
+    int m_count = 0;
+
+    ClientDocsDrop::Hooks hooks()
+    {
+        ClientDocsDrop::Hooks hooks;
+        hooks.isShown = [] { return true; };
+        hooks.ensureStorageReady = ready;
+        hooks.configuredRoot = [root = m_root] { return rootOf(root); };
+        hooks.askConflict = cancelled;
+        hooks.setConflictDialogOpen = [](bool) {};
+        hooks.showError = [this](const QString &message) { m_notices << QStringLiteral("error|") + message; };
+        hooks.showSuccess = [this](const QString &title, const QString &message) {
+            m_notices << title + u'|' + message;
+        };
+        hooks.nowMs = [] { return qint64(1700000000000); };
+        return hooks;
+    }
+    engine::Row client() const
+    {
+        return engine::Row{{client_columns::kId, 1},
+                           {client_columns::kName, QStringLiteral("Acme")},
+                           {client_columns::kDirectoryPath, m_client}};
+    }
+    void run(QList<DroppedItem> items)
+    {
+        DropEnd end;
+        QSignalSpy ended(&end, &DropEnd::ended);
+        QCoro::Task<> running = reportEnd(ClientDocsDrop::handle(client(), std::move(items), hooks()), &end);
+        QVERIFY(ended.count() == 1 || ended.wait(30000));
+    }
+    QString docs(const QString &name) const { return m_client + QStringLiteral("/_Docs/") + name; }
+
+private slots:
+    void init()
+    {
+        S::load(QStringLiteral("en"));
+        m_root = tests::TestEnvironment::current()->home() + QStringLiteral("/docs%1").arg(++m_count);
+        m_client = m_root + QStringLiteral("/Orders/Acme");
+        QVERIFY(QDir().mkpath(m_client + QStringLiteral("/_Docs")));
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/Desktop")));
+        m_notices.clear();
+    }
+
+    void pipesAreNamedNeverOpened()
+    {
+        const QString desktop = m_root + QStringLiteral("/Desktop/");
+        QCOMPARE(::mkfifo(QFile::encodeName(desktop + "pipe").constData(), 0600), 0);
+        QVERIFY(QFile::link(desktop + "pipe", desktop + "to-pipe"));
+        QFile file(desktop + "brief.pdf");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("brief");
+        file.close();
+
+        run({DroppedItem{desktop + "pipe", std::nullopt}, DroppedItem{desktop + "brief.pdf", std::nullopt},
+             DroppedItem{desktop + "to-pipe", std::nullopt}});
+
+        QVERIFY(QFileInfo(docs("brief.pdf")).isFile());
+        QVERIFY(!QFileInfo::exists(docs("pipe")));
+        QCOMPARE(m_notices, QStringList{"Files attached|Saved in the order folder.\n"
+                                        "Not copied, as neither a file nor a folder: pipe, to-pipe"});
+    }
+
+    void nameThatIsNotUtf8IsCopied()
+    {
+        const QByteArray path = QFile::encodeName(m_root + QStringLiteral("/Desktop/")) + "caf\xff.txt";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "coffee", 6), ssize_t(6));
+        ::close(fd);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+
+        run(ClientDocsDrop::itemsOf(mime));
+
+        QFile copy(docs(QStringLiteral("caf\uFFFD.txt")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("coffee"));
+        QCOMPARE(m_notices, QStringList{"Files attached|Saved in the order folder."});
+        // The dropped file stays where it was; gone by its own bytes, as Qt would not find it.
+        QCOMPARE(::unlink(path.constData()), 0);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestClientDocsDrop)
+#include "tst_client_docs_drop.moc"
