@@ -16,6 +16,20 @@ namespace quorvel::app {
 // list and timer, services, notifiers — made harmless once the object is gone: the call then does nothing, and a
 // callback giving a task gives a finished one (with an empty value). A coroutine of the object itself keeps a QPointer
 // to it, taken before its first co_await, and checks it after every co_await before it touches a member.
+namespace detail {
+template <typename> struct TaskValue {
+    static constexpr bool isTask = false;
+};
+template <typename T> struct TaskValue<QCoro::Task<T>> {
+    static constexpr bool isTask = true;
+    using Type = T;
+};
+template <typename T> QCoro::Task<T> finishedTaskWith(T value)
+{
+    co_return value;
+}
+} // namespace detail
+
 template <typename Owner, typename Callback> auto whileAlive(Owner *owner, Callback callback)
 {
     return [owner = QPointer<Owner>(owner), callback = std::move(callback)](auto &&...arguments) {
