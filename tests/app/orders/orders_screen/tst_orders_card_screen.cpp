@@ -502,12 +502,11 @@ private slots:
         QTRY_COMPARE(screen.rows().size(), 1);
         OrderCard *card = screen.rows().first();
         screen.state().viewState().expandedFlag(1).setValue(true);
-        QTRY_VERIFY([&] {
-            auto *chip = card->findChild<QWidget *>(QStringLiteral("sessionChip"));
-            if (chip && chip->isVisible())
-                QTest::mouseClick(chip, Qt::LeftButton);
-            return m_context->timer().activeSessionId().has_value();
-        }());
+        QWidget *chip = nullptr;
+        QTRY_VERIFY((chip = card->findChild<QWidget *>(QStringLiteral("sessionChip"))) && chip->isVisible());
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTRY_VERIFY(m_context->timer().activeSessionId().has_value());
+        QVERIFY(m_context->timer().isRunning());
         QTest::qWait(1100); // a whole second to write
         delete std::exchange(m_screen, nullptr);
 
