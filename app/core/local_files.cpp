@@ -1,5 +1,6 @@
 #include "app/core/local_files.h"
 
+#include "app/core/file_descriptor.h"
 #include "app/core/native_path.h"
 
 #include <QByteArray>
@@ -22,30 +23,6 @@ QString systemError(const QString &what, int code)
 {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code));
 }
-
-// Closes the descriptor when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes it now, telling whether the close went well (a write may fail only here).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool writeAll(int fd, const char *data, ssize_t size)
 {
@@ -111,7 +88,7 @@ QString LocalFiles::copyFile(const QString &source, const QString &target)
 {
     // Opened without waiting (a pipe swapped in would otherwise hold the open until a writer comes) and checked for
     // a regular file before a byte is read.
-    Descriptor from(::open(NativePath::encode(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor from(::open(NativePath::encode(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (from.get() < 0)
         return systemError(QStringLiteral("Cannot open the file"), errno);
     struct stat info {};
@@ -124,8 +101,8 @@ QString LocalFiles::copyFile(const QString &source, const QString &target)
         ::fcntl(from.get(), F_SETFL, flags & ~O_NONBLOCK);
 
     const mode_t mode = info.st_mode & 0777;
-    Descriptor to(::open(NativePath::encode(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                         mode | S_IWUSR));
+    FileDescriptor to(::open(NativePath::encode(target).constData(),
+                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode | S_IWUSR));
     if (to.get() < 0)
         return systemError(QStringLiteral("Cannot create the copy"), errno);
     QByteArray block(qsizetype(kBlock), Qt::Uninitialized);

@@ -1,5 +1,6 @@
 #include "app/data/backup/owned_file_copy.h"
 
+#include "app/core/file_descriptor.h"
 #include "app/data/backup/backup_error.h"
 #include "app/data/storage/file_system_error.h"
 
@@ -24,30 +25,6 @@ namespace {
 {
     throw FileSystemError(message, path, error, QString::fromLocal8Bit(std::strerror(error)));
 }
-
-// Closes a descriptor on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes now, reporting a failed close (the last chance to hear of a failed write).
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 void writeAll(int fd, const char *data, ssize_t size, const QString &target)
 {
@@ -75,7 +52,8 @@ QCoro::Task<> settle(QFuture<std::exception_ptr> future)
 void OwnedFileCopy::copy(const QString &source, const QString &target)
 {
     // No link is followed, and a FIFO planted under the name cannot hold the open up.
-    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor in(
+        ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0) {
         if (errno == ELOOP)
             throw BackupError(BackupError::Kind::State, QStringLiteral("a link, not a regular file"));
@@ -89,7 +67,7 @@ void OwnedFileCopy::copy(const QString &source, const QString &target)
     if (status.st_uid != ::geteuid())
         throw BackupError(BackupError::Kind::State, QStringLiteral("owned by another user"));
 
-    Descriptor out(
+    FileDescriptor out(
         ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.get() < 0)
         failWith(QStringLiteral("Cannot write the copy"), target, errno);
@@ -105,7 +83,7 @@ void OwnedFileCopy::copy(const QString &source, const QString &target)
         }
         writeAll(out.get(), buffer, read, target);
     }
-    if (out.close() != 0)
+    if (!out.close())
         failWith(QStringLiteral("Cannot write the copy"), target, errno);
 }
 
