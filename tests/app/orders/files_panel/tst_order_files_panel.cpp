@@ -272,6 +272,7 @@ private slots:
         QCOMPARE(pictureOf(*panel, QStringLiteral("poster.png")), Picture::fileTile);
         QCOMPARE(pictureOf(*panel, QStringLiteral("offer.pdf")), Picture::fileTile);
         QCOMPARE(pictureOf(*panel, QStringLiteral("sub")), Picture::folder);
+        QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("files_panel_pictures.png")));
     }
 
     // Listing the folder again drops the decodes the earlier listing queued (the running ones are shared with the new
