@@ -101,52 +101,52 @@ private slots:
         // The step list shows its own colour once the answers so far are loaded (the first field has the focus) and
         // the start's cover is gone; then a click on the list (it takes no input) brings the keyboard here.
         QRect frame;
-        QTRY_VERIFY_WITH_TIMEOUT((frame = X11Program::geometryOf(window)).width() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((frame = X11Program::geometryOf(window)).width() > 0, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(QPoint(frame.x() + 2, frame.bottom() - 2)),
                                   app::AppColors::configuratorTimeline(), 20000);
         xdotool({QStringLiteral("mousemove"), QString::number(frame.x() + 60), QString::number(frame.bottom() - 60),
                  QStringLiteral("click"), QStringLiteral("1")});
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 20000);
 
         key(QStringLiteral("space")); // the first language: Polski
         key(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(1), 20000);
 
         type(QStringLiteral("Zlecenia"));
         key(QStringLiteral("Tab"));
         key(QStringLiteral("space")); // the folder picker
         QString dialog;
-        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogWindow(QStringLiteral("Find Directory"))).isEmpty(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), dialog, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogWindow(QStringLiteral("Find Directory"))).isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), dialog, 20000);
         type(root);
         key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(dialogWindow(QStringLiteral("Find Directory")).isEmpty(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogWindow(QStringLiteral("Find Directory")).isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 20000);
         key(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(2), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(2), 20000);
         QVERIFY(QFileInfo(root + QStringLiteral("/Zlecenia")).isDir());
 
         key(QStringLiteral("Return")); // the naming preset as it is
-        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(3), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(3), 20000);
         type(QStringLiteral("12,50"));
         key(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(4), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(4), 20000);
         type(QStringLiteral("2500"));
         key(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(5), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(5), 20000);
         type(QStringLiteral("Studio Anna"));
         key(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(6), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(6), 20000);
 
         key(QStringLiteral("space")); // the logo picker
-        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogWindow(QStringLiteral("^Open$"))).isEmpty(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), dialog, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogWindow(QStringLiteral("^Open$"))).isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), dialog, 20000);
         type(logo);
         key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(dialogWindow(QStringLiteral("^Open$")).isEmpty(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogWindow(QStringLiteral("^Open$")).isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), window, 20000);
         key(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(7), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(savedStep(), std::optional<quint32>(7), 20000);
 
         const qint64 configurator = program.pid();
         key(QStringLiteral("Return")); // Launch

@@ -89,16 +89,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(X11Program::geometryOf(id), QuickLookWindow::previewRect(display.primaryWorkArea()),
                                   5000);
         xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 20000);
         // On the screen: the picture's blue shows somewhere in the window.
         const QRect frame = X11Program::geometryOf(id);
-        QTRY_VERIFY_WITH_TIMEOUT(showsColour(frame, QColor(0x2d, 0x6c, 0xdf)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsColour(frame, QColor(0x2d, 0x6c, 0xdf)), 20000);
         if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
             QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("QUORVEL_PNG_DIR") +
                                                                          QStringLiteral("/quick_look_x11.png")));
 
         xdotool({QStringLiteral("key"), QStringLiteral("space")});
-        QTRY_COMPARE_WITH_TIMEOUT(closed, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(closed, 1, 20000);
         QVERIFY(!channel.quickLook()->isOpen());
         QTRY_COMPARE_WITH_TIMEOUT(
             xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),

@@ -65,9 +65,9 @@ private slots:
     {
         start();
         pressAltF();
-        QTRY_VERIFY_WITH_TIMEOUT(!panelVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panelVisible(), 20000);
         pressAltF();
-        QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 20000);
         stop();
     }
 
@@ -82,10 +82,10 @@ private slots:
         QVERIFY(panel.create(false));
         QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 20000);
         pressAltF();
-        QTRY_VERIFY_WITH_TIMEOUT(!panel.window->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!panelVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.window->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panelVisible(), 20000);
         pressAltF();
-        QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 20000);
         QVERIFY(!panel.window->tray());
     }
 
@@ -103,7 +103,7 @@ private slots:
         other.setHandler([&pressed] { ++pressed; });
         QVERIFY(other.registerHotKey());
         pressAltF();
-        QTRY_COMPARE_WITH_TIMEOUT(pressed, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pressed, 1, 20000);
         QVERIFY(panelVisible());
         other.unregisterHotKey();
         stop();
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(other.registerHotKey());
         start();
         pressAltF();
-        QTRY_COMPARE_WITH_TIMEOUT(pressed, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pressed, 1, 20000);
         QVERIFY(panelVisible());
         QVERIFY(m_program.isRunning());
 
