@@ -98,8 +98,11 @@ int runChild(int argc, char **argv)
         if (!started || !started->context())
             return;
         ready.stop();
-        app::runDetached(startSession(started->context()));
-        endLater(way, window);
+        // The end is counted from the session's start: the inserts before it take their time on a loaded machine.
+        app::runDetached([](app::AppContext *context, QString way, host::PopoverWindow *window) -> QCoro::Task<> {
+            co_await startSession(context);
+            endLater(way, *window);
+        }(started->context(), way, &window));
     });
     ready.start();
     return application.exec();
