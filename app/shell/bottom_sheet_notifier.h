@@ -44,6 +44,8 @@ public:
 
 signals:
     void changed();
+    // A page has been put on the screen (after changed(), which comes before the page exists).
+    void pageShown();
 
 private:
     std::function<void()> m_openCallback;

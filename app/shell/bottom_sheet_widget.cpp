@@ -46,6 +46,8 @@ void BottomSheetWidget::showBottomSheet(int index) const
         if (onClosed)
             onClosed();
     });
+    if (sheets)
+        emit sheets->pageShown();
 }
 
 } // namespace quorvel::app

@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -132,6 +133,7 @@ MainScreenState::MainScreenState(AppContext &context, Hooks hooks, std::function
     buildHeader();
     buildBody();
     connect(&m_context.bottomSheet(), &BottomSheetNotifier::changed, this, &MainScreenState::updateBackButton);
+    connect(&m_context.bottomSheet(), &BottomSheetNotifier::pageShown, this, &MainScreenState::updateBackButton);
 
     // The page callback is taken over once this screen has been drawn.
     QTimer::singleShot(
@@ -355,6 +357,10 @@ bool MainScreenState::eventFilter(QObject *watched, QEvent *event)
             didPopNext();
         return false;
     }
+    // Escape that nothing in the window took (a dialog or a field takes its own) closes the page on top.
+    if (watched == m_window && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel) && pop())
+        return true;
     const bool release =
         event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     if (release && (watched == m_headingTop || watched == m_headingBottom)) {

@@ -11,7 +11,7 @@
 
 #include <QDebug>
 #include <QSaveFile>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -51,7 +51,8 @@ void reportOutcome(QWidget *context, const std::optional<QString> &path, const s
         return;
     const S s = S::current();
     if (failure) {
-        showCustomTopSnackBar(context, s.pdf_exportsnackbarerrormessage(*failure), s.bladPodczasZapisu(*failure),
+        // The error once, in the message, under a plain title.
+        showCustomTopSnackBar(context, s.pdf_exportsnackbarerrormessage(*failure), s.pdf_exportsnackbarerrortitle(),
                               SnackBarType::error);
     } else if (!path) {
         showCustomTopSnackBar(context, s.pdf_exportcancelled(), s.anulowanoZapis(), SnackBarType::info);

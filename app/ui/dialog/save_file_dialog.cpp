@@ -8,6 +8,14 @@
 
 namespace quorvel::app {
 
+QString proposedSaveFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        return documents;
+    return QDir::homePath();
+}
+
 QFuture<std::optional<QString>> askForSaveFile(QWidget *context, const QString &title, const QString &suggestedName,
                                                const QString &extension)
 {
@@ -18,9 +26,9 @@ QFuture<std::optional<QString>> askForSaveFile(QWidget *context, const QString &
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("*.") + extension);
     dialog->setDefaultSuffix(extension);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog->setDirectory(documents);
-    dialog->selectFile(QDir(documents).filePath(suggestedName));
+    const QString folder = proposedSaveFolder();
+    dialog->setDirectory(folder);
+    dialog->selectFile(QDir(folder).filePath(suggestedName));
     const DialogAnswer<std::optional<QString>> answer(dialog, std::nullopt);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer](const QString &path) { answer(path); });
     dialog->open();

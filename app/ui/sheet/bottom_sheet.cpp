@@ -1,6 +1,7 @@
 #include "app/ui/sheet/bottom_sheet.h"
 
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/window_drag/window_drag_exclusion_tracker.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -25,6 +26,8 @@ BottomSheet::BottomSheet(QWidget *page, QWidget *host, double heightFactor)
     if (m_page)
         layout->addWidget(m_page);
     host->installEventFilter(this);
+    // The sheet's top, its grip among it, lies in the window-drag strip: a press on the sheet is the sheet's own.
+    new WindowDragExclusionTracker(this, WindowDragExclusionTracker::Timing::immediately);
     const QRect rest = restingRect();
     setGeometry(rest.translated(0, rest.height()));
     show();

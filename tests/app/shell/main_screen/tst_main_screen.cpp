@@ -10,10 +10,13 @@
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/sheet/bottom_sheet.h"
+#include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/test_environment.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariantAnimation>
@@ -219,6 +222,55 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(screen.state().commandCenterReloadCount(), 2);
         delete overPage;
+    }
+
+    // However a page was opened (a request, the navigation bar), the back arrow shows, Escape that nothing else
+    // takes closes it, and a press on the sheet's top, which lies in the window-drag strip, is the sheet's.
+    void everyPage_hasTheWayBack_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("request") << QString();
+        QTest::newRow("clients button") << QStringLiteral("clientsButton");
+        QTest::newRow("orders button") << QStringLiteral("ordersButton");
+    }
+
+    void everyPage_hasTheWayBack()
+    {
+        QFETCH(QString, opener);
+        Screen screen;
+        auto *back = screen.state().findChild<QAbstractButton *>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QVERIFY(!back->isVisible());
+        QVERIFY(!WindowDragExclusionRegistry::instance().shouldBlock(QPoint(20, 48)));
+        if (opener.isEmpty()) {
+            screen.context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kClients);
+        } else {
+            auto *button = screen.state().findChild<QWidget *>(opener);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        BottomSheet *sheet = BottomSheet::openOn(&screen.state());
+        QVERIFY(sheet);
+        QVERIFY(back->isVisible());
+        QTRY_COMPARE(sheet->y(), 700 - 656);
+        const QPoint grip = sheet->mapTo(screen.screen->window(), QPoint(20, 4));
+        QVERIFY(grip.y() < 72);
+        QVERIFY(WindowDragExclusionRegistry::instance().shouldBlock(grip));
+
+        // A dialog over the page takes its own Escape.
+        auto *dialog = new QuorvelDialog(screen.screen.get());
+        dialog->show();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(BottomSheet::openOn(&screen.state()), sheet);
+        delete dialog;
+
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen.screen->window(),
+                        Qt::Key_Escape);
+        QVERIFY(!BottomSheet::openOn(&screen.state()));
+        QVERIFY(!back->isVisible());
+        QTRY_VERIFY(!screen.context.bottomSheet().isOpen());
+        QTRY_VERIFY(!WindowDragExclusionRegistry::instance().shouldBlock(grip));
     }
 
     void replacingAnOpenPage_keepsTheNewPagesZone()

@@ -275,8 +275,11 @@ private slots:
         notice = pressExport(answer);
         QVERIFY(notice);
         QCOMPARE(notice->kind(), SnackBarType::error);
-        QVERIFY2(notice->title().startsWith(QStringLiteral("Error while saving: Could not write the statistics")),
-                 qPrintable(notice->title()));
+        // The error is told once, in the message.
+        QCOMPARE(notice->title(), QStringLiteral("Error"));
+        QVERIFY2(notice->message().startsWith(QStringLiteral("Error saving file: Could not write the statistics")),
+                 qPrintable(notice->message()));
+        QCOMPARE(notice->message().count(QStringLiteral("Could not write")), 1);
     }
 
     // A monthly goal of 0 gives no infinite or undefined percentage: the figures count as without a goal.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -22,6 +23,24 @@ class TestSaveFileDialog : public QObject {
     }
 
 private slots:
+    // On a fresh home the documents folder the platform names does not exist yet: it is made, so the proposed
+    // path can be saved to; where it cannot be made (a file of that name), the home folder is proposed.
+    void proposedFolder_existsOnAFreshHome()
+    {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!documents.isEmpty());
+        QDir(documents).removeRecursively();
+        QCOMPARE(app::proposedSaveFolder(), documents);
+        QVERIFY(QFileInfo(documents).isDir());
+
+        QVERIFY(QDir(documents).removeRecursively());
+        QFile blocker(documents);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(app::proposedSaveFolder(), QDir::homePath());
+        QVERIFY(blocker.remove());
+    }
+
     // The dialog opens on the documents folder with the suggested name and only the extension offered; accepting it
     // answers the path, closing it answers nothing; neither blocks the caller.
     void answersThePathOrNothing()
