@@ -11,7 +11,7 @@
 
 #include <QDebug>
 #include <QSaveFile>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
