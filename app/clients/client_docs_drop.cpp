@@ -17,7 +17,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QUrl>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 

@@ -9,7 +9,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <QVariantMap>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 

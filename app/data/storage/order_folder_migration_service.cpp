@@ -19,7 +19,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 

@@ -11,7 +11,7 @@
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace quorvel::app {
 

@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <cerrno>
 #include <cstring>

@@ -21,7 +21,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QWidget>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 

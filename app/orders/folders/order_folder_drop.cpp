@@ -28,7 +28,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QWidget>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 

@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QWidget>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 

@@ -5,7 +5,7 @@
 #include <QPromise>
 #include <QSet>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace quorvel::app {
 

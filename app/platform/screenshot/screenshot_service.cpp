@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QSaveFile>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
