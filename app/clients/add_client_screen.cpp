@@ -160,6 +160,8 @@ void AddClientScreen::buildUi()
                                     .arg(AppMetrics::kMediumRadius));
     layout->addWidget(m_saveButton);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { runDetached(saveClient()); });
+    // A double click is one save: its second click would find the name already saved and cleared.
+    m_saveButton->installEventFilter(this);
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { runDetached(saveClient()); });
 
     layout->addSpacing(6);
@@ -591,6 +593,8 @@ bool AddClientScreen::eventFilter(QObject *watched, QEvent *event)
         setInactiveExpanded(!m_inactiveExpanded);
         return true;
     }
+    if (watched == m_saveButton && type == QEvent::MouseButtonDblClick)
+        return true;
     if (watched == m_list && type == QEvent::Resize)
         placeFadeOverlays();
     if (type == QEvent::MouseButtonRelease && watched->property("contractKind").isValid()) {

@@ -15,6 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The machine has no audio output to play a sound on.
+class NoAudioOutput : public SoundError {
+public:
+    using SoundError::SoundError;
+};
+
 // Plays the program's short sounds by name, once each.
 class SoundPlayer {
 public:
@@ -27,7 +33,8 @@ public:
     static QUrl assetFor(const QString &name) { return QUrl(name == kStart ? kStartAsset : kEndAsset); }
 
     virtual ~SoundPlayer() = default;
-    // Completes once the sound has been handed to the audio output; throws SoundError when it cannot be.
+    // Completes once the sound has been handed to the audio output; throws SoundError when it cannot be
+    // (NoAudioOutput when there is no output at all).
     virtual QCoro::Task<> play(QString name) = 0;
 };
 

@@ -26,6 +26,21 @@ double phaseProgress(seconds total, seconds remaining)
         return 0.0;
     return static_cast<double>(total.count() - remaining.count()) / static_cast<double>(total.count());
 }
+
+// Plays the sound; a missing audio output is let through to the error log only when `missingReported` is not set
+// yet, and sets it. A sound that plays clears it, so an output that goes away again is reported again.
+QCoro::Task<> playReportingMissingOutputOnce(SoundPlayer &player, QString name, std::shared_ptr<bool> missingReported)
+{
+    try {
+        co_await player.play(std::move(name));
+    } catch (const NoAudioOutput &) {
+        if (*missingReported)
+            co_return;
+        *missingReported = true;
+        throw;
+    }
+    *missingReported = false;
+}
 } // namespace
 
 TimerService::TimerService(engine::TimerSource *source, std::unique_ptr<SoundPlayer> sounds, QObject *parent)
@@ -274,9 +289,9 @@ void TimerService::playSound(const QString &name)
 {
     if (!m_audioPlayer)
         m_audioPlayer = std::make_unique<ModuleSoundPlayer>();
-    // A sound that fails is written to the error log; the cycle goes on without it.
+    // A sound that fails is written to the error log, a missing audio output once; the cycle goes on without it.
     try {
-        runDetached(m_audioPlayer->play(name));
+        runDetached(playReportingMissingOutputOnce(*m_audioPlayer, name, m_missingOutputReported));
     } catch (...) {
         ErrorOnlyLogger::instance().logAsyncError(std::current_exception());
     }

@@ -104,6 +104,8 @@ private:
     Stopwatch m_stopwatch;
     std::unique_ptr<engine::PeriodicTimer> m_ticker;
     std::unique_ptr<SoundPlayer> m_audioPlayer;
+    // Shared with the sounds still playing: a missing audio output has been written to the error log.
+    std::shared_ptr<bool> m_missingOutputReported = std::make_shared<bool>(false);
     std::optional<std::chrono::seconds> m_countdown;
     std::optional<qint64> m_activeSessionId;
     std::optional<QString> m_activeSessionType;

@@ -60,6 +60,13 @@ int bottomOf(const QRect &rect)
     return rect.y() + rect.height();
 }
 
+// A rectangle of that size whose centre is the work area's (rounded toward its top-left corner).
+QRect centredIn(const QRect &workArea, const QSize &size)
+{
+    return QRect(workArea.x() + (workArea.width() - size.width()) / 2,
+                 workArea.y() + (workArea.height() - size.height()) / 2, size.width(), size.height());
+}
+
 // The same on 64 bits, for rectangles that need not lie on any screen.
 qint64 wideRight(const QRect &rect)
 {
@@ -316,9 +323,13 @@ QRect PopoverGeometry::rectForDpiChange(const QRect &rect, const PanelSize &oldS
 QRect PopoverGeometry::configuratorFirstRect(const QRect &workArea, unsigned dpi)
 {
     const QSize size(scaleToDpi(kConfiguratorFirstSize.width(), dpi), scaleToDpi(kConfiguratorFirstSize.height(), dpi));
-    const QRect centred(workArea.x() + (workArea.width() - size.width()) / 2,
-                        workArea.y() + (workArea.height() - size.height()) / 2, size.width(), size.height());
-    return fitToWorkArea(centred, workArea);
+    return fitToWorkArea(centredIn(workArea, size), workArea);
+}
+
+QRect PopoverGeometry::configuratorRect(const QRect &workArea, const PanelSize &size)
+{
+    const QSize fitted(std::min(size.width, workArea.width()), std::min(size.fullHeight, workArea.height()));
+    return centredIn(workArea, fitted);
 }
 
 QRect PopoverGeometry::animationRect(const QRect &start, const QRect &target, qint64 elapsedMs, qint64 durationMs)

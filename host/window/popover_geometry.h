@@ -96,6 +96,9 @@ public:
 
     // The configurator's first rectangle: centred on the work area and never larger than it.
     static QRect configuratorFirstRect(const QRect &workArea, unsigned dpi);
+    // The configurator at its table row's size, as the first frame shows it: centred on the work area and never
+    // larger than it.
+    static QRect configuratorRect(const QRect &workArea, const PanelSize &size);
 
     // Where a resize animation from start to target stands after elapsedMs of durationMs, eased out
     // cubically; each of left, top, width and height truncated toward zero.

@@ -132,8 +132,12 @@ bool PopoverWindow::onCreate()
     }
     if (!startApplication())
         return false;
-    // The first frame of the application shows and places the panel and tells the application.
-    QTimer::singleShot(0, this, &PopoverWindow::showPopover);
+    // The first frame of the application shows the configurator at its row's size, centred on the work area (the
+    // first rectangle was centred at another size), and tells the application.
+    QTimer::singleShot(0, this, [this] {
+        m_savedRect = Geometry::configuratorRect(workArea(), m_size);
+        showPopover();
+    });
     return true;
 }
 

@@ -595,9 +595,8 @@ void OrderCard::refreshDeadline()
     const std::optional<QString> deadline = entry && entry->deadline ? entry->deadline->value() : std::nullopt;
     const std::optional<StoredDateTime> when = deadline ? StoredDateTime::parse(*deadline) : std::nullopt;
     const S s = S::current();
-    m_deadline->setText(
-        when ? s.label_deadline(m_services.dates.format(when->instant(), DatePatternStyle::shortDateTime))
-             : s.label_deadline_add());
+    m_deadline->setText(when ? s.label_deadline(m_services.dates.format(when->instant(), DatePatternStyle::dateTime))
+                             : s.label_deadline_add());
     m_deadline->setStyleSheet(AppStyleSheets::transparentText(when ? AppColors::textOnDark() : AppColors::primary()));
 }
 

@@ -101,7 +101,27 @@ int DeadlineListItem::daysRemaining() const
 
 QString DeadlineListItem::descriptionText() const
 {
-    return rules::truncate(m_item.description);
+    QString line = m_item.description;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+QString DeadlineListItem::shownDescriptionText() const
+{
+    return QFontMetrics(descriptionFont()).elidedText(descriptionText(), Qt::ElideRight, leftColumnWidth());
+}
+
+int DeadlineListItem::rightColumnWidth() const
+{
+    if (daysRemaining() == 0)
+        return qMax(QFontMetrics(todayFont()).horizontalAdvance(todayText()),
+                    QFontMetrics(timeFont()).horizontalAdvance(timeText()));
+    return QFontMetrics(daysFont()).horizontalAdvance(daysText());
+}
+
+int DeadlineListItem::leftColumnWidth() const
+{
+    return qMax(0, width() - 2 * kPadding - rightColumnWidth() - kColumnGap);
 }
 
 QString DeadlineListItem::daysText() const
@@ -186,11 +206,8 @@ void DeadlineListItem::paintEvent(QPaintEvent *)
     const bool today = daysRemaining() == 0;
 
     // The right column first: the left one takes what is left.
-    int rightWidth = 0;
+    const int rightWidth = rightColumnWidth();
     if (today) {
-        const QString time = timeText();
-        rightWidth = qMax(QFontMetrics(todayFont()).horizontalAdvance(todayText()),
-                          QFontMetrics(timeFont()).horizontalAdvance(time));
         const QRect column(inner.right() - rightWidth + 1, inner.top(), rightWidth, inner.height());
         const QRect top(column.left(), column.top(), column.width(), column.height() / 2);
         const QRect bottom(column.left(), top.bottom() + 1, column.width(), column.height() - top.height());
@@ -199,26 +216,23 @@ void DeadlineListItem::paintEvent(QPaintEvent *)
         painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter, todayText());
         painter.setFont(timeFont());
         painter.setPen(timeColor());
-        painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, time);
+        painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, timeText());
     } else {
-        const QString days = daysText();
-        rightWidth = QFontMetrics(daysFont()).horizontalAdvance(days);
         painter.setFont(daysFont());
         painter.setPen(daysColor());
-        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, days);
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, daysText());
     }
 
-    const int leftWidth = qMax(0, inner.width() - rightWidth - kColumnGap);
+    const int leftWidth = leftColumnWidth();
     const QRect nameRect(inner.left(), inner.top(), leftWidth, inner.height() / 2);
     const QRect descriptionRect(inner.left(), nameRect.bottom() + 1, leftWidth, inner.height() - nameRect.height());
     painter.setFont(nameFont());
     painter.setPen(AppColors::textOnDark());
-    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      QFontMetrics(nameFont()).elidedText(clientText(), Qt::ElideRight, leftWidth));
     painter.setFont(descriptionFont());
     painter.setPen(AppColors::secondaryTextOnDark());
-    painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(descriptionFont()).elidedText(descriptionText(), Qt::ElideRight, leftWidth));
+    painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownDescriptionText());
 }
 
 void DeadlineListItem::mouseReleaseEvent(QMouseEvent *event)

@@ -18,10 +18,11 @@ class TimerSource;
 
 namespace quorvel::app {
 
-// One row of the deadlines list: the client's name and the shortened description on the left; on the right the days
-// left ("+3 days" green, "-2 days" red) or, for a deadline of today, "today" above the hours and minutes left. While
-// a deadline of today comes close the row pulses for six seconds, green an hour, half an hour, 25 and 20 minutes
-// before it and red in each of its last 15 minutes. A click on the row calls the tap action.
+// One row of the deadlines list: the client's name and the description on the left, each on one line and cut with
+// "…" only where the row has no room for the rest; on the right the days left ("+3 days" green, "-2 days" red) or,
+// for a deadline of today, "today" above the hours and minutes left. While a deadline of today comes close the row
+// pulses for six seconds, green an hour, half an hour, 25 and 20 minutes before it and red in each of its last 15
+// minutes. A click on the row calls the tap action.
 class DeadlineListItem : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +42,9 @@ public:
 
     // What the row shows, as drawn.
     QString clientText() const { return m_item.clientName; }
+    // The description on one line (its line breaks as blanks), and as much of it as the row has room for.
     QString descriptionText() const;
+    QString shownDescriptionText() const;
     // "+1 day", "-3 days"; empty for a deadline of today.
     QString daysText() const;
     // "today" and the time left (empty for another day), and the colour the time left is drawn in.
@@ -65,6 +68,9 @@ private:
     void maybeStartPulse();
     void stopPulse();
     int daysRemaining() const;
+    // The days, or "today" above the time left, take the right column; the names take the rest.
+    int rightColumnWidth() const;
+    int leftColumnWidth() const;
 
     DeadlineItem m_item;
     engine::Clock &m_clock;

@@ -17,7 +17,6 @@ namespace c = client_columns;
 
 constexpr qint64 kMsPerMinute = 60 * 1000;
 constexpr qint64 kMsPerHour = 60 * kMsPerMinute;
-constexpr int kTruncateAt = 13;
 
 DeadlineItem itemOf(const engine::Row &row, const QString &unknownClient)
 {
@@ -93,18 +92,6 @@ QString formatTimeRemaining(const QDateTime &deadline, const QDateTime &now)
     if (left < 0)
         return QStringLiteral("-") + hoursAndMinutes(-left);
     return hoursAndMinutes(left);
-}
-
-QString truncate(const QString &text)
-{
-    if (text.size() <= kTruncateAt)
-        return text;
-    QString head = text.left(kTruncateAt);
-    if (head.back().isHighSurrogate()) // never half a character
-        head.chop(1);
-    while (!head.isEmpty() && head.back().isSpace())
-        head.chop(1);
-    return head + QChar(0x2026);
 }
 
 std::optional<int> minutesLeftToday(const DeadlineItem &item, const QDateTime &now)

@@ -27,9 +27,6 @@ QList<DeadlineItem> sortedByDaysRemaining(QList<DeadlineItem> items, const QDate
 // once the deadline has passed. The units are not translated.
 QString formatTimeRemaining(const QDateTime &deadline, const QDateTime &now);
 
-// A text longer than 13 characters: its first 13, without trailing white space, and "…". Shorter ones stay.
-QString truncate(const QString &text);
-
 // The whole minutes left to a deadline later today; nothing for a deadline passed or on another day.
 std::optional<int> minutesLeftToday(const DeadlineItem &item, const QDateTime &now);
 

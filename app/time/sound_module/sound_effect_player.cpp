@@ -38,7 +38,7 @@ QSoundEffect *SoundEffectPlayer::effectFor(const QUrl &asset)
 QCoro::Task<> SoundEffectPlayer::play(QString name)
 {
     if (QMediaDevices::audioOutputs().isEmpty())
-        throw SoundError("no audio output device for the sound \"" + name.toStdString() + '"');
+        throw NoAudioOutput("no audio output device for the sound \"" + name.toStdString() + '"');
     const QUrl asset = assetFor(name);
     QPointer<QSoundEffect> effect = effectFor(asset);
     if (effect->status() == QSoundEffect::Null || effect->status() == QSoundEffect::Loading)

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -354,6 +355,33 @@ private slots:
             for (ClientTile *other : screen->activeTiles().mid(1))
                 QVERIFY(!other->isExpanded());
         }
+    }
+
+    // A double click on Save Client saves the client once and says so once: its second click does not save the
+    // field the first one cleared. The first save may end before the second click comes, as it does here.
+    void saveClient_doubleClickSavesOnce()
+    {
+        AddClientScreen *screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("clientNameField"));
+        auto *save = screen->findChild<QPushButton *>(QStringLiteral("saveClientButton"));
+        QVERIFY(field && save);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Acme"));
+        // A double click reaches the button as a press, a release, a double-click press and a release.
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(storedNames(), QStringList{"Acme"});
+        QTRY_VERIFY(field->text().isEmpty());
+        QTest::mouseDClick(save, Qt::LeftButton);
+        QTest::mouseRelease(save, Qt::LeftButton);
+        QTest::qWait(200);
+        QCOMPARE(m_log.notices,
+                 QStringList{"Success|The client has been added. Now you can start adding new orders :)"});
+        QCOMPARE(storedNames(), QStringList{"Acme"});
+
+        // A later single click is a click of its own: the empty field is said.
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(m_log.notices.size(), 2);
+        QCOMPARE(m_log.notices.last(), QStringLiteral("Attention|Please enter your client name!"));
     }
 
     void nameField_takesTwentyCharacters()

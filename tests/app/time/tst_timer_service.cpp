@@ -18,18 +18,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records the sounds asked for; fails each of them when told to, before or after its first wait.
+// Records the sounds asked for; fails each of them as the failure it points to says: before or after its first wait,
+// or for want of an audio output.
 class RecordingPlayer final : public SoundPlayer {
 public:
-    enum class Failure { None, AtOnce, Later };
-    RecordingPlayer(QStringList *played, Failure failure) : m_played(played), m_failure(failure) {}
+    enum class Failure { None, AtOnce, Later, NoOutput };
+    RecordingPlayer(QStringList *played, const Failure *failure) : m_played(played), m_failure(failure) {}
 
     QCoro::Task<> play(QString name) override
     {
         m_played->append(name);
-        if (m_failure == Failure::AtOnce)
+        if (*m_failure == Failure::AtOnce)
             throw SoundError("no audio output device");
-        if (m_failure == Failure::Later) {
+        if (*m_failure == Failure::NoOutput)
+            throw NoAudioOutput("no audio output device for the sound");
+        if (*m_failure == Failure::Later) {
             co_await QCoro::sleepFor(1ms);
             throw SoundError("the audio device went away");
         }
@@ -37,7 +40,7 @@ public:
 
 private:
     QStringList *m_played;
-    Failure m_failure;
+    const Failure *m_failure;
 };
 
 const char *stateName(PomodoroState state)
@@ -58,13 +61,14 @@ const char *stateName(PomodoroState state)
 // A timer service on a hand-moved clock, with its sounds recorded.
 struct Fixture {
     explicit Fixture(RecordingPlayer::Failure failure = RecordingPlayer::Failure::None)
-        : timer(&source, std::make_unique<RecordingPlayer>(&played, failure))
+        : failure(failure), timer(&source, std::make_unique<RecordingPlayer>(&played, &this->failure))
     {
     }
     void advance(std::chrono::microseconds by) { source.advance(by); }
 
     ManualTimerSource source;
     QStringList played;
+    RecordingPlayer::Failure failure; // what the next sounds do
     TimerService timer;
 };
 
@@ -339,6 +343,33 @@ private slots:
         // The failures went to the error log as uncaught asynchronous errors.
         const QString log = errorLog();
         QVERIFY2(log.count(QStringLiteral("Async Error: ")) == logged + 3, qPrintable(log));
+    }
+
+    // Without an audio output the first sound says so in the error log and the sounds after it do not, however many
+    // starts and phases come; once a sound has played, an output that goes away again is said again.
+    void missingAudioOutput_isLoggedOnce()
+    {
+        const QString missing = QStringLiteral("Async Error: no audio output device");
+        const qsizetype logged = errorLog().count(missing);
+        Fixture f(RecordingPlayer::Failure::NoOutput);
+        for (int start = 0; start < 3; ++start) {
+            f.timer.startPomodoro();
+            f.advance(1201s);
+            f.timer.stopPomodoro();
+        }
+        QCOMPARE(f.played.size(), 6);
+        QTest::qWait(20);
+        QCOMPARE(errorLog().count(missing), logged + 1);
+        QCOMPARE(stateName(f.timer.pomodoroState()), "stopped");
+
+        f.failure = RecordingPlayer::Failure::None; // an output is plugged in: the start sound plays
+        f.timer.startPomodoro();
+        f.failure = RecordingPlayer::Failure::NoOutput; // and taken away again
+        f.advance(1201s);
+        f.advance(301s);
+        QCOMPARE(f.played.size(), 9);
+        QTest::qWait(20);
+        QCOMPARE(errorLog().count(missing), logged + 2);
     }
 
     void soundAssets_areBuiltInWaveFiles_data()

@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace quorvel;
 using namespace quorvel::host;
 using quorvel::tests::HostPanel;
@@ -26,6 +29,48 @@ QStringList texts(const QMenu *menu)
     for (const QAction *action : menu->actions())
         items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     return items;
+}
+
+// The relative luminance of an opaque colour, as the contrast ratio of the web's accessibility guidelines reads it.
+double luminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The share of the pixels the mark's bowl covers (at least half opaque) that stand out from the ground by at least
+// 3:1 once the icon is laid on it. The bowl is the upper left part of the icon, away from the alert dot, which
+// stands out on its own.
+double standingOutShare(const QIcon &icon, int size, const QColor &ground)
+{
+    const int bowl = size * 17 / 32;
+    const QImage mark = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage shown(mark.size(), QImage::Format_ARGB32);
+    shown.fill(ground);
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, mark);
+    painter.end();
+    int covered = 0;
+    int standing = 0;
+    for (int y = 0; y < bowl; ++y) {
+        for (int x = 0; x < bowl; ++x) {
+            if (mark.pixelColor(x, y).alpha() < 128)
+                continue;
+            ++covered;
+            if (contrast(shown.pixelColor(x, y), ground) >= 3.0)
+                ++standing;
+        }
+    }
+    return covered ? double(standing) / covered : 0.0;
 }
 
 } // namespace
@@ -237,6 +282,52 @@ private slots:
         const QImage alert = PopoverTray::alertIcon().pixmap(32).toImage();
         QCOMPARE(alert.pixelColor(25, 25).red(), 0xE5);
         QCOMPARE(PopoverTray::normalIcon().pixmap(32).toImage().pixelColor(21, 20), QColor(Qt::white));
+    }
+
+    // The mark can be read on a light notification area as on a dark one: at the sizes trays ask for, a good part of
+    // what the mark covers stands out from a white and from a black ground (a white mark alone vanishes on white).
+    void icons_standOutOnLightAndDarkTrays_data()
+    {
+        QTest::addColumn<bool>("alert");
+        QTest::addColumn<int>("size");
+        for (const bool alert : {false, true}) {
+            for (const int size : {16, 22, 24, 32, 48})
+                QTest::addRow("%s %d", alert ? "alert" : "normal", size) << alert << size;
+        }
+    }
+    void icons_standOutOnLightAndDarkTrays()
+    {
+        QFETCH(bool, alert);
+        QFETCH(int, size);
+        const QIcon icon = alert ? PopoverTray::alertIcon() : PopoverTray::normalIcon();
+        const double onWhite = standingOutShare(icon, size, Qt::white);
+        const double onBlack = standingOutShare(icon, size, Qt::black);
+        qInfo("stands out on white: %.2f, on black: %.2f", onWhite, onBlack);
+        QVERIFY2(onWhite >= 0.35, qPrintable(QString::number(onWhite)));
+        QVERIFY2(onBlack >= 0.35, qPrintable(QString::number(onBlack)));
+    }
+
+    // Both icons at tray size on a light and on a dark notification area, for a person to look at.
+    void icons_onLightAndDarkTrays_picture()
+    {
+        const int scale = 8; // each pixel of the icons as a block, so the picture can be looked at
+        const QList<int> sizes{16, 24, 32};
+        QImage area(2 * (16 + 24 + 32 + 4 * 8) * scale, 2 * (32 + 16) * scale, QImage::Format_ARGB32);
+        QPainter painter(&area);
+        const QColor grounds[] = {QColor(0xF3, 0xF3, 0xF3), QColor(0x20, 0x20, 0x20)};
+        for (int row = 0; row < 2; ++row) {
+            painter.fillRect(0, row * area.height() / 2, area.width(), area.height() / 2, grounds[row]);
+            int x = 8;
+            for (const QIcon &icon : {PopoverTray::normalIcon(), PopoverTray::alertIcon()}) {
+                for (const int size : sizes) {
+                    const QImage mark = icon.pixmap(size).toImage();
+                    painter.drawImage(QRect(x * scale, (row * 48 + 8) * scale, size * scale, size * scale), mark);
+                    x += size + 8;
+                }
+            }
+        }
+        painter.end();
+        QVERIFY(area.save(snapshot(QStringLiteral("tray_icons_light_dark.png"))));
     }
 
     void exit_releasesTheHotKeyAndTheIconThenEnds()

@@ -288,14 +288,33 @@ private slots:
         QVERIFY(panel.visibility.isEmpty());
     }
 
+    // The configurator stands first at 900 by 1200 logical pixels, centred and fitted to the work area (on 1920 by
+    // 1040 it is clamped to the top); at the first frame it takes its row's size, centred on the work area again.
+    void configurator_isCentredFittedAndEndsTheProcessWhenClosed_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("1920 by 1040 at 96") << QRect(0, 0, 1920, 1040) << 96u << QRect(610, 70, 700, 900);
+        QTest::newRow("1920 by 1080 at 96") << QRect(0, 0, 1920, 1080) << 96u << QRect(610, 90, 700, 900);
+        QTest::newRow("offset work area at 144") << QRect(100, 40, 2880, 1560) << 144u << QRect(1090, 170, 900, 1300);
+        QTest::newRow("lower than the row") << QRect(0, 0, 1280, 800) << 96u << QRect(290, 0, 700, 800);
+    }
     void configurator_isCentredFittedAndEndsTheProcessWhenClosed()
     {
+        QFETCH(QRect, workArea);
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, shown);
         Panel panel(false);
+        panel.display.setWorkAreas({workArea});
+        panel.display.setDpi(dpi);
         QVERIFY(panel.create());
         QVERIFY(panel.window->isConfiguratorMode());
-        // 900 by 1200 centred on 1920 by 1040 would stand 80 px above the screen: it is clamped, then
-        // takes the configurator row at the first frame and keeps its top-left corner.
-        QCOMPARE(panel.window->geometry(), QRect(510, 0, 700, 900));
+        const QRect rect = panel.window->geometry();
+        QCOMPARE(rect, shown);
+        // As far from the left as from the right edge of the work area, and from the top as from the bottom.
+        QVERIFY(std::abs((rect.left() - workArea.left()) - (workArea.right() - rect.right())) <= 1);
+        QVERIFY(std::abs((rect.top() - workArea.top()) - (workArea.bottom() - rect.bottom())) <= 1);
         QCOMPARE(panel.registry.readDWord(registry_names::kBootstrapKey, registry_names::kConfigComplete),
                  std::optional<quint32>(0));
         QVERIFY(!panel.saved(registry_names::kWindowLeft));

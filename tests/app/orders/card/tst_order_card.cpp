@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
 #include "app/l10n/s.h"
 #include "app/orders/card/order_card.h"
 #include "app/orders/card/order_live_total.h"
@@ -22,6 +23,7 @@
 #include "engine/widgets/swipe_actions.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -200,6 +202,37 @@ private slots:
             QCOMPARE(swipe->findChild<QToolButton *>(QStringLiteral("sentAction"))->toolTip(),
                      sent ? QStringLiteral("Accepted") : QStringLiteral("Sent for approval"));
         }
+    }
+
+    // A card's deadline is written in the date format the user chose, with the whole year, and its time.
+    void deadline_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dmyDots") << int(DateFormatOption::dmyDots) << "Deadline: 18.12.2026 14:30";
+        QTest::newRow("dmySlashes") << int(DateFormatOption::dmySlashes) << "Deadline: 18/12/2026 14:30";
+        QTest::newRow("mdySlashes") << int(DateFormatOption::mdySlashes) << "Deadline: 12/18/2026 14:30";
+        QTest::newRow("ymdDashes") << int(DateFormatOption::ymdDashes) << "Deadline: 2026-12-18 14:30";
+    }
+    void deadline()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, shown);
+        await(m_context->dateFormatPreferences().setFormat(static_cast<DateFormatOption>(option)));
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, "
+                                   "total_cost, deadline) VALUES "
+                                   "(70, 1, 7, '2026-03-10T09:00:00.000', 'Logo', 800, '2026-12-18T14:30:00.000')"));
+        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
+                                    m_timers);
+        await(state.initializeApp());
+        QTRY_COMPARE(state.filteredOrders().size(), 1);
+        state.viewState().expandedFlag(70).setValue(true);
+        OrderCard card(
+            state.filteredOrders().first(), state,
+            OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}});
+        QTRY_VERIFY(card.findChild<QLabel *>(QStringLiteral("orderDeadline")));
+        QTRY_COMPARE(card.findChild<QLabel *>(QStringLiteral("orderDeadline"))->text(), shown);
     }
 
     void description_data()

@@ -112,23 +112,6 @@ private slots:
         QCOMPARE(minutes ? int(rules::pulseFor(*minutes)) : int(rules::Pulse::none), pulse);
     }
 
-    void truncate_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("13 characters") << QStringLiteral("Plakat A2 123") << QStringLiteral("Plakat A2 123");
-        QTest::newRow("14 characters") << QStringLiteral("Plakat A2 1234") << QStringLiteral("Plakat A2 123…");
-        QTest::newRow("cut after a blank") << QStringLiteral("Ulotki DL na  targi") << QStringLiteral("Ulotki DL na…");
-        QTest::newRow("Polish letters") << QStringLiteral("Łódź – żółte gęśle") << QStringLiteral("Łódź – żółte…");
-    }
-    void truncate()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, shown);
-        QCOMPARE(rules::truncate(text), shown);
-    }
-
     // Grouped by day, then by client, in the order they first come; rows without ids are left out.
     void itemsFromRows()
     {

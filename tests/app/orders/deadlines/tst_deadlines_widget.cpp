@@ -128,8 +128,8 @@ private slots:
         QVERIFY(!view->emptyMessages());
     }
 
-    // Nearest day first; names whole, descriptions cut after 13 characters. Hidden, deleted and finished orders and
-    // orders without a deadline are not listed.
+    // Nearest day first; names and descriptions whole where they fit. Hidden, deleted and finished orders and orders
+    // without a deadline are not listed.
     void rowsInOrder()
     {
         m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa, is_hidden) VALUES (3, 'Ukryty', 1)"));
@@ -149,7 +149,44 @@ private slots:
             shown << row->clientText() + u'|' + row->descriptionText() + u'|' + row->daysText() + row->timeText();
         QCOMPARE(shown, QStringList() << QStringLiteral("Studio Kwadrat|Plakat A2 123|-1 day")
                                       << QStringLiteral("Atelier Nowak|Logo|6h 00min")
-                                      << QStringLiteral("Atelier Nowak|Plakat A2 123…|+4 days"));
+                                      << QStringLiteral("Atelier Nowak|Plakat A2 1234|+4 days"));
+    }
+
+    // A description is shown on one line, whole while the row has room for it and cut with "…" only where it has
+    // not.
+    void description_isCutOnlyWhereItDoesNotFit_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("width");     // of the list
+        QTest::addColumn<QString>("shown"); // empty: cut
+        QTest::newRow("fits") << "Logo redesign for the bakery" << 380 << "Logo redesign for the bakery";
+        QTest::newRow("line breaks as blanks") << "Logo\nredesign" << 380 << "Logo redesign";
+        QTest::newRow("a narrow list cuts it") << "Logo redesign for the bakery" << 190 << QString();
+    }
+    void description_isCutOnlyWhereItDoesNotFit()
+    {
+        QFETCH(QString, description);
+        QFETCH(int, width);
+        QFETCH(QString, shown);
+        addOrder(1, 1, at(13, 10, 0), description);
+        tests::ManualClock clock(at(10, 12, 0));
+        DeadlinesWidget *view = open(clock);
+        view->resize(width, view->height());
+        QTRY_COMPARE(view->rows().size(), 1);
+        const DeadlineListItem *row = view->rows().first();
+        QTRY_VERIFY(row->width() <= width && row->width() > width / 2);
+        const QString whole = QString(description).replace(u'\n', u' ');
+        QCOMPARE(row->descriptionText(), whole);
+        const QString drawn = row->shownDescriptionText();
+        if (!shown.isEmpty()) {
+            QCOMPARE(drawn, shown);
+        } else {
+            QVERIFY2(drawn.endsWith(QChar(0x2026)) && drawn.size() > 4, qPrintable(drawn));
+            QVERIFY2(whole.startsWith(drawn.chopped(1)), qPrintable(drawn));
+        }
+        QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("deadline_row_%1.png")
+                                                          .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                          .replace(u' ', u'_')));
     }
 
     // Every minute the rows count down; a row pulses six seconds at 60, 30, 25 and 20 minutes before its deadline of

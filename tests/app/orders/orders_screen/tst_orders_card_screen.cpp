@@ -345,7 +345,7 @@ private slots:
         await(screen.state().filterOrders());
         QCOMPARE(screen.rows(), QList<OrderCard *>{card});
         QCOMPARE(card->findChild<QLabel *>(QStringLiteral("orderDeadline"))->text(),
-                 QStringLiteral("Deadline: 20.03.26 12:00"));
+                 QStringLiteral("Deadline: 20.03.2026 12:00"));
         QVERIFY(asTheUserHasIt(typed, 7, QStringLiteral("b")));
 
         // A keystroke while a pass reads: the pass brings the note from before it, the field keeps the keystroke.
