@@ -63,7 +63,7 @@ QString ConfiguratorChannel::defaultLogoFolder()
 const QStringList &ConfiguratorChannel::logoNameFilters()
 {
     static const QStringList filters{
-        QStringLiteral("Image Files (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg *.pdf)"),
+        QStringLiteral("Image Files (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg)"),
         QStringLiteral("All Files (*)"),
     };
     return filters;

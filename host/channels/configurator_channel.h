@@ -28,6 +28,7 @@ class ConfiguratorChannel {
 public:
     // The logo copies' folder: "Quorvel" in the user's data folder.
     static QString defaultLogoFolder();
+    // The logo dialog's filters: the picture formats first (a logo is an image), then every file.
     static const QStringList &logoNameFilters();
 
     ConfiguratorChannel(engine::BinaryMessenger &messenger, PopoverWindow &window, RegistryStore &registry,

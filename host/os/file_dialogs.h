@@ -12,7 +12,7 @@ class QWidget;
 namespace quorvel::host {
 
 // The desktop's dialogs for choosing a folder or a file, modal to their owner. Each answers when the
-// dialog closes: the chosen path, or nothing when cancelled or failed.
+// dialog closes: the chosen path, or nothing when cancelled or failed. Both open at the user's home folder.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;

@@ -19,8 +19,8 @@ QFileDialog *folderDialog(QWidget *owner)
     auto *dialog = new QFileDialog(owner);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    // The whole machine, as the desktop shows its drives.
-    dialog->setDirectory(QDir::rootPath());
+    // The user's own folder, where their work is; the whole machine stays one click away in the side bar.
+    dialog->setDirectory(QDir::homePath());
     return dialog;
 }
 
@@ -28,6 +28,8 @@ QFileDialog *fileDialog(QWidget *owner, const QStringList &nameFilters)
 {
     auto *dialog = new QFileDialog(owner);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    // The user's own folder, never the program's working folder.
+    dialog->setDirectory(QDir::homePath());
     dialog->setNameFilters(nameFilters);
     if (!nameFilters.isEmpty())
         dialog->selectNameFilter(nameFilters.first());

@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
@@ -34,18 +35,23 @@ DirectoryMigrationRow::DirectoryMigrationRow(DatabaseHelper &database, QWidget *
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
+    // A text button of the theme: its label in the primary colour, the root's tint under it while hovered and
+    // pressed, and reachable from the keyboard.
+    const QString text = S::current().options_migrate_directory_button();
     m_row = new QPushButton(this);
     m_row->setObjectName(QStringLiteral("directoryMigrationButton"));
+    m_row->setAccessibleName(text);
     m_row->setFlat(true);
     m_row->setMinimumHeight(40);
-    m_row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
+    m_row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: %1px; text-align: left; }")
+                             .arg(AppMetrics::kSmallRadius));
     auto *line = new QHBoxLayout(m_row);
-    line->setContentsMargins(0, 0, 0, 0);
+    line->setContentsMargins(kTextInset, 0, kTextInset, 0);
     line->setSpacing(6);
-    auto *label = new PlainLabel(S::current().options_migrate_directory_button(), m_row);
+    auto *label = new PlainLabel(text, m_row);
     label->setObjectName(QStringLiteral("directoryMigrationLabel"));
-    label->setFont(AppFonts::dmSans(AppFonts::kTitlePixels, QFont::DemiBold));
-    label->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
+    label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Medium));
+    label->setStyleSheet(AppStyleSheets::transparentText(AppColors::primary()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_help = new PlainLabel(m_row);
     m_help->setObjectName(QStringLiteral("helpIcon"));

@@ -15,12 +15,15 @@ class DatabaseHelper;
 class DirectoryMigrationState;
 class LoadingRing;
 
-// The folders section's row "Migrate Orders directory": a tap explains the move in a dialog whose OK starts it. While
-// the move runs, a small ring stands where the help icon was and taps do nothing; its result line follows below.
+// The folders section's row "Migrate Orders directory", a text button: a tap or a key press explains the move in a
+// dialog whose OK starts it. While the move runs, a small ring stands where the help icon was and taps do nothing;
+// its result line follows below.
 class DirectoryMigrationRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kIconSize = 16;
+    // Between the button's rounded ground and its label.
+    static constexpr int kTextInset = 8;
 
     // Without a platform the row uses the host's folder channel and notices over its window.
     explicit DirectoryMigrationRow(DatabaseHelper &database, QWidget *parent = nullptr,

@@ -19,6 +19,7 @@
 #include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -154,7 +155,8 @@ QFuture<bool> showDialog(QWidget *context, const QString &objectName, const QStr
     dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTitle(title);
-    dialog->setContent(body);
+    // The bodies name folders and the report's file by their paths, which wrap at the card's edge like the words.
+    dialog->setContent(withPathBreaks(body));
     const DialogAnswer<bool> settle(dialog, false);
     QPointer<QuorvelDialog> guard(dialog);
     QList<QWidget *> actions;

@@ -2,6 +2,7 @@
 
 #include "app/stats/archive/monthly_statistics_selector.h"
 #include "app/ui/theme/app_colors.h"
+#include "engine/widgets/frosted_glass.h"
 
 #include <cmath>
 
@@ -13,7 +14,14 @@ StatisticsArchiveDialog::StatisticsArchiveDialog(StatisticsArchiveExport::Source
 {
     setObjectName(QStringLiteral("StatisticsArchiveDialog"));
     setCardShape(0, kCornerRadius);
-    setCardColor(AppColors::translucentDialogBackground());
+    // The glass is the card's ground: the dialog paints no fill of its own there, so nothing sharp shows through.
+    setCardColor(Qt::transparent);
+    m_glass = new engine::FrostedGlass(card());
+    m_glass->setObjectName(QStringLiteral("archiveGlass"));
+    m_glass->setBlurSigma(kBlurSigma);
+    m_glass->setTint(AppColors::translucentDialogBackground());
+    m_glass->setCornerRadius(kCornerRadius);
+    m_glass->lower();
     setCardWidthRule(&StatisticsArchiveDialog::cardWidth);
     setContentInsets(QMargins(kPadding, kPadding, kPadding, kPadding));
     setContent(m_selector);

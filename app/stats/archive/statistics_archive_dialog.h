@@ -3,18 +3,23 @@
 #include "app/stats/archive/statistics_archive_export.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 
+namespace quorvel::engine {
+class FrostedGlass;
+}
+
 namespace quorvel::app {
 
 class MonthlyStatisticsSelector;
 
-// The dialog the statistics archive is shown in, laid over the window of `parent`: a dark translucent card with
-// rounded corners, 80 % of the window's width plus 10 wide, holding the archive alone with a little padding. A tap
-// outside it closes it.
+// The dialog the statistics archive is shown in, laid over the window of `parent`: a card of dark frosted glass
+// (what lies below it blurred under a translucent dark tint) with rounded corners, 80 % of the window's width plus 10
+// wide, holding the archive alone with a little padding. A tap outside it closes it.
 class StatisticsArchiveDialog : public QuorvelDialog {
     Q_OBJECT
 public:
     static constexpr int kPadding = 6;
     static constexpr int kCornerRadius = AppMetrics::kLargeRadius;
+    static constexpr qreal kBlurSigma = 12.0;
 
     StatisticsArchiveDialog(StatisticsArchiveExport::Sources sources, QWidget *parent,
                             StatisticsArchiveExport::SaveDialog saveDialog = {});
@@ -23,12 +28,14 @@ public:
     static int cardWidth(int windowWidth);
 
     MonthlyStatisticsSelector *selector() const { return m_selector; }
+    engine::FrostedGlass *glass() const { return m_glass; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     MonthlyStatisticsSelector *m_selector;
+    engine::FrostedGlass *m_glass;
 };
 
 } // namespace quorvel::app

@@ -59,6 +59,8 @@ public:
     bool isBarrierDismissible() const { return m_barrierDismissible; }
     // The card, in the dialog's coordinates.
     QRect cardGeometry() const;
+    // The card itself, for a dialog that lays a ground of its own below the card's contents.
+    QWidget *card() const { return m_card; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

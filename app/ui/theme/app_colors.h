@@ -45,6 +45,10 @@ public:
     static QColor menuBorder() { return QColor::fromRgba(0xFF3C3E44); }
     static QColor menuSeparator() { return QColor::fromRgba(0x14FFFFFF); }
     static QColor menuShadow() { return QColor::fromRgba(0x6E000000); }
+    // Tool tips: the menus' dark panel and rim with white text, on the dark screens and the white pages alike.
+    static QColor toolTipBackground() { return menuBackground(); }
+    static QColor toolTipBorder() { return menuBorder(); }
+    static QColor toolTipText() { return textOnDark(); }
     // The track of a progress bar on a dark card, below the primary colour's fill.
     static QColor progressTrack() { return QColor::fromRgba(0xFF424242); }
     // The range slider (on light and dark pages alike): its track outside the chosen range, the primary colour at

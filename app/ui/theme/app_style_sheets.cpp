@@ -27,9 +27,11 @@ QString AppStyleSheets::root(const QColor &primary)
                           "QPushButton[flat=\"true\"], QToolButton { color: %2; }\n"
                           "QPushButton[flat=\"true\"]:hover, QToolButton:hover { background-color: %4; }\n"
                           "QPushButton:pressed, QToolButton:pressed { background-color: %5; }\n"
-                          "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; }\n")
+                          "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; }\n"
+                          "QToolTip { color: %7; background-color: %8; border: 1px solid %9; padding: 4px 6px; }\n")
         .arg(tone(0.3), primary.name(QColor::HexRgb), tone(0.1), tone(0.1), tone(0.2),
-             AppColors::css(AppColors::textOnPrimary()));
+             AppColors::css(AppColors::textOnPrimary()), AppColors::css(AppColors::toolTipText()),
+             AppColors::css(AppColors::toolTipBackground()), AppColors::css(AppColors::toolTipBorder()));
 }
 
 } // namespace quorvel::app

@@ -13,7 +13,7 @@ public:
     // A label's text colour over whatever lies below it.
     static QString transparentText(const QColor &color);
     // The application's own sheet, set on the root: selections, filled, flat and tool buttons and ticked boxes in
-    // the primary colour, with its lighter tones for hover and press.
+    // the primary colour, with its lighter tones for hover and press; the dark tool tips of every widget below it.
     static QString root(const QColor &primary);
 };
 

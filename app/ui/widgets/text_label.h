@@ -16,5 +16,10 @@ QLabel *paragraphLabel(const QString &text, const QString &objectName, QWidget *
 // A tool tip that shows the text as given, lines and all: a tool tip reads text that looks like markup as markup, so
 // a tool tip showing a name or a note sets this instead of the text. Empty for an empty text (no tool tip).
 QString plainToolTip(const QString &text);
+// The text with invisible break opportunities (zero-width spaces) inside each path it holds (a run without blanks
+// that has a slash or a backslash in it): after every separator, "_", "-" and ".", and at least every kPathBreakRun
+// characters. A wrapping label breaks a long path there instead of cutting it at its edge; other words are left whole.
+inline constexpr int kPathBreakRun = 12;
+QString withPathBreaks(const QString &text);
 
 } // namespace quorvel::app

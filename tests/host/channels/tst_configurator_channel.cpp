@@ -32,6 +32,16 @@ QVariantMap answers()
     return map;
 }
 
+// The patterns of a name filter in the dialog's form "Label (*.a *.b)".
+QStringList patternsOf(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return {};
+    return filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 QVariantMap without(QVariantMap map, const QString &key)
 {
     map.remove(key);
@@ -247,6 +257,30 @@ private slots:
         panel.dialogs->addChoice(other);
         QCOMPARE(call(panel, engine::channel_names::kPickLogo), QVariant(copy));
         QCOMPARE(read(copy), QByteArray("second"));
+    }
+
+    // The logo dialog's first filter, the one it opens with, shows the picture formats only; every file stays one
+    // choice away.
+    void logoFilters_offerPicturesFirst_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("picture");
+        for (const char *name :
+             {"logo.png", "logo.jpg", "logo.jpeg", "logo.bmp", "logo.gif", "logo.webp", "logo.svg", "LOGO.PNG"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        QTest::newRow("pdf") << QStringLiteral("logo.pdf") << false;
+        QTest::newRow("text") << QStringLiteral("logo.txt") << false;
+    }
+
+    void logoFilters_offerPicturesFirst()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, picture);
+        const QStringList &filters = ConfiguratorChannel::logoNameFilters();
+        QCOMPARE(filters.size(), 2);
+        QVERIFY(filters.first().startsWith(QStringLiteral("Image Files (")));
+        QCOMPARE(QDir::match(patternsOf(filters.first()), file), picture);
+        QCOMPARE(filters.last(), QStringLiteral("All Files (*)"));
     }
 
     void copyLogo_fallsBackToThePickedFile()

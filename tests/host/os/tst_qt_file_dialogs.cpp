@@ -3,10 +3,13 @@
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 using namespace quorvel::host;
 using quorvel::tests::await;
@@ -34,6 +37,24 @@ void closeDialogSoon(std::optional<QString> choose)
         }
         dialog->selectFile(*choose);
         QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+// Hands the file dialog to `look` once it is open, then cancels it.
+void inspectDialogSoon(std::function<void(QFileDialog *)> look)
+{
+    QTimer::singleShot(0, [look] {
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
+                dialog = found;
+        }
+        if (!dialog) {
+            inspectDialogSoon(look);
+            return;
+        }
+        look(dialog);
+        dialog->reject();
     });
 }
 
@@ -70,6 +91,43 @@ private slots:
         QCOMPARE(await(dialogs.pickFolder(&owner)), std::optional<QString>(folder.path()));
         closeDialogSoon(std::nullopt);
         QCOMPARE(await(dialogs.pickFolder(&owner)), std::optional<QString>());
+    }
+
+    // Both open at the user's home folder, never at the top of the machine or the program's working folder; the
+    // file dialog offers the filters given, the first one chosen.
+    void dialogs_openAtHome_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("folder") << true;
+        QTest::newRow("file") << false;
+    }
+
+    void dialogs_openAtHome()
+    {
+        QFETCH(bool, folder);
+        const QString home = quorvel::tests::TestEnvironment::current()->home();
+        QCOMPARE(QDir::homePath(), home);
+        QVERIFY(QDir::currentPath() != home);
+        QWidget owner;
+        owner.show();
+        QtFileDialogs dialogs;
+        const QStringList filters{QStringLiteral("Image Files (*.png *.svg)"), QStringLiteral("All Files (*)")};
+        QString openedAt;
+        QStringList offered;
+        QString chosenFilter;
+        inspectDialogSoon([&](QFileDialog *dialog) {
+            openedAt = dialog->directory().absolutePath();
+            offered = dialog->nameFilters();
+            chosenFilter = dialog->selectedNameFilter();
+        });
+        const std::optional<QString> answer =
+            folder ? await(dialogs.pickFolder(&owner)) : await(dialogs.pickFile(&owner, filters));
+        QCOMPARE(answer, std::optional<QString>());
+        QCOMPARE(openedAt, home);
+        if (!folder) {
+            QCOMPARE(offered, filters);
+            QCOMPARE(chosenFilter, filters.first());
+        }
     }
 
     void ownerGone_answersNothing()

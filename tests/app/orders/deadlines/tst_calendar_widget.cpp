@@ -4,7 +4,9 @@
 #include "app/orders/deadlines/calendar_widget.h"
 #include "app/shell/app_context.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/theme/theme_notifier.h"
+#include "app/ui/widgets/text_label.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
@@ -12,8 +14,11 @@
 #include "tests/support/ticking_clock.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QHelpEvent>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <ctime>
 
@@ -29,6 +34,14 @@ class TestCalendarWidget : public QObject {
     std::unique_ptr<QWidget> m_window;
 
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
+    // The toolkit's tool tip window while one is shown.
+    static QWidget *toolTipLabel()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel"))
+                return widget;
+        return nullptr;
+    }
     CalendarWidget *open(engine::Clock &clock)
     {
         auto *view = new CalendarWidget(*m_context, db().deadlineQueries(), &clock, m_timers, m_window.get());
@@ -118,6 +131,32 @@ private slots:
         auto *grid = view->findChild<CalendarDayGrid *>();
         QCOMPARE(grid->dayAt(grid->cellRect(QDate(2021, 2, 10)).center()), QDate(2021, 2, 10));
         QVERIFY(!grid->cellRect(QDate(2021, 3, 1)).isValid());
+    }
+
+    // Hovering a marked day shows its orders in a tool tip of the dark theme, as the application's root styles it,
+    // not in the toolkit's pale one.
+    void hoveredDay_showsADarkToolTip()
+    {
+        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        addOrder(2, QStringLiteral("2021-02-10T12:00:00.000"), QStringLiteral("Logo"));
+        tests::ManualClock clock(QDateTime(QDate(2021, 2, 3), QTime(9, 0)));
+        CalendarWidget *view = open(clock);
+        QTRY_VERIFY(view->isMarked(QDate(2021, 2, 10)));
+        auto *grid = view->findChild<CalendarDayGrid *>();
+        const QPoint centre = grid->cellRect(QDate(2021, 2, 10)).center();
+        QHelpEvent hover(QEvent::ToolTip, centre, grid->mapToGlobal(centre));
+        QApplication::sendEvent(grid, &hover);
+
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = toolTipLabel()) && tip->isVisible());
+        QCOMPARE(static_cast<QLabel *>(tip)->text(), plainToolTip(QStringLiteral("Studio Kwadrat:\nLogo")));
+        QCOMPARE(tip->palette().color(tip->backgroundRole()), AppColors::toolTipBackground());
+        QCOMPARE(tip->palette().color(tip->foregroundRole()), AppColors::toolTipText());
+        // Drawn so: the border, then the dark ground inside it.
+        const QImage drawn = tip->grab().toImage();
+        QCOMPARE(drawn.pixelColor(0, drawn.height() / 2).rgb(), AppColors::toolTipBorder().rgb());
+        QCOMPARE(drawn.pixelColor(2, drawn.height() / 2).rgb(), AppColors::toolTipBackground().rgb());
+        QToolTip::hideText();
     }
 
     // A deadline in the grid's leading days, of the month before, is marked too.

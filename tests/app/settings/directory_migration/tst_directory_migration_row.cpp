@@ -11,7 +11,9 @@
 #include "app/shell/page_registry.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
@@ -130,6 +132,34 @@ private slots:
                  QStringList{QStringLiteral("1|") + m_world->base() +
                              QStringLiteral("/disk/Orders/Acme/Acme.7/Buyer_10.00-18-03-2024")});
         savePng(window.get(), QStringLiteral("directory_migration_done.png"));
+    }
+
+    // The row is a text button of the theme, not a heading: named for assistive tools, its label in the body size
+    // and the primary colour, and pressed from the keyboard as well, which starts the move.
+    void row_isATextButtonThatMoves()
+    {
+        auto script = std::make_shared<MigrationScript>();
+        script->picked = m_world->base() + QStringLiteral("/disk/Orders/");
+        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedMigrationPlatform>(script));
+        auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
+        auto *label = row->findChild<QLabel *>(QStringLiteral("directoryMigrationLabel"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Migrate Orders directory"));
+        QCOMPARE(label->text(), button->accessibleName());
+        QCOMPARE(label->font().pixelSize(), AppFonts::kBodyPixels);
+        QVERIFY(label->font().weight() < QFont::DemiBold);
+        QCOMPARE(label->palette().color(label->foregroundRole()), AppColors::primary());
+        QVERIFY(button->geometry().contains(label->geometry().translated(button->pos())));
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+        savePng(window.get(), QStringLiteral("directory_migration_button.png"));
+
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        confirm(window.get());
+        auto *status = row->findChild<QLabel *>(QStringLiteral("migrationStatus"));
+        QTRY_COMPARE(status->text(), QStringLiteral("Updated 1 order folders and 1 clients."));
+        QCOMPARE(script->bookmarked, QStringList{m_world->base() + QStringLiteral("/disk")});
     }
 
     // Without a host picker the platform's folder dialog asks, and the write test runs in the picked folder itself:

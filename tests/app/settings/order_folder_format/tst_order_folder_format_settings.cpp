@@ -25,8 +25,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace quorvel::app;
@@ -95,9 +99,31 @@ QStringList actionTexts(QuorvelDialog *dialog)
     return texts;
 }
 
+// The body's text as the user reads it: without the invisible break opportunities inside its paths.
 QString bodyOf(QuorvelDialog *dialog)
 {
-    return static_cast<QLabel *>(dialog->content())->text();
+    return static_cast<QLabel *>(dialog->content())->text().remove(QChar(0x200B));
+}
+
+// The widest line of a word-wrapping rich-text label, laid out at the label's width as the label lays it out.
+qreal widestLine(const QLabel *label)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label->font());
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(option);
+    document.setHtml(label->text());
+    document.setTextWidth(label->contentsRect().width());
+    document.size(); // lays the whole text out
+    qreal widest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            widest = qMax(widest, layout->lineAt(i).naturalTextWidth());
+    }
+    return widest;
 }
 
 void press(QuorvelDialog *dialog, const QString &text)
@@ -302,6 +328,36 @@ private slots:
         QVERIFY(!child<QWidget>(sheet.panel, QStringLiteral("migrationProgress"))->isVisible());
         press(summary, QStringLiteral("Ok"));
         QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationSummaryDialog")));
+    }
+
+    // The summary names the report's file by its full path, however long: the path wraps inside the card, each line
+    // within the body's width, and the whole text shows.
+    void migrationSummary_wrapsALongPath()
+    {
+        m_world = std::make_unique<OrderFolderWorld>(
+            QDir::tempPath() +
+            QStringLiteral("/Studio_Kowalska_Projects_2024/Clients_and_Orders/panel%1").arg(++m_counter));
+        m_world->addOrderWithFolder(m_world->addClient(QStringLiteral("Acme")), QStringLiteral("Acme"), 1);
+        Sheet sheet = openPanel();
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
+        pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
+        QTest::mouseClick(child<QPushButton>(sheet.panel, QStringLiteral("renameExistingButton")), Qt::LeftButton);
+        press(waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog")), QStringLiteral("Ok"));
+        QuorvelDialog *summary = waitForDialog(sheet.window.get(), QStringLiteral("migrationSummaryDialog"));
+        QTRY_VERIFY(summary->isVisible());
+        const QString reportFolder = m_world->catalog() + QStringLiteral("/folder_migration_report_");
+        QVERIFY2(bodyOf(summary).contains(reportFolder), qPrintable(bodyOf(summary)));
+
+        auto *body = static_cast<QLabel *>(summary->content());
+        QVERIFY(body->wordWrap());
+        QVERIFY(QFontMetrics(body->font()).horizontalAdvance(reportFolder) > summary->cardGeometry().width());
+        const QRect bodyInCard(body->mapTo(summary, QPoint(0, 0)), body->size());
+        QVERIFY(summary->cardGeometry().contains(bodyInCard));
+        QVERIFY2(widestLine(body) <= body->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(widestLine(body)).arg(body->contentsRect().width())));
+        QVERIFY(body->height() >= body->heightForWidth(body->width()));
+        savePng(sheet.window.get(), QStringLiteral("panel_migration_summary_long_path.png"));
+        press(summary, QStringLiteral("Ok"));
     }
 
     // While the folders are renamed the button turns its ring and the progress is shown under it.
