@@ -153,7 +153,14 @@ void QuickLookWindow::closePreviewWindow()
     if (!m_preview)
         return;
     QWidget *preview = m_preview;
+    const bool hadKeyboard = preview->isActiveWindow();
     preview->hide();
+    // The window the preview came from takes the keyboard back, with the control that last had it inside: no window
+    // manager hands it on when a window goes.
+    if (hadKeyboard && m_owner && m_owner->isVisible()) {
+        m_owner->raise();
+        m_owner->activateWindow();
+    }
     windowGone();
     // A key press of the window itself may be what closes it, so it goes once that event is over.
     preview->deleteLater();

@@ -19,7 +19,7 @@ class DisplayInfo;
 // of it, at most 1200 by 900 pixels), showing a picture scaled to fit, or the file's name over its text or the
 // notice. Esc or Space in the window closes it, and so does the window manager's close; a drag anywhere moves it.
 // Showing another file while the window is open loads it into the same window where it stands. Whenever the window
-// closes, for whatever reason, the closed callback runs once.
+// closes, for whatever reason, the closed callback runs once; when it had the keyboard, its owner takes it back.
 //
 // All rectangles are physical screen pixels (see DisplayInfo).
 class QuickLookWindow : public QObject {
