@@ -30,6 +30,8 @@ public:
     static constexpr int kMaxHeight = 900;
     static constexpr int kTextMargin = 24;
     static constexpr int kNameAdvance = 36;
+    // When the owner takes the keyboard back, it asks once more after this long if it does not have it yet.
+    static constexpr int kGiveBackRetryMs = 100;
 
     // `owner` (the main window, or none) owns the preview window; `closed` runs whenever that window closes.
     QuickLookWindow(QWidget *owner, DisplayInfo &display, std::function<void()> closed,

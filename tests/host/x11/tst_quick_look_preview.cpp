@@ -165,8 +165,14 @@ private slots:
         QVERIFY(list);
         QVERIFY(QTest::qWaitForWindowExposed(panel.window.get()));
         const QString panelId = QString::number(panel.window->winId());
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), panelId});
-        QTRY_VERIFY_WITH_TIMEOUT(panel.window->isActiveWindow(), 20000);
+        // A window that the window manager has only just mapped may miss a first request: ask until it is active.
+        const auto activated = [](QWidget *window) {
+            const QString id = QString::number(window->winId());
+            if (X11Program::activeWindow() != id)
+                xdotool({QStringLiteral("windowactivate"), id});
+            return X11Program::activeWindow() == id && window->isActiveWindow();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(activated(panel.window.get()), 20000);
         list->setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), 20000);
 
@@ -174,8 +180,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(openPreview(), 20000);
         QWidget *preview = openPreview();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(preview->winId())});
-        QTRY_VERIFY_WITH_TIMEOUT(preview->isActiveWindow(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(activated(preview), 20000);
 
         xdotool({QStringLiteral("key"), QStringLiteral("space")});
         QTRY_VERIFY_WITH_TIMEOUT(!openPreview(), 20000);
