@@ -137,18 +137,17 @@ void ConfiguratorChannel::completeSetup(const QVariant &arguments)
     m_registry.write(registry_names::kBootstrapKey, registry_names::kConfigComplete, Value::dword(1));
     AnswerMap::remove(m_registry, AnswerMap::progress());
 
-    // The panel's first place in normal mode: top right of this monitor, in physical pixels.
+    // The panel's first place in normal mode, in physical pixels: the normal panel at this DPI in the top-right
+    // corner of this monitor's work area, where the tray's Top Right puts it. A rectangle of any other width would
+    // keep its left edge when the panel takes its table size at the next start, and stand away from the corner.
     const unsigned dpi = m_window.windowDpi();
-    const int width = PopoverGeometry::scaleToDpi(650, dpi);
-    const int height = PopoverGeometry::scaleToDpi(1600, dpi);
-    const int margin = PopoverGeometry::scaleToDpi(10, dpi);
-    const QRect area = m_window.workArea();
-    const int right = area.x() + area.width();
+    const QRect first = PopoverGeometry::defaultRect(
+        m_window.workArea(), PopoverGeometry::applySizeTable(dpi, PopoverGeometry::Mode::Normal), dpi);
     m_registry.writeAll(registry_names::kHostKey,
-                        {{registry_names::kWindowLeft, Value::dword(dword(right - margin - width))},
-                         {registry_names::kWindowTop, Value::dword(dword(area.y() + margin))},
-                         {registry_names::kWindowRight, Value::dword(dword(right - margin))},
-                         {registry_names::kWindowBottom, Value::dword(dword(area.y() + margin + height))},
+                        {{registry_names::kWindowLeft, Value::dword(dword(first.x()))},
+                         {registry_names::kWindowTop, Value::dword(dword(first.y()))},
+                         {registry_names::kWindowRight, Value::dword(dword(first.x() + first.width()))},
+                         {registry_names::kWindowBottom, Value::dword(dword(first.y() + first.height()))},
                          {registry_names::kWindowDpi, Value::dword(dpi)}});
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -153,7 +154,22 @@ void QuickLookWindow::closePreviewWindow()
     if (!m_preview)
         return;
     QWidget *preview = m_preview;
+    const bool hadKeyboard = preview->isActiveWindow();
     preview->hide();
+    // The window the preview came from takes the keyboard back, with the control that last had it inside: no window
+    // manager hands it on when a window goes.
+    if (hadKeyboard && m_owner && m_owner->isVisible()) {
+        const QPointer<QWidget> owner = m_owner;
+        const auto giveBack = [owner] {
+            if (owner && owner->isVisible() && !owner->isActiveWindow()) {
+                owner->raise();
+                owner->activateWindow();
+            }
+        };
+        giveBack();
+        // A request that reaches the window manager while it still handles the preview's going may be dropped.
+        QTimer::singleShot(kGiveBackRetryMs, owner, giveBack);
+    }
     windowGone();
     // A key press of the window itself may be what closes it, so it goes once that event is over.
     preview->deleteLater();

@@ -19,7 +19,7 @@ class DisplayInfo;
 // of it, at most 1200 by 900 pixels), showing a picture scaled to fit, or the file's name over its text or the
 // notice. Esc or Space in the window closes it, and so does the window manager's close; a drag anywhere moves it.
 // Showing another file while the window is open loads it into the same window where it stands. Whenever the window
-// closes, for whatever reason, the closed callback runs once.
+// closes, for whatever reason, the closed callback runs once; when it had the keyboard, its owner takes it back.
 //
 // All rectangles are physical screen pixels (see DisplayInfo).
 class QuickLookWindow : public QObject {
@@ -30,6 +30,8 @@ public:
     static constexpr int kMaxHeight = 900;
     static constexpr int kTextMargin = 24;
     static constexpr int kNameAdvance = 36;
+    // When the owner takes the keyboard back, it asks once more after this long if it does not have it yet.
+    static constexpr int kGiveBackRetryMs = 100;
 
     // `owner` (the main window, or none) owns the preview window; `closed` runs whenever that window closes.
     QuickLookWindow(QWidget *owner, DisplayInfo &display, std::function<void()> closed,

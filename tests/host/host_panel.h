@@ -43,6 +43,8 @@ struct HostPanel {
     int started = 0; // how often the application was started
     // How long the tray waits for the application's first frame, when not the program's own.
     std::optional<int> trayWithoutFrameMs;
+    // Fills the application's view when the application starts; by default it stays empty.
+    std::function<void(QWidget *view)> buildView;
     std::unique_ptr<host::PopoverWindow> window;
 
     explicit HostPanel(bool configured = true)
@@ -90,8 +92,10 @@ struct HostPanel {
     // beforeStart runs once the window is shown, before the application starts in it.
     bool create(bool applicationDrawn = true, const std::function<void()> &beforeStart = {})
     {
-        auto start = [this](QWidget *, const QStringList &) {
+        auto start = [this](QWidget *view, const QStringList &) {
             ++started;
+            if (buildView)
+                buildView(view);
             return std::make_unique<QObject>();
         };
         window = std::make_unique<host::PopoverWindow>(host::EngineProject{{}, start}, registry, display, messenger,

@@ -244,8 +244,7 @@ QCoro::Task<> OrderFilesPanelLauncher::closeOrderPreview()
     if (!self)
         co_return;
     self->m_previewOpen = false;
-    if (self->m_variant == Variant::commandCenter)
-        self->restorePanelFocus();
+    self->restorePanelFocus();
 }
 
 void OrderFilesPanelLauncher::openOrderFile(QWidget *context, const QString &path)
@@ -262,8 +261,7 @@ void OrderFilesPanelLauncher::openOrderFile(QWidget *context, const QString &pat
 void OrderFilesPanelLauncher::handlePreviewClosed()
 {
     m_previewOpen = false;
-    if (m_variant == Variant::commandCenter)
-        restorePanelFocus();
+    restorePanelFocus();
 }
 
 void OrderFilesPanelLauncher::restorePanelFocus()

@@ -25,8 +25,8 @@ class QuickLookService;
 // An order screen's way to its orders' files: it opens the files panel of an order as a modal sheet over the screen
 // (0.77 of the window's height; a tap beside it or a drag down closes it), copies files dropped on the panel into the
 // folder it shows, opens files with their default application and keeps the screen's record of an open quick-look
-// preview. Each screen owns one, made with its variant; the command center's also gives the keyboard back to its
-// open panel when a preview closes.
+// preview. Each screen owns one, made with its variant; it gives the keyboard back to its open panel when a
+// preview closes.
 //
 // Every screen hears the host's previewClosed (the process's QuickLookService passes it to all of them), so no
 // screen keeps a preview marked open after it has gone.

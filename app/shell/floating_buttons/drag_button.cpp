@@ -103,10 +103,47 @@ QPointF DragButton::clampPosition(const QPointF &position, const QSizeF &window)
     return {limit(position.x(), window.width()), limit(position.y(), window.height())};
 }
 
-QPointF DragButton::defaultPosition(int id, const QSizeF &window, qreal topInset)
+QPointF DragButton::defaultPosition(int id, const QSizeF &window, qreal topInset, const QList<QRectF> &keepClear)
 {
-    const QPointF corner(window.width() - kSize - kCornerGap, topInset + kCornerGap);
-    return clampPosition(corner + QPointF(0.0, kStackSpacing * rowSlot(id)), window);
+    const QPointF corner = clampPosition(QPointF(window.width() - kSize - kCornerGap, topInset + kCornerGap), window);
+    return clampPosition(clearPlace(corner, window, keepClear) + QPointF(0.0, kStackSpacing * rowSlot(id)), window);
+}
+
+QPointF DragButton::clearPlace(const QPointF &wanted, const QSizeF &window, const QList<QRectF> &keepClear)
+{
+    QList<QRectF> areas;
+    for (const QRectF &area : keepClear) {
+        if (!area.isEmpty())
+            areas.append(area.adjusted(-kClearance, -kClearance, kClearance, kClearance));
+    }
+    const auto isClear = [&areas](const QPointF &place) {
+        const QRectF button(place, QSizeF(kSize, kSize));
+        return std::none_of(areas.begin(), areas.end(),
+                            [&button](const QRectF &area) { return area.intersects(button); });
+    };
+    if (isClear(wanted))
+        return wanted;
+    // The nearest place is the wanted one slid along one or both axes until an edge meets an edge of an area.
+    QList<qreal> xs{wanted.x()};
+    QList<qreal> ys{wanted.y()};
+    for (const QRectF &area : std::as_const(areas)) {
+        xs << area.left() - kSize << area.right();
+        ys << area.top() - kSize << area.bottom();
+    }
+    std::optional<QPointF> best;
+    qreal bestDistance = 0.0;
+    for (const qreal x : std::as_const(xs)) {
+        for (const qreal y : std::as_const(ys)) {
+            const QPointF place = clampPosition(QPointF(x, y), window);
+            const QPointF offset = place - wanted;
+            const qreal distance = QPointF::dotProduct(offset, offset);
+            if (isClear(place) && (!best || distance < bestDistance)) {
+                best = place;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best.value_or(wanted);
 }
 
 QPointF DragButton::resolvedPosition() const
@@ -114,7 +151,16 @@ QPointF DragButton::resolvedPosition() const
     if (m_position)
         return *m_position;
     const QSizeF window = parentWidget() ? QSizeF(parentWidget()->size()) : QSizeF();
-    return defaultPosition(m_id, window);
+    return defaultPosition(m_id, window, 0.0, m_keepClear);
+}
+
+void DragButton::setKeepClear(QList<QRectF> areas)
+{
+    if (areas == m_keepClear)
+        return;
+    m_keepClear = std::move(areas);
+    if (!m_position)
+        relayout();
 }
 
 void DragButton::loadButtonPosition()

@@ -2,7 +2,9 @@
 
 #include "app/ui/theme/app_icons.h"
 
+#include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QWidget>
 
@@ -32,6 +34,8 @@ public:
     static constexpr qreal kPanSlop = 2.0;
     static constexpr qreal kCornerGap = 24.0;
     static constexpr qreal kStackSpacing = 55.0;
+    // How far a default place keeps from a control it must not cover.
+    static constexpr qreal kClearance = 6.0;
 
     DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, BottomSheetNotifier &bottomSheet,
                engine::Preferences &preferences, QWidget *parent = nullptr);
@@ -51,8 +55,13 @@ public:
     static QPointF clampPosition(const QPointF &position, const QSizeF &window);
     // The place of a button that was never dragged: the new-order button (id 0) 24 px from the top-right corner,
     // each further button of the floating row a fixed 55 px step below it (by its place in the row, whether or not
-    // the buttons before it are shown), clamped like a drag.
-    static QPointF defaultPosition(int id, const QSizeF &window, qreal topInset = 0.0);
+    // the buttons before it are shown), clamped like a drag. Where the corner place would cover one of the controls
+    // in `keepClear` (window rectangles), the row starts at the nearest place that keeps kClearance from them all.
+    static QPointF defaultPosition(int id, const QSizeF &window, qreal topInset = 0.0,
+                                   const QList<QRectF> &keepClear = {});
+    // The controls that the default place keeps clear of (rectangles in the parent); a button at its default place
+    // moves at once.
+    void setKeepClear(QList<QRectF> areas);
 
     // Takes the parent's size again.
     void relayout();
@@ -67,6 +76,10 @@ protected:
 private:
     class Face;
 
+    // The nearest place to `wanted` (clamped like a drag) where the button keeps kClearance from every area; `wanted`
+    // itself when it is clear or when no place is.
+    static QPointF clearPlace(const QPointF &wanted, const QSizeF &window, const QList<QRectF> &keepClear);
+
     void loadButtonPosition();
     void saveButtonPosition();
     void applyVisibility();
@@ -80,6 +93,7 @@ private:
     engine::FrostedGlass *m_glass;
     Face *m_face;
     std::optional<QPointF> m_position;
+    QList<QRectF> m_keepClear;
     bool m_pressed = false;
     bool m_hovered = false;
     bool m_dragging = false;

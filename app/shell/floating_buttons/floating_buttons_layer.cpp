@@ -3,9 +3,13 @@
 #include "app/l10n/message_catalogs.h"
 #include "app/shell/floating_buttons/drag_button.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
+#include "app/ui/window_drag/window_drag_exclusion_registry.h"
 
 #include <QEvent>
 #include <QLocale>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace quorvel::app {
 
@@ -18,7 +22,14 @@ FloatingButtonsLayer::FloatingButtonsLayer(ButtonStateNotifier &buttonState, Dra
     setObjectName(QStringLiteral("floatingButtonsLayer"));
     setAttribute(Qt::WA_NoSystemBackground);
     connect(&m_visibility, &DragButtonsVisibilityNotifier::changed, this, &FloatingButtonsLayer::updateInputArea);
+    m_registryListener = WindowDragExclusionRegistry::instance().addListener([this] { scheduleKeepClear(); });
     rebuild();
+}
+
+FloatingButtonsLayer::~FloatingButtonsLayer()
+{
+    // Before the buttons go: their rectangles leave the registry as they do.
+    WindowDragExclusionRegistry::instance().removeListener(m_registryListener);
 }
 
 QList<FloatingButtonsLayer::Entry> FloatingButtonsLayer::entries(bool polish)
@@ -59,6 +70,7 @@ void FloatingButtonsLayer::rebuild()
         button->installEventFilter(this);
         m_buttons.append(button);
     }
+    updateKeepClear();
     updateInputArea();
 }
 
@@ -83,6 +95,35 @@ void FloatingButtonsLayer::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     for (DragButton *button : std::as_const(m_buttons))
         button->relayout();
+    // The controls beneath are laid out for the new size too.
+    scheduleKeepClear();
+}
+
+void FloatingButtonsLayer::scheduleKeepClear()
+{
+    // Many rectangles change in one layout pass; the buttons move once, after it.
+    if (m_keepClearScheduled)
+        return;
+    m_keepClearScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_keepClearScheduled = false;
+        updateKeepClear();
+    });
+}
+
+void FloatingButtonsLayer::updateKeepClear()
+{
+    const QPointF origin = mapTo(window(), QPoint(0, 0));
+    QList<QRectF> areas;
+    const QHash<const QObject *, QRectF> &regions = WindowDragExclusionRegistry::instance().regions();
+    for (auto it = regions.constBegin(); it != regions.constEnd(); ++it) {
+        const bool own = std::any_of(m_buttons.begin(), m_buttons.end(),
+                                     [owner = it.key()](const DragButton *button) { return button == owner; });
+        if (!own)
+            areas.append(it.value().translated(-origin));
+    }
+    for (DragButton *button : std::as_const(m_buttons))
+        button->setKeepClear(areas);
 }
 
 void FloatingButtonsLayer::updateInputArea()

@@ -29,6 +29,7 @@ public:
 
     FloatingButtonsLayer(ButtonStateNotifier &buttonState, DragButtonsVisibilityNotifier &visibility,
                          BottomSheetNotifier &bottomSheet, engine::Preferences &preferences, QWidget *parent = nullptr);
+    ~FloatingButtonsLayer() override;
 
     // The buttons in their order; the text cleaner (id 6) only in the Polish interface.
     static QList<Entry> entries(bool polish);
@@ -46,6 +47,10 @@ protected:
 
 private:
     void updateInputArea();
+    // The buttons' default places keep clear of the controls that keep their own presses in the window (the timer
+    // bar, the options button: WindowDragExclusionRegistry), other than the buttons themselves.
+    void updateKeepClear();
+    void scheduleKeepClear();
 
     ButtonStateNotifier &m_buttonState;
     DragButtonsVisibilityNotifier &m_visibility;
@@ -54,6 +59,8 @@ private:
     QList<DragButton *> m_buttons;
     bool m_polish = false;
     bool m_built = false;
+    int m_registryListener = -1;
+    bool m_keepClearScheduled = false;
 };
 
 } // namespace quorvel::app

@@ -29,6 +29,7 @@
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/view_dot.h"
 #include "app/ui/window_drag/window_drag_blocker.h"
+#include "app/ui/window_drag/window_drag_exclusion_tracker.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 
@@ -259,6 +260,8 @@ void MainScreenState::buildBody()
 
     m_optionsButton = iconButton(AppIcon::MoreVert, AppColors::mutedTextOnDark(), 24, m_body);
     m_optionsButton->setObjectName(QStringLiteral("optionsButton"));
+    // It reaches into the window's drag strip and keeps its presses; the floating buttons keep clear of it too.
+    new WindowDragExclusionTracker(m_optionsButton, WindowDragExclusionTracker::Timing::immediately);
     m_optionsButton->installEventFilter(this);
     connect(m_optionsButton, &QToolButton::clicked, this, &MainScreenState::toggleOptionsMenu);
 

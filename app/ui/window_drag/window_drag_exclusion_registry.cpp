@@ -12,7 +12,11 @@ WindowDragExclusionRegistry &WindowDragExclusionRegistry::instance()
 
 void WindowDragExclusionRegistry::updateRegion(const QObject *owner, const QRectF &rect)
 {
+    const auto found = m_regions.constFind(owner);
+    if (found != m_regions.constEnd() && *found == rect)
+        return;
     m_regions.insert(owner, rect);
+    notify();
 }
 
 void WindowDragExclusionRegistry::updateRegion(const QWidget *widget)
@@ -24,7 +28,30 @@ void WindowDragExclusionRegistry::updateRegion(const QWidget *widget)
 
 void WindowDragExclusionRegistry::removeRegion(const QObject *owner)
 {
-    m_regions.remove(owner);
+    if (m_regions.remove(owner))
+        notify();
+}
+
+int WindowDragExclusionRegistry::addListener(std::function<void()> listener)
+{
+    const int id = m_nextListener++;
+    m_listeners.insert(id, std::move(listener));
+    return id;
+}
+
+void WindowDragExclusionRegistry::removeListener(int id)
+{
+    m_listeners.remove(id);
+}
+
+void WindowDragExclusionRegistry::notify()
+{
+    // A listener may add or remove listeners.
+    const QList<int> ids = m_listeners.keys();
+    for (const int id : ids) {
+        if (const std::function<void()> listener = m_listeners.value(id))
+            listener();
+    }
 }
 
 bool WindowDragExclusionRegistry::shouldBlock(const QPointF &windowPoint) const

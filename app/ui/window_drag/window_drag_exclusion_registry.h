@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QPointF>
 #include <QRectF>
+
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -27,6 +30,12 @@ public:
 
     QRectF regionOf(const QObject *owner) const { return m_regions.value(owner); }
     bool hasRegion(const QObject *owner) const { return m_regions.contains(owner); }
+    // Every stored rectangle under its owner.
+    const QHash<const QObject *, QRectF> &regions() const { return m_regions; }
+
+    // Calls the listener after each change of the stored rectangles, until it is removed by the id returned.
+    int addListener(std::function<void()> listener);
+    void removeListener(int id);
 
     // Test hook: forgets every rectangle.
     void clearForTests() { m_regions.clear(); }
@@ -34,7 +43,11 @@ public:
 private:
     WindowDragExclusionRegistry() = default;
 
+    void notify();
+
     QHash<const QObject *, QRectF> m_regions;
+    QMap<int, std::function<void()>> m_listeners;
+    int m_nextListener = 0;
 };
 
 } // namespace quorvel::app

@@ -1,9 +1,12 @@
 #include "engine/channels/platform_exception.h"
 #include "host/bootstrap_mode.h"
 #include "host/channels/configurator_channel.h"
+#include "host/window/popover_geometry.h"
+#include "host/window/popover_tray.h"
 #include "tests/host/host_panel.h"
 #include "tests/support/test_environment.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -154,10 +157,11 @@ private slots:
         const auto host = [&panel](const QString &name) {
             return panel.registry.readDWord(registry_names::kHostKey, name);
         };
-        QCOMPARE(host(registry_names::kWindowLeft), std::optional<quint32>(1570));
+        // The normal panel of the 144-DPI row (640 by 1045) in the top-right corner, 15 pixels from both edges.
+        QCOMPARE(host(registry_names::kWindowLeft), std::optional<quint32>(1905));
         QCOMPARE(host(registry_names::kWindowTop), std::optional<quint32>(15));
         QCOMPARE(host(registry_names::kWindowRight), std::optional<quint32>(2545));
-        QCOMPARE(host(registry_names::kWindowBottom), std::optional<quint32>(2415));
+        QCOMPARE(host(registry_names::kWindowBottom), std::optional<quint32>(1060));
         QCOMPARE(host(registry_names::kWindowDpi), std::optional<quint32>(144));
         QVERIFY(!host(registry_names::kWindowRectLogical));
         // The next start is in normal mode.
@@ -174,9 +178,43 @@ private slots:
         QCOMPARE(call(panel, engine::channel_names::kLoadProgress), QVariant());
         QVERIFY(!panel.bootstrapValue(QStringLiteral("BootstrapLanguage")));
         QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kWindowLeft),
-                 std::optional<quint32>(1260));
+                 std::optional<quint32>(1482));
         QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kWindowBottom),
-                 std::optional<quint32>(1610));
+                 std::optional<quint32>(710));
+    }
+
+    // The first normal start after the set-up shows the panel where the tray's Position > Top Right puts it.
+    void completeSetup_firstNormalStartIsAtTheTopRightCorner_data()
+    {
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("96 DPI") << 96u << QRect(0, 0, 1920, 1040) << QRect(1482, 10, 428, 700);
+        QTest::newRow("144 DPI") << 144u << QRect(0, 0, 2560, 1400) << QRect(1905, 15, 640, 1045);
+        QTest::newRow("work area off the origin") << 96u << QRect(-1920, 40, 1920, 1000) << QRect(-438, 50, 428, 700);
+    }
+
+    void completeSetup_firstNormalStartIsAtTheTopRightCorner()
+    {
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, shown);
+        HostPanel configurator(false);
+        configurator.display.setDpi(dpi);
+        configurator.display.setWorkAreas({workArea});
+        QVERIFY(configurator.create());
+        call(configurator, engine::channel_names::kSaveProgress, answers());
+        call(configurator, engine::channel_names::kCompleteSetup, without(answers(), QStringLiteral("step")));
+        configurator.window.reset();
+
+        HostPanel normal;
+        normal.registry.setKeys(configurator.registry.keys());
+        normal.display.setDpi(dpi);
+        normal.display.setWorkAreas({workArea});
+        QVERIFY(normal.create());
+        QCOMPARE(normal.window->geometry(), shown);
+        normal.window->tray()->action(PopoverGeometry::kTopRight)->trigger();
+        QCOMPARE(normal.window->geometry(), shown);
     }
 
     void bootstrapData_isHandedOverOnceInNormalMode()

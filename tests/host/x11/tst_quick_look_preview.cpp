@@ -1,3 +1,6 @@
+#include "app/core/detached_task.h"
+#include "app/orders/files_panel/order_file_list.h"
+#include "app/platform/quick_look_service.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
@@ -5,21 +8,27 @@
 #include "host/os/qt_display_info.h"
 #include "host/os/xdg_thumbnails.h"
 #include "host/window/quick_look_window.h"
+#include "tests/host/host_panel.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/x11_program.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace quorvel;
 using namespace quorvel::host;
 using quorvel::tests::await;
+using quorvel::tests::HostPanel;
 using quorvel::tests::X11Program;
 namespace names = engine::channel_names;
 
@@ -50,6 +59,21 @@ bool showsColour(const QRect &rect, const QColor &colour)
         }
     }
     return false;
+}
+
+QCoro::Task<> askForPreview(app::QuickLookService &service, QString path)
+{
+    co_await service.previewFile(std::move(path));
+}
+
+// The open preview window of this process, if there is one.
+QWidget *openPreview()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("quickLookPreview") && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -110,6 +134,62 @@ private slots:
         await(engine::MethodChannel(names::kQuickLook, messenger, engine::MethodChannel::End::host)
                   .invokeMethod(QStringLiteral("afterClosing")));
         QCOMPARE(closed, 1);
+    }
+
+    // Space on a row of the files panel opens the preview, Space in the preview closes it, and the keyboard is the
+    // panel's again: the next arrow moves the selection in the list.
+    void closing_givesTheKeyboardBackToThePanel()
+    {
+        QTemporaryDir place;
+        app::OrderFileEntries entries;
+        for (const QString &name : {QStringLiteral("brief.txt"), QStringLiteral("notes.txt")}) {
+            QFile file(place.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the client's words\n");
+            entries.append({file.fileName(), name, false, file.size()});
+        }
+
+        HostPanel panel;
+        std::unique_ptr<app::QuickLookService> quickLook;
+        QPointer<app::OrderFileList> list;
+        panel.buildView = [&](QWidget *view) {
+            quickLook = std::make_unique<app::QuickLookService>(panel.messenger);
+            list = new app::OrderFileList(view);
+            (new QVBoxLayout(view))->addWidget(list);
+            list->setEntries(entries);
+            list->setSelection(0);
+            QObject::connect(list, &app::OrderFileList::previewRequested, list,
+                             [&quickLook](const QString &path) { app::runDetached(askForPreview(*quickLook, path)); });
+        };
+        QVERIFY(panel.create());
+        QVERIFY(list);
+        QVERIFY(QTest::qWaitForWindowExposed(panel.window.get()));
+        const QString panelId = QString::number(panel.window->winId());
+        // A window that the window manager has only just mapped may miss a first request: ask until it is active.
+        const auto activated = [](QWidget *window) {
+            const QString id = QString::number(window->winId());
+            if (X11Program::activeWindow() != id)
+                xdotool({QStringLiteral("windowactivate"), id});
+            return X11Program::activeWindow() == id && window->isActiveWindow();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(activated(panel.window.get()), 20000);
+        list->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), 20000);
+
+        xdotool({QStringLiteral("key"), QStringLiteral("space")});
+        QTRY_VERIFY_WITH_TIMEOUT(openPreview(), 20000);
+        QWidget *preview = openPreview();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QTRY_VERIFY_WITH_TIMEOUT(activated(preview), 20000);
+
+        xdotool({QStringLiteral("key"), QStringLiteral("space")});
+        QTRY_VERIFY_WITH_TIMEOUT(!openPreview(), 20000);
+        // The window manager and Qt both see the panel as the window with the keyboard, and the list has it inside.
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::activeWindow(), panelId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.window->isActiveWindow(), 20000);
+        QVERIFY(list->hasFocus());
+        xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+        QTRY_COMPARE_WITH_TIMEOUT(list->selectedIndex(), std::optional<int>(1), 20000);
     }
 };
 

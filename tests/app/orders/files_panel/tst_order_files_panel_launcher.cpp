@@ -229,6 +229,37 @@ private slots:
         QVERIFY(!screen->panel());
     }
 
+    // Both screens give the keyboard back to the panel's list when the host's preview closes, so the arrows and
+    // Space go on working in it.
+    void previewClosed_givesTheKeyboardBackToThePanel_data()
+    {
+        QTest::addColumn<OrderFilesPanelLauncher::Variant>("variant");
+        QTest::newRow("orders screen") << OrderFilesPanelLauncher::Variant::ordersScreen;
+        QTest::newRow("command center") << OrderFilesPanelLauncher::Variant::commandCenter;
+    }
+
+    void previewClosed_givesTheKeyboardBackToThePanel()
+    {
+        QFETCH(OrderFilesPanelLauncher::Variant, variant);
+        auto screen = launcher(variant);
+        auto window = tests::shownWindow({420, 700});
+        QSignalSpy opened(screen.get(), &OrderFilesPanelLauncher::panelOpened);
+        auto pending = screen->openOrderFilesPanel(window.get(), order());
+        QTRY_COMPARE(opened.size(), 1);
+        OrderFilesPanel *panel = screen->panel();
+        QTRY_VERIFY(!panel->isLoading());
+        panel->setSelection(1);
+        await(screen->openOrderPreview(panel, panel->selectedFile().value()));
+        window->setFocus();
+        QVERIFY(!panel->list()->hasFocus());
+        sendPreviewClosed();
+        QTRY_VERIFY(panel->list()->hasFocus());
+        QCOMPARE(panel->selectedIndex(), std::optional<int>(1));
+
+        QTest::mouseClick(panel->upButton(), Qt::LeftButton);
+        await(std::move(pending));
+    }
+
     // An archived order gets the archive notice and no panel.
     void archivedOrder_getsTheNotice()
     {

@@ -2,14 +2,16 @@
 #include "app/l10n/s.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/drop_zone_manager.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
 #include "app/shell/floating_buttons/drag_button.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/shell/floating_buttons/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
+#include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
-#include "app/ui/window_drag/window_drag_overlay.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
+#include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/test_environment.h"
@@ -124,6 +126,77 @@ private slots:
         QVERIFY(QRectF(QPointF(0, 0), kWindow).contains(QRectF(place, QSizeF(DragButton::kSize, DragButton::kSize))));
         // A low window keeps it half inside, like a drag.
         QCOMPARE(DragButton::defaultPosition(id, QSizeF(428, 100)).y(), std::min(position.y(), 100 - 22.5));
+    }
+
+    // Where the corner place would cover a control, the row starts at the nearest place 6 px clear of every control.
+    void defaultPosition_keepsClearOfControls_data()
+    {
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<QList<QRectF>>("controls");
+        QTest::addColumn<QPointF>("plus");
+        const QRectF timerBar(187, 13, 229, 30);
+        const QRectF options(390, 62, 32, 32);
+        QTest::newRow("nothing beneath") << kWindow << QList<QRectF>{} << QPointF(359, 24);
+        QTest::newRow("a control elsewhere") << kWindow << QList<QRectF>{QRectF(20, 300, 100, 40)} << QPointF(359, 24);
+        QTest::newRow("below the timer bar") << kWindow << QList<QRectF>{timerBar} << QPointF(359, 49);
+        QTest::newRow("below the timer bar, left of the options button")
+            << kWindow << QList<QRectF>{timerBar, options} << QPointF(339, 49);
+        // The compact window is too low to go below the bar: the row starts left of it.
+        QTest::newRow("compact: left of the timer bar")
+            << QSizeF(428, 57) << QList<QRectF>{timerBar} << QPointF(136, 24);
+        QTest::newRow("no clear place: the corner")
+            << QSizeF(428, 57) << QList<QRectF>{QRectF(0, 0, 428, 57)} << QPointF(359, 24);
+    }
+
+    void defaultPosition_keepsClearOfControls()
+    {
+        QFETCH(QSizeF, window);
+        QFETCH(QList<QRectF>, controls);
+        QFETCH(QPointF, plus);
+        QCOMPARE(DragButton::defaultPosition(0, window, 0.0, controls), plus);
+        // The rest of the row follows the new-order button down.
+        QCOMPARE(DragButton::defaultPosition(2, window, 0.0, controls),
+                 DragButton::clampPosition(plus + QPointF(0, DragButton::kStackSpacing), window));
+    }
+
+    // In the program's own window, full and compact, the new-order button at its default place leaves the timer
+    // bar's pomodoro button and compact arrow, and the options button, free to see and to click.
+    void root_newOrderButtonLeavesTheTimerBarFree_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("full") << QSize(428, 700);
+        QTest::newRow("compact") << QSize(428, 57);
+    }
+
+    void root_newOrderButtonLeavesTheTimerBarFree()
+    {
+        QFETCH(QSize, size);
+        engine::Preferences::setInstanceForTests(m_preferences.get());
+        app::DropZoneManager::instance().resetForTests();
+        app::AppContext context{app::DatabaseHelper::instance()};
+        engine::BinaryMessenger messenger;
+        app::MyApp root(new app::MainScreen(context), std::nullopt, messenger);
+        root.resize(size);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        DragButton *plus = root.floatingButtons()->button(0);
+        QVERIFY(plus && plus->isVisible());
+        const auto inRoot = [&root](const char *name) {
+            const auto *widget = root.findChild<QWidget *>(QLatin1String(name));
+            return widget && widget->isVisible() ? QRect(widget->mapTo(&root, QPoint(0, 0)), widget->size()) : QRect();
+        };
+        const QRect pomodoro = inRoot("timerPomodoro");
+        const QRect compact = inRoot("timerCompact");
+        QVERIFY(!pomodoro.isEmpty() && !compact.isEmpty());
+        QTRY_VERIFY(!plus->geometry().intersects(pomodoro));
+        QVERIFY(!plus->geometry().intersects(compact));
+        QVERIFY(!plus->geometry().intersects(inRoot("optionsButton")));
+        // At least half of it in the window, as everywhere.
+        const QRect inside = plus->geometry().intersected(root.rect());
+        QVERIFY(2 * inside.width() >= plus->width() && 2 * inside.height() >= plus->height());
+        if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
+            root.grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR") +
+                             QStringLiteral("/floating_plus_%1.png").arg(QTest::currentDataTag()));
     }
 
     void layer_holdsTheRowAndShowsTheVisibleButtons()
