@@ -3,6 +3,7 @@
 #include "app/l10n/message_catalogs.h"
 #include "app/shell/floating_buttons/drag_button.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
+#include "app/ui/sheet/bottom_sheet.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 
 #include <QEvent>
@@ -119,7 +120,9 @@ void FloatingButtonsLayer::updateKeepClear()
     for (auto it = regions.constBegin(); it != regions.constEnd(); ++it) {
         const bool own = std::any_of(m_buttons.begin(), m_buttons.end(),
                                      [owner = it.key()](const DragButton *button) { return button == owner; });
-        if (!own)
+        // A page keeps its presses from the window drag too, but the buttons float over pages.
+        const bool page = qobject_cast<const BottomSheet *>(it.key()) != nullptr;
+        if (!own && !page)
             areas.append(it.value().translated(-origin));
     }
     for (DragButton *button : std::as_const(m_buttons))

@@ -9,7 +9,9 @@
 #include "app/shell/floating_buttons/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
 #include "app/shell/main_screen/main_screen.h"
+#include "app/shell/main_screen/main_screen_state.h"
 #include "app/shell/my_app.h"
+#include "app/ui/sheet/bottom_sheet.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/binary_messenger.h"
@@ -194,6 +196,14 @@ private slots:
         // At least half of it in the window, as everywhere.
         const QRect inside = plus->geometry().intersected(root.rect());
         QVERIFY(2 * inside.width() >= plus->width() && 2 * inside.height() >= plus->height());
+        if (size.height() < 100)
+            return;
+        // A page opened under it leaves it where it is: the buttons float over pages.
+        const QRect before = plus->geometry();
+        context.bottomSheet().openBottomSheetWithIndex(app::BottomSheetNotifier::kClients);
+        QTRY_VERIFY(app::BottomSheet::openOn(root.findChild<app::MainScreenState *>()));
+        QTest::qWait(300);
+        QCOMPARE(plus->geometry(), before);
         if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
             root.grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR") +
                              QStringLiteral("/floating_plus_%1.png").arg(QTest::currentDataTag()));
