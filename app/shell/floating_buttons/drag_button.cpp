@@ -123,27 +123,33 @@ QPointF DragButton::clearPlace(const QPointF &wanted, const QSizeF &window, cons
     };
     if (isClear(wanted))
         return wanted;
-    // The nearest place is the wanted one slid along one or both axes until an edge meets an edge of an area.
+    // The nearest place is the wanted one slid along one or both axes until an edge meets an edge of an area. A place
+    // in the wanted row comes first: below the header the button would sit on the pages' first fields.
     QList<qreal> xs{wanted.x()};
     QList<qreal> ys{wanted.y()};
     for (const QRectF &area : std::as_const(areas)) {
         xs << area.left() - kSize << area.right();
         ys << area.top() - kSize << area.bottom();
     }
-    std::optional<QPointF> best;
-    qreal bestDistance = 0.0;
-    for (const qreal x : std::as_const(xs)) {
-        for (const qreal y : std::as_const(ys)) {
-            const QPointF place = clampPosition(QPointF(x, y), window);
-            const QPointF offset = place - wanted;
-            const qreal distance = QPointF::dotProduct(offset, offset);
-            if (isClear(place) && (!best || distance < bestDistance)) {
-                best = place;
-                bestDistance = distance;
+    const auto nearest = [&](const QList<qreal> &rows) {
+        std::optional<QPointF> best;
+        qreal bestDistance = 0.0;
+        for (const qreal x : std::as_const(xs)) {
+            for (const qreal y : rows) {
+                const QPointF place = clampPosition(QPointF(x, y), window);
+                const QPointF offset = place - wanted;
+                const qreal distance = QPointF::dotProduct(offset, offset);
+                if (isClear(place) && (!best || distance < bestDistance)) {
+                    best = place;
+                    bestDistance = distance;
+                }
             }
         }
-    }
-    return best.value_or(wanted);
+        return best;
+    };
+    if (const std::optional<QPointF> inRow = nearest({wanted.y()}))
+        return *inRow;
+    return nearest(ys).value_or(wanted);
 }
 
 QPointF DragButton::resolvedPosition() const

@@ -56,7 +56,8 @@ public:
     // The place of a button that was never dragged: the new-order button (id 0) 24 px from the top-right corner,
     // each further button of the floating row a fixed 55 px step below it (by its place in the row, whether or not
     // the buttons before it are shown), clamped like a drag. Where the corner place would cover one of the controls
-    // in `keepClear` (window rectangles), the row starts at the nearest place that keeps kClearance from them all.
+    // in `keepClear` (window rectangles), the row starts at the nearest place that keeps kClearance from them all,
+    // in the corner's own row when there is one there.
     static QPointF defaultPosition(int id, const QSizeF &window, qreal topInset = 0.0,
                                    const QList<QRectF> &keepClear = {});
     // The controls that the default place keeps clear of (rectangles in the parent); a button at its default place
@@ -76,8 +77,8 @@ protected:
 private:
     class Face;
 
-    // The nearest place to `wanted` (clamped like a drag) where the button keeps kClearance from every area; `wanted`
-    // itself when it is clear or when no place is.
+    // The nearest place to `wanted` (clamped like a drag) where the button keeps kClearance from every area, one in
+    // `wanted`'s row first; `wanted` itself when it is clear or when no place is.
     static QPointF clearPlace(const QPointF &wanted, const QSizeF &window, const QList<QRectF> &keepClear);
 
     void loadButtonPosition();

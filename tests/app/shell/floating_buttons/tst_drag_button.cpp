@@ -140,12 +140,14 @@ private slots:
         const QRectF options(390, 62, 32, 32);
         QTest::newRow("nothing beneath") << kWindow << QList<QRectF>{} << QPointF(359, 24);
         QTest::newRow("a control elsewhere") << kWindow << QList<QRectF>{QRectF(20, 300, 100, 40)} << QPointF(359, 24);
-        QTest::newRow("below the timer bar") << kWindow << QList<QRectF>{timerBar} << QPointF(359, 49);
-        QTest::newRow("below the timer bar, left of the options button")
-            << kWindow << QList<QRectF>{timerBar, options} << QPointF(339, 49);
-        // The compact window is too low to go below the bar: the row starts left of it.
+        // In its own row first (below the header it would sit on the pages' first fields): left of the bar.
+        QTest::newRow("left of the timer bar") << kWindow << QList<QRectF>{timerBar} << QPointF(136, 24);
+        QTest::newRow("left of the timer bar, the options button below")
+            << kWindow << QList<QRectF>{timerBar, options} << QPointF(136, 24);
         QTest::newRow("compact: left of the timer bar")
             << QSizeF(428, 57) << QList<QRectF>{timerBar} << QPointF(136, 24);
+        // With the whole row taken, the nearest place off it.
+        QTest::newRow("row taken: below it") << kWindow << QList<QRectF>{QRectF(0, 13, 428, 30)} << QPointF(359, 49);
         QTest::newRow("no clear place: the corner")
             << QSizeF(428, 57) << QList<QRectF>{QRectF(0, 0, 428, 57)} << QPointF(359, 24);
     }
