@@ -65,7 +65,8 @@ const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE row
 
 // The indexes that keep the order list fast on a large file. The client's orders are laid out newest
 // first and, within one date, by id: the order in which the paged list shows them, so a page is read
-// straight off the index.
+// straight off the index. The statistics of a period read the orders of its days, and of the days they were sent
+// for acceptance, off the two date indexes.
 QStringList createQueryIndexes()
 {
     return QStringList() << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByClientIndex +
@@ -73,7 +74,11 @@ QStringList createQueryIndexes()
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kWorkSessionsByOrderIndex +
                                 QStringLiteral(" ON sesje_pracy (zlecenie_id)")
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kCorrectionSessionsByOrderIndex +
-                                QStringLiteral(" ON sesje_poprawkowe (zlecenie_id)");
+                                QStringLiteral(" ON sesje_poprawkowe (zlecenie_id)")
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByDateIndex +
+                                QStringLiteral(" ON zlecenie (data_zlecenia)")
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByAcceptDateIndex +
+                                QStringLiteral(" ON zlecenie (to_accept_date)");
 }
 
 struct Trigger {

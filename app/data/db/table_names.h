@@ -25,5 +25,8 @@ inline const QString kOrderFts = QStringLiteral("zlecenie_fts");
 inline const QString kOrderByClientIndex = QStringLiteral("zlecenie_by_client");
 inline const QString kWorkSessionsByOrderIndex = QStringLiteral("sesje_pracy_by_order");
 inline const QString kCorrectionSessionsByOrderIndex = QStringLiteral("sesje_poprawkowe_by_order");
+// Indexes of the statistics: the orders by their day and by the day they were sent for acceptance.
+inline const QString kOrderByDateIndex = QStringLiteral("zlecenie_by_date");
+inline const QString kOrderByAcceptDateIndex = QStringLiteral("zlecenie_by_accept_date");
 
 } // namespace quorvel::app::tables

@@ -37,8 +37,10 @@ QString deadlinesSql()
 {
     const QStringList columns = QStringList() << orderColumn(o::kDeadline) << clientColumn(c::kName, kClientNameAlias)
                                               << orderColumn(o::kDescription);
+    // Orders without a deadline are left out here, not after reading them: a register holds many.
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + fromOrdersOfVisibleClients() +
-           QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0");
+           QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0 AND z.") + o::kDeadline +
+           QStringLiteral(" IS NOT NULL");
 }
 
 QString deadlinesWithPathsSql()

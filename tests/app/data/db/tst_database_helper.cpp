@@ -73,7 +73,9 @@ private slots:
                               QStringLiteral("index app_usage_daily_unique"),
                               QStringLiteral("index sesje_poprawkowe_by_order"),
                               QStringLiteral("index sesje_pracy_by_order"),
+                              QStringLiteral("index zlecenie_by_accept_date"),
                               QStringLiteral("index zlecenie_by_client"),
+                              QStringLiteral("index zlecenie_by_date"),
                               QStringLiteral("table app_usage_daily"),
                               QStringLiteral("table klient"),
                               QStringLiteral("table osoba_zamawiajaca"),
@@ -130,7 +132,8 @@ private slots:
                               QStringLiteral("index|sesje_poprawkowe_by_order"),
                               QStringLiteral("index|sesje_pracy_by_order"), QStringLiteral("trigger|zlecenie_ad"),
                               QStringLiteral("trigger|zlecenie_ai"), QStringLiteral("trigger|zlecenie_au"),
-                              QStringLiteral("index|zlecenie_by_client")}));
+                              QStringLiteral("index|zlecenie_by_accept_date"),
+                              QStringLiteral("index|zlecenie_by_client"), QStringLiteral("index|zlecenie_by_date")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -167,14 +170,17 @@ private slots:
                                                "name NOT LIKE 'sqlite_%' ORDER BY name");
         closeConnection();
         file().exec(QStringLiteral("DROP INDEX zlecenie_by_client; DROP INDEX sesje_pracy_by_order; "
-                                   "DROP INDEX sesje_poprawkowe_by_order"));
+                                   "DROP INDEX sesje_poprawkowe_by_order; DROP INDEX zlecenie_by_date; "
+                                   "DROP INDEX zlecenie_by_accept_date"));
         QCOMPARE(file().rows(indexes), QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily")});
 
         await(helper().database());
         QCOMPARE(file().rows(indexes), (QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily"),
                                                     QStringLiteral("sesje_poprawkowe_by_order|sesje_poprawkowe"),
                                                     QStringLiteral("sesje_pracy_by_order|sesje_pracy"),
-                                                    QStringLiteral("zlecenie_by_client|zlecenie")}));
+                                                    QStringLiteral("zlecenie_by_accept_date|zlecenie"),
+                                                    QStringLiteral("zlecenie_by_client|zlecenie"),
+                                                    QStringLiteral("zlecenie_by_date|zlecenie")}));
         QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
     }
 

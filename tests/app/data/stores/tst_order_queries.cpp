@@ -144,9 +144,11 @@ class TestOrderQueries : public QObject {
     {
         const QString path = m_folder + QStringLiteral("/without_indexes.db");
         file().exec(QStringLiteral("VACUUM INTO '%1'").arg(path));
-        SqliteFile(path).exec(QStringLiteral("DROP INDEX %1; DROP INDEX %2; DROP INDEX %3")
-                                  .arg(tables::kOrderByClientIndex, tables::kWorkSessionsByOrderIndex,
-                                       tables::kCorrectionSessionsByOrderIndex));
+        SqliteFile(path).exec(
+            QStringLiteral("DROP INDEX %1; DROP INDEX %2; DROP INDEX %3; DROP INDEX %4; DROP INDEX %5")
+                .arg(tables::kOrderByClientIndex, tables::kWorkSessionsByOrderIndex,
+                     tables::kCorrectionSessionsByOrderIndex, tables::kOrderByDateIndex,
+                     tables::kOrderByAcceptDateIndex));
         engine::OpenOptions options;
         options.version = tables::kVersion;
         return await(engine::Database::open(path, options));

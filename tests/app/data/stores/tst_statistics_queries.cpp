@@ -196,6 +196,15 @@ private slots:
         QCOMPARE(await(statistics().getMonthlyStatisticsFor(at(2024, 3, 31))), month);
     }
 
+    // A period's orders are read off the two date indexes, not by a pass over every order of the register.
+    void periodQuery_readsTheOrdersOffTheDateIndexes()
+    {
+        const QString plan =
+            file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::periodSql()).join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QStringLiteral("zlecenie_by_date")), qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral("zlecenie_by_accept_date")), qPrintable(plan));
+    }
+
     void periodWithoutOrders_givesNeutralFigures()
     {
         addClient(1, QStringLiteral("Atelier"), stored(at(2024, 3, 2)));
