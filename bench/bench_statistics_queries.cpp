@@ -119,10 +119,10 @@ QList<Period> periods()
 // The statements of one statistics call, prepared once like the data layer's cached statements.
 class RawStatistics {
 public:
-    RawStatistics()
+    explicit RawStatistics(const StatisticsQueries::DayRange &days)
     {
         sqlite3_open(fixture().path.toUtf8().constData(), &m_db);
-        add(StatisticsQueries::periodSql(), true);
+        add(StatisticsQueries::periodSql(StatisticsQueries::readsByDateIndexes(days)), true);
         add(StatisticsQueries::newClientsSql(), true);
         add(StatisticsQueries::goalSql(), false);
     }
@@ -190,9 +190,9 @@ void layerStatistics(benchmark::State &state, const QString &period)
 
 void rawStatistics(benchmark::State &state, const QString &period)
 {
-    RawStatistics raw;
     const StatisticsQueries::DayRange days =
         StatisticsQueries::periodDays(period, engine::Clock::instance().now().date());
+    RawStatistics raw(days);
     for (auto _ : state)
         raw.run(days);
 }
@@ -211,8 +211,8 @@ void layerMonthlyStatistics(benchmark::State &state)
 
 void rawMonthlyStatistics(benchmark::State &state)
 {
-    RawStatistics raw;
     const StatisticsQueries::DayRange days = StatisticsQueries::monthDays(kMonth);
+    RawStatistics raw(days);
     for (auto _ : state)
         raw.run(days);
 }

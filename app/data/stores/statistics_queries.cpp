@@ -61,9 +61,11 @@ QString periodTable()
 // Whether a stored time text may lie in the period p: a text comparison, far cheaper than reading the date, that
 // keeps every text this program writes, since those begin with their day. The day the database reads then
 // decides (dayInPeriod).
-QString mayBeInPeriod(const QString &column)
+QString mayBeInPeriod(const QString &column, bool byIndex = true)
 {
-    return QStringLiteral("(%1 >= p.first_day AND %1 < p.day_after)").arg(column);
+    // A unary plus keeps SQLite from reading the term off an index.
+    return QStringLiteral("(%2%1 >= p.first_day AND %2%1 < p.day_after)")
+        .arg(column, byIndex ? QString() : QStringLiteral("+"));
 }
 
 // Whether the local day the database reads from a stored time text lies in the period p: NULL, so never, for a
@@ -237,7 +239,8 @@ public:
     QVariantMap operator()(engine::SqlExecutor &sql) const
     {
         const QVariantList range = rangeArgs(m_days);
-        const PeriodRows period = splitByKind(sql.rawQuery(StatisticsQueries::periodSql(), range));
+        const PeriodRows period = splitByKind(
+            sql.rawQuery(StatisticsQueries::periodSql(StatisticsQueries::readsByDateIndexes(m_days)), range));
         const int newClients = countOf(sql.rawQuery(StatisticsQueries::newClientsSql(), range));
         const double goal = goalOf(sql.rawQuery(StatisticsQueries::goalSql()));
         QVariantMap map = figuresMap(period.clients, newClients, goal);
@@ -320,18 +323,24 @@ QStringList StatisticsQueries::rangeValues(const DayRange &days)
                          << days.last.addDays(1).toString(Qt::ISODate);
 }
 
-QString StatisticsQueries::periodSql()
+bool StatisticsQueries::readsByDateIndexes(const DayRange &days)
+{
+    return days.first.daysTo(days.last) < kLongestIndexedRange;
+}
+
+QString StatisticsQueries::periodSql(bool byDateIndexes)
 {
     // One pass over the orders: the counted orders of the period (by their day) or sent for acceptance in it,
     // with their client, day, cost and whether they were sent after the deadline in force (the last one, else the
     // current one; without a deadline never late). Their figures are then grouped three ways.
-    static const QString periodOrders =
+    const QString periodOrders =
         QStringLiteral("WITH %1, period_orders AS MATERIALIZED (SELECT z.%2 AS client, date(z.%3) AS day, "
                        "z.%4 AS cost, CASE WHEN %5 THEN julianday(z.%6) > julianday(COALESCE(z.%7, z.%8)) END AS late "
                        "FROM period p, %9 WHERE %10 AND (%11 OR %12)) ")
             .arg(periodTable(), o::kClientId, o::kOrderDate, o::kTotalCost, dayInPeriod(zColumn(o::kToAcceptDate)),
                  o::kToAcceptDate, o::kLastDeadline, o::kDeadline, countedOrders(), counted(),
-                 mayBeInPeriod(zColumn(o::kOrderDate)), mayBeInPeriod(zColumn(o::kToAcceptDate)));
+                 mayBeInPeriod(zColumn(o::kOrderDate), byDateIndexes),
+                 mayBeInPeriod(zColumn(o::kToAcceptDate), byDateIndexes));
     static const QString perClient =
         QStringLiteral("SELECT '%1' AS %2, g.client AS %3, k.%4 AS %5, g.%6, g.%7, g.%8 FROM (SELECT client, "
                        "COUNT(*) AS %6, COUNT(cost) AS %7, SUM(cost) AS %8 FROM period_orders, period p "
@@ -345,7 +354,7 @@ QString StatisticsQueries::periodSql()
     static const QString late =
         QStringLiteral(" UNION ALL SELECT '%1', NULL, NULL, COUNT(*), NULL, NULL FROM period_orders WHERE late")
             .arg(kLateKind);
-    static const QString sql = periodOrders + perClient + perDay + late + QStringLiteral(" ORDER BY 1, 2");
+    const QString sql = periodOrders + perClient + perDay + late + QStringLiteral(" ORDER BY 1, 2");
     return sql;
 }
 

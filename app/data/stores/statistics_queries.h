@@ -51,7 +51,11 @@ public:
     // order_count, costed, revenue: "client" rows (key the client id, name its name; count, costed count and
     // revenue of its orders), "day" rows (key the "yyyy-MM-dd" day; count, costed count and revenue), and one
     // "late" row (count: orders sent for acceptance in the range after their deadline). Rows by kind and key.
-    static QString periodSql();
+    // A range of up to kLongestIndexedRange days reads its orders off the date indexes; a longer one (all time)
+    // reads them in one pass over the orders, which is faster once most of them are in the range.
+    static QString periodSql(bool byDateIndexes = true);
+    static bool readsByDateIndexes(const DayRange &days);
+    static constexpr int kLongestIndexedRange = 366;
     // Visible clients created in the range.
     static QString newClientsSql();
     // The monthly revenue goal of the first user row; binds nothing.

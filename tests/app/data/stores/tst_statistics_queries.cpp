@@ -196,13 +196,21 @@ private slots:
         QCOMPARE(await(statistics().getMonthlyStatisticsFor(at(2024, 3, 31))), month);
     }
 
-    // A period's orders are read off the two date indexes, not by a pass over every order of the register.
+    // A short period's orders are read off the two date indexes, not by a pass over every order of the register.
     void periodQuery_readsTheOrdersOffTheDateIndexes()
     {
         const QString plan =
             file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::periodSql()).join(QLatin1Char('\n'));
         QVERIFY2(plan.contains(QStringLiteral("zlecenie_by_date")), qPrintable(plan));
         QVERIFY2(plan.contains(QStringLiteral("zlecenie_by_accept_date")), qPrintable(plan));
+        // All time reads nearly every order: one pass, no index.
+        const QString allTime =
+            file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::periodSql(false)).join('\n');
+        QVERIFY2(!allTime.contains(QStringLiteral("zlecenie_by_date")), qPrintable(allTime));
+        const StatisticsQueries::DayRange week = StatisticsQueries::periodDays(keys::kCurrentWeek, QDate(2024, 3, 15));
+        const StatisticsQueries::DayRange all = StatisticsQueries::periodDays(keys::kAllTime, QDate(2024, 3, 15));
+        QVERIFY(StatisticsQueries::readsByDateIndexes(week));
+        QVERIFY(!StatisticsQueries::readsByDateIndexes(all));
     }
 
     void periodWithoutOrders_givesNeutralFigures()
