@@ -50,7 +50,26 @@ QString dialogWindow(const QString &title)
         .section(QLatin1Char('\n'), 0, 0);
 }
 
-// The program's processes on this test's home (other tests may run the program at the same time).
+bool runsTheProgram(qint64 pid)
+{
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().startsWith(QUORVEL_BINARY);
+}
+
+// The parent of a process, or 0.
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold blanks, so the fields are read after its closing bracket.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+// The program's processes on this test's home (other tests may run the program at the same time). A process the
+// program forks to start another one shows the program's command line until it runs the other one: it is left out.
 QList<qint64> programsOfThisHome()
 {
     QList<qint64> pids;
@@ -58,15 +77,10 @@ QList<qint64> programsOfThisHome()
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (!number)
+        if (!number || !runsTheProgram(pid) || runsTheProgram(parentOf(pid)))
             continue;
-        QFile exe(QStringLiteral("/proc/%1/cmdline").arg(pid));
         QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (!exe.open(QIODevice::ReadOnly) || !environ.open(QIODevice::ReadOnly))
-            continue;
-        if (!exe.readAll().startsWith(QUORVEL_BINARY))
-            continue;
-        if (environ.readAll().split('\0').contains(home))
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(home))
             pids.append(pid);
     }
     return pids;
