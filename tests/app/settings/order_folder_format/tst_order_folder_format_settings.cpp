@@ -21,6 +21,7 @@
 #include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
+#include "tests/support/wrapped_text.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,9 +29,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace quorvel::app;
@@ -108,22 +106,7 @@ QString bodyOf(QuorvelDialog *dialog)
 // The widest line of a word-wrapping rich-text label, laid out at the label's width as the label lays it out.
 qreal widestLine(const QLabel *label)
 {
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(label->font());
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WordWrap);
-    document.setDefaultTextOption(option);
-    document.setHtml(label->text());
-    document.setTextWidth(label->contentsRect().width());
-    document.size(); // lays the whole text out
-    qreal widest = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextLayout *layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i)
-            widest = qMax(widest, layout->lineAt(i).naturalTextWidth());
-    }
-    return widest;
+    return quorvel::tests::widestWrappedLine(label->text(), Qt::RichText, label->font(), label->contentsRect().width());
 }
 
 void press(QuorvelDialog *dialog, const QString &text)

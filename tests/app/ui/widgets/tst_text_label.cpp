@@ -3,12 +3,10 @@
 #include "app/ui/widgets/text_label.h"
 
 #include "tests/support/test_environment.h"
+#include "tests/support/wrapped_text.h"
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 using namespace quorvel::app;
 
@@ -26,22 +24,7 @@ QString shown(const QString &text)
 // The widest line of the text laid out as a word-wrapping label of that width and font lays it out.
 qreal widestLine(const QString &text, const QFont &font, int width)
 {
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(font);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WordWrap);
-    document.setDefaultTextOption(option);
-    document.setPlainText(text);
-    document.setTextWidth(width);
-    document.size(); // lays the whole text out
-    qreal widest = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextLayout *layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i)
-            widest = qMax(widest, layout->lineAt(i).naturalTextWidth());
-    }
-    return widest;
+    return quorvel::tests::widestWrappedLine(text, Qt::PlainText, font, width);
 }
 
 } // namespace
