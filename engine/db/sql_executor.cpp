@@ -82,19 +82,24 @@ Rows SqlExecutor::rowsOf(QSqlQuery &query)
 {
     Rows rows;
     const QSqlRecord record = query.record();
-    const int count = record.count();
-    // The names once per statement, shared by every row (asking the record copies a field each time).
+    // The names once per statement, shared by every row; a name given twice keeps its last column.
     QStringList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i)
-        names << record.fieldName(i);
-    while (query.next()) {
-        Row row;
-        for (int i = 0; i < count; ++i) {
-            const QVariant value = query.value(i);
-            row.insert(names.at(i), value.isNull() ? QVariant() : value);
+    QList<int> columns;
+    for (int i = record.count() - 1; i >= 0; --i) {
+        const QString name = record.fieldName(i);
+        if (!names.contains(name)) {
+            names.prepend(name);
+            columns.prepend(i);
         }
-        rows.append(std::move(row));
+    }
+    while (query.next()) {
+        QVariantList values;
+        values.reserve(columns.size());
+        for (const int column : std::as_const(columns)) {
+            QVariant value = query.value(column);
+            values.append(value.isNull() ? QVariant() : std::move(value));
+        }
+        rows.append(Row(names, std::move(values)));
     }
     query.finish();
     return rows;
@@ -151,12 +156,12 @@ QStringList SqlExecutor::knownColumns(const QString &table, const Row &values, c
     if (existing.isEmpty())
         throw DatabaseError(QStringLiteral("no such table: ") + table);
     QStringList known;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (existing.contains(it.key()))
-            known.append(it.key());
+    for (const QString &name : values.keys()) {
+        if (existing.contains(name))
+            known.append(name);
         else
             qWarning("[Database] %s on %s skips %s: not a column of the table", operation, qPrintable(table),
-                     qPrintable(it.key()));
+                     qPrintable(name));
     }
     return known;
 }
@@ -272,7 +277,7 @@ void SqlExecutor::execute(const QString &sql, const QVariantList &args)
 int SqlExecutor::userVersion()
 {
     const Rows rows = rowsOf(run(QStringLiteral("PRAGMA user_version"), {}));
-    return rows.isEmpty() ? 0 : rows.first().first().toInt();
+    return rows.isEmpty() ? 0 : rows.first().at(0).toInt();
 }
 
 void SqlExecutor::setUserVersion(int version)

@@ -93,7 +93,7 @@ class TestOrderCreator : public QObject {
     void fillTheDatabase()
     {
         const auto db = connection();
-        const QString pages = await(db->rawQuery(QStringLiteral("PRAGMA page_count"))).first().first().toString();
+        const QString pages = await(db->rawQuery(QStringLiteral("PRAGMA page_count"))).first().at(0).toString();
         await(db->rawQuery(QStringLiteral("PRAGMA max_page_count = ") + pages));
     }
     NewOrderInput input(const QString &description, const QString &price,

@@ -169,7 +169,7 @@ private slots:
 
         const engine::Rows rows = await(queries().getDeadlinesWithPaths());
         QCOMPARE(rows.size(), 1);
-        const engine::Row expected{{QStringLiteral("deadline"), QStringLiteral("next Friday")},
+        const QVariantMap expected{{QStringLiteral("deadline"), QStringLiteral("next Friday")},
                                    {QStringLiteral("klient_id"), 1},
                                    {QStringLiteral("numer_zlecenia"), 14},
                                    {QStringLiteral("nazwa"), QStringLiteral("Atelier")},
@@ -191,7 +191,7 @@ private slots:
 
         const engine::Rows rows = await(queries().getOpenOrdersWithClientInfo());
         QCOMPARE(rows.size(), 1);
-        const engine::Row expected{{QStringLiteral("id"), 7},
+        const QVariantMap expected{{QStringLiteral("id"), 7},
                                    {QStringLiteral("klient_id"), 1},
                                    {QStringLiteral("opis_zlecenia"), QStringLiteral("Ulotka")},
                                    {QStringLiteral("data_zlecenia"), QStringLiteral("2024-03-01T10:00:00.000")},
