@@ -203,6 +203,35 @@ private slots:
         await(db->close());
     }
 
+    // Rows share one list of names; a name selected twice reads its last column, as a map of the row did, and
+    // a name added to one row leaves the indexes found on the result right and the other rows as they were.
+    void rows_shareTheirNamesAndKeepIndexesWhenAdded()
+    {
+        auto db = openItems(freshPath());
+        await(db->insert(QStringLiteral("item"), item(QStringLiteral("a"), 1)));
+        await(db->insert(QStringLiteral("item"), item(QStringLiteral("b"), 2)));
+        Rows rows = await(db->rawQuery(QStringLiteral("SELECT id, name, size, 'other' AS name FROM item ORDER BY id")));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].names(), (QStringList{QStringLiteral("id"), QStringLiteral("size"), QStringLiteral("name")}));
+        QVERIFY(rows[0].names().constData() == rows[1].names().constData());
+        QCOMPARE(rows[1].value("name").toString(), QStringLiteral("other"));
+        const int size = rows.first().indexOf(u"size");
+        rows[0].insert(QStringLiteral("extra"), 9);
+        rows[0][QStringLiteral("size")] = 5;
+        QCOMPARE(rows[0].at(size).toInt(), 5);
+        QCOMPARE(rows[1].at(size).toInt(), 2);
+        QVERIFY(!rows[1].contains(QStringLiteral("extra")));
+        QCOMPARE(rows[0].keys(), (QStringList{QStringLiteral("extra"), QStringLiteral("id"), QStringLiteral("name"),
+                                              QStringLiteral("size")}));
+        // Equal as maps are: the same names with the same values, whatever their order.
+        const Row built{{QStringLiteral("name"), QStringLiteral("other")}, {QStringLiteral("id"), 2},
+                        {QStringLiteral("size"), 2}};
+        QCOMPARE(rows[1], built);
+        QVERIFY(rows[0] != built);
+        QCOMPARE(Row(rows[1].toMap()), rows[1]);
+        await(db->close());
+    }
+
     void update_writesOnlyColumnsOfTheTable()
     {
         auto db = openItems(freshPath());
