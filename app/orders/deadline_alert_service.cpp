@@ -14,29 +14,22 @@ namespace quorvel::app {
 namespace {
 
 // A deadline is overdue when it is an ISO-8601 date or date-time before `now`; a date alone stands for its
-// local midnight, a date-time without an offset for a local time. Anything else is no deadline.
-bool isOverdue(const QVariant &deadline, const QDateTime &now)
+// local midnight, a date-time without an offset for a local time. Anything else is no deadline. It runs on the
+// database's thread, so `now` comes as a number: a QDateTime shared with the caller's thread is not for two threads.
+bool isOverdue(const QVariant &deadline, qint64 nowMSecs)
 {
     if (deadline.typeId() != QMetaType::QString)
         return false;
     const std::optional<StoredDateTime> due = StoredDateTime::parse(deadline);
-    return due && due->instant() < now;
-}
-
-bool anyOverdue(const QVariantList &deadlines, const QDateTime &now)
-{
-    for (const QVariant &deadline : deadlines) {
-        if (isOverdue(deadline, now))
-            return true;
-    }
-    return false;
+    return due && due->instant().toMSecsSinceEpoch() < nowMSecs;
 }
 
 // Takes the queries and the messenger alone, so a check in flight never needs the service that started it.
 QCoro::Task<> runCheck(OrderQueries *queries, engine::BinaryMessenger *messenger)
 {
-    const QVariantList deadlines = co_await queries->getOpenOrderDeadlines();
-    const bool overdue = anyOverdue(deadlines, engine::Clock::instance().now());
+    const qint64 now = engine::Clock::instance().now().toMSecsSinceEpoch();
+    const bool overdue =
+        co_await queries->anyOpenOrderDeadline([now](const QVariant &deadline) { return isOverdue(deadline, now); });
     AlertDotChannel alertDot(*messenger);
     co_await alertDot.setAlertDot(overdue);
 }

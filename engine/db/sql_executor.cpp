@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 namespace quorvel::engine {
@@ -81,6 +82,17 @@ QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
 Rows SqlExecutor::rowsOf(QSqlQuery &query)
 {
     Rows rows;
+    visitRows(query, [&rows](const Row &row) {
+        rows.append(row);
+        return true;
+    });
+    return rows;
+}
+
+void SqlExecutor::visitRows(QSqlQuery &query, const std::function<bool(const Row &)> &visit)
+{
+    // The statement is finished however the walk ends, so the next run of it starts afresh.
+    const auto finish = qScopeGuard([&query] { query.finish(); });
     const QSqlRecord record = query.record();
     // The names once per statement, shared by every row; a name given twice keeps its last column.
     QStringList names;
@@ -99,10 +111,9 @@ Rows SqlExecutor::rowsOf(QSqlQuery &query)
             QVariant value = query.value(column);
             values.append(value.isNull() ? QVariant() : std::move(value));
         }
-        rows.append(Row(names, std::move(values)));
+        if (!visit(Row(names, std::move(values))))
+            break;
     }
-    query.finish();
-    return rows;
 }
 
 void SqlExecutor::forgetCatalog(const QString &sql)
@@ -250,6 +261,12 @@ Rows SqlExecutor::rawQuery(const QString &sql, const QVariantList &args)
 {
     forgetCatalog(sql);
     return rowsOf(run(sql, args));
+}
+
+void SqlExecutor::forEachRow(const QString &sql, const QVariantList &args,
+                             const std::function<bool(const Row &)> &visit)
+{
+    visitRows(run(sql, args), visit);
 }
 
 qint64 SqlExecutor::rawInsert(const QString &sql, const QVariantList &args)

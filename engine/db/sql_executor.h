@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -27,6 +28,9 @@ public:
     int remove(const QString &table, const QString &where = {}, const QVariantList &whereArgs = {});
 
     Rows rawQuery(const QString &sql, const QVariantList &args = {});
+    // Hands the statement's rows to `visit` one at a time, none kept, until it answers false or the rows end:
+    // a reader that keeps little of many rows never holds them all.
+    void forEachRow(const QString &sql, const QVariantList &args, const std::function<bool(const Row &)> &visit);
     qint64 rawInsert(const QString &sql, const QVariantList &args = {});
     int rawUpdate(const QString &sql, const QVariantList &args = {});
     void execute(const QString &sql, const QVariantList &args = {});
@@ -45,6 +49,7 @@ private:
     void checkTable(const QString &table);
     QStringList knownColumns(const QString &table, const Row &values, const char *operation);
     static Rows rowsOf(QSqlQuery &query);
+    static void visitRows(QSqlQuery &query, const std::function<bool(const Row &)> &visit);
     void forgetCatalog(const QString &sql);
 
     QSqlDatabase m_connection;

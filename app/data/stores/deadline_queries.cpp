@@ -77,21 +77,39 @@ QDateTime dayOf(const QVariant &deadline)
     return parsed->date().startOfDay();
 }
 
-DeadlineQueries::Deadlines groupByDay(const engine::Rows &rows)
+// Adds one order of the deadlines' read to the descriptions of its day.
+void addToDay(DeadlineQueries::Deadlines &deadlines, const QDateTime &day, const engine::Row &row)
 {
-    DeadlineQueries::Deadlines deadlines;
-    for (const engine::Row &row : rows) {
-        const QVariant deadline = row.value(o::kDeadline);
-        if (deadline.isNull())
-            continue;
-        const QVariant client = row.value(kClientNameAlias);
-        const QString clientName = client.isNull() ? kUnknownClient : client.toString();
-        const QVariant description = row.value(o::kDescription);
-        deadlines[dayOf(deadline)][clientName].append(description.isNull() ? QStringLiteral("")
-                                                                           : description.toString());
-    }
-    return deadlines;
+    const QVariant client = row.value(kClientNameAlias);
+    const QString clientName = client.isNull() ? kUnknownClient : client.toString();
+    const QVariant description = row.value(o::kDescription);
+    deadlines[day][clientName].append(description.isNull() ? QStringLiteral("") : description.toString());
 }
+
+// Reads the deadlines one order at a time on the database's thread: every day goes into `days` when it is given,
+// and the descriptions of the days from `first` to `last` (all days when they are null) into the answer.
+struct ReadDeadlines {
+    QDate first;
+    QDate last;
+    QSet<QDate> *days = nullptr;
+
+    DeadlineQueries::Deadlines operator()(engine::SqlExecutor &sql) const
+    {
+        DeadlineQueries::Deadlines deadlines;
+        sql.forEachRow(deadlinesSql(), {}, [&](const engine::Row &row) {
+            const QVariant deadline = row.value(o::kDeadline);
+            if (deadline.isNull())
+                return true;
+            const QDateTime day = dayOf(deadline);
+            if (days)
+                days->insert(day.date());
+            if ((first.isNull() || day.date() >= first) && (last.isNull() || day.date() <= last))
+                addToDay(deadlines, day, row);
+            return true;
+        });
+        return deadlines;
+    }
+};
 } // namespace
 
 DeadlineQueries::DeadlineQueries(DatabaseProvider database) : m_database(std::move(database)) {}
@@ -99,8 +117,17 @@ DeadlineQueries::DeadlineQueries(DatabaseProvider database) : m_database(std::mo
 QCoro::Task<DeadlineQueries::Deadlines> DeadlineQueries::getDeadlines()
 {
     auto db = co_await m_database();
-    const engine::Rows rows = co_await db->rawQuery(deadlinesSql());
-    co_return groupByDay(rows);
+    co_return co_await db->run(ReadDeadlines{});
+}
+
+QCoro::Task<DeadlineQueries::DeadlineCalendar> DeadlineQueries::getDeadlineCalendar(QDate first, QDate last)
+{
+    auto db = co_await m_database();
+    co_return co_await db->run([first, last](engine::SqlExecutor &sql) {
+        DeadlineCalendar calendar;
+        calendar.descriptions = ReadDeadlines{first, last, &calendar.days}(sql);
+        return calendar;
+    });
 }
 
 QCoro::Task<engine::Rows> DeadlineQueries::getDeadlinesWithPaths()

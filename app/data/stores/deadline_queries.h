@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,14 @@ public:
     // Keyed by the start of the local day of the deadline.
     using Deadlines = QMap<QDateTime, DeadlinesByClient>;
 
+    // What a calendar of some weeks shows: every day on which getDeadlines has orders, and the descriptions of
+    // those days from `first` to `last` alone, so a register of any size costs the calendar no more than its
+    // weeks do.
+    struct DeadlineCalendar {
+        QSet<QDate> days;
+        Deadlines descriptions;
+    };
+
     explicit DeadlineQueries(DatabaseProvider database);
 
     // The orders with a deadline that are neither deleted nor finished (closed ones included), of
@@ -31,6 +40,9 @@ public:
     // reads "Nieznany klient", a missing description "". A deadline that is not an ISO-8601 date or
     // date-time fails the call.
     QCoro::Task<Deadlines> getDeadlines();
+    // The same orders, read one at a time on the database's thread and none kept but the days and what the days
+    // from `first` to `last` hold; the same failure for an unreadable deadline.
+    QCoro::Task<DeadlineCalendar> getDeadlineCalendar(QDate first, QDate last);
 
     // The same orders as getDeadlines, one row each, in storage order, with the stored values as they
     // are: deadline (never null), klient_id, numer_zlecenia, nazwa (the client's), opis_zlecenia and

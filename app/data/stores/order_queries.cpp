@@ -220,11 +220,27 @@ OrderQueries::OrderQueries(DatabaseProvider database) : m_database(std::move(dat
 QCoro::Task<QVariantList> OrderQueries::getOpenOrderDeadlines()
 {
     auto db = co_await m_database();
-    const engine::Rows rows = co_await db->rawQuery(openDeadlinesSql(), openDeadlinesArguments());
-    QVariantList deadlines;
-    for (const engine::Row &row : rows)
-        deadlines.append(row.value(order_columns::kDeadline));
-    co_return deadlines;
+    co_return co_await db->run([](engine::SqlExecutor &sql) {
+        QVariantList deadlines;
+        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&deadlines](const engine::Row &row) {
+            deadlines.append(row.at(0));
+            return true;
+        });
+        return deadlines;
+    });
+}
+
+QCoro::Task<bool> OrderQueries::anyOpenOrderDeadline(std::function<bool(const QVariant &)> test)
+{
+    auto db = co_await m_database();
+    co_return co_await db->run([test = std::move(test)](engine::SqlExecutor &sql) {
+        bool found = false;
+        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&](const engine::Row &row) {
+            found = test(row.at(0));
+            return !found;
+        });
+        return found;
+    });
 }
 
 QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clientId, int page,

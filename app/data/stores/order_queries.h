@@ -38,6 +38,9 @@ public:
 
     // The deadlines (as stored) of the orders that are neither deleted nor finished, of clients that are not hidden.
     QCoro::Task<QVariantList> getOpenOrderDeadlines();
+    // Whether `test` holds for any of those deadlines. They are read one at a time on the database's thread, where
+    // `test` runs, and the read stops at the first that passes: no list of them is held.
+    QCoro::Task<bool> anyOpenOrderDeadline(std::function<bool(const QVariant &)> test);
 
     // One page (from 0) of the client's orders, newest first (by id within a date), kPageSize to a
     // page, with the client's name as klient_nazwa and the ids of the order's sessions joined by ","

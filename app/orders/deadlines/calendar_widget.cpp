@@ -107,25 +107,31 @@ void CalendarWidget::previousMonth()
 {
     m_displayed = calendar_rules::previousMonth(m_displayed);
     rebuild();
+    runDetached(loadDeadlines());
 }
 
 void CalendarWidget::nextMonth()
 {
     m_displayed = calendar_rules::nextMonth(m_displayed);
     rebuild();
+    runDetached(loadDeadlines());
 }
 
 // A failing read is left to the error log of uncaught errors; the days marked stay as they were.
 QCoro::Task<> CalendarWidget::loadDeadlines()
 {
     QPointer<CalendarWidget> self(this);
-    const DeadlineQueries::Deadlines deadlines = co_await m_queries.getDeadlines();
-    if (self)
-        self->showDeadlines(deadlines);
+    const QList<QList<QDate>> shown = weeks();
+    const DeadlineQueries::DeadlineCalendar calendar =
+        co_await m_queries.getDeadlineCalendar(shown.first().first(), shown.last().last());
+    // A read for weeks no longer shown (the month changed while it ran) is left for the read of the new ones.
+    if (self && self->weeks() == shown)
+        self->showDeadlines(calendar.days, calendar.descriptions);
 }
 
-void CalendarWidget::showDeadlines(const QMap<QDateTime, DeadlinesByClient> &deadlines)
+void CalendarWidget::showDeadlines(const QSet<QDate> &days, const QMap<QDateTime, DeadlinesByClient> &deadlines)
 {
+    m_days = days;
     m_deadlines.clear();
     for (auto day = deadlines.cbegin(); day != deadlines.cend(); ++day)
         m_deadlines.insert(day.key().date(), day.value());

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,8 +29,9 @@ class DeadlineQueries;
 
 // A small month calendar of the deadlines: the days on which open orders of visible clients are due are red discs,
 // today has a ring in the primary colour, and hovering over a red day lists its orders by client. The arrows move a
-// month back or on; a click on a day does nothing. The deadlines are read when the calendar is made and again one
-// second after every local midnight, when the calendar also goes back to the current month.
+// month back or on; a click on a day does nothing. The deadlines are read when the calendar is made, again one second
+// after every local midnight, when the calendar also goes back to the current month, and when the month changes: it
+// keeps every marked day but the orders of the weeks shown alone.
 class CalendarWidget : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +48,7 @@ public:
     QString titleText() const;
     // The weeks shown, Monday first.
     QList<QList<QDate>> weeks() const;
-    bool isMarked(const QDate &day) const { return m_deadlines.contains(day); }
+    bool isMarked(const QDate &day) const { return m_days.contains(day); }
     // The day with the ring: the clock's date now.
     QDate today() const;
     // The colour of today's ring: the theme's primary colour as it is now.
@@ -59,7 +61,7 @@ public:
 
 private:
     QCoro::Task<> loadDeadlines();
-    void showDeadlines(const QMap<QDateTime, DeadlinesByClient> &deadlines);
+    void showDeadlines(const QSet<QDate> &days, const QMap<QDateTime, DeadlinesByClient> &deadlines);
     void scheduleMidnightRefresh();
     void refreshAtMidnight();
     void rebuild();
@@ -68,6 +70,8 @@ private:
     DeadlineQueries &m_queries;
     engine::Clock &m_clock;
     QDate m_displayed;
+    // Every day with deadlines, and what is due on the days of the weeks shown (read again with each month).
+    QSet<QDate> m_days;
     QMap<QDate, DeadlinesByClient> m_deadlines;
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;

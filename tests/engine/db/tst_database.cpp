@@ -229,6 +229,22 @@ private slots:
         QCOMPARE(rows[1], built);
         QVERIFY(rows[0] != built);
         QCOMPARE(Row(rows[1].toMap()), rows[1]);
+
+        // A walk that stops early leaves the statement ready to run again from its first row.
+        const QString names = QStringLiteral("SELECT name FROM item ORDER BY id");
+        const auto walk = [&names](SqlExecutor &sql) {
+            QStringList seen;
+            sql.forEachRow(names, {}, [&seen](const Row &row) {
+                seen << row.at(0).toString();
+                return false;
+            });
+            sql.forEachRow(names, {}, [&seen](const Row &row) {
+                seen << row.at(0).toString();
+                return true;
+            });
+            return seen;
+        };
+        QCOMPARE(await(db->run(walk)), (QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")}));
         await(db->close());
     }
 

@@ -122,6 +122,13 @@ private slots:
         expected[QDateTime(QDate(2024, 3, 6), QTime(0, 0))][QStringLiteral("Atelier")] << QStringLiteral("Wizytówki");
         expected[QDateTime(QDate(2028, 2, 29), QTime(0, 0))][QStringLiteral("Atelier")] << QStringLiteral("Baner");
         QCOMPARE(await(queries().getDeadlines()), expected);
+
+        // A calendar of some days gets every day with deadlines, but the descriptions of its own days alone.
+        const DeadlineQueries::DeadlineCalendar calendar =
+            await(queries().getDeadlineCalendar(QDate(2024, 3, 6), QDate(2024, 4, 7)));
+        QCOMPARE(calendar.days, (QSet<QDate>{QDate(2024, 3, 5), QDate(2024, 3, 6), QDate(2028, 2, 29)}));
+        QCOMPARE(calendar.descriptions.keys(), QList<QDateTime>{QDateTime(QDate(2024, 3, 6), QTime(0, 0))});
+        QCOMPARE(calendar.descriptions.first(), expected.value(QDateTime(QDate(2024, 3, 6), QTime(0, 0))));
     }
 
     void deadlines_dayWithoutMidnightKeepsItsOwnKey()

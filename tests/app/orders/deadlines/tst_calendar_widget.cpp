@@ -116,9 +116,13 @@ private slots:
         QVERIFY(!view->isMarked(QDate(2021, 2, 15)));
         QCOMPARE(view->toolTipFor(QDate(2021, 2, 11)), QString());
 
-        // March 2021 starts on a Monday in the grid's first week of February 22: the 2nd is in March's grid.
+        // March 2021 starts on a Monday in the grid's first week of February 22: the 2nd is in March's grid. The
+        // calendar keeps the orders of the weeks it shows alone, so the new month's are read when it is shown.
         view->findChild<QToolButton *>(QStringLiteral("nextMonth"))->click();
         QCOMPARE(view->titleText(), QStringLiteral("March 2021"));
+        QTRY_COMPARE(view->toolTipFor(QDate(2021, 3, 2)), QStringLiteral("Atelier Nowak:\nWizytówki"));
+        QCOMPARE(view->toolTipFor(QDate(2021, 2, 10)), QString());
+        QVERIFY(view->isMarked(QDate(2021, 2, 10)));
         view->findChild<QToolButton *>(QStringLiteral("previousMonth"))->click();
         view->findChild<QToolButton *>(QStringLiteral("previousMonth"))->click();
         QCOMPARE(view->titleText(), QStringLiteral("January 2021"));
