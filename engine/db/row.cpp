@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace quorvel::engine {
 
@@ -24,11 +25,18 @@ Row::Row(const QVariantMap &values)
 
 int Row::indexOf(QAnyStringView name) const
 {
-    for (int i = 0; i < m_names.size(); ++i) {
-        if (QAnyStringView::equal(m_names.at(i), name))
-            return i;
-    }
-    return -1;
+    // Names are looked up often, mostly by a QString: those compare as plain UTF-16, without a conversion.
+    return name.visit([this](auto wanted) {
+        for (int i = 0; i < m_names.size(); ++i) {
+            if constexpr (std::is_same_v<decltype(wanted), QUtf8StringView>) {
+                if (QAnyStringView::equal(m_names.at(i), wanted))
+                    return i;
+            } else if (m_names.at(i) == wanted) {
+                return i;
+            }
+        }
+        return -1;
+    });
 }
 
 QVariant Row::value(QAnyStringView name, const QVariant &fallback) const

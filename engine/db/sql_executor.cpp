@@ -1,10 +1,11 @@
 #include "engine/db/sql_executor.h"
 
 #include "engine/db/database_error.h"
+#include "engine/db/sqlite_reader.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QScopeGuard>
 #include <QSqlRecord>
 
 namespace quorvel::engine {
@@ -47,11 +48,27 @@ QString conflictClause(ConflictAlgorithm conflict)
 
 } // namespace
 
-SqlExecutor::SqlExecutor(QSqlDatabase connection) : m_connection(std::move(connection)) {}
+SqlExecutor::SqlExecutor(QSqlDatabase connection)
+    : m_connection(std::move(connection)), m_reader(std::make_unique<SqliteReader>(m_connection))
+{
+}
 
 SqlExecutor::~SqlExecutor()
 {
     m_statements.clear();
+    m_reader.reset();
+}
+
+Rows SqlExecutor::readRows(const QString &sql, const QVariantList &args)
+{
+    if (!m_reader->isAvailable())
+        return rowsOf(run(sql, args));
+    Rows rows;
+    m_reader->forEach(sql, args, [&rows](Row &&row) {
+        rows.append(std::move(row));
+        return true;
+    });
+    return rows;
 }
 
 QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
@@ -79,22 +96,15 @@ QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
     return statement;
 }
 
-Rows SqlExecutor::rowsOf(QSqlQuery &query)
-{
-    Rows rows;
-    visitRows(query, [&rows](const Row &row) {
-        rows.append(row);
-        return true;
-    });
-    return rows;
-}
+namespace {
 
-void SqlExecutor::visitRows(QSqlQuery &query, const std::function<bool(const Row &)> &visit)
+// Hands the rows of a statement just run to `visit` one at a time, as rows sharing one list of names, until it
+// answers false; a name given twice keeps its last column. The statement is finished however the walk ends, so
+// its next run starts afresh.
+template <typename Visit> void walkRows(QSqlQuery &query, Visit &&visit)
 {
-    // The statement is finished however the walk ends, so the next run of it starts afresh.
     const auto finish = qScopeGuard([&query] { query.finish(); });
     const QSqlRecord record = query.record();
-    // The names once per statement, shared by every row; a name given twice keeps its last column.
     QStringList names;
     QList<int> columns;
     for (int i = record.count() - 1; i >= 0; --i) {
@@ -109,11 +119,26 @@ void SqlExecutor::visitRows(QSqlQuery &query, const std::function<bool(const Row
         values.reserve(columns.size());
         for (const int column : std::as_const(columns)) {
             QVariant value = query.value(column);
-            values.append(value.isNull() ? QVariant() : std::move(value));
+            if (value.isNull())
+                values.emplace_back();
+            else
+                values.append(std::move(value));
         }
         if (!visit(Row(names, std::move(values))))
             break;
     }
+}
+
+} // namespace
+
+Rows SqlExecutor::rowsOf(QSqlQuery &query)
+{
+    Rows rows;
+    walkRows(query, [&rows](Row &&row) {
+        rows.append(std::move(row));
+        return true;
+    });
+    return rows;
 }
 
 void SqlExecutor::forgetCatalog(const QString &sql)
@@ -125,6 +150,7 @@ void SqlExecutor::forgetCatalog(const QString &sql)
         // schema change are prepared again.
         m_columns.clear();
         m_statements.clear();
+        m_reader->clear();
     }
 }
 
@@ -198,7 +224,7 @@ Rows SqlExecutor::query(const QString &table, const QueryOptions &options)
             sql += QStringLiteral(" LIMIT -1");
         sql += QStringLiteral(" OFFSET ") + QString::number(options.offset);
     }
-    return rowsOf(run(sql, options.whereArgs));
+    return readRows(sql, options.whereArgs);
 }
 
 qint64 SqlExecutor::insert(const QString &table, const Row &values, ConflictAlgorithm conflict)
@@ -260,13 +286,16 @@ int SqlExecutor::remove(const QString &table, const QString &where, const QVaria
 Rows SqlExecutor::rawQuery(const QString &sql, const QVariantList &args)
 {
     forgetCatalog(sql);
-    return rowsOf(run(sql, args));
+    return readRows(sql, args);
 }
 
 void SqlExecutor::forEachRow(const QString &sql, const QVariantList &args,
                              const std::function<bool(const Row &)> &visit)
 {
-    visitRows(run(sql, args), visit);
+    if (m_reader->isAvailable())
+        m_reader->forEach(sql, args, [&visit](Row &&row) { return visit(row); });
+    else
+        walkRows(run(sql, args), [&visit](Row &&row) { return visit(row); });
 }
 
 qint64 SqlExecutor::rawInsert(const QString &sql, const QVariantList &args)
@@ -293,7 +322,7 @@ void SqlExecutor::execute(const QString &sql, const QVariantList &args)
 
 int SqlExecutor::userVersion()
 {
-    const Rows rows = rowsOf(run(QStringLiteral("PRAGMA user_version"), {}));
+    const Rows rows = readRows(QStringLiteral("PRAGMA user_version"), {});
     return rows.isEmpty() ? 0 : rows.first().at(0).toInt();
 }
 

@@ -224,8 +224,8 @@ private slots:
         QCOMPARE(rows[0].keys(), (QStringList{QStringLiteral("extra"), QStringLiteral("id"), QStringLiteral("name"),
                                               QStringLiteral("size")}));
         // Equal as maps are: the same names with the same values, whatever their order.
-        const Row built{{QStringLiteral("name"), QStringLiteral("other")}, {QStringLiteral("id"), 2},
-                        {QStringLiteral("size"), 2}};
+        const Row built{
+            {QStringLiteral("name"), QStringLiteral("other")}, {QStringLiteral("id"), 2}, {QStringLiteral("size"), 2}};
         QCOMPARE(rows[1], built);
         QVERIFY(rows[0] != built);
         QCOMPARE(Row(rows[1].toMap()), rows[1]);
