@@ -24,12 +24,17 @@ bool isOverdue(const QVariant &deadline, qint64 nowMSecs)
     return due && due->instant().toMSecsSinceEpoch() < nowMSecs;
 }
 
+// Made outside the coroutine: GCC 12 may destroy a lambda made next to a co_await twice.
+std::function<bool(const QVariant &)> overdueAt(const QDateTime &now)
+{
+    return [nowMSecs = now.toMSecsSinceEpoch()](const QVariant &deadline) { return isOverdue(deadline, nowMSecs); };
+}
+
 // Takes the queries and the messenger alone, so a check in flight never needs the service that started it.
 QCoro::Task<> runCheck(OrderQueries *queries, engine::BinaryMessenger *messenger)
 {
-    const qint64 now = engine::Clock::instance().now().toMSecsSinceEpoch();
-    const bool overdue =
-        co_await queries->anyOpenOrderDeadline([now](const QVariant &deadline) { return isOverdue(deadline, now); });
+    const std::function<bool(const QVariant &)> overdueNow = overdueAt(engine::Clock::instance().now());
+    const bool overdue = co_await queries->anyOpenOrderDeadline(overdueNow);
     AlertDotChannel alertDot(*messenger);
     co_await alertDot.setAlertDot(overdue);
 }

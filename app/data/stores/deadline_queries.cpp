@@ -110,6 +110,22 @@ struct ReadDeadlines {
         return deadlines;
     }
 };
+// Plain functions that hand the database's task to the coroutines: GCC 12 mishandles temporaries built next to a
+// co_await.
+QCoro::Task<DeadlineQueries::Deadlines> readDeadlines(engine::Database &db)
+{
+    return db.run(ReadDeadlines{});
+}
+
+QCoro::Task<DeadlineQueries::DeadlineCalendar> readDeadlineCalendar(engine::Database &db, QDate first, QDate last)
+{
+    return db.run([first, last](engine::SqlExecutor &sql) {
+        DeadlineQueries::DeadlineCalendar calendar;
+        calendar.descriptions = ReadDeadlines{first, last, &calendar.days}(sql);
+        return calendar;
+    });
+}
+
 } // namespace
 
 DeadlineQueries::DeadlineQueries(DatabaseProvider database) : m_database(std::move(database)) {}
@@ -117,17 +133,13 @@ DeadlineQueries::DeadlineQueries(DatabaseProvider database) : m_database(std::mo
 QCoro::Task<DeadlineQueries::Deadlines> DeadlineQueries::getDeadlines()
 {
     auto db = co_await m_database();
-    co_return co_await db->run(ReadDeadlines{});
+    co_return co_await readDeadlines(*db);
 }
 
 QCoro::Task<DeadlineQueries::DeadlineCalendar> DeadlineQueries::getDeadlineCalendar(QDate first, QDate last)
 {
     auto db = co_await m_database();
-    co_return co_await db->run([first, last](engine::SqlExecutor &sql) {
-        DeadlineCalendar calendar;
-        calendar.descriptions = ReadDeadlines{first, last, &calendar.days}(sql);
-        return calendar;
-    });
+    co_return co_await readDeadlineCalendar(*db, first, last);
 }
 
 QCoro::Task<engine::Rows> DeadlineQueries::getDeadlinesWithPaths()

@@ -114,14 +114,6 @@ engine::QueryOptions sessionsOfOrder(qint64 orderId)
     return options;
 }
 
-OrderQueries::SessionsByOrder groupByOrder(const engine::Rows &rows)
-{
-    OrderQueries::SessionsByOrder grouped;
-    for (const engine::Row &row : rows)
-        grouped[row.value(session_columns::kOrderId).toLongLong()].append(row);
-    return grouped;
-}
-
 bool matches(const engine::Row &row, const QString &lowerQuery)
 {
     const QVariant number = row.value(o::kNumber);
@@ -190,6 +182,52 @@ QVariantList openDeadlinesArguments()
     return QVariantList() << 0 << 0 << 0;
 }
 
+// The database's tasks of the reads that walk their rows one at a time, handed to the coroutines by plain functions:
+// GCC 12 may destroy a lambda's captures made next to a co_await twice.
+QCoro::Task<QVariantList> readOpenDeadlines(engine::Database &db)
+{
+    return db.run([](engine::SqlExecutor &sql) {
+        QVariantList deadlines;
+        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&deadlines](const engine::Row &row) {
+            deadlines.append(row.at(0));
+            return true;
+        });
+        return deadlines;
+    });
+}
+
+QCoro::Task<bool> findOpenDeadline(engine::Database &db, std::function<bool(const QVariant &)> test)
+{
+    return db.run([test = std::move(test)](engine::SqlExecutor &sql) {
+        bool found = false;
+        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&](const engine::Row &row) {
+            found = test(row.at(0));
+            return !found;
+        });
+        return found;
+    });
+}
+
+// The sessions grouped by order as they are read, on the database's thread: no list of every session is made on
+// the way.
+QCoro::Task<OrderQueries::SessionsByOrder> readSessionsByOrder(engine::Database &db, const QString &table,
+                                                               const QList<qint64> &orderIds)
+{
+    const engine::QueryOptions options = sessionsIn(orderIds);
+    const QString sql = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + options.where;
+    return db.run([sql, args = options.whereArgs](engine::SqlExecutor &executor) {
+        OrderQueries::SessionsByOrder grouped;
+        int orderColumn = -1;
+        executor.forEachRow(sql, args, [&](const engine::Row &row) {
+            if (orderColumn < 0)
+                orderColumn = row.indexOf(session_columns::kOrderId);
+            grouped[row.at(orderColumn).toLongLong()].append(row);
+            return true;
+        });
+        return grouped;
+    });
+}
+
 } // namespace
 
 // The page's orders are picked on zlecenie alone (its index gives them in page order, so the offset
@@ -220,27 +258,13 @@ OrderQueries::OrderQueries(DatabaseProvider database) : m_database(std::move(dat
 QCoro::Task<QVariantList> OrderQueries::getOpenOrderDeadlines()
 {
     auto db = co_await m_database();
-    co_return co_await db->run([](engine::SqlExecutor &sql) {
-        QVariantList deadlines;
-        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&deadlines](const engine::Row &row) {
-            deadlines.append(row.at(0));
-            return true;
-        });
-        return deadlines;
-    });
+    co_return co_await readOpenDeadlines(*db);
 }
 
 QCoro::Task<bool> OrderQueries::anyOpenOrderDeadline(std::function<bool(const QVariant &)> test)
 {
     auto db = co_await m_database();
-    co_return co_await db->run([test = std::move(test)](engine::SqlExecutor &sql) {
-        bool found = false;
-        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&](const engine::Row &row) {
-            found = test(row.at(0));
-            return !found;
-        });
-        return found;
-    });
+    co_return co_await findOpenDeadline(*db, std::move(test));
 }
 
 QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clientId, int page,
@@ -275,8 +299,7 @@ QCoro::Task<OrderQueries::SessionsByOrder> OrderQueries::sessionsForOrders(QStri
     if (orderIds.isEmpty())
         co_return SessionsByOrder();
     auto db = co_await m_database();
-    const engine::Rows rows = co_await db->query(table, sessionsIn(orderIds));
-    co_return groupByOrder(rows);
+    co_return co_await readSessionsByOrder(*db, table, orderIds);
 }
 
 QCoro::Task<engine::Rows> OrderQueries::getWorkSessions(qint64 orderId)

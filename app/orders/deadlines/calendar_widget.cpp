@@ -122,8 +122,9 @@ QCoro::Task<> CalendarWidget::loadDeadlines()
 {
     QPointer<CalendarWidget> self(this);
     const QList<QList<QDate>> shown = weeks();
-    const DeadlineQueries::DeadlineCalendar calendar =
-        co_await m_queries.getDeadlineCalendar(shown.first().first(), shown.last().last());
+    const QDate first = shown.first().first();
+    const QDate last = shown.last().last();
+    const DeadlineQueries::DeadlineCalendar calendar = co_await m_queries.getDeadlineCalendar(first, last);
     // A read for weeks no longer shown (the month changed while it ran) is left for the read of the new ones.
     if (self && self->weeks() == shown)
         self->showDeadlines(calendar.days, calendar.descriptions);
