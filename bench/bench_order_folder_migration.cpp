@@ -1,10 +1,16 @@
 // Renaming 5,000 order folders (50 clients of 100 orders) to a new naming rule: the migration (the renames listed in
 // the journal and flushed first, the renames on a worker thread while the new paths are stored in one transaction,
 // the journal emptied and the CSV report written), beside the yardsticks of the same renames done bare: a loop of
-// rename(2) calls in this process, the same loop made durable (each client folder flushed after it, as the
-// migration's flushes do), and a loop of `mv` commands as a script would run them. Each iteration renames every
-// folder one way and the next one back, so all of them start from the same tree. The plan (analyze, which also
-// test-renames every folder twice) is built outside the timed part of the migration and timed on its own.
+// rename(2) calls in this process, and the same loop made durable, each client folder flushed with fsync after its
+// renames (what it takes for the renames themselves to reach the disk; the migration's own flushes are of its journal,
+// the database with its journal and their folder, and the report, never the renamed folders' parents). Each iteration
+// renames every folder one way and the next one back, so all of them start from the same tree. The plan (analyze, which
+// also test-renames every folder twice) is built outside the timed part of the migration and timed on its own.
+//
+// Run: build/bench/bench_order_folder_migration. After Google Benchmark's report it prints a table: the milliseconds
+// of each, and the migration, and the analysis and migration together, as ratios to the rename(2) loop, plain and
+// flushed. A loop of `mv` processes is timed too, as a script would rename the folders; it measures starting a
+// process per folder more than renaming, so it is printed on a line of its own and is no yardstick.
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/order_folder_format.h"
 #include "app/data/storage/order_folder_migration_service.h"
@@ -20,6 +26,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -176,6 +185,56 @@ void BM_MvLoop(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kClients * kOrdersPerClient);
 }
 
+// The console's report, and the milliseconds per iteration of each bench kept for the table at the end.
+class MigrationTableReporter : public benchmark::ConsoleReporter {
+public:
+    MigrationTableReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printTable() const
+    {
+        if (m_ms.empty())
+            return;
+        const double plain = value("BM_RenameLoop");
+        const double flushed = value("BM_RenameLoopFlushed");
+        const double migration = value("BM_Migration");
+        const double analysis = value("BM_Analysis");
+        const double mv = value("BM_MvLoop");
+        std::printf("\n%d folders renamed, ms each time:\n", kClients * kOrdersPerClient);
+        std::printf("  rename(2) loop %.1f, flushed %.1f; migration %.1f; analysis %.1f\n", plain, flushed, migration,
+                    analysis);
+        std::printf("%-28s %18s %20s\n", "", "/ rename(2) loop", "/ flushed loop");
+        ratios("migration", migration, plain, flushed);
+        ratios("analysis + migration", analysis + migration, plain, flushed);
+        if (mv > 0)
+            std::printf("(a loop of mv processes, %.1f ms, times starting a process per folder, not renaming)\n", mv);
+    }
+
+private:
+    double value(const std::string &name) const
+    {
+        const auto found = m_ms.find(name);
+        return found == m_ms.end() ? 0.0 : found->second;
+    }
+
+    static void ratios(const char *label, double ms, double plain, double flushed)
+    {
+        if (ms <= 0)
+            return;
+        std::printf("%-28s %17.1fx %19.1fx\n", label, plain > 0 ? ms / plain : 0.0, flushed > 0 ? ms / flushed : 0.0);
+    }
+
+    std::map<std::string, double> m_ms;
+};
+
 } // namespace
 
 BENCHMARK(BM_RenameLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
@@ -196,7 +255,9 @@ int main(int argc, char **argv)
                                                            world.dir.filePath(QStringLiteral("root"))));
     makeRegister();
 
-    benchmark::RunSpecifiedBenchmarks();
+    MigrationTableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printTable();
     benchmark::Shutdown();
     QCoro::waitFor(helper.closeConnection());
     return 0;

@@ -1,8 +1,9 @@
 // One page of a client's orders with their session ids, on a database of 100,000 orders and
 // 300,000 sessions: through the data layer, the same SQL through the raw sqlite3 API, and beside
 // them the SQL the list used before (join and group all of the client's orders, then sort and cut)
-// through the raw API on the same file. Pages 0, 1, 50 and 99 (the client's last); a table of the
-// three at the end.
+// through the raw API on the same file. Pages 0, 1, 50 and 99 (the client's last). At the end a table
+// of the three per page: the headline is layer/raw, what the data layer costs over the same SQL read
+// raw; former/layer says how much faster the list's current SQL is than the one it replaced.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/order_queries.h"
@@ -119,7 +120,8 @@ public:
 
     void printTable() const
     {
-        std::printf("\n%6s %12s %12s %16s %10s\n", "page", "layer ms", "raw ms", "former raw ms", "former/layer");
+        std::printf("\n%6s %12s %12s %10s %16s %13s\n", "page", "layer ms", "raw ms", "layer/raw", "former raw ms",
+                    "former/layer");
         for (const char *page : {"0", "1", "50", "99"}) {
             const auto times = m_ms.find(page);
             if (times == m_ms.end())
@@ -127,7 +129,8 @@ public:
             const double layer = value(times->second, "BM_LayerPagedOrders");
             const double raw = value(times->second, "BM_RawPagedOrders");
             const double former = value(times->second, "BM_FormerRawPagedOrders");
-            std::printf("%6s %12.3f %12.3f %16.3f %9.0fx\n", page, layer, raw, former, former / layer);
+            std::printf("%6s %12.3f %12.3f %9.2fx %16.3f %12.0fx\n", page, layer, raw, layer / raw, former,
+                        former / layer);
         }
     }
 

@@ -72,43 +72,48 @@ private:
 };
 
 // A register of `orders` orders spread over `clients` clients in turn (order i belongs to client 1 + i % clients
-// and is its number 1 + i / clients), one every half hour from 1 January 2020, each with its sessions; in a
-// temporary folder, the application's DatabaseHelper pointing at it.
+// and is its number 1 + i / clients), one every half hour from 1 January 2020, each with its sessions, written as the
+// database file of `folder` (which must not hold one yet); the application's DatabaseHelper is left pointing at it.
+// Answers the file's path.
+inline QString writeOrderRegister(const QString &folder, int clients, int orders)
+{
+    const QString path = emptyDatabase(folder);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    exec(db, "BEGIN");
+    for (int c = 1; c <= clients; ++c)
+        exec(db, QStringLiteral("INSERT INTO klient (nazwa) VALUES ('Client %1')").arg(c).toUtf8().constData());
+    sqlite3_stmt *order = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO zlecenie (klient_id, nazwisko_osoby_zamawiajacej, opis_zlecenia, "
+                       "data_zlecenia, numer_zlecenia, total_cost) VALUES (?, 'Kowalska', ?, ?, ?, 150.0)",
+                       -1, &order, nullptr);
+    SessionWriter sessions(db);
+    const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
+    for (int i = 0; i < orders; ++i) {
+        const QByteArray description = QStringLiteral("Plakat %1").arg(i).toUtf8();
+        const QByteArray date = first.addSecs(qint64(i) * 1800).toString(Qt::ISODateWithMs).toUtf8();
+        sqlite3_bind_int(order, 1, 1 + i % clients);
+        sqlite3_bind_text(order, 2, description.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(order, 3, date.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(order, 4, 1 + i / clients);
+        sqlite3_step(order);
+        sqlite3_reset(order);
+        sessions.addFor(sqlite3_last_insert_rowid(db));
+    }
+    sqlite3_finalize(order);
+    exec(db, "COMMIT");
+    // The session statements are finalized when their writer goes, after this.
+    sqlite3_close_v2(db);
+    return path;
+}
+
+// The same register in a temporary folder.
 struct OrderRegister {
     QTemporaryDir dir;
     QString path;
 
-    OrderRegister(int clients, int orders)
-    {
-        path = emptyDatabase(dir.path());
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        exec(db, "BEGIN");
-        for (int c = 1; c <= clients; ++c)
-            exec(db, QStringLiteral("INSERT INTO klient (nazwa) VALUES ('Client %1')").arg(c).toUtf8().constData());
-        sqlite3_stmt *order = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO zlecenie (klient_id, nazwisko_osoby_zamawiajacej, opis_zlecenia, "
-                           "data_zlecenia, numer_zlecenia, total_cost) VALUES (?, 'Kowalska', ?, ?, ?, 150.0)",
-                           -1, &order, nullptr);
-        SessionWriter sessions(db);
-        const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
-        for (int i = 0; i < orders; ++i) {
-            const QByteArray description = QStringLiteral("Plakat %1").arg(i).toUtf8();
-            const QByteArray date = first.addSecs(qint64(i) * 1800).toString(Qt::ISODateWithMs).toUtf8();
-            sqlite3_bind_int(order, 1, 1 + i % clients);
-            sqlite3_bind_text(order, 2, description.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(order, 3, date.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(order, 4, 1 + i / clients);
-            sqlite3_step(order);
-            sqlite3_reset(order);
-            sessions.addFor(sqlite3_last_insert_rowid(db));
-        }
-        sqlite3_finalize(order);
-        exec(db, "COMMIT");
-        // The session statements are finalized when their writer goes, after this.
-        sqlite3_close_v2(db);
-    }
+    OrderRegister(int clients, int orders) : path(writeOrderRegister(dir.path(), clients, orders)) {}
 };
 
 } // namespace quorvel::bench

@@ -1,22 +1,33 @@
 #!/usr/bin/env python3
 """Start time of the program against a bare Qt window of the same size, on a private X server.
 
-Run from the checkout after a build:  scripts/x11-session python3 bench/start_time.py [runs]
+Run from the checkout after a build (targets quorvel, bare_window, window_watch, make_large_register):
+    scripts/x11-session python3 bench/start_time.py [runs]
 
 For each start it measures, from the moment the process is started, when a window of the
-process is mapped and when it shows the process's first frame (bench/window_watch), for the
-program on an empty home (first start) and on a warm home (its files already there), and for
-bench/bare_window; and for the program, when the application is ready, its database open (its
+process is mapped and when it shows the process's first frame (bench/window_watch), for:
+- the real first start: an empty home, no registry, so the program shows its set-up window
+  (the configurator); its window is timed, and the start log's "main branch configurator" (the
+  set-up placed in the window) is checked to come before the window is mapped, so that the
+  first frame is the set-up's;
+- the first normal start: a home whose registry says the set-up is done, nothing else in it;
+- the warm start: a home of earlier normal starts, its register empty;
+- the warm start on a large register: the same on a register of 100,000 orders and 300,000
+  sessions (bench/make_large_register writes it where the program looks for its database);
+- bench/bare_window.
+For the normal starts it also times when the application is ready, its database open (its
 start log says "main branch normal": the database is open and the configurator's answers are
 in, the main screen is built next), and when its main screen is drawn and the splash is taken
-away (the host log says so). It prints the medians and the ratios to the bare window, then counts the
-fsync/fdatasync calls of the program's main thread during a first start (strace), times
+away (the host log says so). It prints the medians and the ratios to the bare window, and the
+large register's warm start as a ratio to the empty register's. Then it counts the
+fsync/fdatasync calls of the program's main thread during a first normal start (strace), times
 `scripts/build quorvel` and `scripts/run` on a built tree, and counts the build commands of the
 run command against the test command.
 """
 import glob
 import os
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -26,14 +37,39 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = os.path.join(ROOT, "build", "host", "quorvel")
 BARE = os.path.join(ROOT, "build", "bench", "bare_window")
+MAKE_LARGE_REGISTER = os.path.join(ROOT, "build", "bench", "make_large_register")
+LARGE_ORDERS = 100000
 MARKER = '{"Software\\\\Quorvel\\\\Bootstrap": {"ConfigComplete": {"type": "dword", "value": 1}}}'
 
 
+def empty_home(base):
+    return tempfile.mkdtemp(dir=base)
+
+
 def fresh_home(base):
-    home = tempfile.mkdtemp(dir=base)
+    """A home whose registry says the set-up is done: the program starts normally."""
+    home = empty_home(base)
     os.makedirs(os.path.join(home, ".config", "Quorvel"))
     with open(os.path.join(home, ".config", "Quorvel", "registry.json"), "w") as f:
         f.write(MARKER)
+    return home
+
+
+def large_register_home(base):
+    """A home whose registry says the set-up is done, its database the large register, started once."""
+    home = fresh_home(base)
+    env = environment(home)
+    database = subprocess.run([MAKE_LARGE_REGISTER, str(LARGE_ORDERS)], env=env, capture_output=True, text=True,
+                              check=True).stdout.strip()
+    time_to_window(PROGRAM, env, True)  # the first normal start on it writes the program's other files
+    databases = [os.path.join(folder, name) for folder, _, names in os.walk(home) for name in names
+                 if name == os.path.basename(database)]
+    if databases != [database]:
+        sys.exit(f"the program did not use the large register {database}: databases in the home {databases}")
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+        orders = db.execute("SELECT COUNT(*) FROM zlecenie").fetchone()[0]
+    if orders != LARGE_ORDERS:
+        sys.exit(f"the large register holds {orders} orders after a start, not {LARGE_ORDERS}")
     return home
 
 
@@ -50,48 +86,76 @@ WATCH = os.path.join(ROOT, "build", "bench", "window_watch")
 # What the program's logs say when it gets there: name, log file, line.
 APPLICATION_LOGS = (("ready", "quorvel_bootstrap_app.log", "main branch normal"),
                     ("drawn", "quorvel_tray.log", "splash hidden"))
+SET_UP_LOGS = (("placed", "quorvel_bootstrap_app.log", "main branch configurator"),)
 
 
-def time_to_window(command, env, wait_until_ready=False):
-    """Milliseconds to the window being mapped ("mapped") and painted ("visible") and, when asked, to the application
-    being ready ("ready") and its main screen drawn ("drawn").
+def time_to_window(command, env, wait_until_ready=False, logs=APPLICATION_LOGS):
+    """Milliseconds to the window being mapped ("mapped") and painted ("visible") and, when asked, to the lines of
+    `logs` (for the normal start: the application being ready ("ready") and its main screen drawn ("drawn")).
 
     bench/window_watch starts the command and polls the X server (and the logs) every half millisecond."""
     watch = [WATCH, "--timeout-ms", "30000"]
     if wait_until_ready:
-        for name, log, text in APPLICATION_LOGS:
+        for name, log, text in logs:
             watch += ["--log", name, os.path.join(env["TMPDIR"], "quorvel-*", log), text]
     out = subprocess.run(watch + ["--", command], env=env, capture_output=True, text=True, check=True).stdout
     return {name: float(value) for name, value in (line.split() for line in out.splitlines())}
+
+
+def remove_logs(home):
+    """A warm home's logs already say it from earlier starts: each run starts without them."""
+    for _, name, _ in APPLICATION_LOGS:
+        for log in glob.glob(os.path.join(home, "tmp", "quorvel-*", name)):
+            os.remove(log)
 
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     base = tempfile.mkdtemp(prefix="quorvel-start-")
     try:
-        bare, first, warm = [], [], []
+        bare, set_up, first, warm, large = [], [], [], [], []
         warm_home = fresh_home(base)
         time_to_window(PROGRAM, environment(warm_home), True)  # makes its database and files once
+        large_home = large_register_home(base)
         for _ in range(runs):
-            bare.append(time_to_window(BARE, environment(fresh_home(base))))
+            bare.append(time_to_window(BARE, environment(empty_home(base))))
+            set_up.append(time_to_window(PROGRAM, environment(empty_home(base)), True, SET_UP_LOGS))
             first.append(time_to_window(PROGRAM, environment(fresh_home(base)), True))
-            # The warm home's logs already say it from earlier starts: each run starts without them.
-            for _, name, _ in APPLICATION_LOGS:
-                for log in glob.glob(os.path.join(warm_home, "tmp", "quorvel-*", name)):
-                    os.remove(log)
+            remove_logs(warm_home)
             warm.append(time_to_window(PROGRAM, environment(warm_home), True))
+            remove_logs(large_home)
+            large.append(time_to_window(PROGRAM, environment(large_home), True))
+
+        def median(starts, column):
+            return statistics.median(run[column] for run in starts)
+
+        print(f"medians of {runs} starts, from the process's start")
+        b_mapped, b_visible = median(bare, "mapped"), median(bare, "visible")
+        s_mapped, s_visible = median(set_up, "mapped"), median(set_up, "visible")
+        late = sum(1 for run in set_up if not run["placed"] <= run["mapped"])
+        print(f"real first start (empty home, set-up window): mapped {s_mapped:.0f} ms ({s_mapped / b_mapped:.2f}x "
+              f"the bare window's {b_mapped:.0f} ms), first frame {s_visible:.0f} ms ({s_visible / b_visible:.2f}x "
+              f"the bare window's {b_visible:.0f} ms); set-up placed at {median(set_up, 'placed'):.0f} ms"
+              + (f", not before the mapping in {late} of {runs} starts" if late else ", before the mapping in every start"))
         for column, label, bare_column in (("mapped", "first mapped window", "mapped"),
                                            ("visible", "first painted window", "visible"),
                                            ("ready", "application ready (database open)", "visible"),
                                            ("drawn", "main screen drawn (splash hidden)", "visible")):
-            b = statistics.median(run[bare_column] for run in bare)
-            f = statistics.median(run[column] for run in first)
-            w = statistics.median(run[column] for run in warm)
-            print(f"{label}, median of {runs}: bare window {b:.0f} ms, first start {f:.0f} ms "
-                  f"({f / b:.2f}x), warm start {w:.0f} ms ({w / b:.2f}x)")
+            b = median(bare, bare_column)
+            f = median(first, column)
+            w = median(warm, column)
+            print(f"{label}: bare window {b:.0f} ms, first normal start (set-up done) {f:.0f} ms ({f / b:.2f}x), "
+                  f"warm start {w:.0f} ms ({w / b:.2f}x)")
+        for column, label in (("ready", "application ready (database open)"),
+                              ("drawn", "main screen drawn (splash hidden)")):
+            w = median(warm, column)
+            g = median(large, column)
+            print(f"{label}, warm start on {LARGE_ORDERS:,} orders / {3 * LARGE_ORDERS:,} sessions: {g:.0f} ms "
+                  f"({g / w:.2f}x the empty register's {w:.0f} ms, {g / median(bare, 'visible'):.2f}x the bare "
+                  f"window)")
 
         trace = os.path.join(base, "strace.txt")
-        home = fresh_home(base)
+        home = fresh_home(base)  # a first normal start
         subprocess.run(["strace", "-f", "-e", "trace=execve,fsync,fdatasync", "-o", trace, "timeout", "6", PROGRAM],
                        env=environment(home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(trace) as f:
@@ -100,7 +164,7 @@ def main():
         main_pid = next((line.split()[0] for line in traced if "execve(\"" + PROGRAM in line), "")
         lines = [line for line in traced if "sync(" in line]
         on_main = sum(1 for line in lines if line.split()[0] == main_pid)
-        print(f"first start: {on_main} fsync/fdatasync calls on the main thread, {len(lines)} in all")
+        print(f"first normal start: {on_main} fsync/fdatasync calls on the main thread, {len(lines)} in all")
 
         start = time.monotonic()
         subprocess.run([os.path.join(ROOT, "scripts", "build"), "quorvel"], stdout=subprocess.DEVNULL,

@@ -1,0 +1,47 @@
+// Writes the benches' large register (100,000 orders of 20 clients, 300,000 sessions; bench/large_register.h) as the
+// database of the home this runs in, where the program looks for it: the data folder that HOME and XDG_DATA_HOME
+// give the application's name. Used by bench/start_time.py for the warm start on a large register.
+//
+//   make_large_register [orders]
+//
+// Prints the database file's path. Refuses a home that already holds a database: nothing is replaced.
+#include "bench/large_register.h"
+#include "engine/platform/application_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace quorvel;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    // The program's name, so that the data folder is the program's own.
+    application.setApplicationName(QStringLiteral("Quorvel"));
+    constexpr int kClients = 20;
+    int orders = 100000;
+    if (argc > 1) {
+        bool number = false;
+        orders = QString::fromLocal8Bit(argv[1]).toInt(&number);
+        if (!number || orders < 0) {
+            std::fprintf(stderr, "usage: make_large_register [orders]\n");
+            return 2;
+        }
+    }
+    const QString file = engine::ApplicationFiles::databaseFilePath();
+    if (QFileInfo::exists(file)) {
+        std::fprintf(stderr, "make_large_register: %s is there already; nothing written\n", qPrintable(file));
+        return 1;
+    }
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "make_large_register: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QString written = bench::writeOrderRegister(folder, kClients, orders);
+    std::printf("%s\n", qPrintable(written));
+    return QFileInfo(written) == QFileInfo(file) ? 0 : 1;
+}
