@@ -179,7 +179,7 @@ void TimerService::startTicker()
 {
     m_ticker.reset();
     if (m_timeShown && m_stopwatch.isRunning())
-        m_ticker = m_source.startPeriodic(kTick, [this] { emit changed(); });
+        m_ticker = m_source.joinBeat(kTick, [this] { emit changed(); }); // one wake-up with the other seconds
 }
 
 void TimerService::setTimeShown(bool shown)

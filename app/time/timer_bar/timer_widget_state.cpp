@@ -169,7 +169,7 @@ void TimerWidgetState::startMonitoringActiveApp()
     if (m_monitorTimer)
         return;
     if (m_started || isSessionBound())
-        m_monitorTimer = m_timers.startPeriodic(kMonitorInterval, [this] { monitorTick(); });
+        m_monitorTimer = m_timers.joinBeat(kMonitorInterval, [this] { monitorTick(); });
 }
 
 void TimerWidgetState::cancelMonitoring()
