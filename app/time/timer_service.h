@@ -65,9 +65,6 @@ public:
     // the stopwatch stops, and the time counts on unseen; shown again, the listeners hear of it at once. The
     // pomodoro's countdown ticks either way: its phases end on time.
     void setTimeShown(bool shown);
-    bool isTimeShown() const { return m_timeShown; }
-    // The stopwatch's once-a-second notice is running.
-    bool isTicking() const { return bool(m_ticker); }
 
     std::optional<qint64> activeSessionId() const { return m_activeSessionId; }
     std::optional<QString> activeSessionType() const { return m_activeSessionType; }
