@@ -3,6 +3,9 @@
 // three-minute writes to a database on disk among them. The CPU time per tick divided by one second is the share of
 // a core the sampling takes; the process's CPU time includes the database's worker thread.
 //
+// These ticks run back to back with warm caches. What the running program pays for a second of sampling, woken from
+// its sleep by the tick, is measured on the program itself by bench/idle_cpu.py (its "sampler alone" line).
+//
 // On an X server the host reads the real desktop as well: scripts/x11-session build/bench/bench_app_usage_sampler
 // Instructions per tick: valgrind --tool=callgrind --toggle-collect='*runTicks*' build/bench/bench_app_usage_sampler
 //   --benchmark_filter='BM_Ticks/0' --benchmark_min_time=0.001 (one iteration: the Ir total / 10,000).

@@ -10,11 +10,13 @@
 #include "app/data/storage/order_folder_migration_service.h"
 #include "app/orders/deadline_alert_service.h"
 #include "app/platform/native_splash.h"
+#include "app/platform/window_visibility_service.h"
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
 #include "app/time/advanced_stats_service.h"
 #include "app/time/chip_list.h"
+#include "app/time/timer_service.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
@@ -197,6 +199,7 @@ QCoro::Task<> ApplicationMain::runNormal()
         m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
         m_context->deadlineAlerts().startChecks();
         startUsageSampling();
+        followWindowVisibility();
         if (firstRun) {
             preferences.setBool(preference_keys::kHasRunBefore, true);
             if (!co_await preferences.flush())
@@ -230,6 +233,14 @@ void ApplicationMain::startUsageSampling()
                 runDetached(m_context->advancedStats().flushNow());
         });
     }
+}
+
+void ApplicationMain::followWindowVisibility()
+{
+    WindowVisibilityService &visibility = WindowVisibilityService::instance();
+    TimerService &timer = m_context->timer();
+    timer.setTimeShown(visibility.visible());
+    connect(&visibility, &WindowVisibilityService::visibleChanged, &timer, &TimerService::setTimeShown);
 }
 
 void ApplicationMain::show(QWidget *root)

@@ -53,6 +53,8 @@ private:
     QCoro::Task<> runNormal();
     // Starts the app-usage sampling and writes its counters when the application is suspended.
     void startUsageSampling();
+    // The running time is drawn only in the window: while the host has it hidden, nothing ticks to draw it.
+    void followWindowVisibility();
     void show(QWidget *root);
     void showStartupFailure(const QString &error);
 

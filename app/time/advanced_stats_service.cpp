@@ -118,7 +118,7 @@ void AdvancedStatsService::applyState()
 void AdvancedStatsService::startTimers()
 {
     if (!m_sampleTimer)
-        m_sampleTimer = m_timers.startPeriodic(kSampleInterval, [this] { sampleTick(); });
+        m_sampleTimer = m_timers.joinBeat(kSampleInterval, [this] { sampleTick(); });
     if (!m_flushTimer)
         m_flushTimer = m_timers.startPeriodic(kFlushInterval, [this] { runDetached(flushPending()); });
 }

@@ -172,8 +172,25 @@ void TimerService::startStopwatch()
     if (m_stopwatch.isRunning())
         return;
     m_stopwatch.start();
+    startTicker();
+}
+
+void TimerService::startTicker()
+{
     m_ticker.reset();
-    m_ticker = m_source.startPeriodic(kTick, [this] { emit changed(); });
+    if (m_timeShown && m_stopwatch.isRunning())
+        m_ticker = m_source.joinBeat(kTick, [this] { emit changed(); }); // one wake-up with the other seconds
+}
+
+void TimerService::setTimeShown(bool shown)
+{
+    if (shown == m_timeShown)
+        return;
+    m_timeShown = shown;
+    startTicker();
+    // What the listeners drew when they were hidden is behind by the time that passed since.
+    if (shown && m_stopwatch.isRunning())
+        emit changed();
 }
 
 QString TimerService::formatDuration(std::chrono::microseconds duration)

@@ -22,7 +22,8 @@ enum class PomodoroState { Work, ShortBreak, LongBreak, Stopped };
 
 // The program's working time: a stopwatch that runs free (the plain timer) or for one bound session, the countdown
 // of that session's time budget, and a pomodoro cycle with its own countdown and sounds. One lives at the root for the
-// life of the interface; it tells its listeners of every change and once a second while something counts.
+// life of the interface; it tells its listeners of every change, and once a second while something counts and the
+// running time is shown somewhere.
 class TimerService : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,10 @@ public:
     void stop();
     void resume();
     void reset();
+    // Whether anything shows the running time (the window is shown). While nothing does, the once-a-second notice of
+    // the stopwatch stops, and the time counts on unseen; shown again, the listeners hear of it at once. The
+    // pomodoro's countdown ticks either way: its phases end on time.
+    void setTimeShown(bool shown);
 
     std::optional<qint64> activeSessionId() const { return m_activeSessionId; }
     std::optional<QString> activeSessionType() const { return m_activeSessionType; }
@@ -94,6 +99,7 @@ signals:
 
 private:
     void startStopwatch();
+    void startTicker();
     void clearBinding();
     void startPhase(PomodoroState phase, std::chrono::seconds length);
     void pomodoroTick();
@@ -103,6 +109,7 @@ private:
     engine::TimerSource &m_source;
     Stopwatch m_stopwatch;
     std::unique_ptr<engine::PeriodicTimer> m_ticker;
+    bool m_timeShown = true;
     std::unique_ptr<SoundPlayer> m_audioPlayer;
     // Shared with the sounds still playing: a missing audio output has been written to the error log.
     std::shared_ptr<bool> m_missingOutputReported = std::make_shared<bool>(false);

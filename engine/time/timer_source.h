@@ -24,6 +24,14 @@ public:
     // Calls `tick` every `interval` on the calling thread's event loop until the handle is destroyed.
     virtual std::unique_ptr<PeriodicTimer> startPeriodic(std::chrono::milliseconds interval,
                                                          std::function<void()> tick) = 0;
+    // Like startPeriodic, for ticks whose phase nobody can tell (a clock redrawn each second, a sampler): every
+    // timer of the same interval that joined ticks on one beat, so that one wake-up of the program serves them all.
+    // The first tick comes with the beat's next one, within `interval` rather than exactly after it. A source that
+    // keeps no beats starts a timer of its own.
+    virtual std::unique_ptr<PeriodicTimer> joinBeat(std::chrono::milliseconds interval, std::function<void()> tick)
+    {
+        return startPeriodic(interval, std::move(tick));
+    }
 
     // The process-wide source: the system's steady clock and event-loop timers unless a test installed another.
     static TimerSource &instance();

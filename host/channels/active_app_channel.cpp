@@ -25,11 +25,14 @@ ActiveAppChannel::ActiveAppChannel(engine::BinaryMessenger &messenger, DesktopAp
     : m_apps(apps), m_channel(std::make_unique<engine::MethodChannel>(names::kActiveApp, messenger))
 {
     m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
+    m_followsChanges = m_apps.watchActiveWindow([this] { m_activeInfo.reset(); });
 }
 
 ActiveAppChannel::~ActiveAppChannel()
 {
     m_channel->setMethodCallHandler(nullptr);
+    if (m_followsChanges)
+        m_apps.watchActiveWindow(nullptr);
 }
 
 QString ActiveAppChannel::appNameForPath(const QString &path)
@@ -42,10 +45,14 @@ QString ActiveAppChannel::appNameForPath(const QString &path)
 
 QVariantMap ActiveAppChannel::activeAppInfo()
 {
+    if (m_activeInfo)
+        return *m_activeInfo;
     QVariantMap info;
     const std::optional<DesktopApps::Window> window = m_apps.activeWindow();
     if (!window) {
         info.insert(names::kAppNameKey, kUnknown);
+        if (m_followsChanges)
+            m_activeInfo = info;
         return info;
     }
     QString name = appNameForPath(window->executablePath);
@@ -54,8 +61,12 @@ QVariantMap ActiveAppChannel::activeAppInfo()
     if (name.isEmpty())
         name = kUnknown;
     info.insert(names::kAppNameKey, name);
-    if (!window->executablePath.isEmpty())
+    if (!window->executablePath.isEmpty()) {
         info.insert(names::kBundleIdKey, window->executablePath);
+        // Kept only when named by its program: a name read from the title changes while the window stays in front.
+        if (m_followsChanges)
+            m_activeInfo = info;
+    }
     return info;
 }
 

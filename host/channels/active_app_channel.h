@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace quorvel::engine {
 class BinaryMessenger;
@@ -19,7 +20,8 @@ class DesktopApps;
 
 // "com.example.quorvel/active_app": the application in front, the applications with windows, and their icons. An
 // application is known by its program's full path (the bundle id). Every answer is read from the desktop when it is
-// asked for; no call fails.
+// asked for, except that the application in front is found once for each window the desktop puts in front and kept
+// until it tells of the next one (so sampling it each second costs the desktop nothing); no call fails.
 class ActiveAppChannel {
 public:
     // The name of an application that cannot be told; the application skips it when it samples.
@@ -30,6 +32,8 @@ public:
 
     // The window in front: "name" (never empty) and, when its program is known, "bundleId".
     QVariantMap activeAppInfo();
+    // Whether the desktop tells of each new window in front, so that activeAppInfo() asks it only after a change.
+    bool followsDesktopChanges() const { return m_followsChanges; }
     // One map per program with a shown, titled window, topmost first: "name", "bundleId" and, when one could be
     // made, "icon" (PNG bytes).
     QVariantList runningApps();
@@ -44,6 +48,9 @@ private:
 
     DesktopApps &m_apps;
     std::unique_ptr<engine::MethodChannel> m_channel;
+    bool m_followsChanges = false;
+    // The answer about the window in front, until the desktop tells of a change.
+    std::optional<QVariantMap> m_activeInfo;
 };
 
 } // namespace quorvel::host

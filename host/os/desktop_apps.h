@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace quorvel::host {
 
 // The programs on the desktop: which window has the focus, which windows stand for programs, and what the desktop
-// calls a program and how it draws its icon. Every answer is read from the desktop at the moment it is asked.
+// calls a program and how it draws its icon. Every answer is read from the desktop at the moment it is asked; a
+// desktop that tells of a new window in front spares its listeners asking it about that window again and again.
 class DesktopApps {
 public:
     struct Window {
@@ -28,6 +30,10 @@ public:
 
     // The window with the keyboard focus; nothing when there is none.
     virtual std::optional<Window> activeWindow() = 0;
+    // Calls `changed` on the event loop whenever the desktop names the window with the focus anew, so that what
+    // activeWindow() answered holds until the next call; an empty function stops the calls. False when this desktop
+    // cannot tell: then activeWindow() is to be asked each time.
+    virtual bool watchActiveWindow(std::function<void()> changed) = 0;
     // The windows that stand for programs: shown (minimised ones too), belonging to no other window, on the
     // workspace in view; topmost first. Untitled windows and windows of unknown programs are among them.
     virtual QList<Window> programWindows() = 0;

@@ -1,5 +1,6 @@
 #include "host/os/x11_desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QSysInfo>
 
@@ -73,7 +74,61 @@ QImage pickIcon(const QList<std::uint32_t> &values, int size)
 
 } // namespace
 
+// Sees every event of the program's X connection as it is handled, and picks the root window's change of
+// _NET_ACTIVE_WINDOW; the events go on to Qt untouched.
+class X11Desktop::ActiveWindowFilter final : public QAbstractNativeEventFilter {
+public:
+    ActiveWindowFilter(Window root, std::uint32_t property, std::function<void()> changed)
+        : m_root(root), m_property(property), m_changed(std::move(changed))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+        if (notify->window == m_root && notify->atom == m_property && m_changed)
+            m_changed();
+        return false;
+    }
+
+private:
+    Window m_root;
+    std::uint32_t m_property;
+    std::function<void()> m_changed;
+};
+
 X11Desktop::X11Desktop() = default;
+X11Desktop::~X11Desktop() = default;
+
+bool X11Desktop::watchActiveWindow(std::function<void()> changed)
+{
+    m_activeWindowFilter.reset();
+    if (!changed)
+        return true;
+    xcb_connection_t *x11 = connection();
+    if (!x11 || !isAvailable())
+        return false;
+    const Window rootWindow = root(x11);
+    // The root window's property changes reach this connection only when it asked for them; Qt asks for them for
+    // its own use, and the mask it set is kept whole.
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(x11, xcb_get_window_attributes(x11, rootWindow), nullptr));
+    if (!attributes)
+        return false;
+    if (!(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(x11, rootWindow, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(x11);
+    }
+    m_activeWindowFilter = std::make_unique<ActiveWindowFilter>(rootWindow, m_atoms->activeWindow, std::move(changed));
+    qGuiApp->installNativeEventFilter(m_activeWindowFilter.get());
+    return true;
+}
 
 xcb_connection_t *X11Desktop::connection() const
 {

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 struct xcb_connection_t;
@@ -18,6 +20,7 @@ public:
     using Window = std::uint32_t;
 
     X11Desktop();
+    ~X11Desktop();
 
     bool isAvailable();
     // The window with the keyboard focus; nothing when there is none.
@@ -37,8 +40,14 @@ public:
     // Asks the window manager to show the window (restored when minimised), raise it and focus it, on behalf of
     // the user who asked for it.
     void activate(Window window);
+    // Calls `changed` on the event loop each time the window manager names the window with the focus anew
+    // (_NET_ACTIVE_WINDOW on the root window), from the X server's own events: nothing is asked of the server in
+    // between. An empty function stops the calls. False without an X11 display, where no change is ever told.
+    bool watchActiveWindow(std::function<void()> changed);
 
 private:
+    class ActiveWindowFilter;
+
     struct Atoms {
         std::uint32_t activeWindow = 0;
         std::uint32_t clientList = 0;
@@ -59,6 +68,7 @@ private:
     QByteArray text(Window window, std::uint32_t property, std::uint32_t *type);
 
     std::optional<Atoms> m_atoms;
+    std::unique_ptr<ActiveWindowFilter> m_activeWindowFilter;
 };
 
 } // namespace quorvel::host

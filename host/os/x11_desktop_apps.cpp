@@ -73,6 +73,11 @@ std::optional<DesktopApps::Window> X11DesktopApps::activeWindow()
     return describe(*active);
 }
 
+bool X11DesktopApps::watchActiveWindow(std::function<void()> changed)
+{
+    return m_desktop.watchActiveWindow(std::move(changed));
+}
+
 QList<DesktopApps::Window> X11DesktopApps::programWindows()
 {
     QList<Window> windows;

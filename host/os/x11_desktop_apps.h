@@ -15,6 +15,7 @@ public:
     explicit X11DesktopApps(QStringList entryFolders = DesktopEntryIndex::standardFolders());
 
     std::optional<Window> activeWindow() override;
+    bool watchActiveWindow(std::function<void()> changed) override;
     QList<Window> programWindows() override;
     QString displayName(const QString &executablePath) override;
     QByteArray iconPng(const QString &path, std::uint32_t shownBy) override;

@@ -21,12 +21,17 @@ TimerWidgetState::TimerWidgetState(Services services, QObject *parent)
     loadPreferences();
     // A change made in the settings reaches the bar at once, not only at its next start.
     connect(&m_services.preferences, &engine::Preferences::changed, this, [this](const QString &key) {
-        if (key == preference_keys::kSyncWithApps || key == preference_keys::kTrackedApps)
-            loadPreferences();
+        if (key != preference_keys::kSyncWithApps && key != preference_keys::kTrackedApps)
+            return;
+        loadPreferences();
+        ensureMonitoringIfNeeded();
     });
-    startRefresh();
+    // A session bound, paused or ended anywhere reaches the bar with the timer's own notice, not by a poll.
+    connect(&m_services.timer, &TimerService::changed, this, &TimerWidgetState::ensureMonitoringIfNeeded);
     connect(&m_services.visibility, &WindowVisibilityService::visibleChanged, this,
             &TimerWidgetState::handleVisibility);
+    m_following = m_services.visibility.visible();
+    ensureMonitoringIfNeeded();
 }
 
 TimerWidgetState::~TimerWidgetState() = default;
@@ -131,14 +136,9 @@ void TimerWidgetState::togglePomodoro()
     emit changed();
 }
 
-void TimerWidgetState::startRefresh()
-{
-    m_refreshTimer = m_timers.startPeriodic(kRefreshInterval, [this] { ensureMonitoringIfNeeded(); });
-}
-
 void TimerWidgetState::ensureMonitoringIfNeeded()
 {
-    if (!m_services.visibility.visible())
+    if (!m_following)
         return;
     syncSessionState();
     if (!m_syncWithApps) {
@@ -169,7 +169,7 @@ void TimerWidgetState::startMonitoringActiveApp()
     if (m_monitorTimer)
         return;
     if (m_started || isSessionBound())
-        m_monitorTimer = m_timers.startPeriodic(kMonitorInterval, [this] { monitorTick(); });
+        m_monitorTimer = m_timers.joinBeat(kMonitorInterval, [this] { monitorTick(); });
 }
 
 void TimerWidgetState::cancelMonitoring()
@@ -296,14 +296,13 @@ void TimerWidgetState::stopBlinking()
 
 void TimerWidgetState::handleVisibility(bool visible)
 {
+    m_following = visible;
     if (visible) {
-        if (!m_refreshTimer)
-            startRefresh();
+        ensureMonitoringIfNeeded();
         return;
     }
     // Hidden: the checks stop, the timer itself counts on.
     m_monitorTimer.reset();
-    m_refreshTimer.reset();
     stopBlinking();
 }
 

@@ -29,11 +29,11 @@ class WindowVisibilityService;
 // pomodoro switch, and pause by application. With `sync_with_apps` on, the timer counts only while a tracked
 // application (or this program) is in front: once a second, while the window is shown, the application in front is
 // asked for; any other one pauses the timer and makes its text blink, and coming back resumes it. Only a pause this
-// state made itself is resumed: a pause or stop of the user (here or on a session chip) is never undone.
+// state made itself is resumed: a pause or stop of the user (here or on a session chip) is never undone. While the
+// window is shown it follows the timer's and the settings' changes as they come; hidden, it runs no timer at all.
 class TimerWidgetState : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kRefreshInterval{1000};
     static constexpr std::chrono::milliseconds kMonitorInterval{1000};
     static constexpr std::chrono::milliseconds kBlinkInterval{500};
     // What counts as the application in front when it cannot be learnt.
@@ -74,8 +74,9 @@ public:
     bool isBlinking() const { return bool(m_blinkTimer); }
     bool syncWithApps() const { return m_syncWithApps; }
     QStringList trackedApps() const { return m_trackedApps; }
-    // The once-a-second checks: the refresh while the window is shown, and the look at the application in front.
-    bool isRefreshing() const { return bool(m_refreshTimer); }
+    // It follows the timer's and the settings' changes (while the window is shown), and looks once a second at the
+    // application in front.
+    bool isRefreshing() const { return m_following; }
     bool isMonitoring() const { return bool(m_monitorTimer); }
     // A question to the host about the application in front waits for its answer.
     bool isAskingForeground() const { return m_checking; }
@@ -86,7 +87,6 @@ signals:
 
 private:
     void loadPreferences();
-    void startRefresh();
     void ensureMonitoringIfNeeded();
     void syncSessionState();
     void startMonitoringActiveApp();
@@ -121,7 +121,7 @@ private:
     bool m_blinkOn = false;
     bool m_syncWithApps = false;
     QStringList m_trackedApps;
-    std::unique_ptr<engine::PeriodicTimer> m_refreshTimer;
+    bool m_following = false;
     std::optional<QString> m_lastSessionKey;
     // A question to the host about the application in front is still open; ticks meanwhile ask nothing.
     bool m_checking = false;

@@ -16,7 +16,23 @@ LoadingRing::LoadingRing(QWidget *parent, int ringSize)
         m_angle = (m_angle + 12) % 360;
         update();
     });
+}
+
+bool LoadingRing::isTurning() const
+{
+    return m_spin->isActive();
+}
+
+void LoadingRing::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     m_spin->start();
+}
+
+void LoadingRing::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_spin->stop();
 }
 
 QSize LoadingRing::sizeHint() const

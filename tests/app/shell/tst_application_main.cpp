@@ -4,12 +4,15 @@
 #include "app/shell/application_main.h"
 #include "app/shell/my_app.h"
 #include "app/time/advanced_stats_service.h"
+#include "app/time/timer_service.h"
 #include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -180,6 +183,38 @@ private slots:
         preferences.setBool(app::preference_keys::kAdvancedStatsEnabled, false);
         QVERIFY(!sampler.isSamplingActive());
         preferences.remove(app::preference_keys::kAdvancedStatsEnabled);
+        auto db = await(app::DatabaseHelper::instance().database());
+        app::DatabaseHelper::instance().dropConnection();
+        await(db->close());
+    }
+
+    // While the host has the window hidden nothing ticks to draw the running time; the time counts on.
+    void hiddenWindow_stopsTheRunningTimesTick()
+    {
+        tests::ManualTimerSource timers;
+        engine::TimerSource::setInstance(&timers);
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+        app::TimerService &timer = main.context()->timer();
+        const auto setVisible = [](bool visible) {
+            namespace names = engine::channel_names;
+            await(engine::MethodChannel(names::kWindowVisibility, engine::BinaryMessenger::instance())
+                      .invokeMethod(names::kSetVisible, visible));
+        };
+        const int idle = timers.activeTimers();
+        timer.start();
+        QCOMPARE(timers.activeTimers(), idle + 1);
+
+        setVisible(false);
+        QCOMPARE(timers.activeTimers(), idle);
+        QVERIFY(timer.isRunning());
+        setVisible(true);
+        QCOMPARE(timers.activeTimers(), idle + 1);
+
+        timer.stop();
+        engine::TimerSource::setInstance(nullptr);
         auto db = await(app::DatabaseHelper::instance().database());
         app::DatabaseHelper::instance().dropConnection();
         await(db->close());

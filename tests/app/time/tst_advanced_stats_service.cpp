@@ -192,6 +192,24 @@ private slots:
         QCOMPARE(f.storedUsage(), expected);
     }
 
+    // Each second counts the window in front at that second, while the desktop is asked about a window only when it
+    // has put another one in front.
+    void secondsFollowTheWindowInFront_theDesktopAskedOncePerChange()
+    {
+        Fixture f;
+        f.turnOn(QString(), {QStringLiteral("bundle:/opt/tools/editor|Editor"), QStringLiteral("figma")});
+        f.showWindow(kEditorPath, QStringLiteral("Editor"));
+        f.sampler.initialize(f.timer);
+        f.sampleFor(3);
+        f.showWindow(QStringLiteral("/usr/bin/figma-linux"), QStringLiteral("Figma"));
+        f.sampleFor(2);
+        f.showWindow(kEditorPath, QStringLiteral("Editor"));
+        f.sampleFor(4);
+        await(f.sampler.flushNow());
+        QCOMPARE(f.storedUsage(), (QStringList{"2025-03-10|Editor|-1|7", "2025-03-10|figma|-1|2"}));
+        QCOMPARE(f.desktop.activeWindowRequests(), 3);
+    }
+
     void nothingIsCountedBeforeInitializingOrWithoutAHost()
     {
         Fixture f;

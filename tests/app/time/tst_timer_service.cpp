@@ -163,6 +163,40 @@ private slots:
         QCOMPARE(f.source.activeTimers(), 0);
     }
 
+    // With nothing showing the time no timer runs for it; the time counts on, and showing it tells at once.
+    void hiddenTime_isNotTicked_andCountsOn()
+    {
+        Fixture f;
+        QSignalSpy changes(&f.timer, &TimerService::changed);
+        f.timer.start();
+        f.advance(2500ms);
+        QCOMPARE(changes.size(), 2);
+
+        f.timer.setTimeShown(false);
+        QCOMPARE(f.source.activeTimers(), 0);
+        f.advance(600s);
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(f.timer.isRunning());
+        // Paused and started again unseen: still nothing ticks.
+        f.timer.stop();
+        f.timer.resume();
+        QCOMPARE(f.source.activeTimers(), 0);
+        const qsizetype beforeShown = changes.size();
+
+        f.timer.setTimeShown(true);
+        QCOMPARE(changes.size(), beforeShown + 1);
+        QCOMPARE(f.timer.currentFormattedTime(), QStringLiteral("00:10:02"));
+        f.advance(1000ms);
+        QCOMPARE(changes.size(), beforeShown + 2);
+
+        // A stopped timer shown again has nothing new to tell.
+        f.timer.stop();
+        f.timer.setTimeShown(false);
+        f.timer.setTimeShown(true);
+        QCOMPARE(changes.size(), beforeShown + 3);
+        QCOMPARE(f.source.activeTimers(), 0);
+    }
+
     void startAfterStop_continuesAndOnlyResetClears()
     {
         Fixture f;

@@ -14,6 +14,8 @@ using host::DesktopApps;
 using host::MemoryDesktopApps;
 using quorvel::tests::await;
 
+Q_DECLARE_METATYPE(quorvel::host::DesktopApps::Window)
+
 namespace {
 
 namespace names = engine::channel_names;
@@ -110,6 +112,41 @@ private slots:
             expected.insert(QStringLiteral("bundleId"), path); // only when the program is known
         QCOMPARE(invoke(names::kGetActiveAppInfo), QVariant(expected));
         QCOMPARE(invoke(names::kGetActiveAppName), QVariant(name));
+    }
+
+    // Asked each second, the channel asks the desktop only after it told of another window in front; a window named
+    // by its title (its program unknown) is asked for each time, as its title may change while it stays in front.
+    void activeApp_askedOfTheDesktopOncePerChange_data()
+    {
+        QTest::addColumn<QList<Window>>("fronts"); // id 0: nothing in front
+        QTest::addColumn<QStringList>("names");    // what each of three questions after each change answers
+        QTest::addColumn<int>("desktopQuestions");
+
+        const Window editor{1, QStringLiteral("/usr/bin/editor"), QStringLiteral("a.txt")};
+        const Window paint{2, QStringLiteral("/opt/paint/paint"), QStringLiteral("Paint")};
+        const Window remote{3, QString(), QStringLiteral("Remote")};
+        QTest::newRow("programs") << QList<Window>{editor, paint, editor} << QStringList{"editor", "paint", "editor"}
+                                  << 3;
+        QTest::newRow("the same window put in front again")
+            << QList<Window>{editor, editor} << QStringList{"editor", "editor"} << 2;
+        QTest::newRow("nothing in front") << QList<Window>{Window{}, paint} << QStringList{"Unknown", "paint"} << 2;
+        QTest::newRow("a window known by its title alone")
+            << QList<Window>{remote, paint} << QStringList{"Remote", "paint"} << 3 + 1;
+    }
+
+    void activeApp_askedOfTheDesktopOncePerChange()
+    {
+        QFETCH(QList<Window>, fronts);
+        QFETCH(QStringList, names);
+        QFETCH(int, desktopQuestions);
+        QVERIFY(m_channel->followsDesktopChanges());
+
+        for (qsizetype i = 0; i < fronts.size(); ++i) {
+            m_apps->setActiveWindow(fronts.at(i).id ? std::optional<Window>(fronts.at(i)) : std::nullopt);
+            for (int second = 0; second < 3; ++second)
+                QCOMPARE(invoke(names::kGetActiveAppName), QVariant(names.at(i)));
+        }
+        QCOMPARE(m_apps->activeWindowRequests(), desktopQuestions);
     }
 
     void runningApps_onePerProgramInTheDesktopsOrder()

@@ -211,6 +211,40 @@ private slots:
                  QVariant());
     }
 
+    // The window manager's own events tell of each window put in front, and of nothing while the front stays.
+    void activeWindowChanges_areToldByTheDesktop()
+    {
+        host::X11DesktopApps apps;
+        int told = 0;
+        QVERIFY(apps.watchActiveWindow([&told] { ++told; }));
+        Windows alpha(m_alpha, kShowWindows, Qt::red, {QStringLiteral("Alpha told")});
+        Windows beta(m_beta, kShowWindows, Qt::blue, {QStringLiteral("Beta told")});
+        quint32 alphaWindow = 0, betaWindow = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((alphaWindow = windowTitled(QStringLiteral("Alpha told"))) &&
+                                     (betaWindow = windowTitled(QStringLiteral("Beta told"))),
+                                 20000);
+        // From a known front: putting the window already in front there again is no change.
+        activate(betaWindow);
+        QTRY_COMPARE(activeWindow(), betaWindow);
+
+        for (const quint32 window : {alphaWindow, betaWindow, alphaWindow}) {
+            const int before = told;
+            activate(window);
+            QTRY_VERIFY(told > before);
+            QCOMPARE(apps.activeWindow().value_or(host::DesktopApps::Window()).id, window);
+        }
+        const int settled = told;
+        QTest::qWait(1500);
+        QCOMPARE(told, settled);
+
+        // Stopped: no more calls.
+        QVERIFY(apps.watchActiveWindow(nullptr));
+        activate(betaWindow);
+        QTRY_COMPARE(activeWindow(), betaWindow);
+        QTest::qWait(300);
+        QCOMPARE(told, settled);
+    }
+
     // Only the window of the process the program started comes forward, even through a child of it and from
     // minimised; a window of another program whose title names the same program never does.
     void focus_onlyTheStartedProgramsWindow()
