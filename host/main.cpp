@@ -32,6 +32,11 @@ std::unique_ptr<QObject> startApplication(QWidget *view, const QStringList &argu
 
 int main(int argc, char **argv)
 {
+    // The panel is small and, while the timer runs, redraws its clock every second: through X's shared-memory
+    // images each redraw waits for the server's answer, which wakes the program three more times a second than a
+    // plain image sent over the socket does. A value the user gives the variable stays.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quorvel"));
     // One program per user and data folder, settled before anything reads the registry or opens the database: a
