@@ -66,6 +66,31 @@ void ScriptedDisk::renameFolder(const QString &from, const QString &to)
     system()->renameFolder(from, to);
 }
 
+void ScriptedDisk::syncFolder(const QString &path)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (path == m_failingSync)
+            throw app::FileSystemError(QStringLiteral("Cannot flush folder"), path, EIO,
+                                       QStringLiteral("Input/output error"));
+    }
+    system()->syncFolder(path);
+    QMutexLocker lock(&m_mutex);
+    m_synced.append(path);
+}
+
+void ScriptedDisk::failSyncsOf(const QString &folder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_failingSync = folder;
+}
+
+QStringList ScriptedDisk::syncedFolders() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_synced;
+}
+
 void ScriptedDisk::refuseRenamesFrom(const QString &from, int times)
 {
     QMutexLocker lock(&m_mutex);

@@ -21,6 +21,7 @@ public:
     void writeFile(const QString &path, const QByteArray &bytes) override;
     void removeFile(const QString &path) override;
     void renameFolder(const QString &from, const QString &to) override;
+    void syncFolder(const QString &path) override;
 
     // Every later write fails with this error; none: writes go through.
     void failWith(std::optional<app::FileSystemError> error);
@@ -29,6 +30,10 @@ public:
     void refuseRenamesFrom(const QString &from, int times = -1);
     void refuseRenamesOnto(const QString &to, int times = -1);
     int renames() const { return m_renames; }
+    // The folders flushed so far, in order.
+    QStringList syncedFolders() const;
+    // Every later flush of this folder fails with EIO.
+    void failSyncsOf(const QString &folder);
     // Starts a storage test afresh: a new database under base + "/db", the orders root base + "/root" as the
     // configured directory, and the storage probe (its cache cleared) writing through a new scripted disk.
     static std::shared_ptr<ScriptedDisk> useForFreshStorage(const QString &base);
@@ -54,6 +59,8 @@ private:
     std::atomic<int> m_writes{0};
     std::atomic<int> m_removals{0};
     std::atomic<int> m_renames{0};
+    QString m_failingSync;
+    QStringList m_synced;
     QHash<QString, int> m_refusedFrom;
     QHash<QString, int> m_refusedOnto;
 };

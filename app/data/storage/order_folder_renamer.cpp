@@ -150,8 +150,11 @@ OrderFolderMoves OrderFolderRenamer::list(QList<OrderFolderMove> moves) const
     }
     try {
         made.earlier = m_journal.read();
-        if (!listed.isEmpty())
+        if (!listed.isEmpty()) {
             m_journal.write(made.earlier + listed);
+            // The list must outlast a power cut before the first rename does.
+            m_disk->syncFolder(QFileInfo(m_journal.path()).absolutePath());
+        }
         made.listed = true;
     } catch (const FileSystemError &error) {
         for (OrderFolderMove &move : moves) {
@@ -182,8 +185,25 @@ OrderFolderMoves OrderFolderRenamer::rename(OrderFolderMoves made, const std::fu
     return made;
 }
 
+void OrderFolderRenamer::syncFolders(const QStringList &folders) const
+{
+    for (const QString &folder : folders)
+        m_disk->syncFolder(folder);
+}
+
 OrderFolderMoves OrderFolderRenamer::settle(OrderFolderMoves made) const
 {
+    // The folders whose entries this run changed: those of every folder renamed, put back afterwards or not.
+    QStringList parents;
+    for (const OrderFolderMove &move : std::as_const(made.moves)) {
+        if (!move.renamed && !move.stranded)
+            continue;
+        for (const QString &path : {move.rename.from, move.rename.to}) {
+            const QString parent = QFileInfo(path).absolutePath();
+            if (!parents.contains(parent))
+                parents.append(parent);
+        }
+    }
     QList<PendingFolderRename> stranded;
     for (OrderFolderMove &move : made.moves) {
         if (move.renamed && !move.stored) {
@@ -197,6 +217,10 @@ OrderFolderMoves OrderFolderRenamer::settle(OrderFolderMoves made) const
     }
     if (made.listed) {
         try {
+            // The renames must outlast a power cut before the list that would repair them goes: a folder's new
+            // name lives in its parent's entries, which the drive may still hold in its cache. When one cannot be
+            // flushed the list stays whole, and the next start checks every rename on it.
+            syncFolders(parents);
             m_journal.write(made.earlier + stranded);
         } catch (const FileSystemError &error) {
             qWarning("[OrderFolderRenamer] %s", qPrintable(error.text()));

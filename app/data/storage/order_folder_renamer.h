@@ -90,10 +90,12 @@ public:
     // Renames each allowed folder; `onMoved` is told after each (on this thread).
     OrderFolderMoves rename(OrderFolderMoves made, const std::function<void(int done)> &onMoved) const;
     // Renames back each folder that was renamed while its new path was not stored (a stranded move when it cannot be),
-    // then leaves in the journal only what was there before and the stranded moves.
+    // flushes the folders whose entries the run changed, then leaves in the journal only what was there before and the
+    // stranded moves; when a folder cannot be flushed the journal stays as it was listed.
     OrderFolderMoves settle(OrderFolderMoves made) const;
 
 private:
+    void syncFolders(const QStringList &folders) const;
     std::optional<QString> freeProbePath(const QString &orderFolder, const QString &name, const QDateTime &now) const;
 
     std::shared_ptr<StorageFileSystem> m_disk;

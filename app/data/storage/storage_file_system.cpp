@@ -84,6 +84,19 @@ public:
             fail(QStringLiteral("Cannot close file"), path, errno);
     }
 
+    void syncFolder(const QString &path) override
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            fail(QStringLiteral("Cannot open folder"), path, errno);
+        if (::fsync(fd) != 0 && errno != EINVAL) {
+            const int code = errno;
+            ::close(fd);
+            fail(QStringLiteral("Cannot flush folder"), path, code);
+        }
+        ::close(fd);
+    }
+
     void removeFile(const QString &path) override
     {
         if (::unlink(QFile::encodeName(path).constData()) != 0)

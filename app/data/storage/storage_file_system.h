@@ -26,6 +26,9 @@ public:
     // Renames a folder within its drive. Never replaces what already lies at `to`: an existing entry there fails the
     // rename (EEXIST).
     virtual void renameFolder(const QString &from, const QString &to) = 0;
+    // Flushes the folder's own entries (the names made, renamed or removed in it) to the drive, so that they outlast
+    // a power cut. A file system that cannot flush a folder (EINVAL) has nothing to flush.
+    virtual void syncFolder(const QString &path) = 0;
 
     // The real file system of this machine.
     static std::shared_ptr<StorageFileSystem> system();

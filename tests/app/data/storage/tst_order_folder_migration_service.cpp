@@ -391,6 +391,43 @@ private slots:
         QCOMPARE(world.disagreements(), QStringList());
     }
 
+    // The renames outlast a power cut before the journal that would repair them goes: the journal's folder is
+    // flushed once it lists them, their client folder before the journal is emptied; when that flush fails the journal
+    // stays, and the next start finds disk and database agreeing.
+    void renamesAreFlushedBeforeTheJournalGoes_data()
+    {
+        QTest::addColumn<bool>("flushFails");
+        QTest::newRow("flushed") << false;
+        QTest::newRow("flush fails") << true;
+    }
+    void renamesAreFlushedBeforeTheJournalGoes()
+    {
+        QFETCH(bool, flushFails);
+        OrderFolderWorld world(nextBase());
+        auto disk = std::make_shared<ScriptedDisk>();
+        const qint64 client = world.addClient(QStringLiteral("Acme"));
+        world.addOrderWithFolder(client, QStringLiteral("Acme"), 1);
+        world.addOrderWithFolder(client, QStringLiteral("Acme"), 2);
+        const QString clientFolder = world.catalog() + QStringLiteral("/Acme");
+        const QString journal =
+            OrderFolderMigrationService::journalPathFor(DatabaseHelper::instance().databaseFilePath());
+        OrderFolderMigrationService service(DatabaseHelper::instance(), disk);
+        const OrderFolderMigrationPlan plan = await(service.analyze(numberFirst()));
+        if (flushFails)
+            disk->failSyncsOf(clientFolder);
+        const int flushedBefore = int(disk->syncedFolders().size());
+        const OrderFolderMigrationResult result = await(service.migrate(plan));
+
+        QCOMPARE(result.renamedCount, 2);
+        const QStringList flushed = disk->syncedFolders().mid(flushedBefore);
+        QCOMPARE(flushed.first(), QFileInfo(journal).absolutePath());
+        QCOMPARE(flushed.contains(clientFolder), !flushFails);
+        QCOMPARE(QFileInfo::exists(journal), flushFails);
+        QCOMPARE(await(service.recoverInterruptedRenames()).size(), 0);
+        QCOMPARE(world.disagreements(), QStringList());
+        QVERIFY(!QFileInfo::exists(journal));
+    }
+
     // A folder refused its rename while the database had already taken its new path: the old path goes back, and
     // when the database refuses that too, the next start puts it right.
     void renameRefused_databaseTakesTheOldPathBack_data()
