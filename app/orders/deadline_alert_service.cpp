@@ -15,7 +15,7 @@ namespace {
 
 // A deadline is overdue when it is an ISO-8601 date or date-time before `now`; a date alone stands for its
 // local midnight, a date-time without an offset for a local time. Anything else is no deadline. It runs on the
-// database's thread, so `now` comes as a number: a QDateTime shared with the caller's thread is not for two threads.
+// database's thread, for each deadline read, until one is overdue.
 bool isOverdue(const QVariant &deadline, qint64 nowMSecs)
 {
     if (deadline.typeId() != QMetaType::QString)

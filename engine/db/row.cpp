@@ -77,22 +77,6 @@ int Row::remove(QAnyStringView name)
     return 1;
 }
 
-QVariant Row::take(QAnyStringView name)
-{
-    const int column = indexOf(name);
-    if (column < 0)
-        return {};
-    QVariant value = m_values.takeAt(column);
-    m_names.removeAt(column);
-    return value;
-}
-
-void Row::clear()
-{
-    m_names.clear();
-    m_values.clear();
-}
-
 QVariantMap Row::toMap() const
 {
     QVariantMap map;

@@ -26,12 +26,10 @@ public:
     Row(QStringList names, QVariantList values) : m_names(std::move(names)), m_values(std::move(values)) {}
 
     int size() const { return int(m_values.size()); }
-    int count() const { return size(); }
     bool isEmpty() const { return m_values.isEmpty(); }
 
     // The index of the column of this name, or -1.
     int indexOf(QAnyStringView name) const;
-    const QString &nameAt(int column) const { return m_names.at(column); }
     const QVariant &at(int column) const { return m_values.at(column); }
     const QStringList &names() const { return m_names; }
 
@@ -44,11 +42,8 @@ public:
     QVariant &operator[](const QString &name);
     // Removes the name's value; the number of values removed (0 or 1).
     int remove(QAnyStringView name);
-    QVariant take(QAnyStringView name);
-    void clear();
 
     QVariantMap toMap() const;
-    operator QVariant() const { return toMap(); }
 
     // Equal when both hold the same names with the same values, in whatever order.
     friend bool operator==(const Row &a, const Row &b);

@@ -3,10 +3,8 @@
 #include "engine/db/database_error.h"
 #include "engine/db/sqlite_reader.h"
 
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace quorvel::engine {
 
@@ -61,8 +59,6 @@ SqlExecutor::~SqlExecutor()
 
 Rows SqlExecutor::readRows(const QString &sql, const QVariantList &args)
 {
-    if (!m_reader->isAvailable())
-        return rowsOf(run(sql, args));
     Rows rows;
     m_reader->forEach(sql, args, [&rows](Row &&row) {
         rows.append(std::move(row));
@@ -94,51 +90,6 @@ QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
         throw DatabaseError(message);
     }
     return statement;
-}
-
-namespace {
-
-// Hands the rows of a statement just run to `visit` one at a time, as rows sharing one list of names, until it
-// answers false; a name given twice keeps its last column. The statement is finished however the walk ends, so
-// its next run starts afresh.
-template <typename Visit> void walkRows(QSqlQuery &query, Visit &&visit)
-{
-    const auto finish = qScopeGuard([&query] { query.finish(); });
-    const QSqlRecord record = query.record();
-    QStringList names;
-    QList<int> columns;
-    for (int i = record.count() - 1; i >= 0; --i) {
-        const QString name = record.fieldName(i);
-        if (!names.contains(name)) {
-            names.prepend(name);
-            columns.prepend(i);
-        }
-    }
-    while (query.next()) {
-        QVariantList values;
-        values.reserve(columns.size());
-        for (const int column : std::as_const(columns)) {
-            QVariant value = query.value(column);
-            if (value.isNull())
-                values.emplace_back();
-            else
-                values.append(std::move(value));
-        }
-        if (!visit(Row(names, std::move(values))))
-            break;
-    }
-}
-
-} // namespace
-
-Rows SqlExecutor::rowsOf(QSqlQuery &query)
-{
-    Rows rows;
-    walkRows(query, [&rows](Row &&row) {
-        rows.append(std::move(row));
-        return true;
-    });
-    return rows;
 }
 
 void SqlExecutor::forgetCatalog(const QString &sql)
@@ -292,10 +243,7 @@ Rows SqlExecutor::rawQuery(const QString &sql, const QVariantList &args)
 void SqlExecutor::forEachRow(const QString &sql, const QVariantList &args,
                              const std::function<bool(const Row &)> &visit)
 {
-    if (m_reader->isAvailable())
-        m_reader->forEach(sql, args, [&visit](Row &&row) { return visit(row); });
-    else
-        walkRows(run(sql, args), [&visit](Row &&row) { return visit(row); });
+    m_reader->forEach(sql, args, [&visit](Row &&row) { return visit(row); });
 }
 
 qint64 SqlExecutor::rawInsert(const QString &sql, const QVariantList &args)

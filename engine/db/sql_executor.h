@@ -11,10 +11,8 @@
 class QSqlQuery;
 
 namespace quorvel::engine {
-class SqliteReader;
-}
 
-namespace quorvel::engine {
+class SqliteReader;
 
 // Runs statements on one open connection, synchronously, on the thread that owns the connection.
 // Table and column names given to insert/update/query are checked against the database's own
@@ -53,13 +51,12 @@ private:
     void checkTable(const QString &table);
     QStringList knownColumns(const QString &table, const Row &values, const char *operation);
     Rows readRows(const QString &sql, const QVariantList &args);
-    static Rows rowsOf(QSqlQuery &query);
     void forgetCatalog(const QString &sql);
 
     QSqlDatabase m_connection;
     QHash<QString, QStringList> m_columns;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
-    // Reads rows straight from SQLite where the connection is SQLite's; writes go through Qt's driver.
+    // Reads rows straight from SQLite; writes go through Qt's driver.
     std::unique_ptr<SqliteReader> m_reader;
 };
 

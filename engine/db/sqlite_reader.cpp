@@ -92,11 +92,18 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
 
 } // namespace
 
-SqliteReader::SqliteReader(const QSqlDatabase &connection)
+SqliteReader::SqliteReader(const QSqlDatabase &connection) : m_connection(connection) {}
+
+sqlite3 *SqliteReader::handle()
 {
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!m_handle) {
+        const QVariant handle = m_connection.driver() ? m_connection.driver()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+        if (!m_handle)
+            throw DatabaseError(QStringLiteral("not an open SQLite connection"));
+    }
+    return m_handle;
 }
 
 SqliteReader::~SqliteReader()
@@ -124,7 +131,7 @@ sqlite3_stmt *SqliteReader::statement(const QString &sql)
         clear();
     sqlite3_stmt *prepared = nullptr;
     const void *rest = nullptr;
-    if (sqlite3_prepare16_v3(m_handle, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT,
+    if (sqlite3_prepare16_v3(handle(), sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT,
                              &prepared, &rest) != SQLITE_OK)
         fail();
     const qsizetype used = (static_cast<const QChar *>(rest) - sql.constData());

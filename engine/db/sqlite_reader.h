@@ -25,20 +25,20 @@ public:
     SqliteReader(const SqliteReader &) = delete;
     SqliteReader &operator=(const SqliteReader &) = delete;
 
-    // False when the connection is not SQLite's: then nothing here may be called.
-    bool isAvailable() const { return m_handle != nullptr; }
-
     // Runs `sql` with `args` and hands each row to `visit` until it answers false; throws DatabaseError with
-    // SQLite's message when the statement cannot be prepared, bound or run.
+    // SQLite's message when the statement cannot be prepared, bound or run, and when the connection is not an open
+    // SQLite one.
     void forEach(const QString &sql, const QVariantList &args, const std::function<bool(Row &&)> &visit);
 
     // Finalizes every kept statement (after a change of the schema, or before the connection closes).
     void clear();
 
 private:
+    sqlite3 *handle();
     sqlite3_stmt *statement(const QString &sql);
     [[noreturn]] void fail() const;
 
+    QSqlDatabase m_connection;
     sqlite3 *m_handle = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
 };

@@ -97,10 +97,8 @@ struct ReadDeadlines {
     {
         DeadlineQueries::Deadlines deadlines;
         sql.forEachRow(deadlinesSql(), {}, [&](const engine::Row &row) {
-            const QVariant deadline = row.value(o::kDeadline);
-            if (deadline.isNull())
-                return true;
-            const QDateTime day = dayOf(deadline);
+            // The statement leaves out orders without a deadline.
+            const QDateTime day = dayOf(row.value(o::kDeadline));
             if (days)
                 days->insert(day.date());
             if ((first.isNull() || day.date() >= first) && (last.isNull() || day.date() <= last))
@@ -110,6 +108,7 @@ struct ReadDeadlines {
         return deadlines;
     }
 };
+
 // Plain functions that hand the database's task to the coroutines: GCC 12 mishandles temporaries built next to a
 // co_await.
 QCoro::Task<DeadlineQueries::Deadlines> readDeadlines(engine::Database &db)
