@@ -352,8 +352,14 @@ QCoro::Task<> AddOrderScreen::loadOrderers()
 QCoro::Task<> AddOrderScreen::refreshRatingWarning()
 {
     QPointer<AddOrderScreen> self(this);
-    delete m_ratingWarning;
-    m_ratingWarning = nullptr;
+    // Loads can overlap (the screen's own first load and another one asked for): the warning shown stays until an
+    // answer arrives, and an answer for the selected client changes it only when it says otherwise. The database
+    // answers in the order asked, so the newest answer comes last. Another client's warning goes at once.
+    if (m_selectedClientId != m_warnedClientId) {
+        delete m_ratingWarning;
+        m_ratingWarning = nullptr;
+        m_warnedClientId.reset();
+    }
     if (!m_selectedClientId)
         co_return;
     const qint64 clientId = *m_selectedClientId;
@@ -366,11 +372,18 @@ QCoro::Task<> AddOrderScreen::refreshRatingWarning()
     } catch (const std::exception &) {
         co_return;
     }
-    if (!self || m_selectedClientId != clientId || m_ratingWarning)
+    if (!self || m_selectedClientId != clientId)
         co_return;
     // 3.0 itself gives no warning here, although the warning itself would show at 3.0.
-    if (hasOrders && average < ClientRatingWarning::kThreshold) {
+    const bool warn = hasOrders && average < ClientRatingWarning::kThreshold;
+    if (warn == (m_ratingWarning != nullptr))
+        co_return;
+    delete m_ratingWarning;
+    m_ratingWarning = nullptr;
+    m_warnedClientId.reset();
+    if (warn) {
         m_ratingWarning = new ClientRatingWarning(clients, clientId, this);
+        m_warnedClientId = clientId;
         m_warningSlot->addWidget(m_ratingWarning);
     }
 }

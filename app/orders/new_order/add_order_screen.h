@@ -95,6 +95,8 @@ private:
     ClientRatingDisplay *m_clientRating = nullptr;
     QVBoxLayout *m_warningSlot;
     ClientRatingWarning *m_ratingWarning = nullptr;
+    // The client whose warning is shown.
+    std::optional<qint64> m_warnedClientId;
     QStackedWidget *m_ordererArea;
     QLineEdit *m_ordererField;
     SuggestionPopup *m_ordererSuggestions;
