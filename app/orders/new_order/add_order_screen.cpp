@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorosignal.h>
+
 namespace quorvel::app {
 
 namespace {
@@ -230,6 +232,16 @@ QCoro::Task<> AddOrderScreen::initialLoad()
         co_return;
     loadHistory();
     co_await loadClients();
+    if (!self)
+        co_return;
+    m_initialLoadDone = true;
+    emit initialLoadFinished();
+}
+
+QCoro::Task<> AddOrderScreen::whenLoaded()
+{
+    if (!m_initialLoadDone)
+        co_await qCoro(this, &AddOrderScreen::initialLoadFinished);
 }
 
 QCoro::Task<> AddOrderScreen::validateAndCleanSharedPreferences()
@@ -318,9 +330,10 @@ void AddOrderScreen::placeClientRating()
                                 (m_clientBox->height() - size.height()) / 2, size.width(), size.height());
 }
 
-QCoro::Task<> AddOrderScreen::loadOrderers()
+QCoro::Task<bool> AddOrderScreen::loadOrderers()
 {
     QPointer<AddOrderScreen> self(this);
+    const int load = ++m_ordererLoads;
     if (!m_selectedClientId) {
         m_orderers.clear();
         m_selectedOrdererId.reset();
@@ -329,10 +342,10 @@ QCoro::Task<> AddOrderScreen::loadOrderers()
         try {
             rows = co_await m_database.clients().queryRows(*m_selectedClientId);
         } catch (const std::exception &) {
-            co_return;
+            co_return false;
         }
-        if (!self)
-            co_return;
+        if (!self || load != m_ordererLoads)
+            co_return false;
         const auto remembered = engine::Preferences::instance().getString(preference_keys::kLastSelectedOrderer);
         m_orderers = rows;
         m_selectedOrdererId.reset();
@@ -345,8 +358,10 @@ QCoro::Task<> AddOrderScreen::loadOrderers()
     m_ordererArea->setCurrentIndex(m_orderers.isEmpty() ? 0 : 1);
     syncOrdererSearchText();
     co_await refreshRatingWarning();
-    if (self)
-        m_loaded = true;
+    if (!self)
+        co_return false;
+    m_loaded = true;
+    co_return load == m_ordererLoads;
 }
 
 QCoro::Task<> AddOrderScreen::refreshRatingWarning()
@@ -484,10 +499,7 @@ QCoro::Task<> AddOrderScreen::deleteOrderer(qint64 ordererId)
     if (!confirmed || !self)
         co_return;
     co_await clients.deleteOrderer(ordererId);
-    if (!self)
-        co_return;
-    co_await loadOrderers();
-    if (!self)
+    if (!self || !co_await loadOrderers())
         co_return;
     m_selectedOrdererId = m_orderers.isEmpty() ? std::nullopt : std::optional(idOf(m_orderers.first()));
     syncOrdererSearchText();
@@ -503,10 +515,7 @@ QCoro::Task<> AddOrderScreen::showAddNewOrdererDialog()
     if (!self || !name || name->trimmed().isEmpty() || !m_selectedClientId)
         co_return;
     const qint64 id = co_await m_database.clients().upsertOrderer(name->trimmed(), *m_selectedClientId);
-    if (!self)
-        co_return;
-    co_await loadOrderers();
-    if (!self)
+    if (!self || !co_await loadOrderers())
         co_return;
     selectOrderer(id);
 }

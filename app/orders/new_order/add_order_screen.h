@@ -50,17 +50,22 @@ public:
     void setSelectedDeadline(const std::optional<QDateTime> &deadline);
     OrderCreator *creator() const { return m_creator; }
     ClientRatingWarning *ratingWarning() const { return m_ratingWarning; }
-    // Completes when the start-up loading has finished.
-    QCoro::Task<> initialLoad();
+    // Completes when the load the screen begins with has finished, at once when it has.
+    QCoro::Task<> whenLoaded();
+
+signals:
+    void initialLoadFinished();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
+    QCoro::Task<> initialLoad();
     QCoro::Task<> validateAndCleanSharedPreferences();
     QCoro::Task<> loadClients();
-    QCoro::Task<> loadOrderers();
+    // Whether this load's answer was kept: a newer load begun meanwhile replaces it.
+    QCoro::Task<bool> loadOrderers();
     QCoro::Task<> refreshRatingWarning();
     QCoro::Task<> loadClientRatings(engine::Rows clients);
     void showClientRating();
@@ -88,6 +93,9 @@ private:
     std::optional<QDateTime> m_selectedDeadline;
     QStringList m_descriptionHistory;
     bool m_loaded = false;
+    bool m_initialLoadDone = false;
+    // Counts the loads of the orderers begun: they can overlap, and only the newest one's answer is kept.
+    int m_ordererLoads = 0;
 
     OrderCreator *m_creator;
     QStackedWidget *m_clientArea;

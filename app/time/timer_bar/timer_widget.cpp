@@ -130,12 +130,21 @@ void TimerWidget::build()
     const TimerService &timer = m_state->timer();
     const bool pomodoro = timer.isPomodoroActive();
     const QString text = timer_bar_rules::timeText(timer);
-    if (m_time->text() != text)
+    bool resized = false;
+    if (m_time->text() != text) {
+        resized = m_time->text().size() != text.size();
         m_time->setText(text);
+    }
     const QColor color = timer_bar_rules::timeTextColor(pomodoro, timer.pomodoroState(), m_state->blinkOn());
     const QString style = AppStyleSheets::transparentText(color);
-    if (m_time->styleSheet() != style)
+    if (m_time->styleSheet() != style) {
         m_time->setStyleSheet(style);
+        resized = true;
+    }
+    // Every character of the time's font is as wide as the next, so a text of the same length takes the same room:
+    // a fixed size lets a tick repaint the label without laying out the bar again.
+    if (resized)
+        m_time->setFixedSize(m_time->sizeHint());
     m_time->setToolTip(
         timer_bar_rules::timeTooltip(pomodoro, timer.pomodoroState(), timer.pomodoroCount(), S::current()));
 

@@ -91,7 +91,7 @@ class TestAddOrderScreen : public QObject {
         auto screen = std::make_unique<AddOrderScreen>(*m_context, db());
         screen->resize(400, 640);
         screen->show();
-        await(screen->initialLoad());
+        await(screen->whenLoaded());
         return screen;
     }
 
@@ -303,7 +303,7 @@ private slots:
         auto *screen = new AddOrderScreen(*m_context, db(), &window);
         screen->resize(428, 640);
         window.show();
-        await(screen->initialLoad());
+        await(screen->whenLoaded());
         screen->findChild<QLineEdit *>("ordererField")->setFocus();
         auto *list = window.findChild<QListWidget *>("ordererSuggestions");
         QVERIFY(list && list->parentWidget() == &window);

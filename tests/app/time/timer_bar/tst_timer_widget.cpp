@@ -200,6 +200,18 @@ struct Bar {
     }
 };
 
+// Counts the requests to lay a widget out again.
+struct LayoutRequests : QObject {
+    explicit LayoutRequests(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 // The timer bar of the main screen: its buttons, and the timer that counts only while work is in front.
@@ -561,6 +573,29 @@ private slots:
         QVERIFY(!bar.timer.isPomodoroActive());
         QCOMPARE(bar.widget->timeLabel()->toolTip(), QStringLiteral("Timer"));
         QCOMPARE(bar.text(), QStringLiteral("00:00:00"));
+    }
+
+    // A tick repaints the time alone; the bar is laid out again only when the text gets longer or shorter, and the
+    // longer text still fits.
+    void tick_repaintsWithoutLayingOutTheBar()
+    {
+        Bar bar;
+        bar.widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.widget.get()));
+        bar.play();
+        bar.pass(1000ms);
+        LayoutRequests requests(bar.widget.get());
+        bar.pass(3000ms);
+        QCOMPARE(bar.text(), QStringLiteral("00:00:04"));
+        QCOMPARE(requests.count, 0);
+
+        bar.timer.startChipSession(0, 0, 1, 5, 7, QStringLiteral("Logo"), ChipList::kWorkType, kSessionStart);
+        bar.drain();
+        QCOMPARE(bar.text(), QStringLiteral("-00:05:00"));
+        QCoreApplication::processEvents();
+        QVERIFY(requests.count > 0);
+        const QLabel *label = bar.widget->timeLabel();
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
     }
 
     // Pictures of the bar for a look by eye, written when QUORVEL_PNG_DIR names a folder.
