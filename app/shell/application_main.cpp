@@ -173,8 +173,7 @@ QCoro::Task<> ApplicationMain::runNormal()
     logger.initialize(dataFolder());
     logger.installQtMessageHandler();
 
-    engine::Preferences &preferences = engine::Preferences::instance();
-    const std::optional<bool> hasRunBefore = preferences.getBool(preference_keys::kHasRunBefore);
+    const std::optional<bool> hasRunBefore = engine::Preferences::instance().getBool(preference_keys::kHasRunBefore);
     qInfo("[App] has_run_before raw: %s", hasRunBefore ? (*hasRunBefore ? "true" : "false") : "null");
     const bool firstRun = !hasRunBefore.value_or(false);
 
@@ -182,52 +181,98 @@ QCoro::Task<> ApplicationMain::runNormal()
     try {
         std::optional<DatabaseRecoveryInfo> recovery =
             co_await DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
-        // The database opens on its own thread; the UI thread meanwhile loads the faces the main screen draws.
-        auto opening = DatabaseHelper::instance().database();
-        AppFonts::loadFirstScreenFaces();
-        co_await std::move(opening);
-        // Order folders that a renaming left under names the database does not know, when the program last ended
-        // half way through it, go back to the names it knows.
-        OrderFolderMigrationService folderMigration(DatabaseHelper::instance());
-        co_await folderMigration.recoverInterruptedRenames();
-        BootstrapImport bootstrapImport(m_messenger, DatabaseHelper::instance(), preferences,
-                                        DateFormatPreferences::instance());
-        co_await bootstrapImport.consumeBootstrapData();
-        // QLocale carries the date-formatting data of every locale itself: nothing to load.
-        if (firstRun)
-            recovery.reset();
-        m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
-        m_context->deadlineAlerts().startChecks();
-        startUsageSampling();
-        followWindowVisibility();
-        if (firstRun) {
-            preferences.setBool(preference_keys::kHasRunBefore, true);
-            if (!co_await preferences.flush())
-                throw std::runtime_error("the preference store cannot be written");
-        }
-        bootstrapLog(QStringLiteral("main branch normal"));
         if (!self)
             co_return;
-        show(new MyApp(new MainScreen(*m_context), recovery, m_messenger));
+        if (firstRun)
+            recovery.reset();
+        co_await openAndShow(recovery, firstRun);
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
-    if (failure.isNull())
+    if (self && !failure.isNull())
+        co_await failStart(failure);
+}
+
+QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> recovery, bool firstRun)
+{
+    QPointer<ApplicationMain> self(this);
+    // The database opens on its own thread; the UI thread meanwhile loads the faces the main screen draws.
+    auto opening = DatabaseHelper::instance().database();
+    AppFonts::loadFirstScreenFaces();
+    co_await std::move(opening);
+    // Order folders that a renaming left under names the database does not know, when the program last ended
+    // half way through it, go back to the names it knows.
+    OrderFolderMigrationService folderMigration(DatabaseHelper::instance());
+    co_await folderMigration.recoverInterruptedRenames();
+    engine::Preferences &preferences = engine::Preferences::instance();
+    BootstrapImport bootstrapImport(m_messenger, DatabaseHelper::instance(), preferences,
+                                    DateFormatPreferences::instance());
+    co_await bootstrapImport.consumeBootstrapData();
+    if (!self)
         co_return;
-    logger.logError(QStringLiteral("CRITICAL: App startup failed"), failure, std::nullopt,
-                    ErrorOnlyLogger::kSeverityCritical);
-    if (self) {
-        showStartupFailure(failure);
-        // Without a root nobody else takes the splash away, and it would cover the failure text.
-        co_await hideNativeSplash(m_messenger);
+    // QLocale carries the date-formatting data of every locale itself: nothing to load.
+    m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
+    m_context->deadlineAlerts().startChecks();
+    startUsageSampling();
+    followWindowVisibility();
+    if (firstRun) {
+        preferences.setBool(preference_keys::kHasRunBefore, true);
+        if (!co_await preferences.flush())
+            throw std::runtime_error("the preference store cannot be written");
     }
+    bootstrapLog(QStringLiteral("main branch normal"));
+    if (!self)
+        co_return;
+    auto *app = new MyApp(new MainScreen(*m_context), recovery, m_messenger);
+    // Once the user sees the program, the rest of the file is read.
+    connect(app, &MyApp::firstFrameShown, this, [this] { runDetached(checkDatabaseDeeply()); });
+    show(app);
+}
+
+QCoro::Task<> ApplicationMain::checkDatabaseDeeply()
+{
+    QPointer<ApplicationMain> self(this);
+    DatabaseHelper &helper = DatabaseHelper::instance();
+    const bool damaged = co_await helper.restorer().isOpenDatabaseDamaged();
+    if (!self || !m_context)
+        co_return;
+    if (!damaged) {
+        // Backups are made of a file that passed: a damaged one never takes the place of a good backup.
+        helper.backupScheduler().start();
+        co_return;
+    }
+    // The screens hold what they read from the damaged file: they go, and come back on the restored one, with the
+    // notice a restore at the start gives. The running session's seconds are not written into the damaged file.
+    show(nullptr);
+    m_context.reset();
+    const DatabaseRecoveryInfo recovery = co_await helper.restorer().restoreDamagedDatabase();
+    if (!self)
+        co_return;
+    QString failure;
+    try {
+        co_await openAndShow(recovery, false);
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    }
+    if (self && !failure.isNull())
+        co_await failStart(failure);
+}
+
+QCoro::Task<> ApplicationMain::failStart(QString failure)
+{
+    ErrorOnlyLogger::instance().logError(QStringLiteral("CRITICAL: App startup failed"), failure, std::nullopt,
+                                         ErrorOnlyLogger::kSeverityCritical);
+    showStartupFailure(failure);
+    // Without a root nobody else takes the splash away, and it would cover the failure text.
+    co_await hideNativeSplash(m_messenger);
 }
 
 void ApplicationMain::startUsageSampling()
 {
     AppContext *context = m_context.get();
     context->advancedStats().initialize(context->timer());
-    if (qGuiApp) {
+    if (qGuiApp && !m_followsSuspension) {
+        m_followsSuspension = true;
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationSuspended && m_context)
                 runDetached(m_context->advancedStats().flushNow());
@@ -258,6 +303,8 @@ void ApplicationMain::show(QWidget *root)
         delete item->widget();
         delete item;
     }
+    if (!root)
+        return;
     root->setParent(m_view);
     layout->addWidget(root);
     root->show();

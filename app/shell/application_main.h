@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/backup/database_recovery_info.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -9,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace quorvel::engine {
 class BinaryMessenger;
@@ -51,10 +54,18 @@ public:
 
 private:
     QCoro::Task<> runNormal();
+    // Opens the database and shows the main screen with the notice of a restore, if any; throws when the start fails.
+    QCoro::Task<> openAndShow(std::optional<DatabaseRecoveryInfo> recovery, bool firstRun);
+    // After the first frame: the deep check of the database. A file that passes is backed up from then on; a damaged
+    // one is restored as at the start and the program comes up again on it.
+    QCoro::Task<> checkDatabaseDeeply();
+    // Logs the failure and shows it in place of the application.
+    QCoro::Task<> failStart(QString failure);
     // Starts the app-usage sampling and writes its counters when the application is suspended.
     void startUsageSampling();
     // The running time is drawn only in the window: while the host has it hidden, nothing ticks to draw it.
     void followWindowVisibility();
+    // Puts the root in the view in place of what it held; nothing for a null root.
     void show(QWidget *root);
     void showStartupFailure(const QString &error);
 
@@ -62,6 +73,7 @@ private:
     QPointer<QWidget> m_view;
     engine::BinaryMessenger &m_messenger;
     std::unique_ptr<AppContext> m_context;
+    bool m_followsSuspension = false;
 };
 
 } // namespace quorvel::app

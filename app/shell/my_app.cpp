@@ -4,7 +4,6 @@
 #include "engine/channels/channel_names.h"
 
 #include "app/core/detached_task.h"
-#include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/l10n/interface_language.h"
 #include "app/l10n/s.h"
@@ -133,7 +132,6 @@ void MyApp::start()
         setLocale(language);
     else
         S::load(m_locale);
-    DatabaseHelper::instance().backupScheduler().start();
 }
 
 QCoro::Task<QVariant> MyApp::answerButtonVisibility(QString method, QVariant arguments)
@@ -204,6 +202,7 @@ void MyApp::afterFirstFrame()
     if (m_recovery)
         showRecoveryDialog();
     m_updates->start();
+    emit firstFrameShown();
 }
 
 MyApp::RecoveryTexts MyApp::recoveryTexts(const DatabaseRecoveryInfo &info)

@@ -70,6 +70,8 @@ public:
 
 signals:
     void localeChanged(const QString &language);
+    // Once, after the first frame is drawn.
+    void firstFrameShown();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

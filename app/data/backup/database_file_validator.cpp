@@ -1,5 +1,6 @@
 #include "app/data/backup/database_file_validator.h"
 
+#include "app/data/backup/durable_files.h"
 #include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
 
@@ -27,6 +28,19 @@ bool hasHeader(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
 }
 
+quint32 bigEndian(const QByteArray &bytes, int offset, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 bool passesQuickCheck(QSqlDatabase &connection)
 {
     QSqlQuery query(connection);
@@ -43,10 +57,17 @@ DatabaseSchema::Layout layoutOn(const QSqlDatabase &connection)
     return DatabaseSchema::layoutOf(sql);
 }
 
-// Absent when the file does not open or fails the check; otherwise its layout when `withLayout`, else `ours`.
-std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayout)
+bool passesLightCheck(QSqlDatabase &connection)
 {
-    if (!hasHeader(path))
+    engine::SqlExecutor sql(connection);
+    return DatabaseFileValidator::tableEndsRead(sql);
+}
+
+// Absent when the file does not open or fails the check; otherwise its layout when `withLayout`, else `ours`.
+std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayout, DatabaseFileValidator::Depth depth)
+{
+    const bool deep = depth == DatabaseFileValidator::Depth::deep;
+    if (!hasHeader(path) || (!deep && !DatabaseFileValidator::holdsEveryPage(path)))
         return std::nullopt;
     const QString name = QStringLiteral("quorvel-validate-%1").arg(g_connections.fetchAndAddRelaxed(1));
     std::optional<DatabaseSchema::Layout> found;
@@ -55,7 +76,7 @@ std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayo
         connection.setDatabaseName(path);
         connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (connection.open()) {
-            if (passesQuickCheck(connection)) {
+            if (deep ? passesQuickCheck(connection) : passesLightCheck(connection)) {
                 try {
                     found = withLayout ? layoutOn(connection) : DatabaseSchema::Layout::ours;
                 } catch (const engine::DatabaseError &error) {
@@ -79,7 +100,7 @@ template <typename T> QCoro::Task<T> settle(QFuture<T> future)
 
 bool DatabaseFileValidator::validateNow(const QString &path)
 {
-    return inspect(path, false).has_value();
+    return inspect(path, false, Depth::deep).has_value();
 }
 
 QCoro::Task<bool> DatabaseFileValidator::validate(QString path)
@@ -87,14 +108,63 @@ QCoro::Task<bool> DatabaseFileValidator::validate(QString path)
     return settle(QtConcurrent::run(&DatabaseFileValidator::validateNow, std::move(path)));
 }
 
-std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QString &path)
+std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QString &path, Depth depth)
 {
-    return inspect(path, true);
+    return inspect(path, true, depth);
 }
 
-QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path)
+QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path, Depth depth)
 {
-    return settle(QtConcurrent::run(&DatabaseFileValidator::layoutNow, std::move(path)));
+    return settle(QtConcurrent::run([path = std::move(path), depth] { return layoutNow(path, depth); }));
+}
+
+bool DatabaseFileValidator::holdsEveryPage(const QString &path)
+{
+    for (const QString &companion : DurableFiles::companions(path)) {
+        // A journal left by an interrupted write puts the file right when it opens; until then its length says
+        // nothing.
+        if (QFileInfo::exists(companion))
+            return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return false;
+    const quint32 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
+    const quint32 pages = bigEndian(header, 28, 4);
+    const bool countKept = pages != 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
+    return !countKept || file.size() >= qint64(pageSize) * pages;
+}
+
+bool DatabaseFileValidator::tableEndsRead(engine::SqlExecutor &sql)
+{
+    try {
+        readTableEnds(sql);
+        return true;
+    } catch (const engine::DatabaseError &error) {
+        qWarning("[DatabaseHelper] A table of the database does not read: %s", error.what());
+        return false;
+    }
+}
+
+void DatabaseFileValidator::readTableEnds(engine::SqlExecutor &sql)
+{
+    const engine::Rows tables = sql.rawQuery(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    for (const engine::Row &table : tables) {
+        // The name comes from the file: quoted as a name, it cannot change the statement.
+        const QString name = quotedName(table.value(QStringLiteral("name")).toString());
+        sql.rawQuery(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(name));
+        try {
+            sql.rawQuery(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(name));
+        } catch (const engine::DatabaseError &error) {
+            // A table without row ids has no such order; its first row was read.
+            if (!error.message().contains(QLatin1String("no such column")))
+                throw;
+        }
+    }
 }
 
 } // namespace quorvel::app

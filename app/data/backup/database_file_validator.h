@@ -8,21 +8,41 @@
 
 #include <optional>
 
+namespace quorvel::engine {
+class SqlExecutor;
+}
+
 namespace quorvel::app {
 
-// Whether a file holds a readable SQLite database: it starts with SQLite's header, opens, and passes
-// "PRAGMA quick_check" (which reads every page). A damaged file, a file of another kind or an empty one does not
-// pass, so none of them is ever restored, imported or taken for a good database. The work runs on the thread pool.
+// Whether a file holds a readable SQLite database: it starts with SQLite's header, opens, and passes a check. A
+// damaged file, a file of another kind or an empty one does not pass, so none of them is ever restored, imported or
+// taken for a good database. The work runs on the thread pool.
+//
+// The deep check is "PRAGMA quick_check", which reads every page. The light one, for the start, costs the same on
+// every size of file: the header agrees with the file's length, the schema reads, and each table's first and last
+// rows read (the pages from its root down to both ends). Damage elsewhere passes it: the deep check of the open
+// database after the start finds it (DatabaseRestorer::checkOpenDatabase).
 class DatabaseFileValidator {
 public:
+    enum class Depth { light, deep };
+
     static QCoro::Task<bool> validate(QString path);
     // The same, synchronously, on the calling thread.
     static bool validateNow(const QString &path);
 
     // For a readable database, whose tables it holds (DatabaseSchema::layoutOf); absent for a file that does not
-    // validate. Only reads: a file of another program is left as it was.
-    static QCoro::Task<std::optional<DatabaseSchema::Layout>> layout(QString path);
-    static std::optional<DatabaseSchema::Layout> layoutNow(const QString &path);
+    // pass. Only reads: a file of another program is left as it was.
+    static QCoro::Task<std::optional<DatabaseSchema::Layout>> layout(QString path, Depth depth = Depth::deep);
+    static std::optional<DatabaseSchema::Layout> layoutNow(const QString &path, Depth depth = Depth::deep);
+
+    // Whether the file is as long as its header says (when the header's page count can be trusted, as SQLite since
+    // 3.7.0 keeps it, and no journal may still change the file): a file cut short is not.
+    static bool holdsEveryPage(const QString &path);
+    // Whether every table's first and last rows read on the open connection.
+    static bool tableEndsRead(engine::SqlExecutor &sql);
+
+private:
+    static void readTableEnds(engine::SqlExecutor &sql);
 };
 
 } // namespace quorvel::app

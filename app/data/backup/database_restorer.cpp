@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QThread>
+
+#include <qcoro/qcorothread.h>
 
 #include <cstdio>
 
@@ -68,6 +71,41 @@ QCoro::Task<bool> holdsOurTables(engine::Database &database)
     return database.run(&holdsOurTablesNow);
 }
 
+void readWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (!QThread::currentThread()->isInterruptionRequested() && file.read(buffer.data(), buffer.size()) > 0) {
+    }
+}
+
+// Stops the reading before the thread goes, when its waiter goes first.
+struct StopReading {
+    void operator()(QThread *reader) const
+    {
+        reader->requestInterruption();
+        reader->wait();
+        delete reader;
+    }
+};
+using Reader = std::unique_ptr<QThread, StopReading>;
+
+// A thread of its own: idle priority cannot be given back, so it is never a pooled one. It waits for every other
+// thread of the machine that has work.
+Reader startReading(const QString &path)
+{
+    Reader reader(QThread::create(&readWhole, path));
+    reader->start(QThread::IdlePriority);
+    return reader;
+}
+
+QCoro::Task<DatabaseRestorer::CheckResult> runQuickCheck(engine::Database &database)
+{
+    return database.run(&DatabaseRestorer::quickCheck);
+}
+
 QString describe(const std::optional<DatabaseSchema::Layout> &layout)
 {
     if (!layout)
@@ -98,27 +136,87 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
         }
         if (exists && co_await opensAsOurDatabase(databasePath))
             co_return std::nullopt;
-        if (exists || anyCompanion(databasePath)) {
-            qWarning("[DatabaseHelper] The database file is missing or damaged; setting it aside");
-            if (!archiveCorruptedDatabase(databasePath, engine::Clock::instance().now())) {
-                // Never delete a file that may still hold the user's data: leave it and restore nothing.
-                qWarning("[DatabaseHelper] The damaged database cannot be moved aside; nothing restored");
-                co_return nothingRestored();
-            }
-        }
-        const std::optional<QDateTime> date = co_await restoreFromLatestBackup(databasePath);
-        if (date)
-            co_return restoredFrom(*date);
+        co_return co_await setAsideAndRestore(databasePath, exists);
     } catch (const std::exception &error) {
         qWarning("[DatabaseHelper] Integrity check failed: %s", error.what());
     }
     co_return nothingRestored();
 }
 
+QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString databasePath, bool exists)
+{
+    if (exists || anyCompanion(databasePath)) {
+        qWarning("[DatabaseHelper] The database file is missing or damaged; setting it aside");
+        if (!archiveCorruptedDatabase(databasePath, engine::Clock::instance().now())) {
+            // Never delete a file that may still hold the user's data: leave it and restore nothing.
+            qWarning("[DatabaseHelper] The damaged database cannot be moved aside; nothing restored");
+            co_return nothingRestored();
+        }
+    }
+    const std::optional<QDateTime> date = co_await restoreFromLatestBackup(databasePath);
+    co_return date ? restoredFrom(*date) : nothingRestored();
+}
+
+QCoro::Task<bool> DatabaseRestorer::isOpenDatabaseDamaged()
+{
+    CheckResult result = CheckResult::unfinished;
+    try {
+        // No backup, restore or import runs while the file is read.
+        const BackupLock::Guard guard = co_await m_backups.lock().acquire();
+        const std::shared_ptr<engine::Database> database = co_await m_helper.database();
+        co_await readThrough(database->path());
+        result = co_await runQuickCheck(*database);
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] The database's deep check did not run: %s", error.what());
+    }
+    if (result == CheckResult::damaged)
+        qWarning("[DatabaseHelper] The database's deep check found damage");
+    co_return result == CheckResult::damaged;
+}
+
+QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::restoreDamagedDatabase()
+{
+    const QString databasePath = m_helper.databaseFilePath();
+    try {
+        const BackupLock::Guard guard = co_await m_backups.lock().acquire();
+        co_await m_helper.closeConnection();
+        co_return co_await setAsideAndRestore(databasePath, QFileInfo::exists(databasePath));
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] The damaged database was not restored: %s", error.what());
+    }
+    co_return nothingRestored();
+}
+
+DatabaseRestorer::CheckResult DatabaseRestorer::quickCheck(engine::SqlExecutor &sql)
+{
+    try {
+        const engine::Rows rows = sql.rawQuery(QStringLiteral("PRAGMA quick_check"));
+        if (rows.size() == 1 && rows.first().at(0).toString() == QLatin1String("ok"))
+            return CheckResult::passed;
+        for (qsizetype i = 0; i < rows.size() && i < 5; ++i)
+            qWarning("[DatabaseHelper] quick_check: %s", qUtf8Printable(rows.at(i).at(0).toString()));
+        return CheckResult::damaged;
+    } catch (const engine::DatabaseError &error) {
+        // SQLite's own words for a damaged file, as opposed to a busy or unreadable one.
+        const QString message = error.message();
+        if (message.contains(QLatin1String("malformed")) || message.contains(QLatin1String("not a database")))
+            return CheckResult::damaged;
+        qWarning("[DatabaseHelper] quick_check did not finish: %s", error.what());
+        return CheckResult::unfinished;
+    }
+}
+
+QCoro::Task<> DatabaseRestorer::readThrough(QString path)
+{
+    const Reader reader = startReading(path);
+    co_await qCoro(reader.get()).waitForFinished();
+}
+
 QCoro::Task<bool> DatabaseRestorer::opensAsOurDatabase(QString databasePath)
 {
     // Read first, so that nothing is written into a file that is not ours; then opened as every start opens it.
-    const std::optional<DatabaseSchema::Layout> layout = co_await DatabaseFileValidator::layout(databasePath);
+    const std::optional<DatabaseSchema::Layout> layout =
+        co_await DatabaseFileValidator::layout(databasePath, DatabaseFileValidator::Depth::light);
     if (!layout || *layout == DatabaseSchema::Layout::foreign) {
         qWarning("[DatabaseHelper] The database file is not usable: %s", qUtf8Printable(describe(layout)));
         co_return false;

@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+namespace quorvel::engine {
+class SqlExecutor;
+}
+
 namespace quorvel::app {
 
 class BackupService;
@@ -37,8 +41,18 @@ public:
     DatabaseRestorer(DatabaseHelper &helper, BackupService &backups);
 
     // Absent when the database file is there and opens as our database; otherwise what was done about it. Leaves the
-    // helper's connection open when the file was good or a backup was restored.
+    // helper's connection open when the file was good or a backup was restored. The file's check is the light one,
+    // which costs the same on every size of file; checkOpenDatabase reads the rest once the program is up.
     QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
+
+    // The deep check of the open database, every page ("PRAGMA quick_check"), on the database's own thread after
+    // the file was read once at idle priority on a thread of its own, so that the check itself reads from memory.
+    // True only when damage was found; a check that cannot finish for another reason finds none.
+    QCoro::Task<bool> isOpenDatabaseDamaged();
+    // What the start does for a damaged file, for damage found later: the connection is closed, the file set aside
+    // and the newest usable backup put in its place (or none, for an empty database to be made). Nothing may use
+    // the database meanwhile.
+    QCoro::Task<DatabaseRecoveryInfo> restoreDamagedDatabase();
 
     // The backup's date, or absent when no candidate could be used.
     QCoro::Task<std::optional<QDateTime>> restoreFromLatestBackup(QString databasePath);
@@ -60,7 +74,16 @@ public:
     // with a time of day is compared whole with now, a name with a day only with today's date.
     static bool isDatedAfterNow(const QFileInfo &candidate, const QDateTime &now);
 
+    enum class CheckResult { passed, damaged, unfinished };
+    // "PRAGMA quick_check" on the connection: damaged when it reports a fault or SQLite calls the file damaged.
+    static CheckResult quickCheck(engine::SqlExecutor &sql);
+    // Reads the whole file once, on a thread of idle priority of its own, so that a check after it reads from
+    // memory; whatever fails here only leaves the file unread.
+    static QCoro::Task<> readThrough(QString path);
+
 private:
+    // With the backup lock held: the damaged file set aside and the newest usable backup put in place.
+    QCoro::Task<DatabaseRecoveryInfo> setAsideAndRestore(QString databasePath, bool exists);
     // A readable file with our tables (or none yet) that opens through the helper, with our tables afterwards.
     QCoro::Task<bool> opensAsOurDatabase(QString databasePath);
     // Opens the helper's connection; false, with the connection closed again, when that fails or the tables are

@@ -1,16 +1,19 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
+#include "app/l10n/s.h"
 #include "app/shell/app_context.h"
 #include "app/shell/application_main.h"
 #include "app/shell/my_app.h"
 #include "app/time/advanced_stats_service.h"
 #include "app/time/timer_service.h"
+#include "app/ui/dialog/quorvel_dialog.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
+#include "tests/app/data/backup/backup_test_world.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
@@ -218,6 +221,73 @@ private slots:
         auto db = await(app::DatabaseHelper::instance().database());
         app::DatabaseHelper::instance().dropConnection();
         await(db->close());
+    }
+
+    // A register past 56 MB with a page broken deep inside: the start reads little of it and comes up on it; the deep
+    // check after the first frame finds the damage, sets the file aside, restores the newest backup and brings the
+    // program up again on it with the notice a restore at the start gives. A whole file is backed up from then on.
+    void damageDeepInALargeFile_isFoundAfterTheStartRestoredAndTold_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged page") << true;
+        QTest::newRow("whole file") << false;
+    }
+    void damageDeepInALargeFile_isFoundAfterTheStartRestoredAndTold()
+    {
+        QFETCH(bool, damaged);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString database = folder + QStringLiteral("/Quorvel_DB.db");
+        const QString backup = folder + QStringLiteral("/Quorvel_DB_backup_20250314.db");
+        tests::BackupTestWorld::makeDatabase(database, QStringLiteral("live"));
+        tests::SqliteFile(database).exec(QStringLiteral(
+            "INSERT INTO klient(nazwa) VALUES ('Acme'); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 60000) INSERT INTO zlecenie(klient_id, opis_zlecenia, notatka) SELECT 1, 'Order ' || "
+            "i, hex(randomblob(450)) FROM n;"));
+        QVERIFY(QFileInfo(database).size() >= 56 * 1024 * 1024);
+        tests::BackupTestWorld::makeDatabase(backup, QStringLiteral("b14"));
+        if (damaged)
+            QVERIFY(tests::BackupTestWorld::damagePageInTheMiddle(database) > 0);
+        engine::Preferences::instance().setBool(app::preference_keys::kHasRunBefore, true);
+        app::S::load(QStringLiteral("en"));
+
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        view.resize(428, 700);
+        view.show();
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+        QVERIFY(view.findChild<app::MyApp *>());
+        QVERIFY(!view.findChild<QLabel *>(QStringLiteral("startupFailure")));
+
+        app::DailyBackupScheduler &backups = app::DatabaseHelper::instance().backupScheduler();
+        if (damaged) {
+            QTRY_VERIFY_WITH_TIMEOUT(view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")), 30000);
+            QStringList shown;
+            for (const QLabel *label :
+                 view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"))->findChildren<QLabel *>())
+                shown.append(label->text());
+            const app::MyApp::RecoveryTexts told =
+                app::MyApp::recoveryTexts(app::DatabaseRecoveryInfo{true, QDateTime(QDate(2025, 3, 14), QTime(0, 0))});
+            // The body's text is laid out as rich text around the words.
+            QVERIFY2(shown.contains(told.title) && shown.join(QLatin1Char('\n')).contains(told.content),
+                     qPrintable(shown.join(" | ")));
+            QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("b14"));
+            QCOMPARE(QDir(folder).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*")}, QDir::Files).size(), 1);
+            QVERIFY(main.context());
+            QVERIFY(view.findChild<app::MyApp *>());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(backups.isRunning(), 30000);
+            QVERIFY(!view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
+            QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("live"));
+        }
+        // The restored file is checked too, and backed up once it passes.
+        QTRY_VERIFY_WITH_TIMEOUT(backups.isRunning(), 30000);
+        backups.stop();
+        auto db = await(app::DatabaseHelper::instance().database());
+        app::DatabaseHelper::instance().dropConnection();
+        await(db->close());
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("Quorvel_DB*")}, QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + name);
     }
 
     void unopenableDatabase_showsTheFailureAndLogsItAsCritical()

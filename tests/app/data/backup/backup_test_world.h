@@ -92,6 +92,26 @@ public:
         SqliteFile(path).exec(
             QStringLiteral("CREATE TABLE marker(name TEXT); INSERT INTO marker VALUES ('%1');").arg(marker));
     }
+    // Breaks the first table leaf page at or past the middle of the database file (its page type made invalid), far
+    // from every table's first and last rows; the page's number, 0 when none was found.
+    static qint64 damagePageInTheMiddle(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return 0;
+        const QByteArray header = file.read(100);
+        const int pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+        const qint64 pages = file.size() / pageSize;
+        for (qint64 page = pages / 2; page < pages; ++page) {
+            file.seek(page * pageSize);
+            if (file.read(1) != QByteArray(1, '\x0d'))
+                continue;
+            file.seek(page * pageSize);
+            file.write(QByteArray(8, '\xff'));
+            return page + 1;
+        }
+        return 0;
+    }
     static QString markerOf(const QString &path)
     {
         return SqliteFile(path).scalar(QStringLiteral("SELECT name FROM marker"));

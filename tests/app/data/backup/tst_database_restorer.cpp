@@ -10,6 +10,11 @@ using quorvel::tests::BackupTestWorld;
 namespace {
 
 const QByteArray kGarbage = QByteArrayLiteral("These are not the bytes of a database.\n");
+// Orders with long notes, %1 of them, to make a file of many pages.
+const QString kManyOrders = QStringLiteral(
+    "INSERT INTO klient(nazwa) VALUES ('Acme'); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+    "WHERE i < %1) INSERT INTO zlecenie(klient_id, opis_zlecenia, notatka) SELECT 1, 'Order ' || i, "
+    "hex(randomblob(450)) FROM n;");
 
 // A database of several pages cut in half: the header is right, the rest is gone.
 void makeTruncated(const QString &path, const QString &marker)
@@ -329,6 +334,37 @@ private slots:
         auto db = await(helper().database());
         QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT name FROM marker"))).first().value(QStringLiteral("name")),
                  QVariant(QStringLiteral("b14")));
+    }
+
+    // Damage far from every table's ends passes the start, which reads little of a large file; the deep check of the
+    // open database finds it, and the restore after the start sets the file aside and puts the backup in its place.
+    void damageDeepInTheFile_passesTheStartAndTheDeepCheckFindsIt_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged page") << true;
+        QTest::newRow("whole file") << false;
+    }
+    void damageDeepInTheFile_passesTheStartAndTheDeepCheckFindsIt()
+    {
+        QFETCH(bool, damaged);
+        BackupTestWorld::makeDatabase(m_world->databasePath(), QStringLiteral("live"));
+        quorvel::tests::SqliteFile(m_world->databasePath()).exec(kManyOrders.arg(4000));
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                      QStringLiteral("b14"));
+        if (damaged)
+            QVERIFY(BackupTestWorld::damagePageInTheMiddle(m_world->databasePath()) > 0);
+
+        QCOMPARE(await(helper().restorer().ensureDatabaseIntegrity()), std::nullopt);
+        QCOMPARE(await(helper().restorer().isOpenDatabaseDamaged()), damaged);
+        if (!damaged)
+            return;
+        const DatabaseRecoveryInfo info = await(helper().restorer().restoreDamagedDatabase());
+        QVERIFY(info.restored);
+        QCOMPARE(info.backupDate, std::optional(QDateTime(QDate(2025, 3, 14), QTime(0, 0))));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("b14"));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath() + QStringLiteral(".corrupt_20250314_091502")),
+                 QStringLiteral("live"));
+        QVERIFY(!await(helper().restorer().isOpenDatabaseDamaged()));
     }
 
     // A damaged file that cannot be moved aside is never deleted: nothing is restored over it.
