@@ -2,7 +2,7 @@
 """Start time of the program against a bare Qt window of the same size, on a private X server.
 
 Run from the checkout after a build (targets quorvel, bare_window, window_watch, make_large_register):
-    scripts/x11-session python3 bench/start_time.py [runs]
+    scripts/x11-session python3 bench/start_time.py [runs] [--registers]
 
 For each start it measures, from the moment the process is started, when a window of the
 process is mapped and when it shows the process's first frame (bench/window_watch), for:
@@ -12,14 +12,17 @@ process is mapped and when it shows the process's first frame (bench/window_watc
   first frame is the set-up's;
 - the first normal start: a home whose registry says the set-up is done, nothing else in it;
 - the warm start: a home of earlier normal starts, its register empty;
-- the warm start on a large register: the same on a register of 100,000 orders and 300,000
-  sessions (bench/make_large_register writes it where the program looks for its database);
+- the warm start on large registers: the same on registers of 100,000 and 500,000 orders with
+  three sessions each (bench/make_large_register writes them where the program looks for its
+  database), once with the file in memory and once with its pages dropped from the page cache
+  first, as at the first start of a day;
 - bench/bare_window.
 For the normal starts it also times when the application is ready, its database open (its
 start log says "main branch normal": the database is open and the configurator's answers are
 in, the main screen is built next), and when its main screen is drawn and the splash is taken
 away (the host log says so). It prints the medians and the ratios to the bare window, and the
-large register's warm start as a ratio to the empty register's. Then it counts the
+large registers' starts as ratios to the empty register's. With --registers it stops there and
+times only the bare window and the registers' starts. Then it counts the
 fsync/fdatasync calls of the program's main thread during a first normal start (strace), times
 `scripts/build quorvel` and `scripts/run` on a built tree, and counts the build commands of the
 run command against the test command.
@@ -38,7 +41,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = os.path.join(ROOT, "build", "host", "quorvel")
 BARE = os.path.join(ROOT, "build", "bench", "bare_window")
 MAKE_LARGE_REGISTER = os.path.join(ROOT, "build", "bench", "make_large_register")
-LARGE_ORDERS = 100000
+LARGE_ORDERS = (100000, 500000)
 MARKER = '{"Software\\\\Quorvel\\\\Bootstrap": {"ConfigComplete": {"type": "dword", "value": 1}}}'
 
 
@@ -55,11 +58,11 @@ def fresh_home(base):
     return home
 
 
-def large_register_home(base):
-    """A home whose registry says the set-up is done, its database the large register, started once."""
+def large_register_home(base, orders):
+    """A home whose registry says the set-up is done, its database a large register, started once; and its path."""
     home = fresh_home(base)
     env = environment(home)
-    database = subprocess.run([MAKE_LARGE_REGISTER, str(LARGE_ORDERS)], env=env, capture_output=True, text=True,
+    database = subprocess.run([MAKE_LARGE_REGISTER, str(orders)], env=env, capture_output=True, text=True,
                               check=True).stdout.strip()
     time_to_window(PROGRAM, env, True)  # the first normal start on it writes the program's other files
     databases = [os.path.join(folder, name) for folder, _, names in os.walk(home) for name in names
@@ -67,10 +70,21 @@ def large_register_home(base):
     if databases != [database]:
         sys.exit(f"the program did not use the large register {database}: databases in the home {databases}")
     with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
-        orders = db.execute("SELECT COUNT(*) FROM zlecenie").fetchone()[0]
-    if orders != LARGE_ORDERS:
-        sys.exit(f"the large register holds {orders} orders after a start, not {LARGE_ORDERS}")
-    return home
+        held = db.execute("SELECT COUNT(*) FROM zlecenie").fetchone()[0]
+    if held != orders:
+        sys.exit(f"the large register holds {held} orders after a start, not {orders}")
+    return home, database
+
+
+def evict(path):
+    """Drops the file's pages from the page cache, as after a reboot or a day of other work (the first start of a
+    day reads it from the disk)."""
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        os.fsync(fd)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    finally:
+        os.close(fd)
 
 
 def environment(home):
@@ -110,26 +124,58 @@ def remove_logs(home):
 
 
 def main():
-    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
+    arguments = [a for a in sys.argv[1:] if not a.startswith("--")]
+    # --registers: only the warm starts on the registers of every size against the bare window.
+    registers_only = "--registers" in sys.argv[1:]
+    runs = int(arguments[0]) if arguments else 10
     base = tempfile.mkdtemp(prefix="quorvel-start-")
     try:
-        bare, set_up, first, warm, large = [], [], [], [], []
+        bare, set_up, first, warm = [], [], [], []
+        large = {orders: [] for orders in LARGE_ORDERS}
+        cold = {orders: [] for orders in LARGE_ORDERS}
         warm_home = fresh_home(base)
         time_to_window(PROGRAM, environment(warm_home), True)  # makes its database and files once
-        large_home = large_register_home(base)
+        large_homes = {orders: large_register_home(base, orders) for orders in LARGE_ORDERS}
         for _ in range(runs):
             bare.append(time_to_window(BARE, environment(empty_home(base))))
-            set_up.append(time_to_window(PROGRAM, environment(empty_home(base)), True, SET_UP_LOGS))
-            first.append(time_to_window(PROGRAM, environment(fresh_home(base)), True))
+            if not registers_only:
+                set_up.append(time_to_window(PROGRAM, environment(empty_home(base)), True, SET_UP_LOGS))
+                first.append(time_to_window(PROGRAM, environment(fresh_home(base)), True))
             remove_logs(warm_home)
             warm.append(time_to_window(PROGRAM, environment(warm_home), True))
-            remove_logs(large_home)
-            large.append(time_to_window(PROGRAM, environment(large_home), True))
+            for orders, (home, database) in large_homes.items():
+                remove_logs(home)
+                large[orders].append(time_to_window(PROGRAM, environment(home), True))
+                remove_logs(home)
+                evict(database)
+                cold[orders].append(time_to_window(PROGRAM, environment(home), True))
 
         def median(starts, column):
             return statistics.median(run[column] for run in starts)
 
         print(f"medians of {runs} starts, from the process's start")
+        b = median(bare, "visible")
+        w = median(warm, "ready")
+        print(f"application ready (database open): bare window's first frame {b:.0f} ms; warm start on the empty "
+              f"register {w:.0f} ms ({w / b:.2f}x the bare window)")
+        for orders in LARGE_ORDERS:
+            size = os.path.getsize(large_homes[orders][1]) / 1e6
+            for label, starts in (("warm", large[orders]), ("file not in memory", cold[orders])):
+                g = median(starts, "ready")
+                print(f"  {orders:,} orders / {3 * orders:,} sessions ({size:.0f} MB), {label}: {g:.0f} ms "
+                      f"({g / w:.2f}x the empty register, {g / b:.2f}x the bare window)")
+        for orders, (_, database) in large_homes.items():
+            # What the deep check after the first frame holds the database's thread for, the file in memory (its
+            # reading from the disk happens before, on a thread of its own).
+            with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+                db.execute("PRAGMA quick_check").fetchall()
+                start = time.monotonic()
+                db.execute("PRAGMA quick_check").fetchall()
+                held = (time.monotonic() - start) * 1000
+            print(f"deep check on {orders:,} orders (PRAGMA quick_check, file in memory): {held:.0f} ms")
+        if registers_only:
+            return
+
         b_mapped, b_visible = median(bare, "mapped"), median(bare, "visible")
         s_mapped, s_visible = median(set_up, "mapped"), median(set_up, "visible")
         late = sum(1 for run in set_up if not run["placed"] <= run["mapped"])
@@ -146,13 +192,11 @@ def main():
             w = median(warm, column)
             print(f"{label}: bare window {b:.0f} ms, first normal start (set-up done) {f:.0f} ms ({f / b:.2f}x), "
                   f"warm start {w:.0f} ms ({w / b:.2f}x)")
-        for column, label in (("ready", "application ready (database open)"),
-                              ("drawn", "main screen drawn (splash hidden)")):
-            w = median(warm, column)
-            g = median(large, column)
-            print(f"{label}, warm start on {LARGE_ORDERS:,} orders / {3 * LARGE_ORDERS:,} sessions: {g:.0f} ms "
-                  f"({g / w:.2f}x the empty register's {w:.0f} ms, {g / median(bare, 'visible'):.2f}x the bare "
-                  f"window)")
+        for orders in LARGE_ORDERS:
+            w = median(warm, "drawn")
+            g = median(large[orders], "drawn")
+            print(f"main screen drawn (splash hidden), warm start on {orders:,} orders: {g:.0f} ms ({g / w:.2f}x the "
+                  f"empty register's {w:.0f} ms, {g / median(bare, 'visible'):.2f}x the bare window)")
 
         trace = os.path.join(base, "strace.txt")
         home = fresh_home(base)  # a first normal start
