@@ -96,6 +96,10 @@ inline const QString kIsPreviousMonthSelected = QStringLiteral("isPreviousMonthS
 // 3 orders not yet in a statement; absent means the calendar.
 inline const QString kCalendarViewMode = QStringLiteral("calendar_view_mode");
 
+// Bool of an earlier layout of that tile: true showed the deadlines list. Read only while calendar_view_mode is
+// absent; never written.
+inline const QString kShowDeadlinesList = QStringLiteral("show_deadlines_list");
+
 // Text: the version of the program that the user dismissed for good or downloaded from the update dialog; absent until
 // then.
 inline const QString kUpdateDialogLastSeen = QStringLiteral("update_dialog_last_seen");

@@ -1,61 +1,156 @@
 #include "app/stats/dashboard/statistics_widget.h"
 
 #include "app/data/db/database_helper.h"
-#include "app/data/db/preference_keys.h"
+#include "app/data/stores/statistics_keys.h"
 #include "app/l10n/s.h"
+#include "app/orders/command_center/anonymous_blur_layer.h"
 #include "app/orders/command_center/command_center_style.h"
-#include "app/orders/deadlines/calendar_widget.h"
-#include "app/orders/deadlines/deadlines_widget.h"
+#include "app/shell/app_context.h"
 #include "app/stats/archive/statistics_archive_dialog.h"
+#include "app/stats/dashboard/animated_value.h"
+#include "app/stats/dashboard/dots_indicator.h"
+#include "app/stats/dashboard/fitted_value.h"
+#include "app/stats/dashboard/rating_corner.h"
+#include "app/stats/dashboard/statistic_card.h"
+#include "app/stats/dashboard/statistics_panel_tile.h"
+#include "app/stats/dashboard/statistics_widget_state.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
-#include "app/ui/theme/app_metrics.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/prefs/preferences.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 namespace quorvel::app {
 
+namespace rules = statistics_panel_rules;
+namespace keys = statistics_keys;
+
 namespace {
-// The label of the deadlines list is the same in every language.
-const QString kDeadlinesLabel = QStringLiteral("Deadlines");
+
+// The tiles in their order and their heights in column widths: the revenue card, the order count, the average
+// order value, the client card, the panel tile and the revenue curve.
+const QList<double> kTileHeights{2.2, 1, 1, 1, 2.3, 1.5};
+constexpr int kLargestValue = 28;
+constexpr int kSmallestValue = 12;
+
+FittedValue *valueText(const QString &text)
+{
+    return new FittedValue(text, kLargestValue, kSmallestValue);
+}
+
+QLabel *caption(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new PlainLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(AppFonts::dmSans(12));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::mutedTextOnDark())));
+    return label;
+}
+
 } // namespace
 
 StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent)
-    : QWidget(parent), m_key(std::move(key)), m_context(context), m_database(database)
+    : QWidget(parent), m_key(std::move(key)), m_context(context), m_database(database),
+      m_state(new StatisticsWidgetState(StatisticsWidgetState::sourcesOf(database), engine::Preferences::instance(),
+                                        &context.bottomSheet(), &context.orderNavigation(), this))
 {
     setObjectName(QStringLiteral("StatisticsWrapper"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("statisticsScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_scroll);
 
-    m_listTile = new CommandCenterPane(this);
-    m_listTile->setObjectName(QStringLiteral("listTile"));
-    m_listTile->setFixedHeight(kListTileHeight);
-    m_listTileLayout = new QVBoxLayout(m_listTile);
-    m_listTileLayout->setContentsMargins(8, 6, 8, 8);
-    m_listTileLayout->setSpacing(4);
-    m_listLabel = new QToolButton(m_listTile);
-    m_listLabel->setObjectName(QStringLiteral("listTileLabel"));
-    m_listLabel->setCursor(Qt::PointingHandCursor);
-    m_listLabel->setFont(AppFonts::dmSans(12));
-    m_listLabel->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }")
-                                   .arg(AppColors::css(AppColors::mutedTextOnDark())));
-    m_listTileLayout->addWidget(m_listLabel, 0, Qt::AlignLeft);
-    column->addWidget(m_listTile);
+    m_grid = new QWidget;
+    m_grid->setObjectName(QStringLiteral("statisticsGrid"));
+    m_revenue = new StatisticCard(keys::kRevenuePercent, m_grid);
+    m_orderCount = new StatisticCard(keys::kNewOrders, m_grid);
+    m_average = new StatisticCard(keys::kAverageOrderValue, m_grid);
+    m_client = new StatisticCard(keys::kMostFrequentClient, m_grid);
+    m_client->setObjectName(QStringLiteral("statisticCard-client"));
+    m_panelTile = new StatisticsPanelTile(*m_state, context, database, m_grid);
+    m_chartTile = buildChartTile();
+    m_scroll->setWidget(m_grid);
+    // The scroll area fills its widget's background; the dashboard lets the screen's show through.
+    m_grid->setAutoFillBackground(false);
+    // Nothing shows until the first load has ended.
+    m_grid->hide();
+
+    const S s = S::current();
+    m_orderCount->setTitle(s.stats_order_count(), false);
+    m_average->setTitle(s.stats_average_order_value(), false);
+    auto *revenueDots = new DotsIndicator(2, 0);
+    connect(revenueDots, &DotsIndicator::tapped, m_state, &StatisticsWidgetState::toggleRevenueType);
+    m_revenue->setTopRight(revenueDots);
+    auto *clientDots = new DotsIndicator(3, 0);
+    connect(clientDots, &DotsIndicator::tapped, m_state, &StatisticsWidgetState::toggleMostFrequentClient);
+    m_client->setTopRight(clientDots);
+    connect(m_revenue, &StatisticCard::titleTapped, m_state, &StatisticsWidgetState::toggleRevenueType);
+    connect(m_client, &StatisticCard::titleTapped, m_state, &StatisticsWidgetState::toggleMostFrequentClient);
+    for (StatisticCard *card : {m_revenue, m_orderCount, m_average})
+        connect(card, &StatisticCard::periodTapped, m_state,
+                [this, card] { m_state->onIntervalChanged(card->dataKey()); });
+    // The client card's period is that of the figure it shows.
+    connect(m_client, &StatisticCard::periodTapped, m_state,
+            [this] { m_state->onIntervalChanged(rules::clientCard(S::current(), m_state->clientMode(), {}).dataKey); });
+
+    m_blur = new AnonymousBlurLayer(true, this);
+    m_blur->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *blurOpacity = new QGraphicsOpacityEffect(m_blur);
+    blurOpacity->setOpacity(0);
+    m_blur->setGraphicsEffect(blurOpacity);
+    m_blur->hide();
+    m_eye = new QToolButton(this);
+    m_eye->setObjectName(QStringLiteral("anonymousToggle"));
+    m_eye->setAutoRaise(true);
+    m_eye->setCursor(Qt::PointingHandCursor);
+    m_eye->setIconSize(QSize(kEyeSize, kEyeSize));
+    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(m_eye, &QToolButton::clicked, m_state, &StatisticsWidgetState::toggleAnonymousMode);
+
+    connect(m_state, &StatisticsWidgetState::figuresChanged, this, &StatisticsWidget::refresh);
+    connect(m_state, &StatisticsWidgetState::modesChanged, this, &StatisticsWidget::refresh);
+    connect(m_state, &StatisticsWidgetState::anonymousChanged, this, [this] { refreshAnonymous(true); });
+    m_state->start();
+    refreshAnonymous(false);
+    refresh();
+}
+
+StatisticsWidget::~StatisticsWidget() = default;
+
+QWidget *StatisticsWidget::buildChartTile()
+{
+    auto *tile = new CommandCenterPane(m_grid);
+    tile->setObjectName(QStringLiteral("chartTile"));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(10, 8, 8, 6);
+    column->setSpacing(2);
+    const S s = S::current();
+    column->addWidget(caption(s.stats_revenue_chart(), QStringLiteral("chartTitle"), tile));
+    // The revenue curve of this month against the previous one goes here.
     column->addStretch(1);
-    connect(m_listLabel, &QToolButton::clicked, this, &StatisticsWidget::switchListMode);
-
-    // The revenue curve's caption row: its caption will sit left of the archive button.
-    auto *captionRow = new QHBoxLayout;
-    captionRow->setContentsMargins(0, 0, 0, 0);
-    captionRow->addStretch(1);
-    m_archiveButton = new QToolButton(this);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(caption(s.statistics_widget_revenue_curve_caption(), QStringLiteral("chartCaption"), tile), 1);
+    m_archiveButton = new QToolButton(tile);
     m_archiveButton->setObjectName(QStringLiteral("archiveButton"));
-    m_archiveButton->setToolTip(S::current().main_screenstatistics_archive());
+    m_archiveButton->setToolTip(s.main_screenstatistics_archive());
     m_archiveButton->setCursor(Qt::PointingHandCursor);
     m_archiveButton->setAutoRaise(true);
     m_archiveButton->setIconSize(QSize(kArchiveIconSize, kArchiveIconSize));
@@ -63,26 +158,121 @@ StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHel
         QIcon(AppIcons::pixmap(AppIcon::Archive, AppColors::mutedTextOnDark(), kArchiveIconSize, devicePixelRatioF())));
     m_archiveButton->setStyleSheet(
         QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"));
-    captionRow->addWidget(m_archiveButton);
-    column->addLayout(captionRow);
     connect(m_archiveButton, &QToolButton::clicked, this, &StatisticsWidget::openStatisticsArchive);
-
-    m_listMode = engine::Preferences::instance().getInt(preference_keys::kCalendarViewMode).value_or(kCalendarMode);
-    showListPanel();
+    bottom->addWidget(m_archiveButton);
+    column->addLayout(bottom);
+    return tile;
 }
 
-void StatisticsWidget::showListPanel()
+void StatisticsWidget::refresh()
 {
-    delete m_listPanel;
-    if (m_listMode == kDeadlinesMode) {
-        m_listLabel->setText(kDeadlinesLabel);
-        m_listPanel = new DeadlinesWidget(m_context, m_database.deadlineQueries(), nullptr, nullptr, m_listTile);
-    } else {
-        // Modes without a panel of their own yet show the calendar.
-        m_listLabel->setText(S::current().stats_calendar());
-        m_listPanel = new CalendarWidget(m_context, m_database.deadlineQueries(), nullptr, nullptr, m_listTile);
+    if (!m_state->isLoaded())
+        return;
+    m_grid->show();
+    const S s = S::current();
+    const QVariantMap &figures = m_state->figures();
+    for (StatisticCard *card : {m_orderCount, m_average, m_revenue})
+        card->setPeriod(rules::translateInterval(s, m_state->period(card->dataKey())));
+    const QString count = rules::countText(figures.value(keys::kNewOrders));
+    m_orderCount->value()->setView(keys::kNewOrders + QLatin1Char('-') + count, valueText(count));
+    const QVariant average = figures.value(keys::kAverageOrderValue);
+    m_average->value()->setView(keys::kAverageOrderValue + QLatin1Char('-') + rules::averageKey(average),
+                                valueText(rules::averageText(average)));
+    refreshRevenueCard();
+    refreshClientCard();
+    m_panelTile->refresh();
+    layoutTiles();
+}
+
+void StatisticsWidget::refreshRevenueCard()
+{
+    const S s = S::current();
+    const rules::RevenueMode mode = m_state->revenueMode();
+    const bool percent = mode == rules::RevenueMode::percent;
+    m_revenue->setTitle(percent ? s.stats_revenue_percent() : s.stats_revenue_amount(), true);
+    static_cast<DotsIndicator *>(m_revenue->topRight())->setActive(percent ? 0 : 1);
+    const QVariantMap &figures = m_state->figures();
+    const QString text = rules::revenueValueText(figures, mode);
+    // The goal gauge takes the percentage's place once it is drawn; until then the percentage shows as text.
+    m_revenue->value()->setView(keys::kRevenuePercent + QLatin1Char('-') + rules::revenueValueKey(figures, mode),
+                                valueText(text));
+}
+
+void StatisticsWidget::refreshClientCard()
+{
+    const rules::ClientCard card = rules::clientCard(S::current(), m_state->clientMode(), m_state->figures());
+    m_client->setTitle(card.title, true);
+    m_client->setPeriod(rules::translateInterval(S::current(), m_state->period(card.dataKey)));
+    static_cast<DotsIndicator *>(m_client->topRight())->setActive(m_state->clientMode());
+    m_client->value()->setView(card.dataKey + QLatin1Char('-') + card.valueKey, valueText(card.value));
+    auto *stars = qobject_cast<RatingCorner *>(m_client->bottomRight());
+    if (!card.ratedClient)
+        m_client->setBottomRight(nullptr);
+    else if (!stars || stars->clientId() != *card.ratedClient)
+        m_client->setBottomRight(new RatingCorner(*m_state, *card.ratedClient));
+}
+
+void StatisticsWidget::refreshAnonymous(bool animate)
+{
+    const bool anonymous = m_state->isAnonymous();
+    m_eye->setIcon(QIcon(AppIcons::pixmap(anonymous ? AppIcon::VisibilityOff : AppIcon::Visibility,
+                                          AppColors::mutedTextOnDark(), kEyeSize, devicePixelRatioF())));
+    auto *opacity = static_cast<QGraphicsOpacityEffect *>(m_blur->graphicsEffect());
+    if (anonymous)
+        m_blur->show();
+    auto *fade = new QPropertyAnimation(opacity, "opacity", m_blur);
+    fade->setDuration(animate ? kBlurFadeMs : 0);
+    fade->setEndValue(anonymous ? 1.0 : 0.0);
+    if (!anonymous)
+        connect(fade, &QPropertyAnimation::finished, m_blur, [this] {
+            if (!m_state->isAnonymous())
+                m_blur->hide();
+        });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_blur->raise();
+    m_eye->raise();
+}
+
+QList<QRect> StatisticsWidget::staggeredTiles(int width, const QList<double> &heights, int spacing)
+{
+    const double column = (width - 3.0 * spacing) / 4.0;
+    std::array<double, 4> tops{0, 0, 0, 0};
+    QList<QRect> rects;
+    for (const double height : heights) {
+        int best = 0;
+        for (int start = 1; start < 3; ++start) {
+            if (std::max(tops[start], tops[start + 1]) < std::max(tops[best], tops[best + 1]))
+                best = start;
+        }
+        const double top = std::max(tops[best], tops[best + 1]);
+        const double tall = height * column + (height - 1) * spacing;
+        rects.append(QRectF(best * (column + spacing), top, 2 * column + spacing, tall).toRect());
+        tops[best] = tops[best + 1] = top + tall + spacing;
     }
-    m_listTileLayout->addWidget(m_listPanel, 1);
+    return rects;
+}
+
+void StatisticsWidget::layoutTiles()
+{
+    const int width = m_scroll->viewport()->width();
+    const QList<QRect> rects = staggeredTiles(width, kTileHeights);
+    const QList<QWidget *> tiles{m_revenue, m_orderCount, m_average, m_client, m_panelTile, m_chartTile};
+    int bottom = 0;
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        tiles.at(i)->setGeometry(rects.at(i));
+        bottom = std::max(bottom, rects.at(i).bottom() + 1);
+    }
+    m_grid->resize(width, bottom);
+}
+
+void StatisticsWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutTiles();
+    m_blur->setGeometry(m_scroll->geometry());
+    m_eye->setGeometry(width() - kEyeSize - 10, kInset + 4, kEyeSize + 4, kEyeSize + 4);
+    m_blur->raise();
+    m_eye->raise();
 }
 
 void StatisticsWidget::openStatisticsArchive()
@@ -90,13 +280,6 @@ void StatisticsWidget::openStatisticsArchive()
     auto *dialog = new StatisticsArchiveDialog(StatisticsArchiveExport::sourcesOf(m_database.statistics()), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-}
-
-void StatisticsWidget::switchListMode()
-{
-    m_listMode = nextListMode(m_listMode);
-    showListPanel();
-    engine::Preferences::instance().setInt(preference_keys::kCalendarViewMode, m_listMode);
 }
 
 } // namespace quorvel::app

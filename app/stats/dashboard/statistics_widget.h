@@ -1,57 +1,82 @@
 #pragma once
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
+class QLabel;
+class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 
 namespace quorvel::app {
 
+class AnonymousBlurLayer;
 class AppContext;
 class DatabaseHelper;
+class StatisticCard;
+class StatisticsPanelTile;
+class StatisticsWidgetState;
 
-// The statistics dashboard, one of the main screen's two views. A new instance is a fresh start that loads its
-// figures again. For now it holds one tile: the deadline calendar or the deadlines list, as preference
-// calendar_view_mode chooses, under a label that switches between the two; and, in the row at its bottom where the
-// revenue curve's caption goes, the button that opens the statistics archive.
+// The statistics dashboard, the main screen's first view: revenue against the monthly goal, the order count, the
+// average order value, a client figure, the panel tile (deadlines, late and unsettled orders) and the revenue curve
+// with the button of the statistics archive, each figure over a period of its own that a tap on its label steps. A
+// new instance is a fresh start that loads its figures again. In anonymous mode a blur covers the figures.
 class StatisticsWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kInset = 5;
-    static constexpr int kListTileHeight = 300;
+    static constexpr int kSpacing = 8;
     static constexpr int kArchiveIconSize = 18;
-
-    // What the list tile shows.
-    enum ListMode { kCalendarMode = 0, kDeadlinesMode = 1 };
+    static constexpr int kEyeSize = 16;
+    static constexpr int kBlurFadeMs = 200;
 
     StatisticsWidget(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent = nullptr);
+    ~StatisticsWidget() override;
     const QString &key() const { return m_key; }
 
-    // The mode shown: the stored one (the calendar when none is stored).
-    int listMode() const { return m_listMode; }
-    // The panel the list tile shows now.
-    QWidget *listPanel() const { return m_listPanel; }
-    QToolButton *listLabel() const { return m_listLabel; }
+    StatisticsWidgetState &state() const { return *m_state; }
+    StatisticCard *revenueCard() const { return m_revenue; }
+    StatisticCard *orderCountCard() const { return m_orderCount; }
+    StatisticCard *averageCard() const { return m_average; }
+    StatisticCard *clientCard() const { return m_client; }
+    StatisticsPanelTile *panelTile() const { return m_panelTile; }
+    QWidget *chartTile() const { return m_chartTile; }
     QToolButton *archiveButton() const { return m_archiveButton; }
+    QToolButton *eyeButton() const { return m_eye; }
+    AnonymousBlurLayer *blur() const { return m_blur; }
 
-    // The mode after a click on the label: the calendar and the list take turns.
-    static int nextListMode(int mode) { return mode == kDeadlinesMode ? kCalendarMode : kDeadlinesMode; }
+    // Where the tiles go in a grid of four columns `width` wide: each spans two columns and goes where its top can be
+    // highest, the leftmost place winning a tie; heights are in column widths.
+    static QList<QRect> staggeredTiles(int width, const QList<double> &heights, int spacing = kSpacing);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void showListPanel();
-    void switchListMode();
+    QWidget *buildChartTile();
+    void refresh();
+    void refreshRevenueCard();
+    void refreshClientCard();
+    void refreshAnonymous(bool animate);
+    void layoutTiles();
     // Shows the statistics archive in a dialog over the main screen.
     void openStatisticsArchive();
 
     QString m_key;
     AppContext &m_context;
     DatabaseHelper &m_database;
-    int m_listMode = kCalendarMode;
-    QWidget *m_listTile = nullptr;
-    QVBoxLayout *m_listTileLayout = nullptr;
-    QToolButton *m_listLabel = nullptr;
-    QWidget *m_listPanel = nullptr;
+    StatisticsWidgetState *m_state;
+    QScrollArea *m_scroll;
+    QWidget *m_grid;
+    StatisticCard *m_revenue;
+    StatisticCard *m_orderCount;
+    StatisticCard *m_average;
+    StatisticCard *m_client;
+    StatisticsPanelTile *m_panelTile;
+    QWidget *m_chartTile;
     QToolButton *m_archiveButton = nullptr;
+    AnonymousBlurLayer *m_blur;
+    QToolButton *m_eye;
 };
 
 } // namespace quorvel::app

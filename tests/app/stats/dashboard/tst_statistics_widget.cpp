@@ -2,10 +2,18 @@
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
 #include "app/orders/deadlines/calendar_widget.h"
-#include "app/orders/deadlines/deadline_list_item.h"
 #include "app/orders/deadlines/deadlines_widget.h"
+#include "app/orders/order_navigation_notifier.h"
 #include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/stats/dashboard/animated_value.h"
+#include "app/stats/dashboard/dots_indicator.h"
+#include "app/stats/dashboard/fitted_value.h"
+#include "app/stats/dashboard/rating_corner.h"
+#include "app/stats/dashboard/statistic_card.h"
+#include "app/stats/dashboard/statistics_panel_tile.h"
 #include "app/stats/dashboard/statistics_widget.h"
+#include "app/stats/dashboard/statistics_widget_state.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
@@ -17,12 +25,30 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
 using namespace quorvel;
 using namespace quorvel::app;
 
+namespace {
+
+QString shownValue(StatisticCard *card)
+{
+    auto *value = qobject_cast<FittedValue *>(card->value()->view());
+    return value ? value->text() : QString();
+}
+
+void tap(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+} // namespace
+
+// The statistics panel on a register, at a fixed moment: its cards, their periods and modes, the panel tile and
+// pictures for the eye.
 class TestStatisticsWidget : public QObject {
     Q_OBJECT
     tests::FreshDatabase m_database;
@@ -36,6 +62,8 @@ class TestStatisticsWidget : public QObject {
                                           m_window.get());
         view->setGeometry(m_window->rect());
         view->show();
+        if (!QTest::qWaitFor([view] { return view->state().isLoaded(); }, 5000))
+            qWarning("the panel did not load");
         return view;
     }
 
@@ -67,44 +95,85 @@ private slots:
         S::load(QStringLiteral("en"));
     }
 
-    // The list tile shows what calendar_view_mode names: the list for 1, the calendar for anything else.
-    void listTileFollowsThePreference_data()
-    {
-        QTest::addColumn<int>("stored"); // -1: nothing stored
-        QTest::addColumn<bool>("list");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("nothing stored") << -1 << false << "Calendar";
-        QTest::newRow("calendar") << 0 << false << "Calendar";
-        QTest::newRow("deadlines list") << 1 << true << "Deadlines";
-        QTest::newRow("a mode without its panel yet") << 2 << false << "Calendar";
-    }
-    void listTileFollowsThePreference()
-    {
-        QFETCH(int, stored);
-        QFETCH(bool, list);
-        QFETCH(QString, label);
-        if (stored >= 0)
-            engine::Preferences::instance().setInt(preference_keys::kCalendarViewMode, stored);
-        StatisticsWidget *view = open();
-        QCOMPARE(bool(qobject_cast<DeadlinesWidget *>(view->listPanel())), list);
-        QCOMPARE(bool(qobject_cast<CalendarWidget *>(view->listPanel())), !list);
-        QCOMPARE(view->listLabel()->text(), label);
-    }
-
-    // A click on the label shows the other panel and stores the choice.
-    void labelSwitchesThePanel()
+    // A fresh panel: "This Month" under every card; the order count's label steps To Date, This Week, This Month,
+    // each step loading again.
+    void periods_showAndStep()
     {
         StatisticsWidget *view = open();
-        QTest::mouseClick(view->listLabel(), Qt::LeftButton);
-        QVERIFY(qobject_cast<DeadlinesWidget *>(view->listPanel()));
-        QCOMPARE(view->listLabel()->text(), QStringLiteral("Deadlines"));
-        QCOMPARE(engine::Preferences::instance().getInt(preference_keys::kCalendarViewMode), std::optional(1));
-        QTest::mouseClick(view->listLabel(), Qt::LeftButton);
-        QVERIFY(qobject_cast<CalendarWidget *>(view->listPanel()));
-        QCOMPARE(engine::Preferences::instance().getInt(preference_keys::kCalendarViewMode), std::optional(0));
+        for (StatisticCard *card :
+             {view->revenueCard(), view->orderCountCard(), view->averageCard(), view->clientCard()})
+            QCOMPARE(card->periodLabel()->text(), QStringLiteral("This Month"));
+        for (const QString &period :
+             {QStringLiteral("To Date"), QStringLiteral("This Week"), QStringLiteral("This Month")}) {
+            const int loads = view->state().loadsStarted();
+            tap(view->orderCountCard()->periodLabel());
+            QTRY_COMPARE(view->orderCountCard()->periodLabel()->text(), period);
+            QCOMPARE(view->state().loadsStarted(), loads + 1);
+        }
     }
 
-    // Both panels, with and without deadlines, in English and Polish, for the eye.
+    // A goal of 1000 and 1234.5 earned this month: 123 % in percent mode, 1235 in amount mode, without a load.
+    void revenue_percentAndAmount()
+    {
+        m_database.file().exec(QStringLiteral(
+            "INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Studio', 1000); "
+            "INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier Nowak'); "
+            "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, total_cost, ocena_zlecenia) VALUES "
+            "(1, 1, '2026-03-02T10:00:00.000', 1234.5, 4)"));
+        StatisticsWidget *view = open();
+        QTRY_COMPARE(shownValue(view->revenueCard()), QStringLiteral("123%"));
+        QCOMPARE(view->revenueCard()->titleLabel()->text(), QStringLiteral("Goal Progress"));
+        const int loads = view->state().loadsStarted();
+        tap(view->revenueCard()->titleLabel());
+        QCOMPARE(shownValue(view->revenueCard()), QStringLiteral("1235"));
+        QCOMPARE(view->revenueCard()->titleLabel()->text(), QStringLiteral("Revenue Amount"));
+        QCOMPARE(static_cast<DotsIndicator *>(view->revenueCard()->topRight())->active(), 1);
+        QCOMPARE(view->state().loadsStarted(), loads);
+        // The client card names the client with its stars.
+        QCOMPARE(shownValue(view->clientCard()), QStringLiteral("Atelier Nowak"));
+        auto *stars = qobject_cast<RatingCorner *>(view->clientCard()->bottomRight());
+        QVERIFY(stars);
+        QTRY_COMPARE(stars->rating(), std::optional(4.0));
+    }
+
+    // No orders: "N/A" on the client card and no stars; the three client modes in turn.
+    void noOrders_clientCardSaysNA()
+    {
+        StatisticsWidget *view = open();
+        QCOMPARE(shownValue(view->clientCard()), QStringLiteral("N/A"));
+        QVERIFY(!view->clientCard()->bottomRight());
+        QCOMPARE(shownValue(view->orderCountCard()), QStringLiteral("0"));
+        const QStringList titles{"Most Profitable Client", "New clients", "Most Frequent Client"};
+        for (const QString &title : titles) {
+            tap(view->clientCard()->titleLabel());
+            QTRY_COMPARE(view->clientCard()->titleLabel()->text(), title);
+        }
+    }
+
+    // The tile's label steps calendar, list, late orders, unsettled orders and back, storing each.
+    void panelTile_stepsItsViews()
+    {
+        StatisticsWidget *view = open();
+        StatisticsPanelTile *tile = view->panelTile();
+        QVERIFY(qobject_cast<CalendarWidget *>(tile->view()));
+        QCOMPARE(tile->dots()->active(), 0);
+        const QList<std::pair<QString, int>> steps{
+            {"Deadlines", 1}, {"Sent after the deadline", 2}, {"Unsettled", 3}, {"Calendar", 0}};
+        for (const auto &[label, mode] : steps) {
+            tap(tile->label());
+            QCOMPARE(tile->label()->text(), label);
+            QCOMPARE(engine::Preferences::instance().getInt(preference_keys::kCalendarViewMode), std::optional(mode));
+            QCOMPARE(tile->dots()->active(), mode);
+            if (mode == 1)
+                QVERIFY(qobject_cast<DeadlinesWidget *>(tile->view()));
+            if (mode == 2) {
+                QCOMPARE(tile->footer()->text(), QStringLiteral("This Week"));
+                QVERIFY(tile->findChild<QLabel *>(QStringLiteral("lateOrdersMotivation")));
+            }
+        }
+    }
+
+    // Pictures for the eye: the panel empty and with figures, each tile mode, anonymous, English and Polish.
     void pictures_data()
     {
         QTest::addColumn<QString>("language");
@@ -118,34 +187,34 @@ private slots:
         QFETCH(QString, language);
         S::load(language);
         const auto save = [&](const QString &name) {
-            QTest::qWait(1200); // the slogans have faded in; a row of today pulses
+            QTest::qWait(900); // the values have faded in
             QVERIFY(m_window->grab().save(QDir(qEnvironmentVariable("QUORVEL_PNG_DIR")).filePath(name.arg(language))));
         };
-
         StatisticsWidget *view = open();
-        save(QStringLiteral("statistics_calendar_empty_%1.png"));
-        QTest::mouseClick(view->listLabel(), Qt::LeftButton);
-        save(QStringLiteral("statistics_deadlines_empty_%1.png"));
+        save(QStringLiteral("statistics_empty_%1.png"));
         delete view;
 
-        m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier Nowak'), "
-                                              "(2, 'Studio Kwadrat'), (3, 'Wydawnictwo Zielona Łąka i Synowie')"));
-        m_database.file().exec(
-            QStringLiteral("INSERT INTO zlecenie (klient_id, numer_zlecenia, deadline, opis_zlecenia) VALUES "
-                           "(1, 1, '2026-03-10T14:00:00.000', 'Plakat A2 na wystawę'), "
-                           "(2, 1, '2026-03-10T12:45:00.000', 'Logo'), "
-                           "(1, 2, '2026-03-11T00:05:00.000', 'Ulotki DL'), "
-                           "(3, 1, '2026-03-13T09:00:00.000', 'Okładka książki'), "
-                           "(2, 2, '2026-03-09T18:00:00.000', 'Wizytówki'), "
-                           "(1, 3, '2026-03-24T10:00:00.000', 'Baner 3x1 m'), "
-                           "(2, 3, '2026-03-24T16:00:00.000', 'Roll-up')"));
-        engine::Preferences::instance().setInt(preference_keys::kCalendarViewMode, 0);
+        m_database.file().exec(QStringLiteral(
+            "INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Studio', 5000); "
+            "INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier Nowak'), (2, 'Studio Kwadrat'); "
+            "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, total_cost, ocena_zlecenia, deadline) "
+            "VALUES (1, 1, '2026-03-02T10:00:00.000', 1200, 5, '2026-03-24T10:00:00.000'), "
+            "(1, 2, '2026-03-05T10:00:00.000', 800, 4, NULL), (2, 1, '2026-03-09T10:00:00.000', 450, 3, NULL), "
+            "(2, 2, '2026-02-11T10:00:00.000', 900, 4, NULL)"));
         view = open();
-        QTRY_VERIFY(static_cast<CalendarWidget *>(view->listPanel())->isMarked(QDate(2026, 3, 24)));
         save(QStringLiteral("statistics_calendar_%1.png"));
-        QTest::mouseClick(view->listLabel(), Qt::LeftButton);
-        QTRY_COMPARE(static_cast<DeadlinesWidget *>(view->listPanel())->rows().size(), 7);
-        save(QStringLiteral("statistics_deadlines_%1.png"));
+        for (const QString &name :
+             {QStringLiteral("statistics_deadlines_%1.png"), QStringLiteral("statistics_late_%1.png"),
+              QStringLiteral("statistics_unsettled_%1.png")}) {
+            tap(view->panelTile()->label());
+            save(name);
+        }
+        tap(view->revenueCard()->titleLabel());
+        tap(view->clientCard()->titleLabel());
+        save(QStringLiteral("statistics_amount_profitable_%1.png"));
+        view->eyeButton()->click();
+        save(QStringLiteral("statistics_anonymous_%1.png"));
+        view->eyeButton()->click();
     }
 };
 

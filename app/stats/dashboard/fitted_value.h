@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorvel::app {
+
+// A figure on one line in white bold text that shrinks to fit its width, from its largest size down to no less
+// than its smallest (beyond which it is cut).
+class FittedValue : public QWidget {
+    Q_OBJECT
+public:
+    FittedValue(const QString &text, int largestPixels, int smallestPixels, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    // The size the text is drawn at in the current width.
+    int fittedPixels() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    int m_largest;
+    int m_smallest;
+};
+
+} // namespace quorvel::app
