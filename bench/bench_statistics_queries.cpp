@@ -1,10 +1,13 @@
 // The dashboard's statistics of each period and the monthly statistics of one month, on a database of
 // 100,000 orders and 300,000 sessions: through the data layer, and beside it the same SQL through the raw
-// sqlite3 API.
+// sqlite3 API; and the statistics panel's whole load (every figure it shows, as a new panel reads them and with
+// every figure stepped to all time).
 #include "app/data/db/database_helper.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/data/stores/statistics_queries.h"
+#include "app/stats/dashboard/statistics_widget_state.h"
+#include "engine/prefs/preferences.h"
 #include "bench/large_register.h"
 #include "engine/time/clock.h"
 
@@ -217,9 +220,37 @@ void rawMonthlyStatistics(benchmark::State &state)
         raw.run(days);
 }
 
+// One load of every figure of the statistics panel, as it reads them on the database's worker.
+void panelLoad(benchmark::State &state, bool allTime)
+{
+    fixture();
+    auto &helper = app::DatabaseHelper::instance();
+    QCoro::waitFor(helper.database());
+    QTemporaryDir folder;
+    engine::Preferences preferences(folder.filePath(QStringLiteral("preferences.ini")));
+    app::StatisticsWidgetState panel(app::StatisticsWidgetState::sourcesOf(helper), preferences, nullptr, nullptr);
+    if (allTime) {
+        // Two steps take each figure from this month to all time (the late orders from this week).
+        for (const QString &key : app::StatisticsWidgetState::dataKeys())
+            for (int step = 0; step < (key == app::statistics_panel_rules::kLateOrders ? 2 : 1); ++step)
+                panel.onIntervalChanged(key);
+        QCoro::waitFor(panel.loadStatistics());
+    }
+    for (auto _ : state) {
+        QCoro::waitFor(panel.loadStatistics());
+        benchmark::DoNotOptimize(panel.figures().size());
+    }
+}
+
 // Each figure through the data layer, then the same statements through the C API.
 void registerBenchmarks()
 {
+    benchmark::RegisterBenchmark("StatisticsPanel/new_panel_load", panelLoad, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("StatisticsPanel/all_time_load", panelLoad, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     for (const Period &period : periods()) {
         const std::string name = std::string("Statistics/") + period.name;
         benchmark::RegisterBenchmark((name + "/layer").c_str(), layerStatistics, period.text)

@@ -201,13 +201,18 @@ QCoro::Task<> StatisticsWidgetState::loadStatistics()
                              {keys::kRevenuePercent, keys::kRevenuePercent, 0.0},
                              {keys::kRevenueAmount, keys::kRevenuePercent, 0.0},
                              {keys::kLateOrdersCount, rules::kLateOrders, 0}};
+    // Figures of the same period share one reading of it: a new panel reads this month once, not seven times.
+    QHash<QString, QVariantMap> read;
     QList<QVariantMap> answers;
     int notIncluded = 0;
     try {
         for (const QString &period : std::as_const(asked)) {
-            answers.append(co_await m_sources.statistics(period));
-            if (!self)
-                co_return;
+            if (!read.contains(period)) {
+                read.insert(period, co_await m_sources.statistics(period));
+                if (!self)
+                    co_return;
+            }
+            answers.append(read.value(period));
         }
         notIncluded = co_await m_sources.notIncludedOrdersCount();
     } catch (const std::exception &error) {

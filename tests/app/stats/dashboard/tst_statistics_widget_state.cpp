@@ -10,6 +10,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,8 +126,9 @@ private slots:
         AnonymousModeController::notifier().setValue(false);
     }
 
-    // One load asks for every figure's period in order, the previous month only while the chart shows this month.
-    void aLoad_asksForEveryFigureInOrder()
+    // One load reads each period its figures need once, in the order of the figures; the previous month only while
+    // the chart shows this month.
+    void aLoad_readsEachPeriodOnce()
     {
         m_store.answers.insert(
             keys::kCurrentMonth,
@@ -134,9 +136,7 @@ private slots:
         m_store.notIncluded = 4;
         auto state = started();
         QVERIFY(state->isLoaded());
-        QCOMPARE(m_store.periodsAsked, (QStringList{keys::kCurrentMonth, keys::kCurrentMonth, keys::kCurrentMonth,
-                                                    keys::kCurrentMonth, keys::kCurrentMonth, keys::kCurrentMonth,
-                                                    keys::kPreviousMonth, keys::kCurrentMonth, keys::kCurrentWeek}));
+        QCOMPARE(m_store.periodsAsked, (QStringList{keys::kCurrentMonth, keys::kPreviousMonth, keys::kCurrentWeek}));
         QCOMPARE(state->figures().value(keys::kNewOrders), QVariant(3));
         QCOMPARE(state->figures().value(rules::kNotIncludedOrdersCount), QVariant(4));
         QCOMPARE(rules::revenueValueText(state->figures(), state->revenueMode()), QStringLiteral("123%"));
@@ -158,6 +158,8 @@ private slots:
             QCOMPARE(state->period(keys::kNewOrders), expected.at(step));
             QCOMPARE(state->loadsStarted(), step + 2);
             QCOMPARE(m_store.periodsAsked.first(), expected.at(step));
+            QCOMPARE(m_store.periodsAsked.size(),
+                     QSet<QString>(m_store.periodsAsked.begin(), m_store.periodsAsked.end()).size());
         }
         // A key outside the table steps nothing but still reloads.
         state->onIntervalChanged(QStringLiteral("unknown"));
