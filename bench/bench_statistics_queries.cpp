@@ -7,8 +7,8 @@
 #include "app/data/stores/statistics_keys.h"
 #include "app/data/stores/statistics_queries.h"
 #include "app/stats/dashboard/statistics_widget_state.h"
-#include "engine/prefs/preferences.h"
 #include "bench/large_register.h"
+#include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
 
 #include <QCoreApplication>
