@@ -294,13 +294,13 @@ class TestTray : public QObject {
     std::optional<xcb_window_t> openMenu(xcb_window_t icon, qint64 pid)
     {
         std::optional<xcb_window_t> menu;
-        QTest::qWaitFor(
+        const bool opened = QTest::qWaitFor(
             [&] {
                 click(m_x->geometry(icon).center(), 3);
                 return QTest::qWaitFor([&] { return (menu = m_x->popupOf(pid)).has_value(); }, 2000);
             },
             20000);
-        return menu;
+        return opened ? menu : std::nullopt;
     }
 
 private slots:
@@ -341,12 +341,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!(panel = X11Program::panelWindow()).isEmpty(), 20000);
         const std::optional<xcb_window_t> icon = dockedIcon(program.pid());
         QVERIFY2(icon, "the icon never docked in the notification area");
-        const QPoint iconCentre = m_x->geometry(*icon).center();
-        QVERIFY(!iconCentre.isNull());
         // The icon answers once the menu opens on it (a docked icon can miss a click of its first moments).
         QVERIFY(openMenu(*icon, program.pid()));
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY_WITH_TIMEOUT(!m_x->popupOf(program.pid()), 20000);
+        const QPoint iconCentre = m_x->geometry(*icon).center();
 
         m_x->watch(panel.toUInt());
         QElapsedTimer sinceClick;
@@ -372,7 +371,7 @@ private slots:
         const QPoint origin = frame.topLeft();
         // Each click is given again only while its screen has not come: a second click on the card's arrow would
         // close the card again.
-        const QColor sheet(Qt::white);
+        const QColor sheet = app::AppColors::sheetBackground();
         const QPoint sheetSpot = origin + QPoint(kOrdersButton.x(), 600);
         QVERIFY(QTest::qWaitFor(
             [&] {
