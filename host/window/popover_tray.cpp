@@ -242,9 +242,12 @@ void PopoverTray::runCommand(int command)
 void PopoverTray::tearDown()
 {
     m_hotKey.unregisterHotKey();
-    if (m_menu)
-        m_tray.remove();
-    m_menu.reset();
+    if (!m_menu)
+        return;
+    m_tray.remove();
+    // The menu's own Exit item ends up here while the menu is still handling the click that chose it: the menu goes
+    // once that is over.
+    m_menu.release()->deleteLater();
 }
 
 } // namespace quorvel::host

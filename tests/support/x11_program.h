@@ -34,6 +34,8 @@ public:
     bool stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     qint64 pid() const { return m_process.processId(); }
+    // How the program ended: 0 after a normal end, and no crash.
+    int exitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
 
 private:
     QProcess m_process;
