@@ -3,10 +3,12 @@
 #include "app/stats/dashboard/animated_value.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/clamped_label.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel::app {
 
@@ -14,7 +16,8 @@ namespace {
 
 QLabel *smallLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new PlainLabel(parent);
+    // One line, ended with "…" where the words are longer than the card.
+    auto *label = new ClampedLabel(1, parent);
     label->setObjectName(name);
     label->setFont(AppFonts::dmSans(12));
     label->setStyleSheet(
@@ -32,13 +35,13 @@ StatisticCard::StatisticCard(const QString &dataKey, QWidget *parent) : CommandC
     m_column->setSpacing(2);
     m_title = smallLabel(QStringLiteral("cardTitle"), this);
     m_title->installEventFilter(this);
-    m_column->addWidget(m_title, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_column->addWidget(m_title);
     m_value = new AnimatedValue(this);
     m_column->addWidget(m_value, 1);
     m_period = smallLabel(QStringLiteral("cardPeriod"), this);
     m_period->setCursor(Qt::PointingHandCursor);
     m_period->installEventFilter(this);
-    m_column->addWidget(m_period, 0, Qt::AlignLeft | Qt::AlignBottom);
+    m_column->addWidget(m_period);
 }
 
 void StatisticCard::setTitle(const QString &title, bool clickable)
@@ -120,6 +123,9 @@ void StatisticCard::resizeEvent(QResizeEvent *event)
 
 void StatisticCard::placeCorners()
 {
+    // The title keeps clear of the top-right corner's dots.
+    const int corner = m_topRight ? m_topRight->sizeHint().width() + 4 : 0;
+    m_title->setMaximumWidth(std::max(0, width() - 2 * kPadding - corner));
     if (m_topRight) {
         const QSize size = m_topRight->sizeHint();
         m_topRight->setGeometry(width() - size.width() - kPadding + 4, kPadding - 4, size.width(), size.height());

@@ -17,6 +17,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/plain_label.h"
 #include "engine/prefs/preferences.h"
 
@@ -147,7 +148,14 @@ QWidget *StatisticsWidget::buildChartTile()
     column->addStretch(1);
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(caption(s.statistics_widget_revenue_curve_caption(), QStringLiteral("chartCaption"), tile), 1);
+    // On one line, ended with "…" where the language's words are longer than the tile.
+    auto *curveCaption = new ClampedLabel(1, tile);
+    curveCaption->setObjectName(QStringLiteral("chartCaption"));
+    curveCaption->setFont(AppFonts::dmSans(12));
+    curveCaption->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::mutedTextOnDark())));
+    curveCaption->setText(s.statistics_widget_revenue_curve_caption());
+    bottom->addWidget(curveCaption, 1);
     m_archiveButton = new QToolButton(tile);
     m_archiveButton->setObjectName(QStringLiteral("archiveButton"));
     m_archiveButton->setToolTip(s.main_screenstatistics_archive());
