@@ -14,8 +14,11 @@ class QVBoxLayout;
 
 namespace quorvel::app {
 
+class LoadingRing;
+
 // The statistics archive: the figures of one month, picked with a year and a month selector, above a button that
-// exports every month to a CSV file. Until the earliest recorded date is known it shows a turning ring alone.
+// exports every month to a CSV file. While the earliest recorded date is read it shows a turning ring alone; when
+// there is none, or it cannot be read, a text in its place says so.
 class MonthlyStatisticsSelector : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ public:
     // The text in the middle of the figures area, or in place of the whole archive.
     QLabel *figuresMessage() const { return m_figuresMessage; }
     QLabel *archiveMessage() const { return m_archiveMessage; }
+    // The ring shown alone while the earliest recorded date is read.
+    LoadingRing *startRing() const { return m_loading; }
     // The value labels of the figures shown, in order.
     QList<QLabel *> figureValues() const;
 
@@ -51,7 +56,7 @@ private:
 
     MonthlyStatisticsSelectorState m_state;
     StatisticsArchiveExport *m_export;
-    QWidget *m_loading;
+    LoadingRing *m_loading;
     QLabel *m_archiveMessage;
     QWidget *m_content;
     QComboBox *m_years;

@@ -119,8 +119,7 @@ QList<MonthlyStatisticsSelectorState::Figure> MonthlyStatisticsSelectorState::fi
     figures.append(Figure{s.monthly_statisticsnew_clients(), wholeNumber(stats.value(kNewClients))});
     figures.append(Figure{s.monthly_statisticsaverage_order_value(), wholeNumber(stats.value(kAverageOrderValue))});
     figures.append(Figure{s.monthly_statisticsrevenue_amount(), wholeNumber(stats.value(kRevenueAmount))});
-    figures.append(
-        Figure{s.monthly_statisticsrevenue_percent(), wholeNumber(stats.value(kRevenuePercent)) + QLatin1Char('%')});
+    figures.append(Figure{s.monthly_statisticsrevenue_percent(), percentText(stats.value(kRevenuePercent))});
     figures.append(Figure{s.monthly_statisticsmost_frequent_client(), clientText(stats.value(kMostFrequentClient))});
     figures.append(
         Figure{s.monthly_statisticsmost_profitable_client(), clientText(stats.value(kMostProfitableClient))});
@@ -129,11 +128,21 @@ QList<MonthlyStatisticsSelectorState::Figure> MonthlyStatisticsSelectorState::fi
 
 QString MonthlyStatisticsSelectorState::wholeNumber(const QVariant &value)
 {
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("0");
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok || !std::isfinite(number))
-        return QStringLiteral("0");
-    return QString::number(qint64(std::round(number)));
+        return kNoNumber;
+    // Rounded as a double and written without exponent, so that a figure beyond the range of any integer type keeps
+    // its digits; adding 0 turns the -0 of a small negative figure into 0.
+    return QString::number(std::round(number) + 0.0, 'f', 0);
+}
+
+QString MonthlyStatisticsSelectorState::percentText(const QVariant &value)
+{
+    const QString number = wholeNumber(value);
+    return number == kNoNumber ? number : number + QLatin1Char('%');
 }
 
 QCoro::Task<> MonthlyStatisticsSelectorState::loadFirstOrderDate()

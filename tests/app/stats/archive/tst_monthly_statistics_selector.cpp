@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/stores/statistics_keys.h"
 #include "app/l10n/s.h"
 #include "app/shell/app_context.h"
 #include "app/stats/archive/monthly_statistics_selector.h"
@@ -9,6 +10,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/loading_ring.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
 #include "engine/widgets/font_loader.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -61,12 +64,12 @@ StatisticsArchiveExport::Sources fixedSources(MaybeDate first, StatisticsArchive
 }
 
 // "yyyy-MM" of every month the two selectors offer, newest year first.
-QStringList offeredMonths(const MonthlyStatisticsSelectorState &state)
+QStringList offeredMonths(const MonthlyStatisticsSelectorState &state, const QDate &today)
 {
     QStringList months;
     const QDate first = state.firstDate()->date();
     for (int year : state.years()) {
-        for (int month : MonthlyStatisticsSelectorState::monthsOf(year, first, kNow.date()))
+        for (int month : MonthlyStatisticsSelectorState::monthsOf(year, first, today))
             months << QDate(year, month, 1).toString(QStringLiteral("yyyy-MM"));
     }
     return months;
@@ -78,6 +81,47 @@ QStringList textsOf(const QList<QLabel *> &labels)
     for (const QLabel *label : labels)
         texts << label->text();
     return texts;
+}
+
+QStringList entriesOf(const QComboBox *selector)
+{
+    QStringList entries;
+    for (int index = 0; index < selector->count(); ++index)
+        entries << selector->itemText(index);
+    return entries;
+}
+
+// Picks the entry holding `value` as the user does.
+void pick(QComboBox *selector, int value)
+{
+    const int index = selector->findData(value);
+    QVERIFY2(index >= 0, qPrintable(QString::number(value)));
+    selector->setCurrentIndex(index);
+    emit selector->activated(index);
+}
+
+// The earliest date, held back until the test answers it.
+class FirstDateGate : public QObject {
+    Q_OBJECT
+public:
+    MaybeDate date;
+    bool fail = false;
+    void answer() { emit answered(); }
+signals:
+    void answered();
+};
+
+QCoro::Task<MaybeDate> waitForFirstDate(FirstDateGate *gate)
+{
+    co_await qCoro(gate, &FirstDateGate::answered);
+    if (gate->fail)
+        throw std::runtime_error("database is locked");
+    co_return std::as_const(gate->date);
+}
+
+QCoro::Task<QVariantMap> readyMonth(QVariantMap stats)
+{
+    co_return stats;
 }
 
 // The save dialog, held open until the test answers it.
@@ -164,15 +208,26 @@ private slots:
     // the earliest month. Without any date it says so instead of turning for ever.
     void monthList_data()
     {
+        QTest::addColumn<QDateTime>("now");
         QTest::addColumn<MaybeDate>("first");
+        QTest::addColumn<QStringList>("years");
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QString>("opened");
         QTest::newRow("first order in November 2023")
-            << MaybeDate(QDateTime(QDate(2023, 11, 5), QTime(10, 0)))
+            << kNow << MaybeDate(QDateTime(QDate(2023, 11, 5), QTime(10, 0))) << QStringList{"2024", "2023"}
             << QStringList{"2024-01", "2024-02", "2023-11", "2023-12"} << "2023-11";
-        QTest::newRow("first date in the current month")
-            << MaybeDate(QDateTime(QDate(2024, 2, 3), QTime(9, 0))) << QStringList{"2024-02"} << "2024-02";
-        QTest::newRow("three years") << MaybeDate(QDateTime(QDate(2021, 3, 15), QTime(9, 0)))
+        QTest::newRow("15 March 2023 to 10 May 2025")
+            << QDateTime(QDate(2025, 5, 10), QTime(12, 0)) << MaybeDate(QDateTime(QDate(2023, 3, 15), QTime(9, 30)))
+            << QStringList{"2025", "2024", "2023"}
+            << QStringList{"2025-01", "2025-02", "2025-03", "2025-04", "2025-05", "2024-01", "2024-02",
+                           "2024-03", "2024-04", "2024-05", "2024-06", "2024-07", "2024-08", "2024-09",
+                           "2024-10", "2024-11", "2024-12", "2023-03", "2023-04", "2023-05", "2023-06",
+                           "2023-07", "2023-08", "2023-09", "2023-10", "2023-11", "2023-12"}
+            << "2023-03";
+        QTest::newRow("first date in the current month") << kNow << MaybeDate(QDateTime(QDate(2024, 2, 3), QTime(9, 0)))
+                                                         << QStringList{"2024"} << QStringList{"2024-02"} << "2024-02";
+        QTest::newRow("three years") << kNow << MaybeDate(QDateTime(QDate(2021, 3, 15), QTime(9, 0)))
+                                     << QStringList{"2024", "2023", "2022", "2021"}
                                      << QStringList{"2024-01", "2024-02", "2023-01", "2023-02", "2023-03", "2023-04",
                                                     "2023-05", "2023-06", "2023-07", "2023-08", "2023-09", "2023-10",
                                                     "2023-11", "2023-12", "2022-01", "2022-02", "2022-03", "2022-04",
@@ -181,14 +236,18 @@ private slots:
                                                     "2021-07", "2021-08", "2021-09", "2021-10", "2021-11", "2021-12"}
                                      << "2021-03";
         QTest::newRow("a first date after today counts as today")
-            << MaybeDate(QDateTime(QDate(2024, 5, 1), QTime(9, 0))) << QStringList{"2024-02"} << "2024-02";
-        QTest::newRow("no orders and no clients") << MaybeDate() << QStringList() << "";
+            << kNow << MaybeDate(QDateTime(QDate(2024, 5, 1), QTime(9, 0))) << QStringList{"2024"}
+            << QStringList{"2024-02"} << "2024-02";
+        QTest::newRow("no orders and no clients") << kNow << MaybeDate() << QStringList() << QStringList() << "";
     }
     void monthList()
     {
+        QFETCH(QDateTime, now);
         QFETCH(MaybeDate, first);
+        QFETCH(QStringList, years);
         QFETCH(QStringList, offered);
         QFETCH(QString, opened);
+        m_clock.m_now = now;
         MonthlyStatisticsSelector *selector = openSelector(fixedSources(first, failingMonth));
         const MonthlyStatisticsSelectorState &state = selector->state();
         QTRY_VERIFY(state.startStatus() != MonthlyStatisticsSelectorState::Start::Loading);
@@ -200,10 +259,93 @@ private slots:
             return;
         }
         QCOMPARE(state.startStatus(), MonthlyStatisticsSelectorState::Start::Known);
-        QCOMPARE(offeredMonths(state), offered);
+        QCOMPARE(offeredMonths(state, now.date()), offered);
         QCOMPARE(state.selectedDate().toString(QStringLiteral("yyyy-MM")), opened);
-        QCOMPARE(selector->yearSelector()->count(), state.years().size());
-        QCOMPARE(selector->yearSelector()->itemText(0), QStringLiteral("2024"));
+        QCOMPARE(entriesOf(selector->yearSelector()), years);
+        QCOMPARE(selector->yearSelector()->currentText(), opened.left(4));
+        QCOMPARE(selector->monthSelector()->currentData().toInt(), opened.mid(5).toInt());
+    }
+
+    // While the earliest date is read the archive shows its ring alone. Once the read answers that there is none, or
+    // fails, a text takes the ring's place for good.
+    void startWithoutDate_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("neither orders nor clients") << false << "No data";
+        QTest::newRow("read failed") << true << "Error: database is locked";
+    }
+    void startWithoutDate()
+    {
+        QFETCH(bool, fail);
+        QFETCH(QString, text);
+        FirstDateGate gate;
+        gate.fail = fail;
+        StatisticsArchiveExport::Sources sources = fixedSources(MaybeDate(), failingMonth);
+        sources.firstDate = [&gate] { return waitForFirstDate(&gate); };
+        MonthlyStatisticsSelector *selector = openSelector(sources);
+        QTest::qWait(20);
+        QCOMPARE(selector->state().startStatus(), MonthlyStatisticsSelectorState::Start::Loading);
+        QVERIFY(selector->startRing()->isVisible());
+        QVERIFY(selector->startRing()->isTurning());
+        QVERIFY(!selector->archiveMessage()->isVisible());
+        QVERIFY(!selector->exportButton()->isVisible());
+
+        gate.answer();
+        QTRY_VERIFY(selector->archiveMessage()->isVisible());
+        QCOMPARE(selector->archiveMessage()->text(), text);
+        QVERIFY(!selector->startRing()->isVisible());
+        QVERIFY(!selector->startRing()->isTurning());
+        QVERIFY(!selector->yearSelector()->isVisible());
+        if (!fail)
+            QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("statistics_archive_no_data.png"), 100));
+    }
+
+    // The month selector lists the picked year's months; a year that lacks the month shown moves it to the nearest
+    // month it has, so the selector always shows the month whose figures are shown.
+    void monthsOfThePickedYear_data()
+    {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QStringList>("months");
+        QTest::addColumn<QDate>("expected");
+        const QStringList all{"January", "February", "March",     "April",   "May",      "June",
+                              "July",    "August",   "September", "October", "November", "December"};
+        QTest::newRow("2023 from March 2023") << QDate(2023, 3, 15) << 2023 << all.mid(2) << QDate(2023, 3, 1);
+        QTest::newRow("2024 from March 2023: kept") << QDate(2023, 3, 15) << 2024 << all << QDate(2024, 3, 1);
+        QTest::newRow("2025 from March 2024: kept") << QDate(2024, 3, 1) << 2025 << all.mid(0, 5) << QDate(2025, 3, 1);
+        QTest::newRow("2025 from December 2024: the current month")
+            << QDate(2024, 12, 1) << 2025 << all.mid(0, 5) << QDate(2025, 5, 1);
+        QTest::newRow("2023 from January 2024: the first month")
+            << QDate(2024, 1, 1) << 2023 << all.mid(2) << QDate(2023, 3, 1);
+    }
+    void monthsOfThePickedYear()
+    {
+        QFETCH(QDate, shown);
+        QFETCH(int, year);
+        QFETCH(QStringList, months);
+        QFETCH(QDate, expected);
+        m_clock.m_now = QDateTime(QDate(2025, 5, 10), QTime(12, 0));
+        QList<QDateTime> asked;
+        auto month = [&asked](QDateTime date) {
+            asked << date;
+            return readyMonth(QVariantMap{{statistics_keys::kNewOrders, date.date().month()}});
+        };
+        MonthlyStatisticsSelector *selector =
+            openSelector(fixedSources(QDateTime(QDate(2023, 3, 15), QTime(9, 30)), month));
+        MonthlyStatisticsSelectorState &state = selector->state();
+        QTRY_COMPARE(state.startStatus(), MonthlyStatisticsSelectorState::Start::Known);
+        if (shown != QDate(2023, 3, 15))
+            state.updateSelectedMonth(shown.year(), shown.month());
+
+        pick(selector->yearSelector(), year);
+        QTRY_COMPARE(state.figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        QCOMPARE(state.selectedDate(), QDateTime(expected, QTime(0, 0)));
+        QCOMPARE(asked.last(), QDateTime(expected, QTime(0, 0)));
+        QCOMPARE(entriesOf(selector->monthSelector()), months);
+        QCOMPARE(selector->yearSelector()->currentText(), QString::number(year));
+        QCOMPARE(selector->monthSelector()->currentText(), QLocale(QLocale::English).monthName(expected.month()));
+        QCOMPARE(selector->figureValues().first()->text(), QString::number(expected.month()));
     }
 
     // A year is picked with the month kept where the year offers it, else moved to the nearest month it offers.
@@ -249,17 +391,23 @@ private slots:
         QCOMPARE(textsOf(selector->figureValues()), (QStringList{"0", "0", "0", "0", "0%", "N/A", "N/A"}));
     }
 
-    // A figure that is not a finite number shows as 0, never as a sign of an undefined value.
+    // Halves go away from zero, digits stay plain at any size, and a figure that is not a finite number shows the
+    // neutral text instead of a made-up number.
     void wholeNumber_data()
     {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("expected");
         QTest::newRow("half up") << QVariant(1234.5) << "1235";
         QTest::newRow("half down away from zero") << QVariant(-2.5) << "-3";
+        QTest::newRow("-0.5 away from zero") << QVariant(-0.5) << "-1";
+        QTest::newRow("-0.4 is 0, not -0") << QVariant(-0.4) << "0";
         QTest::newRow("49.5 %") << QVariant(49.5) << "50";
         QTest::newRow("large, no grouping") << QVariant(1234567.0) << "1234567";
-        QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << "0";
-        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "0";
+        QTest::newRow("beyond any integer type") << QVariant(1e20) << "100000000000000000000";
+        QTest::newRow("a whole count") << QVariant(42) << "42";
+        QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << "N/A";
+        QTest::newRow("minus infinite") << QVariant(-std::numeric_limits<double>::infinity()) << "N/A";
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "N/A";
         QTest::newRow("absent") << QVariant() << "0";
     }
     void wholeNumber()
@@ -267,6 +415,62 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, expected);
         QCOMPARE(MonthlyStatisticsSelectorState::wholeNumber(value), expected);
+    }
+
+    // The seven figures of a month as the archive shows them, in order. A monthly goal of 0 leaves the percentage
+    // without a number: it shows the neutral text, with no "%".
+    void figuresShown_data()
+    {
+        using namespace statistics_keys;
+        const double infinite = std::numeric_limits<double>::infinity();
+        const double notANumber = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<QVariantMap>("stats");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("halves rounded away from zero")
+            << QVariantMap{{kNewOrders, 3},
+                           {kNewClients, 2},
+                           {kAverageOrderValue, 1234.5},
+                           {kRevenueAmount, 3703.5},
+                           {kRevenuePercent, 49.5},
+                           {kMostFrequentClient, "Atelier Nowak"},
+                           {kMostProfitableClient, "Studio Kwadrat"}}
+            << QStringList{"3", "2", "1235", "3704", "50%", "Atelier Nowak", "Studio Kwadrat"};
+        QTest::newRow("a refund month below zero") << QVariantMap{{kNewOrders, 1},
+                                                                  {kNewClients, 0},
+                                                                  {kAverageOrderValue, -0.5},
+                                                                  {kRevenueAmount, -0.5},
+                                                                  {kRevenuePercent, -0.5},
+                                                                  {kMostFrequentClient, "A"},
+                                                                  {kMostProfitableClient, "A"}}
+                                                   << QStringList{"1", "0", "-1", "-1", "-1%", "A", "A"};
+        QTest::newRow("goal 0: revenue over nothing") << QVariantMap{{kNewOrders, 2},
+                                                                     {kNewClients, 1},
+                                                                     {kAverageOrderValue, 150.0},
+                                                                     {kRevenueAmount, 300.0},
+                                                                     {kRevenuePercent, infinite},
+                                                                     {kMostFrequentClient, "A"},
+                                                                     {kMostProfitableClient, "A"}}
+                                                      << QStringList{"2", "1", "150", "300", "N/A", "A", "A"};
+        QTest::newRow("goal 0: nothing over nothing") << QVariantMap{{kNewOrders, 0},
+                                                                     {kNewClients, 0},
+                                                                     {kAverageOrderValue, 0.0},
+                                                                     {kRevenueAmount, 0.0},
+                                                                     {kRevenuePercent, notANumber},
+                                                                     {kMostFrequentClient, kNotAvailable},
+                                                                     {kMostProfitableClient, kNotAvailable}}
+                                                      << QStringList{"0", "0", "0", "0", "N/A", "N/A", "N/A"};
+    }
+    void figuresShown()
+    {
+        QFETCH(QVariantMap, stats);
+        QFETCH(QStringList, shown);
+        MonthlyStatisticsSelector *selector = openSelector(fixedSources(
+            QDateTime(QDate(2023, 11, 5), QTime(10, 0)), [stats](QDateTime) { return readyMonth(stats); }));
+        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        QCOMPARE(textsOf(selector->figureValues()), shown);
+        QVERIFY(!selector->figuresMessage()->isVisible());
+        if (QTest::currentDataTag() == QLatin1String("halves rounded away from zero"))
+            QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("statistics_archive_figures.png"), 100));
     }
 
     // A failed read shows its error in the figures area; the selectors stay usable.
