@@ -1,9 +1,10 @@
 #include "app/stats/charts/blurred_shape.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRadialGradient>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -73,46 +74,12 @@ void boxPass(QImage &image, int radius, bool horizontal)
     }
 }
 
-// The part of a straight edge's colour left at a signed distance inside it, blurred by sigma.
-qreal edgeCoverage(qreal inside, qreal sigma)
+// The path filled with the colour and blurred, in an image of `area` (logical pixels) at the pixel ratio.
+QImage blurredImage(const QPainterPath &path, const QColor &color, qreal sigma, qreal scale, const QRectF &area)
 {
-    return 0.5 * (1.0 + std::erf(inside / (sigma * std::sqrt(2.0))));
-}
-
-} // namespace
-
-void BlurredShape::fillCircle(QPainter &painter, QPointF centre, qreal radius, const QColor &color, qreal sigma)
-{
-    if (radius <= 0.0 || sigma <= 0.0)
-        return;
-    const qreal outer = radius + kReach * sigma;
-    // The peak of a disc smaller than its blur sinks below the colour's full strength.
-    const qreal peak = 1.0 - std::exp(-radius * radius / (2.0 * sigma * sigma));
-    QRadialGradient gradient(centre, outer);
-    constexpr int kStops = 12;
-    for (int stop = 0; stop <= kStops; ++stop) {
-        const qreal at = qreal(stop) / kStops;
-        QColor shade = color;
-        shade.setAlphaF(float(color.alphaF() * std::min(peak, edgeCoverage(radius - at * outer, sigma))));
-        gradient.setColorAt(at, shade);
-    }
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawEllipse(centre, outer, outer);
-    painter.restore();
-}
-
-void BlurredShape::fillPath(QPainter &painter, const QPainterPath &path, const QColor &color, qreal sigma)
-{
-    if (path.isEmpty())
-        return;
-    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const qreal reach = kReach * sigma;
-    const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
     const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
     if (pixels.isEmpty())
-        return;
+        return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -130,7 +97,52 @@ void BlurredShape::fillPath(QPainter &painter, const QPainterPath &path, const Q
             boxPass(image, (width - 1) / 2, false);
         }
     }
-    painter.drawImage(area, image);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+} // namespace
+
+void BlurredShape::fillCircle(QPainter &painter, QPointF centre, qreal radius, const QColor &color, qreal sigma)
+{
+    if (radius <= 0.0 || sigma <= 0.0)
+        return;
+    // A disc looks the same wherever it is drawn: its image is made once per size (to a quarter pixel), colour,
+    // blur and pixel ratio (painting happens on the UI thread alone), and drawn again from the cache.
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("%1:%2:%3:%4")
+                            .arg(qRound(radius * 4.0))
+                            .arg(qRound(sigma * 4.0))
+                            .arg(color.rgba(), 0, 16)
+                            .arg(qRound(scale * 100.0));
+    static QHash<QString, QImage> cache;
+    constexpr int kMaxCached = 256;
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        if (cache.size() >= kMaxCached)
+            cache.clear();
+        const qreal size = qRound(radius * 4.0) / 4.0;
+        const qreal reach = kReach * sigma;
+        const QRectF area(-size - reach, -size - reach, 2 * (size + reach), 2 * (size + reach));
+        QPainterPath disc;
+        disc.addEllipse(QPointF(0.0, 0.0), size, size);
+        found = cache.insert(key, blurredImage(disc, color, sigma, scale, area));
+    }
+    const QImage &image = *found;
+    const QSizeF logical = QSizeF(image.size()) / scale;
+    painter.drawImage(QRectF(centre - QPointF(logical.width(), logical.height()) / 2.0, logical), image);
+}
+
+void BlurredShape::fillPath(QPainter &painter, const QPainterPath &path, const QColor &color, qreal sigma)
+{
+    if (path.isEmpty())
+        return;
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal reach = kReach * std::max(sigma, 0.0);
+    const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
+    const QImage image = blurredImage(path, color, sigma, scale, area);
+    if (!image.isNull())
+        painter.drawImage(area, image);
 }
 
 } // namespace quorvel::app

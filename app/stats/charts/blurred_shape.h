@@ -9,8 +9,8 @@ class QPainter;
 namespace quorvel::app {
 
 // Filled shapes softened as by a Gaussian blur of a given sigma (in logical pixels), cheap enough to draw a few of
-// them in every frame of an animation: a disc as a radial gradient whose edge follows the blurred profile, any other
-// shape drawn into a small image of its own that three box blurs soften.
+// them in every frame of an animation: the shape is drawn into a small image of its own that three box blurs soften,
+// and a disc's image is kept for the next frames.
 class BlurredShape {
 public:
     static void fillCircle(QPainter &painter, QPointF centre, qreal radius, const QColor &color, qreal sigma);
