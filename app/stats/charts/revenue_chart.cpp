@@ -305,6 +305,13 @@ void RevenueChart::drawMarks(QPainter &painter) const
                      texts.join(QLatin1Char('\n')));
 }
 
+void RevenueChart::mousePressEvent(QMouseEvent *event)
+{
+    // A touch arrives as a press without a move before it.
+    markNear(event->position());
+    QWidget::mousePressEvent(event);
+}
+
 void RevenueChart::mouseMoveEvent(QMouseEvent *event)
 {
     markNear(event->position());
