@@ -44,6 +44,12 @@ QColor AppColors::sliderHalo()
     return color;
 }
 
+QColor AppColors::goalBurst(int index)
+{
+    static const QRgb colors[kGoalBurstColors] = {0xFFFFD700, 0xFFFF6B6B, 0xFF4ECDC4, 0xFF45B7D1, 0xFF96CEB4};
+    return QColor::fromRgba(colors[((index % kGoalBurstColors) + kGoalBurstColors) % kGoalBurstColors]);
+}
+
 QString AppColors::css(const QColor &color)
 {
     if (color.alpha() == 255)

@@ -197,6 +197,30 @@ public:
     static QColor pomodoroPieTrack() { return QColor::fromRgba(0x1EE0E0E0); }
     static QColor pomodoroPieFill() { return QColor::fromRgba(0xFF799746); }
 
+    // The goal gauge: the track under its arc (grey at 20 %), the goal badges by tier, the white ring and icon on a
+    // badge, the badge's shadow (black at 30 %), and the bursts of an achievement: the white spark among a tier's
+    // stars and the five colours of the burst at 100 %.
+    static QColor gaugeTrack() { return QColor::fromRgba(0x339E9E9E); }
+    static QColor badgeBronze() { return QColor::fromRgba(0xFFCD7F32); }
+    static QColor badgeSilver() { return QColor::fromRgba(0xFFC0C0C0); }
+    static QColor badgeGold() { return QColor::fromRgba(0xFFFFD700); }
+    static QColor badgeMark() { return QColor::fromRgba(0xFFFFFFFF); }
+    static QColor badgeShadow() { return QColor::fromRgba(0x4D000000); }
+    static QColor burstSpark() { return white(0.8); }
+    static QColor goalBurst(int index);
+    static constexpr int kGoalBurstColors = 5;
+
+    // The revenue chart: the previous month's line and the top and bottom of the gradient under it, the top and
+    // bottom opacities of the gradient under the current month's line (in the primary colour), and the tool tip of
+    // a touched point.
+    static QColor previousRevenueLine() { return QColor::fromRgba(0xFF616060); }
+    static QColor previousRevenueAreaTop() { return QColor(150, 148, 148, qRound(0.0765 * 255)); }
+    static QColor previousRevenueAreaBottom() { return QColor(83, 81, 81, qRound(0.153 * 255)); }
+    static constexpr qreal kRevenueAreaTopOpacity = 0.0765;
+    static constexpr qreal kRevenueAreaBottomOpacity = 0.153;
+    static QColor chartToolTipBackground() { return QColor::fromRgba(0xBA40403F); }
+    static QColor chartToolTipText() { return QColor::fromRgba(0xFFFFFFFF); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 
