@@ -31,6 +31,10 @@ public:
     void setSeries(const revenue_chart_rules::ChartPoints &current, const revenue_chart_rules::ChartPoints &previous);
     void setPrimaryColor(const QColor &color);
 
+    // The lines given last (the previous month's empty outside the comparison).
+    const revenue_chart_rules::ChartPoints &currentLine() const { return m_lines[Current]; }
+    const revenue_chart_rules::ChartPoints &previousLine() const { return m_lines[Previous]; }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -37,6 +37,10 @@ StatisticCard::StatisticCard(const QString &dataKey, QWidget *parent) : CommandC
     m_title->installEventFilter(this);
     m_column->addWidget(m_title);
     m_value = new AnimatedValue(this);
+    // Hidden under a widget put over the middle, it keeps the title at the top and the period at the bottom.
+    QSizePolicy keep = m_value->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_value->setSizePolicy(keep);
     m_column->addWidget(m_value, 1);
     m_period = smallLabel(QStringLiteral("cardPeriod"), this);
     m_period->setCursor(Qt::PointingHandCursor);
@@ -56,19 +60,16 @@ void StatisticCard::setPeriod(const QString &period)
     m_period->setText(period);
 }
 
-void StatisticCard::setMiddle(QWidget *widget)
+void StatisticCard::setMiddle(QWidget *widget, int drop)
 {
+    m_middleDrop = drop;
     if (widget == m_middle)
         return;
-    if (m_middle) {
-        m_column->removeWidget(m_middle);
-        delete m_middle;
-    }
+    delete m_middle;
     m_middle = widget;
     m_value->setVisible(!widget);
     if (widget) {
         widget->setParent(this);
-        m_column->insertWidget(1, widget, 1, Qt::AlignCenter);
         widget->show();
     }
     placeCorners();
@@ -126,6 +127,12 @@ void StatisticCard::placeCorners()
     // The title keeps clear of the top-right corner's dots.
     const int corner = m_topRight ? m_topRight->sizeHint().width() + 4 : 0;
     m_title->setMaximumWidth(std::max(0, width() - 2 * kPadding - corner));
+    if (m_middle) {
+        const QSize size = m_middle->size();
+        m_middle->move(width() / 2 - size.width() / 2, height() / 2 + m_middleDrop - size.height() / 2);
+        // Below the texts and corners, which stay tap targets.
+        m_middle->lower();
+    }
     if (m_topRight) {
         const QSize size = m_topRight->sizeHint();
         m_topRight->setGeometry(width() - size.width() - kPadding + 4, kPadding - 4, size.width(), size.height());

@@ -28,8 +28,9 @@ public:
     QLabel *periodLabel() const { return m_period; }
     // The middle: a figure that cross-fades when its key changes.
     AnimatedValue *value() const { return m_value; }
-    // Puts `widget` in the middle in place of the figure (null: the figure again).
-    void setMiddle(QWidget *widget);
+    // Puts `widget` over the middle in place of the figure, its centre `drop` pixels below the card's centre (null:
+    // the figure again). It keeps its own size.
+    void setMiddle(QWidget *widget, int drop = 0);
     QWidget *middle() const { return m_middle; }
     // The corner widgets; the card owns them, and a new one replaces the old.
     void setTopRight(QWidget *widget);
@@ -55,6 +56,7 @@ private:
     AnimatedValue *m_value;
     QVBoxLayout *m_column;
     QPointer<QWidget> m_middle;
+    int m_middleDrop = 0;
     QPointer<QWidget> m_topRight;
     QPointer<QWidget> m_bottomRight;
 };

@@ -7,6 +7,9 @@
 #include "app/orders/command_center/command_center_style.h"
 #include "app/shell/app_context.h"
 #include "app/stats/archive/statistics_archive_dialog.h"
+#include "app/stats/charts/animated_radial_chart.h"
+#include "app/stats/charts/revenue_chart.h"
+#include "app/stats/charts/revenue_chart_rules.h"
 #include "app/stats/dashboard/animated_value.h"
 #include "app/stats/dashboard/dots_indicator.h"
 #include "app/stats/dashboard/fitted_value.h"
@@ -20,6 +23,7 @@
 #include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/plain_label.h"
 #include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -144,8 +148,9 @@ QWidget *StatisticsWidget::buildChartTile()
     column->setSpacing(2);
     const S s = S::current();
     column->addWidget(caption(s.stats_revenue_chart(), QStringLiteral("chartTitle"), tile));
-    // The revenue curve of this month against the previous one goes here.
-    column->addStretch(1);
+    m_chart = new RevenueChart(tile);
+    m_chart->setObjectName(QStringLiteral("revenueChart"));
+    column->addWidget(m_chart, 1);
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
     // On one line, ended with "…" where the language's words are longer than the tile.
@@ -188,6 +193,7 @@ void StatisticsWidget::refresh()
                                 valueText(rules::averageText(average)));
     refreshRevenueCard();
     refreshClientCard();
+    refreshChart();
     m_panelTile->refresh();
     layoutTiles();
 }
@@ -201,9 +207,39 @@ void StatisticsWidget::refreshRevenueCard()
     static_cast<DotsIndicator *>(m_revenue->topRight())->setActive(percent ? 0 : 1);
     const QVariantMap &figures = m_state->figures();
     const QString text = rules::revenueValueText(figures, mode);
-    // The goal gauge takes the percentage's place once it is drawn; until then the percentage shows as text.
     m_revenue->value()->setView(keys::kRevenuePercent + QLatin1Char('-') + rules::revenueValueKey(figures, mode),
                                 valueText(text));
+    if (!percent) {
+        // Leaving the percentage lets the gauge go; coming back makes a new one, which fills from 0.
+        m_revenue->setMiddle(nullptr);
+        return;
+    }
+    const QColor primary = AppColors::primary();
+    const QColor dark = AnimatedRadialChart::darkColorFor(primary);
+    if (AnimatedRadialChart *gauge = goalGauge()) {
+        gauge->setColors(primary, dark);
+        gauge->setBadges(m_state->showsBadges());
+        gauge->setValue(rules::gaugeValue(text));
+        return;
+    }
+    auto *gauge = new AnimatedRadialChart(rules::gaugeValue(text), primary, dark, m_state->showsBadges());
+    gauge->setObjectName(QStringLiteral("goalGauge"));
+    m_revenue->setMiddle(gauge, kGaugeDrop);
+}
+
+AnimatedRadialChart *StatisticsWidget::goalGauge() const
+{
+    return qobject_cast<AnimatedRadialChart *>(m_revenue->middle());
+}
+
+void StatisticsWidget::refreshChart()
+{
+    const QVariantMap &figures = m_state->figures();
+    const revenue_chart_rules::ChartSeries series =
+        revenue_chart_rules::revenueSeries(figures.value(keys::kRevenue), figures.value(rules::kRevenuePreviousMonth),
+                                           m_state->period(rules::kRevenueChart), engine::Clock::instance().now());
+    m_chart->setPrimaryColor(AppColors::primary());
+    m_chart->setSeries(series.current, series.previous);
 }
 
 void StatisticsWidget::refreshClientCard()

@@ -10,9 +10,11 @@ class QToolButton;
 
 namespace quorvel::app {
 
+class AnimatedRadialChart;
 class AnonymousBlurLayer;
 class AppContext;
 class DatabaseHelper;
+class RevenueChart;
 class StatisticCard;
 class StatisticsPanelTile;
 class StatisticsWidgetState;
@@ -29,6 +31,8 @@ public:
     static constexpr int kArchiveIconSize = 18;
     static constexpr int kEyeSize = 16;
     static constexpr int kBlurFadeMs = 200;
+    // The gauge's centre lies this far below the revenue card's.
+    static constexpr int kGaugeDrop = 8;
 
     StatisticsWidget(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent = nullptr);
     ~StatisticsWidget() override;
@@ -41,6 +45,9 @@ public:
     StatisticCard *clientCard() const { return m_client; }
     StatisticsPanelTile *panelTile() const { return m_panelTile; }
     QWidget *chartTile() const { return m_chartTile; }
+    RevenueChart *revenueChart() const { return m_chart; }
+    // The goal gauge, while the revenue card shows the percentage.
+    AnimatedRadialChart *goalGauge() const;
     QToolButton *archiveButton() const { return m_archiveButton; }
     QToolButton *eyeButton() const { return m_eye; }
     AnonymousBlurLayer *blur() const { return m_blur; }
@@ -56,6 +63,7 @@ private:
     QWidget *buildChartTile();
     void refresh();
     void refreshRevenueCard();
+    void refreshChart();
     void refreshClientCard();
     void refreshAnonymous(bool animate);
     void layoutTiles();
@@ -74,6 +82,7 @@ private:
     StatisticCard *m_client;
     StatisticsPanelTile *m_panelTile;
     QWidget *m_chartTile;
+    RevenueChart *m_chart = nullptr;
     QToolButton *m_archiveButton = nullptr;
     AnonymousBlurLayer *m_blur;
     QToolButton *m_eye;

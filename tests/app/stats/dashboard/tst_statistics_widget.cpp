@@ -6,6 +6,8 @@
 #include "app/orders/order_navigation_notifier.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/stats/charts/animated_radial_chart.h"
+#include "app/stats/charts/revenue_chart.h"
 #include "app/stats/dashboard/animated_value.h"
 #include "app/stats/dashboard/dots_indicator.h"
 #include "app/stats/dashboard/fitted_value.h"
@@ -121,14 +123,24 @@ private slots:
             "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, total_cost, ocena_zlecenia) VALUES "
             "(1, 1, '2026-03-02T10:00:00.000', 1234.5, 4)"));
         StatisticsWidget *view = open();
-        QTRY_COMPARE(shownValue(view->revenueCard()), QStringLiteral("123%"));
+        // The percentage as the goal gauge, its centre a little below the card's.
+        QVERIFY(view->goalGauge());
+        QCOMPARE(view->goalGauge()->value(), 123.0);
+        const QPoint centre = view->revenueCard()->rect().center() + QPoint(0, StatisticsWidget::kGaugeDrop);
+        QVERIFY((view->goalGauge()->geometry().center() - centre).manhattanLength() <= 1);
         QCOMPARE(view->revenueCard()->titleLabel()->text(), QStringLiteral("Goal Progress"));
         const int loads = view->state().loadsStarted();
         tap(view->revenueCard()->titleLabel());
+        QVERIFY(!view->goalGauge());
         QCOMPARE(shownValue(view->revenueCard()), QStringLiteral("1235"));
         QCOMPARE(view->revenueCard()->titleLabel()->text(), QStringLiteral("Revenue Amount"));
         QCOMPARE(static_cast<DotsIndicator *>(view->revenueCard()->topRight())->active(), 1);
         QCOMPARE(view->state().loadsStarted(), loads);
+        // Back to the percentage: a new gauge.
+        tap(static_cast<DotsIndicator *>(view->revenueCard()->topRight()));
+        QVERIFY(view->goalGauge());
+        // The curve of this month up to the 10th, against as many days of February, which had no order.
+        QCOMPARE(view->revenueChart()->currentLine().size(), 1);
         // The client card names the client with its stars.
         QCOMPARE(shownValue(view->clientCard()), QStringLiteral("Atelier Nowak"));
         auto *stars = qobject_cast<RatingCorner *>(view->clientCard()->bottomRight());
