@@ -3,7 +3,7 @@
 #include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
-#include "app/orders/command_center/anonymous_blur_layer.h"
+#include "app/orders/command_center/anonymous_cover.h"
 #include "app/orders/command_center/command_center_order_card.h"
 #include "app/orders/command_center/command_center_state.h"
 #include "app/orders/command_center/command_center_style.h"
@@ -27,10 +27,8 @@
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/swipe_actions.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -39,12 +37,10 @@
 namespace quorvel::app {
 
 namespace {
-constexpr int kEyeSize = 16;
 
 // The command centers alive now: a reload makes the new one before the old one goes, and only the last one to go
 // gives the drop zones back to the orders card.
 int g_liveViews = 0;
-constexpr int kBlurFadeMs = 200;
 
 CommandCenterState::Stores storesOf(AppContext &context, DatabaseHelper &database, OrderLifecycle &lifecycle)
 {
@@ -108,20 +104,8 @@ void CommandCenter::buildUi()
     m_layout->addWidget(m_notesPane);
     applyFlex();
 
-    m_blur = new AnonymousBlurLayer(false, this);
-    m_blur->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *blurOpacity = new QGraphicsOpacityEffect(m_blur);
-    blurOpacity->setOpacity(0);
-    m_blur->setGraphicsEffect(blurOpacity);
-    m_blur->hide();
-
-    m_eye = new QToolButton(this);
-    m_eye->setObjectName(QStringLiteral("anonymousToggle"));
-    m_eye->setAutoRaise(true);
-    m_eye->setCursor(Qt::PointingHandCursor);
-    m_eye->setIconSize(QSize(kEyeSize, kEyeSize));
-    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    connect(m_eye, &QToolButton::clicked, m_state, &CommandCenterState::toggleAnonymousMode);
+    m_cover = new AnonymousCover(false, this);
+    connect(m_cover->eye(), &QToolButton::clicked, m_state, &CommandCenterState::toggleAnonymousMode);
     refreshAnonymous(false);
 }
 
@@ -224,22 +208,7 @@ void CommandCenter::handleScroll()
 
 void CommandCenter::refreshAnonymous(bool animate)
 {
-    const bool anonymous = m_state->isAnonymous();
-    m_eye->setIcon(QIcon(AppIcons::pixmap(anonymous ? AppIcon::VisibilityOff : AppIcon::Visibility,
-                                          AppColors::mutedTextOnDark(), kEyeSize, devicePixelRatioF())));
-    auto *opacity = static_cast<QGraphicsOpacityEffect *>(m_blur->graphicsEffect());
-    if (anonymous)
-        m_blur->show();
-    auto *fade = new QPropertyAnimation(opacity, "opacity", m_blur);
-    fade->setDuration(animate ? kBlurFadeMs : 0);
-    fade->setEndValue(anonymous ? 1.0 : 0.0);
-    if (!anonymous)
-        connect(fade, &QPropertyAnimation::finished, m_blur, [this] {
-            if (!m_state->isAnonymous())
-                m_blur->hide();
-        });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-    m_eye->raise();
+    m_cover->showMode(m_state->isAnonymous(), animate);
 }
 
 void CommandCenter::openOrder(const engine::Row &row)
@@ -291,13 +260,10 @@ void CommandCenter::resizeEvent(QResizeEvent *event)
 
 void CommandCenter::placeOverlays()
 {
-    m_blur->setGeometry(rect());
-    m_eye->setGeometry(width() - kEyeSize - 10, 6, kEyeSize + 4, kEyeSize + 4);
     const QRect viewport = m_list->viewport()->geometry();
     m_topFade->setGeometry(viewport.left(), viewport.top(), viewport.width(), kFadeHeight);
     m_bottomFade->setGeometry(viewport.left(), viewport.bottom() + 1 - kFadeHeight, viewport.width(), kFadeHeight);
-    m_blur->raise();
-    m_eye->raise();
+    m_cover->place(rect(), 6);
 }
 
 } // namespace quorvel::app

@@ -13,7 +13,7 @@ class QVBoxLayout;
 
 namespace quorvel::app {
 
-class AnonymousBlurLayer;
+class AnonymousCover;
 class AppContext;
 class CommandCenterState;
 class DatabaseHelper;
@@ -85,8 +85,7 @@ private:
     ListFade *m_bottomFade = nullptr;
     bool m_showTopFade = false;
     bool m_showBottomFade = false;
-    AnonymousBlurLayer *m_blur = nullptr;
-    QToolButton *m_eye = nullptr;
+    AnonymousCover *m_cover = nullptr;
 };
 
 } // namespace quorvel::app

@@ -1,4 +1,5 @@
 #include "app/stats/charts/animated_radial_chart.h"
+#include "app/stats/charts/unit_animation.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -14,16 +15,6 @@ namespace {
 constexpr double kThresholds[] = {25.0, 50.0, 75.0, 100.0};
 constexpr qreal kAchievementPeriod = 0.4;
 constexpr double kDarkLightness = 0.7;
-
-QVariantAnimation *unitAnimation(QObject *parent, int durationMs, const QEasingCurve &curve)
-{
-    auto *animation = new QVariantAnimation(parent);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(durationMs);
-    animation->setEasingCurve(curve);
-    return animation;
-}
 
 } // namespace
 

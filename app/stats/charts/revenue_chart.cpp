@@ -1,4 +1,5 @@
 #include "app/stats/charts/revenue_chart.h"
+#include "app/stats/charts/unit_animation.h"
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -36,16 +37,6 @@ QEasingCurve easeInOut()
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
     return curve;
-}
-
-QVariantAnimation *unitAnimation(QObject *parent, int durationMs, const QEasingCurve &curve)
-{
-    auto *animation = new QVariantAnimation(parent);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(durationMs);
-    animation->setEasingCurve(curve);
-    return animation;
 }
 
 double lerp(double from, double to, double t)

@@ -3,7 +3,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/l10n/s.h"
-#include "app/orders/command_center/anonymous_blur_layer.h"
+#include "app/orders/command_center/anonymous_cover.h"
 #include "app/orders/command_center/command_center_style.h"
 #include "app/shell/app_context.h"
 #include "app/stats/archive/statistics_archive_dialog.h"
@@ -25,9 +25,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -115,19 +113,8 @@ StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHel
     connect(m_client, &StatisticCard::periodTapped, m_state,
             [this] { m_state->onIntervalChanged(rules::clientCard(S::current(), m_state->clientMode(), {}).dataKey); });
 
-    m_blur = new AnonymousBlurLayer(true, this);
-    m_blur->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *blurOpacity = new QGraphicsOpacityEffect(m_blur);
-    blurOpacity->setOpacity(0);
-    m_blur->setGraphicsEffect(blurOpacity);
-    m_blur->hide();
-    m_eye = new QToolButton(this);
-    m_eye->setObjectName(QStringLiteral("anonymousToggle"));
-    m_eye->setAutoRaise(true);
-    m_eye->setCursor(Qt::PointingHandCursor);
-    m_eye->setIconSize(QSize(kEyeSize, kEyeSize));
-    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    connect(m_eye, &QToolButton::clicked, m_state, &StatisticsWidgetState::toggleAnonymousMode);
+    m_cover = new AnonymousCover(true, this);
+    connect(m_cover->eye(), &QToolButton::clicked, m_state, &StatisticsWidgetState::toggleAnonymousMode);
 
     connect(m_state, &StatisticsWidgetState::figuresChanged, this, &StatisticsWidget::refresh);
     connect(m_state, &StatisticsWidgetState::modesChanged, this, &StatisticsWidget::refresh);
@@ -258,23 +245,7 @@ void StatisticsWidget::refreshClientCard()
 
 void StatisticsWidget::refreshAnonymous(bool animate)
 {
-    const bool anonymous = m_state->isAnonymous();
-    m_eye->setIcon(QIcon(AppIcons::pixmap(anonymous ? AppIcon::VisibilityOff : AppIcon::Visibility,
-                                          AppColors::mutedTextOnDark(), kEyeSize, devicePixelRatioF())));
-    auto *opacity = static_cast<QGraphicsOpacityEffect *>(m_blur->graphicsEffect());
-    if (anonymous)
-        m_blur->show();
-    auto *fade = new QPropertyAnimation(opacity, "opacity", m_blur);
-    fade->setDuration(animate ? kBlurFadeMs : 0);
-    fade->setEndValue(anonymous ? 1.0 : 0.0);
-    if (!anonymous)
-        connect(fade, &QPropertyAnimation::finished, m_blur, [this] {
-            if (!m_state->isAnonymous())
-                m_blur->hide();
-        });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-    m_blur->raise();
-    m_eye->raise();
+    m_cover->showMode(m_state->isAnonymous(), animate);
 }
 
 QList<QRect> StatisticsWidget::staggeredTiles(int width, const QList<double> &heights, int spacing)
@@ -313,10 +284,7 @@ void StatisticsWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutTiles();
-    m_blur->setGeometry(m_scroll->geometry());
-    m_eye->setGeometry(width() - kEyeSize - 10, kInset + 4, kEyeSize + 4, kEyeSize + 4);
-    m_blur->raise();
-    m_eye->raise();
+    m_cover->place(m_scroll->geometry(), kInset + 4);
 }
 
 void StatisticsWidget::openStatisticsArchive()

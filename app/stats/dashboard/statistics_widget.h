@@ -11,7 +11,7 @@ class QToolButton;
 namespace quorvel::app {
 
 class AnimatedRadialChart;
-class AnonymousBlurLayer;
+class AnonymousCover;
 class AppContext;
 class DatabaseHelper;
 class RevenueChart;
@@ -29,8 +29,6 @@ public:
     static constexpr int kInset = 5;
     static constexpr int kSpacing = 8;
     static constexpr int kArchiveIconSize = 18;
-    static constexpr int kEyeSize = 16;
-    static constexpr int kBlurFadeMs = 200;
     // The gauge's centre lies this far below the revenue card's.
     static constexpr int kGaugeDrop = 8;
 
@@ -49,8 +47,7 @@ public:
     // The goal gauge, while the revenue card shows the percentage.
     AnimatedRadialChart *goalGauge() const;
     QToolButton *archiveButton() const { return m_archiveButton; }
-    QToolButton *eyeButton() const { return m_eye; }
-    AnonymousBlurLayer *blur() const { return m_blur; }
+    AnonymousCover &anonymousCover() const { return *m_cover; }
 
     // Where the tiles go in a grid of four columns `width` wide: each spans two columns and goes where its top can be
     // highest, the leftmost place winning a tie; heights are in column widths.
@@ -84,8 +81,7 @@ private:
     QWidget *m_chartTile;
     RevenueChart *m_chart = nullptr;
     QToolButton *m_archiveButton = nullptr;
-    AnonymousBlurLayer *m_blur;
-    QToolButton *m_eye;
+    AnonymousCover *m_cover;
 };
 
 } // namespace quorvel::app

@@ -1,6 +1,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
+#include "app/orders/command_center/anonymous_cover.h"
 #include "app/orders/deadlines/calendar_widget.h"
 #include "app/orders/deadlines/deadlines_widget.h"
 #include "app/orders/order_navigation_notifier.h"
@@ -224,9 +225,9 @@ private slots:
         tap(view->revenueCard()->titleLabel());
         tap(view->clientCard()->titleLabel());
         save(QStringLiteral("statistics_amount_profitable_%1.png"));
-        view->eyeButton()->click();
+        view->anonymousCover().eye()->click();
         save(QStringLiteral("statistics_anonymous_%1.png"));
-        view->eyeButton()->click();
+        view->anonymousCover().eye()->click();
     }
 };
 
