@@ -326,6 +326,21 @@ private slots:
         QCOMPARE(m_generator.document.total, 170.25);
     }
 
+    // Orders of several clients make one statement, named after and saved for the client of the earliest order.
+    void namedAfterTheEarliestOrdersClient()
+    {
+        m_save.path = QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+        QVERIFY(run(listed({1, 4}), false));
+        QCOMPARE(m_generator.document.title, QStringLiteral("Zestawienie Zleceń: Other, 05.02.2025 - 15.03.2025"));
+        QCOMPARE(m_save.suggestedName, QStringLiteral("Zlecenia_Other_05.02.2025-15.03.2025.pdf"));
+        QCOMPARE(marked(), QStringLiteral("1,4"));
+
+        // That client has no folder: nothing is saved into another client's.
+        QVERIFY(!run(listed({1, 4}), true));
+        QVERIFY(!QFileInfo::exists(docs()));
+        QCOMPARE(notice()->message(), QStringLiteral("Nie udało się ustalić katalogu klienta."));
+    }
+
     void formatPrice_data()
     {
         QTest::addColumn<double>("value");
