@@ -1,19 +1,413 @@
 #include "app/statements/pdf/statement_export.h"
 
+#include "app/core/disk_work.h"
+#include "app/core/stored_date_time.h"
+#include "app/data/backup/durable_files.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/db/preference_keys.h"
+#include "app/data/storage/file_manager.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/stores/client_columns.h"
+#include "app/data/stores/order_columns.h"
+#include "app/data/stores/session_columns.h"
+#include "app/data/stores/user_columns.h"
+#include "app/statements/pdf/format_price.h"
+#include "app/statements/pdf/preview_path.h"
+#include "app/statements/pdf/statement_file_name.h"
+#include "app/storage_health/storage_issue_dialog.h"
+#include "app/ui/dialog/save_file_dialog.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
+#include "engine/widgets/font_loader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
 namespace quorvel::app {
+
+namespace o = order_columns;
+
+namespace {
+
+const QString kWorkingIsoDate = QStringLiteral("data_zlecenia_iso");
+const QString kWorkingRevisionLines = QStringLiteral("opis_sesji");
+const QString kWorkingPreviewPath = QStringLiteral("preview_path");
+const QString kClientName = QStringLiteral("nazwa");
+const QString kClientFolder = QStringLiteral("directory_path");
+const QString kPdfExtension = QStringLiteral("pdf");
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *files = dynamic_cast<const FileSystemError *>(&error))
+        return files->text();
+    return QString::fromStdString(error.what());
+}
+
+// Awaits every task (they run meanwhile), then raises the first failure among them.
+template <typename T> QCoro::Task<QList<T>> awaitAll(std::vector<QCoro::Task<T>> tasks)
+{
+    QList<T> results;
+    std::exception_ptr failure;
+    for (QCoro::Task<T> &task : tasks) {
+        try {
+            results << co_await std::move(task);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return results;
+}
+
+bool hasValue(const QVariant &value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+QCoro::Task<engine::Row> withTotalCost(OrderQueries &queries, engine::Row row)
+{
+    static const QString liveTotal = QStringLiteral("totalCost");
+    const qint64 id = row.value(o::kId).toLongLong();
+    const QVariant given = row.contains(liveTotal) ? row.value(liveTotal) : row.value(o::kTotalCost);
+    bool isNumber = false;
+    double total = hasValue(given) ? given.toDouble(&isNumber) : 0.0;
+    if (!isNumber)
+        total = co_await queries.getTotalCostByOrderId(id);
+    const engine::Row client = co_await queries.getClientNameByOrderId(id);
+    row.insert(o::kTotalCost, total);
+    row.insert(o::kIsDeleted, client.value(o::kIsDeleted).toInt());
+    co_return row;
+}
+
+// One line per revision session: "description: price;". A session stored without a description shows its price.
+QString revisionLines(const engine::Rows &sessions)
+{
+    QStringList lines;
+    for (const engine::Row &session : sessions) {
+        const QVariant price = session.value(session_columns::kPrice);
+        bool isNumber = false;
+        const double value = hasValue(price) ? price.toDouble(&isNumber) : 0.0;
+        if (!isNumber)
+            fail(QStringLiteral("A revision session has no price"));
+        const QString description = session.value(session_columns::kDescription).toString();
+        const QString priceText = formatPrice(value) + u';';
+        lines << (description.isEmpty() ? priceText : description + QStringLiteral(": ") + priceText);
+    }
+    return lines.join(u'\n');
+}
+
+QDateTime orderDate(const engine::Row &row)
+{
+    const QString text = row.value(kWorkingIsoDate).toString();
+    const std::optional<StoredDateTime> date = StoredDateTime::parse(text);
+    if (!date)
+        fail(QStringLiteral("Invalid order date: \"%1\"").arg(text));
+    return date->instant();
+}
+
+QCoro::Task<engine::Row> withImages(OrderQueries &queries, DateFormatPreferences &dates, engine::Row row)
+{
+    const qint64 id = row.value(o::kId).toLongLong();
+    const engine::Rows sessions = co_await queries.getCorrectionSessions(id);
+    row.insert(o::kRevisionSessionCount,
+               sessions.isEmpty() ? row.value(o::kRevisionSessionCount).toInt() : int(sessions.size()));
+    row.insert(kWorkingIsoDate, row.value(o::kOrderDate));
+    const std::optional<QString> preview = previewPath(row.value(o::kFolderPath).toString());
+    row.insert(kWorkingPreviewPath, preview ? QVariant(*preview) : QVariant());
+    row.insert(o::kOrderDate, dates.format(orderDate(row), DatePatternStyle::date));
+    row.insert(kWorkingRevisionLines, revisionLines(sessions));
+    co_return row;
+}
+
+StatementRow statementRowOf(const engine::Row &row)
+{
+    StatementRow statement;
+    statement.orderNumber = row.value(o::kNumber).toString();
+    statement.orderDate = row.value(o::kOrderDate).toString();
+    statement.description = row.value(o::kDescription).toString();
+    statement.ordererName = row.value(o::kOrdererName).toString();
+    statement.revisionCount = row.value(o::kRevisionSessionCount).toInt();
+    statement.revisionDescriptions = row.value(kWorkingRevisionLines).toString();
+    statement.totalCost = row.value(o::kTotalCost).toDouble();
+    statement.previewPath = row.value(kWorkingPreviewPath).toString();
+    return statement;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
+    return file.readAll();
+}
+
+QCoro::Task<std::optional<QString>> askWithPlatformDialog(QWidget *context, QString title, QString suggestedName)
+{
+    co_return co_await askForSaveFile(context, title, suggestedName, kPdfExtension);
+}
+
+QCoro::Task<bool> storageDialogCheck(QWidget *context)
+{
+    co_return co_await ensureStorageReadyOrDialog(DatabaseHelper::instance().storageHealth(), context);
+}
+
+void notify(const QPointer<QWidget> &context, const QString &message, const QString &title, SnackBarType kind)
+{
+    if (context)
+        showCustomTopSnackBar(context, message, title, kind);
+}
+
+} // namespace
+
+StatementExport::Services StatementExport::defaults()
+{
+    Services services;
+    services.database = &DatabaseHelper::instance();
+    services.preferences = &engine::Preferences::instance();
+    services.dates = &DateFormatPreferences::instance();
+    services.generate = defaultStatementGenerator;
+    services.chooseTarget = askWithPlatformDialog;
+    services.ensureStorageReady = storageDialogCheck;
+    services.writeFile = writeNewFile;
+    services.fontsFolder = engine::FontLoader::bundledFontsFolder();
+    services.productLogo = kProductLogo;
+    return services;
+}
+
+StatementExport::StatementExport(Services services) : m_services(std::move(services)) {}
+
+QCoro::Task<bool> StatementExport::exportPDFBasedOnLanguage(engine::Rows orders, QWidget *context,
+                                                            ColumnVisibility columns, bool markIncludedInStatement,
+                                                            std::function<void(double)> onProgress,
+                                                            bool saveToClientDocs)
+{
+    const QString language =
+        m_services.preferences->getString(preference_keys::kSelectedLanguage).value_or(QStringLiteral("pl"));
+    QPointer<QWidget> where(context);
+    if (saveToClientDocs && !co_await m_services.ensureStorageReady(context))
+        co_return false;
+    co_return co_await exportWith(StatementTexts::forLanguage(language), std::move(orders), where, std::move(columns),
+                                  markIncludedInStatement, std::move(onProgress), saveToClientDocs);
+}
+
+QCoro::Task<bool> StatementExport::exportWith(StatementTexts texts, engine::Rows orders, QWidget *context,
+                                              ColumnVisibility columns, bool markIncludedInStatement,
+                                              std::function<void(double)> onProgress, bool saveToClientDocs)
+{
+    QPointer<QWidget> where(context);
+    DatabaseHelper &database = *m_services.database;
+    try {
+        const engine::Rows withTotals = co_await ordersWithTotalCost(std::move(orders));
+        engine::Rows kept;
+        for (const engine::Row &row : withTotals) {
+            if (row.value(o::kIsDeleted).toInt() == 0)
+                kept << row;
+        }
+        if (kept.isEmpty()) {
+            notify(where, texts.noOrdersText, texts.noOrdersTitle, SnackBarType::info);
+            co_return false;
+        }
+
+        StatementDocument document;
+        document.boldFont = loadFont(kBoldFontFile);
+        document.regularFont = loadFont(kRegularFontFile);
+
+        engine::Rows rows = co_await ordersWithImages(std::move(kept));
+        QList<std::pair<QDateTime, engine::Row>> dated;
+        for (const engine::Row &row : rows)
+            dated.append({orderDate(row), row});
+        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+        QList<qint64> ids;
+        for (const auto &[date, row] : dated) {
+            document.rows << statementRowOf(row);
+            document.total += row.value(o::kTotalCost).toDouble();
+            ids << row.value(o::kId).toLongLong();
+        }
+        DateFormatPreferences &dates = *m_services.dates;
+        document.generatedDate = dates.format(engine::Clock::instance().now(), DatePatternStyle::date);
+        document.productLogoSvg = loadLogo(texts);
+        const QString dateRange = dates.format(dated.first().first, DatePatternStyle::date) + QStringLiteral(" - ") +
+                                  dates.format(dated.last().first, DatePatternStyle::date);
+
+        const engine::Row client = co_await database.orderQueries().getClientNameByOrderId(ids.first());
+        const QString clientName = client.value(kClientName).toString();
+        const QString clientFolder = client.value(kClientFolder).toString();
+        document.userLogo = co_await loadUserLogo();
+        document.title = texts.titlePrefix + clientName + QStringLiteral(", ") + dateRange;
+        document.headerLabels = texts.headerLabels;
+        document.columns = std::move(columns);
+        document.generatedLabel = texts.generatedLabel;
+        document.noneText = texts.noneText;
+        document.totalLabel = texts.totalLabel;
+        document.currencySuffix = texts.currencySuffix;
+
+        const std::optional<QByteArray> bytes = co_await m_services.generate(std::move(document), onProgress);
+        if (!bytes)
+            fail(texts.generationFailure);
+
+        if (!co_await savePdf(*bytes, where, texts, clientName, dateRange, clientFolder, saveToClientDocs))
+            co_return false;
+        if (markIncludedInStatement)
+            co_await database.orders().markOrdersIncludedInStatement(ids);
+        co_return true;
+    } catch (const std::exception &error) {
+        notify(where, texts.exportErrorText(errorText(error)), texts.exportErrorTitle, SnackBarType::error);
+    }
+    co_return false;
+}
+
+QCoro::Task<engine::Rows> StatementExport::ordersWithTotalCost(engine::Rows orders)
+{
+    OrderQueries &queries = m_services.database->orderQueries();
+    std::vector<QCoro::Task<engine::Row>> lookups;
+    for (engine::Row &row : orders)
+        lookups.push_back(withTotalCost(queries, std::move(row)));
+    co_return co_await awaitAll(std::move(lookups));
+}
+
+QCoro::Task<engine::Rows> StatementExport::ordersWithImages(engine::Rows orders)
+{
+    OrderQueries &queries = m_services.database->orderQueries();
+    std::vector<QCoro::Task<engine::Row>> lookups;
+    for (engine::Row &row : orders)
+        lookups.push_back(withImages(queries, *m_services.dates, std::move(row)));
+    co_return co_await awaitAll(std::move(lookups));
+}
+
+QByteArray StatementExport::loadLogo(const StatementTexts &texts) const
+{
+    QFile file(m_services.productLogo);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(texts.logoFailurePrefix + m_services.productLogo + QStringLiteral(": ") + file.errorString());
+    return file.readAll();
+}
+
+QByteArray StatementExport::loadFont(const QString &fileName) const
+{
+    return readFile(QDir(m_services.fontsFolder).filePath(fileName));
+}
+
+QCoro::Task<QByteArray> StatementExport::loadUserLogo()
+{
+    const std::optional<engine::Row> user = co_await m_services.database->settings().getUser();
+    const QString path = user ? user->value(user_columns::kLogoPath).toString() : QString();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        co_return QByteArray();
+    co_return readFile(path);
+}
+
+QCoro::Task<bool> StatementExport::savePdf(QByteArray bytes, QPointer<QWidget> context, StatementTexts texts,
+                                           QString clientName, QString dateRange, QString clientFolder,
+                                           bool saveToClientDocs)
+{
+    const QString fileName = StatementFileName::build(texts.fileNamePrefix, clientName, dateRange);
+    QString target;
+    if (saveToClientDocs) {
+        if (clientFolder.isEmpty()) {
+            notify(context, texts.noClientFolderText, texts.saveErrorTitle, SnackBarType::error);
+            co_return false;
+        }
+        QString root = co_await m_services.database->files().getConfiguredDirectoryPath();
+        if (root.isEmpty())
+            root = clientFolder;
+        bool granted = !FileManager::startAccessingSecurityScopedResource(root).isEmpty();
+        if (!granted && clientFolder != root)
+            granted = !FileManager::startAccessingSecurityScopedResource(clientFolder).isEmpty();
+        if (!granted) {
+            notify(context, texts.noAccessText, texts.saveErrorTitle, SnackBarType::error);
+            co_return false;
+        }
+        target = QDir(clientFolder).filePath(FileManager::kDocsFolder + u'/' + fileName);
+    } else {
+        const std::optional<QString> chosen =
+            co_await m_services.chooseTarget(context, texts.saveDialogTitle, fileName);
+        if (!chosen) {
+            notify(context, texts.cancelledText, texts.cancelledTitle, SnackBarType::info);
+            co_return false;
+        }
+        target = *chosen;
+    }
+    const std::optional<QString> failure = co_await write(target, std::move(bytes));
+    if (failure) {
+        notify(context, texts.saveErrorText(*failure), texts.saveErrorTitle, SnackBarType::error);
+        co_return false;
+    }
+    notify(context, texts.savedText(QDir::toNativeSeparators(target)), texts.savedTitle, SnackBarType::success);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> StatementExport::write(QString target, QByteArray bytes)
+{
+    const FileWriter writeFile = m_services.writeFile;
+    // The work and its future are locals: a temporary lambda inside the awaited expression is destroyed twice by
+    // GCC 12's coroutines.
+    const auto work = [writeFile, target, bytes]() -> std::optional<QString> {
+        try {
+            const QString folder = QFileInfo(target).absolutePath();
+            if (!QDir().mkpath(folder))
+                throw FileSystemError(QStringLiteral("Cannot create the folder"), folder);
+            writeReplacing(writeFile, target, bytes);
+            return std::nullopt;
+        } catch (const std::exception &error) {
+            return errorText(error);
+        }
+    };
+    QFuture<std::optional<QString>> written = QtConcurrent::run(diskWorkPool(), work);
+    co_return co_await written;
+}
+
+void StatementExport::writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes)
+{
+    const QString partial = DurableFiles::partialPath(target);
+    try {
+        writeFile(partial, bytes);
+        DurableFiles::rename(partial, target);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+}
+
+void StatementExport::writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    const QString message = QStringLiteral("Cannot write the file");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileSystemError(message, path, -1, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw FileSystemError(message, path, -1, file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw FileSystemError(message, path, -1, file.errorString());
+}
 
 QCoro::Task<bool> exportPDFBasedOnLanguage(engine::Rows orders, QWidget *context, ColumnVisibility columns,
                                            bool markIncludedInStatement, std::function<void(double)> onProgress,
                                            bool saveToClientDocs)
 {
-    Q_UNUSED(orders);
-    Q_UNUSED(context);
-    Q_UNUSED(columns);
-    Q_UNUSED(markIncludedInStatement);
-    Q_UNUSED(onProgress);
-    Q_UNUSED(saveToClientDocs);
-    throw StatementUnavailableError();
-    co_return false;
+    StatementExport statement(StatementExport::defaults());
+    co_return co_await statement.exportPDFBasedOnLanguage(std::move(orders), context, std::move(columns),
+                                                          markIncludedInStatement, std::move(onProgress),
+                                                          saveToClientDocs);
 }
 
 } // namespace quorvel::app

@@ -1,29 +1,106 @@
 #pragma once
 
 #include "app/statements/pdf/statement_columns.h"
+#include "app/statements/pdf/statement_generator.h"
+#include "app/statements/pdf/statement_texts.h"
 #include "engine/db/row.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <stdexcept>
+#include <optional>
 
 class QWidget;
 
+namespace quorvel::engine {
+class Preferences;
+}
+
 namespace quorvel::app {
 
-// Raised while this build cannot write statements.
-class StatementUnavailableError : public std::runtime_error {
+class DatabaseHelper;
+class DateFormatPreferences;
+
+// The PDF statement of a list of orders for the client of the earliest one: the orders still in the register are
+// read anew, laid out by the statement generator in the language the user chose for statements, and saved into the
+// client's "_Docs" folder or where the user picks; the orders in it are marked as included in a statement once the
+// file is written, when asked. Every outcome is told in a notice over the calling screen.
+class StatementExport {
 public:
-    StatementUnavailableError() : std::runtime_error("The PDF statement is not available yet") {}
+    // The save dialog: the chosen path, or none when the user cancelled.
+    using SaveDialog =
+        std::function<QCoro::Task<std::optional<QString>>(QWidget *context, QString title, QString suggestedName)>;
+    // The storage check before writing into the orders folder: false when it is not usable (it has told the user).
+    using StorageCheck = std::function<QCoro::Task<bool>(QWidget *context)>;
+    // Writes the bytes as a new file at the path; throws FileSystemError. Runs on a disk worker thread.
+    using FileWriter = std::function<void(const QString &path, const QByteArray &bytes)>;
+
+    struct Services {
+        DatabaseHelper *database = nullptr;
+        engine::Preferences *preferences = nullptr;
+        DateFormatPreferences *dates = nullptr;
+        StatementGenerator generate;
+        SaveDialog chooseTarget;
+        StorageCheck ensureStorageReady;
+        FileWriter writeFile;
+        // The folder of the statement's two TrueType faces (kBoldFontFile, kRegularFontFile).
+        QString fontsFolder;
+        // The product logo drawn in the footer, an SVG file.
+        QString productLogo;
+    };
+
+    static inline const QString kBoldFontFile = QStringLiteral("dm-sans-700-normal.ttf");
+    static inline const QString kRegularFontFile = QStringLiteral("dm-sans-400-normal.ttf");
+    static inline const QString kProductLogo = QStringLiteral(":/assets/images/logo_quorvel_black.svg");
+
+    // The program's: its database, preferences and date format, defaultStatementGenerator, the platform's save
+    // dialog, the storage dialog, the bundled fonts and the built-in logo.
+    static Services defaults();
+
+    explicit StatementExport(Services services);
+
+    // The statement in the language of preference selected_language (Polish when it is absent or not "en", "es",
+    // "de" or "fr"). Saving into the client's folder first passes the storage check. True exactly when the file was
+    // written (and, when asked, the orders marked). Errors of the preference and of the storage check reach the
+    // caller; every other failure is told in a notice and answers false.
+    QCoro::Task<bool> exportPDFBasedOnLanguage(engine::Rows orders, QWidget *context, ColumnVisibility columns,
+                                               bool markIncludedInStatement, std::function<void(double)> onProgress,
+                                               bool saveToClientDocs);
+
+    // The statement with these texts.
+    QCoro::Task<bool> exportWith(StatementTexts texts, engine::Rows orders, QWidget *context, ColumnVisibility columns,
+                                 bool markIncludedInStatement, std::function<void(double)> onProgress,
+                                 bool saveToClientDocs);
+
+    // The bytes replace the file at `target` only once they are all on the disk: they are written beside it under
+    // a temporary name that is then renamed over it, so a failed write leaves the old file as it was. Throws
+    // FileSystemError.
+    static void writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes);
+    // Writes the bytes as a new file (the default FileWriter).
+    static void writeNewFile(const QString &path, const QByteArray &bytes);
+
+private:
+    // Each order with its total (total_cost) and whether the register holds it as deleted now (is_deleted).
+    QCoro::Task<engine::Rows> ordersWithTotalCost(engine::Rows orders);
+    // Each order with its revision sessions (count and lines), preview picture and formatted date.
+    QCoro::Task<engine::Rows> ordersWithImages(engine::Rows orders);
+    QByteArray loadLogo(const StatementTexts &texts) const;
+    QByteArray loadFont(const QString &fileName) const;
+    QCoro::Task<QByteArray> loadUserLogo();
+    // Saves the document; true when written. Tells every outcome.
+    QCoro::Task<bool> savePdf(QByteArray bytes, QPointer<QWidget> context, StatementTexts texts, QString clientName,
+                              QString dateRange, QString clientFolder, bool saveToClientDocs);
+    // Writes off the UI thread; the failure's text, or none when written.
+    QCoro::Task<std::optional<QString>> write(QString target, QByteArray bytes);
+
+    Services m_services;
 };
 
-// Writes the PDF statement of the orders (rows of zlecenie with their current total_cost) in the language the
-// preferences choose, into the client's _Docs folder or where the user picks, reporting progress from 0 to 1;
-// marks the orders as included in a statement when asked. True exactly when a file was written.
-//
-// The statement generator is not part of this build yet: the call raises StatementUnavailableError, which the
-// export's caller reports as its error, and writes nothing.
+// exportPDFBasedOnLanguage with the program's services: what the orders screen calls.
 QCoro::Task<bool> exportPDFBasedOnLanguage(engine::Rows orders, QWidget *context, ColumnVisibility columns,
                                            bool markIncludedInStatement, std::function<void(double)> onProgress,
                                            bool saveToClientDocs);

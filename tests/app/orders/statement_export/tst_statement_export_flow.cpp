@@ -178,7 +178,8 @@ private slots:
         QVERIFY(!window->findChild<CustomTopSnackBar *>());
     }
 
-    // Until statements can be written, the export ends in the error notice and closes its progress dialog.
+    // A statement that cannot be made ends in the statement's error notice and closes the progress dialog, with
+    // nothing marked.
     void export_unavailable_reportsTheError()
     {
         auto screen = m_fixture.openScreen(QStringLiteral("total_cost"), QStringLiteral("100"));
@@ -188,7 +189,7 @@ private slots:
         await(flow.exportWithProgress(window.get(), choice));
         CustomTopSnackBar *shown = nullptr;
         QTRY_VERIFY((shown = window->findChild<CustomTopSnackBar *>()));
-        QCOMPARE(shown->message(), QStringLiteral("Could not generate PDF."));
+        QVERIFY2(shown->message().startsWith(QStringLiteral("Error generating PDF: ")), qPrintable(shown->message()));
         QCOMPARE(shown->title(), QStringLiteral("Error"));
         QTRY_VERIFY(!window->findChild<ExportProgressDialog *>());
         QCOMPARE(m_fixture.stored(QStringLiteral("included_in_statement")), QStringLiteral("0"));

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::app {
+
+// The name a statement is saved under: the language's prefix, the client's name, "_", the date range, ".pdf". The
+// nine characters a Windows file name cannot hold (\ / : * ? " < > |) become "_" in the client's name and "-" in the
+// date range, whose spaces are dropped; every other character stays.
+class StatementFileName {
+public:
+    static QString clientPart(const QString &clientName);
+    static QString datePart(const QString &dateRange);
+    static QString build(const QString &prefix, const QString &clientName, const QString &dateRange);
+};
+
+} // namespace quorvel::app

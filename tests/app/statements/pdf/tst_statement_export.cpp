@@ -1,0 +1,518 @@
+#include "app/data/db/database_helper.h"
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/db/preference_keys.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/l10n/s.h"
+#include "app/statements/pdf/format_price.h"
+#include "app/statements/pdf/statement_export.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/prefs/preferences.h"
+#include "engine/time/clock.h"
+#include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 4, 2), QTime(12, 0));
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// What the statement generator was handed, and what it answers.
+struct FakeGenerator {
+    int calls = 0;
+    StatementDocument document;
+    std::optional<QByteArray> answer = QByteArray("%PDF-new statement");
+};
+
+QCoro::Task<std::optional<QByteArray>> generateWith(FakeGenerator *fake, StatementDocument document,
+                                                    std::function<void(double)> onProgress)
+{
+    ++fake->calls;
+    fake->document = std::move(document);
+    onProgress(0.0);
+    onProgress(1.0);
+    co_return std::as_const(fake->answer);
+}
+
+// The save dialog as the test answers it (none: cancelled).
+struct SaveAnswer {
+    int asked = 0;
+    QString title;
+    QString suggestedName;
+    std::optional<QString> path;
+};
+
+QCoro::Task<std::optional<QString>> answerSave(SaveAnswer *answer, QString title, QString suggestedName)
+{
+    ++answer->asked;
+    answer->title = title;
+    answer->suggestedName = suggestedName;
+    co_return std::as_const(answer->path);
+}
+
+} // namespace
+
+class TestStatementExport : public QObject {
+    Q_OBJECT
+    tests::FreshDatabase m_db;
+    tests::ManualClock m_clock{kNow};
+    std::unique_ptr<QWidget> m_window;
+    FakeGenerator m_generator;
+    SaveAnswer m_save;
+    bool m_storageReady = true;
+    int m_storageChecks = 0;
+    StatementExport::FileWriter m_writer;
+    QString m_productLogo;
+    QList<double> m_progress;
+
+    QString clientFolder() const { return QDir(m_db.folder()).filePath(QStringLiteral("Orders/Studio Nord")); }
+    QString docs() const { return clientFolder() + QStringLiteral("/_Docs"); }
+
+    StatementExport::Services services()
+    {
+        StatementExport::Services s = StatementExport::defaults();
+        s.generate = [this](StatementDocument document, std::function<void(double)> onProgress) {
+            return generateWith(&m_generator, std::move(document), std::move(onProgress));
+        };
+        s.chooseTarget = [this](QWidget *, QString title, QString suggestedName) {
+            return answerSave(&m_save, std::move(title), std::move(suggestedName));
+        };
+        s.ensureStorageReady = [this](QWidget *) -> QCoro::Task<bool> {
+            ++m_storageChecks;
+            co_return m_storageReady;
+        };
+        if (m_writer)
+            s.writeFile = m_writer;
+        s.productLogo = m_productLogo;
+        return s;
+    }
+
+    // The orders as the orders screen lists them: their rows as read now.
+    engine::Rows listed(const QList<qint64> &ids)
+    {
+        engine::Rows rows;
+        for (qint64 id : ids)
+            rows << await(DatabaseHelper::instance().orderQueries().getOrderById(id)).value(0);
+        return rows;
+    }
+
+    bool run(const engine::Rows &orders, bool toClientDocs, bool mark = true)
+    {
+        StatementExport statement(services());
+        const ColumnVisibility columns{{QStringLiteral("Numer"), true}, {QStringLiteral("Cena"), false}};
+        return await(statement.exportPDFBasedOnLanguage(
+            orders, m_window.get(), columns, mark, [this](double value) { m_progress << value; }, toClientDocs));
+    }
+
+    CustomTopSnackBar *notice() const
+    {
+        const QList<CustomTopSnackBar *> all = m_window->findChildren<CustomTopSnackBar *>();
+        return all.isEmpty() ? nullptr : all.last();
+    }
+
+    QString marked() const
+    {
+        return m_db.file().scalar(QStringLiteral(
+            "SELECT coalesce(group_concat(id), '') FROM (SELECT id FROM zlecenie WHERE included_in_statement = 1 "
+            "ORDER BY id)"));
+    }
+
+    // Studio Nord (its folder recorded) with orders 1 to 3, listed out of date order; order 4 belongs to another
+    // client. Order 1 has two revision sessions.
+    void fillRegister()
+    {
+        m_db.file().exec(
+            QStringLiteral(
+                "INSERT INTO klient (id, nazwa, directory_path) VALUES (1, 'Studio Nord', '%1'), (2, 'Other', NULL);"
+                "INSERT INTO zlecenie (id, klient_id, numer_zlecenia, opis_zlecenia, nazwisko_osoby_zamawiajacej, "
+                "data_zlecenia, total_cost, ilosc_sesji_poprawkowych, sciezka_katalogu, is_deleted) VALUES "
+                "(1, 1, 7, 'Poster', 'Ewa', '2025-03-15T10:00:00.000', 199.5, 0, '/work/Studio/7', 0),"
+                "(2, 1, 8, 'Logo', 'Jan', '2025-02-01T09:00:00.000', 100, 3, NULL, 0),"
+                "(3, 1, 9, 'Flyer', 'Ewa', '2025-02-10T09:00:00.000', 50.25, NULL, '', 0),"
+                "(4, 2, 1, 'Card', 'Ola', '2025-02-05T09:00:00.000', 10, 0, NULL, 0);"
+                "INSERT INTO sesje_poprawkowe (zlecenie_id, opis_sesji, cena_sesji) VALUES "
+                "(1, 'Kolory', 50), (1, 'Tekst', 49.5)")
+                .arg(clientFolder()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        engine::Clock::setInstance(&m_clock);
+        m_productLogo = QDir::temp().filePath(QStringLiteral("statement-logo.svg"));
+        writeFile(m_productLogo, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    }
+    void cleanupTestCase() { engine::Clock::setInstance(nullptr); }
+    void init()
+    {
+        m_db.open(QStringLiteral("statement"));
+        fillRegister();
+        engine::Preferences::instance().remove(preference_keys::kSelectedLanguage);
+        DateFormatPreferences::instance().resetForTests();
+        S::load(QStringLiteral("en"));
+        m_window = tests::shownWindow({428, 700});
+        m_generator = FakeGenerator();
+        m_save = SaveAnswer();
+        m_storageReady = true;
+        m_storageChecks = 0;
+        m_writer = nullptr;
+        m_progress.clear();
+    }
+    void cleanup() { m_window.reset(); }
+
+    // The file is named after the language chosen for statements, the client of the earliest order and the dates.
+    void savedIntoClientDocs_data()
+    {
+        QTest::addColumn<QString>("language"); // "-": never chosen
+        QTest::addColumn<DateFormatOption>("dateFormat");
+        QTest::addColumn<QString>("clientName");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("savedPrefix");
+        QTest::addColumn<QString>("savedTitle");
+
+        QTest::newRow("no language: Polish") << "-" << DateFormatOption::dmyDots << "Studio Nord"
+                                             << "Zlecenia_Studio Nord_01.02.2025-15.03.2025.pdf"
+                                             << "Plik PDF zapisany w: "
+                                             << "Sukces";
+        QTest::newRow("unknown language: Polish") << "it" << DateFormatOption::dmyDots << "Studio Nord"
+                                                  << "Zlecenia_Studio Nord_01.02.2025-15.03.2025.pdf"
+                                                  << "Plik PDF zapisany w: "
+                                                  << "Sukces";
+        QTest::newRow("French") << "fr" << DateFormatOption::dmyDots << "Studio Nord"
+                                << "Commandes_Studio Nord_01.02.2025-15.03.2025.pdf"
+                                << "Fichier PDF enregistré dans : "
+                                << "Succès";
+        QTest::newRow("German") << "de" << DateFormatOption::dmyDots << "Studio Nord"
+                                << "Auftraege_Studio Nord_01.02.2025-15.03.2025.pdf"
+                                << "PDF-Datei gespeichert unter: "
+                                << "Erfolg";
+        QTest::newRow("slashed dates become dashes") << "-" << DateFormatOption::dmySlashes << "Studio Nord"
+                                                     << "Zlecenia_Studio Nord_01-02-2025-15-03-2025.pdf"
+                                                     << "Plik PDF zapisany w: "
+                                                     << "Sukces";
+        QTest::newRow("the nine unsafe characters of a name")
+            << "en" << DateFormatOption::dmyDots << "A\\B/C:D*E?F\"G<H>I|J K.L"
+            << "Orders_A_B_C_D_E_F_G_H_I_J K.L_01.02.2025-15.03.2025.pdf"
+            << "PDF file saved to: "
+            << "Success";
+    }
+    void savedIntoClientDocs()
+    {
+        QFETCH(QString, language);
+        QFETCH(DateFormatOption, dateFormat);
+        QFETCH(QString, clientName);
+        QFETCH(QString, fileName);
+        if (language != QLatin1String("-"))
+            engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, language);
+        await(DateFormatPreferences::instance().setFormat(dateFormat));
+        m_db.file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1")
+                             .arg(QString(clientName).replace(u'\'', QStringLiteral("''"))));
+        QVERIFY(!QFileInfo::exists(docs()));
+
+        QVERIFY(run(listed({1, 2, 3}), true));
+
+        const QString target = docs() + u'/' + fileName;
+        QCOMPARE(contentsOf(target), QByteArray("%PDF-new statement"));
+        QCOMPARE(QDir(docs()).entryList(QDir::Files), QStringList{fileName}); // nothing left beside it
+        QCOMPARE(m_storageChecks, 1);
+        QCOMPARE(m_save.asked, 0);
+        QVERIFY(notice());
+        QCOMPARE(notice()->kind(), SnackBarType::success);
+        QTEST(notice()->title(), "savedTitle");
+        QFETCH(QString, savedPrefix);
+        QCOMPARE(notice()->message(), savedPrefix + target);
+        QCOMPARE(marked(), QStringLiteral("1,2,3"));
+    }
+
+    // A statement of the same name is replaced without a question.
+    void replacesAnExistingStatement()
+    {
+        const QString target = docs() + QStringLiteral("/Zlecenia_Studio Nord_01.02.2025-15.03.2025.pdf");
+        writeFile(target, "%PDF-old statement");
+        QVERIFY(run(listed({1, 2, 3}), true));
+        QCOMPARE(contentsOf(target), QByteArray("%PDF-new statement"));
+        QCOMPARE(QDir(docs()).entryList(QDir::Files).size(), 1);
+    }
+
+    // What the generator is handed: the rows by date with their totals and revision lines, the title, the total,
+    // the language's texts, the columns as chosen, the fonts and both logos.
+    void documentHandedToTheGenerator()
+    {
+        const QString userLogo = QDir(m_db.folder()).filePath(QStringLiteral("logo_me.png"));
+        writeFile(userLogo, "user logo bytes");
+        m_db.file().exec(
+            QStringLiteral("INSERT INTO user (company_name, logo_path) VALUES ('Me', '%1')").arg(userLogo));
+        m_save.path = QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+
+        QVERIFY(run(listed({1, 2, 3}), false));
+
+        QCOMPARE(m_generator.calls, 1);
+        const StatementDocument &d = m_generator.document;
+        QCOMPARE(d.rows.size(), 3);
+        QCOMPARE(d.rows[0].orderNumber, QStringLiteral("8"));
+        QCOMPARE(d.rows[0].orderDate, QStringLiteral("01.02.2025"));
+        QCOMPARE(d.rows[0].revisionCount, 3); // no sessions: the stored count
+        QCOMPARE(d.rows[0].revisionDescriptions, QString());
+        QCOMPARE(d.rows[0].previewPath, QString());
+        QCOMPARE(d.rows[0].ordererName, QStringLiteral("Jan"));
+        QCOMPARE(d.rows[0].description, QStringLiteral("Logo"));
+        QCOMPARE(d.rows[1].orderNumber, QStringLiteral("9"));
+        QCOMPARE(d.rows[1].revisionCount, 0); // no sessions, no stored count
+        QCOMPARE(d.rows[1].totalCost, 50.25);
+        QCOMPARE(d.rows[1].previewPath, QString());
+        QCOMPARE(d.rows[2].orderNumber, QStringLiteral("7"));
+        QCOMPARE(d.rows[2].orderDate, QStringLiteral("15.03.2025"));
+        QCOMPARE(d.rows[2].revisionCount, 2);
+        QCOMPARE(d.rows[2].revisionDescriptions, QStringLiteral("Kolory: 50;\nTekst: 49.50;"));
+        QCOMPARE(d.rows[2].previewPath, QStringLiteral("/work/Studio/7/prev.png"));
+        QCOMPARE(d.rows[2].totalCost, 199.5);
+        QCOMPARE(d.total, 349.75);
+
+        QCOMPARE(d.title, QStringLiteral("Zestawienie Zleceń: Studio Nord, 01.02.2025 - 15.03.2025"));
+        QCOMPARE(d.totalLabel, QStringLiteral("Suma kosztów: "));
+        QCOMPARE(d.currencySuffix, QStringLiteral(" zł"));
+        QCOMPARE(d.generatedLabel, QStringLiteral("Wygenerowano"));
+        QCOMPARE(d.generatedDate, QStringLiteral("02.04.2025"));
+        QCOMPARE(d.noneText, QStringLiteral("Brak"));
+        QCOMPARE(d.headerLabels.value(QStringLiteral("Opis poprawek")), QStringLiteral("Opis\npoprawek"));
+        const ColumnVisibility columns{{QStringLiteral("Numer"), true}, {QStringLiteral("Cena"), false}};
+        QCOMPARE(d.columns, columns);
+        QCOMPARE(d.userLogo, QByteArray("user logo bytes"));
+        QCOMPARE(d.productLogoSvg, contentsOf(m_productLogo));
+        QVERIFY(d.boldFont.startsWith(QByteArray("\x00\x01\x00\x00", 4)));
+        QVERIFY(d.regularFont.startsWith(QByteArray("\x00\x01\x00\x00", 4)));
+        QVERIFY(d.boldFont != d.regularFont);
+        QCOMPARE(m_progress, (QList<double>{0.0, 1.0}));
+
+        QCOMPARE(m_save.title, QStringLiteral("Wybierz lokalizację do zapisu pliku"));
+        QCOMPARE(m_save.suggestedName, QStringLiteral("Zlecenia_Studio Nord_01.02.2025-15.03.2025.pdf"));
+        QCOMPARE(m_storageChecks, 0); // the dialog needs no storage check
+        QCOMPARE(contentsOf(*m_save.path), QByteArray("%PDF-new statement"));
+    }
+
+    // A live total given by the orders screen is the one printed; the register's is read only without it.
+    void totalsFromTheListOrTheRegister()
+    {
+        engine::Rows orders = listed({2, 3});
+        orders[0].insert(QStringLiteral("total_cost"), 120.0);
+        orders[1].remove(QStringLiteral("total_cost"));
+        m_save.path = QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+        QVERIFY(run(orders, false));
+        QCOMPARE(m_generator.document.rows[0].totalCost, 120.0);
+        QCOMPARE(m_generator.document.rows[1].totalCost, 50.25);
+        QCOMPARE(m_generator.document.total, 170.25);
+    }
+
+    // Orders of several clients make one statement, named after and saved for the client of the earliest order.
+    void namedAfterTheEarliestOrdersClient()
+    {
+        m_save.path = QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+        QVERIFY(run(listed({1, 4}), false));
+        QCOMPARE(m_generator.document.title, QStringLiteral("Zestawienie Zleceń: Other, 05.02.2025 - 15.03.2025"));
+        QCOMPARE(m_save.suggestedName, QStringLiteral("Zlecenia_Other_05.02.2025-15.03.2025.pdf"));
+        QCOMPARE(marked(), QStringLiteral("1,4"));
+
+        // That client has no folder: nothing is saved into another client's.
+        QVERIFY(!run(listed({1, 4}), true));
+        QVERIFY(!QFileInfo::exists(docs()));
+        QCOMPARE(notice()->message(), QStringLiteral("Nie udało się ustalić katalogu klienta."));
+    }
+
+    void formatPrice_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 50.0 << "50";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("one decimal") << 49.5 << "49.50";
+        QTest::newRow("rounded to two") << 33.333 << "33.33";
+        QTest::newRow("large whole") << 1234567.0 << "1234567";
+    }
+    void formatPrice()
+    {
+        QFETCH(double, value);
+        QTEST(app::formatPrice(value), "text");
+    }
+
+    // Orders are read anew: one deleted since the list was made is left out; with none left there is only the
+    // no-orders notice (no progress, no dialog, no file, nothing marked).
+    void deletedOrders_data()
+    {
+        QTest::addColumn<QList<qint64>>("deleted");
+        QTest::addColumn<QList<qint64>>("listed");
+        QTest::addColumn<QStringList>("printed"); // order numbers; empty: no statement
+        QTest::newRow("one deleted after listing")
+            << QList<qint64>{2} << QList<qint64>{1, 2, 3} << QStringList{"9", "7"};
+        QTest::newRow("all deleted") << QList<qint64>{1, 2, 3} << QList<qint64>{1, 2, 3} << QStringList{};
+        QTest::newRow("nothing listed") << QList<qint64>{} << QList<qint64>{} << QStringList{};
+    }
+    void deletedOrders()
+    {
+        QFETCH(QList<qint64>, deleted);
+        QFETCH(QList<qint64>, listed);
+        QFETCH(QStringList, printed);
+        const engine::Rows orders = this->listed(listed);
+        for (qint64 id : deleted)
+            m_db.file().exec(QStringLiteral("UPDATE zlecenie SET is_deleted = 1 WHERE id = %1").arg(id));
+        m_save.path = QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+
+        const bool written = run(orders, false);
+
+        QCOMPARE(written, !printed.isEmpty());
+        QStringList numbers;
+        for (const StatementRow &row : std::as_const(m_generator.document.rows))
+            numbers << row.orderNumber;
+        QCOMPARE(numbers, printed);
+        if (printed.isEmpty()) {
+            QCOMPARE(m_generator.calls, 0);
+            QVERIFY(m_progress.isEmpty());
+            QCOMPARE(m_save.asked, 0);
+            QVERIFY(notice());
+            QCOMPARE(notice()->message(), QStringLiteral("No orders to export")); // the interface's language
+            QCOMPARE(notice()->title(), QStringLiteral("Info"));
+            QCOMPARE(notice()->kind(), SnackBarType::info);
+            QVERIFY(marked().isEmpty());
+        } else {
+            QCOMPARE(marked(), QStringLiteral("1,3"));
+        }
+    }
+
+    // Nothing is marked unless the file was written; a failed write leaves the statement that was there intact
+    // and says why.
+    void nothingMarkedWithoutAFile_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("toClientDocs");
+        QTest::addColumn<QString>("message"); // starts so
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<SnackBarType>("kind");
+        QTest::newRow("save dialog cancelled") << "cancel" << false << "PDF file saving was canceled."
+                                               << "Info" << SnackBarType::info;
+        QTest::newRow("disk full halfway") << "full" << true << "Error while saving: Disk full"
+                                           << "Error" << SnackBarType::error;
+        QTest::newRow("_Docs cannot be made") << "docs is a file" << true << "Error while saving: "
+                                              << "Error" << SnackBarType::error;
+        QTest::newRow("the target is a folder") << "target is a folder" << false << "Error while saving: "
+                                                << "Error" << SnackBarType::error;
+        QTest::newRow("no client folder") << "no client folder" << true << "Could not determine the client directory."
+                                          << "Error" << SnackBarType::error;
+        QTest::newRow("storage not ready") << "storage" << true << ""
+                                           << "" << SnackBarType::info;
+        QTest::newRow("generator gives nothing")
+            << "generator" << false << "Error generating PDF: Failed to generate PDF"
+            << "Error" << SnackBarType::error;
+        QTest::newRow("product logo missing") << "logo" << false << "Error generating PDF: Error loading logo: "
+                                              << "Error" << SnackBarType::error;
+    }
+    void nothingMarkedWithoutAFile()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, toClientDocs);
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("en"));
+        const QString fileName = QStringLiteral("Orders_Studio Nord_01.02.2025-15.03.2025.pdf");
+        const QString existing =
+            toClientDocs ? docs() + u'/' + fileName : QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+        m_save.path = existing;
+        if (failure != QLatin1String("docs is a file") && failure != QLatin1String("target is a folder"))
+            writeFile(existing, "%PDF-old statement");
+
+        if (failure == QLatin1String("cancel")) {
+            m_save.path.reset();
+        } else if (failure == QLatin1String("full")) {
+            m_writer = [](const QString &path, const QByteArray &bytes) {
+                QFile file(path);
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    file.write(bytes.left(bytes.size() / 2));
+                throw FileSystemError(QStringLiteral("Disk full"), path);
+            };
+        } else if (failure == QLatin1String("docs is a file")) {
+            writeFile(docs(), "not a folder");
+        } else if (failure == QLatin1String("target is a folder")) {
+            QVERIFY(QDir().mkpath(existing + QStringLiteral("/inside")));
+        } else if (failure == QLatin1String("no client folder")) {
+            m_db.file().exec(QStringLiteral("UPDATE klient SET directory_path = '' WHERE id = 1"));
+        } else if (failure == QLatin1String("storage")) {
+            m_storageReady = false;
+        } else if (failure == QLatin1String("generator")) {
+            m_generator.answer.reset();
+        } else if (failure == QLatin1String("logo")) {
+            m_productLogo = QStringLiteral(":/assets/images/no_such_logo.svg");
+        }
+
+        const bool written = run(listed({1, 2, 3}), toClientDocs);
+        m_productLogo = QDir::temp().filePath(QStringLiteral("statement-logo.svg"));
+
+        QVERIFY(!written);
+        QVERIFY(marked().isEmpty());
+        if (QFileInfo(existing).isFile())
+            QCOMPARE(contentsOf(existing), QByteArray("%PDF-old statement"));
+        QVERIFY(!QFileInfo::exists(existing + QStringLiteral(".part")));
+        QFETCH(QString, message);
+        if (failure == QLatin1String("storage")) {
+            QCOMPARE(m_generator.calls, 0);
+            QVERIFY(!notice()); // the storage dialog has told the user
+            return;
+        }
+        if (failure == QLatin1String("no client folder"))
+            QCOMPARE(m_save.asked, 0);
+        QVERIFY(notice());
+        QVERIFY2(notice()->message().startsWith(message), qPrintable(notice()->message()));
+        QTEST(notice()->title(), "title");
+        QTEST(notice()->kind(), "kind");
+    }
+
+    // The Polish statement's export error speaks the interface's language; its document stays Polish.
+    void polishExportErrorInTheInterfaceLanguage()
+    {
+        S::load(QStringLiteral("pl"));
+        m_generator.answer.reset();
+        QVERIFY(!run(listed({1}), false));
+        QVERIFY(notice());
+        QCOMPARE(notice()->message(), QStringLiteral("Błąd podczas generowania PDF: Nie udało się wygenerować PDF."));
+        QCOMPARE(notice()->title(), QStringLiteral("Błąd"));
+        QCOMPARE(m_generator.document.title,
+                 QStringLiteral("Zestawienie Zleceń: Studio Nord, 15.03.2025 - 15.03.2025"));
+    }
+
+    // With marking off, a written statement marks nothing; with it on, only the statement's orders.
+    void marksOnlyTheStatementsOrders_data()
+    {
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("marking asked") << true << "2,3";
+        QTest::newRow("marking not asked") << false << "";
+    }
+    void marksOnlyTheStatementsOrders()
+    {
+        QFETCH(bool, mark);
+        m_save.path = QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+        QVERIFY(run(listed({3, 2}), false, mark));
+        QTEST(marked(), "marked");
+    }
+};
+
+QUORVEL_TEST_MAIN(TestStatementExport)
+#include "tst_statement_export.moc"
