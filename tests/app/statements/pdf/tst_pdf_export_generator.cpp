@@ -3,6 +3,7 @@
 #include "app/statements/pdf/statement_fonts.h"
 #include "app/statements/pdf/statement_table.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/claimed_size_png.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -213,12 +214,13 @@ private slots:
 
     void previewCells_data()
     {
-        QTest::addColumn<QString>("preview"); // "picture": a real picture, "text": a file that is no picture
+        QTest::addColumn<QString>("preview"); // which file the row's preview path names
         QTest::addColumn<bool>("printsPicture");
         QTest::newRow("a picture") << "picture" << true;
         QTest::newRow("a missing file") << "missing" << false;
         QTest::newRow("a file that is no picture") << "text" << false;
         QTest::newRow("no preview path") << "" << false;
+        QTest::newRow("a picture too large to decode") << "huge" << false;
     }
     void previewCells()
     {
@@ -231,6 +233,12 @@ private slots:
             document.rows[0].previewPath = pictures(m_dir.path(), 1).first();
         } else if (preview == QLatin1String("missing")) {
             document.rows[0].previewPath = m_dir.filePath(QStringLiteral("gone/prev.png"));
+        } else if (preview == QLatin1String("huge")) {
+            // Its header claims 30000 × 30000 pixels: it is refused before anything is decoded.
+            document.rows[0].previewPath = m_dir.filePath(QStringLiteral("huge.png"));
+            QFile file(document.rows[0].previewPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(quorvel::tests::claimedSizePng(QSize(30000, 30000)));
         } else if (preview == QLatin1String("text")) {
             document.rows[0].previewPath = m_dir.filePath(QStringLiteral("text.png"));
             QFile file(document.rows[0].previewPath);
