@@ -417,22 +417,8 @@ private slots:
         QVERIFY(pageText(pdf, 3).contains(QStringLiteral("Suma kosztów: 1234 zł")));
     }
 
-    // The merged DM Sans files that scripts/deps builds substitute their capital A by a copy of it that no character
-    // maps to (the merge's duplicate of the extended Latin file's "A"), and Qt's PDF writer names each glyph's letter
-    // from the font's character map: the A prints, but a reader copying the text loses it.
-    void capitalA()
-    {
-        REQUIRE_PDF_TOOLS();
-        StatementDocument document = statement(1);
-        document.title = QStringLiteral("Aperçu Año BA");
-        const Export exported = run(document);
-        QVERIFY(exported.pdf.has_value());
-        const QString text = pageText(save(*exported.pdf, QStringLiteral("capital")), 1);
-        QVERIFY(text.contains(QStringLiteral("perçu")));
-        QEXPECT_FAIL("", "the bundled fonts map the capital A to a glyph without a character", Continue);
-        QVERIFY(text.contains(QStringLiteral("Aperçu Año BA")));
-    }
-
+    // Every letter survives a reader's copy of the text, the capital A too (the merged font files draw it with a
+    // copy of its glyph).
     void languages_data()
     {
         QTest::addColumn<QString>("language");
@@ -450,11 +436,11 @@ private slots:
                                 << "Gesamtkosten: "
                                 << "" << 99.6 << "Gesamtkosten: 100";
         QTest::newRow("French") << "fr"
-                                << "Élève à côté, aperçu éèàç"
+                                << "Aperçu élève à côté éèàç"
                                 << "Coût total : "
                                 << "" << 4321.0 << "Coût total : 4321";
         QTest::newRow("Spanish") << "es"
-                                 << "¿Qué año? ¡Sí, niño! ñ¿¡"
+                                 << "¿Año? ¡Sí! Ángel, niño ñ¿¡"
                                  << "Costo total: "
                                  << "" << 7.0 << "Costo total: 7";
     }
