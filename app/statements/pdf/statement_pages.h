@@ -7,11 +7,9 @@
 #include <QImage>
 #include <QList>
 
-#include <functional>
 #include <optional>
 
 class QPainter;
-class QPagedPaintDevice;
 class QSvgRenderer;
 
 namespace quorvel::app {

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 #include <qcoro/qcorotask.h>
 
 using namespace quorvel::app;
@@ -255,6 +258,29 @@ private slots:
         QCOMPARE(images.size(), printsPicture ? 1 : 0);
     }
 
+    void userLogo_data()
+    {
+        QTest::addColumn<bool>("withLogo");
+        QTest::newRow("with a logo") << true;
+        QTest::newRow("without a logo") << false;
+    }
+    void userLogo()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(bool, withLogo);
+        StatementDocument document = statement(1);
+        if (withLogo)
+            document.userLogo = fileBytes(pictures(m_dir.path(), 1, QSize(800, 200)).first());
+        const Export exported = run(document);
+        QVERIFY(exported.pdf.has_value());
+        const QString pdf = save(*exported.pdf, QStringLiteral("logo"));
+        const QStringList images = tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                       .mid(2);
+        QCOMPARE(images.size(), withLogo ? 1 : 0);
+        QVERIFY(pageText(pdf, 1).contains(document.title));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("broken");
@@ -412,6 +438,18 @@ private slots:
             QVERIFY(text.contains(QStringLiteral("Wygenerowano 16.12.2026")));
             QVERIFY(text.contains(QStringLiteral("quorvel.app")));
         }
+        // Every row is printed once, whole, on one page.
+        QList<int> printed;
+        for (int page = 1; page <= 3; ++page) {
+            auto rows = QRegularExpression(QStringLiteral("\\bR(\\d+)\\b")).globalMatch(pageText(pdf, page));
+            while (rows.hasNext())
+                printed.append(rows.next().captured(1).toInt());
+        }
+        std::sort(printed.begin(), printed.end());
+        QList<int> all(60);
+        std::iota(all.begin(), all.end(), 1);
+        QCOMPARE(printed, all);
+
         const QString first = pageText(pdf, 1);
         QVERIFY(first.contains(QRegularExpression(QStringLiteral("\\bR1\\s.*\\b100\\s"))));
         QVERIFY(pageText(pdf, 3).contains(QStringLiteral("Suma kosztów: 1234 zł")));
