@@ -48,7 +48,7 @@ public:
         QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
         QFile::copy(QStringLiteral(QUORVEL_TESTS_DIR "/../scripts/deps"), script());
         QFile(script()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile marker(m_dir.path() + QStringLiteral("/repo/build/fonts/.complete-merged"));
+        QFile marker(m_dir.path() + QStringLiteral("/repo/build/fonts/.complete-merged-mapped"));
         marker.open(QIODevice::WriteOnly);
 
         const QByteArray log = m_dir.path().toUtf8() + "/calls.log";

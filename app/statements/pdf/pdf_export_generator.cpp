@@ -1,0 +1,106 @@
+#include "app/statements/pdf/pdf_export_generator.h"
+
+#include "app/statements/pdf/statement_fonts.h"
+#include "app/statements/pdf/statement_pages.h"
+#include "app/statements/pdf/statement_previews.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgRenderer>
+
+#include <stdexcept>
+
+namespace quorvel::app {
+
+namespace {
+
+// The painter's unit is the point.
+constexpr int kResolution = 72;
+
+QImage userLogoOf(const QByteArray &bytes)
+{
+    QImage logo;
+    if (!bytes.isEmpty() && !logo.loadFromData(bytes))
+        throw std::runtime_error("The user logo is not a picture");
+    return logo;
+}
+
+QByteArray writeDocument(const StatementPages &pages, const std::function<void(double)> &onProgress)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kResolution);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    writer.setCreator(QString());
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw std::runtime_error("The PDF writer cannot start a document");
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (qsizetype block = 0; block < pages.blockCount(); ++block) {
+        const qsizetype end = pages.firstPageOfBlock(block + 1);
+        for (qsizetype page = pages.firstPageOfBlock(block); page < end; ++page) {
+            if (page > 0 && !writer.newPage())
+                throw std::runtime_error("The PDF writer cannot start a page");
+            pages.drawPage(painter, page);
+        }
+        onProgress(0.5 + 0.4 * double(block + 1) / double(pages.blockCount()));
+    }
+    if (!painter.end())
+        throw std::runtime_error("The PDF writer cannot finish the document");
+    if (bytes.isEmpty())
+        throw std::runtime_error("The PDF writer produced no document");
+    return bytes;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QByteArray>> PdfExportGenerator::generatePdf(StatementDocument document,
+                                                                       std::function<void(double)> onProgress)
+{
+    const auto report = [&onProgress](double value) {
+        if (onProgress)
+            onProgress(value);
+    };
+    try {
+        report(0.0);
+        const StatementFonts fonts(document.regularFont, document.boldFont);
+        const QImage userLogo = userLogoOf(document.userLogo);
+        QSvgRenderer productLogo(document.productLogoSvg);
+        if (!productLogo.isValid())
+            throw std::runtime_error("The product logo is not a valid SVG drawing");
+        report(0.1);
+        const QHash<QString, QImage> previews =
+            co_await StatementPreviews::prepare(document.rows, [&report](double share) { report(0.1 + 0.3 * share); });
+        report(0.5);
+        const StatementPages pages(document, fonts, previews, userLogo, productLogo);
+        QByteArray bytes = writeDocument(pages, report);
+        report(1.0);
+        co_return bytes;
+    } catch (const std::exception &failure) {
+        qWarning().noquote() << "PDF generation error: " + QString::fromUtf8(failure.what());
+    }
+    co_return std::nullopt;
+}
+
+void PdfExportGenerator::clearCache()
+{
+    StatementPreviews::clear();
+    qInfo().noquote() << "Image cache cleared";
+}
+
+int PdfExportGenerator::previewWorkersStarted()
+{
+    return StatementPreviews::workersStarted();
+}
+
+} // namespace quorvel::app

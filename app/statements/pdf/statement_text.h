@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+
+class QPainter;
+
+namespace quorvel::app {
+
+// A piece of statement text laid out in a given width: wrapped at word boundaries (a "\n" starts a new line), cut
+// after `maxLines` lines (0: no limit) and aligned within the width. Positions use the fonts' design metrics, so
+// what is measured is what the document prints at any resolution.
+class StatementText {
+public:
+    StatementText(const QString &text, const QFont &font, double width, int maxLines, Qt::Alignment alignment);
+    ~StatementText();
+
+    StatementText(StatementText &&) noexcept;
+    StatementText &operator=(StatementText &&) noexcept;
+
+    double height() const { return m_height; }
+    // The width of the widest line.
+    double naturalWidth() const { return m_naturalWidth; }
+    int lineCount() const;
+
+    // Draws the text with its top-left corner at `topLeft`.
+    void draw(QPainter &painter, QPointF topLeft) const;
+
+private:
+    std::unique_ptr<QTextLayout> m_layout;
+    double m_height = 0.0;
+    double m_naturalWidth = 0.0;
+};
+
+} // namespace quorvel::app
