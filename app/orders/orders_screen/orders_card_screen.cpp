@@ -24,6 +24,7 @@
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
 #include "app/orders/statement_export/statement_export_flow.h"
+#include "app/statements/pdf/pdf_export_generator.h"
 #include "app/orders/thumbnail/order_thumbnail_capture.h"
 #include "app/orders/thumbnail/thumbnail_magnifier.h"
 #include "app/platform/reminder_channel.h"
@@ -189,7 +190,8 @@ QCoro::Task<> OrdersCardScreen::updateTotalCost(qint64 orderId)
 
 void OrdersCardScreen::clearStatementPreviewCache()
 {
-    // No statement is drawn from this screen yet, so there are no preview images to forget.
+    // The statement keeps the previews it shrank while this screen is open; a new screen reads them afresh.
+    PdfExportGenerator::clearCache();
 }
 
 void OrdersCardScreen::showEvent(QShowEvent *event)

@@ -1,14 +1,13 @@
 #include "app/statements/pdf/statement_generator.h"
 
+#include "app/statements/pdf/pdf_export_generator.h"
+
 namespace quorvel::app {
 
 QCoro::Task<std::optional<QByteArray>> defaultStatementGenerator(StatementDocument document,
                                                                  std::function<void(double)> onProgress)
 {
-    Q_UNUSED(document);
-    Q_UNUSED(onProgress);
-    throw StatementUnavailableError();
-    co_return std::nullopt;
+    return PdfExportGenerator::generatePdf(std::move(document), std::move(onProgress));
 }
 
 } // namespace quorvel::app

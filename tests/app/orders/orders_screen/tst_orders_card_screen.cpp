@@ -15,6 +15,7 @@
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/page_registry.h"
+#include "app/statements/pdf/pdf_export_generator.h"
 #include "app/time/chip_list.h"
 #include "app/time/chips/session_chip_row.h"
 #include "app/time/timer_service.h"
@@ -24,6 +25,7 @@
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_fonts.h"
 #include "engine/prefs/preferences.h"
+#include "engine/widgets/font_loader.h"
 #include "engine/widgets/swipe_actions.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
@@ -35,6 +37,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -134,6 +138,44 @@ private slots:
         QVERIFY(m_context->dropZones().isActive(DropZoneManager::kOrdersCard));
         page.reset();
         QVERIFY(!m_context->dropZones().isActive(DropZoneManager::kOrdersCard));
+    }
+
+    // The statement keeps the previews it shrank while the screen is open; closing the screen lets them go, so the
+    // next statement reads the pictures afresh.
+    void closingTheScreen_forgetsTheStatementsPreviews()
+    {
+        const QString picture = QDir::temp().filePath(QStringLiteral("closing-prev.png"));
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(picture));
+        StatementDocument document;
+        const QString fonts = engine::FontLoader::bundledFontsFolder();
+        for (const auto &[file, bytes] : {std::pair{QStringLiteral("/dm-sans-400-normal.ttf"), &document.regularFont},
+                                          std::pair{QStringLiteral("/dm-sans-700-normal.ttf"), &document.boldFont}}) {
+            QFile font(fonts + file);
+            QVERIFY(font.open(QIODevice::ReadOnly));
+            *bytes = font.readAll();
+        }
+        QFile logo(QStringLiteral(":/assets/images/logo_quorvel_black.svg"));
+        QVERIFY(logo.open(QIODevice::ReadOnly));
+        document.productLogoSvg = logo.readAll();
+        StatementRow row;
+        row.previewPath = picture;
+        document.rows.append(row);
+        const auto exportOnce = [&document] {
+            const int before = PdfExportGenerator::previewWorkersStarted();
+            const bool written =
+                quorvel::tests::await(PdfExportGenerator::generatePdf(document, [](double) {})).has_value();
+            return written ? PdfExportGenerator::previewWorkersStarted() - before : -1;
+        };
+
+        addClient(1, QStringLiteral("Atelier"));
+        auto *screen = new OrdersCardScreen(*m_context, db(), &m_timers, m_window.get());
+        QVERIFY(exportOnce() >= 0);
+        QCOMPARE(exportOnce(), 0); // kept while the screen is open
+        delete screen;
+        QCOMPARE(exportOnce(), 1);
+        PdfExportGenerator::clearCache();
     }
 
     // 120 orders: the loaded page is drawn, the list grows as it is scrolled to its end, once at a time; the

@@ -178,9 +178,9 @@ private slots:
         QVERIFY(!window->findChild<CustomTopSnackBar *>());
     }
 
-    // A statement that cannot be made ends in the statement's error notice and closes the progress dialog, with
-    // nothing marked.
-    void export_unavailable_reportsTheError()
+    // A statement that cannot be saved (its client has no folder for the _Docs) ends in the statement's own notice,
+    // in the statement's language, and closes the progress dialog, with nothing marked.
+    void export_unsaved_reportsTheError()
     {
         auto screen = m_fixture.openScreen(QStringLiteral("total_cost"), QStringLiteral("100"));
         StatementExportFlow flow(screen->state, engine::Preferences::instance());
@@ -189,8 +189,8 @@ private slots:
         await(flow.exportWithProgress(window.get(), choice));
         CustomTopSnackBar *shown = nullptr;
         QTRY_VERIFY((shown = window->findChild<CustomTopSnackBar *>()));
-        QVERIFY2(shown->message().startsWith(QStringLiteral("Error generating PDF: ")), qPrintable(shown->message()));
-        QCOMPARE(shown->title(), QStringLiteral("Error"));
+        QCOMPARE(shown->message(), QStringLiteral("Nie udało się ustalić katalogu klienta."));
+        QCOMPARE(shown->title(), QStringLiteral("Błąd"));
         QTRY_VERIFY(!window->findChild<ExportProgressDialog *>());
         QCOMPARE(m_fixture.stored(QStringLiteral("included_in_statement")), QStringLiteral("0"));
     }
