@@ -11,6 +11,7 @@
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/save_answer.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -21,6 +22,9 @@
 using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
+
+using quorvel::tests::answerSave;
+using quorvel::tests::SaveAnswer;
 
 namespace {
 
@@ -55,22 +59,6 @@ QCoro::Task<std::optional<QByteArray>> generateWith(FakeGenerator *fake, Stateme
     onProgress(0.0);
     onProgress(1.0);
     co_return std::as_const(fake->answer);
-}
-
-// The save dialog as the test answers it (none: cancelled).
-struct SaveAnswer {
-    int asked = 0;
-    QString title;
-    QString suggestedName;
-    std::optional<QString> path;
-};
-
-QCoro::Task<std::optional<QString>> answerSave(SaveAnswer *answer, QString title, QString suggestedName)
-{
-    ++answer->asked;
-    answer->title = title;
-    answer->suggestedName = suggestedName;
-    co_return std::as_const(answer->path);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/save_answer.h"
 #include "tests/support/scoped_local_zone.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -31,6 +32,9 @@ using quorvel::tests::await;
 
 using quorvel::tests::pngPath;
 
+using quorvel::tests::answerSave;
+using quorvel::tests::SaveAnswer;
+
 namespace {
 const QDateTime kNow(QDate(2024, 2, 15), QTime(10, 0));
 
@@ -38,22 +42,6 @@ QByteArray contentsOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The save dialog as the test answers it: what it was asked, and the path it gives (none: cancelled).
-struct SaveAnswer {
-    int asked = 0;
-    QString title;
-    QString suggestedName;
-    std::optional<QString> path;
-};
-
-QCoro::Task<std::optional<QString>> answerSave(SaveAnswer *answer, QString title, QString suggestedName)
-{
-    ++answer->asked;
-    answer->title = title;
-    answer->suggestedName = suggestedName;
-    co_return std::as_const(answer->path); // QCoro moves from a non-const lvalue given to co_return
 }
 
 StatisticsArchiveExport::SaveDialog saveDialog(SaveAnswer *answer)
