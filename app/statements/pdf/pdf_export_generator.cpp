@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 #include <QSvgRenderer>
 
+#include <functional>
+
 #include <stdexcept>
 
 namespace quorvel::app {
@@ -79,8 +81,10 @@ QCoro::Task<std::optional<QByteArray>> PdfExportGenerator::generatePdf(Statement
         if (!productLogo.isValid())
             throw std::runtime_error("The product logo is not a valid SVG drawing");
         report(0.1);
-        const QHash<QString, QImage> previews =
-            co_await StatementPreviews::prepare(document.rows, [&report](double share) { report(0.1 + 0.3 * share); });
+        // Made before the wait, never inside it: GCC 12 can destroy a capturing lambda made in a co_await expression
+        // twice.
+        const std::function<void(double)> previewShare = [&report](double share) { report(0.1 + 0.3 * share); };
+        const QHash<QString, QImage> previews = co_await StatementPreviews::prepare(document.rows, previewShare);
         report(0.5);
         const StatementPages pages(document, fonts, previews, userLogo, productLogo);
         QByteArray bytes = writeDocument(pages, report);
