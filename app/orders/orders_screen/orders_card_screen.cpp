@@ -24,12 +24,12 @@
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
 #include "app/orders/statement_export/statement_export_flow.h"
-#include "app/statements/pdf/pdf_export_generator.h"
 #include "app/orders/thumbnail/order_thumbnail_capture.h"
 #include "app/orders/thumbnail/thumbnail_magnifier.h"
 #include "app/platform/reminder_channel.h"
 #include "app/shell/app_context.h"
 #include "app/shell/drop_zone_manager.h"
+#include "app/statements/pdf/pdf_export_generator.h"
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -274,7 +274,7 @@ void OrdersCardScreen::buildUi()
 void OrdersCardScreen::buildBottomButtonsBar()
 {
     m_bulkStatus = new BulkStatusChange(*m_state, m_database.orders(), this);
-    m_statementExport = new StatementExportFlow(*m_state, engine::Preferences::instance(), {}, this);
+    m_statementExport = new StatementExportFlow(*m_state, m_database, engine::Preferences::instance(), {}, this);
     m_bottomBar = new OrdersBottomBar(this);
     connect(m_bottomBar, &OrdersBottomBar::pdfRequested, this,
             [this] { runDetached(m_statementExport->exportDisplayedOrders(this)); });

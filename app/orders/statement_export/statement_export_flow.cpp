@@ -52,12 +52,24 @@ std::function<void(double)> progressInto(QPointer<RealNotifier> progress)
             progress->setValue(std::clamp(value, 0.0, 1.0));
     };
 }
+// The program's statement on this database and preferences.
+StatementExportFlow::Exporter programExporter(DatabaseHelper &database, engine::Preferences &preferences)
+{
+    DatabaseHelper *db = &database;
+    engine::Preferences *prefs = &preferences;
+    return [db, prefs](engine::Rows orders, QWidget *context, ColumnVisibility columns, bool mark,
+                       std::function<void(double)> onProgress, bool toDocs) {
+        return exportPDFBasedOnLanguage(*db, *prefs, std::move(orders), context, std::move(columns), mark,
+                                        std::move(onProgress), toDocs);
+    };
+}
+
 } // namespace
 
-StatementExportFlow::StatementExportFlow(OrdersCardScreenState &state, engine::Preferences &preferences,
-                                         Exporter exporter, QObject *parent)
+StatementExportFlow::StatementExportFlow(OrdersCardScreenState &state, DatabaseHelper &database,
+                                         engine::Preferences &preferences, Exporter exporter, QObject *parent)
     : QObject(parent), m_state(state), m_preferences(preferences),
-      m_exporter(exporter ? std::move(exporter) : Exporter(exportPDFBasedOnLanguage))
+      m_exporter(exporter ? std::move(exporter) : programExporter(database, preferences))
 {
 }
 
@@ -84,8 +96,8 @@ QCoro::Task<> StatementExportFlow::exportWithProgress(QWidget *context, ColumnSe
     const std::function<void(double)> onProgress = progressInto(holder);
     QString failure;
     try {
-        const bool written = co_await m_exporter(rows, context, choice.columnVisibility,
-                                                 choice.markIncludedInStatement, onProgress, choice.saveToClientDocs);
+        const bool written = co_await m_exporter(rows, context, choice.columnVisibility, choice.markIncludedInStatement,
+                                                 onProgress, choice.saveToClientDocs);
         if (written && choice.markIncludedInStatement && self)
             co_await refreshStatementInclusionFlags(idsOf(orders));
         if (holder)

@@ -19,6 +19,7 @@ class Preferences;
 
 namespace quorvel::app {
 
+class DatabaseHelper;
 class OrdersCardScreenState;
 
 // The orders screen's statement: the column dialog, then the statement of the displayed orders with the progress
@@ -32,8 +33,9 @@ public:
     using Exporter = std::function<QCoro::Task<bool>(engine::Rows, QWidget *, ColumnVisibility, bool,
                                                      std::function<void(double)>, bool)>;
 
-    StatementExportFlow(OrdersCardScreenState &state, engine::Preferences &preferences, Exporter exporter = {},
-                        QObject *parent = nullptr);
+    // Without an exporter, exportPDFBasedOnLanguage on the database and preferences.
+    StatementExportFlow(OrdersCardScreenState &state, DatabaseHelper &database, engine::Preferences &preferences,
+                        Exporter exporter = {}, QObject *parent = nullptr);
 
     // The bottom bar's "PDF": the dialog, and the export when it answers.
     QCoro::Task<> exportDisplayedOrders(QWidget *context);

@@ -164,9 +164,9 @@ QCoro::Task<std::optional<QString>> askWithPlatformDialog(QWidget *context, QStr
     co_return co_await askForSaveFile(context, title, suggestedName, kPdfExtension);
 }
 
-QCoro::Task<bool> storageDialogCheck(QWidget *context)
+QCoro::Task<bool> storageDialogCheck(StorageHealthService *health, QWidget *context)
 {
-    co_return co_await ensureStorageReadyOrDialog(DatabaseHelper::instance().storageHealth(), context);
+    co_return co_await ensureStorageReadyOrDialog(*health, context);
 }
 
 void notify(const QPointer<QWidget> &context, const QString &message, const QString &title, SnackBarType kind)
@@ -177,15 +177,16 @@ void notify(const QPointer<QWidget> &context, const QString &message, const QStr
 
 } // namespace
 
-StatementExport::Services StatementExport::defaults()
+StatementExport::Services StatementExport::defaults(DatabaseHelper &database, engine::Preferences &preferences)
 {
     Services services;
-    services.database = &DatabaseHelper::instance();
-    services.preferences = &engine::Preferences::instance();
+    services.database = &database;
+    services.preferences = &preferences;
     services.dates = &DateFormatPreferences::instance();
     services.generate = defaultStatementGenerator;
     services.chooseTarget = askWithPlatformDialog;
-    services.ensureStorageReady = storageDialogCheck;
+    StorageHealthService *health = &database.storageHealth();
+    services.ensureStorageReady = [health](QWidget *context) { return storageDialogCheck(health, context); };
     services.writeFile = writeNewFile;
     services.fontsFolder = engine::FontLoader::bundledFontsFolder();
     services.productLogo = kProductLogo;
@@ -400,11 +401,12 @@ void StatementExport::writeNewFile(const QString &path, const QByteArray &bytes)
         throw FileSystemError(message, path, -1, file.errorString());
 }
 
-QCoro::Task<bool> exportPDFBasedOnLanguage(engine::Rows orders, QWidget *context, ColumnVisibility columns,
+QCoro::Task<bool> exportPDFBasedOnLanguage(DatabaseHelper &database, engine::Preferences &preferences,
+                                           engine::Rows orders, QWidget *context, ColumnVisibility columns,
                                            bool markIncludedInStatement, std::function<void(double)> onProgress,
                                            bool saveToClientDocs)
 {
-    StatementExport statement(StatementExport::defaults());
+    StatementExport statement(StatementExport::defaults(database, preferences));
     co_return co_await statement.exportPDFBasedOnLanguage(std::move(orders), context, std::move(columns),
                                                           markIncludedInStatement, std::move(onProgress),
                                                           saveToClientDocs);

@@ -57,9 +57,9 @@ public:
     static inline const QString kRegularFontFile = QStringLiteral("dm-sans-400-normal.ttf");
     static inline const QString kProductLogo = QStringLiteral(":/assets/images/logo_quorvel_black.svg");
 
-    // The program's: its database, preferences and date format, defaultStatementGenerator, the platform's save
-    // dialog, the storage dialog, the bundled fonts and the built-in logo.
-    static Services defaults();
+    // The program's: the given database and preferences, the date format, defaultStatementGenerator, the platform's
+    // save dialog, the storage dialog of the database's storage probe, the bundled fonts and the built-in logo.
+    static Services defaults(DatabaseHelper &database, engine::Preferences &preferences);
 
     explicit StatementExport(Services services);
 
@@ -100,8 +100,10 @@ private:
     Services m_services;
 };
 
-// exportPDFBasedOnLanguage with the program's services: what the orders screen calls.
-QCoro::Task<bool> exportPDFBasedOnLanguage(engine::Rows orders, QWidget *context, ColumnVisibility columns,
+// exportPDFBasedOnLanguage with the program's services on this database and preferences: what the orders screen
+// calls.
+QCoro::Task<bool> exportPDFBasedOnLanguage(DatabaseHelper &database, engine::Preferences &preferences,
+                                           engine::Rows orders, QWidget *context, ColumnVisibility columns,
                                            bool markIncludedInStatement, std::function<void(double)> onProgress,
                                            bool saveToClientDocs);
 

@@ -158,7 +158,8 @@ private slots:
         }
         screen->shown(5)->totalCost->setValue(130.0); // a session runs
         ExportCall call;
-        StatementExportFlow flow(screen->state, engine::Preferences::instance(), standIn(&call, written, {0.5, 1.7}));
+        StatementExportFlow flow(screen->state, DatabaseHelper::instance(), engine::Preferences::instance(),
+                                 standIn(&call, written, {0.5, 1.7}));
         auto window = tests::shownWindow({428, 700});
         ColumnSelectionResult choice;
         choice.columnVisibility << std::pair(QStringLiteral("Numer"), true);
@@ -183,7 +184,7 @@ private slots:
     void export_unsaved_reportsTheError()
     {
         auto screen = m_fixture.openScreen(QStringLiteral("total_cost"), QStringLiteral("100"));
-        StatementExportFlow flow(screen->state, engine::Preferences::instance());
+        StatementExportFlow flow(screen->state, DatabaseHelper::instance(), engine::Preferences::instance());
         auto window = tests::shownWindow({428, 700});
         ColumnSelectionResult choice;
         await(flow.exportWithProgress(window.get(), choice));

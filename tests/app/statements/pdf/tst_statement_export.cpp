@@ -81,7 +81,8 @@ class TestStatementExport : public QObject {
 
     StatementExport::Services services()
     {
-        StatementExport::Services s = StatementExport::defaults();
+        StatementExport::Services s =
+            StatementExport::defaults(DatabaseHelper::instance(), engine::Preferences::instance());
         s.generate = [this](StatementDocument document, std::function<void(double)> onProgress) {
             return generateWith(&m_generator, std::move(document), std::move(onProgress));
         };
