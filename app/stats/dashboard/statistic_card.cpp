@@ -3,6 +3,7 @@
 #include "app/stats/dashboard/animated_value.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/clamped_label.h"
 
 #include <QMouseEvent>
@@ -17,12 +18,7 @@ namespace {
 QLabel *smallLabel(const QString &name, QWidget *parent)
 {
     // One line, ended with "…" where the words are longer than the card.
-    auto *label = new ClampedLabel(1, parent);
-    label->setObjectName(name);
-    label->setFont(AppFonts::dmSans(12));
-    label->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::mutedTextOnDark())));
-    return label;
+    return StatisticCard::styleCaption(new ClampedLabel(1, parent), name);
 }
 
 } // namespace
@@ -46,6 +42,14 @@ StatisticCard::StatisticCard(const QString &dataKey, QWidget *parent) : CommandC
     m_period->setCursor(Qt::PointingHandCursor);
     m_period->installEventFilter(this);
     m_column->addWidget(m_period);
+}
+
+QLabel *StatisticCard::styleCaption(QLabel *label, const QString &name)
+{
+    label->setObjectName(name);
+    label->setFont(AppFonts::dmSans(12));
+    label->setStyleSheet(AppStyleSheets::transparentText(AppColors::mutedTextOnDark()));
+    return label;
 }
 
 void StatisticCard::setTitle(const QString &title, bool clickable)

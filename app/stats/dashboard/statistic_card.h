@@ -20,6 +20,8 @@ public:
     static constexpr int kPadding = 10;
 
     explicit StatisticCard(const QString &dataKey, QWidget *parent = nullptr);
+    // The dashboard's small grey captions (titles, periods, tile labels): the label named and styled, returned.
+    static QLabel *styleCaption(QLabel *label, const QString &name);
     QString dataKey() const { return m_dataKey; }
 
     void setTitle(const QString &title, bool clickable);

@@ -9,9 +9,11 @@
 #include "app/stats/dashboard/animated_value.h"
 #include "app/stats/dashboard/dots_indicator.h"
 #include "app/stats/dashboard/fitted_value.h"
+#include "app/stats/dashboard/statistic_card.h"
 #include "app/stats/dashboard/statistics_widget_state.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
 #include <QMouseEvent>
@@ -27,11 +29,6 @@ namespace {
 constexpr int kLargestCount = 42;
 constexpr int kSmallestCount = 12;
 
-QString mutedStyle()
-{
-    return QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::mutedTextOnDark()));
-}
-
 } // namespace
 
 StatisticsPanelTile::StatisticsPanelTile(StatisticsWidgetState &state, AppContext &context, DatabaseHelper &database,
@@ -42,10 +39,7 @@ StatisticsPanelTile::StatisticsPanelTile(StatisticsWidgetState &state, AppContex
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(8, 6, 8, 8);
     m_column->setSpacing(4);
-    m_label = new PlainLabel(this);
-    m_label->setObjectName(QStringLiteral("panelTileLabel"));
-    m_label->setFont(AppFonts::dmSans(12));
-    m_label->setStyleSheet(mutedStyle());
+    m_label = StatisticCard::styleCaption(new PlainLabel(this), QStringLiteral("panelTileLabel"));
     m_label->setCursor(Qt::PointingHandCursor);
     m_label->installEventFilter(this);
     m_column->addWidget(m_label, 0, Qt::AlignLeft);
@@ -85,8 +79,7 @@ void StatisticsPanelTile::showCount(bool late)
         auto *motivation = new PlainLabel(S::current().stats_late_orders_motivation());
         motivation->setObjectName(QStringLiteral("lateOrdersMotivation"));
         motivation->setFont(AppFonts::dmSans(13, QFont::Bold));
-        motivation->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::textOnDark())));
+        motivation->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
         motivation->setAlignment(Qt::AlignCenter);
         lines->addWidget(motivation);
     }
@@ -111,10 +104,7 @@ QWidget *StatisticsPanelTile::buildView(int mode)
         auto *column = new QVBoxLayout(view);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(new AnimatedValue(view), 1);
-        m_footer = new PlainLabel(view);
-        m_footer->setObjectName(QStringLiteral("panelTileFooter"));
-        m_footer->setFont(AppFonts::dmSans(12));
-        m_footer->setStyleSheet(mutedStyle());
+        m_footer = StatisticCard::styleCaption(new PlainLabel(view), QStringLiteral("panelTileFooter"));
         m_footer->setWordWrap(true);
         m_footer->setCursor(Qt::PointingHandCursor);
         m_footer->installEventFilter(this);

@@ -51,16 +51,6 @@ FittedValue *valueText(const QString &text)
     return new FittedValue(text, kLargestValue, kSmallestValue);
 }
 
-QLabel *caption(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new PlainLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(AppFonts::dmSans(12));
-    label->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::mutedTextOnDark())));
-    return label;
-}
-
 } // namespace
 
 StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent)
@@ -134,18 +124,15 @@ QWidget *StatisticsWidget::buildChartTile()
     column->setContentsMargins(10, 8, 8, 6);
     column->setSpacing(2);
     const S s = S::current();
-    column->addWidget(caption(s.stats_revenue_chart(), QStringLiteral("chartTitle"), tile));
+    column->addWidget(
+        StatisticCard::styleCaption(new PlainLabel(s.stats_revenue_chart(), tile), QStringLiteral("chartTitle")));
     m_chart = new RevenueChart(tile);
     m_chart->setObjectName(QStringLiteral("revenueChart"));
     column->addWidget(m_chart, 1);
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
     // On one line, ended with "…" where the language's words are longer than the tile.
-    auto *curveCaption = new ClampedLabel(1, tile);
-    curveCaption->setObjectName(QStringLiteral("chartCaption"));
-    curveCaption->setFont(AppFonts::dmSans(12));
-    curveCaption->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::mutedTextOnDark())));
+    QLabel *curveCaption = StatisticCard::styleCaption(new ClampedLabel(1, tile), QStringLiteral("chartCaption"));
     curveCaption->setText(s.statistics_widget_revenue_curve_caption());
     bottom->addWidget(curveCaption, 1);
     m_archiveButton = new QToolButton(tile);
