@@ -39,6 +39,14 @@ engine::Row valueRow(const QString &value)
     return {{kValue, text(value)}};
 }
 
+void writeSetting(engine::SqlExecutor &sql, const QString &key, const QString &value)
+{
+    if (sql.query(tables::kSettings, rowsOfKey(key)).isEmpty())
+        sql.insert(tables::kSettings, settingRow(key, value));
+    else
+        sql.update(tables::kSettings, valueRow(value), QStringLiteral("key = ?"), QVariantList() << key);
+}
+
 engine::Row userRow(const QString &companyName, const QString &address, const QString &nip, const QString &logoPath,
                     double monthlyRevenueGoal)
 {
@@ -77,11 +85,10 @@ QCoro::Task<std::optional<QString>> SettingsStore::getSettingSafe(QString key)
 QCoro::Task<> SettingsStore::insertOrUpdateSetting(QString key, QString value)
 {
     auto db = co_await m_database();
-    const engine::Rows rows = co_await db->query(tables::kSettings, rowsOfKey(key));
-    if (rows.isEmpty())
-        co_await db->insert(tables::kSettings, settingRow(key, value));
-    else
-        co_await db->update(tables::kSettings, valueRow(value), QStringLiteral("key = ?"), QVariantList() << key);
+    // The look and the write are one transaction: two first writes of a key that overlap would otherwise both find
+    // no row and insert one each, and a later start would read the older value.
+    const auto write = [key, value](engine::SqlExecutor &sql) { writeSetting(sql, key, value); };
+    co_await db->transaction(write);
     cacheSettingValue(key, value);
 }
 

@@ -62,6 +62,18 @@ private slots:
                  (QStringList{QStringLiteral("Zlecenia"), QStringLiteral("Zlecenia")}));
     }
 
+    // Two first writes of a key that overlap make one row, holding the value asked last.
+    void overlappingFirstWrites_keepOneRowWithTheLastValue()
+    {
+        SettingsStore &settings = helper().settings();
+        QCoro::Task<> first = settings.insertOrUpdateSetting(QStringLiteral("custom_directories"), QStringLiteral("a"));
+        QCoro::Task<> second =
+            settings.insertOrUpdateSetting(QStringLiteral("custom_directories"), QStringLiteral("a,b"));
+        await(std::move(first));
+        await(std::move(second));
+        QCOMPARE(rowsOf(QStringLiteral("custom_directories")), QStringList{QStringLiteral("a,b")});
+    }
+
     void booleanSettings_data()
     {
         QTest::addColumn<QString>("key");
