@@ -303,10 +303,15 @@ QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString
     const QString orderFolder = join(clientFolder, PathGuard::component(order.name, QStringLiteral("the order")));
     const QString workFolder = join(orderFolder, work.name);
     const std::optional<QString> custom = co_await m_settings.getSettingSafe(settings_keys::kCustomDirectories);
-    const QStringList folders = QStringList() << orderFolder << workFolder << customFolders(custom, orderFolder);
+    const QStringList subfolders = customFolders(custom, orderFolder);
+    const QStringList folders = QStringList() << orderFolder << workFolder << subfolders;
     for (const QString &folder : folders)
         if (!PathGuard::isInside(folder, catalog))
             throw FileSystemError(QStringLiteral("Folder outside the orders catalog refused"), folder);
+    // A subfolder belongs to its order: one that a link would lead elsewhere, even inside the catalog, is refused.
+    for (const QString &folder : subfolders)
+        if (!PathGuard::isInside(folder, orderFolder))
+            throw FileSystemError(QStringLiteral("Folder outside the order folder refused"), folder);
 
     const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
     std::optional<FileSystemError> failure = outcome.fileSystemError;

@@ -286,6 +286,26 @@ private slots:
                  (QStringList{"Buyer_14.05-03-12-2026", "C-", "C-/Temp", "etc", "etc/cron.d"}));
     }
 
+    // A subfolder that a link in the order folder leads elsewhere, here to another client's folder inside the
+    // catalog, is refused before anything is made.
+    void customFolder_throughALink_isRefused()
+    {
+        setSetting(QStringLiteral("custom_directories"), QStringLiteral("Finals"));
+        const QString order = m_root + QStringLiteral("/Orders/Acme/Acme.7");
+        QVERIFY(QDir().mkpath(order));
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/Orders/Other")));
+        QVERIFY(QFile::link(m_root + QStringLiteral("/Orders/Other"), order + QStringLiteral("/Finals")));
+        try {
+            createOrder();
+            QFAIL("the subfolder should have been refused");
+        } catch (const FileSystemError &error) {
+            QVERIFY2(error.text().contains(QStringLiteral("outside the order folder")), qPrintable(error.text()));
+        }
+        QCOMPARE(QDir(m_root + QStringLiteral("/Orders/Other")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QDir(order).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Finals")});
+    }
+
     void normalizeForComparison_data()
     {
         QTest::addColumn<QString>("text");
