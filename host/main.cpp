@@ -1,4 +1,5 @@
 #include "app/core/detached_task.h"
+#include "app/platform/update_checker.h"
 #include "app/shell/application_main.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/platform/user_temp_folder.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quorvel"));
+    application.setApplicationVersion(app::UpdateChecker::installedVersion());
     // One program per user and data folder, settled before anything reads the registry or opens the database: a
     // later start asks the running one for its panel and ends.
     host::UnixSingleInstance instance(app::ApplicationMain::dataFolder(), engine::UserTempFolder::path());

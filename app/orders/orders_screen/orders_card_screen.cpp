@@ -259,16 +259,9 @@ void OrdersCardScreen::buildUi()
 
     setStyleSheet(
         QStringLiteral("QScrollArea#ordersList, QWidget#ordersListBody { background: %1; }"
-                       "QScrollArea#ordersList QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-                       "QScrollArea#ordersList QScrollBar::handle:vertical { background: %2; border-radius: 3px;"
-                       " min-height: 24px; }"
-                       "QScrollArea#ordersList QScrollBar::add-line, QScrollArea#ordersList QScrollBar::sub-line"
-                       " { height: 0; }"
-                       "QScrollArea#ordersList QScrollBar::add-page, QScrollArea#ordersList QScrollBar::sub-page"
-                       " { background: transparent; }"
-                       "QLineEdit#ordersSearch, QComboBox#clientSelector { min-height: 30px; color: %3; }")
-            .arg(AppColors::css(AppColors::sheetBackground()), AppColors::css(AppColors::suggestionBorder()),
-                 AppColors::css(AppColors::sheetText())));
+                       "QLineEdit#ordersSearch, QComboBox#clientSelector { min-height: 30px; color: %2; }")
+            .arg(AppColors::css(AppColors::sheetBackground()), AppColors::css(AppColors::sheetText())) +
+        AppStyleSheets::thinScrollBar(QStringLiteral("QScrollArea#ordersList"), AppColors::suggestionBorder()));
 }
 
 void OrdersCardScreen::buildBottomButtonsBar()

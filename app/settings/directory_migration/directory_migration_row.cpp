@@ -2,8 +2,8 @@
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
-#include "app/settings/directory_migration/channel_directory_migration_platform.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
+#include "app/settings/folders/channel_settings_folder_platform.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -23,20 +23,31 @@
 namespace quorvel::app {
 
 DirectoryMigrationRow::DirectoryMigrationRow(DatabaseHelper &database, QWidget *parent,
-                                             std::unique_ptr<DirectoryMigrationPlatform> platform)
+                                             std::shared_ptr<SettingsFolderPlatform> platform)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("directoryMigrationRow"));
     if (!platform)
-        platform = std::make_unique<ChannelDirectoryMigrationPlatform>(this);
+        platform = std::make_unique<ChannelSettingsFolderPlatform>(this);
     m_state = new DirectoryMigrationState(database, std::move(platform), this);
+    build();
+}
 
+DirectoryMigrationRow::DirectoryMigrationRow(DirectoryMigrationState &state, QWidget *parent)
+    : QWidget(parent), m_state(&state)
+{
+    setObjectName(QStringLiteral("directoryMigrationRow"));
+    build();
+}
+
+void DirectoryMigrationRow::build()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    // A text button of the theme: its label in the primary colour, the root's tint under it while hovered and
-    // pressed, and reachable from the keyboard.
+    // A row of the settings page that opens something: its label in white, the root's tint under it while hovered
+    // and pressed, and reachable from the keyboard.
     const QString text = S::current().options_migrate_directory_button();
     m_row = new QPushButton(this);
     m_row->setObjectName(QStringLiteral("directoryMigrationButton"));
@@ -51,7 +62,7 @@ DirectoryMigrationRow::DirectoryMigrationRow(DatabaseHelper &database, QWidget *
     auto *label = new PlainLabel(text, m_row);
     label->setObjectName(QStringLiteral("directoryMigrationLabel"));
     label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Medium));
-    label->setStyleSheet(AppStyleSheets::transparentText(AppColors::primary()));
+    label->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_help = new PlainLabel(m_row);
     m_help->setObjectName(QStringLiteral("helpIcon"));
@@ -71,7 +82,7 @@ DirectoryMigrationRow::DirectoryMigrationRow(DatabaseHelper &database, QWidget *
     m_status->setObjectName(QStringLiteral("migrationStatus"));
     m_status->setWordWrap(true);
     m_status->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));
-    m_status->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetHint()));
+    m_status->setStyleSheet(AppStyleSheets::transparentText(AppColors::mutedTextOnDark()));
     layout->addWidget(m_status);
 
     connect(m_row, &QPushButton::clicked, this, &DirectoryMigrationRow::showDirectoryMigrationDialog);

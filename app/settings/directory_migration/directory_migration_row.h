@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/directory_migration/directory_migration_platform.h"
+#include "app/settings/folders/settings_folder_platform.h"
 
 #include <QWidget>
 
@@ -27,7 +27,9 @@ public:
 
     // Without a platform the row uses the host's folder channel and notices over its window.
     explicit DirectoryMigrationRow(DatabaseHelper &database, QWidget *parent = nullptr,
-                                   std::unique_ptr<DirectoryMigrationPlatform> platform = nullptr);
+                                   std::shared_ptr<SettingsFolderPlatform> platform = nullptr);
+    // The row of a move that its page holds.
+    explicit DirectoryMigrationRow(DirectoryMigrationState &state, QWidget *parent = nullptr);
 
     DirectoryMigrationState &state() const { return *m_state; }
 
@@ -35,6 +37,7 @@ public:
     void showDirectoryMigrationDialog();
 
 private:
+    void build();
     void refresh();
 
     DirectoryMigrationState *m_state;

@@ -19,7 +19,7 @@ const QString kSuccessTitle = QStringLiteral("Sukces");
 } // namespace
 
 DirectoryMigrationState::DirectoryMigrationState(DatabaseHelper &database,
-                                                 std::unique_ptr<DirectoryMigrationPlatform> platform, QObject *parent)
+                                                 std::shared_ptr<SettingsFolderPlatform> platform, QObject *parent)
     : QObject(parent), m_database(database), m_platform(std::move(platform))
 {
 }
@@ -52,7 +52,7 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     QPointer<DirectoryMigrationState> self(this);
     SettingsStore &settings = m_database.settings();
 
-    const std::optional<QString> picked = co_await m_platform->pickDirectory();
+    const std::optional<QString> picked = co_await m_platform->pickDirectory(kPickerTitle);
     if (!self || !picked)
         co_return;
 

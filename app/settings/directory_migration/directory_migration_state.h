@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/directory_migration/directory_migration_platform.h"
+#include "app/settings/folders/settings_folder_platform.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +20,10 @@ class DatabaseHelper;
 class DirectoryMigrationState : public QObject {
     Q_OBJECT
 public:
-    DirectoryMigrationState(DatabaseHelper &database, std::unique_ptr<DirectoryMigrationPlatform> platform,
+    // The fixed title of the platform's folder dialog.
+    static inline const QString kPickerTitle = QStringLiteral("Wskaż dysk lub katalog");
+
+    DirectoryMigrationState(DatabaseHelper &database, std::shared_ptr<SettingsFolderPlatform> platform,
                             QObject *parent = nullptr);
     ~DirectoryMigrationState() override;
 
@@ -42,7 +45,7 @@ private:
     void setRunning(bool running);
 
     DatabaseHelper &m_database;
-    std::unique_ptr<DirectoryMigrationPlatform> m_platform;
+    std::shared_ptr<SettingsFolderPlatform> m_platform;
     bool m_running = false;
     std::optional<QString> m_statusText;
 };

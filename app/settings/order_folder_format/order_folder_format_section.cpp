@@ -2,16 +2,17 @@
 
 #include "app/l10n/s.h"
 #include "app/settings/order_folder_format/order_folder_format_settings.h"
+#include "app/settings/settings_rows.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTransform>
 #include <QVBoxLayout>
 
 namespace quorvel::app {
@@ -28,32 +29,21 @@ OrderFolderFormatSection::OrderFolderFormatSection(DatabaseHelper &database, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    m_header = new QPushButton(this);
-    m_header->setObjectName(QStringLiteral("orderFolderFormatHeader"));
-    m_header->setCursor(Qt::PointingHandCursor);
-    m_header->setFlat(true);
-    m_header->setMinimumHeight(40);
-    m_header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
-    auto *row = new QHBoxLayout(m_header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto *icon = new PlainLabel(m_header);
-    icon->setPixmap(AppIcons::pixmap(AppIcon::FolderOpen, AppColors::sheetText(), kIconSize, devicePixelRatioF()));
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *title = new PlainLabel(S::current().order_folder_format_title(), m_header);
-    title->setFont(AppFonts::dmSans(AppFonts::kTitlePixels, QFont::DemiBold));
-    title->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_chevron = new PlainLabel(m_header);
-    m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(icon);
-    row->addWidget(title, 1);
-    row->addWidget(m_chevron);
+    m_header = settings_rows::clickableRow(S::current().order_folder_format_title(), QString(),
+                                           QStringLiteral("orderFolderFormatHeader"), this, nullptr,
+                                           m_chevron = new PlainLabel);
     layout->addWidget(m_header);
 
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 8);
-    layout->addLayout(m_body);
+    // The panel is drawn for a light ground: it sits on a white card of its own on the page's dark one.
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("orderFolderFormatCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#orderFolderFormatCard { background: %1; border-radius: %2px; }")
+                            .arg(AppColors::css(AppColors::sheetBackground()))
+                            .arg(AppMetrics::kMediumRadius));
+    m_body = new QVBoxLayout(card);
+    m_body->setContentsMargins(12, 10, 12, 10);
+    card->hide();
+    layout->addWidget(card);
     connect(m_header, &QPushButton::clicked, this, [this] { setExpanded(!isExpanded()); });
     showChevron();
 }
@@ -73,22 +63,22 @@ void OrderFolderFormatSection::setExpanded(bool expanded)
     if (expanded == isExpanded())
         return;
     if (expanded) {
-        m_panel = new OrderFolderFormatSettings(m_database, this);
+        m_panel = new OrderFolderFormatSettings(m_database, m_body->parentWidget());
         m_body->addWidget(m_panel);
+        m_body->parentWidget()->show();
     } else {
         m_panel->hide();
         m_panel->deleteLater();
         m_panel = nullptr;
+        m_body->parentWidget()->hide();
     }
     showChevron();
 }
 
 void OrderFolderFormatSection::showChevron()
 {
-    QPixmap chevron = AppIcons::pixmap(AppIcon::ExpandMore, AppColors::sheetHint(), kIconSize, devicePixelRatioF());
-    if (isExpanded())
-        chevron = chevron.transformed(QTransform().rotate(180));
-    m_chevron->setPixmap(chevron);
+    const AppIcon icon = isExpanded() ? AppIcon::ExpandMore : AppIcon::ChevronRight;
+    m_chevron->setPixmap(AppIcons::pixmap(icon, AppColors::textOnDark(), kIconSize, devicePixelRatioF()));
 }
 
 } // namespace quorvel::app

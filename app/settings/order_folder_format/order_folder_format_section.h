@@ -12,9 +12,9 @@ namespace quorvel::app {
 class DatabaseHelper;
 class OrderFolderFormatSettings;
 
-// The folders section's expandable entry "Order folder name format": a header that shows the format panel below it
-// while expanded. Each expansion builds the panel anew (so it starts from the stored rule); collapsing discards it
-// with its unsaved picks.
+// The folders section's expandable entry "Order folder name format": a row led by a chevron (right while closed, down
+// while open) that shows the format panel below it while expanded. Each expansion builds the panel anew (so it starts
+// from the stored rule); collapsing discards it with its unsaved picks.
 class OrderFolderFormatSection : public QWidget {
     Q_OBJECT
 public:

@@ -122,6 +122,19 @@ public:
     // A plain bottom snack bar that reports without alarm.
     static QColor snackbarPlain() { return QColor::fromRgba(0xFF323232); }
 
+    // The settings page: its ground from top to bottom, the translucent section cards and their grey titles, the
+    // fill and focus rim of its text fields, and the storage tile's grounds when the orders folder is fine (green at
+    // 12 %, inside the fine state's colour at 65 %) and when it is not.
+    static QColor settingsTop() { return QColor::fromRgba(0xFF35393F); }
+    static QColor settingsBottom() { return QColor::fromRgba(0xFF121314); }
+    static QColor settingsCard() { return white(0.06); }
+    static QColor settingsSectionTitle() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor settingsField() { return white(0.08); }
+    static QColor settingsFieldFocus() { return white(0.35); }
+    static QColor settingsStorageOkGround() { return QColor::fromRgba(0x1F4CAF50); }
+    static QColor settingsStorageOkRim() { return QColor::fromRgba(0xA669F0AE); }
+    static QColor settingsStorageProblemGround() { return QColor::fromRgba(0xFF55393D); }
+
     // The storage health states: fine, missing or slow, no access or no room, read-only.
     static QColor storageOk() { return QColor::fromRgba(0xFF69F0AE); }
     static QColor storageWarning() { return QColor::fromRgba(0xFFFFAB40); }

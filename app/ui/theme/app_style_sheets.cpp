@@ -34,4 +34,13 @@ QString AppStyleSheets::root(const QColor &primary)
              AppColors::css(AppColors::toolTipBackground()), AppColors::css(AppColors::toolTipBorder()));
 }
 
+QString AppStyleSheets::thinScrollBar(const QString &selector, const QColor &handle)
+{
+    return QStringLiteral("%1 QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                          "%1 QScrollBar::handle:vertical { background: %2; border-radius: 3px; min-height: 24px; }"
+                          "%1 QScrollBar::add-line, %1 QScrollBar::sub-line { height: 0; }"
+                          "%1 QScrollBar::add-page, %1 QScrollBar::sub-page { background: transparent; }")
+        .arg(selector, AppColors::css(handle));
+}
+
 } // namespace quorvel::app

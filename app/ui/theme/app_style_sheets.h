@@ -15,6 +15,9 @@ public:
     // The application's own sheet, set on the root: selections, filled, flat and tool buttons and ticked boxes in
     // the primary colour, with its lighter tones for hover and press; the dark tool tips of every widget below it.
     static QString root(const QColor &primary);
+    // A thin vertical scroll bar, without arrows or a track, for the scroll area `selector` names (for example
+    // "QScrollArea#ordersList"): a rounded handle in the colour.
+    static QString thinScrollBar(const QString &selector, const QColor &handle);
 };
 
 } // namespace quorvel::app

@@ -13,7 +13,7 @@ StaggeredEntry::StaggeredEntry(QObject *parent) : QGraphicsEffect(parent), m_ani
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     m_animation->setDuration(int(kDuration.count()));
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    // Linear time: the slide and the fade each apply their own curve.
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_progress = value.toReal();
         update();
@@ -22,7 +22,13 @@ StaggeredEntry::StaggeredEntry(QObject *parent) : QGraphicsEffect(parent), m_ani
 
 StaggeredEntry *StaggeredEntry::play(QWidget *row, int position)
 {
+    return play(row, position, Motion());
+}
+
+StaggeredEntry *StaggeredEntry::play(QWidget *row, int position, const Motion &motion)
+{
     auto *entry = new StaggeredEntry;
+    entry->m_motion = motion;
     row->setGraphicsEffect(entry); // the row owns it, and deletes an entry still playing
     QPointer<QWidget> target(row);
     QPointer<StaggeredEntry> self(entry);
@@ -30,13 +36,15 @@ StaggeredEntry *StaggeredEntry::play(QWidget *row, int position)
         if (target && self && target->graphicsEffect() == self)
             target->setGraphicsEffect(nullptr);
     });
-    QTimer::singleShot(int(kStagger.count()) * std::max(0, position), entry, [entry] { entry->m_animation->start(); });
+    QTimer::singleShot(int(motion.stagger.count()) * std::max(0, position), entry,
+                       [entry] { entry->m_animation->start(); });
     return entry;
 }
 
 QRectF StaggeredEntry::boundingRectFor(const QRectF &rect) const
 {
-    return rect.adjusted(0, 0, 0, kOffset);
+    const QPoint from = m_motion.from;
+    return rect.adjusted(qMin(0, from.x()), qMin(0, from.y()), qMax(0, from.x()), qMax(0, from.y()));
 }
 
 void StaggeredEntry::draw(QPainter *painter)
@@ -46,8 +54,9 @@ void StaggeredEntry::draw(QPainter *painter)
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     painter->save();
-    painter->setOpacity(painter->opacity() * m_progress);
-    painter->drawPixmap(offset + QPoint(0, qRound(kOffset * (1 - m_progress))), pixmap);
+    const qreal slide = 1 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(m_progress);
+    painter->setOpacity(painter->opacity() * m_motion.fade.valueForProgress(m_progress));
+    painter->drawPixmap(offset + QPoint(qRound(m_motion.from.x() * slide), qRound(m_motion.from.y() * slide)), pixmap);
     painter->restore();
 }
 

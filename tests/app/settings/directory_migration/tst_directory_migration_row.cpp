@@ -17,7 +17,7 @@
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
-#include "tests/support/scripted_migration_platform.h"
+#include "tests/support/scripted_folder_platform.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -30,9 +30,9 @@
 
 using namespace quorvel::app;
 using quorvel::tests::await;
-using quorvel::tests::MigrationScript;
+using quorvel::tests::FolderScript;
 using quorvel::tests::OrderFolderWorld;
-using quorvel::tests::ScriptedMigrationPlatform;
+using quorvel::tests::ScriptedFolderPlatform;
 
 namespace {
 void savePng(QWidget *window, const QString &name)
@@ -54,7 +54,7 @@ class TestDirectoryMigrationRow : public QObject {
     int m_counter = 0;
 
     // A window like the settings sheet (white, the sheet's width) holding the row.
-    static DirectoryMigrationRow *showRow(QWidget *window, std::unique_ptr<DirectoryMigrationPlatform> platform)
+    static DirectoryMigrationRow *showRow(QWidget *window, std::shared_ptr<SettingsFolderPlatform> platform)
     {
         QPalette white = window->palette();
         white.setColor(QPalette::Window, AppColors::sheetBackground());
@@ -96,14 +96,14 @@ private slots:
 
     void clickConfirmAndMove()
     {
-        auto script = std::make_shared<MigrationScript>();
+        auto script = std::make_shared<FolderScript>();
         script->picked = m_world->base() + QStringLiteral("/disk/Orders/");
         QPromise<void> bookmarkDone;
         bookmarkDone.start();
         script->bookmarkGate = bookmarkDone.future();
 
         auto window = quorvel::tests::shownWindow(QSize(428, 300));
-        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedMigrationPlatform>(script));
+        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedFolderPlatform>(script));
         auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
         auto *help = row->findChild<QLabel *>(QStringLiteral("helpIcon"));
         auto *ring = row->findChild<QWidget *>(QStringLiteral("migrationRing"));
@@ -134,22 +134,22 @@ private slots:
         savePng(window.get(), QStringLiteral("directory_migration_done.png"));
     }
 
-    // The row is a text button of the theme, not a heading: named for assistive tools, its label in the body size
-    // and the primary colour, and pressed from the keyboard as well, which starts the move.
+    // The row is a button of the page, not a heading: named for assistive tools, its label in the body size
+    // and white on the dark page, and pressed from the keyboard as well, which starts the move.
     void row_isATextButtonThatMoves()
     {
-        auto script = std::make_shared<MigrationScript>();
+        auto script = std::make_shared<FolderScript>();
         script->picked = m_world->base() + QStringLiteral("/disk/Orders/");
         auto window = quorvel::tests::shownWindow(QSize(428, 300));
         window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedMigrationPlatform>(script));
+        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedFolderPlatform>(script));
         auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
         auto *label = row->findChild<QLabel *>(QStringLiteral("directoryMigrationLabel"));
         QCOMPARE(button->accessibleName(), QStringLiteral("Migrate Orders directory"));
         QCOMPARE(label->text(), button->accessibleName());
         QCOMPARE(label->font().pixelSize(), AppFonts::kBodyPixels);
         QVERIFY(label->font().weight() < QFont::DemiBold);
-        QCOMPARE(label->palette().color(label->foregroundRole()), AppColors::primary());
+        QCOMPARE(label->palette().color(label->foregroundRole()), AppColors::textOnDark());
         QVERIFY(button->geometry().contains(label->geometry().translated(button->pos())));
         QVERIFY(button->focusPolicy() & Qt::TabFocus);
         savePng(window.get(), QStringLiteral("directory_migration_button.png"));
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(QDir(picked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
-    // Page 4 places the row below the order folder name format.
+    // Page 4 places the row below the order folder name format, in the folders section.
     void optionsPage_holdsTheRow()
     {
         AppContext context(DatabaseHelper::instance());
@@ -201,11 +201,14 @@ private slots:
                                                            PageServices{context, DatabaseHelper::instance()});
         layout->addWidget(page);
         page->show();
+        QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("section2"))
+                              ->findChild<QPushButton *>(QStringLiteral("sectionHeader")),
+                          Qt::LeftButton);
         auto *format = page->findChild<OrderFolderFormatSection *>();
         auto *row = page->findChild<DirectoryMigrationRow *>();
         QVERIFY(format && row);
         QTRY_VERIFY(row->isVisible());
-        QVERIFY(row->mapTo(page, QPoint()).y() > format->mapTo(page, QPoint()).y() + format->height());
+        QTRY_VERIFY(row->mapTo(page, QPoint()).y() > format->mapTo(page, QPoint()).y() + format->height());
         savePng(window.get(), QStringLiteral("directory_migration_options_page.png"));
     }
 };

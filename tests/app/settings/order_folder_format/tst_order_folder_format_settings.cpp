@@ -4,6 +4,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/l10n/s.h"
+#include "app/settings/options_screen/section_tile.h"
 #include "app/settings/order_folder_format/order_folder_format_section.h"
 #include "app/settings/order_folder_format/order_folder_format_settings.h"
 #include "app/settings/order_folder_format/order_folder_format_settings_state.h"
@@ -480,6 +481,11 @@ private:
                                                            PageServices{context, DatabaseHelper::instance()});
         layout->addWidget(page);
         page->show();
+        // The format's row is in the folders section, collapsed until opened.
+        QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("section2"))
+                              ->findChild<QPushButton *>(QStringLiteral("sectionHeader")),
+                          Qt::LeftButton);
+        QTest::qWait(SectionTile::kRevealMs + 50);
         return page;
     }
 };

@@ -1,4 +1,4 @@
-#include "app/settings/directory_migration/channel_directory_migration_platform.h"
+#include "app/settings/folders/channel_settings_folder_platform.h"
 
 #include "app/platform/platform_channel.h"
 #include "app/ui/dialog/directory_dialog.h"
@@ -10,13 +10,13 @@ namespace quorvel::app {
 
 namespace {
 
-QCoro::Task<std::optional<QString>> pickWith(std::shared_ptr<PlatformChannel> channel, QPointer<QWidget> context)
+QCoro::Task<std::optional<QString>> pickWith(std::shared_ptr<PlatformChannel> channel, QPointer<QWidget> context,
+                                             QString title)
 {
     const std::optional<QString> picked = co_await channel->pickDirectory();
     if (picked || channel->nativeFolderPickerAvailable() || !context)
         co_return picked;
-    QFuture<std::optional<QString>> answer =
-        askForDirectory(context, ChannelDirectoryMigrationPlatform::kPickerTitle);
+    QFuture<std::optional<QString>> answer = askForDirectory(context, title);
     const std::optional<QString> chosen = co_await answer;
     co_return chosen;
 }
@@ -34,27 +34,27 @@ QCoro::Task<> bookmarkWith(std::shared_ptr<PlatformChannel> channel, QString pat
 
 } // namespace
 
-ChannelDirectoryMigrationPlatform::ChannelDirectoryMigrationPlatform(QWidget *context)
+ChannelSettingsFolderPlatform::ChannelSettingsFolderPlatform(QWidget *context)
     : m_channel(std::make_shared<PlatformChannel>()), m_context(context)
 {
 }
 
-QCoro::Task<std::optional<QString>> ChannelDirectoryMigrationPlatform::pickDirectory()
+QCoro::Task<std::optional<QString>> ChannelSettingsFolderPlatform::pickDirectory(QString title)
 {
-    return pickWith(m_channel, m_context);
+    return pickWith(m_channel, m_context, title);
 }
 
-QCoro::Task<bool> ChannelDirectoryMigrationPlatform::testWriteAccess(QString path)
+QCoro::Task<bool> ChannelSettingsFolderPlatform::testWriteAccess(QString path)
 {
     return testWith(m_channel, path);
 }
 
-QCoro::Task<> ChannelDirectoryMigrationPlatform::createBookmark(QString path)
+QCoro::Task<> ChannelSettingsFolderPlatform::createBookmark(QString path)
 {
     return bookmarkWith(m_channel, path);
 }
 
-void ChannelDirectoryMigrationPlatform::showNotice(const QString &message, const QString &title, SnackBarType kind)
+void ChannelSettingsFolderPlatform::showNotice(const QString &message, const QString &title, SnackBarType kind)
 {
     if (m_context)
         showCustomTopSnackBar(m_context, message, title, kind);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/directory_migration/directory_migration_platform.h"
+#include "app/settings/folders/settings_folder_platform.h"
 
 #include <QFuture>
 #include <QList>
@@ -14,10 +14,10 @@
 
 namespace quorvel::tests {
 
-// The outside world of the orders-folder move as a script: the folder the user "picks" (nothing: cancelled), how the
-// write test ends, and gates that hold the move in the picker or at its last step; it records what the move asked and
-// showed. The platform goes with the move's state; the script outlives both.
-struct MigrationScript {
+// The outside world of the settings' folder choices as a script: the folder the user "picks" (nothing: cancelled), how
+// the write test ends, and gates that hold a choice in the picker or at its last step; it records what was asked and
+// shown. The platform goes with the page's state; the script outlives both.
+struct FolderScript {
     enum class Write { passes, refused, throws };
     struct Notice {
         QString message;
@@ -31,18 +31,20 @@ struct MigrationScript {
     std::optional<QFuture<void>> pickGate;
     std::optional<QFuture<void>> bookmarkGate;
 
+    QStringList pickTitles;
     QStringList writeTested;
     QStringList bookmarked;
     QList<Notice> notices;
 };
 
-class ScriptedMigrationPlatform : public app::DirectoryMigrationPlatform {
+class ScriptedFolderPlatform : public app::SettingsFolderPlatform {
 public:
-    explicit ScriptedMigrationPlatform(std::shared_ptr<MigrationScript> script) : m_script(std::move(script)) {}
+    explicit ScriptedFolderPlatform(std::shared_ptr<FolderScript> script) : m_script(std::move(script)) {}
 
-    QCoro::Task<std::optional<QString>> pickDirectory() override
+    QCoro::Task<std::optional<QString>> pickDirectory(QString title) override
     {
-        const std::shared_ptr<MigrationScript> script = m_script;
+        const std::shared_ptr<FolderScript> script = m_script;
+        script->pickTitles.append(title);
         if (script->pickGate) {
             QFuture<void> gate = *script->pickGate;
             co_await gate;
@@ -52,16 +54,16 @@ public:
     }
     QCoro::Task<bool> testWriteAccess(QString path) override
     {
-        const std::shared_ptr<MigrationScript> script = m_script;
+        const std::shared_ptr<FolderScript> script = m_script;
         script->writeTested.append(path);
-        if (script->write == MigrationScript::Write::throws)
+        if (script->write == FolderScript::Write::throws)
             throw std::runtime_error("the drive went away");
-        const bool passes = script->write == MigrationScript::Write::passes;
+        const bool passes = script->write == FolderScript::Write::passes;
         co_return passes;
     }
     QCoro::Task<> createBookmark(QString path) override
     {
-        const std::shared_ptr<MigrationScript> script = m_script;
+        const std::shared_ptr<FolderScript> script = m_script;
         script->bookmarked.append(path);
         if (script->bookmarkGate) {
             QFuture<void> gate = *script->bookmarkGate;
@@ -70,11 +72,11 @@ public:
     }
     void showNotice(const QString &message, const QString &title, app::SnackBarType kind) override
     {
-        m_script->notices.append(MigrationScript::Notice{message, title, kind});
+        m_script->notices.append(FolderScript::Notice{message, title, kind});
     }
 
 private:
-    std::shared_ptr<MigrationScript> m_script;
+    std::shared_ptr<FolderScript> m_script;
 };
 
 } // namespace quorvel::tests

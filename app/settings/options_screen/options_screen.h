@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/settings/options_screen/options_screen_state.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+
+namespace quorvel::app {
+
+class BasicsSection;
+class DatabaseHelper;
+class FoldersSection;
+class SectionTile;
+class SettingsFolderPlatform;
+
+// Page 4 of the bottom sheet: every setting on one scrolling page over a dark ground. A header (three clicks on it,
+// at any pace, open the hidden game menu), the five collapsible sections in their order (Basics, Appearance &
+// language, Folders & archive, Database, Integrations), all collapsed at first, and the version badge. The cards
+// slide in from the right one after the other the first time the page shows. Built anew at every opening.
+class OptionsScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kEntryOffset = 40;
+    static constexpr int kEntryStaggerMs = 60;
+
+    struct Services {
+        DatabaseHelper &database;
+        // Null: the host's folder channel, with notices over this page's window.
+        std::shared_ptr<SettingsFolderPlatform> folders;
+        // Null: the program's version number as the application knows it.
+        std::function<QString()> applicationVersion;
+    };
+
+    explicit OptionsScreen(Services services, QWidget *parent = nullptr);
+    ~OptionsScreen() override;
+
+    OptionsScreenState &state() const { return *m_state; }
+    SectionTile *section(OptionsScreenState::Section section) const { return m_sections[std::size_t(section)]; }
+    QWidget *header() const { return m_header; }
+    BasicsSection *basics() const { return m_basics; }
+    FoldersSection *folders() const { return m_folders; }
+    QString versionBadgeText() const;
+
+signals:
+    // The third click on the header: the game menu opens over the page.
+    void gameMenuRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void refresh();
+    void tapHeader();
+    void openGameSelectionScreen();
+
+    OptionsScreenState *m_state;
+    QWidget *m_header = nullptr;
+    std::array<SectionTile *, OptionsScreenState::kSectionCount> m_sections{};
+    BasicsSection *m_basics = nullptr;
+    FoldersSection *m_folders = nullptr;
+    QLabel *m_badge = nullptr;
+    QList<QWidget *> m_cards;
+    bool m_entered = false;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "app/data/db/date_format_option.h"
+#include "app/data/storage/storage_health_result.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel::app {
+
+class DatabaseHelper;
+class DateFormatPreferences;
+class DirectoryMigrationState;
+class SettingsFolderPlatform;
+
+// What the settings page shows and changes, free of widgets. It lives while the page is shown: the page builds it
+// anew at every opening (all sections collapsed, no header taps counted) and results that come after it are dropped.
+// Settings are read and written through the database's settings; notices go through the folder platform, which also
+// picks folders for the page.
+class OptionsScreenState : public QObject {
+    Q_OBJECT
+public:
+    enum class Section { basics, appearance, folders, database, integrations };
+    static constexpr int kSectionCount = 5;
+    // Header taps, at any pace, that open the game menu.
+    static constexpr int kGameMenuTaps = 3;
+
+    struct Services {
+        DatabaseHelper &database;
+        DateFormatPreferences &dateFormats;
+        std::shared_ptr<SettingsFolderPlatform> folders;
+        // The program's version number; empty when it is not known.
+        std::function<QString()> applicationVersion;
+    };
+
+    explicit OptionsScreenState(Services services, QObject *parent = nullptr);
+    ~OptionsScreenState() override;
+
+    // Takes the date format, follows its changes and the storage probe's results, and starts every load without
+    // waiting for any.
+    void start();
+
+    bool isExpanded(Section section) const { return m_expanded[std::size_t(section)]; }
+    void toggleSection(Section section);
+
+    // Counts a tap on the header; true when it is the third, which opens the game menu and starts a new count.
+    bool tapHeader();
+    int headerTaps() const { return m_headerTaps; }
+
+    // "v" and the version number, or empty while it is not known.
+    QString versionText() const { return m_versionText; }
+    DateFormatOption shownDateFormat() const { return m_shownDateFormat; }
+
+    // The orders root folder (setting directory_path), none when not set or empty.
+    std::optional<QString> ordersRoot() const { return m_ordersRoot; }
+    // The Basics card's folder name field as typed; stored only by saving the user data.
+    QString folderName() const { return m_folderName; }
+    void setFolderName(const QString &name);
+    // "-" without a root folder, else the root followed by "/" and the folder name when that is not empty.
+    QString selectedPathValue() const;
+    std::optional<double> defaultRate() const { return m_defaultRate; }
+    bool halfHourPricing() const { return m_halfHourPricing; }
+
+    std::optional<StorageHealthResult> latestStorage() const { return m_latestStorage; }
+    bool isStorageRefreshRunning() const { return m_storageRefreshRunning; }
+    // Asks the storage probe (forced: a new probe, else the last result when recent); a refresh while one runs does
+    // nothing.
+    QCoro::Task<> refreshStorageStatus(bool force = false);
+
+    // The root folder choice: a folder from the user, the write test, then the setting. Ends in a notice on every
+    // failure; none reaches the caller.
+    QCoro::Task<> selectDirectory();
+
+    bool openFolderAfterOrderCreation() const { return m_openFolderAfterOrderCreation; }
+    void setOpenFolderAfterOrderCreation(bool open);
+    bool copyConfirmationText() const { return m_copyConfirmationText; }
+    void setCopyConfirmationText(bool copy);
+
+    QStringList customDirectories() const { return m_customDirectories; }
+    enum class AddResult { added, unchanged, limit, refused };
+    // Adds the name made safe (custom_directory_rules::sanitizeDirectoryName) unless the list is full, the name is
+    // blank or cannot be a folder, or it is there already; stores the list when added.
+    AddResult addDirectory(const QString &name);
+    // Removes the first entry equal to the name and stores the list.
+    void removeDirectory(const QString &name);
+
+    DirectoryMigrationState &migration() const { return *m_migration; }
+    SettingsFolderPlatform &folders() const { return *m_folders; }
+    DatabaseHelper &database() const { return m_database; }
+
+    // The loads of the start, each on its own; a failure leaves what it had not set yet as it was.
+    QCoro::Task<> loadSettings();
+    QCoro::Task<> loadCustomDirectories();
+    void loadAppVersion();
+
+signals:
+    void changed();
+
+private:
+    void showError(const QString &message);
+    void saveCustomDirectories();
+
+    DatabaseHelper &m_database;
+    DateFormatPreferences &m_dateFormats;
+    std::shared_ptr<SettingsFolderPlatform> m_folders;
+    std::function<QString()> m_applicationVersion;
+    DirectoryMigrationState *m_migration;
+
+    std::array<bool, kSectionCount> m_expanded{};
+    int m_headerTaps = 0;
+    QString m_versionText;
+    DateFormatOption m_shownDateFormat = DateFormatOption::dmyDots;
+
+    std::optional<QString> m_ordersRoot;
+    QString m_folderName;
+    std::optional<double> m_defaultRate;
+    bool m_halfHourPricing = true;
+    std::optional<StorageHealthResult> m_latestStorage;
+    bool m_storageRefreshRunning = false;
+    bool m_openFolderAfterOrderCreation = true;
+    bool m_copyConfirmationText = false;
+    QStringList m_customDirectories;
+};
+
+} // namespace quorvel::app

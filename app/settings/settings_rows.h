@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The pieces every section of the settings page is made of, on the page's dark ground.
+namespace quorvel::app::settings_rows {
+
+// A thin line with `space` pixels above and below it.
+QWidget *insetDivider(QWidget *parent, int space = 10);
+// A small question mark whose tool tip is the text.
+QLabel *helpIcon(const QString &toolTip, QWidget *parent);
+// A compact check box in the primary colour followed by its label; with a tool tip, a help icon follows the label.
+// The box is named `objectName`; the row holding it is returned through `row`.
+QCheckBox *checkBox(const QString &label, const QString &toolTip, const QString &objectName, QWidget *parent,
+                    QWidget **row);
+// A row that responds to a click over its label (a hand cursor, a faint ground while hovered), with a help icon after
+// the label when a tool tip is given (returned through `help`). `leading` is placed before the label when given.
+QPushButton *clickableRow(const QString &label, const QString &toolTip, const QString &objectName, QWidget *parent,
+                          QLabel **help = nullptr, QWidget *leading = nullptr);
+// A small grey heading inside a section.
+QLabel *subHeader(const QString &text, QWidget *parent);
+// A row whose control has not come to the page yet: its label greyed, and nothing to press.
+QWidget *pendingRow(const QString &label, QWidget *parent);
+// The look of the page's single-line fields: a faint white fill, no border while idle, a thin light rim with focus.
+QString inputStyleSheet();
+
+} // namespace quorvel::app::settings_rows

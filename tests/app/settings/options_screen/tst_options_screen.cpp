@@ -1,0 +1,247 @@
+// The settings page as the user meets it: collapsed sections that open and close, the header's taps, the version
+// badge, the storage tile, the subfolder dialog, and the page rendered with each section open in English and Polish.
+#include "app/data/db/database_helper.h"
+#include "app/data/db/settings_keys.h"
+#include "app/l10n/s.h"
+#include "app/settings/folders/custom_directories_dialog.h"
+#include "app/settings/folders/storage_status_tile.h"
+#include "app/settings/options_screen/basics_section.h"
+#include "app/settings/options_screen/folders_section.h"
+#include "app/settings/options_screen/options_screen.h"
+#include "app/settings/options_screen/section_tile.h"
+#include "app/settings/order_folder_format/order_folder_format_section.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "engine/widgets/top_banner.h"
+#include "tests/support/await.h"
+#include "tests/support/order_folder_world.h"
+#include "tests/support/scripted_folder_platform.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace quorvel::app;
+using quorvel::tests::FolderScript;
+using quorvel::tests::OrderFolderWorld;
+using quorvel::tests::ScriptedFolderPlatform;
+using Section = OptionsScreenState::Section;
+
+class TestOptionsScreen : public QObject {
+    Q_OBJECT
+    int m_counter = 0;
+    std::unique_ptr<OrderFolderWorld> m_world;
+    std::shared_ptr<FolderScript> m_script;
+    std::unique_ptr<QWidget> m_window;
+
+    OptionsScreen *showPage(const QString &version = QStringLiteral("3.1.0"))
+    {
+        m_window = quorvel::tests::shownWindow(QSize(428, 700));
+        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new OptionsScreen(OptionsScreen::Services{DatabaseHelper::instance(),
+                                                               std::make_shared<ScriptedFolderPlatform>(m_script),
+                                                               [version] { return version; }});
+        layout->addWidget(page);
+        page->show();
+        return page;
+    }
+    static void clickHeader(OptionsScreen *page, Section section)
+    {
+        QTest::mouseClick(page->section(section)->header(), Qt::LeftButton);
+    }
+    static void settle() { QTest::qWait(SectionTile::kRevealMs + 60); }
+    QString bannerText() const
+    {
+        QStringList texts;
+        for (auto *banner : m_window->findChildren<quorvel::engine::TopBanner *>())
+            for (QLabel *label : banner->findChildren<QLabel *>())
+                texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    }
+
+private slots:
+    void init()
+    {
+        S::load(QStringLiteral("en"));
+        m_world = std::make_unique<OrderFolderWorld>(QDir::tempPath() + QStringLiteral("/page%1").arg(++m_counter));
+        m_script = std::make_shared<FolderScript>();
+    }
+    void cleanup() { m_window.reset(); }
+
+    void sections_startCollapsedAndOpenOneByOne()
+    {
+        OptionsScreen *page = showPage();
+        for (int i = 0; i < OptionsScreenState::kSectionCount; ++i) {
+            QVERIFY(!page->section(Section(i))->isExpanded());
+            QCOMPARE(page->section(Section(i))->arrowAngle(), -90.0);
+            QVERIFY(!page->section(Section(i))->content()->isVisible());
+        }
+        clickHeader(page, Section::folders);
+        settle();
+        QVERIFY(page->section(Section::folders)->isExpanded());
+        QCOMPARE(page->section(Section::folders)->arrowAngle(), 0.0);
+        QVERIFY(page->folders()->isVisible());
+        QVERIFY(!page->basics()->isVisible());
+
+        // The folder name format opens and closes below its row, the section staying open.
+        auto *format = page->findChild<OrderFolderFormatSection *>();
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("orderFolderFormatHeader")), Qt::LeftButton);
+        QVERIFY(format->isExpanded());
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("orderFolderFormatHeader")), Qt::LeftButton);
+        QVERIFY(!format->isExpanded());
+        QVERIFY(page->section(Section::folders)->isExpanded());
+
+        clickHeader(page, Section::folders);
+        settle();
+        QVERIFY(!page->section(Section::folders)->isExpanded());
+        QVERIFY(!page->folders()->isVisible());
+        QCOMPARE(page->section(Section::folders)->arrowAngle(), -90.0);
+    }
+
+    // Three clicks on the header at any pace ask for the game menu; the count starts again after, and with a new
+    // page.
+    void headerTaps_reachTheGameMenu()
+    {
+        OptionsScreen *page = showPage();
+        QSignalSpy opened(page, &OptionsScreen::gameMenuRequested);
+        QTest::mouseClick(page->header(), Qt::LeftButton);
+        QTest::mouseClick(page->header(), Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(opened.count(), 0);
+        QTest::mouseClick(page->header(), Qt::LeftButton);
+        QCOMPARE(opened.count(), 1);
+        QTest::mouseClick(page->header(), Qt::LeftButton);
+        QTest::mouseClick(page->header(), Qt::LeftButton);
+        QCOMPARE(opened.count(), 1);
+
+        page = showPage();
+        QSignalSpy again(page, &OptionsScreen::gameMenuRequested);
+        QTest::mouseClick(page->header(), Qt::LeftButton);
+        QTest::mouseClick(page->header(), Qt::LeftButton);
+        QCOMPARE(again.count(), 0);
+    }
+
+    void versionBadge_showsTheVersionOrADash()
+    {
+        QCOMPARE(showPage()->versionBadgeText(), QStringLiteral("v3.1.0"));
+        QCOMPARE(showPage(QString())->versionBadgeText(), QStringLiteral("—"));
+    }
+
+    void storageTile_saysOkAndFollowsTheFolderName()
+    {
+        OptionsScreen *page = showPage();
+        clickHeader(page, Section::basics);
+        StorageStatusTile *tile = page->basics()->storageTile();
+        QTRY_VERIFY(tile->isVisible());
+        QTRY_COMPARE(tile->statusText(), QStringLiteral("Status: Ok"));
+        QTRY_COMPARE(page->basics()->folderNameField()->text(), QStringLiteral("Orders"));
+        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: ") + m_world->root() + QStringLiteral("/Orders"));
+        page->basics()->folderNameField()->selectAll();
+        QTest::keyClick(page->basics()->folderNameField(), Qt::Key_Delete);
+        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: ") + m_world->root());
+
+        // The refresh button is off while a probe it asked for runs.
+        QTest::mouseClick(tile->refreshButton(), Qt::LeftButton);
+        QVERIFY(!tile->refreshButton()->isEnabled());
+        QTRY_VERIFY(tile->refreshButton()->isEnabled());
+    }
+
+    void subfolderDialog_addsRefusesAndReopens()
+    {
+        OptionsScreen *page = showPage();
+        clickHeader(page, Section::folders);
+        settle();
+        QTest::mouseClick(page->folders()->subfoldersRow(), Qt::LeftButton);
+        auto *dialog = m_window->findChild<CustomDirectoriesDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->addButton()->isEnabled());
+        QTest::keyClicks(dialog->field(), QStringLiteral("   "));
+        QVERIFY(!dialog->addButton()->isEnabled());
+        dialog->field()->setText(QStringLiteral("Print/Final:A,old"));
+        QVERIFY(dialog->addButton()->isEnabled());
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+
+        QTRY_VERIFY((dialog = m_window->findChild<CustomDirectoriesDialog *>()) && dialog->isVisible());
+        QCOMPARE(dialog->field()->text(), QString());
+        QCOMPARE(dialog->findChildren<QToolButton *>(QStringLiteral("removeSubfolder")).size(), 1);
+        QCOMPARE(page->state().customDirectories(), QStringList{QStringLiteral("Print_Final_A_old")});
+
+        dialog->field()->setText(QStringLiteral(".."));
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QTRY_VERIFY(bannerText().contains(QStringLiteral("This name cannot be a folder name.")));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("options_subfolders_dialog.png"), 400));
+
+        QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("removeSubfolder")), Qt::LeftButton);
+        QTRY_VERIFY((dialog = m_window->findChild<CustomDirectoriesDialog *>()) && dialog->isVisible());
+        QCOMPARE(dialog->findChildren<QToolButton *>(QStringLiteral("removeSubfolder")).size(), 0);
+        QCOMPARE(page->state().customDirectories(), QStringList());
+    }
+
+    void subfolderDialog_atTheLimit_tellsAndStays()
+    {
+        DatabaseHelper::instance().settings().clearCache();
+        OptionsScreen *page = showPage();
+        for (int i = 1; i <= 10; ++i)
+            page->state().addDirectory(QStringLiteral("F%1").arg(i));
+        CustomDirectoriesDialog *dialog = CustomDirectoriesDialog::showFor(m_window.get(), page->state());
+        dialog->field()->setText(QStringLiteral("F11"));
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->field()->text(), QStringLiteral("F11"));
+        QCOMPARE(page->state().customDirectories().size(), 10);
+        QTRY_VERIFY(bannerText().contains(QStringLiteral("You can add up to 10 subfolders.")));
+        dialog->reject();
+    }
+
+    void switches_showAndStoreTheirSettings()
+    {
+        OptionsScreen *page = showPage();
+        QTRY_VERIFY(page->folders()->openFolderBox()->isChecked());
+        page->folders()->openFolderBox()->click();
+        page->folders()->copyConfirmationBox()->click();
+        QTRY_VERIFY(!quorvel::tests::await(DatabaseHelper::instance().settings().shouldOpenFolderAfterOrderCreation()));
+        QTRY_VERIFY(quorvel::tests::await(DatabaseHelper::instance().settings().shouldCopyOrderConfirmationText()));
+    }
+
+    // The page with each section open, in both languages, for a person to look at.
+    void rendered_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+    }
+    void rendered()
+    {
+        QFETCH(QString, language);
+        S::load(language);
+        OptionsScreen *page = showPage();
+        QTest::qWait(900); // the cards' entry
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("options_%1_closed.png").arg(language)));
+        auto *scroll = page->findChild<QScrollArea *>();
+        for (int i = 0; i < OptionsScreenState::kSectionCount; ++i) {
+            clickHeader(page, Section(i));
+            settle();
+            scroll->ensureWidgetVisible(page->section(Section(i)), 0, 0);
+            QVERIFY(quorvel::tests::savePngIfAsked(
+                m_window.get(), QStringLiteral("options_%1_section%2.png").arg(language).arg(i), 50));
+            clickHeader(page, Section(i));
+            settle();
+        }
+    }
+};
+
+QUORVEL_TEST_MAIN(TestOptionsScreen)
+
+#include "tst_options_screen.moc"
