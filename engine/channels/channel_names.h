@@ -119,4 +119,18 @@ inline const QString kWidthAnswer = QStringLiteral("width");
 inline const QString kHeightAnswer = QStringLiteral("height");
 inline const QString kBytesAnswer = QStringLiteral("bytes");
 
+// The screen eyedropper: one sampling session per start, answered "#RRGGBB" at a left click or null when cancelled;
+// the errors of a second start and of a host without its window.
+inline const QString kEyedropper = QStringLiteral("eyedropper");
+inline const QString kStartEyedropper = QStringLiteral("start");
+inline const QString kEyedropperActiveError = QStringLiteral("already_active");
+inline const QString kEyedropperNoWindowError = QStringLiteral("no_window");
+
+// The system's colour dialog, answered as {"red", "green", "blue"} or null when cancelled.
+inline const QString kColorPicker = QStringLiteral("com.quorvel/colorPicker");
+inline const QString kPickScreenColor = QStringLiteral("pickScreenColor");
+inline const QString kRedAnswer = QStringLiteral("red");
+inline const QString kGreenAnswer = QStringLiteral("green");
+inline const QString kBlueAnswer = QStringLiteral("blue");
+
 } // namespace quorvel::engine::channel_names
