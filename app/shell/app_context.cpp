@@ -1,5 +1,7 @@
 #include "app/shell/app_context.h"
 
+#include "app/shell/root_notifier.h"
+
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/orders/deadline_alert_service.h"
@@ -104,6 +106,11 @@ TotalCostNotifier &AppContext::totalCost()
 } // namespace quorvel::app
 
 namespace quorvel::app {
+
+RootNotifier &AppContext::root()
+{
+    return lazily(m_root);
+}
 
 BottomSheetNotifier &AppContext::bottomSheet()
 {

@@ -18,6 +18,7 @@ class DragButtonsVisibilityNotifier;
 class DropZoneManager;
 class OrderNavigationNotifier;
 class QuickLookService;
+class RootNotifier;
 class ThemeNotifier;
 class TimerService;
 class TotalCostNotifier;
@@ -60,6 +61,8 @@ public:
     // The host's quick look (the process's QuickLookService): previews asked for, and previewClosed passed on to
     // every screen that listens.
     QuickLookService &quickLook();
+    // Requests to the application's root: another language, a fresh main screen.
+    RootNotifier &root();
 
 private:
     DatabaseHelper &m_database;
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<BottomSheetNotifier> m_bottomSheet;
     std::unique_ptr<DragButtonsVisibilityNotifier> m_dragButtonsVisibility;
     std::unique_ptr<ButtonStateNotifier> m_buttonState;
+    std::unique_ptr<RootNotifier> m_root;
 };
 
 } // namespace quorvel::app

@@ -224,6 +224,8 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     if (!self)
         co_return;
     auto *app = new MyApp(new MainScreen(*m_context), recovery, m_messenger);
+    AppContext *context = m_context.get();
+    app->setHomeFactory([context] { return new MainScreen(*context); });
     // Once the user sees the program, the rest of the file is read.
     connect(app, &MyApp::firstFrameShown, this, [this] { runDetached(checkDatabaseDeeply()); });
     show(app);

@@ -10,10 +10,12 @@
 #include "app/platform/native_splash.h"
 #include "app/platform/window_visibility_service.h"
 #include "app/shell/app_context.h"
+#include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/floating_buttons/button_state_notifier.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/shell/floating_buttons/floating_buttons_layer.h"
 #include "app/shell/hide_popover_button.h"
+#include "app/shell/root_notifier.h"
 #include "app/shell/update_check_controller.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
@@ -90,6 +92,11 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     if (AppContext *context = AppContext::current()) {
         m_floatingButtons = new FloatingButtonsLayer(context->buttonState(), context->dragButtonsVisibility(),
                                                      context->bottomSheet(), engine::Preferences::instance(), this);
+        // Queued: the screen that asks is below the home that goes.
+        connect(&context->root(), &RootNotifier::localeRequested, this, &MyApp::setLocale, Qt::QueuedConnection);
+        connect(
+            &context->root(), &RootNotifier::freshHomeRequested, this, [this] { restartHome(); },
+            Qt::QueuedConnection);
     }
     m_updates = new UpdateCheckController(this);
     AppFonts::applyAsDefault();
@@ -149,8 +156,33 @@ void MyApp::setLocale(const QString &language)
 {
     m_locale = language;
     S::load(language);
+    restartHome(true);
     rebuild();
     emit localeChanged(language);
+}
+
+void MyApp::restartHome(bool reopenPage)
+{
+    if (!m_homeFactory || !m_home)
+        return;
+    AppContext *context = AppContext::current();
+    std::optional<int> openPage;
+    if (context && context->bottomSheet().isOpen()) {
+        if (reopenPage)
+            openPage = context->bottomSheet().requestedIndex();
+        context->bottomSheet().markClosed();
+    }
+    delete m_home.data();
+    m_home = m_homeFactory();
+    m_home->setParent(this);
+    m_home->show();
+    layoutLayers();
+    if (openPage && context) {
+        // The new main screen takes the sheet's requests from its next turn of the event loop on.
+        BottomSheetNotifier *sheet = &context->bottomSheet();
+        const int index = *openPage;
+        QTimer::singleShot(0, this, [sheet, index] { sheet->openBottomSheetWithIndex(index); });
+    }
 }
 
 void MyApp::rebuild()

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,8 +42,14 @@ public:
           QWidget *parent = nullptr);
     ~MyApp() override;
 
-    // Sets the interface language at once (a language code such as "pl") and rebuilds the root.
+    // Sets the interface language at once (a language code such as "pl") and rebuilds the root; with a home
+    // factory the main screen is built anew in the language, and the page that was open opens again.
     void setLocale(const QString &language);
+    // How the main screen is made when it must be built anew; without one the home given stays.
+    void setHomeFactory(std::function<QWidget *()> factory) { m_homeFactory = std::move(factory); }
+    // The main screen built anew: every page and sheet closed, the dashboards loaded again.
+    void restartHome(bool reopenPage = false);
+    QWidget *home() const { return m_home; }
     QString locale() const { return m_locale; }
     bool showHideHandle() const { return m_showHideHandle; }
     bool isInterfacePaused() const { return m_paused; }
@@ -89,6 +96,7 @@ private:
     QCoro::Task<> requestRestart();
 
     QPointer<QWidget> m_home;
+    std::function<QWidget *()> m_homeFactory;
     std::optional<DatabaseRecoveryInfo> m_recovery;
     engine::BinaryMessenger &m_messenger;
     std::unique_ptr<engine::MethodChannel> m_buttonVisibility;
