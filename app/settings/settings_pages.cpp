@@ -1,5 +1,6 @@
 // The settings are page 4 of the bottom sheet.
 #include "app/settings/options_screen/options_screen.h"
+#include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/page_registry.h"
 
@@ -7,7 +8,8 @@ namespace quorvel::app {
 namespace {
 
 const PageRegistration kOptionsPage(BottomSheetNotifier::kOptions, [](const PageServices &services) -> QWidget * {
-    auto *page = new OptionsScreen(OptionsScreen::Services{services.database, nullptr, nullptr});
+    auto *page = new OptionsScreen(OptionsScreen::Services{services.database, nullptr, nullptr,
+                                                           &services.context.theme(), &services.context.root()});
     page->setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kOptions));
     return page;
 });

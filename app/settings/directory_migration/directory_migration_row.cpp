@@ -3,7 +3,7 @@
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
-#include "app/settings/folders/channel_settings_folder_platform.h"
+#include "app/settings/options_screen/channel_settings_page_platform.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -23,12 +23,12 @@
 namespace quorvel::app {
 
 DirectoryMigrationRow::DirectoryMigrationRow(DatabaseHelper &database, QWidget *parent,
-                                             std::shared_ptr<SettingsFolderPlatform> platform)
+                                             std::shared_ptr<SettingsPagePlatform> platform)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("directoryMigrationRow"));
     if (!platform)
-        platform = std::make_unique<ChannelSettingsFolderPlatform>(this);
+        platform = std::make_unique<ChannelSettingsPagePlatform>(this);
     m_state = new DirectoryMigrationState(database, std::move(platform), this);
     build();
 }

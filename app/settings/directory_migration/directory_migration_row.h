@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/folders/settings_folder_platform.h"
+#include "app/settings/options_screen/settings_page_platform.h"
 
 #include <QWidget>
 
@@ -27,7 +27,7 @@ public:
 
     // Without a platform the row uses the host's folder channel and notices over its window.
     explicit DirectoryMigrationRow(DatabaseHelper &database, QWidget *parent = nullptr,
-                                   std::shared_ptr<SettingsFolderPlatform> platform = nullptr);
+                                   std::shared_ptr<SettingsPagePlatform> platform = nullptr);
     // The row of a move that its page holds.
     explicit DirectoryMigrationRow(DirectoryMigrationState &state, QWidget *parent = nullptr);
 

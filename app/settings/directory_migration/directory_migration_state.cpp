@@ -19,7 +19,7 @@ const QString kSuccessTitle = QStringLiteral("Sukces");
 } // namespace
 
 DirectoryMigrationState::DirectoryMigrationState(DatabaseHelper &database,
-                                                 std::shared_ptr<SettingsFolderPlatform> platform, QObject *parent)
+                                                 std::shared_ptr<SettingsPagePlatform> platform, QObject *parent)
     : QObject(parent), m_database(database), m_platform(std::move(platform))
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/folders/settings_folder_platform.h"
+#include "app/settings/options_screen/settings_page_platform.h"
 
 #include <QObject>
 #include <QString>
@@ -23,7 +23,7 @@ public:
     // The fixed title of the platform's folder dialog.
     static inline const QString kPickerTitle = QStringLiteral("Wskaż dysk lub katalog");
 
-    DirectoryMigrationState(DatabaseHelper &database, std::shared_ptr<SettingsFolderPlatform> platform,
+    DirectoryMigrationState(DatabaseHelper &database, std::shared_ptr<SettingsPagePlatform> platform,
                             QObject *parent = nullptr);
     ~DirectoryMigrationState() override;
 
@@ -45,7 +45,7 @@ private:
     void setRunning(bool running);
 
     DatabaseHelper &m_database;
-    std::shared_ptr<SettingsFolderPlatform> m_platform;
+    std::shared_ptr<SettingsPagePlatform> m_platform;
     bool m_running = false;
     std::optional<QString> m_statusText;
 };

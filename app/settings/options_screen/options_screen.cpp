@@ -3,8 +3,8 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/l10n/s.h"
-#include "app/settings/folders/channel_settings_folder_platform.h"
 #include "app/settings/options_screen/basics_section.h"
+#include "app/settings/options_screen/channel_settings_page_platform.h"
 #include "app/settings/options_screen/folders_section.h"
 #include "app/settings/options_screen/section_tile.h"
 #include "app/settings/settings_rows.h"
@@ -15,6 +15,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/staggered_entry.h"
+#include "engine/prefs/preferences.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
@@ -115,14 +116,16 @@ QWidget *versionCard(QLabel **badge)
 OptionsScreen::OptionsScreen(Services services, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("optionsScreen"));
-    std::shared_ptr<SettingsFolderPlatform> folders = std::move(services.folders);
+    std::shared_ptr<SettingsPagePlatform> folders = std::move(services.folders);
     if (!folders)
-        folders = std::make_shared<ChannelSettingsFolderPlatform>(this);
+        folders = std::make_shared<ChannelSettingsPagePlatform>(this);
     std::function<QString()> version = std::move(services.applicationVersion);
     if (!version)
         version = [] { return QCoreApplication::applicationVersion(); };
-    m_state = new OptionsScreenState(
-        OptionsScreenState::Services{services.database, DateFormatPreferences::instance(), folders, version}, this);
+    m_state = new OptionsScreenState(OptionsScreenState::Services{services.database, DateFormatPreferences::instance(),
+                                                                  folders, version, engine::Preferences::instance(),
+                                                                  services.theme, services.root},
+                                     this);
     buildUi();
     connect(m_state, &OptionsScreenState::changed, this, &OptionsScreen::refresh);
     m_state->start();

@@ -15,7 +15,9 @@ class BasicsSection;
 class DatabaseHelper;
 class FoldersSection;
 class SectionTile;
-class SettingsFolderPlatform;
+class RootNotifier;
+class SettingsPagePlatform;
+class ThemeNotifier;
 
 // Page 4 of the bottom sheet: every setting on one scrolling page over a dark ground. A header (three clicks on it,
 // at any pace, open the hidden game menu), the five collapsible sections in their order (Basics, Appearance &
@@ -30,9 +32,12 @@ public:
     struct Services {
         DatabaseHelper &database;
         // Null: the host's folder channel, with notices over this page's window.
-        std::shared_ptr<SettingsFolderPlatform> folders;
+        std::shared_ptr<SettingsPagePlatform> folders;
         // Null: the program's version number as the application knows it.
         std::function<QString()> applicationVersion;
+        // The primary colour and the application's root; none in a page shown alone.
+        ThemeNotifier *theme = nullptr;
+        RootNotifier *root = nullptr;
     };
 
     explicit OptionsScreen(Services services, QWidget *parent = nullptr);

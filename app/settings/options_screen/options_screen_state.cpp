@@ -3,21 +3,32 @@
 #include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/data/db/preference_keys.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/storage/storage_health_service.h"
+#include "app/data/stores/user_columns.h"
 #include "app/l10n/s.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
 #include "app/settings/folders/custom_directory_rules.h"
-#include "app/settings/folders/settings_folder_platform.h"
+#include "app/settings/options_screen/settings_page_platform.h"
+#include "app/settings/options_screen/user_logo.h"
+#include "app/shell/root_notifier.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/theme_notifier.h"
+#include "engine/prefs/preferences.h"
 
 #include <QDebug>
 #include <QPointer>
+
+#include <cmath>
 
 namespace quorvel::app {
 
 namespace {
 
 const QString kErrorTitle = QStringLiteral("Błąd");
+const QString kInfoTitle = QStringLiteral("Info");
+const QString kSuccessTitle = QStringLiteral("Sukces");
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
 
@@ -34,11 +45,61 @@ std::optional<QString> nonEmpty(const std::optional<QString> &value)
     return value;
 }
 
+QString digitsOnly(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    return digits;
+}
+
+bool isWholeNumber(const QString &text)
+{
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok;
+}
+
+// A stored amount cut to a whole number, as the fields show it.
+QString wholeText(const QVariant &value)
+{
+    bool ok = false;
+    const double amount = value.toDouble(&ok);
+    return ok ? QString::number(qint64(std::trunc(amount))) : QStringLiteral("0");
+}
+
 } // namespace
+
+const QList<std::pair<QString, QString>> &OptionsScreenState::languages()
+{
+    static const QList<std::pair<QString, QString>> kLanguages{
+        {QStringLiteral("pl"), QStringLiteral("Polski")},   {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("es"), QStringLiteral("Español")},  {QStringLiteral("de"), QStringLiteral("Deutsch")},
+        {QStringLiteral("fr"), QStringLiteral("Français")},
+    };
+    return kLanguages;
+}
+
+QString OptionsScreenState::dateFormatLabel(DateFormatOption option)
+{
+    switch (option) {
+    case DateFormatOption::dmyDots:
+        return QStringLiteral("DD.MM.YYYY");
+    case DateFormatOption::dmySlashes:
+        return QStringLiteral("DD/MM/YYYY");
+    case DateFormatOption::mdySlashes:
+        return QStringLiteral("MM/DD/YYYY");
+    case DateFormatOption::ymdDashes:
+        return QStringLiteral("YYYY-MM-DD");
+    }
+    return QString();
+}
 
 OptionsScreenState::OptionsScreenState(Services services, QObject *parent)
     : QObject(parent), m_database(services.database), m_dateFormats(services.dateFormats),
       m_folders(std::move(services.folders)), m_applicationVersion(std::move(services.applicationVersion)),
+      m_preferences(services.preferences), m_theme(services.theme), m_root(services.root),
       m_migration(new DirectoryMigrationState(m_database, m_folders, this))
 {
     connect(m_migration, &DirectoryMigrationState::changed, this, &OptionsScreenState::changed);
@@ -60,7 +121,10 @@ void OptionsScreenState::start()
         emit changed();
     });
     runDetached(loadSettings());
+    runDetached(loadUser());
     runDetached(loadCustomDirectories());
+    loadSelectedLanguage();
+    runDetached(loadBadgeSettings());
     loadAppVersion();
     connect(&m_database.storageHealth(), &StorageHealthService::statusChanged, this,
             [this](const StorageHealthResult &result) {
@@ -122,7 +186,7 @@ QCoro::Task<> OptionsScreenState::refreshStorageStatus(bool force)
 QCoro::Task<> OptionsScreenState::selectDirectory()
 {
     QPointer<OptionsScreenState> self(this);
-    const std::shared_ptr<SettingsFolderPlatform> folders = m_folders;
+    const std::shared_ptr<SettingsPagePlatform> folders = m_folders;
     SettingsStore &settings = m_database.settings();
     try {
         const std::optional<QString> picked = co_await folders->pickDirectory(S::current().optionsselect_directory());
@@ -220,6 +284,8 @@ QCoro::Task<> OptionsScreenState::loadSettings()
         bool isNumber = false;
         const double parsed = rate ? rate->toDouble(&isNumber) : 0.0;
         m_defaultRate = isNumber ? std::optional<double>(parsed) : std::nullopt;
+        // The rate as a whole number: 85.9 shows as 85.
+        m_rateText = m_defaultRate ? QString::number(qint64(std::trunc(*m_defaultRate))) : QString();
         const bool halfHour = co_await settings.getUseHalfHourPricing();
         const std::optional<QString> openFolder =
             co_await settings.getSettingSafe(settings_keys::kOpenFolderAfterOrderCreation);
@@ -267,6 +333,224 @@ void OptionsScreenState::loadAppVersion()
 void OptionsScreenState::showError(const QString &message)
 {
     m_folders->showNotice(message, kErrorTitle, SnackBarType::error);
+}
+
+void OptionsScreenState::showInfo(const QString &message)
+{
+    m_folders->showNotice(message, kInfoTitle, SnackBarType::info);
+}
+
+void OptionsScreenState::setHalfHourPricing(bool halfHour)
+{
+    m_halfHourPricing = halfHour;
+    emit changed();
+    runDetached([](SettingsStore &store, bool value) -> QCoro::Task<> {
+        try {
+            co_await store.insertOrUpdateSetting(settings_keys::kUseHalfHourPricing, value ? kTrue : kFalse);
+        } catch (const std::exception &error) {
+            qWarning() << "[OptionsScreen] Could not store the half-hour billing:" << error.what();
+        }
+    }(m_database.settings(), halfHour));
+}
+
+void OptionsScreenState::setRateText(const QString &text)
+{
+    const QString digits = digitsOnly(text);
+    if (digits == m_rateText)
+        return;
+    m_rateText = digits;
+    emit changed();
+}
+
+void OptionsScreenState::setGoalText(const QString &text)
+{
+    const QString digits = digitsOnly(text);
+    if (digits == m_goalText)
+        return;
+    m_goalText = digits;
+    emit changed();
+}
+
+bool OptionsScreenState::isSaveEnabled() const
+{
+    return m_ordersRoot && !m_ordersRoot->isEmpty() && !m_folderName.isEmpty() && !m_rateText.isEmpty() &&
+           !m_goalText.isEmpty() && isWholeNumber(m_rateText) && isWholeNumber(m_goalText);
+}
+
+QCoro::Task<> OptionsScreenState::writeUserRow()
+{
+    SettingsStore &settings = m_database.settings();
+    bool ok = false;
+    const double goal = m_goalText.toDouble(&ok);
+    const QString company = m_companyName;
+    const QString logo = m_logoPath.value_or(QString());
+    co_await settings.insertOrUpdateUser(company, QString(), QString(), logo, ok ? goal : 0.0);
+}
+
+QCoro::Task<> OptionsScreenState::saveUserData()
+{
+    QPointer<OptionsScreenState> self(this);
+    SettingsStore &settings = m_database.settings();
+    const std::shared_ptr<SettingsPagePlatform> notices = m_folders;
+    try {
+        co_await settings.insertOrUpdateSetting(settings_keys::kCatalogName, m_folderName);
+        if (!self)
+            co_return;
+        if (!m_ordersRoot || m_ordersRoot->isEmpty()) {
+            showInfo(QStringLiteral("Musisz wybrać ścieżkę do katalogu przed zapisaniem danych."));
+            co_return;
+        }
+        if (m_rateText.isEmpty()) {
+            showInfo(QStringLiteral("Musisz podać stawkę godzinową."));
+            co_return;
+        }
+        if (m_goalText.isEmpty()) {
+            showInfo(QStringLiteral("Musisz podać miesięczny cel przychodów."));
+            co_return;
+        }
+        co_await writeUserRow();
+        if (!self)
+            co_return;
+        // Read at each step, as the fields stand then.
+        co_await settings.insertOrUpdateSetting(settings_keys::kCatalogName, m_folderName);
+        if (!self)
+            co_return;
+        co_await settings.insertOrUpdateSetting(settings_keys::kDefaultRate, m_rateText);
+        if (!self)
+            co_return;
+        co_await settings.insertOrUpdateSetting(settings_keys::kUseHalfHourPricing, m_halfHourPricing ? kTrue : kFalse);
+        if (!self)
+            co_return;
+        co_await settings.insertOrUpdateSetting(settings_keys::kDirectoryPath, m_ordersRoot.value_or(QString()));
+        if (!self)
+            co_return;
+        notices->showNotice(QStringLiteral("Dane zapisane pomyślnie."), kSuccessTitle, SnackBarType::success);
+        if (m_root)
+            m_root->requestFreshHome();
+    } catch (const std::exception &error) {
+        notices->showNotice(QStringLiteral("Błąd podczas zapisywania danych: ") + errorText(error), kErrorTitle,
+                            SnackBarType::error);
+    }
+}
+
+QCoro::Task<> OptionsScreenState::pickLogoFile()
+{
+    QPointer<OptionsScreenState> self(this);
+    const std::shared_ptr<SettingsPagePlatform> platform = m_folders;
+    const std::optional<QString> picked = co_await platform->pickImageFile(QStringLiteral("Wybierz logo klienta"));
+    if (!self)
+        co_return;
+    if (!picked) {
+        showInfo(QStringLiteral("Wybór pliku został anulowany."));
+        co_return;
+    }
+    co_await scaleImage(*picked);
+}
+
+QCoro::Task<> OptionsScreenState::scaleImage(QString path)
+{
+    QPointer<OptionsScreenState> self(this);
+    const std::shared_ptr<SettingsPagePlatform> platform = m_folders;
+    DatabaseHelper &database = m_database;
+    try {
+        const QString databaseFile = co_await database.getDatabasePath();
+        const std::optional<QString> stored = co_await user_logo::store(path, databaseFile);
+        if (!self || !stored)
+            co_return;
+        m_logoPath = *stored;
+        emit changed();
+        co_await writeUserRow();
+        platform->showSnackbar(QStringLiteral("Logo zostało zoptymalizowane i zapisane pomyślnie."));
+    } catch (const std::exception &error) {
+        platform->showSnackbar(QStringLiteral("Błąd podczas optymalizacji logo: ") + errorText(error));
+    }
+}
+
+QCoro::Task<> OptionsScreenState::loadUser()
+{
+    QPointer<OptionsScreenState> self(this);
+    SettingsStore &settings = m_database.settings();
+    try {
+        const std::optional<engine::Row> user = co_await settings.getUser();
+        if (!self || !user)
+            co_return;
+        m_companyName = user->value(user_columns::kCompanyName).toString();
+        const QVariant logo = user->value(user_columns::kLogoPath);
+        m_logoPath = logo.isNull() || logo.toString().isEmpty() ? std::nullopt : std::optional(logo.toString());
+        m_goalText = wholeText(user->value(user_columns::kMonthlyRevenueGoal));
+        emit changed();
+    } catch (const std::exception &error) {
+        if (self)
+            showError(QStringLiteral("Błąd podczas ładowania danych użytkownika: ") + errorText(error));
+    }
+}
+
+void OptionsScreenState::loadSelectedLanguage()
+{
+    m_languageCode = m_preferences.getString(preference_keys::kSelectedLanguage).value_or(QStringLiteral("en"));
+    emit changed();
+}
+
+QCoro::Task<> OptionsScreenState::setLanguage(QString code)
+{
+    QPointer<OptionsScreenState> self(this);
+    m_languageCode = code;
+    emit changed();
+    engine::Preferences &preferences = m_preferences;
+    RootNotifier *root = m_root;
+    preferences.setString(preference_keys::kSelectedLanguage, code);
+    co_await preferences.flush();
+    if (self && root)
+        root->requestLocale(code);
+}
+
+QCoro::Task<> OptionsScreenState::setDateFormat(DateFormatOption option)
+{
+    m_shownDateFormat = option;
+    emit changed();
+    co_await m_dateFormats.setFormat(option);
+}
+
+QCoro::Task<> OptionsScreenState::loadBadgeSettings()
+{
+    QPointer<OptionsScreenState> self(this);
+    SettingsStore &settings = m_database.settings();
+    bool show = false;
+    try {
+        show = co_await settings.getSettingSafe(settings_keys::kShowBadges) == kTrue;
+    } catch (const std::exception &error) {
+        qWarning() << "[OptionsScreen] Could not read the goal indicators:" << error.what();
+    }
+    if (!self)
+        co_return;
+    m_showBadges = show;
+    emit changed();
+}
+
+void OptionsScreenState::setShowBadges(bool show)
+{
+    m_showBadges = show;
+    emit changed();
+    runDetached([](SettingsStore &store, bool value) -> QCoro::Task<> {
+        try {
+            co_await store.insertOrUpdateSetting(settings_keys::kShowBadges, value ? kTrue : kFalse);
+        } catch (const std::exception &error) {
+            qWarning() << "[OptionsScreen] Could not store the goal indicators:" << error.what();
+        }
+    }(m_database.settings(), show));
+}
+
+QColor OptionsScreenState::primaryColor() const
+{
+    return m_theme ? m_theme->primaryColor() : AppColors::primary();
+}
+
+void OptionsScreenState::setPrimaryColor(const QColor &color)
+{
+    if (!m_theme)
+        return;
+    m_theme->setPrimaryColor(color);
+    emit changed();
 }
 
 } // namespace quorvel::app

@@ -3,6 +3,7 @@
 #include "app/data/db/date_format_option.h"
 #include "app/data/storage/storage_health_result.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,18 @@
 #include <memory>
 #include <optional>
 
+namespace quorvel::engine {
+class Preferences;
+} // namespace quorvel::engine
+
 namespace quorvel::app {
 
 class DatabaseHelper;
 class DateFormatPreferences;
 class DirectoryMigrationState;
-class SettingsFolderPlatform;
+class RootNotifier;
+class SettingsPagePlatform;
+class ThemeNotifier;
 
 // What the settings page shows and changes, free of widgets. It lives while the page is shown: the page builds it
 // anew at every opening (all sections collapsed, no header taps counted) and results that come after it are dropped.
@@ -36,10 +43,21 @@ public:
     struct Services {
         DatabaseHelper &database;
         DateFormatPreferences &dateFormats;
-        std::shared_ptr<SettingsFolderPlatform> folders;
+        std::shared_ptr<SettingsPagePlatform> folders;
         // The program's version number; empty when it is not known.
         std::function<QString()> applicationVersion;
+        engine::Preferences &preferences;
+        // The primary colour; none: the colour cannot be changed here.
+        ThemeNotifier *theme = nullptr;
+        // The application's root, which changes the language and starts the main screen afresh; none: a language is
+        // only stored, and a save leaves the page open.
+        RootNotifier *root = nullptr;
     };
+
+    // The languages offered, in their order: code and name in the language itself.
+    static const QList<std::pair<QString, QString>> &languages();
+    // The names of the date formats in the drop-down.
+    static QString dateFormatLabel(DateFormatOption option);
 
     explicit OptionsScreenState(Services services, QObject *parent = nullptr);
     ~OptionsScreenState() override;
@@ -68,6 +86,35 @@ public:
     QString selectedPathValue() const;
     std::optional<double> defaultRate() const { return m_defaultRate; }
     bool halfHourPricing() const { return m_halfHourPricing; }
+    // Stores the half-hour billing at once; a failing write is ignored.
+    void setHalfHourPricing(bool halfHour);
+
+    // The Basics card's figures as typed (digits only) and the user's row as loaded.
+    QString rateText() const { return m_rateText; }
+    void setRateText(const QString &text);
+    QString goalText() const { return m_goalText; }
+    void setGoalText(const QString &text);
+    QString companyName() const { return m_companyName; }
+    std::optional<QString> logoPath() const { return m_logoPath; }
+    // A root folder, a folder name, a rate and a goal, both whole numbers that fit in 64 bits.
+    bool isSaveEnabled() const;
+    // "Save User Data": the folder name, the user's row and the settings stored together, then a fresh main screen.
+    QCoro::Task<> saveUserData();
+    // The logo box's click: a picture from the user, made the logo.
+    QCoro::Task<> pickLogoFile();
+    // The picture made the logo: stored beside the database and in the user's row at once.
+    QCoro::Task<> scaleImage(QString path);
+
+    QString languageCode() const { return m_languageCode; }
+    // Stores the language and switches the interface to it.
+    QCoro::Task<> setLanguage(QString code);
+    // Makes the format current everywhere (and stores it).
+    QCoro::Task<> setDateFormat(DateFormatOption option);
+    bool showBadges() const { return m_showBadges; }
+    void setShowBadges(bool show);
+    // The primary colour of the interface; the default one without a theme.
+    QColor primaryColor() const;
+    void setPrimaryColor(const QColor &color);
 
     std::optional<StorageHealthResult> latestStorage() const { return m_latestStorage; }
     bool isStorageRefreshRunning() const { return m_storageRefreshRunning; }
@@ -93,12 +140,15 @@ public:
     void removeDirectory(const QString &name);
 
     DirectoryMigrationState &migration() const { return *m_migration; }
-    SettingsFolderPlatform &folders() const { return *m_folders; }
+    SettingsPagePlatform &folders() const { return *m_folders; }
     DatabaseHelper &database() const { return m_database; }
 
     // The loads of the start, each on its own; a failure leaves what it had not set yet as it was.
     QCoro::Task<> loadSettings();
     QCoro::Task<> loadCustomDirectories();
+    QCoro::Task<> loadUser();
+    QCoro::Task<> loadBadgeSettings();
+    void loadSelectedLanguage();
     void loadAppVersion();
 
 signals:
@@ -106,12 +156,17 @@ signals:
 
 private:
     void showError(const QString &message);
+    void showInfo(const QString &message);
+    QCoro::Task<> writeUserRow();
     void saveCustomDirectories();
 
     DatabaseHelper &m_database;
     DateFormatPreferences &m_dateFormats;
-    std::shared_ptr<SettingsFolderPlatform> m_folders;
+    std::shared_ptr<SettingsPagePlatform> m_folders;
     std::function<QString()> m_applicationVersion;
+    engine::Preferences &m_preferences;
+    ThemeNotifier *m_theme;
+    RootNotifier *m_root;
     DirectoryMigrationState *m_migration;
 
     std::array<bool, kSectionCount> m_expanded{};
@@ -123,6 +178,12 @@ private:
     QString m_folderName;
     std::optional<double> m_defaultRate;
     bool m_halfHourPricing = true;
+    QString m_rateText;
+    QString m_goalText;
+    QString m_companyName;
+    std::optional<QString> m_logoPath;
+    QString m_languageCode = QStringLiteral("en");
+    bool m_showBadges = false;
     std::optional<StorageHealthResult> m_latestStorage;
     bool m_storageRefreshRunning = false;
     bool m_openFolderAfterOrderCreation = true;

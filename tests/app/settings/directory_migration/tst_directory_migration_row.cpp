@@ -17,7 +17,7 @@
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
-#include "tests/support/scripted_folder_platform.h"
+#include "tests/support/scripted_settings_platform.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -30,9 +30,9 @@
 
 using namespace quorvel::app;
 using quorvel::tests::await;
-using quorvel::tests::FolderScript;
 using quorvel::tests::OrderFolderWorld;
-using quorvel::tests::ScriptedFolderPlatform;
+using quorvel::tests::ScriptedSettingsPlatform;
+using quorvel::tests::SettingsScript;
 
 namespace {
 void savePng(QWidget *window, const QString &name)
@@ -54,7 +54,7 @@ class TestDirectoryMigrationRow : public QObject {
     int m_counter = 0;
 
     // A window like the settings sheet (white, the sheet's width) holding the row.
-    static DirectoryMigrationRow *showRow(QWidget *window, std::shared_ptr<SettingsFolderPlatform> platform)
+    static DirectoryMigrationRow *showRow(QWidget *window, std::shared_ptr<SettingsPagePlatform> platform)
     {
         QPalette white = window->palette();
         white.setColor(QPalette::Window, AppColors::sheetBackground());
@@ -96,14 +96,14 @@ private slots:
 
     void clickConfirmAndMove()
     {
-        auto script = std::make_shared<FolderScript>();
+        auto script = std::make_shared<SettingsScript>();
         script->picked = m_world->base() + QStringLiteral("/disk/Orders/");
         QPromise<void> bookmarkDone;
         bookmarkDone.start();
         script->bookmarkGate = bookmarkDone.future();
 
         auto window = quorvel::tests::shownWindow(QSize(428, 300));
-        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedFolderPlatform>(script));
+        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedSettingsPlatform>(script));
         auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
         auto *help = row->findChild<QLabel *>(QStringLiteral("helpIcon"));
         auto *ring = row->findChild<QWidget *>(QStringLiteral("migrationRing"));
@@ -138,11 +138,11 @@ private slots:
     // and white on the dark page, and pressed from the keyboard as well, which starts the move.
     void row_isATextButtonThatMoves()
     {
-        auto script = std::make_shared<FolderScript>();
+        auto script = std::make_shared<SettingsScript>();
         script->picked = m_world->base() + QStringLiteral("/disk/Orders/");
         auto window = quorvel::tests::shownWindow(QSize(428, 300));
         window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedFolderPlatform>(script));
+        DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedSettingsPlatform>(script));
         auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
         auto *label = row->findChild<QLabel *>(QStringLiteral("directoryMigrationLabel"));
         QCOMPARE(button->accessibleName(), QStringLiteral("Migrate Orders directory"));

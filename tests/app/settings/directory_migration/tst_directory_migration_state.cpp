@@ -6,7 +6,7 @@
 #include "app/settings/directory_migration/directory_migration_state.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
-#include "tests/support/scripted_folder_platform.h"
+#include "tests/support/scripted_settings_platform.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -16,11 +16,11 @@
 
 using namespace quorvel::app;
 using quorvel::tests::await;
-using quorvel::tests::FolderScript;
 using quorvel::tests::OrderFolderWorld;
-using quorvel::tests::ScriptedFolderPlatform;
+using quorvel::tests::ScriptedSettingsPlatform;
+using quorvel::tests::SettingsScript;
 
-Q_DECLARE_METATYPE(FolderScript::Write)
+Q_DECLARE_METATYPE(SettingsScript::Write)
 
 namespace {
 // A stored setting value that stands for "no such row".
@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("catalog");
         QTest::addColumn<QString>("picked"); // null: the picker was cancelled
-        QTest::addColumn<FolderScript::Write>("write");
+        QTest::addColumn<SettingsScript::Write>("write");
         QTest::addColumn<QString>("orderPath");
         // The notice shown, as "kind|title|message"; empty for none.
         QTest::addColumn<QString>("notice");
@@ -75,7 +75,7 @@ private slots:
 
         const QString docs = QStringLiteral("C:\\Users\\user\\Documents");
         const QString order = QStringLiteral("C:\\Users\\user\\Documents\\Orders\\Client\\Order");
-        const FolderScript::Write passes = FolderScript::Write::passes;
+        const SettingsScript::Write passes = SettingsScript::Write::passes;
 
         QTest::newRow("picker cancelled") << docs << "Orders" << QString() << passes << order << ""
                                           << ""
@@ -103,7 +103,7 @@ private slots:
                                        << "";
         QTest::newRow("write test refused")
             << docs << "Orders"
-            << "E:\\" << FolderScript::Write::refused << order
+            << "E:\\" << SettingsScript::Write::refused << order
             << "error|Błąd|Quorvel doesn't have permission to write to the selected directory. Choose another "
                "location."
             << ""
@@ -111,7 +111,7 @@ private slots:
             << "";
         QTest::newRow("write test fails")
             << docs << "Orders"
-            << "E:\\" << FolderScript::Write::throws << order << "error|Błąd|Could not update the paths. Try again."
+            << "E:\\" << SettingsScript::Write::throws << order << "error|Błąd|Could not update the paths. Try again."
             << ""
             << ""
             << "";
@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QString, catalog);
         QFETCH(QString, picked);
-        QFETCH(FolderScript::Write, write);
+        QFETCH(SettingsScript::Write, write);
         QFETCH(QString, orderPath);
         QFETCH(QString, notice);
         QFETCH(QString, newRoot);
@@ -163,16 +163,16 @@ private slots:
                                  .arg(client));
         m_world->addOrder(client, 1, orderPath);
 
-        auto script = std::make_shared<FolderScript>();
+        auto script = std::make_shared<SettingsScript>();
         if (!picked.isNull())
             script->picked = expand(picked);
         script->write = write;
-        DirectoryMigrationState state(DatabaseHelper::instance(), std::make_unique<ScriptedFolderPlatform>(script));
+        DirectoryMigrationState state(DatabaseHelper::instance(), std::make_unique<ScriptedSettingsPlatform>(script));
         QSignalSpy moved(&state, &DirectoryMigrationState::catalogMoved);
         await(state.pickDirectoryForMigration());
 
         QStringList shown;
-        for (const FolderScript::Notice &each : script->notices)
+        for (const SettingsScript::Notice &each : script->notices)
             shown.append(QStringList{QStringLiteral("info"), QStringLiteral("success"), QStringLiteral("error")}.at(
                              int(each.kind)) +
                          QLatin1Char('|') + each.title + QLatin1Char('|') + each.message);
@@ -207,13 +207,13 @@ private slots:
     void closedPage_dropsTheMove()
     {
         store(settings_keys::kDirectoryPath, QStringLiteral("C:\\Docs"));
-        auto script = std::make_shared<FolderScript>();
+        auto script = std::make_shared<SettingsScript>();
         script->picked = QStringLiteral("E:\\");
         QPromise<void> picking;
         picking.start();
         script->pickGate = picking.future();
         auto *state =
-            new DirectoryMigrationState(DatabaseHelper::instance(), std::make_unique<ScriptedFolderPlatform>(script));
+            new DirectoryMigrationState(DatabaseHelper::instance(), std::make_unique<ScriptedSettingsPlatform>(script));
         QCoro::Task<> move = state->pickDirectoryForMigration();
         delete state;
         picking.finish();

@@ -15,7 +15,7 @@
 #include "engine/widgets/top_banner.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
-#include "tests/support/scripted_folder_platform.h"
+#include "tests/support/scripted_settings_platform.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -31,16 +31,16 @@
 #include <QVBoxLayout>
 
 using namespace quorvel::app;
-using quorvel::tests::FolderScript;
 using quorvel::tests::OrderFolderWorld;
-using quorvel::tests::ScriptedFolderPlatform;
+using quorvel::tests::ScriptedSettingsPlatform;
+using quorvel::tests::SettingsScript;
 using Section = OptionsScreenState::Section;
 
 class TestOptionsScreen : public QObject {
     Q_OBJECT
     int m_counter = 0;
     std::unique_ptr<OrderFolderWorld> m_world;
-    std::shared_ptr<FolderScript> m_script;
+    std::shared_ptr<SettingsScript> m_script;
     std::unique_ptr<QWidget> m_window;
 
     OptionsScreen *showPage(const QString &version = QStringLiteral("3.1.0"))
@@ -50,7 +50,7 @@ class TestOptionsScreen : public QObject {
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new OptionsScreen(OptionsScreen::Services{DatabaseHelper::instance(),
-                                                               std::make_shared<ScriptedFolderPlatform>(m_script),
+                                                               std::make_shared<ScriptedSettingsPlatform>(m_script),
                                                                [version] { return version; }});
         layout->addWidget(page);
         page->show();
@@ -75,7 +75,7 @@ private slots:
     {
         S::load(QStringLiteral("en"));
         m_world = std::make_unique<OrderFolderWorld>(QDir::tempPath() + QStringLiteral("/page%1").arg(++m_counter));
-        m_script = std::make_shared<FolderScript>();
+        m_script = std::make_shared<SettingsScript>();
     }
     void cleanup() { m_window.reset(); }
 

@@ -6,34 +6,36 @@
 #include "app/l10n/s.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
 #include "app/settings/options_screen/options_screen_state.h"
+#include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
-#include "tests/support/scripted_folder_platform.h"
+#include "tests/support/scripted_settings_platform.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
 #include <QTest>
 
 using namespace quorvel::app;
+using namespace quorvel;
 using quorvel::tests::await;
-using quorvel::tests::FolderScript;
 using quorvel::tests::OrderFolderWorld;
-using quorvel::tests::ScriptedFolderPlatform;
+using quorvel::tests::ScriptedSettingsPlatform;
+using quorvel::tests::SettingsScript;
 
-Q_DECLARE_METATYPE(FolderScript::Write)
+Q_DECLARE_METATYPE(SettingsScript::Write)
 
 class TestOptionsScreenState : public QObject {
     Q_OBJECT
     int m_counter = 0;
     std::unique_ptr<OrderFolderWorld> m_world;
-    std::shared_ptr<FolderScript> m_script;
+    std::shared_ptr<SettingsScript> m_script;
     DateFormatPreferences m_dateFormats;
 
     std::unique_ptr<OptionsScreenState> makeState(const QString &version = QStringLiteral("2.4.1"))
     {
         auto state = std::make_unique<OptionsScreenState>(OptionsScreenState::Services{
-            DatabaseHelper::instance(), m_dateFormats, std::make_shared<ScriptedFolderPlatform>(m_script),
-            [version] { return version; }});
+            DatabaseHelper::instance(), m_dateFormats, std::make_shared<ScriptedSettingsPlatform>(m_script),
+            [version] { return version; }, engine::Preferences::instance()});
         return state;
     }
     std::optional<QString> setting(const QString &key) const
@@ -53,7 +55,7 @@ class TestOptionsScreenState : public QObject {
     QStringList noticeTexts() const
     {
         QStringList texts;
-        for (const FolderScript::Notice &notice : m_script->notices)
+        for (const SettingsScript::Notice &notice : m_script->notices)
             texts << notice.title + QLatin1Char('|') + notice.message;
         return texts;
     }
@@ -63,7 +65,7 @@ private slots:
     {
         S::load(QStringLiteral("en"));
         m_world = std::make_unique<OrderFolderWorld>(QDir::tempPath() + QStringLiteral("/options%1").arg(++m_counter));
-        m_script = std::make_shared<FolderScript>();
+        m_script = std::make_shared<SettingsScript>();
     }
 
     // A register that never stored the optional settings loads as "not set", without the error notice, and keeps
@@ -181,22 +183,22 @@ private slots:
     void selectDirectory_data()
     {
         QTest::addColumn<QString>("picked"); // null: cancelled
-        QTest::addColumn<FolderScript::Write>("write");
+        QTest::addColumn<SettingsScript::Write>("write");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("cancelled") << QString() << FolderScript::Write::passes << QString() << false;
+        QTest::newRow("cancelled") << QString() << SettingsScript::Write::passes << QString() << false;
         QTest::newRow("write refused")
-            << "{new}" << FolderScript::Write::refused
+            << "{new}" << SettingsScript::Write::refused
             << "Błąd|Quorvel doesn't have permission to write to the selected directory. Choose another location."
             << false;
-        QTest::newRow("write test fails") << "{new}" << FolderScript::Write::throws
+        QTest::newRow("write test fails") << "{new}" << SettingsScript::Write::throws
                                           << "Błąd|Błąd podczas wybierania ścieżki: the drive went away" << false;
-        QTest::newRow("chosen") << "{new}" << FolderScript::Write::passes << QString() << true;
+        QTest::newRow("chosen") << "{new}" << SettingsScript::Write::passes << QString() << true;
     }
     void selectDirectory()
     {
         QFETCH(QString, picked);
-        QFETCH(FolderScript::Write, write);
+        QFETCH(SettingsScript::Write, write);
         QFETCH(QString, notice);
         QFETCH(bool, stored);
         const QString folder = m_world->base() + QStringLiteral("/elsewhere");

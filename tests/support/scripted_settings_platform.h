@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/folders/settings_folder_platform.h"
+#include "app/settings/options_screen/settings_page_platform.h"
 
 #include <QFuture>
 #include <QList>
@@ -17,7 +17,7 @@ namespace quorvel::tests {
 // The outside world of the settings' folder choices as a script: the folder the user "picks" (nothing: cancelled), how
 // the write test ends, and gates that hold a choice in the picker or at its last step; it records what was asked and
 // shown. The platform goes with the page's state; the script outlives both.
-struct FolderScript {
+struct SettingsScript {
     enum class Write { passes, refused, throws };
     struct Notice {
         QString message;
@@ -31,19 +31,22 @@ struct FolderScript {
     std::optional<QFuture<void>> pickGate;
     std::optional<QFuture<void>> bookmarkGate;
 
+    // The picture the user "chooses" (nothing: cancelled).
+    std::optional<QString> image;
+    QStringList snackbars;
     QStringList pickTitles;
     QStringList writeTested;
     QStringList bookmarked;
     QList<Notice> notices;
 };
 
-class ScriptedFolderPlatform : public app::SettingsFolderPlatform {
+class ScriptedSettingsPlatform : public app::SettingsPagePlatform {
 public:
-    explicit ScriptedFolderPlatform(std::shared_ptr<FolderScript> script) : m_script(std::move(script)) {}
+    explicit ScriptedSettingsPlatform(std::shared_ptr<SettingsScript> script) : m_script(std::move(script)) {}
 
     QCoro::Task<std::optional<QString>> pickDirectory(QString title) override
     {
-        const std::shared_ptr<FolderScript> script = m_script;
+        const std::shared_ptr<SettingsScript> script = m_script;
         script->pickTitles.append(title);
         if (script->pickGate) {
             QFuture<void> gate = *script->pickGate;
@@ -54,29 +57,36 @@ public:
     }
     QCoro::Task<bool> testWriteAccess(QString path) override
     {
-        const std::shared_ptr<FolderScript> script = m_script;
+        const std::shared_ptr<SettingsScript> script = m_script;
         script->writeTested.append(path);
-        if (script->write == FolderScript::Write::throws)
+        if (script->write == SettingsScript::Write::throws)
             throw std::runtime_error("the drive went away");
-        const bool passes = script->write == FolderScript::Write::passes;
+        const bool passes = script->write == SettingsScript::Write::passes;
         co_return passes;
     }
     QCoro::Task<> createBookmark(QString path) override
     {
-        const std::shared_ptr<FolderScript> script = m_script;
+        const std::shared_ptr<SettingsScript> script = m_script;
         script->bookmarked.append(path);
         if (script->bookmarkGate) {
             QFuture<void> gate = *script->bookmarkGate;
             co_await gate;
         }
     }
+    QCoro::Task<std::optional<QString>> pickImageFile(QString title) override
+    {
+        m_script->pickTitles.append(title);
+        const std::optional<QString> image = m_script->image;
+        co_return image;
+    }
+    void showSnackbar(const QString &message) override { m_script->snackbars.append(message); }
     void showNotice(const QString &message, const QString &title, app::SnackBarType kind) override
     {
-        m_script->notices.append(FolderScript::Notice{message, title, kind});
+        m_script->notices.append(SettingsScript::Notice{message, title, kind});
     }
 
 private:
-    std::shared_ptr<FolderScript> m_script;
+    std::shared_ptr<SettingsScript> m_script;
 };
 
 } // namespace quorvel::tests

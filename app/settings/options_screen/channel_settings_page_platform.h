@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/folders/settings_folder_platform.h"
+#include "app/settings/options_screen/settings_page_platform.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,16 +11,18 @@ namespace quorvel::app {
 
 class PlatformChannel;
 
-// The folder choices' outside world on this program: the host's folder channel, the platform's own folder dialog
-// when the host has no picker, and top notices over the window of `context`.
-class ChannelSettingsFolderPlatform : public SettingsFolderPlatform {
+// The settings page's outside world on this program: the host's folder channel, the platform's own folder dialog
+// when the host has no picker, the platform's file dialog for pictures, and notices over the window of `context`.
+class ChannelSettingsPagePlatform : public SettingsPagePlatform {
 public:
-    explicit ChannelSettingsFolderPlatform(QWidget *context);
+    explicit ChannelSettingsPagePlatform(QWidget *context);
 
     QCoro::Task<std::optional<QString>> pickDirectory(QString title) override;
     QCoro::Task<bool> testWriteAccess(QString path) override;
     QCoro::Task<> createBookmark(QString path) override;
+    QCoro::Task<std::optional<QString>> pickImageFile(QString title) override;
     void showNotice(const QString &message, const QString &title, SnackBarType kind) override;
+    void showSnackbar(const QString &message) override;
 
 private:
     // Shared with the calls under way, which may end after this object.

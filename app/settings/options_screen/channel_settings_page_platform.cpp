@@ -1,8 +1,11 @@
-#include "app/settings/folders/channel_settings_folder_platform.h"
+#include "app/settings/options_screen/channel_settings_page_platform.h"
 
 #include "app/platform/platform_channel.h"
 #include "app/ui/dialog/directory_dialog.h"
+#include "app/ui/dialog/image_file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/snack/scaffold_messenger.h"
+#include "app/ui/theme/app_colors.h"
 
 #include <qcoro/qcorofuture.h>
 
@@ -34,27 +37,41 @@ QCoro::Task<> bookmarkWith(std::shared_ptr<PlatformChannel> channel, QString pat
 
 } // namespace
 
-ChannelSettingsFolderPlatform::ChannelSettingsFolderPlatform(QWidget *context)
+ChannelSettingsPagePlatform::ChannelSettingsPagePlatform(QWidget *context)
     : m_channel(std::make_shared<PlatformChannel>()), m_context(context)
 {
 }
 
-QCoro::Task<std::optional<QString>> ChannelSettingsFolderPlatform::pickDirectory(QString title)
+QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::pickDirectory(QString title)
 {
     return pickWith(m_channel, m_context, title);
 }
 
-QCoro::Task<bool> ChannelSettingsFolderPlatform::testWriteAccess(QString path)
+QCoro::Task<bool> ChannelSettingsPagePlatform::testWriteAccess(QString path)
 {
     return testWith(m_channel, path);
 }
 
-QCoro::Task<> ChannelSettingsFolderPlatform::createBookmark(QString path)
+QCoro::Task<> ChannelSettingsPagePlatform::createBookmark(QString path)
 {
     return bookmarkWith(m_channel, path);
 }
 
-void ChannelSettingsFolderPlatform::showNotice(const QString &message, const QString &title, SnackBarType kind)
+QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::pickImageFile(QString title)
+{
+    QFuture<std::optional<QString>> answer = askForImageFile(m_context, title);
+    return [](QFuture<std::optional<QString>> chosen) -> QCoro::Task<std::optional<QString>> {
+        co_return co_await chosen;
+    }(answer);
+}
+
+void ChannelSettingsPagePlatform::showSnackbar(const QString &message)
+{
+    if (ScaffoldMessenger *messenger = ScaffoldMessenger::root())
+        messenger->showSnackBar(message, AppColors::snackbarPlain(), std::chrono::milliseconds(3000));
+}
+
+void ChannelSettingsPagePlatform::showNotice(const QString &message, const QString &title, SnackBarType kind)
 {
     if (m_context)
         showCustomTopSnackBar(m_context, message, title, kind);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/ui/snack/snack_bar_type.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace quorvel::app {
+
+// What the settings page asks of the world outside the database: a folder or a picture from the user, whether the
+// program may write in a folder, keeping access to a folder, and telling the user how it went. The page holds one
+// for all its rows, so a host found without a folder picker is asked no more.
+class SettingsPagePlatform {
+public:
+    virtual ~SettingsPagePlatform() = default;
+
+    // The folder the user picked, or nothing when they cancelled; `title` heads the platform's own dialog.
+    virtual QCoro::Task<std::optional<QString>> pickDirectory(QString title) = 0;
+    virtual QCoro::Task<bool> testWriteAccess(QString path) = 0;
+    virtual QCoro::Task<> createBookmark(QString path) = 0;
+    // The picture file the user chose, or nothing when they cancelled; `title` heads the dialog.
+    virtual QCoro::Task<std::optional<QString>> pickImageFile(QString title) = 0;
+    // A notice at the top of the window.
+    virtual void showNotice(const QString &message, const QString &title, SnackBarType kind) = 0;
+    // A plain notice at the bottom of the window, for three seconds.
+    virtual void showSnackbar(const QString &message) = 0;
+};
+
+} // namespace quorvel::app
