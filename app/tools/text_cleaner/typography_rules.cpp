@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -144,14 +145,26 @@ QString transliterated(QString text)
     return text;
 }
 
+// The buffer the next rewrite writes into; a rewrite leaves the text's old buffer here, so that the rules of one
+// cleaning take turns between two buffers instead of asking for a new one each.
+QString &spareBuffer()
+{
+    thread_local QString buffer;
+    return buffer;
+}
+
 // Every match of `re` in `text` handed to `replace`, which appends what takes its place; the text between the matches
 // is kept. One pass, so a rule costs the text's length once.
-template <typename Replace> QString replaceEach(const QString &text, const QRegularExpression &re, Replace replace)
+template <typename Replace> void rewrite(QString &text, const QRegularExpression &re, Replace replace)
 {
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    // The text is valid UTF-16 (clean() replaced lone surrogates, and no rule splits a pair), so PCRE2 need not check
+    // the whole text again for every rule.
+    QRegularExpressionMatchIterator it =
+        re.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!it.hasNext())
-        return text;
-    QString out;
+        return;
+    QString &out = spareBuffer();
+    out.resize(0);
     out.reserve(text.size() + text.size() / 8);
     qsizetype last = 0;
     while (it.hasNext()) {
@@ -161,12 +174,38 @@ template <typename Replace> QString replaceEach(const QString &text, const QRegu
         last = m.capturedEnd();
     }
     out += QStringView(text).sliced(last);
-    return out;
+    text.swap(out);
 }
 
-void replaceAll(QString &text, const QRegularExpression &re, const QString &after)
+template <typename Replace> QString replaceEach(QString text, const QRegularExpression &re, Replace replace)
 {
-    text.replace(re, after);
+    rewrite(text, re, replace);
+    return text;
+}
+
+// Every match replaced by `after`, in which "\\1" to "\\9" stand for the match's groups.
+void replaceAll(QString &text, const QRegularExpression &re, QStringView after)
+{
+    struct Piece {
+        QStringView literal;
+        int group;
+    };
+    QVarLengthArray<Piece, 8> pieces;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < after.size(); ++i) {
+        if (after[i] == u'\\' && after[i + 1] >= u'1' && after[i + 1] <= u'9') {
+            pieces.append({after.sliced(from, i - from), after[i + 1].unicode() - u'0'});
+            from = ++i + 1;
+        }
+    }
+    pieces.append({after.sliced(from), 0});
+    rewrite(text, re, [&pieces](const QRegularExpressionMatch &m, QString &out) {
+        for (const Piece &piece : pieces) {
+            out += piece.literal;
+            if (piece.group > 0)
+                out += m.capturedView(piece.group);
+        }
+    });
 }
 
 // A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
@@ -282,7 +321,7 @@ struct Patterns {
     Patterns()
     {
         for (const QString &unit : units())
-            unitsAfterSpace << rx(QStringLiteral(R"(\s()") + anyDot(unit, kAny) +
+            unitsAfterSpace << rx(QStringLiteral(R"((?<=\s)()") + anyDot(unit, kAny) +
                                   QStringLiteral(R"()(?=\s|[\.,;:!?]|\$|\z))"));
         for (const QString &word : shortWords())
             shortWordSpans << rx(QStringLiteral(R"((\b)") + anyDot(word, kAnyUnit) + QStringLiteral(R"()\s+(?=\S))"));
@@ -343,14 +382,16 @@ QString normalisedAddress(QString address, const Patterns &p)
 QList<qsizetype> joinedDots(const QString &text, const Patterns &p)
 {
     QList<qsizetype> dots;
-    QRegularExpressionMatchIterator emails = p.email.globalMatch(text);
+    QRegularExpressionMatchIterator emails = p.email.globalMatch(text, 0, QRegularExpression::NormalMatch,
+                                                                 QRegularExpression::DontCheckSubjectStringMatchOption);
     while (emails.hasNext()) {
         const QRegularExpressionMatch m = emails.next();
         for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
             if (text[i] == u'.')
                 dots << i;
     }
-    QRegularExpressionMatchIterator files = p.fileDot.globalMatch(text);
+    QRegularExpressionMatchIterator files = p.fileDot.globalMatch(
+        text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     while (files.hasNext())
         dots << files.next().capturedStart() + 1;
     std::sort(dots.begin(), dots.end());
@@ -369,6 +410,36 @@ QString spacedAfterMarks(const QString &text, const QRegularExpression &re, cons
     });
 }
 
+// " w " becomes " w" and a no-break space, for each short word w in list order, every match left to right. In one
+// pass: a short word between two spaces is glued to the next word unless the space before it was already taken by
+// the word before it (a short word glued earlier in list order, or the same word, whose match took that space).
+void glueShortWords(QString &text)
+{
+    constexpr int kNone = -1;
+    constexpr qsizetype kLongestWord = 5;
+    static const QHash<QString, int> order = [] {
+        QHash<QString, int> words;
+        for (int i = 0; i < shortWords().size(); ++i)
+            words.insert(shortWords().at(i), i);
+        return words;
+    }();
+    int gluedBefore = kNone; // the list place of the short word glued right before this space, if one was
+    qsizetype space = text.indexOf(u' ');
+    while (space >= 0) {
+        const qsizetype next = text.indexOf(u' ', space + 1);
+        if (next < 0)
+            break;
+        const qsizetype length = next - space - 1;
+        const int word =
+            length > 0 && length <= kLongestWord ? order.value(text.sliced(space + 1, length), kNone) : kNone;
+        const bool glued = word != kNone && !(gluedBefore != kNone && gluedBefore <= word);
+        gluedBefore = glued ? word : kNone;
+        if (glued)
+            text[next] = kNbsp;
+        space = next;
+    }
+}
+
 QString setAsideDates(const QString &text, const QRegularExpression &re, const QString &kind, bool range,
                       Placeholders &dates, const Patterns &p)
 {
@@ -380,6 +451,20 @@ QString setAsideDates(const QString &text, const QRegularExpression &re, const Q
         }
         out += dates.add(kind, value);
     });
+}
+
+// A half of a surrogate pair without its other half becomes U+FFFD: PCRE2 matches nothing in a text that is not valid
+// UTF-16, so one such unit would leave the whole text uncleaned.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 QString trimmed(const QString &text)
@@ -437,7 +522,7 @@ QString clean(const QString &text, const Options &options)
     const Patterns &p = patterns();
     const bool keepBreaks = !options.removeLineBreaks;
     const QString nbsp(kNbsp);
-    QString t = text;
+    QString t = withoutLoneSurrogates(text);
 
     // Dates are kept aside until the numbers are done.
     Placeholders dates;
@@ -448,7 +533,7 @@ QString clean(const QString &text, const Options &options)
     // E-mail addresses broken by blanks are joined; the Polish letters of their names are transliterated.
     replaceAll(t, p.spacedEmailDot, QStringLiteral("\\1.\\2@\\3"));
     replaceAll(t, p.spacedEmailAt, QStringLiteral("\\1@\\2"));
-    t = replaceEach(t, p.polishEmail, [](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.polishEmail, [](const QRegularExpressionMatch &m, QString &out) {
         const QString address = m.captured(0);
         const qsizetype at = address.indexOf(u'@');
         out += transliterated(address.first(at)) + address.sliced(at);
@@ -456,13 +541,13 @@ QString clean(const QString &text, const Options &options)
 
     // Web addresses are kept aside, normalised, until the end.
     Placeholders addresses;
-    t = replaceEach(t, p.webAddress, [&](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.webAddress, [&](const QRegularExpressionMatch &m, QString &out) {
         out += addresses.add(QStringLiteral("URL"), normalisedAddress(m.captured(0), p));
     });
 
     // Spacing and line breaks.
     replaceAll(t, p.aroundSlash, QStringLiteral("/"));
-    t = replaceEach(t, p.afterQuestion, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.afterQuestion, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks);
     });
     replaceAll(t, p.beforeAmpersandOrEquals, QStringLiteral("\\1"));
@@ -490,14 +575,14 @@ QString clean(const QString &text, const Options &options)
             opening = !opening;
         }
     }
-    t = replaceEach(t, p.aroundOpeningQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.aroundOpeningQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + u'\u201E';
     });
-    t = replaceEach(t, p.aroundClosingQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.aroundClosingQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u'\u201D' + spaceOrBreak(m.capturedView(2), QStringLiteral(" "), keepBreaks);
     });
     // Dashes.
-    t = replaceEach(t, p.spacedHyphen, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.spacedHyphen, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + kEnDash +
                spaceOrBreak(m.capturedView(2), QStringLiteral(" "), keepBreaks);
     });
@@ -506,15 +591,18 @@ QString clean(const QString &text, const Options &options)
     replaceAll(t, p.degreeRange, QStringLiteral("\\1\u2013\\2 \\3"));
 
     // No-break spaces: after the short words, before the units, after every digit.
-    for (const QString &word : shortWords())
-        t.replace(u' ' + word + u' ', u' ' + word + kNbsp);
+    glueShortWords(t);
+    // The white space before a unit is matched by a look-behind, so that the search starts from the unit's first
+    // letter; no unit starts with a character that may follow one, so the matches are those of "\s(unit)".
     for (const QRegularExpression &unit : p.unitsAfterSpace) {
-        t = replaceEach(t, unit, [keepBreaks, &nbsp](const QRegularExpressionMatch &m, QString &out) {
-            out += spaceOrBreak(m.capturedView(0).first(1), nbsp, keepBreaks);
+        rewrite(t, unit, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+            QChar &space = out.back();
+            if (!(keepBreaks && isLineTerminator(space)))
+                space = kNbsp;
             out += m.capturedView(1);
         });
     }
-    t = replaceEach(t, p.digitSpace, [keepBreaks, &nbsp](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.digitSpace, [keepBreaks, &nbsp](const QRegularExpressionMatch &m, QString &out) {
         out += m.capturedView(1);
         out += spaceOrBreak(m.capturedView(2), nbsp, keepBreaks);
     });
@@ -522,7 +610,7 @@ QString clean(const QString &text, const Options &options)
     replaceAll(t, p.beforeClosing, QStringLiteral("\\1"));
     replaceAll(t, p.blankLines, QStringLiteral("\n"));
     replaceAll(t, p.numberDashNumber, QStringLiteral("\\1\u2013\\2"));
-    t.remove(p.lineIndent);
+    replaceAll(t, p.lineIndent, u"");
     replaceAll(t, p.beforePunctuation, QStringLiteral("\\1"));
     replaceAll(t, p.doubleSpaces, QStringLiteral(" "));
     replaceAll(t, p.doubleTabs, QStringLiteral("\t"));
@@ -544,8 +632,7 @@ QString clean(const QString &text, const Options &options)
         for (const QRegularExpression &word : p.shortWordSpans)
             replaceAll(t, word, QStringLiteral("<span style=\"white-space: nowrap;\">\\1 </span>"));
     } else {
-        for (const QString &word : shortWords())
-            t.replace(u' ' + word + u' ', u' ' + word + kNbsp);
+        glueShortWords(t);
     }
 
     // Numbers and times.
@@ -572,7 +659,7 @@ QString clean(const QString &text, const Options &options)
 
     // Web addresses back, and the last tightening.
     t = addresses.putBack(t, p.placedAddress, true);
-    t = replaceEach(t, p.questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+    rewrite(t, p.questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks) + m.captured(2);
     });
     replaceAll(t, p.spacedDomain, QStringLiteral(".\\2"));
@@ -584,6 +671,7 @@ QString clean(const QString &text, const Options &options)
     replaceAll(t, p.beforeBrace, QStringLiteral("}"));
     replaceAll(t, p.insideOpeningQuote, QStringLiteral("\u201E"));
     replaceAll(t, p.insideClosingQuote, QStringLiteral("\u201D"));
+    spareBuffer() = QString();
     return trimmed(t);
 }
 

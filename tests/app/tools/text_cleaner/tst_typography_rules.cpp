@@ -46,6 +46,7 @@ private slots:
     void whiteSpaceMeansEveryUnicodeBlank();
     void wordAndDigitClassesStayAscii_data();
     void wordAndDigitClassesStayAscii();
+    void shortWordsGlueAsInListOrder();
     void datesAndAddressesComeBackInPlace();
     void longTextsCostTheirLengthOnce();
 };
@@ -232,6 +233,9 @@ void TestTypographyRules::whiteSpaceMeansEveryUnicodeBlank_data()
     QTest::newRow("ideographic space around a slash") << QStringLiteral("i\u3000/\u3000lub") << QStringLiteral("i/lub");
     QTest::newRow("byte order mark trimmed") << QStringLiteral("\uFEFFTekst\u2028") << QStringLiteral("Tekst");
     QTest::newRow("next-line character trimmed") << QStringLiteral("\u0085Tekst\u0085") << QStringLiteral("Tekst");
+    QTest::newRow("lone surrogate does not stop the rules")
+        << QStringLiteral("Mam 5 kg ") + QChar(0xD800) + QStringLiteral(" i tak ,dobrze")
+        << QStringLiteral("Mam 5\u00A0kg \uFFFD i\u00A0tak, dobrze");
     QTest::newRow("only white space") << QStringLiteral(" \t\u00A0\n ") << QString();
 }
 
@@ -264,6 +268,32 @@ void TestTypographyRules::wordAndDigitClassesStayAscii()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::shortWordsGlueAsInListOrder()
+{
+    // Runs of short words, where which one is glued depends on the list's order (" i a " and " a i " differ) and on
+    // a word's match taking the space of the same word after it: the rules must give what replacing " w " for each
+    // word in list order gives.
+    const QStringList words = {QStringLiteral("a"),   QStringLiteral("i"),     QStringLiteral("w"),
+                               QStringLiteral("z"),   QStringLiteral("że"),    QStringLiteral("do"),
+                               QStringLiteral("np."), QStringLiteral("Prof."), QStringLiteral("kot"),
+                               QStringLiteral("ma"),  QStringLiteral("x")};
+    quint32 seed = 12345;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    for (int sample = 0; sample < 300; ++sample) {
+        QString text = QStringLiteral("Start");
+        for (int i = 0, count = 2 + next(10); i < count; ++i)
+            text += QStringLiteral(" ") + words.at(next(words.size()));
+        text += QStringLiteral(" koniec");
+        QString expected = text;
+        for (const QString &word : typography_rules::shortWords())
+            expected.replace(u' ' + word + u' ', u' ' + word + QChar(0x00A0));
+        QCOMPARE(typography_rules::clean(text, kKeepBreaks), expected);
+    }
 }
 
 void TestTypographyRules::datesAndAddressesComeBackInPlace()
