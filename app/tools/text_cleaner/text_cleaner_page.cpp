@@ -158,8 +158,10 @@ void TextCleanerPage::processText()
     const QString text = m_input->toPlainText();
     if (text.isEmpty())
         return;
-    m_output->setPlainText(typography_rules::clean(text, m_options));
-    m_writeClipboard(m_output->toPlainText());
+    const QString cleaned = typography_rules::clean(text, m_options);
+    m_output->setPlainText(cleaned);
+    // The cleaned text itself: the field's plain text would give its no-break spaces back as spaces.
+    m_writeClipboard(cleaned);
 
     std::erase_if(m_waits, [](const std::unique_ptr<engine::OneShotTimer> &wait) { return !wait->isActive(); });
     auto wait = std::make_unique<engine::OneShotTimer>(m_timers);
