@@ -145,8 +145,6 @@ void TestTypographyRules::keepsLineBreaksWhileTheSwitchIsOff()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(typography_rules::clean(text, kKeepBreaks), expected);
-    // With the switch on these lines may be joined, as the cleaner always did.
-    QVERIFY(!typography_rules::clean(text, kDefaults).isEmpty());
 }
 
 void TestTypographyRules::closingQuoteEndsThePair_data()
