@@ -1,0 +1,180 @@
+#include "app/tools/text_cleaner/text_cleaner_page.h"
+
+#include "app/l10n/s.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_metrics.h"
+#include "app/ui/widgets/text_label.h"
+#include "app/ui/widgets/toggle_switch.h"
+#include "engine/time/one_shot_timer.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace quorvel::app {
+
+namespace {
+
+constexpr int kVisibleLines = 10;
+constexpr int kFieldPadding = 8;
+
+// A field of several lines, at most ten of them visible.
+QPlainTextEdit *textField(const QString &name, QWidget *parent)
+{
+    auto *field = new QPlainTextEdit(parent);
+    field->setObjectName(name);
+    field->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
+    field->setTabChangesFocus(true);
+    const int line = QFontMetrics(field->font()).lineSpacing();
+    field->setMinimumHeight(3 * line + 2 * kFieldPadding + 4);
+    field->setMaximumHeight(kVisibleLines * line + 2 * kFieldPadding + 4);
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return field;
+}
+
+} // namespace
+
+TextCleanerPage::TextCleanerPage(engine::TimerSource *timers, ClipboardWriter writeClipboard, QWidget *parent)
+    : QWidget(parent), m_timers(timers), m_writeClipboard(std::move(writeClipboard))
+{
+    setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kTextProcessor));
+    if (!m_writeClipboard)
+        m_writeClipboard = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+    buildUi();
+    connect(m_input, &QPlainTextEdit::textChanged, this, &TextCleanerPage::handleInputChange);
+    connect(m_input, &QPlainTextEdit::cursorPositionChanged, this, &TextCleanerPage::handleInputChange);
+    connect(m_input, &QPlainTextEdit::selectionChanged, this, &TextCleanerPage::handleInputChange);
+}
+
+TextCleanerPage::~TextCleanerPage()
+{
+    // The fields go before the waits: a wait never outlives the page, and no notice reaches a half-gone page.
+    disconnect(m_input, nullptr, this, nullptr);
+}
+
+void TextCleanerPage::buildUi()
+{
+    const S s = S::current();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 14, 24, 16);
+    layout->setSpacing(8);
+
+    auto *title = textLabel(s.text_cleaner_title(), this, AppFonts::dmSans(26, QFont::Bold), AppColors::sheetText());
+    title->setObjectName(QStringLiteral("textCleanerTitle"));
+    auto *subtitle =
+        textLabel(s.text_cleaner_subtitle(), this, AppFonts::dmSans(26, QFont::Bold), AppColors::sheetHint());
+    subtitle->setObjectName(QStringLiteral("textCleanerSubtitle"));
+    auto *instruction =
+        textLabel(s.text_cleaner_instruction(), this, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint());
+    instruction->setObjectName(QStringLiteral("textCleanerInstruction"));
+    instruction->setWordWrap(true);
+    auto *heading = new QVBoxLayout;
+    heading->setSpacing(0);
+    heading->addWidget(title);
+    heading->addWidget(subtitle);
+    heading->addSpacing(4);
+    heading->addWidget(instruction);
+    layout->addLayout(heading);
+    layout->addSpacing(6);
+
+    const QFont captionFont = AppFonts::dmSans(AppFonts::kSmallPixels, QFont::DemiBold);
+    layout->addWidget(textLabel(s.text_cleaner_input_label(), this, captionFont, AppColors::sheetHint()));
+    m_input = textField(QStringLiteral("textCleanerInput"), this);
+    m_input->setPlaceholderText(s.text_cleaner_input_label());
+    layout->addWidget(m_input, 1);
+
+    auto *switches = new QHBoxLayout;
+    switches->setSpacing(10);
+    switches->addWidget(switchColumn(QStringLiteral("removeTabsSwitch"), s.text_cleaner_toggle_tabs(),
+                                     m_options.removeTabs, &typography_rules::Options::removeTabs));
+    switches->addWidget(switchColumn(QStringLiteral("removeLineBreaksSwitch"), s.text_cleaner_toggle_linebreaks(),
+                                     m_options.removeLineBreaks, &typography_rules::Options::removeLineBreaks));
+    switches->addWidget(switchColumn(QStringLiteral("htmlFormatSwitch"), s.text_cleaner_toggle_html(),
+                                     m_options.htmlFormat, &typography_rules::Options::htmlFormat));
+    layout->addSpacing(4);
+    layout->addLayout(switches);
+    layout->addSpacing(4);
+
+    layout->addWidget(textLabel(s.text_cleaner_output_label(), this, captionFont, AppColors::sheetHint()));
+    m_output = textField(QStringLiteral("textCleanerOutput"), this);
+    m_output->setPlaceholderText(s.text_cleaner_output_label());
+    layout->addWidget(m_output, 1);
+    layout->addStretch(0);
+
+    setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                                 " border-radius: %4px; padding: %5px; }"
+                                 "QPlainTextEdit:focus { border: 2px solid %6; }")
+                      .arg(AppColors::css(AppColors::sheetBackground()), AppColors::css(AppColors::sheetText()),
+                           AppColors::css(AppColors::suggestionBorder()))
+                      .arg(AppMetrics::kMediumRadius)
+                      .arg(kFieldPadding - 1)
+                      .arg(AppColors::primary().name()));
+}
+
+QWidget *TextCleanerPage::switchColumn(const QString &name, const QString &text, bool on,
+                                       bool typography_rules::Options::*flag)
+{
+    auto *holder = new QWidget(this);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *toggle = new ToggleSwitch(0.8, holder);
+    toggle->setObjectName(name);
+    toggle->setChecked(on);
+    auto *label = textLabel(text, holder, AppFonts::dmSans(12), AppColors::sheetText());
+    label->setObjectName(name + QStringLiteral("Label"));
+    row->addWidget(toggle, 0, Qt::AlignVCenter);
+    row->addWidget(label, 1, Qt::AlignVCenter);
+    // Only the flag changes: the text already shown is not cleaned again.
+    connect(toggle, &ToggleSwitch::toggled, this, [this, flag](bool checked) { m_options.*flag = checked; });
+    return holder;
+}
+
+void TextCleanerPage::handleInputChange()
+{
+    const QTextCursor cursor = m_input->textCursor();
+    QString text = m_input->toPlainText();
+    if (text == m_seenText && cursor.anchor() == m_seenAnchor && cursor.position() == m_seenPosition)
+        return;
+    m_seenText = std::move(text);
+    m_seenAnchor = cursor.anchor();
+    m_seenPosition = cursor.position();
+    if (!m_seenText.isEmpty())
+        processText();
+}
+
+void TextCleanerPage::processText()
+{
+    const QString text = m_input->toPlainText();
+    if (text.isEmpty())
+        return;
+    const QString cleaned = typography_rules::clean(text, m_options);
+    m_output->setPlainText(cleaned);
+    // The cleaned text itself: the field's plain text would give its no-break spaces back as spaces.
+    m_writeClipboard(cleaned);
+
+    std::erase_if(m_waits, [](const std::unique_ptr<engine::OneShotTimer> &wait) { return !wait->isActive(); });
+    auto wait = std::make_unique<engine::OneShotTimer>(m_timers);
+    wait->start(std::chrono::milliseconds(kClearDelayMs), [this] { finishRun(); });
+    m_waits.push_back(std::move(wait));
+}
+
+void TextCleanerPage::finishRun()
+{
+    m_input->clear();
+    QTextCursor all(m_output->document());
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    m_output->setTextCursor(all);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,678 @@
+#include "app/tools/text_cleaner/typography_rules.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <utility>
+
+// The rules are regular expressions of the JavaScript dialect, written here for PCRE2. Where the two differ the
+// patterns spell out what the JavaScript side means, and Unicode properties stay off (they would widen \d, \w, \b):
+// - \s is the whole JavaScript set of white space and line terminators, no-break spaces included (kSpace);
+// - "." never matches a line terminator;
+// - a case-insensitive word is written with both cases of each ASCII letter (PCRE2 would also fold "ſ" into "s");
+// - "$" is written "\z" (PCRE2's "$" also matches before a final line feed).
+
+namespace quorvel::app::typography_rules {
+namespace {
+
+constexpr QChar kNbsp(0x00A0);
+constexpr QChar kEnDash(0x2013);
+
+// JavaScript's white space and line terminators, as the inside of a character class.
+const QString kSpace = QStringLiteral(
+    "\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}");
+// What "." matches: anything but a line terminator. kAnyUnit also leaves out the characters beyond U+FFFF, which
+// take two code units, as "." does in a pattern without the unicode flag.
+const QString kAny = QStringLiteral("[^\\n\\r\\x{2028}\\x{2029}]");
+const QString kAnyUnit = QStringLiteral("[^\\n\\r\\x{2028}\\x{2029}\\x{10000}-\\x{10FFFF}]");
+
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) ||
+           u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
+}
+
+bool isLineTerminator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The pattern with \s and \S spelled as kSpace, inside and outside character classes.
+QString spelled(QStringView pattern)
+{
+    QString out;
+    out.reserve(pattern.size() * 2);
+    bool inClass = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            const QChar next = pattern[++i];
+            if (next == u's')
+                out += inClass ? kSpace : u'[' + kSpace + u']';
+            else if (next == u'S')
+                out += QStringLiteral("[^") + kSpace + u']'; // never used inside a class
+            else
+                out += c, out += next;
+            continue;
+        }
+        if (c == u'[' && !inClass)
+            inClass = true;
+        else if (c == u']' && inClass)
+            inClass = false;
+        out += c;
+    }
+    return out;
+}
+
+QRegularExpression rx(QStringView pattern,
+                      QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption)
+{
+    QRegularExpression re(spelled(pattern), options);
+    Q_ASSERT_X(re.isValid(), "typography_rules", qPrintable(re.errorString()));
+    return re;
+}
+
+// A word matched in either case of its ASCII letters, as the JavaScript dialect folds case without the unicode flag.
+QString caseless(QStringView word)
+{
+    QString out;
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
+            out += u'[' + QChar(c.toLower()) + QChar(c.toUpper()) + u']';
+        else
+            out += QRegularExpression::escape(QString(c));
+    }
+    return out;
+}
+
+QString caselessAlternatives(const QStringList &words)
+{
+    QStringList parts;
+    for (const QString &word : words)
+        parts << caseless(word);
+    return parts.join(u'|');
+}
+
+// A word of the lists made into a pattern: a "." in it stands for any character but a line terminator.
+QString anyDot(const QString &word, const QString &any)
+{
+    QString out;
+    for (const QChar c : word)
+        out += c == u'.' ? any : QRegularExpression::escape(QString(c));
+    return out;
+}
+
+const QStringList kWebEndings = {
+    QStringLiteral("pl"),  QStringLiteral("com"), QStringLiteral("edu"), QStringLiteral("gov"),
+    QStringLiteral("net"), QStringLiteral("org"), QStringLiteral("uk"),  QStringLiteral("ru"),
+    QStringLiteral("jp"),  QStringLiteral("de"),  QStringLiteral("br"),  QStringLiteral("fr"),
+    QStringLiteral("it"),  QStringLiteral("ca"),  QStringLiteral("us"),  QStringLiteral("eu")};
+
+// The endings after which a dot stays joined to the name before it: a file the text names ("raport.pdf").
+const QStringList kFileEndings = {
+    QStringLiteral("pdf"),  QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("odt"),
+    QStringLiteral("rtf"),  QStringLiteral("txt"),  QStringLiteral("xls"),  QStringLiteral("xlsx"),
+    QStringLiteral("ods"),  QStringLiteral("csv"),  QStringLiteral("ppt"),  QStringLiteral("pptx"),
+    QStringLiteral("odp"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+    QStringLiteral("gif"),  QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("bmp"),
+    QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("svg"),  QStringLiteral("eps"),
+    QStringLiteral("ai"),   QStringLiteral("psd"),  QStringLiteral("indd"), QStringLiteral("idml"),
+    QStringLiteral("cdr"),  QStringLiteral("zip"),  QStringLiteral("rar"),  QStringLiteral("7z"),
+    QStringLiteral("mp3"),  QStringLiteral("mp4"),  QStringLiteral("mov"),  QStringLiteral("avi"),
+    QStringLiteral("wav"),  QStringLiteral("html"), QStringLiteral("htm"),  QStringLiteral("xml"),
+    QStringLiteral("json")};
+
+QString transliterated(QString text)
+{
+    static const QString from = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    static const QString to = QStringLiteral("acelnoszzACELNOSZZ");
+    for (QChar &c : text) {
+        const qsizetype at = c.unicode() >= 0x80 ? from.indexOf(c) : -1;
+        if (at >= 0)
+            c = to[at];
+    }
+    return text;
+}
+
+// The buffer the next rewrite writes into; a rewrite leaves the text's old buffer here, so that the rules of one
+// cleaning take turns between two buffers instead of asking for a new one each.
+QString &spareBuffer()
+{
+    thread_local QString buffer;
+    return buffer;
+}
+
+// Every match of `re` in `text` handed to `replace`, which appends what takes its place; the text between the matches
+// is kept. One pass, so a rule costs the text's length once.
+template <typename Replace> void rewrite(QString &text, const QRegularExpression &re, Replace replace)
+{
+    // The text is valid UTF-16 (clean() replaced lone surrogates, and no rule splits a pair), so PCRE2 need not check
+    // the whole text again for every rule.
+    QRegularExpressionMatchIterator it =
+        re.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+    if (!it.hasNext())
+        return;
+    QString &out = spareBuffer();
+    out.resize(0);
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype last = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).sliced(last, m.capturedStart() - last);
+        replace(m, out);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).sliced(last);
+    text.swap(out);
+}
+
+template <typename Replace> QString replaceEach(QString text, const QRegularExpression &re, Replace replace)
+{
+    rewrite(text, re, replace);
+    return text;
+}
+
+// Every match replaced by `after`, in which "\\1" to "\\9" stand for the match's groups.
+void replaceAll(QString &text, const QRegularExpression &re, QStringView after)
+{
+    struct Piece {
+        QStringView literal;
+        int group;
+    };
+    QVarLengthArray<Piece, 8> pieces;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < after.size(); ++i) {
+        if (after[i] == u'\\' && after[i + 1] >= u'1' && after[i + 1] <= u'9') {
+            pieces.append({after.sliced(from, i - from), after[i + 1].unicode() - u'0'});
+            from = ++i + 1;
+        }
+    }
+    pieces.append({after.sliced(from), 0});
+    rewrite(text, re, [&pieces](const QRegularExpressionMatch &m, QString &out) {
+        for (const Piece &piece : pieces) {
+            out += piece.literal;
+            if (piece.group > 0)
+                out += m.capturedView(piece.group);
+        }
+    });
+}
+
+// A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
+// terminator stays in its place instead.
+QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
+{
+    if (keepBreaks) {
+        for (const QChar c : run)
+            if (isLineTerminator(c))
+                return QString(c);
+    }
+    return instead;
+}
+
+struct Patterns {
+    QRegularExpression dateRange = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*-\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
+    QRegularExpression date = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
+    QRegularExpression shortDateRange = rx(uR"(\b(\d{1,2})\.(\d{1,2})\s*-\s*(\d{1,2})\.(\d{1,2})\b)");
+    QRegularExpression rangeHyphen = rx(uR"(\s*-\s*)");
+    QRegularExpression placedDate = rx(uR"(<(?:DATE_RANGE|DATE|SHORT_DATE_RANGE)\d+>)");
+
+    QRegularExpression spacedEmailDot =
+        rx(uR"(\b([a-zA-Z0-9._%+-]+)\s*\.\s*([a-zA-Z0-9._%+-]+)\s*@\s*([a-zA-Z0-9.-]+\.[a-zA-Z]{2,}))");
+    QRegularExpression spacedEmailAt = rx(uR"(\b([a-zA-Z0-9._%+-]+)\s*@\s*([a-zA-Z0-9.-]+\.[a-zA-Z]{2,}))");
+    QRegularExpression polishEmail = rx(uR"(\b[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,}\b)");
+    // Lower-case letters only, as written: this pass is case-sensitive.
+    QRegularExpression lowerSpacedEmailDot =
+        rx(uR"(\b([a-z0-9._%+-]+)\s*\.\s*([a-z0-9._%+-]+)\s*@\s*([a-z0-9.-]+\.[a-zA-Z]{2,}))");
+    QRegularExpression email = rx(uR"((?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,})");
+    QRegularExpression fileDot = rx(QStringLiteral("[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]\\.(?:") +
+                                    caselessAlternatives(kFileEndings) + QStringLiteral(")(?![a-zA-Z0-9_])"));
+
+    // From "http", "https" or "www" to the nearest listed ending that stands as a word, plus ".xx" or ".xxx" if it
+    // follows. The address may have been typed with blanks, but only beside its ":", "/" and "." (a blank between
+    // two words ends it): so "http" in prose, or an address with another ending, takes nothing after it.
+    QRegularExpression webAddress =
+        rx(QStringLiteral("(") + caseless(u"https") + QStringLiteral("?|") + caseless(u"www") +
+           QStringLiteral(R"()\b\S*?(?:(?:\s+(?=[:/.])|(?<=[:/.])\s+)\S*?)*?\b()") + caselessAlternatives(kWebEndings) +
+           QStringLiteral(R"()(\.[a-zA-Z]{2,3})?\b)"));
+    QRegularExpression spaces = rx(uR"(\s+)");
+    QRegularExpression notAddressCharacters = rx(uR"([^a-zA-Z0-9./:\-]+)");
+    QRegularExpression dots = rx(uR"(\.{2,})");
+    QRegularExpression scheme = rx(uR"(^(https?))");
+    QRegularExpression afterScheme = rx(uR"((?<=://)[^a-zA-Z0-9]+)");
+    QRegularExpression slashes = rx(uR"(/{3,})");
+    QRegularExpression placedAddress = rx(uR"(<URL\d+>)");
+
+    QRegularExpression aroundSlash = rx(uR"(\s*/\s*)");
+    QRegularExpression afterQuestion = rx(uR"(\?(\s*))");
+    QRegularExpression beforeAmpersandOrEquals = rx(uR"(\s+(\&|=))");
+    QRegularExpression beforeLineFeed = rx(uR"(\s*\n)");
+    QRegularExpression spacedTime = rx(uR"((\d{1,2}):\s*0?(\d{2}))");
+    QRegularExpression timeEndingLine = rx(uR"((\d{1,2}:\d{2}\.)\s*\n)");
+    // The look-behind's alternatives each have one length, as PCRE2 wants: \d{1,2} is written out twice.
+    QRegularExpression brokenSentence = rx(uR"((?<![.!?]|\d:\d{2}\.|\d{2}:\d{2}\.)\s*\n\s*(?=[a-zA-Z0-9]))");
+    QRegularExpression doubleSpaces = rx(uR"( {2,})");
+    QRegularExpression blankLinesBeforeNumber = rx(uR"(\n{2,}(?=\d+\.))");
+    QRegularExpression glued = rx(uR"(([,.:;?!)}])([^\s,.:;?!]))");
+    QRegularExpression beforePunctuation = rx(uR"(\s+([,.:;?!]))");
+
+    QRegularExpression aroundOpeningQuote = rx(u"(\\s*)\u201E(\\s*)");
+    QRegularExpression aroundClosingQuote = rx(u"(\\s*)\u201D(\\s*)");
+    QRegularExpression spacedHyphen = rx(uR"((\s)-(\s))");
+    QRegularExpression timeRange = rx(uR"((\d{1,2}:\d{2})\s*-\s*(\d{1,2}:\d{2}))");
+    QRegularExpression numberRangeWord = rx(uR"((\d{1,2})\s*-\s*(\d{1,2})\s+([a-zA-ZąćęłńóśźżĄĆĘŁŃÓŚŹŻ]+))");
+    QRegularExpression degreeRange =
+        rx(QStringLiteral("(-?\\d+)\\s*\u2013\\s*(-?\\d+)\\s*(") +
+           caselessAlternatives({QStringLiteral("stopni"), QStringLiteral("°C"), QStringLiteral("Celsjusza")}) +
+           QStringLiteral(")"));
+
+    QList<QRegularExpression> unitsAfterSpace;
+    QRegularExpression digitSpace = rx(uR"((\d)(\s))");
+    QRegularExpression afterOpening = rx(u"([\u201E\\[\\(\\{])\\s*");
+    QRegularExpression beforeClosing = rx(uR"(\s*([\]\)\}]))");
+    QRegularExpression blankLines = rx(uR"((\r?\n|\r){2,})");
+    QRegularExpression numberDashNumber = rx(u"(\\d)\\s*\u2013\\s*(\\d)");
+    // "^" of a multi-line pattern: the text's start or just after any line terminator.
+    QRegularExpression lineIndent = rx(uR"((?:^|(?<=[\n\r\x{2028}\x{2029}])) +)");
+    QRegularExpression doubleTabs = rx(uR"(\t{2,})");
+    QRegularExpression exclamations = rx(uR"(!{2,})");
+    QRegularExpression questions = rx(uR"(\?{2,})");
+    QRegularExpression colons = rx(uR"(:{2,})");
+    QRegularExpression openingQuotes = rx(u"\u201E{2,}");
+    QRegularExpression closingQuotes = rx(u"\u201D{2,}");
+    QRegularExpression commas = rx(uR"(,{2,})");
+    QRegularExpression gluedToLetter = rx(uR"(([,.;:!?)])([^\s\d]))");
+    QRegularExpression spacedNumber = rx(uR"((\d)\s*([,.])\s*(\d))");
+    QList<QRegularExpression> shortWordSpans;
+
+    QRegularExpression spacedTimeAgain = rx(uR"((\d{1,2}):\s+(\d{2}))");
+    QRegularExpression dotDigit = rx(uR"((\.)(\d))");
+    QRegularExpression spacedDecimal = rx(uR"((\d)\.\s+(\d))");
+    QRegularExpression timeBeforeNumber = rx(uR"((\d{1,2}:\d{2}\.)\s*(\d+))");
+    QRegularExpression degrees = rx(uR"((\d)\s*°\s*C)");
+    QRegularExpression phone = rx(uR"((\+?\d{2})\s*(\d{3})[\s-]*(\d{3})[\s-]*(\d{3}))");
+    QRegularExpression dotSpaceColon = rx(uR"(\.\s+:)");
+    QRegularExpression dotSpaceHyphen = rx(uR"(\.\s+-)");
+    QRegularExpression questionBeforeText = rx(uR"(\?(\s+)([^\s]))");
+    QRegularExpression spacedDomain =
+        rx(QStringLiteral(R"(\.(\s+)()") +
+           caselessAlternatives(kWebEndings +
+                                QStringList{QStringLiteral("info"), QStringLiteral("biz"), QStringLiteral("io")}) +
+           QStringLiteral(R"()\b)"));
+    QRegularExpression closingBeforePunctuation = rx(uR"(([\)\]\}])\s+([.,:;!?]))");
+    QRegularExpression colonClosingQuote = rx(u":\\s*\u201D");
+    QRegularExpression gluedAfterMark = rx(uR"(([?!])([^\s]))");
+    QRegularExpression beforeParenthesis = rx(uR"(\s+\))");
+    QRegularExpression beforeBracket = rx(uR"(\s+\])");
+    QRegularExpression beforeBrace = rx(uR"(\s+\})");
+    QRegularExpression insideOpeningQuote = rx(u"\u201E\\s+");
+    QRegularExpression insideClosingQuote = rx(u"\\s+\u201D");
+
+    Patterns()
+    {
+        for (const QString &unit : units())
+            unitsAfterSpace << rx(QStringLiteral(R"((?<=\s)()") + anyDot(unit, kAny) +
+                                  QStringLiteral(R"()(?=\s|[\.,;:!?]|\$|\z))"));
+        for (const QString &word : shortWords())
+            shortWordSpans << rx(QStringLiteral(R"((\b)") + anyDot(word, kAnyUnit) + QStringLiteral(R"()\s+(?=\S))"));
+    }
+};
+
+const Patterns &patterns()
+{
+    static const Patterns instance;
+    return instance;
+}
+
+// The placeholders that keep dates and web addresses out of the other rules' way, and what each stands for.
+class Placeholders {
+public:
+    QString add(const QString &kind, const QString &value)
+    {
+        QString key = u'<' + kind + QString::number(m_values.size()) + u'>';
+        m_values.insert(key, value);
+        return key;
+    }
+    // Every placeholder that `found` finds put back; one pass, as no value holds a placeholder.
+    QString putBack(const QString &text, const QRegularExpression &found, bool transliterate) const
+    {
+        if (m_values.isEmpty())
+            return text;
+        return replaceEach(text, found, [this, transliterate](const QRegularExpressionMatch &m, QString &out) {
+            const auto value = m_values.constFind(m.captured(0));
+            if (value == m_values.constEnd())
+                out += m.captured(0);
+            else
+                out += transliterate ? transliterated(*value) : *value;
+        });
+    }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+QString normalisedAddress(QString address, const Patterns &p)
+{
+    address.remove(p.spaces);
+    address = transliterated(address);
+    address.remove(p.notAddressCharacters);
+    address.replace(p.dots, QStringLiteral("."));
+    if (address.startsWith(QLatin1String("http")) && !address.contains(QLatin1String("://"))) {
+        const QRegularExpressionMatch m = p.scheme.match(address);
+        address.insert(m.capturedEnd(1), QLatin1String("://"));
+    }
+    const QRegularExpressionMatch junk = p.afterScheme.match(address);
+    if (junk.hasMatch())
+        address.remove(junk.capturedStart(), junk.capturedLength());
+    address.replace(p.slashes, QStringLiteral("//"));
+    return transliterated(address);
+}
+
+// The dots that belong to an e-mail address or join a file's name to its ending: no space is put after them.
+QList<qsizetype> joinedDots(const QString &text, const Patterns &p)
+{
+    QList<qsizetype> dots;
+    QRegularExpressionMatchIterator emails = p.email.globalMatch(text, 0, QRegularExpression::NormalMatch,
+                                                                 QRegularExpression::DontCheckSubjectStringMatchOption);
+    while (emails.hasNext()) {
+        const QRegularExpressionMatch m = emails.next();
+        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
+            if (text[i] == u'.')
+                dots << i;
+    }
+    QRegularExpressionMatchIterator files = p.fileDot.globalMatch(
+        text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+    while (files.hasNext())
+        dots << files.next().capturedStart() + 1;
+    std::sort(dots.begin(), dots.end());
+    return dots;
+}
+
+// A space between a mark and the character glued to it, except after a dot of an address or a file name.
+QString spacedAfterMarks(const QString &text, const QRegularExpression &re, const Patterns &p)
+{
+    const QList<qsizetype> keep = joinedDots(text, p);
+    return replaceEach(text, re, [&keep](const QRegularExpressionMatch &m, QString &out) {
+        if (m.captured(1) == u"." && std::binary_search(keep.begin(), keep.end(), m.capturedStart(1)))
+            out += m.captured(0);
+        else
+            out += m.captured(1) + u' ' + m.captured(2);
+    });
+}
+
+// " w " becomes " w" and a no-break space, for each short word w in list order, every match left to right. In one
+// pass: a short word between two spaces is glued to the next word unless the space before it was already taken by
+// the word before it (a short word glued earlier in list order, or the same word, whose match took that space).
+void glueShortWords(QString &text)
+{
+    constexpr int kNone = -1;
+    constexpr qsizetype kLongestWord = 5;
+    static const QHash<QString, int> order = [] {
+        QHash<QString, int> words;
+        for (int i = 0; i < shortWords().size(); ++i)
+            words.insert(shortWords().at(i), i);
+        return words;
+    }();
+    int gluedBefore = kNone; // the list place of the short word glued right before this space, if one was
+    qsizetype space = text.indexOf(u' ');
+    while (space >= 0) {
+        const qsizetype next = text.indexOf(u' ', space + 1);
+        if (next < 0)
+            break;
+        const qsizetype length = next - space - 1;
+        const int word =
+            length > 0 && length <= kLongestWord ? order.value(text.sliced(space + 1, length), kNone) : kNone;
+        const bool glued = word != kNone && !(gluedBefore != kNone && gluedBefore <= word);
+        gluedBefore = glued ? word : kNone;
+        if (glued)
+            text[next] = kNbsp;
+        space = next;
+    }
+}
+
+QString setAsideDates(const QString &text, const QRegularExpression &re, const QString &kind, bool range,
+                      Placeholders &dates, const Patterns &p)
+{
+    return replaceEach(text, re, [&](const QRegularExpressionMatch &m, QString &out) {
+        QString value = m.captured(0);
+        if (range) {
+            const QRegularExpressionMatch hyphen = p.rangeHyphen.match(value);
+            value.replace(hyphen.capturedStart(), hyphen.capturedLength(), kEnDash);
+        }
+        out += dates.add(kind, value);
+    });
+}
+
+// A half of a surrogate pair without its other half becomes U+FFFD: PCRE2 matches nothing in a text that is not valid
+// UTF-16, so one such unit would leave the whole text uncleaned.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+QString trimmed(const QString &text)
+{
+    const auto blank = [](QChar c) { return isSpace(c) || c.unicode() == 0x85; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
+const QStringList &shortWords()
+{
+    static const QStringList words = {
+        QStringLiteral("a"),   QStringLiteral("A"),   QStringLiteral("i"),     QStringLiteral("I"),
+        QStringLiteral("o"),   QStringLiteral("O"),   QStringLiteral("u"),     QStringLiteral("U"),
+        QStringLiteral("w"),   QStringLiteral("W"),   QStringLiteral("z"),     QStringLiteral("Z"),
+        QStringLiteral("bo"),  QStringLiteral("Bo"),  QStringLiteral("by"),    QStringLiteral("By"),
+        QStringLiteral("co"),  QStringLiteral("Co"),  QStringLiteral("do"),    QStringLiteral("Do"),
+        QStringLiteral("ja"),  QStringLiteral("Ja"),  QStringLiteral("je"),    QStringLiteral("Je"),
+        QStringLiteral("ku"),  QStringLiteral("Ku"),  QStringLiteral("li"),    QStringLiteral("Li"),
+        QStringLiteral("ma"),  QStringLiteral("Ma"),  QStringLiteral("mi"),    QStringLiteral("Mi"),
+        QStringLiteral("my"),  QStringLiteral("My"),  QStringLiteral("na"),    QStringLiteral("Na"),
+        QStringLiteral("np."), QStringLiteral("Np."), QStringLiteral("ok."),   QStringLiteral("Ok."),
+        QStringLiteral("od"),  QStringLiteral("Od"),  QStringLiteral("po"),    QStringLiteral("Po"),
+        QStringLiteral("ta"),  QStringLiteral("Ta"),  QStringLiteral("to"),    QStringLiteral("To"),
+        QStringLiteral("tu"),  QStringLiteral("Tu"),  QStringLiteral("ty"),    QStringLiteral("Ty"),
+        QStringLiteral("we"),  QStringLiteral("We"),  QStringLiteral("wy"),    QStringLiteral("Wy"),
+        QStringLiteral("za"),  QStringLiteral("Za"),  QStringLiteral("ze"),    QStringLiteral("Ze"),
+        QStringLiteral("że"),  QStringLiteral("Że"),  QStringLiteral("doc."),  QStringLiteral("Doc."),
+        QStringLiteral("dr"),  QStringLiteral("Dr"),  QStringLiteral("inż."),  QStringLiteral("Inż."),
+        QStringLiteral("mgr"), QStringLiteral("Mgr"), QStringLiteral("prof."), QStringLiteral("Prof.")};
+    return words;
+}
+
+const QStringList &units()
+{
+    static const QStringList list = {
+        QStringLiteral("cl"),    QStringLiteral("cm"),      QStringLiteral("dl"),  QStringLiteral("dm"),
+        QStringLiteral("g"),     QStringLiteral("kg"),      QStringLiteral("km"),  QStringLiteral("l"),
+        QStringLiteral("m"),     QStringLiteral("mg"),      QStringLiteral("ml"),  QStringLiteral("mm"),
+        QStringLiteral("t"),     QStringLiteral("n.p.m."),  QStringLiteral("w."),  QStringLiteral("r."),
+        QStringLiteral("proc."), QStringLiteral("z\u2265"), QStringLiteral("PLN"), QStringLiteral("szt."),
+        QStringLiteral("zł"),    QString(kEnDash),          QString(QChar(0x2014))};
+    return list;
+}
+
+QString clean(const QString &text, const Options &options)
+{
+    const Patterns &p = patterns();
+    const bool keepBreaks = !options.removeLineBreaks;
+    const QString nbsp(kNbsp);
+    QString t = withoutLoneSurrogates(text);
+
+    // Dates are kept aside until the numbers are done.
+    Placeholders dates;
+    t = setAsideDates(t, p.dateRange, QStringLiteral("DATE_RANGE"), true, dates, p);
+    t = setAsideDates(t, p.date, QStringLiteral("DATE"), false, dates, p);
+    t = setAsideDates(t, p.shortDateRange, QStringLiteral("SHORT_DATE_RANGE"), true, dates, p);
+
+    // E-mail addresses broken by blanks are joined; the Polish letters of their names are transliterated.
+    replaceAll(t, p.spacedEmailDot, QStringLiteral("\\1.\\2@\\3"));
+    replaceAll(t, p.spacedEmailAt, QStringLiteral("\\1@\\2"));
+    rewrite(t, p.polishEmail, [](const QRegularExpressionMatch &m, QString &out) {
+        const QString address = m.captured(0);
+        const qsizetype at = address.indexOf(u'@');
+        out += transliterated(address.first(at)) + address.sliced(at);
+    });
+
+    // Web addresses are kept aside, normalised, until the end.
+    Placeholders addresses;
+    rewrite(t, p.webAddress, [&](const QRegularExpressionMatch &m, QString &out) {
+        out += addresses.add(QStringLiteral("URL"), normalisedAddress(m.captured(0), p));
+    });
+
+    // Spacing and line breaks.
+    replaceAll(t, p.aroundSlash, QStringLiteral("/"));
+    rewrite(t, p.afterQuestion, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks);
+    });
+    replaceAll(t, p.beforeAmpersandOrEquals, QStringLiteral("\\1"));
+    t.replace(kNbsp, u' ');
+    replaceAll(t, p.beforeLineFeed, QStringLiteral("\n"));
+    replaceAll(t, p.spacedTime, QStringLiteral("\\1:\\2"));
+    replaceAll(t, p.timeEndingLine, QStringLiteral("\\1\n\n"));
+    if (options.removeLineBreaks)
+        replaceAll(t, p.brokenSentence, QStringLiteral(" "));
+    replaceAll(t, p.lowerSpacedEmailDot, QStringLiteral("\\1.\\2@\\3"));
+    replaceAll(t, p.doubleSpaces, QStringLiteral(" "));
+    t.replace(QLatin1String("..."), QString(QChar(0x2026)));
+    replaceAll(t, p.blankLinesBeforeNumber, QStringLiteral("\n"));
+    t = spacedAfterMarks(t, p.glued, p);
+    replaceAll(t, p.beforePunctuation, QStringLiteral("\\1"));
+
+    // Quotes: straight and curly ones alternate opening „ and closing ”. A closing ” typed as such closes the pair,
+    // so the next quote opens again.
+    bool opening = true;
+    for (QChar &c : t) {
+        if (c == u'\u201D') {
+            opening = true;
+        } else if (c == u'"' || c == u'\u201C') {
+            c = opening ? QChar(0x201E) : QChar(0x201D);
+            opening = !opening;
+        }
+    }
+    rewrite(t, p.aroundOpeningQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + u'\u201E';
+    });
+    rewrite(t, p.aroundClosingQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        out += u'\u201D' + spaceOrBreak(m.capturedView(2), QStringLiteral(" "), keepBreaks);
+    });
+    // Dashes.
+    rewrite(t, p.spacedHyphen, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + kEnDash +
+               spaceOrBreak(m.capturedView(2), QStringLiteral(" "), keepBreaks);
+    });
+    replaceAll(t, p.timeRange, QStringLiteral("\\1\u2013\\2"));
+    replaceAll(t, p.numberRangeWord, QStringLiteral("\\1\u2013\\2 \\3"));
+    replaceAll(t, p.degreeRange, QStringLiteral("\\1\u2013\\2 \\3"));
+
+    // No-break spaces: after the short words, before the units, after every digit.
+    glueShortWords(t);
+    // The white space before a unit is matched by a look-behind, so that the search starts from the unit's first
+    // letter; no unit starts with a character that may follow one, so the matches are those of "\s(unit)".
+    for (const QRegularExpression &unit : p.unitsAfterSpace) {
+        rewrite(t, unit, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+            QChar &space = out.back();
+            if (!(keepBreaks && isLineTerminator(space)))
+                space = kNbsp;
+            out += m.capturedView(1);
+        });
+    }
+    rewrite(t, p.digitSpace, [keepBreaks, &nbsp](const QRegularExpressionMatch &m, QString &out) {
+        out += m.capturedView(1);
+        out += spaceOrBreak(m.capturedView(2), nbsp, keepBreaks);
+    });
+    replaceAll(t, p.afterOpening, QStringLiteral("\\1"));
+    replaceAll(t, p.beforeClosing, QStringLiteral("\\1"));
+    replaceAll(t, p.blankLines, QStringLiteral("\n"));
+    replaceAll(t, p.numberDashNumber, QStringLiteral("\\1\u2013\\2"));
+    replaceAll(t, p.lineIndent, u"");
+    replaceAll(t, p.beforePunctuation, QStringLiteral("\\1"));
+    replaceAll(t, p.doubleSpaces, QStringLiteral(" "));
+    replaceAll(t, p.doubleTabs, QStringLiteral("\t"));
+    replaceAll(t, p.exclamations, QStringLiteral("!"));
+    replaceAll(t, p.dots, QStringLiteral("."));
+    replaceAll(t, p.questions, QStringLiteral("?"));
+    replaceAll(t, p.colons, QStringLiteral(":"));
+    replaceAll(t, p.openingQuotes, QStringLiteral("\u201E"));
+    replaceAll(t, p.closingQuotes, QStringLiteral("\u201D"));
+    replaceAll(t, p.commas, QStringLiteral(","));
+    t = spacedAfterMarks(t, p.gluedToLetter, p);
+    replaceAll(t, p.spacedNumber, QStringLiteral("\\1\\2\\3"));
+    if (options.removeTabs)
+        t.remove(u'\t');
+
+    if (options.htmlFormat) {
+        t = QStringLiteral("<p lang=\"pl\" style=\"text-align: justify; word-wrap: break-word; hyphens: auto;\">") + t +
+            QStringLiteral("</p>");
+        for (const QRegularExpression &word : p.shortWordSpans)
+            replaceAll(t, word, QStringLiteral("<span style=\"white-space: nowrap;\">\\1 </span>"));
+    } else {
+        glueShortWords(t);
+    }
+
+    // Numbers and times.
+    replaceAll(t, p.spacedTimeAgain, QStringLiteral("\\1:\\2"));
+    {
+        // A dot before a digit is followed by a space unless a digit stands before it too (2.5).
+        const QString before = t;
+        t = replaceEach(before, p.dotDigit, [&before](const QRegularExpressionMatch &m, QString &out) {
+            const qsizetype at = m.capturedStart();
+            if (at > 0 && isAsciiDigit(before[at - 1]))
+                out += m.captured(0);
+            else
+                out += QStringLiteral(". ") + m.captured(2);
+        });
+    }
+    replaceAll(t, p.spacedDecimal, QStringLiteral("\\1.\\2"));
+    replaceAll(t, p.timeBeforeNumber, QStringLiteral("\\1\n\\2"));
+    replaceAll(t, p.timeRange, QStringLiteral("\\1\u2013\\2"));
+    t = dates.putBack(t, p.placedDate, false);
+    replaceAll(t, p.degrees, QStringLiteral("\\1°C"));
+    replaceAll(t, p.phone, QStringLiteral("\\1 \\2 \\3 \\4"));
+    replaceAll(t, p.dotSpaceColon, QStringLiteral(".:"));
+    replaceAll(t, p.dotSpaceHyphen, QStringLiteral(".-"));
+
+    // Web addresses back, and the last tightening.
+    t = addresses.putBack(t, p.placedAddress, true);
+    rewrite(t, p.questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks) + m.captured(2);
+    });
+    replaceAll(t, p.spacedDomain, QStringLiteral(".\\2"));
+    replaceAll(t, p.closingBeforePunctuation, QStringLiteral("\\1\\2"));
+    replaceAll(t, p.colonClosingQuote, QStringLiteral(": \u201E"));
+    replaceAll(t, p.gluedAfterMark, QStringLiteral("\\1 \\2"));
+    replaceAll(t, p.beforeParenthesis, QStringLiteral(")"));
+    replaceAll(t, p.beforeBracket, QStringLiteral("]"));
+    replaceAll(t, p.beforeBrace, QStringLiteral("}"));
+    replaceAll(t, p.insideOpeningQuote, QStringLiteral("\u201E"));
+    replaceAll(t, p.insideClosingQuote, QStringLiteral("\u201D"));
+    spareBuffer() = QString();
+    return trimmed(t);
+}
+
+} // namespace quorvel::app::typography_rules

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel::app::typography_rules {
+
+// How a text is cleaned: the text cleaner's three switches.
+struct Options {
+    // Tabs are dropped (not turned into spaces).
+    bool removeTabs = true;
+    // A line broken in the middle of a sentence is joined to the next one. While this is off, no rule turns a line
+    // break into a space.
+    bool removeLineBreaks = true;
+    // The result is one HTML paragraph in which the places kept together are non-wrapping spans.
+    bool htmlFormat = false;
+};
+
+// The short words a line must not end on (72, lower- and upper-case), in the order they are glued.
+const QStringList &shortWords();
+// The units glued to the number before them (23), in the order they are glued; a "." in one stands for any character.
+const QStringList &units();
+
+// The text set by Polish typographic habits: spacing around punctuation, brackets and slashes tightened,
+// typographic quotes, en dashes and the ellipsis, no-break spaces after short words, numbers and before units,
+// e-mail and web addresses broken by spaces mended. Dates and web addresses are kept aside while the spacing rules
+// run. The result has no white space at either end. Pure and linear in the text's length.
+QString clean(const QString &text, const Options &options = {});
+
+} // namespace quorvel::app::typography_rules

@@ -1,0 +1,90 @@
+// The text cleaner's rules over long pasted texts (lengths in characters): a dense text in which nearly every phrase
+// is a place the rules change (dates, times, ranges, e-mail and web addresses typed with blanks, quotes, units, short
+// words, tabs, broken lines), ordinary prose, and a text of web addresses the rules do not know and "http" in prose,
+// which must not make the address rule read on to the end. Every rule costs the text's length once, so four times the
+// text takes about four times the time; a megabyte of prose should take well under 200 ms.
+#include "app/tools/text_cleaner/typography_rules.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+using namespace quorvel::app;
+
+namespace {
+
+const QString kParagraph =
+    QStringLiteral("Spotkanie 12.03.2024 - 14.03.2024 w godz. 9:00 - 17:00 , sala nr 5 ( piętro 2 ) .\n"
+                   "Powiedzial \"tak\" i poszedl ... Koniec!!! Co ?Nie wiem!Dobrze\n"
+                   "Koszt ok. 5 kg i 100 zł netto , razem 3 , 5 proc. oraz 2.5 m\n"
+                   "Pisz na jan . kowalski @ firma.pl albo zobacz http : // www . firma . pl / oferta teraz\n"
+                   "Kolumna\t\tdruga\ttrzecia, tel. +48 600-100-200 , temperatura 5 - 10 stopni\n"
+                   "To jest tekst\nktory sie lamie\nw srodku zdania i dalej biegnie do konca.\n"
+                   "Plik raport.pdf i logo.ai sa w folderze, termin 3.04 - 7.04 , a w nim „cytat” .\n\n");
+
+// Ordinary prose: what a pasted article mostly is, a few numbers and a date among the words.
+const QString kProse = QStringLiteral(
+    "Projekt nowej identyfikacji wizualnej obejmuje logo, papier firmowy i wizytówki dla 12 pracowników. Klient "
+    "prosi o trzy warianty kolorystyczne , a ostateczną wersję chce zobaczyć do 15.04.2024 r. W razie pytań "
+    "kontakt z biurem jest możliwy codziennie ; projektant odpowiada zwykle w ciągu jednego dnia roboczego, "
+    "czasem szybciej. Materiały źródłowe leżą w folderze zlecenia\nrazem z notatkami ze spotkania.\n\n");
+
+const QString kUnknownAddresses =
+    QStringLiteral("Protokol http jest stary, strony www tez, a adres https://przyklad.xyz nie ma znanej koncowki; ");
+
+QString textOf(const QString &piece, qsizetype bytes)
+{
+    QString text;
+    text.reserve(bytes + piece.size());
+    while (text.size() < bytes)
+        text += piece;
+    return text.first(bytes);
+}
+
+void cleanText(benchmark::State &state, const QString &piece)
+{
+    const QString text = textOf(piece, state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typography_rules::clean(text));
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+    state.SetComplexityN(text.size());
+}
+
+void BM_CleanRealisticText(benchmark::State &state)
+{
+    cleanText(state, kParagraph);
+}
+
+void BM_CleanProse(benchmark::State &state)
+{
+    cleanText(state, kProse);
+}
+
+void BM_CleanUnknownAddresses(benchmark::State &state)
+{
+    cleanText(state, kUnknownAddresses);
+}
+
+} // namespace
+
+BENCHMARK(BM_CleanRealisticText)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_CleanProse)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUnknownAddresses)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

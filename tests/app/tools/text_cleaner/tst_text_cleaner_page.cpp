@@ -1,0 +1,220 @@
+#include "app/l10n/s.h"
+#include "app/tools/text_cleaner/text_cleaner_page.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/toggle_switch.h"
+#include "engine/widgets/font_loader.h"
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <chrono>
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The page over a hand-moved timer source, with what it writes to the clipboard kept in order.
+struct Fixture {
+    tests::ManualTimerSource timers;
+    QStringList clipboard;
+    std::unique_ptr<TextCleanerPage> page;
+
+    Fixture() : page(std::make_unique<TextCleanerPage>(&timers, [this](const QString &text) { clipboard << text; }))
+    {
+        page->resize(428, 640);
+    }
+    QPlainTextEdit *input() const { return page->findChild<QPlainTextEdit *>(QStringLiteral("textCleanerInput")); }
+    QPlainTextEdit *output() const { return page->findChild<QPlainTextEdit *>(QStringLiteral("textCleanerOutput")); }
+    // What the output shows, no-break spaces and all (its plain text turns them into spaces).
+    QString shown() const { return output()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'); }
+    ToggleSwitch *toggle(const char *name) const { return page->findChild<ToggleSwitch *>(QLatin1String(name)); }
+    void paste(const QString &text) const { input()->insertPlainText(text); }
+};
+
+} // namespace
+
+class TestTextCleanerPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        engine::FontLoader::loadBundledFonts();
+        AppFonts::applyAsDefault();
+    }
+    void init() { S::load(QStringLiteral("en")); }
+
+    void pasteCleansCopiesThenEmptiesTheInput();
+    void switchesChooseHowTheNextTextIsCleaned_data();
+    void switchesChooseHowTheNextTextIsCleaned();
+    void switchDoesNotCleanAgain();
+    void whiteSpaceOnlyGivesAnEmptyClipboard();
+    void clearingByHandStartsNothing();
+    void everyChangeHasItsOwnWait();
+    void editingTheOutputCopiesNothing();
+    void closingWithAWaitPendingIsQuiet();
+    void renders_data();
+    void renders();
+};
+
+void TestTextCleanerPage::pasteCleansCopiesThenEmptiesTheInput()
+{
+    Fixture f;
+    f.paste(QStringLiteral("Koszt ok. 5 kg i 100 zł ( netto ) ."));
+    const QString cleaned = QStringLiteral("Koszt ok.\u00A05\u00A0kg i\u00A0100\u00A0zł (netto).");
+    QCOMPARE(f.shown(), cleaned);
+    QCOMPARE(f.clipboard, QStringList{cleaned});
+    QVERIFY(!f.input()->toPlainText().isEmpty());
+
+    f.timers.advance(1999ms);
+    QVERIFY(!f.input()->toPlainText().isEmpty());
+    QVERIFY(!f.output()->textCursor().hasSelection());
+    f.timers.advance(1ms);
+    QCOMPARE(f.input()->toPlainText(), QString());
+    const QTextCursor selection = f.output()->textCursor();
+    QCOMPARE(selection.selectionStart(), 0);
+    QCOMPARE(selection.selectionEnd(), cleaned.size());
+    QCOMPARE(f.clipboard.size(), 1); // emptying the input cleaned nothing
+}
+
+void TestTextCleanerPage::switchesChooseHowTheNextTextIsCleaned_data()
+{
+    QTest::addColumn<QString>("switchName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tabs kept") << QStringLiteral("removeTabsSwitch") << QStringLiteral("Kolumna\t\tdruga")
+                               << QStringLiteral("Kolumna\tdruga");
+    QTest::newRow("line breaks kept") << QStringLiteral("removeLineBreaksSwitch")
+                                      << QStringLiteral("To jest tekst\nktory sie lamie")
+                                      << QStringLiteral("To jest tekst\nktory sie lamie");
+    QTest::newRow("html") << QStringLiteral("htmlFormatSwitch") << QStringLiteral("Ala ma kota")
+                          << QStringLiteral("<p lang=\"pl\" style=\"text-align: justify; word-wrap: break-word; "
+                                            "hyphens: auto;\">Ala <span style=\"white-space: nowrap;\">ma "
+                                            "</span>kota</p>");
+}
+
+void TestTextCleanerPage::switchesChooseHowTheNextTextIsCleaned()
+{
+    QFETCH(QString, switchName);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Fixture f;
+    ToggleSwitch *toggle = f.toggle(qPrintable(switchName));
+    QVERIFY(toggle);
+    toggle->click();
+    f.paste(text);
+    QCOMPARE(f.shown(), expected);
+    QCOMPARE(f.clipboard.last(), expected);
+}
+
+void TestTextCleanerPage::switchDoesNotCleanAgain()
+{
+    Fixture f;
+    QVERIFY(f.toggle("removeTabsSwitch")->isChecked());
+    QVERIFY(f.toggle("removeLineBreaksSwitch")->isChecked());
+    QVERIFY(!f.toggle("htmlFormatSwitch")->isChecked());
+
+    f.paste(QStringLiteral("Ala ma kota"));
+    f.timers.advance(2s);
+    f.toggle("htmlFormatSwitch")->click();
+    f.toggle("removeTabsSwitch")->click();
+    QCOMPARE(f.shown(), QStringLiteral("Ala ma\u00A0kota"));
+    QCOMPARE(f.clipboard.size(), 1);
+    QVERIFY(f.page->options().htmlFormat);
+    QVERIFY(!f.page->options().removeTabs);
+
+    f.paste(QStringLiteral("i psa"));
+    QVERIFY(f.shown().startsWith(QStringLiteral("<p lang=\"pl\"")));
+    QCOMPARE(f.clipboard.size(), 2);
+}
+
+void TestTextCleanerPage::whiteSpaceOnlyGivesAnEmptyClipboard()
+{
+    Fixture f;
+    f.output()->setPlainText(QStringLiteral("earlier result"));
+    f.paste(QStringLiteral(" \t\u00A0\n "));
+    QCOMPARE(f.shown(), QString());
+    QCOMPARE(f.clipboard, QStringList{QString()});
+    f.timers.advance(2s);
+    QCOMPARE(f.input()->toPlainText(), QString());
+}
+
+void TestTextCleanerPage::clearingByHandStartsNothing()
+{
+    Fixture f;
+    f.paste(QStringLiteral("Tekst"));
+    f.input()->clear();
+    QCOMPARE(f.clipboard.size(), 1);
+    QCOMPARE(f.shown(), QStringLiteral("Tekst"));
+}
+
+void TestTextCleanerPage::everyChangeHasItsOwnWait()
+{
+    // Typing gives a run per key; the input is emptied two seconds after the first, and later waits find it empty.
+    Fixture f;
+    QTest::keyClicks(f.input(), QStringLiteral("ab"));
+    QCOMPARE(f.clipboard, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+    f.timers.advance(2s);
+    QCOMPARE(f.input()->toPlainText(), QString());
+    QCOMPARE(f.output()->textCursor().selectedText(), QStringLiteral("ab"));
+    f.timers.advance(1s);
+    QCOMPARE(f.clipboard.size(), 2);
+
+    // A move of the cursor alone is a change too: the text is cleaned and copied again.
+    f.paste(QStringLiteral("x  y"));
+    f.input()->moveCursor(QTextCursor::Start);
+    QCOMPARE(f.clipboard.size(), 4);
+    QCOMPARE(f.clipboard.last(), QStringLiteral("x y"));
+}
+
+void TestTextCleanerPage::editingTheOutputCopiesNothing()
+{
+    Fixture f;
+    f.paste(QStringLiteral("Tekst"));
+    f.output()->insertPlainText(QStringLiteral("  , inny"));
+    QCOMPARE(f.clipboard.size(), 1);
+    QVERIFY(f.shown().contains(QStringLiteral("  , inny")));
+}
+
+void TestTextCleanerPage::closingWithAWaitPendingIsQuiet()
+{
+    Fixture f;
+    f.paste(QStringLiteral("Tekst"));
+    QCOMPARE(f.timers.activeTimers(), 1);
+    f.page.reset();
+    QCOMPARE(f.timers.activeTimers(), 0);
+    f.timers.advance(3s);
+}
+
+void TestTextCleanerPage::renders_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("pl") << QStringLiteral("pl");
+}
+
+void TestTextCleanerPage::renders()
+{
+    QFETCH(QString, language);
+    S::load(language);
+    Fixture f;
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+    QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("textCleanerTitle"))->text(),
+             S::current().text_cleaner_title());
+    f.paste(QStringLiteral("Powiedzial \"tak\" i poszedl ... Koniec!!!\nTo jest tekst\nktory sie lamie\nw srodku."));
+    QVERIFY(tests::savePngIfAsked(f.page.get(), QStringLiteral("text_cleaner_%1.png").arg(language), 50));
+}
+
+QUORVEL_TEST_MAIN(TestTextCleanerPage)
+#include "tst_text_cleaner_page.moc"

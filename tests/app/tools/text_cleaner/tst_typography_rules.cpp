@@ -1,0 +1,325 @@
+#include "app/tools/text_cleaner/typography_rules.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace quorvel::app;
+using typography_rules::Options;
+
+Q_DECLARE_METATYPE(Options)
+
+namespace {
+
+// The options in a table row's words: the cleaner's defaults unless a row says otherwise.
+Options options(bool removeTabs = true, bool removeLineBreaks = true, bool htmlFormat = false)
+{
+    return Options{removeTabs, removeLineBreaks, htmlFormat};
+}
+
+const Options kDefaults = options();
+const Options kKeepBreaks = options(true, false);
+const Options kKeepTabs = options(false);
+const Options kHtml = options(true, true, true);
+
+const QString kParagraph =
+    QStringLiteral("<p lang=\"pl\" style=\"text-align: justify; word-wrap: break-word; hyphens: auto;\">");
+const QString kSpan = QStringLiteral("<span style=\"white-space: nowrap;\">");
+
+} // namespace
+
+class TestTypographyRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsHaveTheirEntries();
+    void cleansTheWayPolishTypographyWants_data();
+    void cleansTheWayPolishTypographyWants();
+    void keepsLineBreaksWhileTheSwitchIsOff_data();
+    void keepsLineBreaksWhileTheSwitchIsOff();
+    void closingQuoteEndsThePair_data();
+    void closingQuoteEndsThePair();
+    void webAddressEndsWhereTheAddressEnds_data();
+    void webAddressEndsWhereTheAddressEnds();
+    void addressesAndFileNamesKeepTheirDots_data();
+    void addressesAndFileNamesKeepTheirDots();
+    void whiteSpaceMeansEveryUnicodeBlank_data();
+    void whiteSpaceMeansEveryUnicodeBlank();
+    void wordAndDigitClassesStayAscii_data();
+    void wordAndDigitClassesStayAscii();
+    void shortWordsGlueAsInListOrder();
+    void datesAndAddressesComeBackInPlace();
+    void longTextsCostTheirLengthOnce();
+};
+
+void TestTypographyRules::listsHaveTheirEntries()
+{
+    QCOMPARE(typography_rules::shortWords().size(), 72);
+    QCOMPARE(typography_rules::units().size(), 23);
+    QCOMPARE(typography_rules::shortWords().first(), QStringLiteral("a"));
+    QCOMPARE(typography_rules::shortWords().last(), QStringLiteral("Prof."));
+    QCOMPARE(typography_rules::units().at(17), QStringLiteral("z\u2265"));
+    QCOMPARE(typography_rules::units().last(), QStringLiteral("\u2014"));
+}
+
+void TestTypographyRules::cleansTheWayPolishTypographyWants_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("units and brackets") << QStringLiteral("Koszt ok. 5 kg i 100 zł ( netto ) .") << kDefaults
+                                        << QStringLiteral("Koszt ok.\u00A05\u00A0kg i\u00A0100\u00A0zł (netto).");
+    QTest::newRow("quotes, ellipsis, marks")
+        << QStringLiteral("Powiedzial \"tak\" i poszedl ... Koniec!!!") << kDefaults
+        << QStringLiteral("Powiedzial \u201Etak\u201D i\u00A0poszedl \u2026 Koniec!");
+    QTest::newRow("broken lines joined") << QStringLiteral("To jest tekst\nktory sie lamie\nw srodku.\nNowy akapit")
+                                         << kDefaults
+                                         << QStringLiteral("To jest tekst ktory sie lamie w\u00A0srodku.\nNowy akapit");
+    QTest::newRow("broken lines kept") << QStringLiteral("To jest tekst\nktory sie lamie\nw srodku.\nNowy akapit")
+                                       << kKeepBreaks
+                                       << QStringLiteral("To jest tekst\nktory sie lamie\nw srodku.\nNowy akapit");
+    QTest::newRow("date ranges") << QStringLiteral("Termin 01.02.2024 - 05.02.2024 oraz 3.04 - 7.04") << kDefaults
+                                 << QStringLiteral("Termin 01.02.2024\u201305.02.2024 oraz 3.04\u20137.04");
+    QTest::newRow("time and number ranges")
+        << QStringLiteral("Godziny 9:00 - 17:00, spotkanie 10 - 12 maja") << kDefaults
+        << QStringLiteral("Godziny 9:00\u201317:00, spotkanie 10\u201312\u00A0maja");
+    QTest::newRow("numbers and versions") << QStringLiteral("Wynik 3 , 5 oraz 2.5 i wersja v.2") << kDefaults
+                                          << QStringLiteral("Wynik 3,5\u00A0oraz 2.5\u00A0i\u00A0wersja v. 2");
+    QTest::newRow("degrees and telephone")
+        << QStringLiteral("Temperatura 5 - 10 stopni, tel. +48 600-100-200") << kDefaults
+        << QStringLiteral("Temperatura 5\u201310\u00A0stopni, tel. +48 600 100 200");
+    QTest::newRow("question and exclamation")
+        << QStringLiteral("Co ?Nie wiem!Dobrze") << kDefaults << QStringLiteral("Co? Nie wiem! Dobrze");
+    QTest::newRow("ampersand and equals") << QStringLiteral("x = 1 & y") << kDefaults << QStringLiteral("x= 1& y");
+    QTest::newRow("web address typed with blanks")
+        << QStringLiteral("Strona http : // www . example . com jest nowa") << kDefaults
+        << QStringLiteral("Strona http://www.example.com jest nowa");
+    QTest::newRow("tabs removed") << QStringLiteral("Kolumna\t\tdruga") << kDefaults << QStringLiteral("Kolumnadruga");
+    QTest::newRow("tabs kept") << QStringLiteral("Kolumna\t\tdruga") << kKeepTabs << QStringLiteral("Kolumna\tdruga");
+    QTest::newRow("html paragraph") << QStringLiteral("Ala ma kota i psa") << kHtml
+                                    << kParagraph + QStringLiteral("Ala ") + kSpan + QStringLiteral("ma </span>kota ") +
+                                           kSpan + QStringLiteral("i </span>psa</p>");
+    QTest::newRow("html, word after an ascii letter")
+        << QStringLiteral("Wiem, że jeże to ssaki") << kHtml
+        << kParagraph + QStringLiteral("Wiem, że\u00A0je") + kSpan + QStringLiteral("że </span>") + kSpan +
+               QStringLiteral("to </span>ssaki</p>");
+    QTest::newRow("unit with a dot matches any character") << QStringLiteral("Idziemy we dwoje do kina") << kDefaults
+                                                           << QStringLiteral("Idziemy\u00A0we\u00A0dwoje do\u00A0kina");
+    QTest::newRow("short word needs its dot")
+        << QStringLiteral("Jest ok, dzieki") << kDefaults << QStringLiteral("Jest ok, dzieki");
+    QTest::newRow("html, short word with any character for its dot")
+        << QStringLiteral("Jest ok, dzieki") << kHtml
+        << kParagraph + QStringLiteral("Jest ") + kSpan + QStringLiteral("ok, </span>dzieki</p>");
+    QTest::newRow("dates kept aside") << QStringLiteral("Od 1.2.2024 do 3.4.2024 r.") << kDefaults
+                                      << QStringLiteral("Od 1.2.2024 do\u00A03.4.2024\u00A0r.");
+    QTest::newRow("no-break spaces become spaces first")
+        << QStringLiteral("A\u00A0\u00A0b ,c") << kDefaults << QStringLiteral("A b, c");
+}
+
+void TestTypographyRules::cleansTheWayPolishTypographyWants()
+{
+    QFETCH(QString, text);
+    QFETCH(Options, options);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text, options), expected);
+}
+
+void TestTypographyRules::keepsLineBreaksWhileTheSwitchIsOff_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("list with en dashes") << QStringLiteral("Lista:\n\u2013 jeden\n\u2013 dwa")
+                                         << QStringLiteral("Lista:\n\u2013 jeden\n\u2013 dwa");
+    QTest::newRow("list with hyphens") << QStringLiteral("Lista:\n- jeden\n- dwa")
+                                       << QStringLiteral("Lista:\n\u2013 jeden\n\u2013 dwa");
+    QTest::newRow("line ending in a number")
+        << QStringLiteral("Rok 2024\nnowy plan\nrazem 5\nkg") << QStringLiteral("Rok 2024\nnowy plan\nrazem 5\nkg");
+    QTest::newRow("line ending in a question") << QStringLiteral("Kiedy?\nJutro.") << QStringLiteral("Kiedy?\nJutro.");
+    QTest::newRow("quote at a line's edge")
+        << QStringLiteral("Powiedzial:\n\"Tak\"\nKoniec") << QStringLiteral("Powiedzial:\n\u201ETak\u201D\nKoniec");
+}
+
+void TestTypographyRules::keepsLineBreaksWhileTheSwitchIsOff()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text, kKeepBreaks), expected);
+}
+
+void TestTypographyRules::closingQuoteEndsThePair_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("curly pair, then straight")
+        << QStringLiteral("\u201Ca\u201D \"b\"") << QStringLiteral("\u201Ea\u201D \u201Eb\u201D");
+    QTest::newRow("closing quote alone, then straight")
+        << QStringLiteral("x\u201D oraz \"b\" i \"c\"")
+        << QStringLiteral("x\u201D oraz \u201Eb\u201D i\u00A0\u201Ec\u201D");
+    QTest::newRow("straight pairs") << QStringLiteral("\"a\" \"b\"") << QStringLiteral("\u201Ea\u201D \u201Eb\u201D");
+}
+
+void TestTypographyRules::closingQuoteEndsThePair()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::webAddressEndsWhereTheAddressEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // An address with an ending the rules do not know is spaced like prose, but nothing after it is lost.
+    QTest::newRow("address with another ending")
+        << QStringLiteral("Zobacz https://example.xyz i napisz do firmy na stronie firma.pl")
+        << QStringLiteral("Zobacz https: //example. xyz i\u00A0napisz do\u00A0firmy na\u00A0stronie firma.pl");
+    QTest::newRow("http in prose") << QStringLiteral("Protokol http jest stary, a strona to onet.pl")
+                                   << QStringLiteral("Protokol http jest stary, a\u00A0strona to\u00A0onet.pl");
+    QTest::newRow("www in prose") << QStringLiteral("Strony www sa na serwerze kowalski.com")
+                                  << QStringLiteral("Strony www sa na\u00A0serwerze kowalski.com");
+    QTest::newRow("address, then prose") << QStringLiteral("Wejdz na www.sklep.pl/oferta i kup")
+                                         << QStringLiteral("Wejdz na\u00A0www.sklep.pl/oferta i\u00A0kup");
+    QTest::newRow("second-level ending") << QStringLiteral("Patrz http://bbc.co.uk teraz")
+                                         << QStringLiteral("Patrz http://bbc.co.uk teraz");
+}
+
+void TestTypographyRules::webAddressEndsWhereTheAddressEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::addressesAndFileNamesKeepTheirDots_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("e-mail with a dotted name") << QStringLiteral("Pisz na jan.kowalski@firma.pl dzis")
+                                               << QStringLiteral("Pisz na\u00A0jan.kowalski@firma.pl dzis");
+    QTest::newRow("e-mail typed with blanks") << QStringLiteral("Pisz na jan . kowalski @ firma.pl dzis")
+                                              << QStringLiteral("Pisz na\u00A0jan.kowalski@firma.pl dzis");
+    QTest::newRow("e-mail with another ending")
+        << QStringLiteral("Adres: anna.nowak@studio.xyz.") << QStringLiteral("Adres: anna.nowak@studio.xyz.");
+    QTest::newRow("e-mail with Polish letters")
+        << QStringLiteral("Adres: kasia.żak@firma.pl") << QStringLiteral("Adres: kasia.zak@firma.pl");
+    QTest::newRow("file name") << QStringLiteral("W zalaczniku raport.pdf oraz Logo_Final.PSD.")
+                               << QStringLiteral("W zalaczniku raport.pdf oraz Logo_Final.PSD.");
+    QTest::newRow("sentence glued to the next")
+        << QStringLiteral("Koniec.Nowe zdanie,drugie") << QStringLiteral("Koniec. Nowe zdanie, drugie");
+}
+
+void TestTypographyRules::addressesAndFileNamesKeepTheirDots()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::whiteSpaceMeansEveryUnicodeBlank_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // Blanks PCRE2 would not see without Unicode properties: each still counts as white space.
+    QTest::newRow("thin space before a comma") << QStringLiteral("Tak\u2009, dobrze") << QStringLiteral("Tak, dobrze");
+    QTest::newRow("narrow no-break space after a digit")
+        << QStringLiteral("Mam 5\u202Fkg") << QStringLiteral("Mam 5\u00A0kg");
+    QTest::newRow("ideographic space around a slash") << QStringLiteral("i\u3000/\u3000lub") << QStringLiteral("i/lub");
+    QTest::newRow("byte order mark trimmed") << QStringLiteral("\uFEFFTekst\u2028") << QStringLiteral("Tekst");
+    QTest::newRow("next-line character trimmed") << QStringLiteral("\u0085Tekst\u0085") << QStringLiteral("Tekst");
+    QTest::newRow("lone surrogate does not stop the rules")
+        << QStringLiteral("Mam 5 kg ") + QChar(0xD800) + QStringLiteral(" i tak ,dobrze")
+        << QStringLiteral("Mam 5\u00A0kg \uFFFD i\u00A0tak, dobrze");
+    QTest::newRow("only white space") << QStringLiteral(" \t\u00A0\n ") << QString();
+}
+
+void TestTypographyRules::whiteSpaceMeansEveryUnicodeBlank()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::wordAndDigitClassesStayAscii_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // Arabic-Indic digits are no digits, "ż" is no word character, and "ſ" is not an "s".
+    QTest::newRow("other digits get no no-break space")
+        << QStringLiteral("Mam \u0665 kg") << QStringLiteral("Mam \u0665\u00A0kg");
+    QTest::newRow("Polish short word glued by its blanks")
+        << QStringLiteral("A że to wiem") << QStringLiteral("A że\u00A0to\u00A0wiem");
+    // No word boundary before the "ł": the address's name is taken from "ukasz" on, and the "ł" stays.
+    QTest::newRow("e-mail after a Polish letter")
+        << QStringLiteral("Adres: łukasz.żak@firma.pl") << QStringLiteral("Adres: łukasz.zak@firma.pl");
+    QTest::newRow("long s is no s") << QStringLiteral("5 - 10 \u017Ftopni")
+                                    << QStringLiteral("5\u201310\u00A0\u017Ftopni");
+}
+
+void TestTypographyRules::wordAndDigitClassesStayAscii()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::shortWordsGlueAsInListOrder()
+{
+    // Runs of short words, where which one is glued depends on the list's order (" i a " and " a i " differ) and on
+    // a word's match taking the space of the same word after it: the rules must give what replacing " w " for each
+    // word in list order gives.
+    const QStringList words = {QStringLiteral("a"),   QStringLiteral("i"),     QStringLiteral("w"),
+                               QStringLiteral("z"),   QStringLiteral("że"),    QStringLiteral("do"),
+                               QStringLiteral("np."), QStringLiteral("Prof."), QStringLiteral("kot"),
+                               QStringLiteral("ma"),  QStringLiteral("x")};
+    quint32 seed = 12345;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    for (int sample = 0; sample < 300; ++sample) {
+        QString text = QStringLiteral("Start");
+        for (int i = 0, count = 2 + next(10); i < count; ++i)
+            text += QStringLiteral(" ") + words.at(next(words.size()));
+        text += QStringLiteral(" koniec");
+        QString expected = text;
+        for (const QString &word : typography_rules::shortWords())
+            expected.replace(u' ' + word + u' ', u' ' + word + QChar(0x00A0));
+        QCOMPARE(typography_rules::clean(text, kKeepBreaks), expected);
+    }
+}
+
+void TestTypographyRules::datesAndAddressesComeBackInPlace()
+{
+    // Twelve dates and two addresses: placeholders with two-digit numbers come back as themselves.
+    QString text;
+    QString expected;
+    for (int day = 1; day <= 12; ++day) {
+        text += QStringLiteral("Dzien %1.03.2024 ").arg(day, 2, 10, QLatin1Char('0'));
+        expected += QStringLiteral("Dzien %1.03.2024 ").arg(day, 2, 10, QLatin1Char('0'));
+    }
+    text += QStringLiteral("oraz www.a.pl, www.b.com.");
+    expected += QStringLiteral("oraz www.a.pl, www.b.com.");
+    QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::longTextsCostTheirLengthOnce()
+{
+    // Addresses without a listed ending and "http" in prose all through a long text: each must cost its own length,
+    // not the rest of the text (the time is measured in bench/bench_text_cleaner.cpp; here only the result).
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("http adres %1 www.firma%1.xyz oraz plik%1.pdf. ").arg(i);
+    const QString cleaned = typography_rules::clean(text);
+    QCOMPARE(cleaned.count(QStringLiteral(" oraz plik")), 2000);
+    QVERIFY(cleaned.startsWith(QStringLiteral("http adres 0\u00A0www. firma0. xyz oraz plik0.pdf. http")));
+    QVERIFY(cleaned.endsWith(QStringLiteral("oraz plik1999.pdf.")));
+}
+
+QTEST_GUILESS_MAIN(TestTypographyRules)
+#include "tst_typography_rules.moc"
