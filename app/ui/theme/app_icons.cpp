@@ -137,6 +137,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("archive");
     case AppIcon::Download:
         return QStringLiteral("file_download");
+    case AppIcon::Refresh:
+        return QStringLiteral("refresh");
     }
     return QString();
 }

@@ -71,6 +71,7 @@ enum class AppIcon {
     Shuffle,
     Archive,
     Download,
+    Refresh,
 };
 
 class AppIcons {
