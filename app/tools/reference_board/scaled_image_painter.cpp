@@ -20,9 +20,16 @@ void ScaledImagePainter::draw(QPainter &painter, const ReferenceImage &image, co
                                         ? image.image
                                         : image.image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
+    pixmap.setDevicePixelRatio(ratio);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+    if (wanted == pixmap.size() && pixmap.size() != image.image.size()) {
+        // Made for this box: drawn at its own size, a copy of pixels rather than a filtered scale each frame (the
+        // box's fraction of a pixel is left out).
+        painter.drawPixmap(box.topLeft(), pixmap);
+    } else {
+        painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+    }
     painter.restore();
 }
 
