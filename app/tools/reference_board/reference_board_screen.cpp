@@ -24,6 +24,8 @@ namespace quorvel::app {
 namespace {
 
 constexpr int kIconPixels = 22;
+// The board pages alive now (one closing while the next opens): the drop zone leaves the stack with the last of them.
+int g_liveScreens = 0;
 
 QStringList localFilesOf(const QMimeData &mime)
 {
@@ -69,12 +71,14 @@ ReferenceBoardScreen::ReferenceBoardScreen(DropZoneManager &dropZones, Reference
     connect(m_captureButton, &QPushButton::clicked, this, [this] { runDetached(m_state->takeScreenshot()); });
     connect(m_clearButton, &QPushButton::clicked, this, [this] { m_state->clearBoard(); });
 
+    ++g_liveScreens;
     m_dropZones.setActive(DropZoneManager::kReferenceBoard);
 }
 
 ReferenceBoardScreen::~ReferenceBoardScreen()
 {
-    m_dropZones.deactivate(DropZoneManager::kReferenceBoard);
+    if (--g_liveScreens == 0)
+        m_dropZones.deactivate(DropZoneManager::kReferenceBoard);
 }
 
 QPushButton *ReferenceBoardScreen::roundButton(int icon, const QString &name)
@@ -95,6 +99,7 @@ QPushButton *ReferenceBoardScreen::roundButton(int icon, const QString &name)
 void ReferenceBoardScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_state->setWindowSize(window()->size());
     m_canvas->setGeometry(rect());
     const int left = width() - kButtonMargin - kButtonSize;
     m_captureButton->move(left, kButtonMargin);

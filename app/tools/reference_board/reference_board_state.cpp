@@ -26,6 +26,9 @@ namespace geometry = reference_board_geometry;
 
 namespace {
 
+// What pictures are kept for before the board has learnt its window's size: the panel's usual size.
+constexpr QSizeF kPanelSize(428, 700);
+
 QString newCaptureFolder()
 {
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/reference_board_XXXXXX"));
@@ -102,7 +105,7 @@ QCoro::Task<> ReferenceBoardState::addImage(QString path, bool isTemporary)
     }
     ThumbnailRequest request;
     request.path = path;
-    request.box = geometry::keptBox(m_window.isEmpty() ? QSizeF(428, 700) : m_window, m_hooks.devicePixelRatio);
+    request.box = geometry::keptBox(m_window.isEmpty() ? kPanelSize : m_window, m_hooks.devicePixelRatio);
     request.fit = true;
     const ThumbnailImage decoded = co_await m_decodes.decode(request);
     if (!self || decoded.outcome == ThumbnailImage::Outcome::dropped)

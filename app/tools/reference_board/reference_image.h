@@ -14,7 +14,7 @@ namespace quorvel::app {
 struct ReferenceImage {
     // Names the picture for the caches of whoever draws it, for the whole run.
     quint64 id = 0;
-    // The picture as kept: decoded no larger than the board can show it (see ReferenceBoardGeometry::keptBox),
+    // The picture as kept: decoded no larger than the board can show it (see reference_board_geometry::keptBox),
     // never the file's full size when that is larger.
     QImage image;
     QString path;

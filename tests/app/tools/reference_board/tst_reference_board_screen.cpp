@@ -90,12 +90,17 @@ private slots:
         m_screen = nullptr;
     }
 
-    // The page puts its zone on top while it is open and takes it off when it closes.
+    // The page puts its zone on top while it is open and takes it off when the last page closes.
     void dropZone_onTopWhileOpen()
     {
         m_zones.setActive(DropZoneManager::kOrdersCard);
         openPage();
         QVERIFY(m_zones.isActive(DropZoneManager::kReferenceBoard));
+        // A page that goes while the next one is open already leaves the zone to it.
+        auto *next = new ReferenceBoardScreen(m_zones, m_store, m_timers, m_window.get());
+        delete m_screen;
+        QVERIFY(m_zones.isActive(DropZoneManager::kReferenceBoard));
+        m_screen = next;
         m_window.reset();
         QVERIFY(m_zones.isActive(DropZoneManager::kOrdersCard));
         QVERIFY(!m_zones.stack().contains(DropZoneManager::kReferenceBoard));
