@@ -7,12 +7,16 @@ namespace quorvel::app {
 
 namespace {
 
-// The size the picture is decoded at: as small as covers the box, and never larger than the file itself unless it
-// is cropped to the box.
+// The size the picture is decoded at: as small as covers the box (as large as fits in it, for a fitted request), and
+// never larger than the file itself unless it is cropped to the box.
 QSize decodedSize(QSize full, const ThumbnailRequest &request)
 {
     if (request.box.isEmpty())
         return full;
+    if (request.fit && !request.crop) {
+        const QSize fitting = full.scaled(request.box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        return fitting.width() < full.width() || fitting.height() < full.height() ? fitting.boundedTo(full) : full;
+    }
     const QSize covering = full.scaled(request.box, Qt::KeepAspectRatioByExpanding);
     if (request.crop || covering.width() < full.width())
         return covering.expandedTo(QSize(1, 1));

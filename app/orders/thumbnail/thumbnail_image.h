@@ -9,18 +9,20 @@ namespace quorvel::app {
 
 // What a thumbnail asks of a picture file: its picture made as small as covers `box` (device pixels), keeping its
 // aspect ratio and never larger than the file's own size, or, when `crop` is set, exactly the box: the covering
-// picture with the middle of its longer side kept.
+// picture with the middle of its longer side kept. With `fit` (and no crop) the picture is made as large as fits
+// inside the box instead, still never larger than the file: for a view that may show the whole of a long strip.
 struct ThumbnailRequest {
     QString path;
     QSize box;
     bool crop = false;
+    bool fit = false;
 
     bool operator==(const ThumbnailRequest &) const = default;
 };
 
 inline size_t qHash(const ThumbnailRequest &request, size_t seed = 0)
 {
-    return qHashMulti(seed, request.path, request.box.width(), request.box.height(), request.crop);
+    return qHashMulti(seed, request.path, request.box.width(), request.box.height(), request.crop, request.fit);
 }
 
 // A picture file decoded for a thumbnail. Its size is read from the file's header first, without decoding it: a

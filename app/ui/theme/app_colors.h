@@ -234,6 +234,14 @@ public:
     static QColor chartToolTipBackground() { return QColor::fromRgba(0xBA40403F); }
     static QColor chartToolTipText() { return QColor::fromRgba(0xFFFFFFFF); }
 
+    // The reference board: its ground, the selected picture's frame and the fill of its handle dots, the layer over a
+    // picture being deleted (black at 54 %), and the round buttons over the board (black at 54 %).
+    static QColor referenceBoardBackground() { return QColor::fromRgba(0xFF1E1E1E); }
+    static QColor referenceBoardSelection() { return QColor::fromRgba(0xFF2196F3); }
+    static QColor referenceBoardHandle() { return QColor::fromRgba(0xFFFFFFFF); }
+    static QColor referenceBoardDeletionShade() { return QColor::fromRgba(0x8A000000); }
+    static QColor referenceBoardButton() { return QColor::fromRgba(0x8A000000); }
+
     // The message shown instead of the panel when start-up fails.
     static QColor startupFailureText() { return QColor::fromRgba(0xFFFF0000); }
 

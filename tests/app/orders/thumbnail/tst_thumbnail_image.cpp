@@ -96,6 +96,37 @@ private slots:
         QVERIFY2(right.blue() > 200 && right.red() < 60, qPrintable(right.name()));
     }
 
+    // A fitted request keeps the whole picture inside the box, however long it is, and never enlarges it.
+    void decode_fittedIntoTheBox_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("full");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("wide PNG") << "PNG" << QSize(3000, 1000) << QSize(230, 230) << QSize(230, 76);
+        QTest::newRow("tall JPEG") << "JPEG" << QSize(1200, 2400) << QSize(856, 1400) << QSize(700, 1400);
+        QTest::newRow("a strip one pixel wide") << "PNG" << QSize(1, 30000) << QSize(856, 1400) << QSize(1, 1400);
+        QTest::newRow("smaller than the box") << "PNG" << QSize(100, 300) << QSize(856, 1400) << QSize(100, 300);
+    }
+    void decode_fittedIntoTheBox()
+    {
+        QFETCH(QString, format);
+        QFETCH(QSize, full);
+        QFETCH(QSize, box);
+        QFETCH(QSize, expected);
+        QImage picture(full, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = m_folder.filePath(QStringLiteral("fitted.") + format.toLower());
+        QVERIFY(picture.save(path, qPrintable(format)));
+
+        ThumbnailRequest request{path, box};
+        request.fit = true;
+        const ThumbnailImage decoded = ThumbnailImage::decode(request);
+        QCOMPARE(decoded.outcome, Outcome::picture);
+        QCOMPARE(decoded.fullSize, full);
+        QCOMPARE(decoded.picture.size(), expected);
+    }
+
     void decode_unreadableFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // empty: no file

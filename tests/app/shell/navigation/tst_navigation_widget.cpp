@@ -357,9 +357,10 @@ private slots:
         QTest::newRow("image") << en << QString() << 0 << 7 << DropZoneManager::kOrdersCard;
         QTest::newRow("format shapes") << en << QString() << 1 << 8 << DropZoneManager::kOrdersCard;
         QTest::newRow("colour pipette") << en << QString() << 2 << 10 << DropZoneManager::kOrdersCard;
-        QTest::newRow("dashboard") << en << QString() << 3 << 9 << DropZoneManager::kOrdersCard;
+        // The reference board puts its own zone on top of the one the sheet chose.
+        QTest::newRow("dashboard") << en << QString() << 3 << 9 << DropZoneManager::kReferenceBoard;
         QTest::newRow("pl text fields") << pl << QString() << 0 << 6 << DropZoneManager::kOrdersCard;
-        QTest::newRow("pl dashboard") << pl << QString() << 4 << 9 << DropZoneManager::kOrdersCard;
+        QTest::newRow("pl dashboard") << pl << QString() << 4 << 9 << DropZoneManager::kReferenceBoard;
     }
     void controlsOpenTheirPages()
     {

@@ -1,0 +1,173 @@
+// The reference board full: 50 pictures of 4000 × 3000 dropped on it, and a frame of the board while one of them is
+// dragged. Dropping decodes each file off the UI thread at no more than twice the window's size (a JPEG decodes at
+// that size directly, a PNG whole and is then shrunk), so the board holds about 2 MB a picture instead of 48 MB;
+// the resident memory after the drop should stay under 400 MB and a frame while dragging under 16 ms.
+// Counters: rss_MB (resident now), peak_MB (the most resident so far in the run).
+#include "app/shell/drop_zone_manager.h"
+#include "app/tools/reference_board/reference_board_canvas.h"
+#include "app/tools/reference_board/reference_board_screen.h"
+#include "app/tools/reference_board/reference_board_state.h"
+#include "app/tools/reference_board/reference_board_store.h"
+#include "app/ui/theme/app_fonts.h"
+#include "engine/time/timer_source.h"
+#include "engine/widgets/font_loader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+namespace {
+
+constexpr int kPictures = 50;
+const QSize kPictureSize(4000, 3000);
+const QSize kWindow(428, 700);
+
+// A value from /proc/self/status in megabytes ("VmRSS", "VmHWM").
+double statusMegabytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Fifty picture files of 4000 × 3000 in the format, made once: a photograph-like gradient with detail.
+QStringList pictureFiles(const char *format)
+{
+    static QTemporaryDir folder;
+    QStringList paths;
+    const QString first = folder.filePath(QStringLiteral("picture_0.%1").arg(QString::fromLatin1(format).toLower()));
+    if (!QFile::exists(first)) {
+        QImage picture(kPictureSize, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, kPictureSize.width(), kPictureSize.height());
+        gradient.setColorAt(0, QColor(0xE9, 0x1E, 0x63));
+        gradient.setColorAt(1, QColor(0x3F, 0x51, 0xB5));
+        painter.fillRect(picture.rect(), gradient);
+        painter.setPen(QPen(Qt::white, 3));
+        for (int x = 0; x < kPictureSize.width(); x += 37)
+            painter.drawLine(x, 0, kPictureSize.width() - x, kPictureSize.height());
+        painter.end();
+        picture.save(first, format, 90);
+    }
+    for (int i = 0; i < kPictures; ++i) {
+        const QString path =
+            folder.filePath(QStringLiteral("picture_%1.%2").arg(i).arg(QString::fromLatin1(format).toLower()));
+        if (i > 0 && !QFile::exists(path))
+            QFile::copy(first, path);
+        paths << path;
+    }
+    return paths;
+}
+
+struct BoardPage {
+    DropZoneManager zones;
+    ReferenceBoardStore store;
+    std::unique_ptr<ReferenceBoardScreen> screen;
+
+    BoardPage()
+    {
+        screen = std::make_unique<ReferenceBoardScreen>(zones, store, engine::TimerSource::instance());
+        screen->resize(kWindow);
+        screen->show();
+    }
+
+    // Drops the files and waits until every one is on the board.
+    bool dropAndWait(const QStringList &paths)
+    {
+        screen->state().addDroppedFiles(paths);
+        QElapsedTimer waited;
+        waited.start();
+        while (store.images().size() < paths.size() && waited.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return store.images().size() == paths.size();
+    }
+
+    void frame(QImage &target) { screen->render(&target, QPoint(), QRegion(), QWidget::DrawChildren); }
+};
+
+void BM_DropFiftyPictures(benchmark::State &state)
+{
+    const char *format = state.range(0) == 0 ? "JPEG" : "PNG";
+    const QStringList paths = pictureFiles(format);
+    state.SetLabel(format);
+    QImage target(kWindow, QImage::Format_ARGB32_Premultiplied);
+    double rss = 0;
+    for (auto _ : state) {
+        BoardPage page;
+        if (!page.dropAndWait(paths)) {
+            state.SkipWithError("the pictures did not all arrive");
+            return;
+        }
+        page.frame(target);
+        rss = statusMegabytes("VmRSS:");
+    }
+    state.counters["rss_MB"] = rss;
+    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+}
+
+// One frame while the top picture is dragged by a pixel: the drawn pixmaps are reused, only the board is painted.
+void BM_FrameWhileDragging(benchmark::State &state)
+{
+    BoardPage page;
+    if (!page.dropAndWait(pictureFiles("JPEG"))) {
+        state.SkipWithError("the pictures did not all arrive");
+        return;
+    }
+    QImage target(kWindow, QImage::Format_ARGB32_Premultiplied);
+    page.frame(target); // the first fit and the pixmaps
+    ReferenceBoardState &board = page.screen->state();
+    // Spread over the board as a user would lay them out, overlapping.
+    for (int i = 0; i < kPictures; ++i)
+        page.store.images()[i]->position = QPointF((i % 5) * 60 - 100, (i / 5) * 60);
+    const QPointF grip = page.store.images().last()->rect().center();
+    board.pointerDown(grip);
+    double dx = 1;
+    QPointF at = grip;
+    for (auto _ : state) {
+        at += QPointF(dx, 0.5 * dx);
+        if (at.x() > grip.x() + 100 || at.x() < grip.x() - 100)
+            dx = -dx;
+        board.pointerMove(at);
+        page.frame(target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    board.pointerUp();
+    state.counters["rss_MB"] = statusMegabytes("VmRSS:");
+}
+
+BENCHMARK(BM_DropFiftyPictures)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWhileDragging)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        setenv(name, home.path().toUtf8().constData(), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    engine::FontLoader::loadBundledFonts();
+    AppFonts::applyAsDefault();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
