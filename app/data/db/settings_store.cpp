@@ -50,7 +50,8 @@ void writeSetting(engine::SqlExecutor &sql, const QString &key, const QString &v
 engine::Row userRow(const QString &companyName, const QString &address, const QString &nip, const QString &logoPath,
                     double monthlyRevenueGoal)
 {
-    return {{user_columns::kCompanyName, companyName},
+    // The company name may not be NULL: a name never given is stored empty.
+    return {{user_columns::kCompanyName, text(companyName)},
             {user_columns::kAddress, address},
             {user_columns::kNip, nip},
             {user_columns::kLogoPath, logoPath},

@@ -3,6 +3,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/l10n/s.h"
+#include "app/settings/options_screen/appearance_section.h"
 #include "app/settings/options_screen/basics_section.h"
 #include "app/settings/options_screen/channel_settings_page_platform.h"
 #include "app/settings/options_screen/folders_section.h"
@@ -178,10 +179,11 @@ void OptionsScreen::buildUi()
 
     m_basics = new BasicsSection(*m_state);
     m_folders = new FoldersSection(*m_state);
+    m_appearance = new AppearanceSection(*m_state);
     using Section = OptionsScreenState::Section;
     const std::array<std::pair<QString, QWidget *>, OptionsScreenState::kSectionCount> sections{{
         {s.options_section_basics(), m_basics},
-        {s.options_section_appearance(), appearanceRows()},
+        {s.options_section_appearance(), m_appearance},
         {s.options_section_folders(), m_folders},
         {s.options_section_database(), databaseRows()},
         {s.options_section_integrations(), integrationRows()},
@@ -211,6 +213,7 @@ void OptionsScreen::refresh()
         m_sections[i]->setExpanded(m_state->isExpanded(OptionsScreenState::Section(i)), isVisible());
     m_badge->setText(versionBadgeText());
     m_basics->refresh();
+    m_appearance->refresh();
     m_folders->refresh();
 }
 

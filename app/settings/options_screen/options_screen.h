@@ -11,6 +11,7 @@ class QLabel;
 
 namespace quorvel::app {
 
+class AppearanceSection;
 class BasicsSection;
 class DatabaseHelper;
 class FoldersSection;
@@ -48,6 +49,7 @@ public:
     QWidget *header() const { return m_header; }
     BasicsSection *basics() const { return m_basics; }
     FoldersSection *folders() const { return m_folders; }
+    AppearanceSection *appearance() const { return m_appearance; }
     QString versionBadgeText() const;
 
 signals:
@@ -69,6 +71,7 @@ private:
     std::array<SectionTile *, OptionsScreenState::kSectionCount> m_sections{};
     BasicsSection *m_basics = nullptr;
     FoldersSection *m_folders = nullptr;
+    AppearanceSection *m_appearance = nullptr;
     QLabel *m_badge = nullptr;
     QList<QWidget *> m_cards;
     bool m_entered = false;

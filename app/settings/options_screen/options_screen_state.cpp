@@ -103,6 +103,8 @@ OptionsScreenState::OptionsScreenState(Services services, QObject *parent)
       m_migration(new DirectoryMigrationState(m_database, m_folders, this))
 {
     connect(m_migration, &DirectoryMigrationState::changed, this, &OptionsScreenState::changed);
+    if (m_theme)
+        connect(m_theme, &ThemeNotifier::changed, this, &OptionsScreenState::changed);
     connect(m_migration, &DirectoryMigrationState::catalogMoved, this,
             [this](const QString &root, const QString &catalogName) {
                 m_ordersRoot = nonEmpty(root);

@@ -3,9 +3,11 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
 #include "app/l10n/s.h"
+#include "app/platform/eyedropper.h"
 #include "app/settings/folders/custom_directories_dialog.h"
 #include "app/settings/folders/storage_status_tile.h"
 #include "app/settings/options_screen/basics_section.h"
+#include "app/settings/options_screen/color_choice_dialog.h"
 #include "app/settings/options_screen/folders_section.h"
 #include "app/settings/options_screen/options_screen.h"
 #include "app/settings/options_screen/section_tile.h"
@@ -213,6 +215,53 @@ private slots:
         page->folders()->copyConfirmationBox()->click();
         QTRY_VERIFY(!quorvel::tests::await(DatabaseHelper::instance().settings().shouldOpenFolderAfterOrderCreation()));
         QTRY_VERIFY(quorvel::tests::await(DatabaseHelper::instance().settings().shouldCopyOrderConfirmationText()));
+    }
+
+    void colorDialog_fieldsEyedropperPresetsAndOk()
+    {
+        OptionsScreen *page = showPage();
+        std::optional<QColor> chosen;
+        const auto choose = [&chosen](const QColor &color) { chosen = color; };
+        const auto eyedropper = []() -> QCoro::Task<std::optional<QColor>> {
+            co_return SystemColorPicker::colorFromAnswer(QStringLiteral("#1A2B3C"));
+        };
+        ColorChoiceDialog *dialog = ColorChoiceDialog::showFor(m_window.get(), QColor(10, 20, 30), choose, eyedropper);
+        QLineEdit *red = dialog->componentField(0);
+        QCOMPARE(red->text(), QStringLiteral("10"));
+        // Pasted whole: out of range, nothing changes.
+        red->setText(QStringLiteral("300"));
+        emit red->textEdited(red->text());
+        QCOMPARE(dialog->dialogColor(), QColor(10, 20, 30));
+        red->clear();
+        QTest::keyClicks(red, QStringLiteral("007"));
+        QCOMPARE(dialog->dialogColor(), QColor(7, 20, 30));
+        QCOMPARE(dialog->componentField(1)->text(), QStringLiteral("20"));
+        QTest::keyClicks(red, QStringLiteral("x"));
+        QCOMPARE(red->text(), QStringLiteral("007"));
+
+        QTest::mouseClick(dialog->eyedropperButton(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->dialogColor(), QColor(26, 43, 60));
+        QCOMPARE(dialog->componentField(0)->text(), QStringLiteral("26"));
+        QCOMPARE(dialog->componentField(1)->text(), QStringLiteral("43"));
+        QCOMPARE(dialog->componentField(2)->text(), QStringLiteral("60"));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("options_color_dialog.png"), 100));
+
+        // A click beside the card closes it and changes nothing.
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(chosen, std::nullopt);
+
+        dialog = ColorChoiceDialog::showFor(m_window.get(), QColor(10, 20, 30), choose, eyedropper);
+        QTest::mouseClick(dialog->presetButton(2), Qt::LeftButton);
+        QCOMPARE(chosen, std::optional(QColor::fromRgba(0xFF60827D)));
+        QVERIFY(!dialog->isVisible());
+
+        dialog = ColorChoiceDialog::showFor(m_window.get(), QColor(10, 20, 30), choose, eyedropper);
+        dialog->componentField(2)->clear();
+        QTest::keyClicks(dialog->componentField(2), QStringLiteral("25"));
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QCOMPARE(chosen, std::optional(QColor(10, 20, 25)));
+        Q_UNUSED(page);
     }
 
     // The page with each section open, in both languages, for a person to look at.

@@ -2,10 +2,14 @@
 // choice, the two switches, the subfolder list, the header's taps and what follows the move of the orders folder.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/data/db/preference_keys.h"
 #include "app/data/db/settings_keys.h"
 #include "app/l10n/s.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
 #include "app/settings/options_screen/options_screen_state.h"
+#include "app/settings/options_screen/user_logo.h"
+#include "app/shell/root_notifier.h"
+#include "app/ui/theme/theme_notifier.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
@@ -13,6 +17,9 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvel::app;
@@ -31,12 +38,20 @@ class TestOptionsScreenState : public QObject {
     std::shared_ptr<SettingsScript> m_script;
     DateFormatPreferences m_dateFormats;
 
+    RootNotifier m_root;
+    ThemeNotifier m_theme;
+
     std::unique_ptr<OptionsScreenState> makeState(const QString &version = QStringLiteral("2.4.1"))
     {
         auto state = std::make_unique<OptionsScreenState>(OptionsScreenState::Services{
             DatabaseHelper::instance(), m_dateFormats, std::make_shared<ScriptedSettingsPlatform>(m_script),
-            [version] { return version; }, engine::Preferences::instance()});
+            [version] { return version; }, engine::Preferences::instance(), &m_theme, &m_root});
         return state;
+    }
+    QStringList userRows() const
+    {
+        return m_world->file().rows(QStringLiteral(
+            "SELECT company_name || '|' || IFNULL(logo_path, '') || '|' || monthly_revenue_goal FROM user"));
     }
     std::optional<QString> setting(const QString &key) const
     {
@@ -213,6 +228,144 @@ private slots:
         QCOMPARE(setting(settings_keys::kDirectoryPath), std::optional(stored ? folder : m_world->root()));
         QCOMPARE(state->ordersRoot(), std::optional(stored ? folder : m_world->root()));
         QTRY_COMPARE(m_script->bookmarked, stored ? QStringList{folder} : QStringList());
+    }
+
+    // Save is offered only with a root folder, a folder name, a rate and a goal that read as whole numbers.
+    void saveEnabled_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("complete") << "/r"
+                                  << "Orders"
+                                  << "120"
+                                  << "0" << true;
+        QTest::newRow("no root") << ""
+                                 << "Orders"
+                                 << "120"
+                                 << "5000" << false;
+        QTest::newRow("no folder name") << "/r"
+                                        << ""
+                                        << "120"
+                                        << "5000" << false;
+        QTest::newRow("no rate") << "/r"
+                                 << "Orders"
+                                 << ""
+                                 << "5000" << false;
+        QTest::newRow("no goal") << "/r"
+                                 << "Orders"
+                                 << "120"
+                                 << "" << false;
+        QTest::newRow("a rate of 20 digits") << "/r"
+                                             << "Orders"
+                                             << "12345678901234567890"
+                                             << "5000" << false;
+        QTest::newRow("a goal of 20 digits") << "/r"
+                                             << "Orders"
+                                             << "120"
+                                             << "12345678901234567890" << false;
+        QTest::newRow("letters are dropped") << "/r"
+                                             << "Orders"
+                                             << "12a0"
+                                             << "5k" << true;
+    }
+    void saveEnabled()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, folder);
+        QFETCH(QString, rate);
+        QFETCH(QString, goal);
+        QFETCH(bool, enabled);
+        store(settings_keys::kDirectoryPath, root);
+        auto state = makeState();
+        await(state->loadSettings());
+        state->setFolderName(folder);
+        state->setRateText(rate);
+        state->setGoalText(goal);
+        QCOMPARE(state->isSaveEnabled(), enabled);
+    }
+
+    void save_storesEverythingOnceAndStartsAfresh()
+    {
+        store(settings_keys::kDefaultRate, QStringLiteral("85.5"));
+        auto state = makeState();
+        await(state->loadSettings());
+        await(state->loadUser());
+        QCOMPARE(state->rateText(), QStringLiteral("85"));
+        state->setGoalText(QStringLiteral("9000"));
+        state->setFolderName(QStringLiteral("Zlecenia"));
+        QSignalSpy freshHome(&m_root, &RootNotifier::freshHomeRequested);
+        await(state->saveUserData());
+        await(state->saveUserData());
+        QCOMPARE(freshHome.count(), 2);
+        QCOMPARE(userRows().size(), 1);
+        QVERIFY2(userRows().first().endsWith(QStringLiteral("|9000.0")), qPrintable(userRows().first()));
+        QCOMPARE(setting(settings_keys::kDefaultRate), std::optional(QStringLiteral("85")));
+        QCOMPARE(setting(settings_keys::kCatalogName), std::optional(QStringLiteral("Zlecenia")));
+        QCOMPARE(noticeTexts().last(), QStringLiteral("Sukces|Dane zapisane pomyślnie."));
+    }
+
+    void logo_isStoredBesideTheDatabaseAsA800PixelPng()
+    {
+        const QString picture = m_world->base() + QStringLiteral("/photo.jpeg");
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(picture, "JPEG"));
+        auto state = makeState();
+        state->setGoalText(QStringLiteral("100"));
+        m_script->image = picture;
+        await(state->pickLogoFile());
+        const QString logo = m_world->databaseFolder() + QStringLiteral("/logo_photo.jpeg");
+        QCOMPARE(state->logoPath(), std::optional(logo));
+        QImageReader reader(logo);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QCOMPARE(reader.size(), QSize(800, 600));
+        QVERIFY2(userRows() == QStringList{QStringLiteral("|") + logo + QStringLiteral("|100.0")},
+                 qPrintable(userRows().join(QLatin1Char(';'))));
+        QCOMPARE(m_script->snackbars,
+                 QStringList{QStringLiteral("Logo zostało zoptymalizowane i zapisane pomyślnie.")});
+
+        // A file that is no picture changes nothing and says nothing.
+        const QString text = m_world->base() + QStringLiteral("/notes.png");
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
+        file.close();
+        await(state->scaleImage(text));
+        QCOMPARE(state->logoPath(), std::optional(logo));
+        QVERIFY(!QFile::exists(m_world->databaseFolder() + QStringLiteral("/logo_notes.png")));
+        QCOMPARE(m_script->snackbars.size(), 1);
+
+        // A cancelled choice says so.
+        m_script->image.reset();
+        await(state->pickLogoFile());
+        QCOMPARE(noticeTexts().last(), QStringLiteral("Info|Wybór pliku został anulowany."));
+    }
+
+    void appearance_storesAtOnce()
+    {
+        engine::Preferences::instance().remove(preference_keys::kSelectedLanguage);
+        auto state = makeState();
+        state->loadSelectedLanguage();
+        QCOMPARE(state->languageCode(), QStringLiteral("en"));
+        QSignalSpy locale(&m_root, &RootNotifier::localeRequested);
+        await(state->setLanguage(QStringLiteral("de")));
+        QCOMPARE(engine::Preferences::instance().getString(preference_keys::kSelectedLanguage),
+                 std::optional(QStringLiteral("de")));
+        QCOMPARE(locale.count(), 1);
+        QCOMPARE(locale.first().first().toString(), QStringLiteral("de"));
+
+        state->setShowBadges(true);
+        QTRY_COMPARE(setting(settings_keys::kShowBadges), std::optional(QStringLiteral("true")));
+        await(state->loadBadgeSettings());
+        QVERIFY(state->showBadges());
+        state->setHalfHourPricing(false);
+        QTRY_COMPARE(setting(settings_keys::kUseHalfHourPricing), std::optional(QStringLiteral("false")));
+
+        state->setPrimaryColor(QColor::fromRgba(0xFF947340));
+        QCOMPARE(m_theme.primaryColor(), QColor::fromRgba(0xFF947340));
+        QCOMPARE(state->primaryColor(), QColor::fromRgba(0xFF947340));
     }
 
     // A finished move fills the Basics card's folder fields: the picked folder's name becomes the catalog name.
