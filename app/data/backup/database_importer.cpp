@@ -1,5 +1,8 @@
 #include "app/data/backup/database_importer.h"
 
+#include "app/data/db/settings_keys.h"
+#include "app/data/db/settings_store.h"
+
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/backup/backup_error.h"
 #include "app/data/backup/backup_files.h"
@@ -26,6 +29,28 @@ QByteArray firstBytes(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
     return head;
+}
+
+// The settings of this computer that an import keeps, each as stored before it (none: not stored).
+struct MachineSettings {
+    std::optional<QString> useBridge;
+    std::optional<QString> bridgePath;
+};
+
+QCoro::Task<MachineSettings> machineSettings(SettingsStore &settings)
+{
+    MachineSettings machine;
+    machine.useBridge = co_await settings.getSettingSafe(settings_keys::kUseBridge);
+    machine.bridgePath = co_await settings.getSettingSafe(settings_keys::kBridgePath);
+    co_return machine;
+}
+
+QCoro::Task<> restoreMachineSettings(SettingsStore &settings, MachineSettings machine)
+{
+    // Not stored here counts as off and no program.
+    co_await settings.insertOrUpdateSetting(settings_keys::kUseBridge,
+                                            machine.useBridge.value_or(QStringLiteral("false")));
+    co_await settings.insertOrUpdateSetting(settings_keys::kBridgePath, machine.bridgePath.value_or(QString()));
 }
 
 } // namespace
@@ -59,6 +84,10 @@ QCoro::Task<> DatabaseImporter::importDatabaseFromFile(QString file, std::option
     if (!co_await DatabaseFileValidator::validate(source))
         throw BackupError(BackupError::Kind::State, QStringLiteral("Invalid database file"));
 
+    // Which program opens folders belongs to this computer, not to the register: a file from another computer must
+    // not make the next folder open start a program named there.
+    const MachineSettings machine = co_await machineSettings(m_helper.settings());
+
     // Closed first, so the ".bak" copy holds everything written so far and nothing writes while the file moves.
     const QString databasePath = m_helper.databaseFilePath();
     co_await m_helper.closeConnection();
@@ -73,8 +102,10 @@ QCoro::Task<> DatabaseImporter::importDatabaseFromFile(QString file, std::option
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (reopened)
+    if (reopened) {
+        co_await restoreMachineSettings(m_helper.settings(), machine);
         co_return;
+    }
     // The imported file does not open as the application's database: the previous one comes back.
     qWarning("[DatabaseHelper] The imported database does not open; putting the previous one back");
     m_helper.dropConnection();

@@ -173,6 +173,40 @@ private slots:
         QCOMPARE(await(helper().settings().getSetting(QStringLiteral("hourly_rate"))), QStringLiteral("250"));
     }
 
+    // Which program opens folders is this computer's: an import keeps it, set or not.
+    void bridgeSettings_stayThisComputers_data()
+    {
+        QTest::addColumn<QString>("ours"); // empty: not stored here
+        QTest::addColumn<QString>("expectedUse");
+        QTest::addColumn<QString>("expectedPath");
+        QTest::newRow("set here") << "/opt/bridge/ours"
+                                  << "true"
+                                  << "/opt/bridge/ours";
+        QTest::newRow("never set here") << ""
+                                        << "false"
+                                        << "";
+    }
+    void bridgeSettings_stayThisComputers()
+    {
+        QFETCH(QString, ours);
+        QFETCH(QString, expectedUse);
+        QFETCH(QString, expectedPath);
+        await(helper().database());
+        await(helper().closeConnection());
+        QVERIFY(QFile::copy(m_world->databasePath(), path("theirs.db")));
+        SqliteFile(path("theirs.db"))
+            .exec(QStringLiteral("INSERT INTO settings (key, value) VALUES ('use_bridge', 'true'), "
+                                 "('bridge_path', '/tmp/their/program')"));
+        if (!ours.isEmpty()) {
+            await(helper().settings().insertOrUpdateSetting(QStringLiteral("use_bridge"), QStringLiteral("true")));
+            await(helper().settings().insertOrUpdateSetting(QStringLiteral("bridge_path"), ours));
+        }
+        await(helper().importer().importDatabaseFromFile(path("theirs.db")));
+        helper().settings().clearCache();
+        QCOMPARE(await(helper().settings().getSettingSafe(QStringLiteral("use_bridge"))), std::optional(expectedUse));
+        QCOMPARE(await(helper().settings().getSettingSafe(QStringLiteral("bridge_path"))), std::optional(expectedPath));
+    }
+
     void staleJournalFiles_removed()
     {
         BackupTestWorld::makeDatabase(path("new.db"), QStringLiteral("new"));
