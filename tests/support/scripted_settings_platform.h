@@ -34,6 +34,11 @@ struct SettingsScript {
     // The picture the user "chooses" (nothing: cancelled).
     std::optional<QString> image;
     QStringList snackbars;
+    // The backup file the user "chooses" and the password they "type" (nothing: cancelled); each prompt as
+    // "title|confirm label" with "|confirm" when asked twice.
+    std::optional<QString> backupFile;
+    std::optional<QString> password;
+    QStringList passwordPrompts;
     QStringList pickTitles;
     QStringList writeTested;
     QStringList bookmarked;
@@ -80,6 +85,19 @@ public:
         co_return image;
     }
     void showSnackbar(const QString &message) override { m_script->snackbars.append(message); }
+    QCoro::Task<std::optional<QString>> pickBackupFile() override
+    {
+        const std::optional<QString> file = m_script->backupFile;
+        co_return file;
+    }
+    QCoro::Task<std::optional<QString>> promptForBackupPassword(QString confirmLabel, bool confirm,
+                                                                QString title) override
+    {
+        m_script->passwordPrompts.append(title + QLatin1Char('|') + confirmLabel +
+                                         (confirm ? QStringLiteral("|confirm") : QString()));
+        const std::optional<QString> password = m_script->password;
+        co_return password;
+    }
     void showNotice(const QString &message, const QString &title, app::SnackBarType kind) override
     {
         m_script->notices.append(SettingsScript::Notice{message, title, kind});

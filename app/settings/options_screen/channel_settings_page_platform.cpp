@@ -1,8 +1,10 @@
 #include "app/settings/options_screen/channel_settings_page_platform.h"
 
+#include "app/l10n/s.h"
 #include "app/platform/platform_channel.h"
+#include "app/settings/options_screen/backup_password_dialog.h"
 #include "app/ui/dialog/directory_dialog.h"
-#include "app/ui/dialog/image_file_dialog.h"
+#include "app/ui/dialog/file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_colors.h"
@@ -22,6 +24,11 @@ QCoro::Task<std::optional<QString>> pickWith(std::shared_ptr<PlatformChannel> ch
     QFuture<std::optional<QString>> answer = askForDirectory(context, title);
     const std::optional<QString> chosen = co_await answer;
     co_return chosen;
+}
+
+QCoro::Task<std::optional<QString>> awaitAnswer(QFuture<std::optional<QString>> answer)
+{
+    co_return co_await answer;
 }
 
 QCoro::Task<bool> testWith(std::shared_ptr<PlatformChannel> channel, QString path)
@@ -60,9 +67,21 @@ QCoro::Task<> ChannelSettingsPagePlatform::createBookmark(QString path)
 QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::pickImageFile(QString title)
 {
     QFuture<std::optional<QString>> answer = askForImageFile(m_context, title);
-    return [](QFuture<std::optional<QString>> chosen) -> QCoro::Task<std::optional<QString>> {
-        co_return co_await chosen;
-    }(answer);
+    return awaitAnswer(answer);
+}
+
+QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::pickBackupFile()
+{
+    QFuture<std::optional<QString>> answer = askForFile(m_context, S::current().options_db_import_backup_button(),
+                                                        {QStringLiteral("*.db"), QStringLiteral("*.enc")});
+    return awaitAnswer(answer);
+}
+
+QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::promptForBackupPassword(QString confirmLabel,
+                                                                                         bool confirm, QString title)
+{
+    QFuture<std::optional<QString>> answer = BackupPasswordDialog::ask(m_context, confirmLabel, confirm, title);
+    return awaitAnswer(answer);
 }
 
 void ChannelSettingsPagePlatform::showSnackbar(const QString &message)

@@ -6,6 +6,7 @@
 #include "app/settings/options_screen/appearance_section.h"
 #include "app/settings/options_screen/basics_section.h"
 #include "app/settings/options_screen/channel_settings_page_platform.h"
+#include "app/settings/options_screen/database_section.h"
 #include "app/settings/options_screen/folders_section.h"
 #include "app/settings/options_screen/section_tile.h"
 #include "app/settings/settings_rows.h"
@@ -72,16 +73,6 @@ QWidget *appearanceRows()
     const S s = S::current();
     return pendingSection({s.options_app_language(), s.options_date_format(), QString(), s.optionsappcolor(), QString(),
                            s.show_badges()});
-}
-
-QWidget *databaseRows()
-{
-    const S s = S::current();
-    return pendingSection({s.options_db_header_backup(), s.options_db_auto_backup_label(), QString(),
-                           s.options_db_header_location(), s.options_db_backup_dir_label(), QString(),
-                           s.options_db_header_security(), s.options_db_encrypt_backups_label(),
-                           s.options_db_header_actions(), s.options_db_backup_now_button(),
-                           s.options_db_import_backup_button()});
 }
 
 QWidget *integrationRows()
@@ -180,12 +171,13 @@ void OptionsScreen::buildUi()
     m_basics = new BasicsSection(*m_state);
     m_folders = new FoldersSection(*m_state);
     m_appearance = new AppearanceSection(*m_state);
+    m_database = new DatabaseSection(m_state->backups());
     using Section = OptionsScreenState::Section;
     const std::array<std::pair<QString, QWidget *>, OptionsScreenState::kSectionCount> sections{{
         {s.options_section_basics(), m_basics},
         {s.options_section_appearance(), m_appearance},
         {s.options_section_folders(), m_folders},
-        {s.options_section_database(), databaseRows()},
+        {s.options_section_database(), m_database},
         {s.options_section_integrations(), integrationRows()},
     }};
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -214,6 +206,7 @@ void OptionsScreen::refresh()
     m_badge->setText(versionBadgeText());
     m_basics->refresh();
     m_appearance->refresh();
+    m_database->refresh();
     m_folders->refresh();
 }
 

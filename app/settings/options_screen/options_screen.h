@@ -13,6 +13,7 @@ namespace quorvel::app {
 
 class AppearanceSection;
 class BasicsSection;
+class DatabaseSection;
 class DatabaseHelper;
 class FoldersSection;
 class SectionTile;
@@ -50,6 +51,7 @@ public:
     BasicsSection *basics() const { return m_basics; }
     FoldersSection *folders() const { return m_folders; }
     AppearanceSection *appearance() const { return m_appearance; }
+    DatabaseSection *databaseSection() const { return m_database; }
     QString versionBadgeText() const;
 
 signals:
@@ -72,6 +74,7 @@ private:
     BasicsSection *m_basics = nullptr;
     FoldersSection *m_folders = nullptr;
     AppearanceSection *m_appearance = nullptr;
+    DatabaseSection *m_database = nullptr;
     QLabel *m_badge = nullptr;
     QList<QWidget *> m_cards;
     bool m_entered = false;

@@ -10,6 +10,7 @@
 #include "app/l10n/s.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
 #include "app/settings/folders/custom_directory_rules.h"
+#include "app/settings/options_screen/backup_settings.h"
 #include "app/settings/options_screen/settings_page_platform.h"
 #include "app/settings/options_screen/user_logo.h"
 #include "app/shell/root_notifier.h"
@@ -100,8 +101,10 @@ OptionsScreenState::OptionsScreenState(Services services, QObject *parent)
     : QObject(parent), m_database(services.database), m_dateFormats(services.dateFormats),
       m_folders(std::move(services.folders)), m_applicationVersion(std::move(services.applicationVersion)),
       m_preferences(services.preferences), m_theme(services.theme), m_root(services.root),
-      m_migration(new DirectoryMigrationState(m_database, m_folders, this))
+      m_migration(new DirectoryMigrationState(m_database, m_folders, this)),
+      m_backups(new BackupSettings(m_database, m_folders, this))
 {
+    connect(m_backups, &BackupSettings::changed, this, &OptionsScreenState::changed);
     connect(m_migration, &DirectoryMigrationState::changed, this, &OptionsScreenState::changed);
     if (m_theme)
         connect(m_theme, &ThemeNotifier::changed, this, &OptionsScreenState::changed);
@@ -128,6 +131,7 @@ void OptionsScreenState::start()
     loadSelectedLanguage();
     runDetached(loadBadgeSettings());
     loadAppVersion();
+    runDetached(m_backups->loadAll());
     connect(&m_database.storageHealth(), &StorageHealthService::statusChanged, this,
             [this](const StorageHealthResult &result) {
                 m_latestStorage = result;

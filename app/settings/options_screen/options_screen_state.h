@@ -21,6 +21,7 @@ class Preferences;
 
 namespace quorvel::app {
 
+class BackupSettings;
 class DatabaseHelper;
 class DateFormatPreferences;
 class DirectoryMigrationState;
@@ -140,6 +141,7 @@ public:
     void removeDirectory(const QString &name);
 
     DirectoryMigrationState &migration() const { return *m_migration; }
+    BackupSettings &backups() const { return *m_backups; }
     SettingsPagePlatform &folders() const { return *m_folders; }
     DatabaseHelper &database() const { return m_database; }
 
@@ -168,6 +170,7 @@ private:
     ThemeNotifier *m_theme;
     RootNotifier *m_root;
     DirectoryMigrationState *m_migration;
+    BackupSettings *m_backups;
 
     std::array<bool, kSectionCount> m_expanded{};
     int m_headerTaps = 0;

@@ -23,6 +23,11 @@ public:
     virtual QCoro::Task<> createBookmark(QString path) = 0;
     // The picture file the user chose, or nothing when they cancelled; `title` heads the dialog.
     virtual QCoro::Task<std::optional<QString>> pickImageFile(QString title) = 0;
+    // A backup file (".db" or ".enc") the user chose, or nothing when they cancelled.
+    virtual QCoro::Task<std::optional<QString>> pickBackupFile() = 0;
+    // A backup password from the user, trimmed; nothing when they cancelled. With `confirm` it is typed twice.
+    virtual QCoro::Task<std::optional<QString>> promptForBackupPassword(QString confirmLabel, bool confirm,
+                                                                        QString title) = 0;
     // A notice at the top of the window.
     virtual void showNotice(const QString &message, const QString &title, SnackBarType kind) = 0;
     // A plain notice at the bottom of the window, for three seconds.

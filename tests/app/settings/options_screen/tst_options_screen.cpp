@@ -6,6 +6,7 @@
 #include "app/platform/eyedropper.h"
 #include "app/settings/folders/custom_directories_dialog.h"
 #include "app/settings/folders/storage_status_tile.h"
+#include "app/settings/options_screen/backup_password_dialog.h"
 #include "app/settings/options_screen/basics_section.h"
 #include "app/settings/options_screen/color_choice_dialog.h"
 #include "app/settings/options_screen/folders_section.h"
@@ -262,6 +263,47 @@ private slots:
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         QCOMPARE(chosen, std::optional(QColor(10, 20, 25)));
         Q_UNUSED(page);
+    }
+
+    void passwordDialog_refusesBlanksAndMismatchesAndTrims()
+    {
+        showPage();
+        QFuture<std::optional<QString>> answer = BackupPasswordDialog::ask(m_window.get(), QStringLiteral("Save"), true,
+                                                                           QStringLiteral("Set backup password"));
+        auto *dialog = m_window->findChild<BackupPasswordDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->passwordField()->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(dialog->eyeButton(), Qt::LeftButton);
+        QCOMPARE(dialog->confirmationField()->echoMode(), QLineEdit::Normal);
+
+        dialog->passwordField()->setText(QStringLiteral("   "));
+        dialog->confirmationField()->setText(QStringLiteral("   "));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QTRY_VERIFY(bannerText().contains(QStringLiteral("Password cannot be empty.")));
+
+        dialog->passwordField()->setText(QStringLiteral(" secret "));
+        dialog->confirmationField()->setText(QStringLiteral("other"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QTRY_VERIFY(bannerText().contains(QStringLiteral("Passwords do not match.")));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("options_password_dialog.png"), 300));
+
+        dialog->confirmationField()->setText(QStringLiteral("secret  "));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(answer.result(), std::optional(QStringLiteral("secret")));
+
+        // Cancelled: nothing.
+        QTRY_VERIFY(!m_window->findChild<BackupPasswordDialog *>());
+        answer = BackupPasswordDialog::ask(m_window.get(), QStringLiteral("Import"), false,
+                                           QStringLiteral("Enter backup password"));
+        dialog = m_window->findChild<BackupPasswordDialog *>();
+        QVERIFY(!dialog->confirmationField());
+        dialog->passwordField()->setText(QStringLiteral("typed"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(answer.result(), std::nullopt);
     }
 
     // The page with each section open, in both languages, for a person to look at.

@@ -1,0 +1,286 @@
+#include "app/settings/options_screen/backup_settings.h"
+
+#include "app/data/backup/backup_error.h"
+#include "app/data/db/database_helper.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/l10n/s.h"
+#include "app/platform/finder_utils.h"
+#include "app/settings/options_screen/settings_page_platform.h"
+
+#include <QPointer>
+
+namespace quorvel::app {
+
+namespace {
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+BackupSettings::BackupSettings(DatabaseHelper &database, std::shared_ptr<SettingsPagePlatform> platform,
+                               QObject *parent)
+    : QObject(parent), m_database(database), m_platform(std::move(platform))
+{
+}
+
+void BackupSettings::showSuccess(const QString &message)
+{
+    m_platform->showNotice(message, S::current().common_ok_title(), SnackBarType::success);
+}
+
+void BackupSettings::showError(const QString &message)
+{
+    m_platform->showNotice(message, S::current().common_error_title(), SnackBarType::error);
+}
+
+QString BackupSettings::lastBackupLine() const
+{
+    const S s = S::current();
+    if (!m_lastBackupTime)
+        return s.options_db_last_backup_none();
+    return s.options_db_last_backup(m_lastBackupTime->toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+QString BackupSettings::backupFolderLabel() const
+{
+    if (m_backupFolder && !m_backupFolder->isEmpty())
+        return *m_backupFolder;
+    return S::current().options_db_backup_dir_default_label();
+}
+
+QCoro::Task<> BackupSettings::loadAll()
+{
+    QPointer<BackupSettings> self(this);
+    BackupService &backups = m_database.backups();
+    m_autoBackupOn = backups.isAutoBackupEnabled();
+    m_backupFolder = backups.getAutoBackupDirectory();
+    const bool encryption = backups.isBackupEncryptionEnabled();
+    emit changed();
+    const bool passwordSet = co_await backups.hasBackupEncryptionPassword();
+    if (!self)
+        co_return;
+    m_encryptionOn = encryption;
+    m_passwordSet = passwordSet;
+    co_await loadLastBackupInfo();
+}
+
+QCoro::Task<> BackupSettings::loadLastBackupInfo()
+{
+    const QVariantMap info = m_database.backups().getLastBackupInfo();
+    const QString stamp = info.value(QStringLiteral("timestamp")).toString();
+    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    m_lastBackupTime = stamp.isEmpty() || !time.isValid() ? std::nullopt : std::optional(time);
+    const QVariant path = info.value(QStringLiteral("path"));
+    m_lastBackupPath = path.isNull() ? std::nullopt : std::optional(path.toString());
+    emit changed();
+    co_return;
+}
+
+QCoro::Task<> BackupSettings::toggleAutoBackup(bool enabled)
+{
+    QPointer<BackupSettings> self(this);
+    DatabaseHelper &database = m_database;
+    database.backups().setAutoBackupEnabled(enabled);
+    if (enabled)
+        database.backupScheduler().start();
+    else
+        database.backupScheduler().stop();
+    if (!self)
+        co_return;
+    m_autoBackupOn = enabled;
+    emit changed();
+    const S s = S::current();
+    showSuccess(enabled ? s.options_db_auto_backup_enabled_toast() : s.options_db_auto_backup_disabled_toast());
+}
+
+QCoro::Task<> BackupSettings::selectAutoBackupDirectory()
+{
+    QPointer<BackupSettings> self(this);
+    const std::shared_ptr<SettingsPagePlatform> platform = m_platform;
+    BackupService &backups = m_database.backups();
+    try {
+        const std::optional<QString> picked =
+            co_await platform->pickDirectory(S::current().options_db_backup_dir_picker_title());
+        if (!picked)
+            co_return;
+        const bool writable = co_await platform->testWriteAccess(*picked);
+        if (!writable) {
+            if (self)
+                showError(S::current().options_db_backup_dir_no_write_error());
+            co_return;
+        }
+        if (!backups.setAutoBackupDirectory(picked->trimmed()))
+            throw std::runtime_error("the preference store cannot be written");
+        co_await platform->createBookmark(*picked);
+        if (!self)
+            co_return;
+        m_backupFolder = backups.getAutoBackupDirectory();
+        emit changed();
+        showSuccess(S::current().options_db_backup_dir_set_success());
+    } catch (const std::exception &error) {
+        if (self)
+            showError(S::current().options_db_backup_dir_set_error(errorText(error)));
+    }
+}
+
+void BackupSettings::clearAutoBackupDirectory()
+{
+    m_database.backups().setAutoBackupDirectory(std::nullopt);
+    m_backupFolder.reset();
+    emit changed();
+    showSuccess(S::current().options_db_backup_dir_reset_success());
+}
+
+QCoro::Task<> BackupSettings::openBackupDirectory(QString path)
+{
+    QPointer<BackupSettings> self(this);
+    SettingsStore &settings = m_database.settings();
+    QString failure;
+    try {
+        co_await FinderUtils::openDirectory(settings, path);
+    } catch (const FileSystemError &) {
+        failure = S::current().error_cannot_open_directory_message();
+    } catch (const std::exception &) {
+        failure = S::current().error_open_directory_unknown();
+    }
+    if (self && !failure.isEmpty())
+        m_platform->showNotice(failure, S::current().error_cannot_open_directory_title(), SnackBarType::error);
+}
+
+QCoro::Task<> BackupSettings::toggleBackupEncryption(bool enabled)
+{
+    QPointer<BackupSettings> self(this);
+    const std::shared_ptr<SettingsPagePlatform> platform = m_platform;
+    BackupService &backups = m_database.backups();
+    const S s = S::current();
+    if (!enabled) {
+        backups.setBackupEncryptionEnabled(false);
+        if (!self)
+            co_return;
+        m_encryptionOn = false;
+        emit changed();
+        showSuccess(s.options_db_encryption_disabled_toast());
+        co_return;
+    }
+    const std::optional<QString> password =
+        co_await platform->promptForBackupPassword(s.common_save(), true, s.options_db_password_dialog_set_title());
+    if (!password) {
+        if (self) {
+            m_encryptionOn = false;
+            emit changed();
+        }
+        co_return;
+    }
+    co_await backups.setBackupEncryptionPassword(*password);
+    backups.setBackupEncryptionEnabled(true);
+    if (!self)
+        co_return;
+    m_encryptionOn = true;
+    m_passwordSet = true;
+    emit changed();
+    showSuccess(s.options_db_encryption_enabled_toast());
+}
+
+QCoro::Task<> BackupSettings::changeBackupPassword()
+{
+    QPointer<BackupSettings> self(this);
+    const std::shared_ptr<SettingsPagePlatform> platform = m_platform;
+    BackupService &backups = m_database.backups();
+    const S s = S::current();
+    const std::optional<QString> password =
+        co_await platform->promptForBackupPassword(s.common_save(), true, s.options_db_password_dialog_change_title());
+    if (!password)
+        co_return;
+    co_await backups.setBackupEncryptionPassword(*password);
+    backups.setBackupEncryptionEnabled(true);
+    if (!self)
+        co_return;
+    m_encryptionOn = true;
+    m_passwordSet = true;
+    emit changed();
+    showSuccess(s.options_db_password_save_success());
+}
+
+QCoro::Task<> BackupSettings::forgetBackupPassword()
+{
+    QPointer<BackupSettings> self(this);
+    BackupService &backups = m_database.backups();
+    co_await backups.clearBackupEncryptionPassword();
+    backups.setBackupEncryptionEnabled(false);
+    if (!self)
+        co_return;
+    m_encryptionOn = false;
+    m_passwordSet = false;
+    emit changed();
+    showSuccess(S::current().options_db_password_forget_success());
+}
+
+QCoro::Task<> BackupSettings::runDatabaseBackupNow()
+{
+    if (isBusy())
+        co_return;
+    QPointer<BackupSettings> self(this);
+    BackupService &backups = m_database.backups();
+    m_backupRunning = true;
+    emit changed();
+    try {
+        if (m_encryptionOn && !m_passwordSet)
+            throw BackupError(BackupError::Kind::State, S::current().options_db_missing_password_error());
+        const BackupService::Outcome outcome = co_await backups.runBackup(true);
+        if (!self)
+            co_return;
+        // A backup asked for by hand that wrote nothing failed, whatever the reason.
+        if (!outcome.path)
+            throw BackupError(BackupError::Kind::State,
+                              outcome.failure.value_or(QStringLiteral("No backup file was written")));
+        showSuccess(S::current().options_db_backup_now_saved(*outcome.path));
+        co_await loadLastBackupInfo();
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        showError(S::current().options_db_backup_now_error(errorText(error)));
+    }
+    if (!self)
+        co_return;
+    m_backupRunning = false;
+    emit changed();
+}
+
+QCoro::Task<> BackupSettings::importDatabaseBackup()
+{
+    if (isBusy())
+        co_return;
+    QPointer<BackupSettings> self(this);
+    const std::shared_ptr<SettingsPagePlatform> platform = m_platform;
+    DatabaseImporter &importer = m_database.importer();
+    const S s = S::current();
+    m_importRunning = true;
+    emit changed();
+    try {
+        const std::optional<QString> file = co_await platform->pickBackupFile();
+        std::optional<QString> password;
+        bool go = file.has_value();
+        if (go && file->toLower().endsWith(QStringLiteral(".enc"))) {
+            password = co_await platform->promptForBackupPassword(s.options_db_password_dialog_import_cta(), false,
+                                                                  s.options_db_password_dialog_enter_title());
+            go = password.has_value();
+        }
+        if (go) {
+            co_await importer.importDatabaseFromFile(*file, password);
+            if (self)
+                showSuccess(s.options_db_import_success());
+        }
+    } catch (const std::exception &error) {
+        if (self)
+            showError(s.options_db_import_error(errorText(error)));
+    }
+    if (!self)
+        co_return;
+    m_importRunning = false;
+    emit changed();
+}
+
+} // namespace quorvel::app

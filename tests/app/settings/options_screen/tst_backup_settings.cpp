@@ -1,0 +1,220 @@
+// The Database card's actions over a temporary register, a memory keyring and its own preferences: encryption and
+// its password, backups on demand, the backup folder, and imports of plain and encrypted backups.
+#include "app/data/backup/backup_service.h"
+#include "app/l10n/s.h"
+#include "app/settings/options_screen/backup_settings.h"
+#include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/scripted_settings_platform.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::tests::await;
+using quorvel::tests::BackupTestWorld;
+using quorvel::tests::ScriptedSettingsPlatform;
+using quorvel::tests::SettingsScript;
+
+class TestBackupSettings : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BackupTestWorld> m_world;
+    std::shared_ptr<SettingsScript> m_script;
+    std::unique_ptr<BackupSettings> m_backups;
+
+    QStringList backupFiles() const
+    {
+        return QDir(m_world->dataFolder()).entryList({QStringLiteral("Quorvel_DB_backup_*")}, QDir::Files, QDir::Name);
+    }
+    QString lastNotice() const
+    {
+        if (m_script->notices.isEmpty())
+            return QString();
+        const SettingsScript::Notice &notice = m_script->notices.last();
+        return notice.title + QLatin1Char('|') + notice.message;
+    }
+    std::optional<QString> storedPassword() { return await(m_world->secrets().read(BackupService::kPasswordKey)); }
+
+private slots:
+    void init()
+    {
+        S::load(QStringLiteral("en"));
+        m_world = std::make_unique<BackupTestWorld>(QStringLiteral("backupSettings"));
+        BackupTestWorld::makeDatabase(m_world->databasePath(), QStringLiteral("ours"));
+        await(BackupTestWorld::helper().database());
+        m_script = std::make_shared<SettingsScript>();
+        m_backups = std::make_unique<BackupSettings>(BackupTestWorld::helper(),
+                                                     std::make_shared<ScriptedSettingsPlatform>(m_script));
+        await(m_backups->loadAll());
+    }
+    void cleanup()
+    {
+        m_backups.reset();
+        m_world.reset();
+    }
+
+    void encryption_tickCancelSetUntickForget()
+    {
+        QVERIFY(!m_backups->isEncryptionOn());
+        // Ticked and cancelled: the box stays clear and nothing is stored.
+        await(m_backups->toggleBackupEncryption(true));
+        QCOMPARE(m_script->passwordPrompts, QStringList{QStringLiteral("Set backup password|Save|confirm")});
+        QVERIFY(!m_backups->isEncryptionOn());
+        QCOMPARE(storedPassword(), std::nullopt);
+
+        m_script->password = QStringLiteral("secret");
+        await(m_backups->toggleBackupEncryption(true));
+        QVERIFY(m_backups->isEncryptionOn() && m_backups->isPasswordSet());
+        QCOMPARE(storedPassword(), std::optional(QStringLiteral("secret")));
+        await(m_backups->runDatabaseBackupNow());
+        QVERIFY2(backupFiles().size() == 1 && backupFiles().first().endsWith(QStringLiteral(".db.enc")),
+                 qPrintable(backupFiles().join(QLatin1Char(' '))));
+        QVERIFY2(lastNotice().startsWith(QStringLiteral("Ok|Backup saved: ")), qPrintable(lastNotice()));
+        QVERIFY(m_backups->lastBackupLine().startsWith(QStringLiteral("Last backup: 20")));
+
+        // Cleared: the password stays, the next backup is plain.
+        await(m_backups->toggleBackupEncryption(false));
+        QVERIFY(!m_backups->isEncryptionOn() && m_backups->isPasswordSet());
+        m_world->clock().m_now = m_world->clock().m_now.addSecs(60);
+        await(m_backups->runDatabaseBackupNow());
+        QCOMPARE(backupFiles().size(), 2);
+        QVERIFY(backupFiles().filter(QRegularExpression(QStringLiteral("\\.db$"))).size() == 1);
+        QCOMPARE(storedPassword(), std::optional(QStringLiteral("secret")));
+
+        await(m_backups->forgetBackupPassword());
+        QVERIFY(!m_backups->isEncryptionOn() && !m_backups->isPasswordSet());
+        QCOMPARE(storedPassword(), std::nullopt);
+        QCOMPARE(lastNotice(), QStringLiteral("Ok|Removed saved password on this computer."));
+    }
+
+    // "Back up now" that wrote nothing is a failure with its reason, never "Backup completed.".
+    void backupNow_thatWritesNothing_fails()
+    {
+        m_world->storePassword();
+        BackupTestWorld::helper().backups().setBackupEncryptionEnabled(true);
+        await(m_backups->loadAll());
+        QVERIFY(m_backups->isPasswordSet());
+        // The keyring lost the password behind the page's back.
+        await(m_world->secrets().remove(BackupService::kPasswordKey));
+        await(m_backups->runDatabaseBackupNow());
+        QCOMPARE(backupFiles(), QStringList());
+        QVERIFY2(lastNotice().startsWith(QStringLiteral("Error|Failed to run backup: ")), qPrintable(lastNotice()));
+        QVERIFY(!m_backups->isBackupRunning());
+
+        // Encryption on without a password, as the page knows it: refused before anything is written.
+        await(m_backups->loadAll());
+        await(m_backups->runDatabaseBackupNow());
+        QCOMPARE(lastNotice(), QStringLiteral("Error|Failed to run backup: Missing backup password."));
+    }
+
+    // While a backup runs, an import does not start (and the other way round).
+    void importWhileABackupRuns_doesNothing()
+    {
+        m_script->backupFile = m_world->root() + QStringLiteral("/theirs.db");
+        BackupTestWorld::makeDatabase(*m_script->backupFile, QStringLiteral("theirs"));
+        QCoro::Task<> backup = m_backups->runDatabaseBackupNow();
+        QVERIFY(m_backups->isBusy());
+        await(m_backups->importDatabaseBackup());
+        await(std::move(backup));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("ours"));
+        QVERIFY(!m_backups->isBusy());
+    }
+
+    void import_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<QString>("password"); // null: the prompt is cancelled
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("marker"); // the register's marker after the import
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("plain") << "theirs.db" << false << QString() << ""
+                               << "theirs"
+                               << "Ok|Database imported from backup.";
+        QTest::newRow("encrypted, upper case")
+            << "theirs.ENC" << true << BackupTestWorld::kPassword << "Enter backup password|Import"
+            << "theirs"
+            << "Ok|Database imported from backup.";
+        QTest::newRow("wrong password") << "theirs.db.enc" << true << "wrong"
+                                        << "Enter backup password|Import"
+                                        << "ours"
+                                        << "Error|Failed to import backup: ";
+        QTest::newRow("password cancelled") << "theirs.db.enc" << true << QString() << "Enter backup password|Import"
+                                            << "ours"
+                                            << "";
+    }
+    void import()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, encrypted);
+        QFETCH(QString, password);
+        QFETCH(QString, prompt);
+        QFETCH(QString, marker);
+        QFETCH(QString, notice);
+        const QString file = m_world->root() + QLatin1Char('/') + fileName;
+        if (encrypted)
+            BackupTestWorld::makeEncrypted(file, QStringLiteral("theirs"));
+        else
+            BackupTestWorld::makeDatabase(file, QStringLiteral("theirs"));
+        m_script->backupFile = file;
+        if (!password.isNull())
+            m_script->password = password;
+        await(m_backups->importDatabaseBackup());
+        QCOMPARE(m_script->passwordPrompts, prompt.isEmpty() ? QStringList() : QStringList{prompt});
+        if (notice.isEmpty())
+            QCOMPARE(lastNotice(), QString());
+        else
+            QVERIFY2(lastNotice().startsWith(notice), qPrintable(lastNotice()));
+        // The register the program uses now, read through its own connection.
+        auto db = await(BackupTestWorld::helper().database());
+        QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT name FROM marker"))).first().value("name").toString(),
+                 marker);
+        QCOMPARE(QFile::exists(m_world->databasePath() + QStringLiteral(".bak")), marker == QStringLiteral("theirs"));
+        QVERIFY(!m_backups->isBusy());
+    }
+
+    void folder_chosenResetAndLabelled()
+    {
+        const QString folder = m_world->root() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(m_backups->backupFolderLabel(), QStringLiteral("Default: app data folder"));
+        m_script->picked = folder;
+        await(m_backups->selectAutoBackupDirectory());
+        QCOMPARE(m_backups->backupFolder(), std::optional(folder));
+        QCOMPARE(m_backups->backupFolderLabel(), folder);
+        QCOMPARE(lastNotice(), QStringLiteral("Ok|Backup folder set."));
+        m_backups->clearAutoBackupDirectory();
+        QCOMPARE(m_backups->backupFolder(), std::nullopt);
+        QCOMPARE(BackupTestWorld::helper().backups().getAutoBackupDirectory(), std::nullopt);
+
+        m_script->write = SettingsScript::Write::refused;
+        await(m_backups->selectAutoBackupDirectory());
+        QCOMPARE(lastNotice(), QStringLiteral("Error|No write permission for the selected folder."));
+        QCOMPARE(m_backups->backupFolder(), std::nullopt);
+    }
+
+    void lastBackupLine_readsTheStoredTime_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a time") << "2026-03-05T17:02:41.123"
+                                << "Last backup: 2026-03-05 17:02";
+        QTest::newRow("not a time") << "yesterday"
+                                    << "Last backup: no data";
+        QTest::newRow("empty") << ""
+                               << "Last backup: no data";
+    }
+    void lastBackupLine_readsTheStoredTime()
+    {
+        QFETCH(QString, stamp);
+        QFETCH(QString, line);
+        m_world->preferences().setString(QStringLiteral("last_backup_timestamp"), stamp);
+        await(m_backups->loadLastBackupInfo());
+        QCOMPARE(m_backups->lastBackupLine(), line);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestBackupSettings)
+
+#include "tst_backup_settings.moc"
