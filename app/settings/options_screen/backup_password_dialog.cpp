@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,7 +47,11 @@ QFuture<std::optional<QString>> BackupPasswordDialog::ask(QWidget *context, cons
     connect(dialog, &BackupPasswordDialog::passwordGiven, dialog,
             [answer](const QString &password) { answer(password); });
     dialog->open();
-    dialog->m_password->setFocus();
+    // After a file dialog the window may not be the active one: the typing goes to the field all the same.
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->window()->activateWindow();
+        dialog->m_password->setFocus();
+    });
     return answer.future();
 }
 
@@ -67,6 +72,8 @@ BackupPasswordDialog::BackupPasswordDialog(QWidget *context, const QString &conf
     m_eye->setObjectName(QStringLiteral("passwordEye"));
     m_eye->setCursor(Qt::PointingHandCursor);
     m_eye->setAutoRaise(true);
+    // Tab goes from one field to the other; the eye is for the pointer.
+    m_eye->setFocusPolicy(Qt::NoFocus);
     m_eye->setFixedSize(kEyeSize + 6, kEyeSize + 6);
     m_eye->setIconSize(QSize(kEyeSize, kEyeSize));
     auto *inside = new QHBoxLayout(m_password);

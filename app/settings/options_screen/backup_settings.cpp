@@ -55,16 +55,17 @@ QCoro::Task<> BackupSettings::loadAll()
 {
     QPointer<BackupSettings> self(this);
     BackupService &backups = m_database.backups();
+    // The preferences answer at once; the keyring may take its time, so it comes last and alone.
     m_autoBackupOn = backups.isAutoBackupEnabled();
     m_backupFolder = backups.getAutoBackupDirectory();
+    co_await loadLastBackupInfo();
     const bool encryption = backups.isBackupEncryptionEnabled();
-    emit changed();
     const bool passwordSet = co_await backups.hasBackupEncryptionPassword();
     if (!self)
         co_return;
     m_encryptionOn = encryption;
     m_passwordSet = passwordSet;
-    co_await loadLastBackupInfo();
+    emit changed();
 }
 
 QCoro::Task<> BackupSettings::loadLastBackupInfo()

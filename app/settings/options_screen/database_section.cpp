@@ -10,10 +10,12 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -21,10 +23,38 @@ namespace quorvel::app {
 
 namespace {
 
+// A path shown as one line of small underlined text, shortened in its middle to the width it has; a click opens it.
+class PathLink : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QString path() const { return m_path; }
+    void setPath(const QString &path)
+    {
+        m_path = path;
+        setToolTip(plainToolTip(path));
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() { setText(fontMetrics().elidedText(m_path, Qt::ElideMiddle, qMax(0, width() - 2))); }
+
+    QString m_path;
+};
+
 // A path or an action shown as small text, underlined when it is a link.
 QPushButton *textLink(const QString &objectName, bool underlined, QWidget *parent)
 {
-    auto *link = new QPushButton(parent);
+    QPushButton *link = underlined ? new PathLink(parent) : new QPushButton(parent);
+    if (underlined)
+        link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     link->setObjectName(objectName);
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
@@ -148,10 +178,10 @@ DatabaseSection::DatabaseSection(BackupSettings &backups, QWidget *parent) : QWi
         runDetached(m_backups.toggleAutoBackup(checked));
     });
     connect(m_lastBackupPath, &QPushButton::clicked, this,
-            [this] { runDetached(m_backups.openBackupDirectory(m_lastBackupPath->text())); });
+            [this] { runDetached(m_backups.openBackupDirectory(static_cast<PathLink *>(m_lastBackupPath)->path())); });
     connect(m_folderRow, &QPushButton::clicked, this, [this] { runDetached(m_backups.selectAutoBackupDirectory()); });
     connect(m_folderLink, &QPushButton::clicked, this,
-            [this] { runDetached(m_backups.openBackupDirectory(m_folderLink->text())); });
+            [this] { runDetached(m_backups.openBackupDirectory(static_cast<PathLink *>(m_folderLink)->path())); });
     connect(m_resetFolder, &QPushButton::clicked, this, [this] { m_backups.clearAutoBackupDirectory(); });
     connect(m_encryption, &QCheckBox::clicked, this,
             [this](bool checked) { runDetached(m_backups.toggleBackupEncryption(checked)); });
@@ -173,14 +203,14 @@ void DatabaseSection::refresh()
     }
     m_lastBackup->setText(m_backups.lastBackupLine());
     const std::optional<QString> lastPath = m_backups.lastBackupPath();
-    m_lastBackupPath->setText(lastPath.value_or(QString()));
+    static_cast<PathLink *>(m_lastBackupPath)->setPath(lastPath.value_or(QString()));
     m_lastBackupPath->setVisible(lastPath && !lastPath->isEmpty());
 
     const std::optional<QString> folder = m_backups.backupFolder();
     const bool chosen = folder && !folder->isEmpty();
     m_folderLabel->setText(m_backups.backupFolderLabel());
     m_folderLabel->setVisible(!chosen);
-    m_folderLink->setText(folder.value_or(QString()));
+    static_cast<PathLink *>(m_folderLink)->setPath(folder.value_or(QString()));
     m_folderLink->setVisible(chosen);
     m_resetFolder->setVisible(chosen);
 
