@@ -97,12 +97,12 @@ QRectF EyedropperOverlay::swatch() const
 {
     if (!m_pointer)
         return QRectF();
-    return swatchRect(*m_pointer, size(), m_ratio);
+    return swatchRect(*m_pointer, size(), devicePixelRatioF());
 }
 
 void EyedropperOverlay::paintSwatch(QPainter &painter, const QRectF &swatch) const
 {
-    const qreal unit = 1.0 / m_ratio; // one physical pixel
+    const qreal unit = 1.0 / devicePixelRatioF(); // one physical pixel
     const QPointF corner = swatch.topLeft();
     const QRectF ring(corner + QPointF(kRingOuter, kRingOuter) * unit,
                       QSizeF(kRingEnd - kRingOuter, kRingEnd - kRingOuter) * unit);
