@@ -1,8 +1,10 @@
 #include "host/os/host_platform.h"
 
+#include "host/os/qt_color_dialog.h"
 #include "host/os/qt_file_dialogs.h"
 #include "host/os/qt_process_launcher.h"
 #include "host/os/qt_region_capture.h"
+#include "host/os/qt_screen_eyedropper.h"
 #include "host/os/qt_tray_icon.h"
 #include "host/os/x11_desktop_apps.h"
 #include "host/os/x11_global_hot_key.h"
@@ -22,6 +24,8 @@ HostPlatform HostPlatform::system()
     platform.apps = std::make_unique<X11DesktopApps>();
     platform.windows = std::make_unique<X11WindowFinder>();
     platform.regionCapture = std::make_unique<QtRegionCapture>();
+    platform.eyedropper = std::make_unique<QtScreenEyedropper>();
+    platform.colorDialog = std::make_unique<QtColorDialog>();
     return platform;
 }
 

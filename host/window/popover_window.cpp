@@ -8,7 +8,9 @@
 #include "host/channels/active_app_channel.h"
 #include "host/channels/app_channel.h"
 #include "host/channels/bootstrap_channel.h"
+#include "host/channels/color_picker_channel.h"
 #include "host/channels/configurator_channel.h"
+#include "host/channels/eyedropper_channel.h"
 #include "host/channels/menubar_channel.h"
 #include "host/channels/quick_look_channel.h"
 #include "host/channels/screenshot_channel.h"
@@ -213,6 +215,8 @@ void PopoverWindow::registerPlugins()
 {
     if (m_platform.regionCapture)
         m_screenshot = std::make_unique<ScreenshotChannel>(m_messenger, *m_platform.regionCapture);
+    if (m_platform.eyedropper)
+        m_eyedropper = std::make_unique<EyedropperChannel>(m_messenger, *m_platform.eyedropper);
 }
 
 void PopoverWindow::registerChannels()
@@ -234,7 +238,8 @@ void PopoverWindow::registerChannels()
     m_windowDrag->setMethodCallHandler([this](engine::MethodCall call) { return answerWindowDrag(call); });
     m_resize = std::make_unique<engine::MethodChannel>(engine::channel_names::kResize, m_messenger);
     m_resize->setMethodCallHandler([this](engine::MethodCall call) { return answerResize(call); });
-    // The colour picker channel follows here once it is served.
+    if (m_platform.colorDialog)
+        m_colorPicker = std::make_unique<ColorPickerChannel>(m_messenger, *m_platform.colorDialog, this);
     m_activeApp = std::make_unique<ActiveAppChannel>(m_messenger, *m_platform.apps);
     m_quickLook = std::make_unique<QuickLookChannel>(m_messenger, this, display(), XdgThumbnails::thumbnailFor);
     m_windowVisibility = std::make_unique<engine::MethodChannel>(engine::channel_names::kWindowVisibility, m_messenger);

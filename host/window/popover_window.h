@@ -26,7 +26,9 @@ namespace quorvel::host {
 class ActiveAppChannel;
 class AppChannel;
 class BootstrapChannel;
+class ColorPickerChannel;
 class ConfiguratorChannel;
+class EyedropperChannel;
 class MenubarChannel;
 class PopoverTray;
 class QuickLookChannel;
@@ -159,6 +161,8 @@ private:
     int m_trayWithoutFrameMs = kTrayWithoutFrameMs;
 
     std::unique_ptr<ScreenshotChannel> m_screenshot;
+    std::unique_ptr<EyedropperChannel> m_eyedropper;
+    std::unique_ptr<ColorPickerChannel> m_colorPicker;
     std::unique_ptr<ConfiguratorChannel> m_configurator;
     std::unique_ptr<BootstrapChannel> m_bootstrap;
     std::unique_ptr<AppChannel> m_app;

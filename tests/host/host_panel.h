@@ -3,6 +3,7 @@
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
+#include "host/os/memory_color_dialog.h"
 #include "host/os/memory_desktop_apps.h"
 #include "host/os/memory_display_info.h"
 #include "host/os/memory_file_dialogs.h"
@@ -11,6 +12,7 @@
 #include "host/os/memory_process_launcher.h"
 #include "host/os/memory_region_capture.h"
 #include "host/os/memory_registry_store.h"
+#include "host/os/memory_screen_eyedropper.h"
 #include "host/os/memory_tray_icon.h"
 #include "host/os/memory_window_finder.h"
 #include "host/registry_names.h"
@@ -38,6 +40,8 @@ struct HostPanel {
     host::MemoryDesktopApps *apps = nullptr;
     host::MemoryWindowFinder *windows = nullptr;
     host::MemoryRegionCapture *regionCapture = nullptr;
+    host::MemoryScreenEyedropper *eyedropper = nullptr;
+    host::MemoryColorDialog *colorDialog = nullptr;
     QList<bool> visibility;
     QList<int> quits;
     int started = 0; // how often the application was started
@@ -76,6 +80,8 @@ struct HostPanel {
         platform.apps = std::make_unique<host::MemoryDesktopApps>();
         platform.windows = std::make_unique<host::MemoryWindowFinder>();
         platform.regionCapture = std::make_unique<host::MemoryRegionCapture>();
+        platform.eyedropper = std::make_unique<host::MemoryScreenEyedropper>();
+        platform.colorDialog = std::make_unique<host::MemoryColorDialog>();
         tray = static_cast<host::MemoryTrayIcon *>(platform.tray.get());
         hotKey = static_cast<host::MemoryGlobalHotKey *>(platform.hotKey.get());
         launchAtLogin = static_cast<host::MemoryLaunchAtLogin *>(platform.launchAtLogin.get());
@@ -84,6 +90,8 @@ struct HostPanel {
         apps = static_cast<host::MemoryDesktopApps *>(platform.apps.get());
         windows = static_cast<host::MemoryWindowFinder *>(platform.windows.get());
         regionCapture = static_cast<host::MemoryRegionCapture *>(platform.regionCapture.get());
+        eyedropper = static_cast<host::MemoryScreenEyedropper *>(platform.eyedropper.get());
+        colorDialog = static_cast<host::MemoryColorDialog *>(platform.colorDialog.get());
         return platform;
     }
 

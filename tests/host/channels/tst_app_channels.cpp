@@ -310,6 +310,37 @@ private slots:
         QCOMPARE(tests::await(std::move(pending)), QVariant());
     }
 
+    // The eyedropper and the colour dialog are served in both modes, the dialog modal to the window; a pick still
+    // running when the window goes is answered with null.
+    void eyedropperAndColorDialog_areServedInBothModes_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("normal") << true;
+        QTest::newRow("configurator") << false;
+    }
+    void eyedropperAndColorDialog_areServedInBothModes()
+    {
+        QFETCH(bool, configured);
+        HostPanel panel(configured);
+        QVERIFY(panel.create());
+        const engine::MethodChannel eyedropper(engine::channel_names::kEyedropper, panel.messenger);
+        auto call = eyedropper.invokeMethod(engine::channel_names::kStartEyedropper);
+        QTRY_VERIFY(panel.eyedropper->isActive());
+        panel.eyedropper->finish(QColor(0x12, 0xAB, 0xEF));
+        QCOMPARE(tests::await(std::move(call)), QVariant(QStringLiteral("#12ABEF")));
+
+        panel.colorDialog->addChoice(QColor(Qt::blue));
+        const QVariantMap chosen =
+            panel.invoke(engine::channel_names::kColorPicker, engine::channel_names::kPickScreenColor).toMap();
+        QCOMPARE(chosen.value(engine::channel_names::kBlueAnswer), QVariant(255));
+        QCOMPARE(panel.colorDialog->lastOwner(), static_cast<QWidget *>(panel.window.get()));
+
+        auto pending = eyedropper.invokeMethod(engine::channel_names::kStartEyedropper);
+        QTRY_VERIFY(panel.eyedropper->isActive());
+        panel.window.reset();
+        QCOMPARE(tests::await(std::move(pending)), QVariant());
+    }
+
     void unknownMethods_areNotImplemented()
     {
         HostPanel panel;
