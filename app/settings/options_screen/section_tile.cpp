@@ -110,6 +110,11 @@ qreal SectionTile::arrowAngle() const
     return m_arrow->angle();
 }
 
+bool SectionTile::isAnimating() const
+{
+    return m_turn->state() == QAbstractAnimation::Running || m_reveal->state() == QAbstractAnimation::Running;
+}
+
 void SectionTile::setExpanded(bool expanded, bool animated)
 {
     if (expanded == m_expanded)

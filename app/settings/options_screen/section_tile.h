@@ -30,6 +30,8 @@ public:
     QWidget *content() const { return m_content; }
     // How far the arrow is turned: 0 pointing down, -90 pointing right.
     qreal arrowAngle() const;
+    // The arrow or the content is still moving.
+    bool isAnimating() const;
 
 signals:
     // The header was pressed; the page decides what follows.

@@ -63,7 +63,16 @@ class TestOptionsScreen : public QObject {
     {
         QTest::mouseClick(page->section(section)->header(), Qt::LeftButton);
     }
-    static void settle() { QTest::qWait(SectionTile::kRevealMs + 60); }
+    // Until no section's arrow or content moves.
+    void settle() const
+    {
+        QVERIFY(QTest::qWaitFor([this] {
+            for (SectionTile *tile : m_window->findChildren<SectionTile *>())
+                if (tile->isAnimating())
+                    return false;
+            return true;
+        }));
+    }
     QString bannerText() const
     {
         QStringList texts;
@@ -93,8 +102,8 @@ private slots:
         clickHeader(page, Section::folders);
         settle();
         QVERIFY(page->section(Section::folders)->isExpanded());
-        QCOMPARE(page->section(Section::folders)->arrowAngle(), 0.0);
-        QVERIFY(page->folders()->isVisible());
+        QTRY_COMPARE(page->section(Section::folders)->arrowAngle(), 0.0);
+        QTRY_VERIFY(page->folders()->isVisible());
         QVERIFY(!page->basics()->isVisible());
 
         // The folder name format opens and closes below its row, the section staying open.
@@ -108,8 +117,8 @@ private slots:
         clickHeader(page, Section::folders);
         settle();
         QVERIFY(!page->section(Section::folders)->isExpanded());
-        QVERIFY(!page->folders()->isVisible());
-        QCOMPARE(page->section(Section::folders)->arrowAngle(), -90.0);
+        QTRY_VERIFY(!page->folders()->isVisible());
+        QTRY_COMPARE(page->section(Section::folders)->arrowAngle(), -90.0);
     }
 
     // Three clicks on the header at any pace ask for the game menu; the count starts again after, and with a new
