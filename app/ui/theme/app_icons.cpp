@@ -139,6 +139,8 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("file_download");
     case AppIcon::Refresh:
         return QStringLiteral("refresh");
+    case AppIcon::Search:
+        return QStringLiteral("search");
     }
     return QString();
 }

@@ -72,6 +72,7 @@ enum class AppIcon {
     Archive,
     Download,
     Refresh,
+    Search,
 };
 
 class AppIcons {
