@@ -226,6 +226,35 @@ private slots:
         QCOMPARE(m_opened, fileManagerOpened ? QStringList{orderFolder} : QStringList());
     }
 
+    // The real starter hands the folder to the program as one argument, never to a command interpreter: a client
+    // named like a shell command stays a name.
+    void bridge_getsTheFolderAsOneArgument()
+    {
+        FinderUtils::setProgramStarterForTests({});
+        const QString folder = m_base + QStringLiteral("/Work/Orders/Acme; touch pwned $(touch pwned2) `x` \"q\"");
+        QVERIFY(QDir().mkpath(folder));
+        const QString bridge = m_base + QStringLiteral("/bin/bridge");
+        const QString record = m_base + QStringLiteral("/arguments");
+        QDir().mkpath(m_base + QStringLiteral("/bin"));
+        QFile script(bridge);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\n").arg(record).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        setSetting(QStringLiteral("use_bridge"), QStringLiteral("true"));
+        setSetting(QStringLiteral("bridge_path"), bridge);
+
+        QDir here(m_base);
+        await(FinderUtils::openDirectoryExact(DatabaseHelper::instance().settings(), folder));
+        QTRY_VERIFY(QFileInfo(record).size() > 0);
+        QFile recorded(record);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{QStringLiteral("1"), folder}));
+        QVERIFY(!QFile::exists(QStringLiteral("pwned")) && !QFile::exists(QStringLiteral("pwned2")));
+        QVERIFY(here.entryList({QStringLiteral("pwned*")}).isEmpty());
+    }
+
     void open_failuresReachTheCaller()
     {
         QVERIFY_THROWS_EXCEPTION(FileSystemError, await(FinderUtils::openDirectory(
