@@ -16,6 +16,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,29 @@ constexpr int kIconGap = 10;
 constexpr int kDeleteIconSize = 20;
 constexpr int kGapBeforeCaption = 12;
 constexpr int kGapAfterCaption = 8;
+
+// Holds the dialog's body, as tall as the body for the width it is given, and scrolls it when the window leaves the
+// card less room than that.
+class BodyScroll : public QScrollArea {
+public:
+    explicit BodyScroll(QWidget *body)
+    {
+        setObjectName(QStringLiteral("trackedAppsScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setStyleSheet(QStringLiteral("QScrollArea#trackedAppsScroll, QScrollArea#trackedAppsScroll > QWidget > QWidget"
+                                     " { background: transparent; }") +
+                      AppStyleSheets::thinScrollBar(QStringLiteral("QScrollArea#trackedAppsScroll"),
+                                                    AppColors::faintWhite(0.25)));
+        setWidget(body);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return widget()->layout()->totalHeightForWidth(width); }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), 0}; }
+};
 
 // Saves the changed list and shows a fresh dialog, if the page is still there. Everything the dialog holds is
 // copied first: the dialog may be closed (and gone) while the page saves.
@@ -59,6 +83,10 @@ TrackedAppsDialog::TrackedAppsDialog(QWidget *context, Page page, engine::Binary
     : QuorvelDialog(context), m_context(context), m_page(std::move(page)), m_messenger(messenger),
       m_entries(m_page.entries ? m_page.entries() : QStringList())
 {
+    if (!m_page.entries)
+        m_page.entries = [] { return QStringList(); };
+    if (!m_page.change)
+        m_page.change = [](QStringList) { return finishedTask(); };
     setObjectName(QStringLiteral("trackedAppsDialog"));
     setCardWidthRule([](int windowWidth) { return qMin(kMaximumCardWidth, windowWidth - 2 * kWindowInset); });
     const S s = S::current();
@@ -87,7 +115,7 @@ TrackedAppsDialog::TrackedAppsDialog(QWidget *context, Page page, engine::Binary
     m_emptyText->setStyleSheet(AppStyleSheets::transparentText(AppColors::mutedTextOnDark()));
     m_runningArea->layout()->addWidget(m_emptyText);
     column->addWidget(m_runningArea);
-    setContent(content);
+    setContent(new BodyScroll(content));
 
     auto *close = new QuorvelDialogAction(
         s.advanced_stats_close(), [this] { accept(); }, AppColors::textOnDark());
@@ -162,6 +190,8 @@ void TrackedAppsDialog::showRunningApps(const QList<RunningAppInfo> &apps)
         m_chips.append(chip);
         connect(chip, &RunningAppChip::clicked, this, [this, app] { addApp(app); });
     }
+    // The body grew: the card takes its new height.
+    content()->updateGeometry();
 }
 
 QByteArray TrackedAppsDialog::pageIcon(const QString &bundleId) const

@@ -31,7 +31,7 @@ public:
     static constexpr int kChipLineSpacing = 6;
 
     // What the dialog works on: the list of the page that opens it. The callbacks are called only while the page (the
-    // context the dialog is laid over) exists.
+    // context the dialog is laid over) exists; unset, the list is empty and a change is only shown.
     struct Page {
         // The page's list as it is now.
         std::function<QStringList()> entries;

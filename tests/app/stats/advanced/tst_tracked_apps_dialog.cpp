@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <qcoro/qcorosignal.h>
@@ -390,6 +392,31 @@ private slots:
         QCOMPARE(m_page->entries, QStringList{"bundle:/usr/bin/xterm|Terminal"});
         QCOMPARE(shownDialog(), dialog);
         QCOMPARE(m_window->findChildren<TrackedAppsDialog *>().size(), 1);
+    }
+
+    void aLongList_scrollsInsideTheWindow()
+    {
+        QVariantList apps;
+        for (int i = 0; i < 30; ++i)
+            apps.append(appMap(QStringLiteral("Application %1").arg(i), QStringLiteral("/opt/app%1").arg(i)));
+        installHost(apps);
+        for (int i = 0; i < 8; ++i)
+            m_page->entries.append(QStringLiteral("Entry %1").arg(i));
+        TrackedAppsDialog *dialog = open();
+        const int cardBeforeChips = dialog->cardGeometry().height();
+        QCOMPARE(shownDialog(), dialog);
+        QTRY_VERIFY(dialog->cardGeometry().height() > cardBeforeChips + 100);
+
+        m_window->resize(420, 400);
+        QTRY_COMPARE(dialog->size(), m_window->size());
+        QVERIFY(dialog->rect().contains(dialog->cardGeometry()));
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        auto *add = dialog->findChild<app::QuorvelDialogAction *>(QStringLiteral("addTrackedApps"));
+        QVERIFY(add->isVisible());
+        QVERIFY(dialog->cardGeometry().contains(QRect(add->mapTo(dialog, QPoint(0, 0)), add->size())));
+        QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("tracked_apps_dialog_long.png"), 200));
     }
 
     void iconChoice_data()
