@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace quorvel::app::settings_rows {
@@ -80,6 +81,38 @@ QCheckBox *checkBox(const QString &label, const QString &toolTip, const QString 
     if (row)
         *row = holder;
     return box;
+}
+
+QRadioButton *radioButton(const QString &label, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QRadioButton(label, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
+    button->setMinimumHeight(kRowHeight);
+    const QString primary = AppColors::css(AppColors::primary());
+    button->setStyleSheet(
+        QStringLiteral("QRadioButton { color: %1; spacing: 10px; }"
+                       "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px;"
+                       " border: 2px solid %2; background: transparent; }"
+                       "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient(cx: 0.5,"
+                       " cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.55 %3, stop: 0.6 transparent,"
+                       " stop: 1 transparent); }"
+                       "QRadioButton:disabled { color: %4; }")
+            .arg(AppColors::css(AppColors::textOnDark()), AppColors::css(AppColors::checkBoxBorder()), primary,
+                 AppColors::css(AppColors::mutedTextOnDark())));
+    return button;
+}
+
+QWidget *addIcon(QWidget *parent)
+{
+    constexpr int kAddIconSize = 18;
+    auto *icon = new PlainLabel(parent);
+    icon->setObjectName(QStringLiteral("addIcon"));
+    icon->setPixmap(AppIcons::pixmap(AppIcon::AddCircle, AppColors::primary(), kAddIconSize,
+                                     parent ? parent->devicePixelRatioF() : 1.0));
+    icon->setFixedSize(kAddIconSize, kAddIconSize);
+    return icon;
 }
 
 QPushButton *clickableRow(const QString &label, const QString &toolTip, const QString &objectName, QWidget *parent,

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 // The pieces every section of the settings page is made of, on the page's dark ground.
@@ -18,6 +19,10 @@ QLabel *helpIcon(const QString &toolTip, QWidget *parent);
 // The box is named `objectName`; the row holding it is returned through `row`.
 QCheckBox *checkBox(const QString &label, const QString &toolTip, const QString &objectName, QWidget *parent,
                     QWidget **row);
+// A compact radio button in the primary colour with its label; the buttons of one choice share a QButtonGroup.
+QRadioButton *radioButton(const QString &label, const QString &objectName, QWidget *parent);
+// A small plus in a circle in the primary colour, the leading icon of a row that adds something.
+QWidget *addIcon(QWidget *parent);
 // A row that responds to a click over its label (a hand cursor, a faint ground while hovered), with a help icon after
 // the label when a tool tip is given (returned through `help`). `leading` is placed before the label when given.
 QPushButton *clickableRow(const QString &label, const QString &toolTip, const QString &objectName, QWidget *parent,
