@@ -1,4 +1,5 @@
 // The settings are page 4 of the bottom sheet.
+#include "app/settings/advanced_stats/advanced_stats_settings.h"
 #include "app/settings/options_screen/options_screen.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
@@ -8,8 +9,9 @@ namespace quorvel::app {
 namespace {
 
 const PageRegistration kOptionsPage(BottomSheetNotifier::kOptions, [](const PageServices &services) -> QWidget * {
-    auto *page = new OptionsScreen(OptionsScreen::Services{services.database, nullptr, nullptr,
-                                                           &services.context.theme(), &services.context.root()});
+    auto *page = new OptionsScreen(OptionsScreen::Services{
+        services.database, nullptr, nullptr, &services.context.theme(), &services.context.root(),
+        AdvancedStatsSettings::reloadOf(services.context.advancedStats())});
     page->setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kOptions));
     return page;
 });

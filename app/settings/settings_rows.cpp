@@ -21,15 +21,6 @@ namespace {
 constexpr int kHelpIconSize = 16;
 constexpr int kRowHeight = 34;
 
-QLabel *rowLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new PlainLabel(text, parent);
-    label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
-    label->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 QWidget *insetDivider(QWidget *parent, int space)
@@ -159,16 +150,6 @@ QLabel *subHeader(const QString &text, QWidget *parent)
     label->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, QFont::DemiBold));
     label->setStyleSheet(AppStyleSheets::transparentText(AppColors::settingsSectionTitle()));
     return label;
-}
-
-QWidget *pendingRow(const QString &label, QWidget *parent)
-{
-    QLabel *text = rowLabel(label, parent);
-    text->setObjectName(QStringLiteral("pendingRow"));
-    text->setEnabled(false);
-    text->setMinimumHeight(kRowHeight);
-    text->setStyleSheet(AppStyleSheets::transparentText(AppColors::faintWhite(0.3)));
-    return text;
 }
 
 QString inputStyleSheet()

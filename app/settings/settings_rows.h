@@ -29,8 +29,6 @@ QPushButton *clickableRow(const QString &label, const QString &toolTip, const QS
                           QLabel **help = nullptr, QWidget *leading = nullptr);
 // A small grey heading inside a section.
 QLabel *subHeader(const QString &text, QWidget *parent);
-// A row whose control has not come to the page yet: its label greyed, and nothing to press.
-QWidget *pendingRow(const QString &label, QWidget *parent);
 // The look of the page's single-line fields: a faint white fill, no border while idle, a thin light rim with focus.
 QString inputStyleSheet();
 

@@ -110,6 +110,7 @@ BridgeSearchDialog::BridgeSearchDialog(QWidget *context, Hooks hooks, std::funct
 {
     setObjectName(QStringLiteral("bridgeSearchDialog"));
     setBarrierDismissible(false);
+    setContentInsets(QMargins(24, 20, 24, 20));
     setCardWidthRule([](int windowWidth) { return qMin(kWidth, windowWidth - 24); });
     const S s = S::current();
     if (!m_hooks.pickFile) {

@@ -147,6 +147,13 @@ QCoro::Task<> IntegrationSettings::removeTrackedApp(QString entry)
     co_await saveTrackedApps();
 }
 
+QCoro::Task<> IntegrationSettings::setTrackedApps(QStringList entries)
+{
+    m_trackedApps = entries;
+    emit changed();
+    co_await saveTrackedApps();
+}
+
 QCoro::Task<> IntegrationSettings::initializeStartupLaunchPreference()
 {
     QPointer<IntegrationSettings> self(this);

@@ -66,6 +66,8 @@ public:
     QCoro::Task<> addTrackedApp(QString name);
     // Removes the first entry equal to the one given, and stores the list.
     QCoro::Task<> removeTrackedApp(QString entry);
+    // The list as the applications dialog left it, stored.
+    QCoro::Task<> setTrackedApps(QStringList entries);
 
     QCoro::Task<> initializeStartupLaunchPreference();
     QCoro::Task<> toggleStartupLaunch(bool enabled);

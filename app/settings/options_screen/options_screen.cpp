@@ -3,11 +3,13 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/l10n/s.h"
+#include "app/settings/advanced_stats/advanced_stats_rows.h"
 #include "app/settings/options_screen/appearance_section.h"
 #include "app/settings/options_screen/basics_section.h"
 #include "app/settings/options_screen/channel_settings_page_platform.h"
 #include "app/settings/options_screen/database_section.h"
 #include "app/settings/options_screen/folders_section.h"
+#include "app/settings/options_screen/integrations_section.h"
 #include "app/settings/options_screen/section_tile.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/sheet/bottom_sheet.h"
@@ -17,6 +19,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/staggered_entry.h"
+#include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 
 #include <QCoreApplication>
@@ -52,36 +55,6 @@ protected:
     }
 };
 
-// A section whose rows come to the page later: their labels, greyed, in their places.
-QWidget *pendingSection(const QList<QString> &rows)
-{
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const QString &row : rows) {
-        if (row.isEmpty())
-            layout->addWidget(settings_rows::insetDivider(content, 10));
-        else
-            layout->addWidget(settings_rows::pendingRow(row, content));
-    }
-    return content;
-}
-
-QWidget *appearanceRows()
-{
-    const S s = S::current();
-    return pendingSection({s.options_app_language(), s.options_date_format(), QString(), s.optionsappcolor(), QString(),
-                           s.show_badges()});
-}
-
-QWidget *integrationRows()
-{
-    const S s = S::current();
-    return pendingSection({s.optionsopen_in_bridge(), QString(), s.optionssync_with_apps(), s.optionsadd_apps(),
-                           QString(), QStringLiteral("Zaawansowane statystyki")});
-}
-
 // The plain card at the end of the page with the version badge at its right edge.
 QWidget *versionCard(QLabel **badge)
 {
@@ -114,9 +87,12 @@ OptionsScreen::OptionsScreen(Services services, QWidget *parent) : QWidget(paren
     std::function<QString()> version = std::move(services.applicationVersion);
     if (!version)
         version = [] { return QCoreApplication::applicationVersion(); };
+    m_reloadUsageSampler = services.reloadUsageSampler;
+    m_messenger = services.messenger ? services.messenger : &engine::BinaryMessenger::instance();
     m_state = new OptionsScreenState(OptionsScreenState::Services{services.database, DateFormatPreferences::instance(),
                                                                   folders, version, engine::Preferences::instance(),
-                                                                  services.theme, services.root},
+                                                                  services.theme, services.root, m_messenger,
+                                                                  services.locateBridge},
                                      this);
     buildUi();
     connect(m_state, &OptionsScreenState::changed, this, &OptionsScreen::refresh);
@@ -172,13 +148,15 @@ void OptionsScreen::buildUi()
     m_folders = new FoldersSection(*m_state);
     m_appearance = new AppearanceSection(*m_state);
     m_database = new DatabaseSection(m_state->backups());
+    m_integrations = new IntegrationsSection(
+        m_state->integrations(), new AdvancedStatsRows({m_state->preferences(), m_reloadUsageSampler}, *m_messenger));
     using Section = OptionsScreenState::Section;
     const std::array<std::pair<QString, QWidget *>, OptionsScreenState::kSectionCount> sections{{
         {s.options_section_basics(), m_basics},
         {s.options_section_appearance(), m_appearance},
         {s.options_section_folders(), m_folders},
         {s.options_section_database(), m_database},
-        {s.options_section_integrations(), integrationRows()},
+        {s.options_section_integrations(), m_integrations},
     }};
     for (std::size_t i = 0; i < sections.size(); ++i) {
         auto *tile = new SectionTile(sections[i].first, sections[i].second, column);
@@ -207,6 +185,7 @@ void OptionsScreen::refresh()
     m_basics->refresh();
     m_appearance->refresh();
     m_database->refresh();
+    m_integrations->refresh();
     m_folders->refresh();
 }
 

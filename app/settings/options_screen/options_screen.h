@@ -9,11 +9,17 @@
 
 class QLabel;
 
+namespace quorvel::engine {
+class BinaryMessenger;
+} // namespace quorvel::engine
+
 namespace quorvel::app {
 
 class AppearanceSection;
+class AdvancedStatsRows;
 class BasicsSection;
 class DatabaseSection;
+class IntegrationsSection;
 class DatabaseHelper;
 class FoldersSection;
 class SectionTile;
@@ -40,6 +46,11 @@ public:
         // The primary colour and the application's root; none in a page shown alone.
         ThemeNotifier *theme = nullptr;
         RootNotifier *root = nullptr;
+        // Tells the usage sampler that its preferences changed; unset: nobody is told.
+        std::function<void()> reloadUsageSampler;
+        // The host's channels and the Bridge search; none: the program's.
+        engine::BinaryMessenger *messenger = nullptr;
+        std::function<std::optional<QString>()> locateBridge;
     };
 
     explicit OptionsScreen(Services services, QWidget *parent = nullptr);
@@ -52,6 +63,7 @@ public:
     FoldersSection *folders() const { return m_folders; }
     AppearanceSection *appearance() const { return m_appearance; }
     DatabaseSection *databaseSection() const { return m_database; }
+    IntegrationsSection *integrationsSection() const { return m_integrations; }
     QString versionBadgeText() const;
 
 signals:
@@ -75,6 +87,9 @@ private:
     FoldersSection *m_folders = nullptr;
     AppearanceSection *m_appearance = nullptr;
     DatabaseSection *m_database = nullptr;
+    IntegrationsSection *m_integrations = nullptr;
+    std::function<void()> m_reloadUsageSampler;
+    engine::BinaryMessenger *m_messenger = nullptr;
     QLabel *m_badge = nullptr;
     QList<QWidget *> m_cards;
     bool m_entered = false;

@@ -8,14 +8,17 @@
 #include "app/data/storage/storage_health_service.h"
 #include "app/data/stores/user_columns.h"
 #include "app/l10n/s.h"
+#include "app/platform/finder_utils.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
 #include "app/settings/folders/custom_directory_rules.h"
 #include "app/settings/options_screen/backup_settings.h"
+#include "app/settings/options_screen/integration_settings.h"
 #include "app/settings/options_screen/settings_page_platform.h"
 #include "app/settings/options_screen/user_logo.h"
 #include "app/shell/root_notifier.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
+#include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 
 #include <QDebug>
@@ -102,8 +105,15 @@ OptionsScreenState::OptionsScreenState(Services services, QObject *parent)
       m_folders(std::move(services.folders)), m_applicationVersion(std::move(services.applicationVersion)),
       m_preferences(services.preferences), m_theme(services.theme), m_root(services.root),
       m_migration(new DirectoryMigrationState(m_database, m_folders, this)),
-      m_backups(new BackupSettings(m_database, m_folders, this))
+      m_backups(new BackupSettings(m_database, m_folders, this)),
+      m_integrations(new IntegrationSettings(
+          IntegrationSettings::Services{m_database, m_preferences, m_folders,
+                                        services.messenger ? *services.messenger : engine::BinaryMessenger::instance(),
+                                        services.locateBridge ? services.locateBridge
+                                                              : [] { return FinderUtils::findWindowsBridgePath(); }},
+          this))
 {
+    connect(m_integrations, &IntegrationSettings::changed, this, &OptionsScreenState::changed);
     connect(m_backups, &BackupSettings::changed, this, &OptionsScreenState::changed);
     connect(m_migration, &DirectoryMigrationState::changed, this, &OptionsScreenState::changed);
     if (m_theme)
@@ -132,6 +142,9 @@ void OptionsScreenState::start()
     runDetached(loadBadgeSettings());
     loadAppVersion();
     runDetached(m_backups->loadAll());
+    runDetached(m_integrations->loadBridgeSettings());
+    m_integrations->loadTrackedApps();
+    runDetached(m_integrations->initializeStartupLaunchPreference());
     connect(&m_database.storageHealth(), &StorageHealthService::statusChanged, this,
             [this](const StorageHealthResult &result) {
                 m_latestStorage = result;

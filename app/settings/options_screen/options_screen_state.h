@@ -16,6 +16,7 @@
 #include <optional>
 
 namespace quorvel::engine {
+class BinaryMessenger;
 class Preferences;
 } // namespace quorvel::engine
 
@@ -25,6 +26,7 @@ class BackupSettings;
 class DatabaseHelper;
 class DateFormatPreferences;
 class DirectoryMigrationState;
+class IntegrationSettings;
 class RootNotifier;
 class SettingsPagePlatform;
 class ThemeNotifier;
@@ -53,6 +55,10 @@ public:
         // The application's root, which changes the language and starts the main screen afresh; none: a language is
         // only stored, and a save leaves the page open.
         RootNotifier *root = nullptr;
+        // The host's channels; none: the program's.
+        engine::BinaryMessenger *messenger = nullptr;
+        // Where an installed Adobe Bridge is looked for; unset: the program's search.
+        std::function<std::optional<QString>()> locateBridge;
     };
 
     // The languages offered, in their order: code and name in the language itself.
@@ -142,6 +148,8 @@ public:
 
     DirectoryMigrationState &migration() const { return *m_migration; }
     BackupSettings &backups() const { return *m_backups; }
+    IntegrationSettings &integrations() const { return *m_integrations; }
+    engine::Preferences &preferences() const { return m_preferences; }
     SettingsPagePlatform &folders() const { return *m_folders; }
     DatabaseHelper &database() const { return m_database; }
 
@@ -171,6 +179,7 @@ private:
     RootNotifier *m_root;
     DirectoryMigrationState *m_migration;
     BackupSettings *m_backups;
+    IntegrationSettings *m_integrations;
 
     std::array<bool, kSectionCount> m_expanded{};
     int m_headerTaps = 0;

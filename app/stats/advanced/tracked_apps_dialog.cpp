@@ -90,7 +90,7 @@ TrackedAppsDialog::TrackedAppsDialog(QWidget *context, Page page, engine::Binary
     setObjectName(QStringLiteral("trackedAppsDialog"));
     setCardWidthRule([](int windowWidth) { return qMin(kMaximumCardWidth, windowWidth - 2 * kWindowInset); });
     const S s = S::current();
-    setTitle(s.advanced_stats_dialog_title());
+    setTitle(m_page.title.isEmpty() ? s.advanced_stats_dialog_title() : m_page.title);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -184,8 +184,7 @@ void TrackedAppsDialog::showRunningApps(const QList<RunningAppInfo> &apps)
     QLayout *flow = m_runningArea->layout();
     flow->removeWidget(m_emptyText);
     for (const RunningAppInfo &app : apps) {
-        auto *chip = new RunningAppChip(app, tracked_app_entries::isBundleTracked(m_entries, app.bundleId),
-                                        pageIcon(app.bundleId), m_messenger, m_runningArea);
+        auto *chip = new RunningAppChip(app, isTracked(app), pageIcon(app.bundleId), m_messenger, m_runningArea);
         flow->addWidget(chip);
         m_chips.append(chip);
         connect(chip, &RunningAppChip::clicked, this, [this, app] { addApp(app); });
@@ -199,10 +198,23 @@ QByteArray TrackedAppsDialog::pageIcon(const QString &bundleId) const
     return m_page.pageIcon && !bundleId.isEmpty() ? m_page.pageIcon(bundleId) : QByteArray();
 }
 
+bool TrackedAppsDialog::isTracked(const RunningAppInfo &app) const
+{
+    if (m_page.isTracked)
+        return m_page.isTracked(m_entries, app);
+    return tracked_app_entries::isBundleTracked(m_entries, app.bundleId);
+}
+
 void TrackedAppsDialog::addApp(const RunningAppInfo &app)
 {
-    if (tracked_app_entries::isBundleTracked(m_entries, app.bundleId))
+    if (isTracked(app))
         return;
+    if (m_page.entryFor) {
+        QStringList entries = m_page.entries();
+        entries.append(m_page.entryFor(app));
+        change(entries);
+        return;
+    }
     change(tracked_app_entries::withApp(m_page.entries(), app));
 }
 

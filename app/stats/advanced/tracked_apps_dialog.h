@@ -40,6 +40,12 @@ public:
         std::function<QCoro::Task<>(QStringList)> change;
         // The page's own icon of an application id, tried before any other; empty bytes, or unset: none.
         std::function<QByteArray(const QString &bundleId)> pageIcon;
+        // For a list of another kind (the timer's applications, kept by name): the dialog's title, whether a running
+        // application is in the list, and the entry a tap adds. Unset: "Add apps to statistics", an entry of the
+        // application's id, and "bundle:" + id + "|" + name.
+        QString title;
+        std::function<bool(const QStringList &entries, const RunningAppInfo &app)> isTracked;
+        std::function<QString(const RunningAppInfo &app)> entryFor;
     };
 
     // Opens the dialog over the context's window; it deletes itself when closed.
@@ -67,6 +73,7 @@ private:
     QCoro::Task<> askForRunningApps();
     void showRunningApps(const QList<RunningAppInfo> &apps);
     void change(QStringList entries);
+    bool isTracked(const RunningAppInfo &app) const;
 
     QPointer<QWidget> m_context;
     Page m_page;

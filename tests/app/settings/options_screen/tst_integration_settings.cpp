@@ -6,6 +6,9 @@
 #include "app/l10n/s.h"
 #include "app/settings/options_screen/bridge_search_dialog.h"
 #include "app/settings/options_screen/integration_settings.h"
+#include "app/settings/options_screen/timer_apps_dialog.h"
+#include "app/stats/advanced/running_app_chip.h"
+#include "app/stats/advanced/tracked_apps_dialog.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
@@ -145,6 +148,39 @@ private slots:
         QVERIFY(!settings->launchAtStartup());
         QCOMPARE(m_script->notices.last().message, QStringLiteral("Nie udało się zaktualizować ustawienia startu."));
         QCOMPARE(setting(settings_keys::kLaunchAtStartup), std::optional(QStringLiteral("false")));
+    }
+
+    // The timer's dialog adds a running application's name as the desktop reports it, and dims the chip of one
+    // listed under another case or with spaces around.
+    void timerAppsDialog_addsTheRawNameAndDimsListedOnes()
+    {
+        engine::MethodChannel(engine::channel_names::kActiveApp, m_messenger)
+            .setMethodCallHandler([](engine::MethodCall call) -> QCoro::Task<QVariant> {
+                if (call.method != engine::channel_names::kGetRunningApps)
+                    co_return QVariant();
+                const QVariantList apps{QVariantMap{{QStringLiteral("name"), QStringLiteral("Adobe Photoshop 2025")},
+                                                    {QStringLiteral("bundleId"), QStringLiteral("/opt/ps")}},
+                                        QVariantMap{{QStringLiteral("name"), QStringLiteral("Inkscape")},
+                                                    {QStringLiteral("bundleId"), QStringLiteral("/usr/bin/inkscape")}}};
+                co_return QVariant(apps);
+            });
+        m_preferences->setStringList(preference_keys::kTrackedApps, {QStringLiteral("  adobe PHOTOSHOP 2025 ")});
+        auto settings = makeSettings();
+        settings->loadTrackedApps();
+        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        TrackedAppsDialog *dialog = TimerAppsDialog::showFor(window.get(), *settings, m_messenger);
+        QTRY_COMPARE(dialog->chips().size(), 2);
+        QCOMPARE(dialog->chips().at(0)->opacity(), RunningAppChip::kTrackedOpacity);
+        QCOMPARE(dialog->chips().at(1)->opacity(), 1.0);
+        QVERIFY(quorvel::tests::savePngIfAsked(window.get(), QStringLiteral("timer_apps_dialog.png"), 100));
+        QTest::mouseClick(dialog->chips().at(1), Qt::LeftButton);
+        QTRY_COMPARE(m_preferences->getStringList(preference_keys::kTrackedApps),
+                     std::optional(QStringList{QStringLiteral("  adobe PHOTOSHOP 2025 "), QStringLiteral("Inkscape")}));
+        TrackedAppsDialog *fresh = nullptr;
+        QTRY_VERIFY((fresh = window->findChildren<TrackedAppsDialog *>().value(0)) && fresh != dialog &&
+                    fresh->chips().size() == 2);
+        QCOMPARE(fresh->chips().at(1)->opacity(), RunningAppChip::kTrackedOpacity);
+        QCOMPARE(fresh->shownEntries().size(), 2);
     }
 
     void searchDialog_stepsThenTheResult_data()
