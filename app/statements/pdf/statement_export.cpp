@@ -1,8 +1,6 @@
 #include "app/statements/pdf/statement_export.h"
 
-#include "app/core/disk_work.h"
 #include "app/core/stored_date_time.h"
-#include "app/data/backup/durable_files.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
@@ -25,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -187,7 +184,7 @@ StatementExport::Services StatementExport::defaults(DatabaseHelper &database, en
     services.chooseTarget = askWithPlatformDialog;
     StorageHealthService *health = &database.storageHealth();
     services.ensureStorageReady = [health](QWidget *context) { return storageDialogCheck(health, context); };
-    services.writeFile = writeNewFile;
+    services.writeFile = ReplacingFileWriter::writeNewFile;
     services.fontsFolder = engine::FontLoader::bundledFontsFolder();
     services.productLogo = kProductLogo;
     return services;
@@ -347,58 +344,14 @@ QCoro::Task<bool> StatementExport::savePdf(QByteArray bytes, QPointer<QWidget> c
         }
         target = *chosen;
     }
-    const std::optional<QString> failure = co_await write(target, std::move(bytes));
+    const std::optional<QString> failure =
+        co_await ReplacingFileWriter::write(m_services.writeFile, target, std::move(bytes));
     if (failure) {
         notify(context, texts.saveErrorText(*failure), texts.saveErrorTitle, SnackBarType::error);
         co_return false;
     }
     notify(context, texts.savedText(QDir::toNativeSeparators(target)), texts.savedTitle, SnackBarType::success);
     co_return true;
-}
-
-QCoro::Task<std::optional<QString>> StatementExport::write(QString target, QByteArray bytes)
-{
-    const FileWriter writeFile = m_services.writeFile;
-    // The work and its future are locals: a temporary lambda inside the awaited expression is destroyed twice by
-    // GCC 12's coroutines.
-    const auto work = [writeFile, target, bytes]() -> std::optional<QString> {
-        try {
-            const QString folder = QFileInfo(target).absolutePath();
-            if (!QDir().mkpath(folder))
-                throw FileSystemError(QStringLiteral("Cannot create the folder"), folder);
-            writeReplacing(writeFile, target, bytes);
-            return std::nullopt;
-        } catch (const std::exception &error) {
-            return errorText(error);
-        }
-    };
-    QFuture<std::optional<QString>> written = QtConcurrent::run(diskWorkPool(), work);
-    co_return co_await written;
-}
-
-void StatementExport::writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes)
-{
-    const QString partial = DurableFiles::partialPath(target);
-    try {
-        writeFile(partial, bytes);
-        DurableFiles::rename(partial, target);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
-}
-
-void StatementExport::writeNewFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    const QString message = QStringLiteral("Cannot write the file");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemError(message, path, -1, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileSystemError(message, path, -1, file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw FileSystemError(message, path, -1, file.errorString());
 }
 
 QCoro::Task<bool> exportPDFBasedOnLanguage(DatabaseHelper &database, engine::Preferences &preferences,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/statements/pdf/replacing_file_writer.h"
 #include "app/statements/pdf/statement_columns.h"
 #include "app/statements/pdf/statement_generator.h"
 #include "app/statements/pdf/statement_texts.h"
@@ -37,7 +38,7 @@ public:
     // The storage check before writing into the orders folder: false when it is not usable (it has told the user).
     using StorageCheck = std::function<QCoro::Task<bool>(QWidget *context)>;
     // Writes the bytes as a new file at the path; throws FileSystemError. Runs on a disk worker thread.
-    using FileWriter = std::function<void(const QString &path, const QByteArray &bytes)>;
+    using FileWriter = ReplacingFileWriter::FileWriter;
 
     struct Services {
         DatabaseHelper *database = nullptr;
@@ -76,13 +77,6 @@ public:
                                  bool markIncludedInStatement, std::function<void(double)> onProgress,
                                  bool saveToClientDocs);
 
-    // The bytes replace the file at `target` only once they are all on the disk: they are written beside it under
-    // a temporary name that is then renamed over it, so a failed write leaves the old file as it was. Throws
-    // FileSystemError.
-    static void writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes);
-    // Writes the bytes as a new file (the default FileWriter).
-    static void writeNewFile(const QString &path, const QByteArray &bytes);
-
 private:
     // Each order with its total (total_cost) and whether the register holds it as deleted now (is_deleted).
     QCoro::Task<engine::Rows> ordersWithTotalCost(engine::Rows orders);
@@ -94,8 +88,6 @@ private:
     // Saves the document; true when written. Tells every outcome.
     QCoro::Task<bool> savePdf(QByteArray bytes, QPointer<QWidget> context, StatementTexts texts, QString clientName,
                               QString dateRange, QString clientFolder, bool saveToClientDocs);
-    // Writes off the UI thread; the failure's text, or none when written.
-    QCoro::Task<std::optional<QString>> write(QString target, QByteArray bytes);
 
     Services m_services;
 };
