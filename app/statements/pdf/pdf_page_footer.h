@@ -29,6 +29,8 @@ public:
 
     // The maker's web address, the same in every document and language.
     static constexpr const char *kMakerWebAddress = "quorvel.app";
+    // The product's logo drawn in the footer, an SVG file built into the program.
+    static inline const QString kProductLogo = QStringLiteral(":/assets/images/logo_quorvel_black.svg");
 
     // `width` is the band's width; `logo` must be a valid drawing and outlive the footer.
     PdfPageFooter(const Metrics &metrics, const StatementFonts &fonts, const QString &leftText, QSvgRenderer &logo,

@@ -11,8 +11,10 @@
 #include "app/data/stores/session_columns.h"
 #include "app/data/stores/user_columns.h"
 #include "app/statements/pdf/format_price.h"
+#include "app/statements/pdf/pdf_page_footer.h"
 #include "app/statements/pdf/preview_path.h"
 #include "app/statements/pdf/statement_file_name.h"
+#include "app/statements/pdf/statement_fonts.h"
 #include "app/storage_health/storage_issue_dialog.h"
 #include "app/ui/dialog/save_file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
@@ -186,7 +188,7 @@ StatementExport::Services StatementExport::defaults(DatabaseHelper &database, en
     services.ensureStorageReady = [health](QWidget *context) { return storageDialogCheck(health, context); };
     services.writeFile = ReplacingFileWriter::writeNewFile;
     services.fontsFolder = engine::FontLoader::bundledFontsFolder();
-    services.productLogo = kProductLogo;
+    services.productLogo = PdfPageFooter::kProductLogo;
     return services;
 }
 
@@ -225,8 +227,8 @@ QCoro::Task<bool> StatementExport::exportWith(StatementTexts texts, engine::Rows
         }
 
         StatementDocument document;
-        document.boldFont = loadFont(kBoldFontFile);
-        document.regularFont = loadFont(kRegularFontFile);
+        document.boldFont = loadFont(StatementFonts::kBoldFontFile);
+        document.regularFont = loadFont(StatementFonts::kRegularFontFile);
 
         engine::Rows rows = co_await ordersWithImages(std::move(kept));
         QList<std::pair<QDateTime, engine::Row>> dated;

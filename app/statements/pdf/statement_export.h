@@ -48,15 +48,11 @@ public:
         SaveDialog chooseTarget;
         StorageCheck ensureStorageReady;
         FileWriter writeFile;
-        // The folder of the statement's two TrueType faces (kBoldFontFile, kRegularFontFile).
+        // The folder of the statement's two TrueType faces (StatementFonts::kBoldFontFile, kRegularFontFile).
         QString fontsFolder;
         // The product logo drawn in the footer, an SVG file.
         QString productLogo;
     };
-
-    static inline const QString kBoldFontFile = QStringLiteral("dm-sans-700-normal.ttf");
-    static inline const QString kRegularFontFile = QStringLiteral("dm-sans-400-normal.ttf");
-    static inline const QString kProductLogo = QStringLiteral(":/assets/images/logo_quorvel_black.svg");
 
     // The program's: the given database and preferences, the date format, defaultStatementGenerator, the platform's
     // save dialog, the storage dialog of the database's storage probe, the bundled fonts and the built-in logo.
