@@ -1,16 +1,12 @@
 #include "app/statements/pdf/pdf_export_generator.h"
 
+#include "app/statements/pdf/pdf_document_writer.h"
 #include "app/statements/pdf/statement_fonts.h"
 #include "app/statements/pdf/statement_pages.h"
 #include "app/statements/pdf/statement_previews.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSvgRenderer>
 
 #include <functional>
@@ -20,9 +16,6 @@
 namespace quorvel::app {
 
 namespace {
-
-// The painter's unit is the point.
-constexpr int kResolution = 72;
 
 QImage userLogoOf(const QByteArray &bytes)
 {
@@ -34,34 +27,17 @@ QImage userLogoOf(const QByteArray &bytes)
 
 QByteArray writeDocument(const StatementPages &pages, const std::function<void(double)> &onProgress)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kResolution);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    writer.setCreator(QString());
-
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("The PDF writer cannot start a document");
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    PdfDocumentWriter writer(QPageLayout::Landscape);
     for (qsizetype block = 0; block < pages.blockCount(); ++block) {
         const qsizetype end = pages.firstPageOfBlock(block + 1);
         for (qsizetype page = pages.firstPageOfBlock(block); page < end; ++page) {
-            if (page > 0 && !writer.newPage())
-                throw std::runtime_error("The PDF writer cannot start a page");
-            pages.drawPage(painter, page);
+            if (page > 0)
+                writer.newPage();
+            pages.drawPage(writer.painter(), page);
         }
         onProgress(0.5 + 0.4 * double(block + 1) / double(pages.blockCount()));
     }
-    if (!painter.end())
-        throw std::runtime_error("The PDF writer cannot finish the document");
-    if (bytes.isEmpty())
-        throw std::runtime_error("The PDF writer produced no document");
-    return bytes;
+    return writer.finish();
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #include "app/statements/pdf/statement_export.h"
 
-#include "app/core/disk_work.h"
 #include "app/core/stored_date_time.h"
-#include "app/data/backup/durable_files.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
@@ -13,8 +11,10 @@
 #include "app/data/stores/session_columns.h"
 #include "app/data/stores/user_columns.h"
 #include "app/statements/pdf/format_price.h"
+#include "app/statements/pdf/pdf_page_footer.h"
 #include "app/statements/pdf/preview_path.h"
 #include "app/statements/pdf/statement_file_name.h"
+#include "app/statements/pdf/statement_fonts.h"
 #include "app/storage_health/storage_issue_dialog.h"
 #include "app/ui/dialog/save_file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -187,9 +186,9 @@ StatementExport::Services StatementExport::defaults(DatabaseHelper &database, en
     services.chooseTarget = askWithPlatformDialog;
     StorageHealthService *health = &database.storageHealth();
     services.ensureStorageReady = [health](QWidget *context) { return storageDialogCheck(health, context); };
-    services.writeFile = writeNewFile;
+    services.writeFile = ReplacingFileWriter::writeNewFile;
     services.fontsFolder = engine::FontLoader::bundledFontsFolder();
-    services.productLogo = kProductLogo;
+    services.productLogo = PdfPageFooter::kProductLogo;
     return services;
 }
 
@@ -228,8 +227,8 @@ QCoro::Task<bool> StatementExport::exportWith(StatementTexts texts, engine::Rows
         }
 
         StatementDocument document;
-        document.boldFont = loadFont(kBoldFontFile);
-        document.regularFont = loadFont(kRegularFontFile);
+        document.boldFont = loadFont(StatementFonts::kBoldFontFile);
+        document.regularFont = loadFont(StatementFonts::kRegularFontFile);
 
         engine::Rows rows = co_await ordersWithImages(std::move(kept));
         QList<std::pair<QDateTime, engine::Row>> dated;
@@ -347,58 +346,14 @@ QCoro::Task<bool> StatementExport::savePdf(QByteArray bytes, QPointer<QWidget> c
         }
         target = *chosen;
     }
-    const std::optional<QString> failure = co_await write(target, std::move(bytes));
+    const std::optional<QString> failure =
+        co_await ReplacingFileWriter::write(m_services.writeFile, target, std::move(bytes));
     if (failure) {
         notify(context, texts.saveErrorText(*failure), texts.saveErrorTitle, SnackBarType::error);
         co_return false;
     }
     notify(context, texts.savedText(QDir::toNativeSeparators(target)), texts.savedTitle, SnackBarType::success);
     co_return true;
-}
-
-QCoro::Task<std::optional<QString>> StatementExport::write(QString target, QByteArray bytes)
-{
-    const FileWriter writeFile = m_services.writeFile;
-    // The work and its future are locals: a temporary lambda inside the awaited expression is destroyed twice by
-    // GCC 12's coroutines.
-    const auto work = [writeFile, target, bytes]() -> std::optional<QString> {
-        try {
-            const QString folder = QFileInfo(target).absolutePath();
-            if (!QDir().mkpath(folder))
-                throw FileSystemError(QStringLiteral("Cannot create the folder"), folder);
-            writeReplacing(writeFile, target, bytes);
-            return std::nullopt;
-        } catch (const std::exception &error) {
-            return errorText(error);
-        }
-    };
-    QFuture<std::optional<QString>> written = QtConcurrent::run(diskWorkPool(), work);
-    co_return co_await written;
-}
-
-void StatementExport::writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes)
-{
-    const QString partial = DurableFiles::partialPath(target);
-    try {
-        writeFile(partial, bytes);
-        DurableFiles::rename(partial, target);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
-}
-
-void StatementExport::writeNewFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    const QString message = QStringLiteral("Cannot write the file");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemError(message, path, -1, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileSystemError(message, path, -1, file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw FileSystemError(message, path, -1, file.errorString());
 }
 
 QCoro::Task<bool> exportPDFBasedOnLanguage(DatabaseHelper &database, engine::Preferences &preferences,

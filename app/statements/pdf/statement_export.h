@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/statements/pdf/replacing_file_writer.h"
 #include "app/statements/pdf/statement_columns.h"
 #include "app/statements/pdf/statement_generator.h"
 #include "app/statements/pdf/statement_texts.h"
@@ -37,7 +38,7 @@ public:
     // The storage check before writing into the orders folder: false when it is not usable (it has told the user).
     using StorageCheck = std::function<QCoro::Task<bool>(QWidget *context)>;
     // Writes the bytes as a new file at the path; throws FileSystemError. Runs on a disk worker thread.
-    using FileWriter = std::function<void(const QString &path, const QByteArray &bytes)>;
+    using FileWriter = ReplacingFileWriter::FileWriter;
 
     struct Services {
         DatabaseHelper *database = nullptr;
@@ -47,15 +48,11 @@ public:
         SaveDialog chooseTarget;
         StorageCheck ensureStorageReady;
         FileWriter writeFile;
-        // The folder of the statement's two TrueType faces (kBoldFontFile, kRegularFontFile).
+        // The folder of the statement's two TrueType faces (StatementFonts::kBoldFontFile, kRegularFontFile).
         QString fontsFolder;
         // The product logo drawn in the footer, an SVG file.
         QString productLogo;
     };
-
-    static inline const QString kBoldFontFile = QStringLiteral("dm-sans-700-normal.ttf");
-    static inline const QString kRegularFontFile = QStringLiteral("dm-sans-400-normal.ttf");
-    static inline const QString kProductLogo = QStringLiteral(":/assets/images/logo_quorvel_black.svg");
 
     // The program's: the given database and preferences, the date format, defaultStatementGenerator, the platform's
     // save dialog, the storage dialog of the database's storage probe, the bundled fonts and the built-in logo.
@@ -76,13 +73,6 @@ public:
                                  bool markIncludedInStatement, std::function<void(double)> onProgress,
                                  bool saveToClientDocs);
 
-    // The bytes replace the file at `target` only once they are all on the disk: they are written beside it under
-    // a temporary name that is then renamed over it, so a failed write leaves the old file as it was. Throws
-    // FileSystemError.
-    static void writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes);
-    // Writes the bytes as a new file (the default FileWriter).
-    static void writeNewFile(const QString &path, const QByteArray &bytes);
-
 private:
     // Each order with its total (total_cost) and whether the register holds it as deleted now (is_deleted).
     QCoro::Task<engine::Rows> ordersWithTotalCost(engine::Rows orders);
@@ -94,8 +84,6 @@ private:
     // Saves the document; true when written. Tells every outcome.
     QCoro::Task<bool> savePdf(QByteArray bytes, QPointer<QWidget> context, StatementTexts texts, QString clientName,
                               QString dateRange, QString clientFolder, bool saveToClientDocs);
-    // Writes off the UI thread; the failure's text, or none when written.
-    QCoro::Task<std::optional<QString>> write(QString target, QByteArray bytes);
 
     Services m_services;
 };

@@ -1,31 +1,17 @@
 #include "app/statements/pdf/statement_file_name.h"
 
+#include "app/statements/pdf/file_name_text.h"
+
 namespace quorvel::app {
-
-namespace {
-
-QString replaceUnsafe(QString text, QChar replacement)
-{
-    static const QString unsafe = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : text) {
-        if (unsafe.contains(c))
-            c = replacement;
-    }
-    return text;
-}
-
-} // namespace
 
 QString StatementFileName::clientPart(const QString &clientName)
 {
-    return replaceUnsafe(clientName, u'_');
+    return FileNameText::withUnsafeReplaced(clientName, u'_');
 }
 
 QString StatementFileName::datePart(const QString &dateRange)
 {
-    QString compact = dateRange;
-    compact.remove(u' ');
-    return replaceUnsafe(compact, u'-');
+    return FileNameText::compactDate(dateRange);
 }
 
 QString StatementFileName::build(const QString &prefix, const QString &clientName, const QString &dateRange)

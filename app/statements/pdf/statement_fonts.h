@@ -11,6 +11,11 @@ namespace quorvel::app {
 // taken from another font, so the document embeds these two faces and nothing else.
 class StatementFonts {
 public:
+    // The two bundled faces our documents are set in, in the program's fonts folder
+    // (engine::FontLoader::bundledFontsFolder()).
+    static inline const QString kRegularFontFile = QStringLiteral("dm-sans-400-normal.ttf");
+    static inline const QString kBoldFontFile = QStringLiteral("dm-sans-700-normal.ttf");
+
     // Throws std::runtime_error naming the face that cannot be read.
     StatementFonts(const QByteArray &regular, const QByteArray &bold);
     ~StatementFonts();

@@ -3,7 +3,6 @@
 #include "app/statements/pdf/statement_fonts.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace quorvel::app {
 
@@ -15,25 +14,32 @@ constexpr double kContentHeight =
     StatementPages::kPageHeight - 2 * StatementPages::kMargin - StatementPages::kFooterHeight;
 constexpr double kUserLogoBox = 60.0;
 constexpr double kSpacing = 16.0;
-constexpr QSizeF kProductLogoBox(38.0, 14.0);
-constexpr QSizeF kProductLogoSize(32.0, 12.0);
-constexpr double kProductLogoGap = 3.0;
+
+PdfPageFooter::Metrics footerMetrics()
+{
+    PdfPageFooter::Metrics metrics;
+    metrics.height = StatementPages::kFooterHeight;
+    metrics.textSize = 9;
+    metrics.logoBox = QSizeF(38.0, 14.0);
+    metrics.logoSize = QSizeF(32.0, 12.0);
+    metrics.logoGap = 3.0;
+    metrics.webAddressSize = 7;
+    return metrics;
+}
 
 } // namespace
 
 StatementPages::StatementPages(const StatementDocument &document, const StatementFonts &fonts,
                                const QHash<QString, QImage> &previews, const QImage &userLogo,
                                QSvgRenderer &productLogo)
-    : m_fonts(fonts), m_userLogo(userLogo), m_productLogo(productLogo),
-      m_table(document, fonts, previews, kContentWidth)
+    : m_userLogo(userLogo), m_table(document, fonts, previews, kContentWidth)
 {
     const double titleWidth = kContentWidth - (m_userLogo.isNull() ? 0.0 : kUserLogoBox + kSpacing);
     m_title.emplace(document.title, fonts.bold(18), titleWidth, 0, Qt::AlignLeft);
     m_total.emplace(document.totalLabel + StatementTable::wholeAmount(document.total) + document.currencySuffix,
                     fonts.bold(12), kContentWidth, 0, Qt::AlignRight);
-    m_generated.emplace(document.generatedLabel + QLatin1Char(' ') + document.generatedDate, fonts.regular(9),
-                        kContentWidth / 2, 1, Qt::AlignLeft);
-    m_webAddress.emplace(QString::fromLatin1(kMakerWebAddress), fonts.regular(7), kContentWidth / 4, 1, Qt::AlignRight);
+    m_footer.emplace(footerMetrics(), fonts, document.generatedLabel + QLatin1Char(' ') + document.generatedDate,
+                     productLogo, kContentWidth);
     layOut();
 }
 
@@ -107,37 +113,7 @@ void StatementPages::drawPage(QPainter &painter, qsizetype index) const
         painter.setPen(Qt::black);
         m_total->draw(painter, origin + QPointF(0.0, *page.totalTop));
     }
-    drawFooter(painter, index);
-}
-
-void StatementPages::drawFooter(QPainter &painter, qsizetype index) const
-{
-    const double top = kPageHeight - kMargin - kFooterHeight;
-    const double left = kMargin;
-    const double right = kPageWidth - kMargin;
-    painter.setPen(Qt::black);
-
-    m_generated->draw(painter, QPointF(left, top + (kFooterHeight - m_generated->height()) / 2));
-
-    // The logo over the web address, both against the right edge.
-    const double columnHeight = kProductLogoBox.height() + kProductLogoGap + m_webAddress->height();
-    const double columnWidth = std::max(kProductLogoBox.width(), m_webAddress->naturalWidth());
-    const double columnTop = top + (kFooterHeight - columnHeight) / 2;
-    const QRectF logoBox(QPointF(right - kProductLogoBox.width(), columnTop), kProductLogoBox);
-    m_productLogo.render(&painter,
-                         QRectF(logoBox.center() - QPointF(kProductLogoSize.width() / 2, kProductLogoSize.height() / 2),
-                                kProductLogoSize));
-    painter.setPen(Qt::black);
-    m_webAddress->draw(painter,
-                       QPointF(right - kContentWidth / 4, columnTop + kProductLogoBox.height() + kProductLogoGap));
-
-    // The page number halfway between the generated line and the logo's column.
-    const StatementText number(QString::number(index + 1) + QLatin1Char('/') + QString::number(m_pages.size()),
-                               m_fonts.regular(9), kContentWidth, 1, Qt::AlignLeft);
-    const double gapStart = left + m_generated->naturalWidth();
-    const double gapEnd = right - columnWidth;
-    number.draw(painter, QPointF(gapStart + (gapEnd - gapStart - number.naturalWidth()) / 2,
-                                 top + (kFooterHeight - number.height()) / 2));
+    m_footer->draw(painter, QPointF(kMargin, kPageHeight - kMargin - kFooterHeight), index, m_pages.size());
 }
 
 } // namespace quorvel::app

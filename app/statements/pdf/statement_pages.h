@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/statements/pdf/pdf_page_footer.h"
 #include "app/statements/pdf/statement_document.h"
 #include "app/statements/pdf/statement_table.h"
 #include "app/statements/pdf/statement_text.h"
@@ -27,7 +28,7 @@ public:
     static constexpr double kFooterHeight = 32.0;
     static constexpr qsizetype kBlockRows = 150;
     // The maker's web address in every footer, the same in every language.
-    static constexpr const char *kMakerWebAddress = "quorvel.app";
+    static constexpr const char *kMakerWebAddress = PdfPageFooter::kMakerWebAddress;
 
     // `userLogo` may be null (no logo); `productLogo` must be a valid drawing.
     StatementPages(const StatementDocument &document, const StatementFonts &fonts,
@@ -52,16 +53,12 @@ private:
     };
 
     void layOut();
-    void drawFooter(QPainter &painter, qsizetype index) const;
 
-    const StatementFonts &m_fonts;
     QImage m_userLogo;
-    QSvgRenderer &m_productLogo;
     StatementTable m_table;
     std::optional<StatementText> m_title;
     std::optional<StatementText> m_total;
-    std::optional<StatementText> m_generated;
-    std::optional<StatementText> m_webAddress;
+    std::optional<PdfPageFooter> m_footer;
     QList<Page> m_pages;
     qsizetype m_blockCount = 1;
 };

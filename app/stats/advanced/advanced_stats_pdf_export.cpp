@@ -1,0 +1,130 @@
+#include "app/stats/advanced/advanced_stats_pdf_export.h"
+
+#include "app/data/db/date_format_preferences.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/l10n/s.h"
+#include "app/statements/pdf/pdf_page_footer.h"
+#include "app/statements/pdf/statement_fonts.h"
+#include "app/stats/advanced/advanced_stats_pdf_generator.h"
+#include "app/stats/advanced/advanced_stats_rules.h"
+#include "app/ui/dialog/save_file_dialog.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/time/clock.h"
+#include "engine/widgets/font_loader.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <qcoro/qcorofuture.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace quorvel::app {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> askWithPlatformDialog(QWidget *context, QString title, QString suggestedName)
+{
+    co_return co_await askForSaveFile(context, title, suggestedName, QStringLiteral("pdf"));
+}
+
+void notify(const QPointer<QWidget> &context, const QString &message, const QString &title, SnackBarType kind)
+{
+    if (context)
+        showCustomTopSnackBar(context, message, title, kind);
+}
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *files = dynamic_cast<const FileSystemError *>(&error))
+        return files->text();
+    return QString::fromStdString(error.what());
+}
+
+} // namespace
+
+AdvancedStatsPdfExport::Services AdvancedStatsPdfExport::defaults()
+{
+    Services services;
+    services.dates = &DateFormatPreferences::instance();
+    services.chooseTarget = askWithPlatformDialog;
+    services.writeFile = ReplacingFileWriter::writeNewFile;
+    services.fontsFolder = engine::FontLoader::bundledFontsFolder();
+    services.productLogo = PdfPageFooter::kProductLogo;
+    return services;
+}
+
+AdvancedStatsPdfExport::AdvancedStatsPdfExport(Services services) : m_services(std::move(services)) {}
+
+QCoro::Task<> AdvancedStatsPdfExport::exportAdvancedStatsToPdf(QWidget *context, AdvancedStatsReport report)
+{
+    QPointer<QWidget> where(context);
+    const S s = S::current();
+    if (report.rows.isEmpty()) {
+        notify(where, s.advanced_stats_no_data(), s.pdf_exportsnackbarinfotitle(), SnackBarType::info);
+        co_return;
+    }
+    try {
+        DateFormatPreferences &dates = *m_services.dates;
+        co_await dates.initialize();
+        const QDateTime now = engine::Clock::instance().now();
+
+        AdvancedStatsPdfDocument document;
+        document.exportTime = dates.format(now, DatePatternStyle::dateTime);
+        document.exportDateLabel = s.advanced_stats_pdf_export_date();
+        document.appColumn = s.advanced_stats_pdf_column_app();
+        document.timeColumn = s.advanced_stats_pdf_column_time();
+        document.shareColumn = s.advanced_stats_pdf_column_share();
+        document.regularFont = readAsset(QDir(m_services.fontsFolder).filePath(StatementFonts::kRegularFontFile));
+        document.boldFont = readAsset(QDir(m_services.fontsFolder).filePath(StatementFonts::kBoldFontFile));
+        document.logoSvg = readAsset(m_services.productLogo);
+        const QString title = report.title;
+        document.report = std::move(report);
+        QByteArray bytes = AdvancedStatsPdfGenerator::generatePdf(document);
+
+        if (co_await savePdfFile(where, dates.format(now, DatePatternStyle::date), std::move(bytes), title))
+            notify(where, s.pdf_exportsnackbarsuccessmessage(), s.pdf_exportsnackbarsuccesstitle(),
+                   SnackBarType::success);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[AdvancedStatsPdf] The report could not be made:" << errorText(error);
+        notify(where, s.pdf_generation_error_message(), s.pdf_generation_error_title(), SnackBarType::error);
+    }
+}
+
+QCoro::Task<bool> AdvancedStatsPdfExport::savePdfFile(QWidget *context, QString dateText, QByteArray bytes,
+                                                      QString title)
+{
+    QPointer<QWidget> where(context);
+    const S s = S::current();
+    const QString suggestedName = advanced_stats_rules::reportFileName(title, dateText);
+    const std::optional<QString> target =
+        co_await m_services.chooseTarget(where, s.pdf_exportfile_pickertitle(), suggestedName);
+    if (!target) {
+        notify(where, s.pdf_exportcancelled(), s.pdf_exportsnackbarinfotitle(), SnackBarType::info);
+        co_return false;
+    }
+    const std::optional<QString> failure =
+        co_await ReplacingFileWriter::write(m_services.writeFile, *target, std::move(bytes));
+    if (failure)
+        throw std::runtime_error(failure->toStdString());
+    co_return true;
+}
+
+QByteArray AdvancedStatsPdfExport::readAsset(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
+    return file.readAll();
+}
+
+QCoro::Task<> exportAdvancedStatsToPdf(QWidget *context, AdvancedStatsReport report)
+{
+    AdvancedStatsPdfExport exporter(AdvancedStatsPdfExport::defaults());
+    co_await exporter.exportAdvancedStatsToPdf(context, std::move(report));
+}
+
+} // namespace quorvel::app
