@@ -1,0 +1,100 @@
+#include "app/stats/advanced/usage_donut_chart.h"
+
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace quorvel::app {
+
+namespace {
+constexpr double kGapPixels = 2.0;
+} // namespace
+
+UsageDonutChart::UsageDonutChart(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("usageDonutChart"));
+    setMinimumHeight(kHeight);
+    m_grow.setDuration(150);
+    m_grow.setStartValue(0.0);
+    m_grow.setEndValue(1.0);
+    connect(&m_grow, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_shown = value.toDouble();
+        update();
+    });
+}
+
+void UsageDonutChart::setSections(const QList<Section> &sections)
+{
+    m_sections = sections;
+    m_shown = 0.0;
+    m_grow.stop();
+    m_grow.start();
+    update();
+}
+
+QStringList UsageDonutChart::labels() const
+{
+    double total = 0;
+    for (const Section &section : m_sections)
+        total += section.value;
+    QStringList labels;
+    for (const Section &section : m_sections) {
+        const double share = total > 0 ? section.value * 100.0 / total : 0.0;
+        labels << (share >= kLabelledShare ? QString::number(qRound(share)) + QLatin1Char('%') : QString());
+    }
+    return labels;
+}
+
+void UsageDonutChart::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void UsageDonutChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    double total = 0;
+    for (const Section &section : m_sections)
+        total += section.value;
+    const QStringList texts = labels();
+    if (total > 0) {
+        // The ring runs from the hole out by the section radius, kept inside the chart's height.
+        const double outer = qMin(double(kHoleRadius + kRadius), height() / 2.0 - 2.0);
+        const QRectF outerRect(centre.x() - outer, centre.y() - outer, 2 * outer, 2 * outer);
+        const QRectF innerRect(centre.x() - kHoleRadius, centre.y() - kHoleRadius, 2 * kHoleRadius, 2 * kHoleRadius);
+        const double gapDegrees = m_sections.size() > 1 ? qRadiansToDegrees(kGapPixels / outer) : 0.0;
+        double start = 90.0;
+        for (int i = 0; i < m_sections.size(); ++i) {
+            const double sweep = 360.0 * m_sections.at(i).value / total * m_shown;
+            const double drawn = qMax(0.0, sweep - gapDegrees);
+            QPainterPath ring;
+            ring.arcMoveTo(outerRect, start);
+            ring.arcTo(outerRect, start, -drawn);
+            ring.arcTo(innerRect, start - drawn, drawn);
+            ring.closeSubpath();
+            painter.fillPath(ring, m_sections.at(i).color);
+            if (!texts.at(i).isEmpty() && m_shown >= 1.0) {
+                const double middle = qDegreesToRadians(start - drawn / 2.0);
+                const double radius = (outer + kHoleRadius) / 2.0;
+                const QPointF at = centre + QPointF(qCos(middle) * radius, -qSin(middle) * radius);
+                painter.setPen(Qt::white);
+                painter.setFont(AppFonts::dmSans(10, QFont::DemiBold));
+                painter.drawText(QRectF(at.x() - 20, at.y() - 8, 40, 16), Qt::AlignCenter, texts.at(i));
+            }
+            start -= sweep;
+        }
+    }
+    if (!m_caption.isEmpty()) {
+        painter.setPen(AppColors::mutedTextOnDark());
+        painter.setFont(AppFonts::dmSans(10));
+        painter.drawText(rect().adjusted(0, 0, -4, -2), Qt::AlignRight | Qt::AlignBottom, m_caption);
+    }
+}
+
+} // namespace quorvel::app
