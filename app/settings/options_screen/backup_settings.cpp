@@ -154,7 +154,6 @@ QCoro::Task<> BackupSettings::openBackupDirectory(QString path)
 QCoro::Task<> BackupSettings::toggleBackupEncryption(bool enabled)
 {
     QPointer<BackupSettings> self(this);
-    const std::shared_ptr<SettingsPagePlatform> platform = m_platform;
     BackupService &backups = m_database.backups();
     const S s = S::current();
     if (!enabled) {
@@ -166,43 +165,40 @@ QCoro::Task<> BackupSettings::toggleBackupEncryption(bool enabled)
         showSuccess(s.options_db_encryption_disabled_toast());
         co_return;
     }
-    const std::optional<QString> password =
-        co_await platform->promptForBackupPassword(s.common_save(), true, s.options_db_password_dialog_set_title());
-    if (!password) {
-        if (self) {
-            m_encryptionOn = false;
-            emit changed();
-        }
-        co_return;
+    const bool stored =
+        co_await storeNewPassword(s.options_db_password_dialog_set_title(), s.options_db_encryption_enabled_toast());
+    // Cancelled: the box stays clear.
+    if (!stored && self) {
+        m_encryptionOn = false;
+        emit changed();
     }
-    co_await backups.setBackupEncryptionPassword(*password);
-    backups.setBackupEncryptionEnabled(true);
-    if (!self)
-        co_return;
-    m_encryptionOn = true;
-    m_passwordSet = true;
-    emit changed();
-    showSuccess(s.options_db_encryption_enabled_toast());
 }
 
 QCoro::Task<> BackupSettings::changeBackupPassword()
 {
+    const S s = S::current();
+    co_await storeNewPassword(s.options_db_password_dialog_change_title(), s.options_db_password_save_success());
+}
+
+QCoro::Task<bool> BackupSettings::storeNewPassword(QString title, QString success)
+{
     QPointer<BackupSettings> self(this);
     const std::shared_ptr<SettingsPagePlatform> platform = m_platform;
     BackupService &backups = m_database.backups();
-    const S s = S::current();
     const std::optional<QString> password =
-        co_await platform->promptForBackupPassword(s.common_save(), true, s.options_db_password_dialog_change_title());
+        co_await platform->promptForBackupPassword(S::current().common_save(), true, title);
     if (!password)
-        co_return;
+        co_return false;
+    // A password set or changed also switches encryption on.
     co_await backups.setBackupEncryptionPassword(*password);
     backups.setBackupEncryptionEnabled(true);
-    if (!self)
-        co_return;
-    m_encryptionOn = true;
-    m_passwordSet = true;
-    emit changed();
-    showSuccess(s.options_db_password_save_success());
+    if (self) {
+        m_encryptionOn = true;
+        m_passwordSet = true;
+        emit changed();
+        showSuccess(success);
+    }
+    co_return true;
 }
 
 QCoro::Task<> BackupSettings::forgetBackupPassword()

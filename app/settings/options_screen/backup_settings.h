@@ -55,6 +55,8 @@ signals:
     void changed();
 
 private:
+    // Asks for a password, stores it and switches encryption on; false when the user cancelled.
+    QCoro::Task<bool> storeNewPassword(QString title, QString success);
     void showSuccess(const QString &message);
     void showError(const QString &message);
 

@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,19 +20,10 @@ namespace {
 
 constexpr int kHeadingPixels = 34;
 
-PlainLabel *styledLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
-{
-    auto *label = new PlainLabel(text, parent);
-    label->setFont(font);
-    label->setStyleSheet(AppStyleSheets::transparentText(color));
-    label->setWordWrap(true);
-    return label;
-}
-
 QLineEdit *sizeField(const QString &label, const QString &name, QWidget *parent, QVBoxLayout *column)
 {
     column->addWidget(
-        styledLabel(label, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::mutedTextOnDark(), parent));
+        wrappedTextLabel(label, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::mutedTextOnDark(), parent));
     column->addSpacing(4);
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
@@ -54,14 +46,14 @@ DpiCalculator::DpiCalculator(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(24, 14, 24, 24);
     column->setSpacing(0);
 
-    column->addWidget(styledLabel(s.dpi_calculatortitle1(), AppFonts::dmSans(kHeadingPixels, QFont::Bold),
-                                  AppColors::textOnDark(), this));
+    column->addWidget(wrappedTextLabel(s.dpi_calculatortitle1(), AppFonts::dmSans(kHeadingPixels, QFont::Bold),
+                                       AppColors::textOnDark(), this));
     column->addSpacing(-10); // "DPI." sits close under "Calculate"
-    column->addWidget(styledLabel(s.dpi_calculatortitle2(), AppFonts::dmSans(kHeadingPixels, QFont::Bold),
-                                  AppColors::mutedTextOnDark(), this));
+    column->addWidget(wrappedTextLabel(s.dpi_calculatortitle2(), AppFonts::dmSans(kHeadingPixels, QFont::Bold),
+                                       AppColors::mutedTextOnDark(), this));
     column->addSpacing(4);
-    column->addWidget(styledLabel(s.dpi_calculatortitle3(), AppFonts::dmSans(AppFonts::kSmallPixels),
-                                  AppColors::secondaryTextOnDark(), this));
+    column->addWidget(wrappedTextLabel(s.dpi_calculatortitle3(), AppFonts::dmSans(AppFonts::kSmallPixels),
+                                       AppColors::secondaryTextOnDark(), this));
     column->addSpacing(24);
 
     m_width = sizeField(s.dpi_calculatorinputwidth(), QStringLiteral("widthField"), this, column);
@@ -78,8 +70,8 @@ DpiCalculator::DpiCalculator(QWidget *parent) : QWidget(parent)
     column->addWidget(m_calculate);
     column->addSpacing(20);
 
-    m_result = styledLabel(QString(), AppFonts::dmSans(AppFonts::kTitlePixels, QFont::DemiBold),
-                           AppColors::textOnDark(), this);
+    m_result = wrappedTextLabel(QString(), AppFonts::dmSans(AppFonts::kTitlePixels, QFont::DemiBold),
+                                AppColors::textOnDark(), this);
     m_result->setObjectName(QStringLiteral("resultText"));
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_result);

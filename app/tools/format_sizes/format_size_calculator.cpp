@@ -11,6 +11,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/text_label.h"
 #include "engine/platform/user_temp_folder.h"
 
 #include <QClipboard>
@@ -34,22 +35,13 @@ namespace {
 
 constexpr int kIconSize = 45;
 
-PlainLabel *styledLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
-{
-    auto *label = new PlainLabel(text, parent);
-    label->setFont(font);
-    label->setStyleSheet(AppStyleSheets::transparentText(color));
-    label->setWordWrap(true);
-    return label;
-}
-
 // A labelled drop-down whose hint shows until something is chosen.
 QComboBox *dropDown(const QString &label, const QStringList &entries, const QString &name, QWidget *area)
 {
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(styledLabel(label, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint(), area));
+    column->addWidget(wrappedTextLabel(label, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint(), area));
     auto *box = new QComboBox(area);
     box->setObjectName(name);
     box->addItems(entries);
@@ -99,13 +91,13 @@ FormatSizeCalculator::FormatSizeCalculator(Hooks hooks, QWidget *parent) : QWidg
     m_column->setContentsMargins(24, 14, 24, 24);
     m_column->setSpacing(0);
 
-    m_column->addWidget(styledLabel(s.format_size_calculatortitle(), AppFonts::dmSans(30, QFont::Bold),
-                                    AppColors::sheetText(), content));
-    m_column->addWidget(styledLabel(s.format_size_calculatorpopular_formats(), AppFonts::dmSans(30, QFont::Bold),
-                                    AppColors::sheetHint(), content));
+    m_column->addWidget(wrappedTextLabel(s.format_size_calculatortitle(), AppFonts::dmSans(30, QFont::Bold),
+                                         AppColors::sheetText(), content));
+    m_column->addWidget(wrappedTextLabel(s.format_size_calculatorpopular_formats(), AppFonts::dmSans(30, QFont::Bold),
+                                         AppColors::sheetHint(), content));
     m_column->addSpacing(8);
-    m_column->addWidget(styledLabel(s.format_size_calculatordimensions_info(), AppFonts::dmSans(AppFonts::kSmallPixels),
-                                    AppColors::sheetHint(), content));
+    m_column->addWidget(wrappedTextLabel(s.format_size_calculatordimensions_info(),
+                                         AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint(), content));
     m_column->addSpacing(18);
 
     auto *seriesArea = new QWidget(content);
@@ -165,8 +157,8 @@ void FormatSizeCalculator::rebuildDimensions()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     const auto heading = [&](const QString &text) {
-        column->addWidget(styledLabel(text, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold),
-                                      AppColors::sheetText(), m_dimensions));
+        column->addWidget(wrappedTextLabel(text, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold),
+                                           AppColors::sheetText(), m_dimensions));
     };
     const auto row = [&](const QString &label, int value, const QString &unit) {
         auto *line = new DimensionRow(label, value, unit, m_dimensions);

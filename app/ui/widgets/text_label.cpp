@@ -16,6 +16,13 @@ QLabel *textLabel(const QString &text, QWidget *parent, const QFont &font, const
     return label;
 }
 
+QLabel *wrappedTextLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+{
+    QLabel *label = textLabel(text, parent, font, color);
+    label->setWordWrap(true);
+    return label;
+}
+
 QLabel *paragraphLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *label = new PlainLabel(text, parent);

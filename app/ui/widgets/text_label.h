@@ -11,6 +11,8 @@ namespace quorvel::app {
 
 // A label of the screens (a PlainLabel): its text in a face and a colour, on no ground of its own.
 QLabel *textLabel(const QString &text, QWidget *parent, const QFont &font, const QColor &color);
+// The same label wrapping its text at the width it has; the arguments in the order the tools give them.
+QLabel *wrappedTextLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent);
 // A paragraph of plain text (never read as markup) that wraps, in the look of where it is put.
 QLabel *paragraphLabel(const QString &text, const QString &objectName, QWidget *parent = nullptr);
 // A tool tip that shows the text as given, lines and all: a tool tip reads text that looks like markup as markup, so
