@@ -256,6 +256,17 @@ private slots:
         QVERIFY(f.notice() == nullptr);
     }
 
+    // A host without the eyedropper is a fault of the program, not a cancelled pick: the error reaches the caller
+    // (the button's detached run logs it) and the page stays as it was.
+    void missingEyedropperReachesTheCaller()
+    {
+        Fixture f;
+        engine::MethodChannel(engine::channel_names::kEyedropper, f.messenger).setMethodCallHandler(nullptr);
+        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, await(f.page->pickFromSystem()));
+        QCOMPARE(f.shownHex(), QStringLiteral("#8A8D93"));
+        QVERIFY(f.preferences->keys().isEmpty());
+    }
+
     // A click on an older entry makes it current and moves the ring, keeps the order and writes nothing; the next
     // page starts again from the first stored colour.
     void historyClickMakesCurrent()
