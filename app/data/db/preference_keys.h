@@ -104,4 +104,11 @@ inline const QString kShowDeadlinesList = QStringLiteral("show_deadlines_list");
 // then.
 inline const QString kUpdateDialogLastSeen = QStringLiteral("update_dialog_last_seen");
 
+// Text list: the colour sampler's history, newest first, each colour as its ARGB value in 8 lower-case hexadecimal
+// digits, alpha first ("ff8a8d93"); at most 12 are written. Absent means none.
+inline const QString kColorSamplerHistory = QStringLiteral("color_sampler_history");
+
+// Bool: the colour sampler's HEX copies leave out the "#"; absent means off.
+inline const QString kColorSamplerCopyWithoutHash = QStringLiteral("color_sampler_copy_without_hash");
+
 } // namespace quorvel::app::preference_keys
