@@ -56,9 +56,9 @@ class TestBackupService : public QObject {
     // Partial files and their journal files, as a run killed while it wrote them leaves them.
     void plantPartials(const QString &folder)
     {
-        for (const QString &name : {"Quorvel_DB_backup_20250313.db.part", "Quorvel_DB_backup_20250313.db.part-journal",
-                                    "Quorvel_DB_backup_20250313.db.part-wal", "Quorvel_DB_backup_20250313.db.part-shm",
-                                    "Quorvel_DB_backup_20250312_101010.db.enc.part"})
+        for (const char *name : {"Quorvel_DB_backup_20250313.db.part", "Quorvel_DB_backup_20250313.db.part-journal",
+                                 "Quorvel_DB_backup_20250313.db.part-wal", "Quorvel_DB_backup_20250313.db.part-shm",
+                                 "Quorvel_DB_backup_20250312_101010.db.enc.part"})
             BackupTestWorld::writeFile(folder + QLatin1Char('/') + name, QByteArray(4096, 'p'));
     }
 

@@ -72,7 +72,7 @@ class TestAdvancedStatsRows : public QObject {
     TrackedAppsDialog *shownDialog()
     {
         TrackedAppsDialog *shown = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 shown = nullptr;
                 for (TrackedAppsDialog *dialog : m_window->findChildren<TrackedAppsDialog *>()) {
