@@ -29,8 +29,9 @@ CustomDirectoriesDialog *CustomDirectoriesDialog::showFor(QWidget *context, Opti
 }
 
 CustomDirectoriesDialog::CustomDirectoriesDialog(QWidget *context, OptionsScreenState &state)
-    : QuorvelDialog(context), m_context(context), m_state(state)
+    : QuorvelDialog(context), m_context(context), m_state(&state)
 {
+    connect(&state, &QObject::destroyed, this, &QDialog::reject);
     setObjectName(QStringLiteral("customDirectoriesDialog"));
     const S s = S::current();
     setTitle(s.optionsindividualfolders());
@@ -88,10 +89,10 @@ CustomDirectoriesDialog::CustomDirectoriesDialog(QWidget *context, OptionsScreen
 void CustomDirectoriesDialog::add()
 {
     const QString text = m_field->text().trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || !m_state)
         return;
     const S s = S::current();
-    switch (m_state.addDirectory(text)) {
+    switch (m_state->addDirectory(text)) {
     case OptionsScreenState::AddResult::limit:
         showCustomTopSnackBar(m_context, s.optionsindividualfolderslimit(), s.optionsindividualfolders(),
                               SnackBarType::info);
@@ -110,16 +111,19 @@ void CustomDirectoriesDialog::add()
 
 void CustomDirectoriesDialog::remove(const QString &name)
 {
-    m_state.removeDirectory(name);
+    if (!m_state)
+        return;
+    m_state->removeDirectory(name);
     reopen();
 }
 
 void CustomDirectoriesDialog::reopen()
 {
     QWidget *context = m_context;
-    OptionsScreenState &state = m_state;
+    QPointer<OptionsScreenState> state = m_state;
     accept();
-    showFor(context, state);
+    if (state)
+        showFor(context, *state);
 }
 
 } // namespace quorvel::app

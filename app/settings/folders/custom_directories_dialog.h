@@ -2,6 +2,8 @@
 
 #include "app/ui/dialog/quorvel_dialog.h"
 
+#include <QPointer>
+
 class QLineEdit;
 
 namespace quorvel::app {
@@ -11,7 +13,7 @@ class QuorvelDialogAction;
 
 // "Individual subdirectories (max. 10)": the subfolders made in every new order folder, each with a delete button,
 // and a field to add one. It shows the list as it was when it opened: every change closes it and opens a new one
-// with an empty field. A click beside it or Escape closes it.
+// with an empty field. A click beside it or Escape closes it, and so does the page going away.
 class CustomDirectoriesDialog : public QuorvelDialog {
     Q_OBJECT
 public:
@@ -29,7 +31,7 @@ private:
     void reopen();
 
     QWidget *m_context;
-    OptionsScreenState &m_state;
+    QPointer<OptionsScreenState> m_state;
     QLineEdit *m_field;
     QuorvelDialogAction *m_add;
 };

@@ -1,4 +1,5 @@
 #include "app/settings/options_screen/bridge_search_dialog.h"
+#include "app/settings/directory_migration/directory_migration_rules.h"
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
@@ -13,7 +14,6 @@
 #include "app/ui/widgets/plain_label.h"
 #include "engine/time/one_shot_timer.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -255,7 +255,7 @@ void BridgeSearchDialog::refresh()
     if (m_foundPath) {
         m_icon->show(AppIcon::CheckCircle, AppColors::primary(), false);
         m_detail->hide();
-        m_fileName->setText(QFileInfo(QString(*m_foundPath).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
+        m_fileName->setText(directory_migration_rules::lastComponent(*m_foundPath));
         m_fileName->show();
         m_hint->setText(s.bridge_search_will_open_in_bridge());
         m_left->setText(s.cancel());

@@ -1,4 +1,5 @@
 #include "app/settings/options_screen/integration_settings.h"
+#include "app/settings/directory_migration/directory_migration_rules.h"
 
 #include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
@@ -9,7 +10,6 @@
 #include "engine/prefs/preferences.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QPointer>
 
 namespace quorvel::app {
@@ -38,7 +38,7 @@ QString IntegrationSettings::bridgeFileName() const
 {
     if (!m_bridgePath || m_bridgePath->isEmpty())
         return QString();
-    return QFileInfo(QString(*m_bridgePath).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    return directory_migration_rules::lastComponent(*m_bridgePath);
 }
 
 QCoro::Task<> IntegrationSettings::loadBridgeSettings()

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 namespace quorvel::app {
@@ -322,9 +323,6 @@ void AdvancedStatisticsScreen::rebuildList()
     m_list->setVisible(!rows.isEmpty());
     const std::optional<QDateTime> last = m_state->lastDataTime();
     m_chart->setCaption(last ? last->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
-    if (rows == m_shownRows) {
-        // The same rows: only the icons may have come.
-    }
     const bool changedRows = rows != m_shownRows;
     m_shownRows = rows;
     qint64 total = 0;
@@ -533,13 +531,9 @@ QCoro::Task<> AdvancedStatisticsScreen::exportPdf()
     co_await state->refreshNow();
     if (!self)
         co_return;
-    // The newest query's rows, once it has answered.
-    while (self && state->isLoading()) {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(std::chrono::milliseconds(10));
-        co_await wait;
-    }
+    // The newest query's rows, once it has answered (looking again now and then, in case the page went).
+    while (self && state->isLoading())
+        co_await qCoro(state, &AdvancedStatisticsState::changed, std::chrono::milliseconds(200));
     if (!self)
         co_return;
     const QList<AdvancedStatisticsState::UsageRow> rows = state->rows();

@@ -41,7 +41,6 @@ void AdvancedStatisticsState::start()
 
 QCoro::Task<> AdvancedStatisticsState::loadSettings()
 {
-    QPointer<AdvancedStatisticsState> self(this);
     m_enabled = m_preferences.getBool(preference_keys::kAdvancedStatsEnabled).value_or(false);
     m_allTime = m_preferences.getString(preference_keys::kAdvancedStatsMode) != kOrdersOnlyMode;
     m_trackedApps = m_preferences.getStringList(preference_keys::kAdvancedStatsTrackedApps).value_or(QStringList());

@@ -1,4 +1,5 @@
 #include "app/stats/advanced/running_app_chip.h"
+#include "app/ui/widgets/text_label.h"
 
 #include "app/stats/advanced/dialog_app_icon.h"
 #include "app/ui/theme/app_colors.h"
@@ -26,7 +27,7 @@ RunningAppChip::RunningAppChip(const RunningAppInfo &app, bool tracked, const QB
 {
     setObjectName(QStringLiteral("runningAppChip"));
     setAccessibleName(app.name);
-    setToolTip(app.bundleId);
+    setToolTip(plainToolTip(app.bundleId));
     setEnabled(!tracked);
     setCursor(tracked ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

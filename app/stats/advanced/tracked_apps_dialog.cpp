@@ -1,4 +1,5 @@
 #include "app/stats/advanced/tracked_apps_dialog.h"
+#include "app/ui/widgets/text_label.h"
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
@@ -143,7 +144,7 @@ QWidget *TrackedAppsDialog::entryRow(const QString &entry, QWidget *parent)
     label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     label->setStyleSheet(AppStyleSheets::transparentText(AppColors::dialogText()));
     label->setWordWrap(true);
-    label->setToolTip(bundleId.value_or(QString()));
+    label->setToolTip(plainToolTip(bundleId.value_or(QString())));
     line->addWidget(label, 1);
     auto *remove = new QToolButton(row);
     remove->setObjectName(QStringLiteral("removeTrackedApp"));
