@@ -2,6 +2,7 @@
 #include "app/l10n/message_format.h"
 #include "app/l10n/message_lookup.h"
 #include "app/l10n/plural_rules.h"
+#include "app/l10n/s.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -16,9 +17,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace quorvel::app;
+
+// One text of the accessor, with its arguments already chosen.
+using Text = std::function<QString(const S &)>;
+Q_DECLARE_METATYPE(Text)
 
 namespace {
 
@@ -230,6 +236,233 @@ private slots:
         QVERIFY(english);
 
         const QStringList faults = faultsOf(*catalog, *english);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The French texts that the screens rely on to the character: blanks before the colon and after it, line
+    // breaks, the order of the arguments, accents.
+    void frenchTexts_data()
+    {
+        QTest::addColumn<Text>("text");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, Text text, const QString &expected) {
+            QTest::newRow(name) << text << expected;
+        };
+        row(
+            "label_price", [](const S &s) { return s.label_price(); }, QStringLiteral("Prix : "));
+        row(
+            "label_date", [](const S &s) { return s.label_date(); }, QStringLiteral("Date : "));
+        row(
+            "label_orderer", [](const S &s) { return s.label_orderer(); }, QStringLiteral("Donneur d'ordre : "));
+        row(
+            "dimension width", [](const S &s) { return s.format_size_calculatordimension_width(); },
+            QStringLiteral("Largeur : "));
+        row(
+            "storage status prefix", [](const S &s) { return s.options_storage_status_prefix(); },
+            QStringLiteral("Statut : "));
+        row(
+            "main screen sentence, two blanks and a leading one",
+            [](const S &s) {
+                return s.main_screenselect_client() + u'|' + s.main_screenadd_client() + u'|' +
+                       s.main_screennew_client();
+            },
+            QStringLiteral("Choisissez un client dans votre liste ou  |ajoutez +| un nouveau"));
+        row(
+            "two-key title", [](const S &s) { return s.main_screencreate_new() + u' ' + s.main_screenorder(); },
+            QStringLiteral("Nouvelle commande."));
+        row(
+            "stats_late_orders", [](const S &s) { return s.stats_late_orders(); },
+            QStringLiteral("Envoyées après\nl'échéance"));
+        row(
+            "toggle html", [](const S &s) { return s.text_cleaner_toggle_html(); }, QStringLiteral("Format\nHTML"));
+        row(
+            "toggle line breaks", [](const S &s) { return s.text_cleaner_toggle_linebreaks(); },
+            QStringLiteral("Supprimer les sauts\nau milieu des phrases"));
+        row(
+            "toggle tabs", [](const S &s) { return s.text_cleaner_toggle_tabs(); },
+            QStringLiteral("Supprimer\nles tabulations"));
+        row(
+            "calendar_day_wed", [](const S &s) { return s.calendar_day_wed(); }, QStringLiteral("Me"));
+        row(
+            "savePdfToClientDocs", [](const S &s) { return s.savePdfToClientDocs(); },
+            QStringLiteral("Enregistrer le PDF dans le dossier _Docs du client"));
+        row(
+            "show_badges_tooltip", [](const S &s) { return s.show_badges_tooltip(); },
+            QStringLiteral("Indicateurs visuels de la progression de l'objectif mensuel (25%, 50%, 75%, 100%)."));
+        row(
+            "dpi_calculator300", [](const S &s) { return s.dpi_calculator300(); },
+            QStringLiteral("Dimensions en px, 300 dpi :"));
+        row(
+            "duplicate_question, familiar", [](const S &s) { return s.duplicate_question(); },
+            QStringLiteral("Souhaites-tu dupliquer la commande avec son contenu ?"));
+        row(
+            "sub_slogan5", [](const S &s) { return s.sub_slogan5(); }, QStringLiteral("Chaos : 0 aussi."));
+        row(
+            "one day ago", [](const S &s) { return s.acceptance_statusdays_agoone(); },
+            QStringLiteral("il y a 1 jour"));
+        row(
+            "days ago, the number inside", [](const S &s) { return s.acceptance_statusdays_agoother(3); },
+            QStringLiteral("il y a 3 jours"));
+        row(
+            "dimensions label",
+            [](const S &s) { return s.format_size_calculatordimensions_label(QStringLiteral("A4")); },
+            QStringLiteral("DIMENSIONS DU FORMAT A4 :"));
+        row(
+            "dimensions label without a format",
+            [](const S &s) { return s.format_size_calculatordimensions_label(QString()); },
+            QStringLiteral("DIMENSIONS DU FORMAT  :"));
+        row(
+            "update title", [](const S &s) { return s.update_dialog_title(QStringLiteral("2.4.1")); },
+            QStringLiteral("Quorvel 2.4.1 est disponible"));
+        row(
+            "more issues", [](const S &s) { return s.order_folder_migration_more_issues(3); },
+            QStringLiteral("...et 3 de plus"));
+        row(
+            "invalid picture",
+            [](const S &s) { return s.reference_board_invalid_file_message(QStringLiteral("notes.txt")); },
+            QStringLiteral("Impossible de charger notes.txt. Seuls les fichiers image sont pris en charge."));
+        row(
+            "bulk message: count, action, then period",
+            [](const S &s) {
+                return s.bulk_operation_message(s.bulk_current_month(), QStringLiteral("3"), s.bulk_action_closed());
+            },
+            QStringLiteral("3 commandes ont été fermées avec succès pour la période : Ce mois-ci"));
+        row(
+            "order fallback, empty id", [](const S &s) { return s.advanced_stats_order_fallback(QString()); },
+            QStringLiteral("Commande "));
+        row(
+            "order number and description",
+            [](const S &s) { return s.command_centerordernumber(QStringLiteral("12"), QStringLiteral("Affiche")); },
+            QStringLiteral("N° : 12, Affiche"));
+        row(
+            "dpi warning, three arguments in order",
+            [](const S &s) {
+                return s.dpi_calculatorwarning(QStringLiteral("60.00"), QStringLiteral("30.00"), QStringLiteral("100"));
+            },
+            QStringLiteral("Attention ! Dans la plupart des cas, les impressions de plus de 500 cm sont imprimées à "
+                           "l'échelle 1:10 ; votre fichier doit donc mesurer 60.00x30.00 cm avec une résolution de "
+                           "100 dpi"));
+        row(
+            "template name and extension together",
+            [](const S &s) {
+                return s.format_size_calculatoropen_templatesuccess(QStringLiteral("A4"), QStringLiteral(".pdf"));
+            },
+            QStringLiteral("Modèle créé : Template_A4.pdf Enregistrez-en une copie à l'emplacement de votre choix"));
+        row(
+            "migrated folders and clients", [](const S &s) { return s.options_migrate_directory_result(3, 2); },
+            QStringLiteral("Mise à jour de 3 dossiers de commandes et de 2 clients."));
+        row(
+            "rgb", [](const S &s) { return s.color_sampler_tool_history_rgb(QStringLiteral("12, 34, 56")); },
+            QStringLiteral("RVB : 12, 34, 56"));
+        row(
+            "pomodoro", [](const S &s) { return s.pomodoroSesja(2); }, QStringLiteral("Session Pomodoro : 2"));
+        row(
+            "saving error", [](const S &s) { return s.bladPodczasZapisu(QStringLiteral("disque plein")); },
+            QStringLiteral("Erreur lors de l'enregistrement : disque plein"));
+    }
+    void frenchTexts()
+    {
+        QFETCH(Text, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text(S::load(QStringLiteral("fr"))), expected);
+        S::load(QStringLiteral("en"));
+    }
+
+    // French counts 0 and 1 in the singular; every other count, a million too, takes the plural form.
+    void frenchPlural_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        const QString one = QStringLiteral("%1 fichier enregistré dans le dossier de la commande.");
+        const QString other = QStringLiteral("%1 fichiers enregistrés dans le dossier de la commande.");
+        QTest::newRow("0") << 0 << one.arg(0);
+        QTest::newRow("1") << 1 << one.arg(1);
+        QTest::newRow("2") << 2 << other.arg(2);
+        QTest::newRow("15") << 15 << other.arg(15);
+        QTest::newRow("1000000") << 1000000 << other.arg(1000000);
+    }
+    void frenchPlural()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        QCOMPARE(S::load(QStringLiteral("fr")).drop_files_saved_message_with_count(count), expected);
+        S::load(QStringLiteral("en"));
+    }
+
+    // A French text equal to the English one is a word that both languages write alike, or a text that every
+    // language keeps (the Polish contract templates and their notices); anything else is a row left untranslated.
+    void frenchTextsThatEnglishShares()
+    {
+        const auto english = readCatalog(QStringLiteral("en"), nullptr);
+        const auto french = readCatalog(QStringLiteral("fr"), nullptr);
+        QVERIFY(english && french);
+        QStringList same;
+        for (auto it = english->messages().begin(); it != english->messages().end(); ++it) {
+            const MessageLookup::Message *message = french->message(it.key());
+            if (message && message->templates() == it.value().templates())
+                same.append(it.key());
+        }
+        same.sort();
+        const QStringList expected{
+            QStringLiteral("add_client_contract_cooperation"),
+            QStringLiteral("add_client_contract_work"),
+            QStringLiteral("add_client_contracts_disclaimer"),
+            QStringLiteral("add_client_contracts_title"),
+            QStringLiteral("add_client_drop_no_docs"),
+            QStringLiteral("add_client_drop_no_path"),
+            QStringLiteral("add_client_rating_error"),
+            QStringLiteral("add_client_snackbar1"),
+            QStringLiteral("add_clientinputnotes"),
+            QStringLiteral("advanced_stats_client_unknown"),
+            QStringLiteral("advanced_stats_pdf_column_app"),
+            QStringLiteral("bridge_search_title"),
+            QStringLiteral("calendar_day_sat"),
+            QStringLiteral("chip_budget_minutes"),
+            QStringLiteral("common_ok_title"),
+            QStringLiteral("data"),
+            QStringLiteral("database_recovery_dialog_action_close"),
+            QStringLiteral("dpi_calculatortitle2"),
+            QStringLiteral("edit_price_invalid_title"),
+            QStringLiteral("format_size_calculatorpopular_formats"),
+            QStringLiteral("missing_directory_dialog_action"),
+            QStringLiteral("opcje"),
+            QStringLiteral("opis"),
+            QStringLiteral("options_db_header_actions"),
+            QStringLiteral("options_migrate_directory_dialog_cta"),
+            QStringLiteral("optionstitle"),
+            QStringLiteral("order_folder_format_segment_date"),
+            QStringLiteral("order_folder_format_segment_description"),
+            QStringLiteral("pdf_exportsnackbarinfotitle"),
+            QStringLiteral("zamawiajacy"),
+        };
+        QCOMPARE(same, expected);
+    }
+
+    // French sets a blank before ":", "!", "?" and ";" (a colon between digits, as in "1:10", and the smiley ":)"
+    // excepted), and never a second one.
+    void frenchBlankBeforePunctuation()
+    {
+        const auto french = readCatalog(QStringLiteral("fr"), nullptr);
+        QVERIFY(french);
+        static const QRegularExpression mark(QStringLiteral(R"([:!?;])"));
+        QStringList faults;
+        for (auto it = french->messages().begin(); it != french->messages().end(); ++it) {
+            if (it.key().startsWith(QStringLiteral("add_client_contract")) ||
+                it.key() == QStringLiteral("add_client_rating_error"))
+                continue; // kept in Polish
+            for (const QString &text : it.value().templates()) {
+                for (const QRegularExpressionMatch &match : mark.globalMatch(text)) {
+                    const qsizetype at = match.capturedStart();
+                    const QChar before = at > 0 ? text.at(at - 1) : QChar();
+                    const QChar after = at + 1 < text.size() ? text.at(at + 1) : QChar();
+                    const bool betweenDigits = before.isDigit() && after.isDigit();
+                    const bool smiley = text.at(at) == u':' && after == u')';
+                    const bool oneBlank = before == u' ' && (at < 2 || text.at(at - 2) != u' ');
+                    if (!betweenDigits && !smiley && !oneBlank)
+                        faults.append(it.key() + QStringLiteral(": ") + text);
+                }
+            }
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 

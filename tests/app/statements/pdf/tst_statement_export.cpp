@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace quorvel;
@@ -75,6 +77,7 @@ class TestStatementExport : public QObject {
     StatementExport::FileWriter m_writer;
     QString m_productLogo;
     QList<double> m_progress;
+    bool m_realGenerator = false;
 
     QString clientFolder() const { return QDir(m_db.folder()).filePath(QStringLiteral("Orders/Studio Nord")); }
     QString docs() const { return clientFolder() + QStringLiteral("/_Docs"); }
@@ -83,9 +86,11 @@ class TestStatementExport : public QObject {
     {
         StatementExport::Services s =
             StatementExport::defaults(DatabaseHelper::instance(), engine::Preferences::instance());
-        s.generate = [this](StatementDocument document, std::function<void(double)> onProgress) {
-            return generateWith(&m_generator, std::move(document), std::move(onProgress));
-        };
+        if (!m_realGenerator) {
+            s.generate = [this](StatementDocument document, std::function<void(double)> onProgress) {
+                return generateWith(&m_generator, std::move(document), std::move(onProgress));
+            };
+        }
         s.chooseTarget = [this](QWidget *, QString title, QString suggestedName) {
             return answerSave(&m_save, std::move(title), std::move(suggestedName));
         };
@@ -169,6 +174,7 @@ private slots:
         m_storageChecks = 0;
         m_writer = nullptr;
         m_progress.clear();
+        m_realGenerator = false;
     }
     void cleanup() { m_window.reset(); }
 
@@ -234,6 +240,30 @@ private slots:
         QFETCH(QString, savedPrefix);
         QCOMPARE(notice()->message(), savedPrefix + target);
         QCOMPARE(marked(), QStringLiteral("1,2,3"));
+    }
+
+    // A statement chosen in French is laid out in French by the program's own layout: read back from the file.
+    void frenchStatementReadBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("fr"));
+        m_realGenerator = true;
+
+        QVERIFY(run(listed({1, 2, 3}), true));
+
+        const QString target = docs() + QStringLiteral("/Commandes_Studio Nord_01.02.2025-15.03.2025.pdf");
+        QVERIFY(contentsOf(target).startsWith("%PDF-"));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString &expected :
+             {QStringLiteral("Résumé des commandes : Studio Nord, 01.02.2025 - 15.03.2025"), QStringLiteral("Numéro"),
+              QStringLiteral("Généré le 02.04.2025"), QStringLiteral("Coût total : 350")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+        QCOMPARE(notice()->title(), QStringLiteral("Succès"));
+        QCOMPARE(notice()->message(), QStringLiteral("Fichier PDF enregistré dans : ") + target);
     }
 
     // A statement of the same name is replaced without a question.

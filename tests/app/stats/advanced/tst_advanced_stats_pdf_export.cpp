@@ -1,6 +1,7 @@
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
+#include "app/stats/advanced/advanced_statistics_state.h"
 #include "app/stats/advanced/advanced_stats_pdf_export.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/time/clock.h"
@@ -162,6 +163,45 @@ private slots:
                      qPrintable(text));
             QVERIFY(text.contains(QStringLiteral("1h 2m 5s")));
         }
+    }
+
+    // In French, the report's name, its notices and every text of the page read back from the file are French.
+    void frenchReportReadBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
+        const S s = S::load(QStringLiteral("fr"));
+        // The stored choice is read first, so that a choice left by an earlier test is replaced.
+        await(DateFormatPreferences::instance().initialize());
+        await(DateFormatPreferences::instance().setFormat(DateFormatOption::dmyDots));
+        DateFormatPreferences::instance().resetForTests();
+        AdvancedStatsReport report;
+        report.title = s.advanced_stats_title();
+        report.rangeLabel = s.advanced_stats_range_label();
+        report.rangeText = s.advanced_stats_range_all();
+        report.clientLabel = s.advanced_stats_client_label();
+        report.clientText = s.advanced_stats_client_all();
+        report.rows = {
+            {QStringLiteral("Photoshop"), 3725},
+            {AdvancedStatisticsState::displayAppName(AdvancedStatisticsState::kOtherApp, QStringLiteral("fr")), 45}};
+
+        run(report);
+
+        QCOMPARE(m_save.suggestedName, QStringLiteral("Statistiques_avancées_13.12.2026.pdf"));
+        QCOMPARE(m_save.title, QStringLiteral("Choisir l'emplacement d'enregistrement"));
+        QVERIFY(notice());
+        QCOMPARE(notice()->title(), QStringLiteral("Succès"));
+        QCOMPARE(notice()->message(), QStringLiteral("Le fichier PDF a bien été enregistré"));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target(), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString &expected :
+             {QStringLiteral("Statistiques avancées"), QStringLiteral("Période :"), QStringLiteral("Depuis le début"),
+              QStringLiteral("Client :"), QStringLiteral("Tous les clients"), QStringLiteral("App"),
+              QStringLiteral("Temps"), QStringLiteral("Part"), QStringLiteral("Autres"),
+              QStringLiteral("Date d'export :")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     }
 
     // A report of the same name is replaced.
