@@ -8,6 +8,8 @@
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/order_folder_migration_service.h"
+#include "app/l10n/interface_language.h"
+#include "app/l10n/s.h"
 #include "app/orders/deadline_alert_service.h"
 #include "app/platform/native_splash.h"
 #include "app/platform/window_visibility_service.h"
@@ -223,6 +225,8 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     bootstrapLog(QStringLiteral("main branch normal"));
     if (!self)
         co_return;
+    // The main screen takes its texts when it is built: in the user's language, not the English of the start.
+    S::load(InterfaceLanguage::fromPreferences(preferences));
     auto *app = new MyApp(new MainScreen(*m_context), recovery, m_messenger);
     AppContext *context = m_context.get();
     app->setHomeFactory([context] { return new MainScreen(*context); });
