@@ -132,6 +132,8 @@ MonthlyStatisticsSelector::MonthlyStatisticsSelector(StatisticsArchiveExport::So
         selector->setStyleSheet(selectorStyle());
         selector->setCursor(Qt::PointingHandCursor);
         selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // Never narrower than the longest entry ("Septembre", "Październik"): the title wraps instead.
+        selector->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     }
     header->addWidget(title, 1);
     header->addWidget(m_years);

@@ -170,6 +170,37 @@ private slots:
         await(db->close());
     }
 
+    // The main screen shown at the start speaks the language the user chose, not the English of the moment before.
+    void normalStart_buildsTheMainScreenInTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("clientLine");
+        QTest::newRow("pl") << "pl"
+                            << "Wybierz klienta ze swojej listy lub";
+        QTest::newRow("fr") << "fr"
+                            << "Choisissez un client dans votre liste ou";
+    }
+    void normalStart_buildsTheMainScreenInTheChosenLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, clientLine);
+        engine::Preferences &preferences = engine::Preferences::instance();
+        preferences.setString(app::preference_keys::kSelectedLanguage, language);
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+
+        auto *line = view.findChild<QLabel *>(QStringLiteral("clientLine"));
+        QVERIFY(line);
+        QVERIFY2(line->text().contains(clientLine), qPrintable(line->text()));
+        preferences.remove(app::preference_keys::kSelectedLanguage);
+        app::S::load(QStringLiteral("en"));
+        auto db = await(app::DatabaseHelper::instance().database());
+        app::DatabaseHelper::instance().dropConnection();
+        await(db->close());
+    }
+
     void normalStart_samplesAppUsageWhileItsSettingIsOn()
     {
         engine::Preferences &preferences = engine::Preferences::instance();

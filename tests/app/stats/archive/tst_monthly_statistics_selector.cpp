@@ -20,6 +20,7 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -533,6 +534,32 @@ private slots:
 
     // The statistics panel's archive button opens the archive in its dialog, 80 % of the window plus 10 wide; a tap
     // outside closes it. Pictures of it in English and Polish when QUORVEL_PNG_DIR names a folder.
+    // In every language the selectors show their entries whole, however long the month's name: the title gives
+    // way and wraps.
+    void selectorsShowTheirEntriesWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+        QTest::newRow("fr") << "fr";
+    }
+    void selectorsShowTheirEntriesWhole()
+    {
+        QFETCH(QString, language);
+        S::load(language);
+        fillArchive();
+        MonthlyStatisticsSelector *selector = openSelector(databaseSources());
+        QTRY_VERIFY(selector->monthSelector()->count() > 0);
+        QApplication::processEvents();
+        for (QComboBox *box : {selector->yearSelector(), selector->monthSelector()}) {
+            QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(QStringLiteral("%1: %2 < %3")
+                                                                             .arg(box->currentText())
+                                                                             .arg(box->width())
+                                                                             .arg(box->sizeHint().width())));
+            QVERIFY(box->geometry().right() < selector->width());
+        }
+    }
+
     void openedFromTheStatisticsPanel_data()
     {
         QTest::addColumn<QString>("language");
