@@ -15,6 +15,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
+#include "engine/time/next_emission.h"
 #include "engine/time/one_shot_timer.h"
 
 #include <QComboBox>
@@ -533,7 +534,7 @@ QCoro::Task<> AdvancedStatisticsScreen::exportPdf()
         co_return;
     // The newest query's rows, once it has answered (looking again now and then, in case the page went).
     while (self && state->isLoading())
-        co_await qCoro(state, &AdvancedStatisticsState::changed, std::chrono::milliseconds(200));
+        co_await engine::nextEmission(state, &AdvancedStatisticsState::changed, std::chrono::milliseconds(200));
     if (!self)
         co_return;
     const QList<AdvancedStatisticsState::UsageRow> rows = state->rows();

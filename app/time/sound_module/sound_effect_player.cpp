@@ -4,7 +4,7 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 
-#include <qcoro/qcorosignal.h>
+#include "engine/time/next_emission.h"
 
 namespace quorvel::app {
 
@@ -12,7 +12,7 @@ namespace {
 // Outside the coroutine body: GCC 12 may destroy temporaries beside a co_await twice.
 QCoro::Task<> statusChange(QSoundEffect *effect, std::chrono::milliseconds timeout)
 {
-    co_await qCoro(effect, &QSoundEffect::statusChanged, timeout);
+    co_await engine::nextEmission(effect, &QSoundEffect::statusChanged, timeout);
 }
 } // namespace
 
