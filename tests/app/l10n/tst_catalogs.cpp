@@ -497,6 +497,202 @@ private slots:
         missing.sort();
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     }
+
+    // The Spanish texts whose wording, blanks, line breaks, punctuation or order of arguments the screens rely on,
+    // read through the accessor as a screen reads them.
+    void spanishTexts_data()
+    {
+        QTest::addColumn<Text>("text");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, Text text, const QString &expected) {
+            QTest::newRow(name) << text << expected;
+        };
+        const QString period = QStringLiteral("Este mes");
+        row(
+            "bulk_operation_message: action, count, period",
+            [period](const S &s) {
+                return s.bulk_operation_message(period, QStringLiteral("5"), s.bulk_action_closed());
+            },
+            QStringLiteral("Se cerraron exitosamente 5 pedidos del período: Este mes"));
+        row(
+            "bulk_operation_message, opened",
+            [period](const S &s) {
+                return s.bulk_operation_message(period, QStringLiteral("2"), s.bulk_action_opened());
+            },
+            QStringLiteral("Se abrieron exitosamente 2 pedidos del período: Este mes"));
+        row(
+            "dpi_calculatorwarning: width, height, dpi",
+            [](const S &s) {
+                return s.dpi_calculatorwarning(QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("100"));
+            },
+            QStringLiteral("¡Advertencia! En la mayoría de los casos, las impresiones de más de 500 cm se imprimen a "
+                           "escala 1:10, por lo que tu archivo debe tener dimensiones 60x30 cm y una resolución de "
+                           "100 dpi"));
+        row(
+            "format_size_calculatoropen_templatesuccess: name and extension as one word",
+            [](const S &s) {
+                return s.format_size_calculatoropen_templatesuccess(QStringLiteral("A4"), QStringLiteral(".pdf"));
+            },
+            QStringLiteral("Plantilla creada: Plantilla_A4.pdf Guarda una copia en tu ubicación"));
+        row(
+            "options_migrate_directory_result", [](const S &s) { return s.options_migrate_directory_result(12, 3); },
+            QStringLiteral("Se actualizaron 12 carpetas de pedidos y 3 clientes."));
+        row(
+            "command_centerordernumber",
+            [](const S &s) { return s.command_centerordernumber(QVariant(14), QVariant(QStringLiteral("Cartel"))); },
+            QStringLiteral("No: 14, Cartel"));
+        row(
+            "advanced_stats_order_fallback keeps its blank",
+            [](const S &s) { return s.advanced_stats_order_fallback(QVariant(QString())); }, QStringLiteral("Pedido "));
+        row(
+            "order_folder_migration_more_issues, three full stops",
+            [](const S &s) { return s.order_folder_migration_more_issues(3); }, QStringLiteral("...y 3 más"));
+        row(
+            "acceptance_statusdays_agoother", [](const S &s) { return s.acceptance_statusdays_agoother(4); },
+            QStringLiteral("hace 4 días"));
+        row(
+            "reference_board_limit_message", [](const S &s) { return s.reference_board_limit_message(50); },
+            QStringLiteral("Puedes añadir un máximo de 50 imágenes. Elimina alguna para liberar espacio."));
+        row(
+            "update_dialog_title", [](const S &s) { return s.update_dialog_title(QStringLiteral("2.1")); },
+            QStringLiteral("Quorvel 2.1 está disponible"));
+        row(
+            "the three deadline texts read alike",
+            [](const S &s) {
+                const QString date = QStringLiteral("12.03.2026");
+                const QString text = s.label_deadline(date);
+                return text == s.command_centerorderdeadline(date) && text == s.order_confirmation_deadline(date)
+                           ? text
+                           : QString();
+            },
+            QStringLiteral("Fecha límite: 12.03.2026"));
+        row(
+            "drop_files_conflict_description, guillemets without blanks",
+            [](const S &s) { return s.drop_files_conflict_description(QStringLiteral("informe.pdf")); },
+            QStringLiteral("Un archivo llamado «informe.pdf» ya existe en esta carpeta. Elige una acción."));
+        row(
+            "order_remove_statement_inclusion_prompt, guillemets with blanks",
+            [](const S &s) { return s.order_remove_statement_inclusion_prompt(); },
+            QStringLiteral("¿Quitar el estado « facturado »?"));
+        row(
+            "label_price before a price", [](const S &s) { return s.label_price() + QStringLiteral("120 €"); },
+            QStringLiteral("Precio: 120 €"));
+        row(
+            "main_screen sentence",
+            [](const S &s) {
+                return s.main_screenselect_client() + s.main_screenadd_client() + s.main_screennew_client();
+            },
+            QStringLiteral("Selecciona un cliente de la lista o agrega + uno nuevo."));
+        row(
+            "two-line heading of the formats",
+            [](const S &s) {
+                return s.format_size_calculatortitle() + u'|' + s.format_size_calculatorpopular_formats();
+            },
+            QStringLiteral("Formatos|Populares."));
+        row(
+            "two-line heading of the colour sampler",
+            [](const S &s) { return s.color_sampler_tool_title_line1() + u'|' + s.color_sampler_tool_title_line2(); },
+            QStringLiteral("Selector|de Color."));
+        row(
+            "stats_late_orders, two lines", [](const S &s) { return s.stats_late_orders(); },
+            QStringLiteral("Enviado después\nde la fecha límite"));
+        row(
+            "text_cleaner_toggle_linebreaks, a blank before the break",
+            [](const S &s) { return s.text_cleaner_toggle_linebreaks(); },
+            QStringLiteral("Unir líneas \nde una frase"));
+        row(
+            "text_cleaner_toggle_html", [](const S &s) { return s.text_cleaner_toggle_html(); },
+            QStringLiteral("Formato\nHTML"));
+        row(
+            "missing_directory_searching, the ellipsis character",
+            [](const S &s) { return s.missing_directory_searching(); },
+            QStringLiteral("Buscando la carpeta del pedido…"));
+        row(
+            "monthly_statistics_exporting, three full stops",
+            [](const S &s) { return s.monthly_statistics_exporting(); }, QStringLiteral("Exportando..."));
+        row(
+            "sub_slogan7", [](const S &s) { return s.sub_slogan7(); }, QStringLiteral("Sinceramente… se siente bien."));
+        row(
+            "options_storage_bookmark_problem keeps the English word",
+            [](const S &s) { return s.options_storage_bookmark_problem(); }, QStringLiteral("Bookmark: Problema"));
+        row(
+            "calendar_day_sat", [](const S &s) { return s.calendar_day_sat(); }, QStringLiteral("Sá"));
+        row(
+            "calendar_month_september", [](const S &s) { return s.calendar_month_september(); },
+            QStringLiteral("Septiembre"));
+        row(
+            "delete, a keyword", [](const S &s) { return s.delete_(); }, QStringLiteral("Eliminar"));
+        row(
+            "add_clientinputnip", [](const S &s) { return s.add_clientinputnip(); }, QStringLiteral("NIF/CIF"));
+        row(
+            "savePdfToClientDocs keeps the folder's name", [](const S &s) { return s.savePdfToClientDocs(); },
+            QStringLiteral("Guardar el PDF en la carpeta _Docs del cliente"));
+        row(
+            "options_launch_at_startup", [](const S &s) { return s.options_launch_at_startup(); },
+            QStringLiteral("Iniciar Quorvel al arrancar"));
+        row(
+            "pricing_half_hour_subtitle", [](const S &s) { return s.pricing_half_hour_subtitle(); },
+            QStringLiteral("Desactiva para redondear a horas completas (61 min = 2 h)."));
+        row(
+            "options_db_password_warning, informal", [](const S &s) { return s.options_db_password_warning(); },
+            QStringLiteral("Nota: si olvidas la contraseña, no podrás recuperar las copias cifradas."));
+        row(
+            "note_overdue_suffix", [](const S &s) { return s.note_overdue_suffix(); },
+            QStringLiteral("(fuera de plazo)"));
+        // The plural message: 1 alone is "one"; Spanish singles out no zero or two, and a million is "many", which
+        // this message gives the form "other".
+        for (const int count : {1, 0, 2, 5, 1000000}) {
+            QTest::addRow("drop_files_saved_message_with_count %d", count)
+                << Text([count](const S &s) { return s.drop_files_saved_message_with_count(count); })
+                << (count == 1 ? QStringLiteral("Se guardó 1 archivo en la carpeta del pedido.")
+                               : QStringLiteral("Se guardaron %1 archivos en la carpeta del pedido.").arg(count));
+        }
+    }
+    void spanishTexts()
+    {
+        QFETCH(Text, text);
+        QFETCH(QString, expected);
+        const S s = S::load(QStringLiteral("es"));
+        QCOMPARE(text(s), expected);
+        S::load(QStringLiteral("en"));
+    }
+
+    // Every Spanish entry is Spanish text of its own: none is empty, and only the rows that keep an English word
+    // (an error title, OK, a product's name) read as the English ones do.
+    void spanishLeavesNothingEnglish()
+    {
+        const auto spanish = readCatalog(QStringLiteral("es"), nullptr);
+        const auto english = readCatalog(QStringLiteral("en"), nullptr);
+        QVERIFY(spanish && english);
+        QStringList sameAsEnglish;
+        for (auto it = spanish->messages().begin(); it != spanish->messages().end(); ++it) {
+            for (const QString &text : it.value().templates())
+                QVERIFY2(!text.trimmed().isEmpty(), qPrintable(it.key()));
+            const MessageLookup::Message *other = english->message(it.key());
+            if (other && !it.value().isFunction && it.value().text == other->text)
+                sameAsEnglish.append(it.key());
+        }
+        sameAsEnglish.sort();
+        const QStringList expected{
+            "advanced_stats_pdf_column_app",
+            "bridge_search_title",
+            "bulk_error_title",
+            "common_error_title",
+            "common_ok_title",
+            "dpi_calculatortitle2",
+            "duplicate_error_title",
+            "format_size_calculatorsnackbarerrortitle",
+            "missing_directory_dialog_action",
+            "options_migrate_directory_dialog_cta",
+            "options_storage_bookmark_ok",
+            "options_storage_bookmark_unknown",
+            "pdf_exportsnackbarerrortitle",
+            "pdf_generation_error_title",
+            "screenshot_error_title",
+            "snackbarerrortitle",
+        };
+        QCOMPARE(sameAsEnglish, expected);
+    }
 };
 
 QUORVEL_TEST_MAIN(TestCatalogs)

@@ -38,6 +38,15 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The text of a PDF file as poppler's pdftotext reads it, laid out as on the page; empty when it cannot be read.
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -200,6 +209,10 @@ private slots:
                                 << "Commandes_Studio Nord_01.02.2025-15.03.2025.pdf"
                                 << "Fichier PDF enregistré dans : "
                                 << "Succès";
+        QTest::newRow("Spanish") << "es" << DateFormatOption::dmyDots << "Studio Nord"
+                                 << "Pedidos_Studio Nord_01.02.2025-15.03.2025.pdf"
+                                 << "Archivo PDF guardado en: "
+                                 << "Éxito";
         QTest::newRow("German") << "de" << DateFormatOption::dmyDots << "Studio Nord"
                                 << "Auftraege_Studio Nord_01.02.2025-15.03.2025.pdf"
                                 << "PDF-Datei gespeichert unter: "
@@ -514,6 +527,54 @@ private slots:
         QCOMPARE(notice()->title(), QStringLiteral("Błąd"));
         QCOMPARE(m_generator.document.title,
                  QStringLiteral("Zestawienie Zleceń: Studio Nord, 15.03.2025 - 15.03.2025"));
+    }
+
+    // A statement chosen in Spanish, laid out by the program's own generator and read back from the file: its
+    // title, column headings, total and the Spanish letters of an order all come out as text.
+    void spanishStatementReadsBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed; scripts/deps installs it");
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("es"));
+        S::load(QStringLiteral("es"));
+        m_db.file().exec(QStringLiteral(
+            "UPDATE zlecenie SET opis_zlecenia = 'Cartel «Año Nuevo» ¿sí? ¡Olé!', nazwisko_osoby_zamawiajacej = "
+            "'Íñigo Muñoz' WHERE id = 1"));
+        StatementExport::Services real = services();
+        real.generate = defaultStatementGenerator;
+
+        ColumnVisibility everyColumn;
+        for (const QString &key : statement_columns::keys())
+            everyColumn.append({key, true});
+        StatementExport statement(std::move(real));
+        QVERIFY(await(statement.exportPDFBasedOnLanguage(
+            listed({1, 2, 3}), m_window.get(), everyColumn, false, [](double) {}, true)));
+        S::load(QStringLiteral("en"));
+
+        const QString target = docs() + QStringLiteral("/Pedidos_Studio Nord_01.02.2025-15.03.2025.pdf");
+        QVERIFY(contentsOf(target).startsWith("%PDF"));
+        QCOMPARE(notice()->title(), QStringLiteral("Éxito"));
+        QCOMPARE(notice()->message(), QStringLiteral("Archivo PDF guardado en: ") + target);
+        const QString text = pdfText(target);
+        const QStringList expected{
+            QStringLiteral("Resumen de Pedidos: Studio Nord, 01.02.2025 - 15.03.2025"),
+            QStringLiteral("Número"),
+            QStringLiteral("Fecha"),
+            QStringLiteral("Descripción"),
+            QStringLiteral("Solicitado por"),
+            QStringLiteral("Número de"),
+            QStringLiteral("cambios"),
+            QStringLiteral("Precio"),
+            QStringLiteral("Vista previa"),
+            QStringLiteral("Cartel «Año Nuevo» ¿sí? ¡Olé!"),
+            QStringLiteral("Íñigo Muñoz"),
+            QStringLiteral("Costo total: 350"),
+            QStringLiteral("Generado"),
+        };
+        for (const QString &piece : expected)
+            QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in:\n") + text));
+        QVERIFY2(!text.contains(QStringLiteral("Zestawienie")) && !text.contains(QStringLiteral("Order Summary")),
+                 qPrintable(text));
     }
 
     // With marking off, a written statement marks nothing; with it on, only the statement's orders.
