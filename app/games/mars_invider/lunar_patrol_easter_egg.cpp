@@ -120,8 +120,12 @@ void LunarPatrolEasterEgg::gameOver()
     m_gameOverDialog = showGameOverDialog(this, content,
                                           {{QStringLiteral("Play Again"), mars_invider_colors::kGreen,
                                             [self] {
-                                                if (self)
-                                                    self->startGame();
+                                                if (!self)
+                                                    return;
+                                                self->startGame();
+                                                // The keys go to the game again, not to what the dialog left.
+                                                if (self->body())
+                                                    self->body()->setFocus(Qt::OtherFocusReason);
                                             }},
                                            {QStringLiteral("Exit"), Qt::white, [self] {
                                                 if (self)

@@ -58,6 +58,12 @@ private slots:
     void init()
     {
         m_window = quorvel::tests::shownWindow(QSize(428, 650));
+        // A page below the game that takes the keyboard focus when it can, as the settings page does.
+        auto *below = new QWidget(m_window.get());
+        below->setFocusPolicy(Qt::StrongFocus);
+        below->setGeometry(m_window->rect());
+        below->show();
+        below->setFocus();
         m_buttons = std::make_unique<DragButtonsVisibilityNotifier>();
         // Stars spread as a real run spreads them, the same in every run of the test.
         QRandomGenerator stars(7);
@@ -229,6 +235,10 @@ private slots:
         QCOMPARE(state().score, 0);
         QVERIFY(m_screen->loopTimer().isActive());
         QTRY_VERIFY(state().distance > 0);
+        // The keys reach the game again.
+        QTRY_VERIFY(m_screen->body()->hasFocus());
+        QTest::qWait(50);
+        QVERIFY(m_screen->body()->hasFocus());
     }
 
     void gameOverExitClosesTheScreen()
