@@ -6,6 +6,7 @@
 #include "app/games/pixel_worm/snake_easter_egg.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/page/full_page.h"
 #include "app/ui/theme/app_fonts.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/app/games/scripted_random.h"
@@ -14,6 +15,8 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,21 +37,28 @@ void queueCell(ScriptedRandom &random, QPoint cell)
     random.queueInt(cell.y(), kGrid);
 }
 
-// The screen shown alone at the panel's size, its first food where the test wants it.
+// The screen laid over a panel-sized window as the menu opens it, with a field of the page below that could take
+// the keys, its first food where the test wants it.
 struct Fixture {
     ScriptedRandom random;
-    std::unique_ptr<SnakeEasterEgg> screen;
+    std::unique_ptr<QWidget> window;
+    QPointer<SnakeEasterEgg> screen;
 
     explicit Fixture(QPoint firstFood = {0, 0})
     {
         queueCell(random, firstFood);
+        window = tests::shownWindow(QSize(428, 720));
+        auto *below = new QLineEdit(window.get());
+        below->show();
+        below->setFocus();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window was not activated");
         GameServices services;
         services.random = &random;
-        screen = std::make_unique<SnakeEasterEgg>(services);
-        screen->resize(428, 720);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen.get()))
-            qWarning("the screen was not exposed");
+        screen = new SnakeEasterEgg(services);
+        FullPage::push(window.get(), screen);
+        QCoreApplication::processEvents();
     }
 
     PixelWormGame &game() { return screen->game(); }
@@ -63,7 +73,7 @@ struct Fixture {
     }
     QuorvelDialog *dialog() const
     {
-        const auto dialogs = screen->window()->findChildren<QuorvelDialog *>();
+        const auto dialogs = window->findChildren<QuorvelDialog *>();
         for (QuorvelDialog *found : dialogs) {
             if (found->isVisible())
                 return found;
@@ -89,7 +99,7 @@ struct Fixture {
         const qreal side = (board.width() - 2 * PixelWormBoard::kBorderWidth) / kGrid;
         const QPointF centre = board.topLeft() + QPointF(PixelWormBoard::kBorderWidth, PixelWormBoard::kBorderWidth) +
                                QPointF((cell.x() + 0.5) * side, (cell.y() + 0.5) * side);
-        const QPoint at = screen->board()->mapTo(screen.get(), centre.toPoint());
+        const QPoint at = screen->board()->mapTo(screen.data(), centre.toPoint());
         return image.pixelColor(at);
     }
 };
@@ -168,12 +178,13 @@ private slots:
     void theEndOffersAnotherGameOrTheWayOut()
     {
         Fixture fixture;
-        QSignalSpy closed(fixture.screen.get(), &GameScreen::closed);
+        QSignalSpy closed(fixture.screen.data(), &GameScreen::closed);
         for (int tick = 0; tick < 13; ++tick)
             fixture.tick();
         QVERIFY(!fixture.game().isRunning());
         QVERIFY(!fixture.timer().isActive());
         QVERIFY(fixture.dialog());
+        QTRY_VERIFY(fixture.dialog()->isActiveWindow());
         auto *content = qobject_cast<QLabel *>(fixture.dialog()->content());
         QVERIFY(content);
         QCOMPARE(content->text(), QStringLiteral("Final Score: 0\nWorm Length: 1"));
@@ -185,6 +196,8 @@ private slots:
         queueCell(fixture.random, {3, 3});
         again->click();
         QTRY_VERIFY(!fixture.dialog());
+        // The keys reach the new game.
+        QTRY_VERIFY(fixture.screen->board()->hasFocus());
         QVERIFY(fixture.game().isRunning());
         QCOMPARE(fixture.game().body(), QList<QPoint>{QPoint(12, 12)});
         QCOMPARE(fixture.game().food(), QPoint(3, 3));
@@ -199,6 +212,7 @@ private slots:
         QCOMPARE(exit->textColor(), QColor(Qt::white));
         exit->click();
         QTRY_COMPARE(closed.count(), 1);
+        QTRY_VERIFY(!fixture.screen);
     }
 
     void drawsTheBoardMidGame()
@@ -217,17 +231,17 @@ private slots:
         QCOMPARE(fixture.cellColor(image, {5, 10}), PixelWormBoard::kBodyColor);
         QCOMPARE(fixture.cellColor(image, {15, 4}), PixelWormBoard::kFoodColor);
         QCOMPARE(fixture.cellColor(image, {20, 20}), QColor(Qt::black));
-        const QPoint border =
-            fixture.screen->board()->mapTo(fixture.screen.get(), QPoint(int(board.center().x()), int(board.top()) + 1));
+        const QPoint border = fixture.screen->board()->mapTo(fixture.screen.data(),
+                                                             QPoint(int(board.center().x()), int(board.top()) + 1));
         QCOMPARE(image.pixelColor(border), QColor(Qt::white));
         // The head's glow lies over the cell above it, which is drawn before the head.
         const QRectF rect = board.adjusted(2, 2, -2, -2);
         const qreal side = rect.width() / kGrid;
         const QPoint gap = fixture.screen->board()->mapTo(
-            fixture.screen.get(), QPointF(rect.left() + 6.5 * side, rect.top() + 8 * side - 1).toPoint());
+            fixture.screen.data(), QPointF(rect.left() + 6.5 * side, rect.top() + 8 * side - 1).toPoint());
         const QColor glow = image.pixelColor(gap);
         QVERIFY2(glow.green() > glow.red() && glow.green() > 20, qPrintable(glow.name()));
-        QVERIFY(tests::savePngIfAsked(fixture.screen.get(), QStringLiteral("pixel-worm-playing.png")));
+        QVERIFY(tests::savePngIfAsked(fixture.screen.data(), QStringLiteral("pixel-worm-playing.png")));
 
         // At twice the pixels the cells keep their colours and places.
         PixelWormBoard *body = fixture.screen->board();
@@ -249,7 +263,7 @@ private slots:
         // Black at 54 % over the head's light green.
         const QColor shaded = fixture.cellColor(image, {6, 8});
         QVERIFY2(qAbs(shaded.green() - qRound(0xC3 * 0.46)) <= 2, qPrintable(shaded.name()));
-        QVERIFY(tests::savePngIfAsked(fixture.screen.get(), QStringLiteral("pixel-worm-paused.png")));
+        QVERIFY(tests::savePngIfAsked(fixture.screen.data(), QStringLiteral("pixel-worm-paused.png")));
     }
 };
 
