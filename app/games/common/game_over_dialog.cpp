@@ -38,11 +38,15 @@ QuorvelDialog *showGameOverDialog(QWidget *screen, const QString &content, const
     QList<QWidget *> buttons;
     for (const GameOverAction &action : actions) {
         QPointer<QuorvelDialog> owner(dialog);
+        QPointer<QWidget> game(screen);
         auto *button = new QuorvelDialogAction(
             action.label,
-            [owner, chosen = action.onChosen] {
+            [owner, game, chosen = action.onChosen] {
                 if (owner)
                     owner->accept();
+                // The closed dialog hands the focus to whatever follows it on the window: the game takes it back.
+                if (game)
+                    game->setFocus(Qt::OtherFocusReason);
                 if (chosen)
                     chosen();
             },

@@ -20,7 +20,8 @@ struct GameOverAction {
 };
 
 // "Game Over!" over a game screen, with the game's figures, which neither a click beside it nor Escape closes: each
-// button closes the dialog, then runs its callback. While it is open the keys go to it, not to the game.
+// button closes the dialog, gives the keyboard focus back to the screen, then runs its callback. While it is open the
+// keys go to it, not to the game.
 QuorvelDialog *showGameOverDialog(QWidget *screen, const QString &content, const QList<GameOverAction> &actions);
 
 } // namespace quorvel::app

@@ -187,7 +187,18 @@ private slots:
         const auto buttons = dialog->findChildren<QuorvelDialogAction *>();
         QCOMPARE(buttons.size(), 2);
         QCOMPARE(buttons.at(0)->textColor(), QColor(0xFF2196F3));
-        QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+        // "Play Again": the game has the keys again.
+        QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        QTRY_VERIFY(game->body()->hasFocus());
+
+        dialog = showGameOverDialog(game, QStringLiteral("Final Score: 0"),
+                                    {GameOverAction{QStringLiteral("Exit"), Qt::white, [&] {
+                                                        dialogOpenInCallback = dialog && dialog->isVisible();
+                                                        game->closeScreen();
+                                                    }}});
+        QTRY_VERIFY(dialog->isVisible());
+        QTest::mouseClick(dialog->findChild<QuorvelDialogAction *>(), Qt::LeftButton);
         QVERIFY(!dialogOpenInCallback);
         QTRY_VERIFY(!game);
         QTRY_VERIFY(!dialog);
