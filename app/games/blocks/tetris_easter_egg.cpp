@@ -192,8 +192,11 @@ void TetrisEasterEgg::showGameOver()
     showGameOverDialog(this, content,
                        {GameOverAction{QStringLiteral("Play Again"), QColor::fromRgba(0xFF2196F3),
                                        [self] {
-                                           if (self)
-                                               self->startGame();
+                                           if (!self)
+                                               return;
+                                           self->startGame();
+                                           // The keys come back to the game from the closed dialog.
+                                           self->m_canvas->setFocus();
                                        }},
                         GameOverAction{QStringLiteral("Back to Menu"), QColor(Qt::white), [self] {
                                            if (self)

@@ -216,8 +216,8 @@ private slots:
         QVERIFY(screen->gravityTimer().isActive());
     }
 
-    // Game over shows the figures; "Play Again" starts a new game whose first piece is the preview, "Back to Menu"
-    // closes the screen.
+    // Game over shows the figures; "Play Again" starts a new game whose first piece is the preview, with the keys
+    // back on the game; "Back to Menu" closes the screen.
     void gameOverDialog()
     {
         m_random->queueInt(int(TetrominoType::I), 7);
@@ -244,6 +244,8 @@ private slots:
         QVERIFY(game.isRunning());
         QCOMPARE(game.currentPiece()->type, TetrominoType::S);
         QTRY_VERIFY(!dialog);
+        // The keys are the game's again.
+        QTRY_VERIFY(screen->canvas()->hasFocus());
 
         game.setCell(1, 4, kGrey);
         game.setCurrentPiece(pieceAt(TetrominoType::I, 0, 4, 0));
