@@ -4,6 +4,7 @@
 #include "app/games/cosmic_void/cosmic_void_game.h"
 #include "app/ui/theme/app_fonts.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -214,10 +215,11 @@ void ArmadaPainter::drawBanners(QPainter &painter) const
 
 void ArmadaPainter::drawBanner(QPainter &painter, const Banner &banner, double centreY) const
 {
-    painter.setFont(pixelFont(26, 1.6));
+    const QFont font = pixelFont(26, 1.6);
+    painter.setFont(font);
     const double width = kWidth * 0.9;
     const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
-    const QRectF bounds = painter.boundingRect(QRectF(0, 0, width, kHeight), flags, banner.text);
+    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, kHeight), flags, banner.text);
     const QRectF box((kWidth - width) / 2, centreY - bounds.height() / 2, width, bounds.height());
     painter.setPen(withOpacity(banner.colour, banner.opacity));
     painter.drawText(box, flags, banner.text);

@@ -86,12 +86,18 @@ void TestArmadaPainter::tilesShipAndShotsInTheirColours()
 
     QVERIFY(near(image.pixel(101, 306), colors::kCyanAccent));
     QVERIFY(near(image.pixel(301, 306), colors::kOrangeAccent));
-    // The level banner of a new game shows in light blue around 32 % of the height.
-    int lightBlue = 0;
-    for (int y = 140; y < 180; ++y)
-        for (int x = 100; x < 300; ++x)
-            lightBlue += near(image.pixel(x, y), colors::kLightBlueAccent, 30) ? 1 : 0;
-    QVERIFY(lightBlue > 100);
+    // The level banner of a new game shows in light blue around 32 % of the height (the tiles taken away here).
+    game.aliensForTest().clear();
+    const QImage banner = render(game);
+    QList<int> rows;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (near(banner.pixel(x, y), colors::kLightBlueAccent, 8)) {
+                rows.append(y);
+                break;
+            }
+    QVERIFY(rows.size() > 10);
+    QVERIFY2(qAbs((rows.first() + rows.last()) / 2.0 - 160) < 4, QByteArray::number(rows.first()));
 }
 
 void TestArmadaPainter::theFieldStretchesIntoASmallerBox()
