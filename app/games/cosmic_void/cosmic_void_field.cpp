@@ -79,7 +79,9 @@ void CosmicVoidField::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF box = boxRect();
     painter.fillRect(box, Qt::black);
-    const QRectF field = box.adjusted(1, 1, -1, -1);
+    // The field fills the whole box and the border is drawn over its outermost pixels: at full size the field is then
+    // drawn unscaled, where text comes from the glyph cache instead of being filled as outlines.
+    const QRectF field = box;
     ArmadaPainter(m_game).paint(painter, field);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::white, 1));
