@@ -220,6 +220,9 @@ void TestAsteroidsEasterEgg::gameOverOffersPlayAgainAndExit()
     game.togglePause();
     QVERIFY(!game.paused());
 
+    // Where the focus lands when the dialog goes depends on the window system: take it away from the body.
+    m_window->setFocusPolicy(Qt::StrongFocus);
+    m_window->setFocus();
     QTest::mouseClick(playAgain, Qt::LeftButton);
     QTRY_VERIFY(!dialog->isVisible() || !m_screen->gameOverDialog());
     QVERIFY(game.running());
@@ -228,6 +231,11 @@ void TestAsteroidsEasterEgg::gameOverOffersPlayAgainAndExit()
     QCOMPARE(game.lives(), 3);
     QCOMPARE(lettersOf(game.aliens()), QStringLiteral("TLOREMIPSUMDOLORSITAM"));
     QTRY_COMPARE(m_screen->statusTexts(), (QStringList{"Score: 0", "Lives: 3", "Level: 1"}));
+    // The keys reach the game again.
+    QTRY_VERIFY(m_screen->body()->hasFocus());
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(game.held(Control::Fire));
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
 
     game.setLivesForTest(1);
     game.enemyShotsForTest().append(shotOnShip(game.playerX()));
