@@ -11,7 +11,8 @@ namespace {
 const PageRegistration kOptionsPage(BottomSheetNotifier::kOptions, [](const PageServices &services) -> QWidget * {
     auto *page = new OptionsScreen(OptionsScreen::Services{
         services.database, nullptr, nullptr, &services.context.theme(), &services.context.root(),
-        AdvancedStatsSettings::reloadOf(services.context.advancedStats())});
+        AdvancedStatsSettings::reloadOf(services.context.advancedStats()), nullptr, nullptr,
+        &services.context.dragButtonsVisibility()});
     page->setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kOptions));
     return page;
 });

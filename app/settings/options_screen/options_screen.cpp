@@ -2,6 +2,7 @@
 
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/games/menu/game_selection_screen.h"
 #include "app/l10n/s.h"
 #include "app/settings/advanced_stats/advanced_stats_rows.h"
 #include "app/settings/options_screen/appearance_section.h"
@@ -12,6 +13,7 @@
 #include "app/settings/options_screen/integrations_section.h"
 #include "app/settings/options_screen/section_tile.h"
 #include "app/settings/settings_rows.h"
+#include "app/ui/page/full_page.h"
 #include "app/ui/sheet/bottom_sheet.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -88,6 +90,7 @@ OptionsScreen::OptionsScreen(Services services, QWidget *parent) : QWidget(paren
     if (!version)
         version = [] { return QCoreApplication::applicationVersion(); };
     m_reloadUsageSampler = services.reloadUsageSampler;
+    m_floatingButtons = services.floatingButtons;
     m_messenger = services.messenger ? services.messenger : &engine::BinaryMessenger::instance();
     m_state = new OptionsScreenState(OptionsScreenState::Services{services.database, DateFormatPreferences::instance(),
                                                                   folders, version, engine::Preferences::instance(),
@@ -205,7 +208,7 @@ void OptionsScreen::tapHeader()
 
 void OptionsScreen::openGameSelectionScreen()
 {
-    // The hidden games have no menu yet: the third click is counted and asks for it, and nothing opens.
+    FullPage::push(this, new GameSelectionScreen(GameServices{m_floatingButtons}));
 }
 
 void OptionsScreen::showEvent(QShowEvent *event)

@@ -19,6 +19,7 @@ class AppearanceSection;
 class AdvancedStatsRows;
 class BasicsSection;
 class DatabaseSection;
+class DragButtonsVisibilityNotifier;
 class IntegrationsSection;
 class DatabaseHelper;
 class FoldersSection;
@@ -51,6 +52,8 @@ public:
         // The host's channels and the Bridge search; none: the program's.
         engine::BinaryMessenger *messenger = nullptr;
         std::function<std::optional<QString>()> locateBridge;
+        // The floating buttons, which the game menu hides while it is open; none in a page shown alone.
+        DragButtonsVisibilityNotifier *floatingButtons = nullptr;
     };
 
     explicit OptionsScreen(Services services, QWidget *parent = nullptr);
@@ -90,6 +93,7 @@ private:
     IntegrationsSection *m_integrations = nullptr;
     std::function<void()> m_reloadUsageSampler;
     engine::BinaryMessenger *m_messenger = nullptr;
+    DragButtonsVisibilityNotifier *m_floatingButtons = nullptr;
     QLabel *m_badge = nullptr;
     QList<QWidget *> m_cards;
     bool m_entered = false;

@@ -62,6 +62,14 @@ QFont AppFonts::azeretMono(int pixelSize, QFont::Weight weight)
     return font;
 }
 
+QFont AppFonts::pixelifySans(int pixelSize, QFont::Weight weight)
+{
+    QFont font(kPixelifySans);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
 void AppFonts::applyAsDefault()
 {
     engine::FontLoader::waitForFirstScreenFonts();

@@ -10,6 +10,8 @@ class AppFonts {
 public:
     static inline const QString kDmSans = QStringLiteral("DM Sans");
     static inline const QString kAzeretMono = QStringLiteral("Azeret Mono");
+    // The pixel face of the hidden games.
+    static inline const QString kPixelifySans = QStringLiteral("Pixelify Sans");
 
     // Sizes in logical pixels: small text (menus, card descriptions, the calendar's days), body text, titles.
     static constexpr int kSmallPixels = 13;
@@ -22,6 +24,8 @@ public:
     static QFont dmSans(int pixelSize, QFont::Weight weight = QFont::Normal);
     // The monospaced face of running times, at a size in logical pixels, in the face of the weight.
     static QFont azeretMono(int pixelSize, QFont::Weight weight = QFont::Normal);
+    // The games' pixel face at a size in logical pixels, bold unless told.
+    static QFont pixelifySans(int pixelSize, QFont::Weight weight = QFont::Bold);
     // The font files hold each weight but Regular and Bold as a family of its own ("Azeret Mono Thin"), which Qt finds
     // by that name only: the family of the weight's face when it is loaded, else the family itself.
     static QString faceFamily(const QString &family, QFont::Weight weight);

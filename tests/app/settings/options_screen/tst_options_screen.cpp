@@ -2,6 +2,7 @@
 // badge, the storage tile, the subfolder dialog, and the page rendered with each section open in English and Polish.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
+#include "app/games/menu/game_selection_screen.h"
 #include "app/l10n/s.h"
 #include "app/platform/eyedropper.h"
 #include "app/settings/folders/custom_directories_dialog.h"
@@ -13,6 +14,7 @@
 #include "app/settings/options_screen/options_screen.h"
 #include "app/settings/options_screen/section_tile.h"
 #include "app/settings/order_folder_format/order_folder_format_section.h"
+#include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "engine/widgets/top_banner.h"
@@ -42,6 +44,7 @@ using Section = OptionsScreenState::Section;
 class TestOptionsScreen : public QObject {
     Q_OBJECT
     int m_counter = 0;
+    DragButtonsVisibilityNotifier m_floatingButtons;
     std::unique_ptr<OrderFolderWorld> m_world;
     std::shared_ptr<SettingsScript> m_script;
     std::unique_ptr<QWidget> m_window;
@@ -52,9 +55,11 @@ class TestOptionsScreen : public QObject {
         m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *page = new OptionsScreen(OptionsScreen::Services{DatabaseHelper::instance(),
-                                                               std::make_shared<ScriptedSettingsPlatform>(m_script),
-                                                               [version] { return version; }});
+        OptionsScreen::Services services{DatabaseHelper::instance(),
+                                         std::make_shared<ScriptedSettingsPlatform>(m_script),
+                                         [version] { return version; }};
+        services.floatingButtons = &m_floatingButtons;
+        auto *page = new OptionsScreen(services);
         layout->addWidget(page);
         page->show();
         return page;
@@ -121,8 +126,8 @@ private slots:
         QTRY_COMPARE(page->section(Section::folders)->arrowAngle(), -90.0);
     }
 
-    // Three clicks on the header at any pace ask for the game menu; the count starts again after, and with a new
-    // page.
+    // Three clicks on the header at any pace open the game menu over the whole window, with the floating buttons
+    // hidden until it closes; the count starts again after, and with a new page.
     void headerTaps_reachTheGameMenu()
     {
         OptionsScreen *page = showPage();
@@ -131,8 +136,18 @@ private slots:
         QTest::mouseClick(page->header(), Qt::LeftButton);
         QTest::qWait(300);
         QCOMPARE(opened.count(), 0);
+        QVERIFY(!m_window->findChild<GameSelectionScreen *>());
         QTest::mouseClick(page->header(), Qt::LeftButton);
         QCOMPARE(opened.count(), 1);
+        QPointer<GameSelectionScreen> menu = m_window->findChild<GameSelectionScreen *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->geometry(), m_window->rect());
+        QVERIFY(!m_floatingButtons.areVisible());
+        QTest::keyClick(menu->body(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu);
+        QVERIFY(m_floatingButtons.areVisible());
+        QVERIFY(page->isVisible());
         QTest::mouseClick(page->header(), Qt::LeftButton);
         QTest::mouseClick(page->header(), Qt::LeftButton);
         QCOMPARE(opened.count(), 1);
