@@ -31,7 +31,8 @@ ArkanoidEasterEgg::ArkanoidEasterEgg(const GameServices &services, QWidget *pare
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_scroll->setWidget(m_board);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFocusProxy(m_board);
@@ -94,17 +95,16 @@ void ArkanoidEasterEgg::gameOver()
     m_board->update();
     const QString content =
         QStringLiteral("Final Score: %1\nLevel Reached: %2").arg(m_game.score()).arg(m_game.level());
-    m_gameOverDialog = showGameOverDialog(
-        this, content,
-        {{QStringLiteral("Play Again"), QColor::fromRgba(0xFF2196F3),
-          [this] {
-              m_gameOverDialog = nullptr;
-              startGame();
-          }},
-         {QStringLiteral("Exit"), Qt::white, [this] {
-              m_gameOverDialog = nullptr;
-              closeScreen();
-          }}});
+    m_gameOverDialog = showGameOverDialog(this, content,
+                                          {{QStringLiteral("Play Again"), QColor::fromRgba(0xFF2196F3),
+                                            [this] {
+                                                m_gameOverDialog = nullptr;
+                                                startGame();
+                                            }},
+                                           {QStringLiteral("Exit"), Qt::white, [this] {
+                                                m_gameOverDialog = nullptr;
+                                                closeScreen();
+                                            }}});
 }
 
 void ArkanoidEasterEgg::pulsePaddle()

@@ -3,6 +3,7 @@
 #include "app/games/block_breaker/block_breaker_game.h"
 #include "app/games/common/game_screen.h"
 #include "app/games/common/game_services.h"
+#include "app/ui/dialog/quorvel_dialog.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -14,7 +15,6 @@ class QScrollArea;
 namespace quorvel::app {
 
 class BlockBreakerBoard;
-class QuorvelDialog;
 
 // The "Block Breaker" screen: a game starts as soon as it opens, with the ball resting on the paddle.
 class ArkanoidEasterEgg : public GameScreen {

@@ -143,9 +143,9 @@ void BlockBreakerPainter::paintGlow(QPainter &painter, const QRectF &box, qreal 
     auto found = m_glows.constFind(key);
     if (found == m_glows.constEnd()) {
         const QSizeF units(box.width() + 2 * margin, box.height() + 2 * margin);
-        QImage image(QSize(int(std::ceil(units.width() * m_pixelsPerUnit)),
-                           int(std::ceil(units.height() * m_pixelsPerUnit))),
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage image(
+            QSize(int(std::ceil(units.width() * m_pixelsPerUnit)), int(std::ceil(units.height() * m_pixelsPerUnit))),
+            QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter shape(&image);
@@ -153,9 +153,9 @@ void BlockBreakerPainter::paintGlow(QPainter &painter, const QRectF &box, qreal 
             shape.scale(m_pixelsPerUnit, m_pixelsPerUnit);
             shape.setPen(Qt::NoPen);
             shape.setBrush(color);
-            shape.drawRoundedRect(QRectF(margin - spread, margin - spread, box.width() + 2 * spread,
-                                         box.height() + 2 * spread),
-                                  radius + spread, radius + spread);
+            shape.drawRoundedRect(
+                QRectF(margin - spread, margin - spread, box.width() + 2 * spread, box.height() + 2 * spread),
+                radius + spread, radius + spread);
         }
         QPixmap pixmap = QPixmap::fromImage(engine::gaussianBlur(image, sigma * m_pixelsPerUnit));
         pixmap.setDevicePixelRatio(m_pixelsPerUnit);
