@@ -101,8 +101,9 @@ void BlockBreakerPainter::paint(QPainter &painter, const BlockBreakerGame &game,
                                 qreal pulse)
 {
     const qreal pixelsPerUnit = scale * devicePixelRatio;
-    if (!qFuzzyCompare(pixelsPerUnit, m_pixelsPerUnit)) {
+    if (!qFuzzyCompare(pixelsPerUnit, m_pixelsPerUnit) || !qFuzzyCompare(scale, m_scale)) {
         m_pixelsPerUnit = pixelsPerUnit;
+        m_scale = scale;
         m_glows.clear();
     }
     painter.save();
@@ -158,10 +159,21 @@ void BlockBreakerPainter::paintGlow(QPainter &painter, const QRectF &box, qreal 
                 radius + spread, radius + spread);
         }
         QPixmap pixmap = QPixmap::fromImage(engine::gaussianBlur(image, sigma * m_pixelsPerUnit));
-        pixmap.setDevicePixelRatio(m_pixelsPerUnit);
+        pixmap.setDevicePixelRatio(m_pixelsPerUnit / m_scale);
         found = m_glows.insert(key, pixmap);
     }
-    painter.drawPixmap(QPointF(box.x() - margin, box.y() - margin), *found);
+    const QRectF target(box.x() - margin, box.y() - margin, found->width() / m_pixelsPerUnit,
+                        found->height() / m_pixelsPerUnit);
+    const QTransform transform = painter.worldTransform();
+    if (transform.type() <= QTransform::TxScale && qFuzzyCompare(transform.m11(), m_scale) &&
+        qFuzzyCompare(transform.m22(), m_scale)) {
+        // Made at the size it is drawn: blitted without a transform, much faster than a scaled draw.
+        painter.setWorldTransform(QTransform());
+        painter.drawPixmap(transform.map(target.topLeft()).toPoint(), *found);
+        painter.setWorldTransform(transform);
+    } else {
+        painter.drawPixmap(target, *found, QRectF(found->rect()));
+    }
 }
 
 void BlockBreakerPainter::paintBricks(QPainter &painter, const BlockBreakerGame &game)

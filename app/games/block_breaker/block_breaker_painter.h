@@ -34,6 +34,7 @@ private:
     void paintPause(QPainter &painter);
 
     qreal m_pixelsPerUnit = 1;
+    qreal m_scale = 1;
     QHash<QString, QPixmap> m_glows;
 };
 
