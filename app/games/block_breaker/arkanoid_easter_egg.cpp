@@ -93,18 +93,20 @@ void ArkanoidEasterEgg::gameOver()
 {
     m_loop.stop();
     m_board->update();
-    const QString content =
-        QStringLiteral("Final Score: %1\nLevel Reached: %2").arg(m_game.score()).arg(m_game.level());
-    m_gameOverDialog = showGameOverDialog(this, content,
-                                          {{QStringLiteral("Play Again"), QColor::fromRgba(0xFF2196F3),
-                                            [this] {
-                                                m_gameOverDialog = nullptr;
-                                                startGame();
-                                            }},
-                                           {QStringLiteral("Exit"), Qt::white, [this] {
-                                                m_gameOverDialog = nullptr;
-                                                closeScreen();
-                                            }}});
+    const GameOverAction playAgain{QStringLiteral("Play Again"), QColor::fromRgba(0xFF2196F3), [this] {
+                                       m_gameOverDialog = nullptr;
+                                       startGame();
+                                       // The keys are the game's again, not those of whatever the closed
+                                       // dialog's focus passed on to.
+                                       m_board->setFocus(Qt::OtherFocusReason);
+                                   }};
+    const GameOverAction exit{QStringLiteral("Exit"), Qt::white, [this] {
+                                  m_gameOverDialog = nullptr;
+                                  closeScreen();
+                              }};
+    m_gameOverDialog = showGameOverDialog(
+        this, QStringLiteral("Final Score: %1\nLevel Reached: %2").arg(m_game.score()).arg(m_game.level()),
+        {playAgain, exit});
 }
 
 void ArkanoidEasterEgg::pulsePaddle()

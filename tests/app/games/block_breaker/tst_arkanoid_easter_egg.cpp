@@ -11,6 +11,7 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -196,6 +197,10 @@ private slots:
     // a new game and "Exit" closes the screen.
     void gameOver_offersPlayAgainAndExit()
     {
+        // A page below the game that could take the focus when the dialog closes.
+        auto *below = new QLineEdit(m_window.get());
+        below->show();
+        below->lower();
         Game &game = m_screen->game();
         game.setLevel(3, 6);
         game.setLives(1);
@@ -220,6 +225,9 @@ private slots:
         QCOMPARE(game.lives(), 3);
         QCOMPARE(game.level(), 1);
         QVERIFY(m_screen->loopTimer().isActive());
+        QTRY_VERIFY(m_screen->board()->hasFocus());
+        QTest::keyClick(m_screen->board(), Qt::Key_Left);
+        QCOMPARE(game.paddleX(), 152.0);
 
         game.setLives(1);
         game.setBall(100, 568, 0, 4);
@@ -230,6 +238,25 @@ private slots:
         QTest::mouseClick(dialog->findChildren<QuorvelDialogAction *>().at(1), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         m_screen = nullptr;
+    }
+
+    // Losing a ball shows the red banner with the lives left over the field.
+    void lifeLost_bannerOverTheField()
+    {
+        Game &game = m_screen->game();
+        for (int i = 0; i < 144; ++i)
+            m_screen->tick(); // the level banner is gone
+        game.setBall(100, 568, 0, 4);
+        m_screen->tick();
+        QCOMPARE(game.lifeLostBanner().number, std::optional<int>(2));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_screen, QStringLiteral("breaker-life-lost.png")));
+        const QImage image = m_screen->board()->grab().toImage();
+        int red = 0;
+        for (int x = 60; x < 340; ++x) {
+            const QColor pixel = pixelAt(image, x, 285);
+            red += pixel.red() > 200 && pixel.green() < 120 ? 1 : 0;
+        }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
     }
 
     // A picture of a game under way, with every kind of object on the field, for a person to look at.
