@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/games/block_breaker/block_breaker_game.h"
+#include "app/games/common/game_screen.h"
+#include "app/games/common/game_services.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+
+class QScrollArea;
+
+namespace quorvel::app {
+
+class BlockBreakerBoard;
+
+// The "Block Breaker" screen: a game starts as soon as it opens, with the ball resting on the paddle.
+class ArkanoidEasterEgg : public GameScreen {
+    Q_OBJECT
+
+public:
+    explicit ArkanoidEasterEgg(const GameServices &services, QWidget *parent = nullptr);
+    ~ArkanoidEasterEgg() override;
+
+    BlockBreakerGame &game() { return m_game; }
+    BlockBreakerBoard *board() const { return m_board; }
+    // The game loop's timer (16 ms); stopped once a game is over.
+    const QTimer &loopTimer() const { return m_loop; }
+    // The "Game Over!" dialog while it is open.
+    QuorvelDialog *gameOverDialog() const { return m_gameOverDialog; }
+
+    // One tick of the loop: the power-up timers' time passes, the game steps (unless paused), the screen redraws.
+    void tick(int elapsedMs = BlockBreakerGame::kTickMs);
+
+private:
+    void startGame();
+    void gameOver();
+    void pulsePaddle();
+
+    BlockBreakerGame m_game;
+    BlockBreakerBoard *m_board = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QTimer m_loop;
+    QElapsedTimer m_sinceTick;
+    QVariantAnimation m_pulse;
+    bool m_pulseRising = false;
+    QPointer<QuorvelDialog> m_gameOverDialog;
+};
+
+} // namespace quorvel::app
