@@ -8,6 +8,8 @@
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/order_folder_migration_service.h"
+#include "app/l10n/interface_language.h"
+#include "app/l10n/s.h"
 #include "app/orders/deadline_alert_service.h"
 #include "app/platform/native_splash.h"
 #include "app/platform/window_visibility_service.h"
@@ -210,7 +212,10 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     co_await bootstrapImport.consumeBootstrapData();
     if (!self)
         co_return;
-    // QLocale carries the date-formatting data of every locale itself: nothing to load.
+    // Every screen takes its texts when it is built, the first main screen too: the interface language (perhaps
+    // just chosen in the configurator) is loaded before anything is built. QLocale carries the date-formatting data
+    // of every locale itself: nothing else to load.
+    S::load(InterfaceLanguage::fromPreferences(preferences));
     m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
     m_context->deadlineAlerts().startChecks();
     startUsageSampling();

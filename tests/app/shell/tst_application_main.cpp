@@ -170,6 +170,39 @@ private slots:
         await(db->close());
     }
 
+    // The first main screen shows the stored language's texts, also right after the configurator stored it.
+    void normalStart_buildsTheMainScreenInTheStoredLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("de") << "de";
+        QTest::newRow("pl") << "pl";
+        QTest::newRow("en") << "en";
+    }
+    void normalStart_buildsTheMainScreenInTheStoredLanguage()
+    {
+        QFETCH(QString, language);
+        engine::Preferences &preferences = engine::Preferences::instance();
+        app::S::load(QStringLiteral("en"));
+        preferences.setString(app::preference_keys::kSelectedLanguage, language);
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+        preferences.remove(app::preference_keys::kSelectedLanguage);
+
+        auto *root = view.findChild<app::MyApp *>();
+        QVERIFY(root);
+        QStringList texts;
+        for (const QLabel *label : root->findChildren<QLabel *>())
+            texts.append(label->text());
+        const QString heading = app::S::load(language).main_screencreate_new();
+        QVERIFY2(texts.contains(heading), qPrintable(texts.join(u'|')));
+        auto db = await(app::DatabaseHelper::instance().database());
+        app::DatabaseHelper::instance().dropConnection();
+        await(db->close());
+        app::S::load(QStringLiteral("en"));
+    }
+
     void normalStart_samplesAppUsageWhileItsSettingIsOn()
     {
         engine::Preferences &preferences = engine::Preferences::instance();
