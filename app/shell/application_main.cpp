@@ -216,6 +216,9 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     // just chosen in the configurator) is loaded before anything is built. QLocale carries the date-formatting data
     // of every locale itself: nothing else to load.
     S::load(InterfaceLanguage::fromPreferences(preferences));
+    // The window was made before the language was known; its widgets (day names, number fields) follow it.
+    if (m_view)
+        m_view->window()->setLocale(QLocale());
     m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
     m_context->deadlineAlerts().startChecks();
     startUsageSampling();

@@ -197,6 +197,7 @@ private slots:
             texts.append(label->text());
         const QString heading = app::S::load(language).main_screencreate_new();
         QVERIFY2(texts.contains(heading), qPrintable(texts.join(u'|')));
+        QCOMPARE(QWidget(&view).locale().language(), QLocale(language).language());
         auto db = await(app::DatabaseHelper::instance().database());
         app::DatabaseHelper::instance().dropConnection();
         await(db->close());
