@@ -212,7 +212,13 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     co_await bootstrapImport.consumeBootstrapData();
     if (!self)
         co_return;
-    // QLocale carries the date-formatting data of every locale itself: nothing to load.
+    // Every screen takes its texts when it is built, the first main screen too: the interface language (perhaps
+    // just chosen in the configurator) is loaded before anything is built. QLocale carries the date-formatting data
+    // of every locale itself: nothing else to load.
+    S::load(InterfaceLanguage::fromPreferences(preferences));
+    // The window was made before the language was known; its widgets (day names, number fields) follow it.
+    if (m_view)
+        m_view->window()->setLocale(QLocale());
     m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
     m_context->deadlineAlerts().startChecks();
     startUsageSampling();
@@ -225,8 +231,6 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     bootstrapLog(QStringLiteral("main branch normal"));
     if (!self)
         co_return;
-    // The main screen takes its texts when it is built: in the user's language, not the English of the start.
-    S::load(InterfaceLanguage::fromPreferences(preferences));
     auto *app = new MyApp(new MainScreen(*m_context), recovery, m_messenger);
     AppContext *context = m_context.get();
     app->setHomeFactory([context] { return new MainScreen(*context); });

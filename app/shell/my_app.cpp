@@ -95,8 +95,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
         // Queued: the screen that asks is below the home that goes.
         connect(&context->root(), &RootNotifier::localeRequested, this, &MyApp::setLocale, Qt::QueuedConnection);
         connect(
-            &context->root(), &RootNotifier::freshHomeRequested, this, [this] { restartHome(); },
-            Qt::QueuedConnection);
+            &context->root(), &RootNotifier::freshHomeRequested, this, [this] { restartHome(); }, Qt::QueuedConnection);
     }
     m_updates = new UpdateCheckController(this);
     AppFonts::applyAsDefault();
@@ -156,6 +155,8 @@ void MyApp::setLocale(const QString &language)
 {
     m_locale = language;
     S::load(language);
+    // The dialogs are children of the window: the whole window takes the language's day names and numbers.
+    window()->setLocale(QLocale());
     restartHome(true);
     rebuild();
     emit localeChanged(language);

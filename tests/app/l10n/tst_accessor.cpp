@@ -161,6 +161,26 @@ private slots:
             "pl drop_files_conflict_description", "pl",
             [](const S &s) { return s.drop_files_conflict_description(QStringLiteral("report.pdf")); },
             QStringLiteral("Plik „report.pdf” już znajduje się w tym folderze. Wybierz, co zrobić."));
+        // The German catalog leaves the three texts of a failed folder creation to English.
+        row(
+            "de add_order_disk_access_title, English", "de", [](const S &s) { return s.add_order_disk_access_title(); },
+            QStringLiteral("Disk access error"));
+        row(
+            "de add_order_disk_access_message, English", "de",
+            [](const S &s) { return s.add_order_disk_access_message(); },
+            QStringLiteral("Could not access the directory."));
+        row(
+            "de add_order_directory_access_title, English", "de",
+            [](const S &s) { return s.add_order_directory_access_title(); }, QStringLiteral("No directory access"));
+        row(
+            "de bulk_operation_message, the count first", "de",
+            [](const S &s) {
+                return s.bulk_operation_message(s.bulk_current_month(), QStringLiteral("4"), s.bulk_action_closed());
+            },
+            QStringLiteral("Erfolgreich 4 Aufträge aus dem Zeitraum Dieser Monat geschlossen"));
+        row(
+            "de stats_late_orders, two lines", "de", [](const S &s) { return s.stats_late_orders(); },
+            QStringLiteral("Nach Ablauf \nder Deadline gesendet"));
         row(
             "pl order_success_message takes any value", "pl",
             [](const S &s) { return s.order_success_message(QVariant(QStringLiteral("/Zlecenia/ACME"))); },
@@ -192,6 +212,8 @@ private slots:
                             << "en" << QLocale::English << english;
         QTest::newRow("en_US") << "en_US"
                                << "en_US" << QLocale::English << english;
+        QTest::newRow("de_AT") << "de_AT"
+                               << "de_AT" << QLocale::German << QStringLiteral("Datenbank wiederhergestellt");
         QTest::newRow("it, no catalog") << "it"
                                         << "it" << QLocale::Italian << english;
     }
@@ -236,6 +258,10 @@ private slots:
         QTest::newRow("en 1") << "en" << 1 << QStringLiteral("Saved %1 file in the order folder.");
         QTest::newRow("en 0") << "en" << 0 << QStringLiteral("Saved %1 files in the order folder.");
         QTest::newRow("en 2") << "en" << 2 << QStringLiteral("Saved %1 files in the order folder.");
+        QTest::newRow("de 1") << "de" << 1 << QStringLiteral("%1 Datei im Auftragsordner gespeichert.");
+        for (int count : {0, 12})
+            QTest::addRow("de %d", count)
+                << "de" << count << QStringLiteral("%1 Dateien im Auftragsordner gespeichert.");
         QTest::newRow("it 1, English forms") << "it" << 1 << QStringLiteral("Saved %1 file in the order folder.");
         QTest::newRow("it 2, English forms") << "it" << 2 << QStringLiteral("Saved %1 files in the order folder.");
     }

@@ -170,35 +170,39 @@ private slots:
         await(db->close());
     }
 
-    // The main screen shown at the start speaks the language the user chose, not the English of the moment before.
-    void normalStart_buildsTheMainScreenInTheChosenLanguage_data()
+    // The first main screen shows the stored language's texts, also right after the configurator stored it.
+    void normalStart_buildsTheMainScreenInTheStoredLanguage_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("clientLine");
-        QTest::newRow("pl") << "pl"
-                            << "Wybierz klienta ze swojej listy lub";
-        QTest::newRow("fr") << "fr"
-                            << "Choisissez un client dans votre liste ou";
+        QTest::newRow("de") << "de";
+        QTest::newRow("pl") << "pl";
+        QTest::newRow("fr") << "fr";
+        QTest::newRow("en") << "en";
     }
-    void normalStart_buildsTheMainScreenInTheChosenLanguage()
+    void normalStart_buildsTheMainScreenInTheStoredLanguage()
     {
         QFETCH(QString, language);
-        QFETCH(QString, clientLine);
         engine::Preferences &preferences = engine::Preferences::instance();
+        app::S::load(QStringLiteral("en"));
         preferences.setString(app::preference_keys::kSelectedLanguage, language);
         engine::BinaryMessenger messenger;
         QWidget view;
         ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
         await(main.run());
-
-        auto *line = view.findChild<QLabel *>(QStringLiteral("clientLine"));
-        QVERIFY(line);
-        QVERIFY2(line->text().contains(clientLine), qPrintable(line->text()));
         preferences.remove(app::preference_keys::kSelectedLanguage);
-        app::S::load(QStringLiteral("en"));
+
+        auto *root = view.findChild<app::MyApp *>();
+        QVERIFY(root);
+        QStringList texts;
+        for (const QLabel *label : root->findChildren<QLabel *>())
+            texts.append(label->text());
+        const QString heading = app::S::load(language).main_screencreate_new();
+        QVERIFY2(texts.contains(heading), qPrintable(texts.join(u'|')));
+        QCOMPARE(QWidget(&view).locale().language(), QLocale(language).language());
         auto db = await(app::DatabaseHelper::instance().database());
         app::DatabaseHelper::instance().dropConnection();
         await(db->close());
+        app::S::load(QStringLiteral("en"));
     }
 
     void normalStart_samplesAppUsageWhileItsSettingIsOn()

@@ -96,6 +96,22 @@ private slots:
         QCOMPARE(app::S::current().database_recovery_dialog_action_restart(), QStringLiteral("Restart application"));
     }
 
+    // The window's widgets, the dialogs laid over it too, take the chosen language's day names and numbers.
+    void setLocale_reachesTheWholeWindow()
+    {
+        engine::BinaryMessenger messenger;
+        QWidget window;
+        auto *root = new MyApp(new QWidget, std::nullopt, messenger);
+        root->setParent(&window);
+        root->setLocale(QStringLiteral("de"));
+        const QWidget dialog(&window);
+        QCOMPARE(dialog.locale().language(), QLocale::German);
+        QCOMPARE(dialog.locale().dayName(1, QLocale::NarrowFormat), QStringLiteral("M"));
+        QCOMPARE(dialog.locale().dayName(2, QLocale::NarrowFormat), QStringLiteral("D"));
+        root->setLocale(QStringLiteral("en"));
+        QCOMPARE(dialog.locale().language(), QLocale::English);
+    }
+
     void displayRange_data()
     {
         QTest::addColumn<qreal>("ratio");
