@@ -125,6 +125,33 @@ private slots:
         QVERIFY(quorvel::tests::savePngIfAsked(menu, QStringLiteral("game-menu.png")));
     }
 
+    // The program's menu: the five games in their order, each title opening its own game over the menu, which
+    // comes back when the game closes.
+    void programMenu_opensEachGame()
+    {
+        auto *menu = new GameSelectionScreen(GameServices{m_buttons.get()});
+        FullPage::push(m_window.get(), menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList shown;
+        for (GameTitleEntry *title : menu->titles())
+            shown.append(title->title());
+        QCOMPARE(shown, QStringList({"Blocks", "Block Breaker", "Pixel Worm", "Cosmic Void", "Mars Invider"}));
+        const QList<const char *> screens{"quorvel::app::TetrisEasterEgg", "quorvel::app::ArkanoidEasterEgg",
+                                          "quorvel::app::SnakeEasterEgg", "quorvel::app::AsteroidsEasterEgg",
+                                          "quorvel::app::LunarPatrolEasterEgg"};
+        for (int i = 0; i < screens.size(); ++i) {
+            QTest::mouseClick(menu->titles().at(i), Qt::LeftButton);
+            QPointer<GameScreen> game = m_window->findChildren<GameScreen *>().last();
+            QCOMPARE(game->metaObject()->className(), screens.at(i));
+            QTRY_VERIFY(game->isVisible());
+            QVERIFY(!m_buttons->areVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!game);
+            QVERIFY(menu->isVisible());
+        }
+        QVERIFY(!m_buttons->areVisible());
+    }
+
     // On a short window the titles scroll.
     void shortWindow_scrolls()
     {
