@@ -73,14 +73,14 @@ private slots:
             QCOMPARE(page->appearance()->languageBox()->currentText(), QStringLiteral("Polski"));
             QVERIFY(context.bottomSheet().isOpen());
 
-            // Without a German catalog yet, the texts are English; the choice is stored and shown.
+            // German: the choice is stored and shown, and the page speaks German.
             choose(page, QStringLiteral("Deutsch"));
             QTRY_COMPARE(preferences.getString(preference_keys::kSelectedLanguage),
                          std::optional(QStringLiteral("de")));
             QTRY_COMPARE(root.locale(), QStringLiteral("de"));
             QTRY_VERIFY((page = optionsPage(root)) && page->isVisible());
             QCOMPARE(page->appearance()->languageBox()->currentText(), QStringLiteral("Deutsch"));
-            QCOMPARE(page->findChild<QLabel *>(QStringLiteral("optionsTitle"))->text(), QStringLiteral("Options"));
+            QCOMPARE(page->findChild<QLabel *>(QStringLiteral("optionsTitle"))->text(), QStringLiteral("Optionen"));
             QVERIFY(quorvel::tests::savePngIfAsked(&root, QStringLiteral("options_language_de.png"), 900));
         }
         S::load(QStringLiteral("en"));

@@ -51,23 +51,23 @@ StatisticsArchiveExport::SaveDialog saveDialog(SaveAnswer *answer)
     };
 }
 
-QString header(const QString &monthLabel, bool polish)
+// The labels of the figures in the interface's language.
+QString header(const QString &monthLabel, const QString &interface)
 {
-    const QStringList labels = polish ? QStringList{"Nowe zlecenia",
-                                                    "Nowi klienci",
-                                                    "Średnia wartość zlecenia",
-                                                    "Kwota przychodu",
-                                                    "Procent zakładanego przychodu",
-                                                    "Najczęstszy klient",
-                                                    "Najbardziej dochodowy klient"}
-                                      : QStringList{"New orders",
-                                                    "New clients",
-                                                    "Average order value",
-                                                    "Revenue amount",
-                                                    "Percentage of expected revenue",
-                                                    "Most frequent client",
-                                                    "Most profitable client"};
-    return monthLabel + u';' + labels.join(u';');
+    const QMap<QString, QStringList> labels{
+        {"pl",
+         {"Nowe zlecenia", "Nowi klienci", "Średnia wartość zlecenia", "Kwota przychodu",
+          "Procent zakładanego przychodu", "Najczęstszy klient", "Najbardziej dochodowy klient"}},
+        {"en",
+         {"New orders", "New clients", "Average order value", "Revenue amount", "Percentage of expected revenue",
+          "Most frequent client", "Most profitable client"}},
+        {"es",
+         {"Nuevos pedidos", "Nuevos clientes", "Valor medio del pedido", "Importe de ingresos",
+          "Porcentaje de los ingresos previstos", "Cliente más frecuente", "Cliente más rentable"}},
+        {"de",
+         {"Neue Aufträge", "Neue Kunden", "Durchschnittlicher Auftragswert", "Umsatz", "Anteil am erwarteten Umsatz",
+          "Häufigster Kunde", "Umsatzstärkster Kunde"}}};
+    return monthLabel + u';' + labels.value(interface).join(u';');
 }
 } // namespace
 
@@ -142,8 +142,9 @@ private slots:
         QTest::addColumn<QString>("suggestedName");
         QTest::addColumn<QString>("expected");
 
-        const auto archive = [](const QString &year, const QString &month, bool polish, const QStringList &months) {
-            const QString head = header(month, polish);
+        const auto archive = [](const QString &year, const QString &month, const QString &interface,
+                                const QStringList &months) {
+            const QString head = header(month, interface);
             return year + ";2023\n" + head + "\n" + months.at(0) +
                    ";1;2;151;151;15;\"Acme; Sp. z o.o.\";\"Acme; Sp. z o.o.\"\n" + months.at(1) +
                    ";0;0;0;0;0;N/A;N/A\n\n" + year + ";2024\n" + head + "\n" + months.at(2) +
@@ -153,20 +154,20 @@ private slots:
         QTest::newRow("pl") << "pl"
                             << "pl"
                             << "Statystyki_Quorvel.csv"
-                            << archive("Rok", "Miesiac", true, {"listopada", "grudnia", "stycznia", "lutego"});
+                            << archive("Rok", "Miesiac", "pl", {"listopada", "grudnia", "stycznia", "lutego"});
         QTest::newRow("pl with a region")
             << "pl_PL"
             << "pl"
             << "Statystyki_Quorvel.csv"
-            << archive("Rok", "Miesiac", true, {"listopada", "grudnia", "stycznia", "lutego"});
+            << archive("Rok", "Miesiac", "pl", {"listopada", "grudnia", "stycznia", "lutego"});
         QTest::newRow("es") << "es"
                             << "es"
                             << "Estadisticas_Quorvel.csv"
-                            << archive("Ano", "Mes", false, {"noviembre", "diciembre", "enero", "febrero"});
+                            << archive("Ano", "Mes", "es", {"noviembre", "diciembre", "enero", "febrero"});
         QTest::newRow("de") << "de"
                             << "de"
                             << "Quorvel_Statistics.csv"
-                            << archive("Year", "Month", false, {"November", "Dezember", "Januar", "Februar"});
+                            << archive("Year", "Month", "de", {"November", "Dezember", "Januar", "Februar"});
     }
 
     void export_writesOneBlockPerYear()
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(exportIn(QStringLiteral("en"), answer), answer.path);
 
         QCOMPARE(QString::fromUtf8(contentsOf(*answer.path)),
-                 "Year;2024\n" + header(QStringLiteral("Month"), false) +
+                 "Year;2024\n" + header(QStringLiteral("Month"), QStringLiteral("en")) +
                      "\nMarch;4;3;-95;-380;-38;'=SUM(A1);'+48 Studio\nApril;0;0;0;0;0;N/A;N/A\n");
     }
 
