@@ -7,6 +7,7 @@
 #include "app/games/blocks/tetris_easter_egg.h"
 #include "app/games/common/game_services.h"
 #include "app/ui/theme/app_fonts.h"
+#include "bench/widget_bench_main.h"
 #include "engine/widgets/font_loader.h"
 
 #include <QApplication>
@@ -109,16 +110,5 @@ BENCHMARK(BM_WellWhileRowsFade)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        setenv(name, home.path().toUtf8().constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    engine::FontLoader::loadBundledFonts();
-    AppFonts::applyAsDefault();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "app/tools/reference_board/reference_board_state.h"
 #include "app/tools/reference_board/reference_board_store.h"
 #include "app/ui/theme/app_fonts.h"
+#include "bench/widget_bench_main.h"
 #include "engine/time/timer_source.h"
 #include "engine/widgets/font_loader.h"
 
@@ -158,16 +159,5 @@ BENCHMARK(BM_FrameWhileDragging)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        setenv(name, home.path().toUtf8().constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    engine::FontLoader::loadBundledFonts();
-    AppFonts::applyAsDefault();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::runWidgetBenchmarks(argc, argv);
 }

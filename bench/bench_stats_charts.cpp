@@ -5,6 +5,7 @@
 #include "app/stats/charts/radial_chart_painter.h"
 #include "app/stats/charts/revenue_chart.h"
 #include "app/ui/theme/app_fonts.h"
+#include "bench/widget_bench_main.h"
 #include "engine/widgets/font_loader.h"
 
 #include <QApplication>
@@ -83,16 +84,5 @@ BENCHMARK(BM_RevenueChartFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        setenv(name, home.path().toUtf8().constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    engine::FontLoader::loadBundledFonts();
-    AppFonts::applyAsDefault();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::runWidgetBenchmarks(argc, argv);
 }

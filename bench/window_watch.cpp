@@ -87,10 +87,9 @@ public:
     ScreenBefore(xcb_connection_t *connection, const xcb_screen_t &screen)
         : m_width(screen.width_in_pixels), m_height(screen.height_in_pixels)
     {
-        m_image = xcb_get_image_reply(connection,
-                                      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root, 0, 0, m_width,
-                                                    m_height, ~0u),
-                                      nullptr);
+        m_image = xcb_get_image_reply(
+            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root, 0, 0, m_width, m_height, ~0u),
+            nullptr);
     }
     ~ScreenBefore() { free(m_image); }
     ScreenBefore(const ScreenBefore &) = delete;
