@@ -87,7 +87,7 @@ void GameScreen::keyReleaseEvent(QKeyEvent *event)
 
 bool GameScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_body && event->type() == QEvent::KeyPress &&
+    if (m_closesOnEscape && watched == m_body && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         closeScreen();
         return true;

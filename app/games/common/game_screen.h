@@ -12,8 +12,8 @@ class GameTitleBar;
 
 // A page of the hidden games (the menu and each game), opened over the whole panel with FullPage: the title bar with
 // its back arrow, the body below it on the games' dark ground. The floating buttons stay hidden from the screen's
-// construction to its destruction. The back arrow and Escape close it; every other key stops here, so none reaches
-// the pages below.
+// construction to its destruction. The back arrow and (unless turned off) Escape close it; every other key stops here,
+// so none reaches the pages below.
 class GameScreen : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public:
 
     bool hidesButtons() const { return m_buttons != nullptr; }
 
+    // Whether Escape closes the screen; true for the games. The menu has no keys of its own.
+    void setClosesOnEscape(bool closes) { m_closesOnEscape = closes; }
+
     // Closes the page: back to the page below (the menu, or the settings page for the menu).
     void closeScreen();
 
@@ -49,6 +52,7 @@ private:
     QPointer<QWidget> m_body;
     QPointer<DragButtonsVisibilityNotifier> m_buttons;
     QColor m_background;
+    bool m_closesOnEscape = true;
     bool m_closing = false;
 };
 

@@ -19,6 +19,8 @@ GameSelectionScreen::GameSelectionScreen(const GameServices &services, QList<Gam
       m_entries(std::move(entries))
 {
     setBackground(Qt::transparent);
+    // Only the back arrow closes the menu.
+    setClosesOnEscape(false);
     auto *body = new GameMenuBody;
     auto *scroll = new QScrollArea(body);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -2,6 +2,7 @@
 // badge, the storage tile, the subfolder dialog, and the page rendered with each section open in English and Polish.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
+#include "app/games/common/game_title_bar.h"
 #include "app/games/menu/game_selection_screen.h"
 #include "app/l10n/s.h"
 #include "app/platform/eyedropper.h"
@@ -145,6 +146,8 @@ private slots:
         QCOMPARE(menu->geometry(), m_window->rect());
         QVERIFY(!m_floatingButtons.areVisible());
         QTest::keyClick(menu->body(), Qt::Key_Escape);
+        QVERIFY(menu->isVisible());
+        QTest::mouseClick(menu->titleBar(), Qt::LeftButton, {}, menu->titleBar()->backArea().center());
         QTRY_VERIFY(!menu);
         QVERIFY(m_floatingButtons.areVisible());
         QVERIFY(page->isVisible());
