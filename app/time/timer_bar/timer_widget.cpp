@@ -2,6 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
+#include "app/time/timer_bar/time_text_label.h"
 #include "app/time/timer_bar/timer_bar_rules.h"
 #include "app/time/timer_service.h"
 #include "app/ui/theme/app_colors.h"
@@ -32,7 +33,7 @@ TimerWidget::TimerWidget(TimerWidgetState::Services services, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    m_time = new PlainLabel(this);
+    m_time = new TimeTextLabel(this);
     m_time->setObjectName(QStringLiteral("timerTime"));
     m_time->setFont(AppFonts::azeretMono(kTimePixels, QFont::Thin));
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
