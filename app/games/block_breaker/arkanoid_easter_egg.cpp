@@ -96,9 +96,6 @@ void ArkanoidEasterEgg::gameOver()
     const GameOverAction playAgain{QStringLiteral("Play Again"), QColor::fromRgba(0xFF2196F3), [this] {
                                        m_gameOverDialog = nullptr;
                                        startGame();
-                                       // The keys are the game's again, not those of whatever the closed
-                                       // dialog's focus passed on to.
-                                       m_board->setFocus(Qt::OtherFocusReason);
                                    }};
     const GameOverAction exit{QStringLiteral("Exit"), Qt::white, [this] {
                                   m_gameOverDialog = nullptr;

@@ -195,8 +195,6 @@ void TetrisEasterEgg::showGameOver()
                                            if (!self)
                                                return;
                                            self->startGame();
-                                           // The keys come back to the game from the closed dialog.
-                                           self->m_canvas->setFocus();
                                        }},
                         GameOverAction{QStringLiteral("Back to Menu"), QColor(Qt::white), [self] {
                                            if (self)

@@ -4,6 +4,7 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -18,7 +19,7 @@ constexpr int kActionPixels = 15;
 
 QLabel *gameLabel(const QString &text, int pixelSize, const QColor &color)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setFont(AppFonts::pixelifySans(pixelSize));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

@@ -94,10 +94,6 @@ void AsteroidsEasterEgg::startGame()
     m_game.startGame();
     m_loop.start(kTickMs);
     refresh();
-    // After the game-over dialog the focus may have moved on to another control of the screen (the back arrow),
-    // where the game's keys and Escape would not reach the body.
-    if (isVisible())
-        body()->setFocus(Qt::OtherFocusReason);
 }
 
 void AsteroidsEasterEgg::tick()

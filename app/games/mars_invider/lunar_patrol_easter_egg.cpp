@@ -123,9 +123,6 @@ void LunarPatrolEasterEgg::gameOver()
                                                 if (!self)
                                                     return;
                                                 self->startGame();
-                                                // The keys go to the game again, not to what the dialog left.
-                                                if (self->body())
-                                                    self->body()->setFocus(Qt::OtherFocusReason);
                                             }},
                                            {QStringLiteral("Exit"), Qt::white, [self] {
                                                 if (self)

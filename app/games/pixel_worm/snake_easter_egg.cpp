@@ -57,13 +57,7 @@ void SnakeEasterEgg::gameOver()
     const QString content =
         QStringLiteral("Final Score: %1\nWorm Length: %2").arg(m_game.score()).arg(m_game.body().size());
     showGameOverDialog(this, content,
-                       {GameOverAction{QStringLiteral("Play Again"), kPlayAgainColor,
-                                       [this] {
-                                           // The closed dialog leaves the focus to whatever follows it on the
-                                           // window; the new game takes it back for its keys.
-                                           m_board->setFocus(Qt::OtherFocusReason);
-                                           startGame();
-                                       }},
+                       {GameOverAction{QStringLiteral("Play Again"), kPlayAgainColor, [this] { startGame(); }},
                         GameOverAction{QStringLiteral("Exit"), QColor(Qt::white), [this] { closeScreen(); }}});
 }
 
