@@ -1,23 +1,47 @@
 #include "engine/channels/binary_reply.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QMutex>
 #include <QPromise>
+#include <QSet>
 
 #include <atomic>
 
 namespace quorvel::engine {
 
 struct BinaryReply::State {
-    explicit State(QString channel) : channel(std::move(channel)) { promise.start(); }
-    ~State()
-    {
-        if (!answered.exchange(true))
-            finish(unanswered);
-    }
+    explicit State(QString channel);
+    ~State();
     void finish(std::optional<QByteArray> reply)
     {
         promise.addResult(std::move(reply));
         promise.finish();
+    }
+    void finishUnanswered()
+    {
+        if (!answered.exchange(true))
+            finish(unanswered);
+    }
+
+    // Every reply not yet given. A message still waiting in the event queue when the application ends is deleted by
+    // Qt with the queue's lock held, and an answer given from there would post to that queue and wait for the lock
+    // for ever: so the ones left are answered (empty) earlier, as the application object is being taken down.
+    struct Open {
+        QMutex mutex;
+        QSet<State *> states;
+    };
+    static Open &open()
+    {
+        static auto *states = new Open; // never destroyed: a reply may go after the statics
+        return *states;
+    }
+    static void answerOpenAtExit()
+    {
+        Open &all = open();
+        const QMutexLocker lock(&all.mutex);
+        for (State *state : std::as_const(all.states))
+            state->finishUnanswered();
     }
 
     const QString channel;
@@ -25,6 +49,29 @@ struct BinaryReply::State {
     std::atomic<bool> answered = false;
     std::optional<QByteArray> unanswered;
 };
+
+BinaryReply::State::State(QString channel) : channel(std::move(channel))
+{
+    promise.start();
+    static const bool atExit = [] {
+        qAddPostRoutine(answerOpenAtExit);
+        return true;
+    }();
+    Q_UNUSED(atExit);
+    Open &all = open();
+    const QMutexLocker lock(&all.mutex);
+    all.states.insert(this);
+}
+
+BinaryReply::State::~State()
+{
+    {
+        Open &all = open();
+        const QMutexLocker lock(&all.mutex);
+        all.states.remove(this);
+    }
+    finishUnanswered();
+}
 
 BinaryReply::BinaryReply(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 

@@ -161,23 +161,29 @@ QCoro::Task<> Database::execute(QString sql, QVariantList args)
     }));
 }
 
+QFuture<void> Database::requestClose()
+{
+    if (!m_closed) {
+        leaveRegistry();
+        m_closed = post<void>([](DatabaseWorker &worker) { worker.close(); });
+        m_closing = true;
+    }
+    return *m_closed;
+}
+
 QCoro::Task<> Database::close()
 {
-    leaveRegistry();
-    QFuture<void> closed = post<void>([](DatabaseWorker &worker) { worker.close(); });
-    m_closing = true;
+    QFuture<void> closed = requestClose();
     try {
         co_await closed;
     } catch (const DatabaseError &) {
-        // Already closed.
+        // The worker had stopped already.
     }
 }
 
 void Database::closeLater()
 {
-    leaveRegistry();
-    post<void>([](DatabaseWorker &worker) { worker.close(); });
-    m_closing = true;
+    requestClose();
 }
 
 void Database::stopWorker()

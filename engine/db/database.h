@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace quorvel::engine {
@@ -80,7 +81,8 @@ public:
             post<R>([work = std::move(work)](DatabaseWorker &worker) mutable -> R { return work(worker.executor()); }));
     }
 
-    // Finishes every statement already asked for, then closes the file and stops the worker.
+    // Finishes every statement already asked for, then closes the file and stops the worker. Called after
+    // closeLater(), or a second time, it waits for that same close.
     QCoro::Task<> close();
     // The same without waiting: the instance leaves the registry at once, so the next open of the
     // path starts afresh.
@@ -93,6 +95,8 @@ public:
 private:
     explicit Database(QString path);
     void leaveRegistry();
+    // Asks the worker to close the file behind every statement already asked for; only the first call asks.
+    QFuture<void> requestClose();
 
     template <typename R> static QCoro::Task<R> settle(QFuture<R> future)
     {
@@ -132,6 +136,7 @@ private:
     QThread m_thread;
     DatabaseWorker *m_worker;
     std::atomic<bool> m_closing{false};
+    std::optional<QFuture<void>> m_closed;
 };
 
 } // namespace quorvel::engine

@@ -37,10 +37,15 @@ QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database()
         const quint64 generation = m_generation;
         std::shared_ptr<engine::Database> opened = co_await initDatabase();
         if (generation != m_generation) {
-            // The folder changed while this file was opening: open the one asked for now.
-            opened->closeLater();
+            // The connection was dropped while this file was opening: open the one asked for now. A caller that
+            // asked after the drop may have taken the same instance (one per file) already; it stays open for it.
+            if (opened != m_connection)
+                opened->closeLater();
             continue;
         }
+        // A caller that asked before a drop closed the instance this caller shares: open the file afresh.
+        if (!opened->isOpen())
+            continue;
         if (!m_connection) {
             m_connection = opened;
             m_settings.clearCache();

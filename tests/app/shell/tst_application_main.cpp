@@ -18,9 +18,12 @@
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 
 using namespace quorvel;
@@ -81,6 +84,30 @@ private slots:
     {
         QFile::remove(tempFile(ApplicationMain::kBootstrapLogName));
         QFile::remove(tempFile(ApplicationMain::kModeFileName));
+    }
+
+    // Work a test's screens started (a price, a figure, the last seconds written at the end) may still be on its way
+    // and open the database again when it resumes. The connection is closed until none has been open for a while, so
+    // that the next test can replace the files under it.
+    void cleanup()
+    {
+        app::DatabaseHelper &helper = app::DatabaseHelper::instance();
+        QElapsedTimer quiet;
+        quiet.start();
+        const QDeadlineTimer limit(30000);
+        while (quiet.elapsed() < 300 && !limit.hasExpired()) {
+            QTest::qWait(20);
+            if (QSqlDatabase::connectionNames().isEmpty() || !QFileInfo::exists(helper.databaseFilePath()))
+                continue;
+            try {
+                auto db = await(helper.database());
+                helper.dropConnection();
+                await(db->close());
+                quiet.restart();
+            } catch (const engine::DatabaseError &) {
+                // Nothing opens at the path: a test left a folder there.
+            }
+        }
     }
 
     void modeDecision_data()
@@ -165,9 +192,6 @@ private slots:
         QCOMPARE(bootstrapLogLines(),
                  (QStringList{"[App] file check error=No such file or directory", "[App] arg indicates normal",
                               "[App] main isConfigurator=false", "[App] main branch normal"}));
-        auto db = await(app::DatabaseHelper::instance().database());
-        app::DatabaseHelper::instance().dropConnection();
-        await(db->close());
     }
 
     // The first main screen shows the stored language's texts, also right after the configurator stored it.
@@ -199,9 +223,6 @@ private slots:
         const QString heading = app::S::load(language).main_screencreate_new();
         QVERIFY2(texts.contains(heading), qPrintable(texts.join(u'|')));
         QCOMPARE(QWidget(&view).locale().language(), QLocale(language).language());
-        auto db = await(app::DatabaseHelper::instance().database());
-        app::DatabaseHelper::instance().dropConnection();
-        await(db->close());
         app::S::load(QStringLiteral("en"));
     }
 
@@ -221,9 +242,6 @@ private slots:
         preferences.setBool(app::preference_keys::kAdvancedStatsEnabled, false);
         QVERIFY(!sampler.isSamplingActive());
         preferences.remove(app::preference_keys::kAdvancedStatsEnabled);
-        auto db = await(app::DatabaseHelper::instance().database());
-        app::DatabaseHelper::instance().dropConnection();
-        await(db->close());
     }
 
     // While the host has the window hidden nothing ticks to draw the running time; the time counts on.
@@ -253,9 +271,6 @@ private slots:
 
         timer.stop();
         engine::TimerSource::setInstance(nullptr);
-        auto db = await(app::DatabaseHelper::instance().database());
-        app::DatabaseHelper::instance().dropConnection();
-        await(db->close());
     }
 
     // A register past 56 MB with a page broken deep inside: the start reads little of it and comes up on it; the deep

@@ -1,6 +1,7 @@
 #include "engine/channels/binary_messenger.h"
 #include "tests/support/test_environment.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -21,6 +22,17 @@ BinaryMessenger::Handler ponger(bool *called)
     };
 }
 
+constexpr char kQueuedAtExitFlag[] = "--exit-with-a-message-queued";
+
+// The child: a message is sent and awaited, and the application ends before the event loop ever delivers it.
+int exitWithAMessageQueued(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    static BinaryMessenger messenger; // outlives the application, as the program's does
+    [](BinaryMessenger &to) -> QCoro::Task<> { co_await to.send(kChannel, "ping"); }(messenger);
+    return 0;
+}
+
 } // namespace
 
 class TestBinaryMessenger : public QObject {
@@ -31,6 +43,7 @@ private slots:
     void handlerIsLookedUpAtDelivery();
     void everyMessageIsAnsweredOnce_data();
     void everyMessageIsAnsweredOnce();
+    void aMessageStillQueuedAtTheEnd_letsTheApplicationEnd();
 };
 
 void TestBinaryMessenger::handlerIsLookedUpAtDelivery_data()
@@ -101,5 +114,23 @@ void TestBinaryMessenger::everyMessageIsAnsweredOnce()
     QCOMPARE(*reply, expected);
 }
 
-QUORVEL_TEST_MAIN(TestBinaryMessenger)
+// A message still in the queue when the application object goes is answered (empty) before Qt deletes the queue:
+// answered from there, it would wait for the queue's lock for ever and the program would never end.
+void TestBinaryMessenger::aMessageStillQueuedAtTheEnd_letsTheApplicationEnd()
+{
+    for (int run = 0; run < 3; ++run) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kQueuedAtExitFlag)});
+        QVERIFY(child.waitForStarted());
+        const bool ended = child.waitForFinished(10000);
+        if (!ended)
+            child.kill();
+        QVERIFY2(ended, "the application did not end");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+}
+
+QUORVEL_TEST_MAIN_WITH_CHILD(TestBinaryMessenger, argc > 1 && qstrcmp(argv[1], kQueuedAtExitFlag) == 0,
+                             exitWithAMessageQueued)
 #include "tst_binary_messenger.moc"

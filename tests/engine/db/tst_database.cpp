@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QMutex>
+#include <QThread>
+
+#include <atomic>
 
 using namespace quorvel::engine;
 using quorvel::tests::await;
@@ -170,6 +173,27 @@ private slots:
         QCOMPARE(SqliteFile(path).scalar(QStringLiteral("SELECT COUNT(*) FROM item")), QStringLiteral("200"));
         QCOMPARE(await(std::move(inserts.back())), qint64(200));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db->rawQuery(QStringLiteral("SELECT 1"))));
+    }
+
+    // A close asked for after closeLater() (or twice) returns once the file is closed, behind every statement asked
+    // before it, so the file can be replaced the moment it returns.
+    void close_afterCloseLaterWaitsForTheFileToClose()
+    {
+        const QString path = freshPath();
+        auto db = openItems(path);
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        QCoro::Task<> slow = db->run([finished](SqlExecutor &sql) {
+            QThread::msleep(150);
+            sql.execute(QStringLiteral("INSERT INTO item(name, size) VALUES ('late', 1)"));
+            *finished = true;
+        });
+        db->closeLater();
+        await(db->close());
+        QVERIFY(*finished);
+        QVERIFY(!db->isOpen());
+        await(db->close());
+        QCOMPARE(SqliteFile(path).scalar(QStringLiteral("SELECT name FROM item")), QStringLiteral("late"));
+        await(std::move(slow));
     }
 
     void errors_carrySqliteMessage()

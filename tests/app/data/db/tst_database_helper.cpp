@@ -214,6 +214,23 @@ private slots:
         QCOMPARE(file().scalar(QStringLiteral("SELECT total_cost FROM zlecenie")), QStringLiteral("350.0"));
     }
 
+    // A caller from before a drop and one from after it wait for the same opening file (one instance per file). The
+    // older caller must not close the instance the newer one goes on with: both end with an open connection.
+    void drop_whileTheFileOpensLeavesEveryCallerAnOpenConnection()
+    {
+        closeConnection();
+        auto older = helper().database();
+        helper().dropConnection();
+        auto newer = helper().database();
+        const std::shared_ptr<quorvel::engine::Database> olderConnection = await(std::move(older));
+        const std::shared_ptr<quorvel::engine::Database> newerConnection = await(std::move(newer));
+        QVERIFY(olderConnection->isOpen());
+        QCOMPARE(olderConnection, newerConnection);
+        QCOMPARE(await(helper().database()), newerConnection);
+        QCOMPARE(await(helper().settings().getSetting(QStringLiteral("catalog_name"))),
+                 std::optional(QStringLiteral("Orders")));
+    }
+
     void setDatabasePath_opensTheFileOfTheNewFolder()
     {
         await(helper().settings().insertOrUpdateSetting(QStringLiteral("catalog_name"), QStringLiteral("Zlecenia")));
