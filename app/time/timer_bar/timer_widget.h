@@ -13,6 +13,7 @@ class QToolButton;
 namespace quorvel::app {
 
 class AnimatedPieChart;
+class TimeTextLabel;
 
 // The small bar in the main window's top row that shows the timer and controls it, from left to right: the time
 // text, play/pause, stop, the pomodoro switch (a stopwatch, or the pomodoro's progress pie while it runs) and the
@@ -29,7 +30,7 @@ public:
     explicit TimerWidget(TimerWidgetState::Services services, QWidget *parent = nullptr);
 
     TimerWidgetState &state() const { return *m_state; }
-    QLabel *timeLabel() const { return m_time; }
+    TimeTextLabel *timeLabel() const { return m_time; }
     QToolButton *playPauseButton() const { return m_playPause; }
     QToolButton *stopButton() const { return m_stop; }
     QToolButton *pomodoroButton() const { return m_pomodoro; }
@@ -46,7 +47,7 @@ private:
     void showPomodoro(bool active);
 
     TimerWidgetState *m_state;
-    QLabel *m_time = nullptr;
+    TimeTextLabel *m_time = nullptr;
     QToolButton *m_playPause = nullptr;
     QToolButton *m_stop = nullptr;
     QToolButton *m_pomodoro = nullptr;

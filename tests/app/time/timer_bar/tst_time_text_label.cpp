@@ -1,9 +1,12 @@
 #include "app/time/timer_bar/time_text_label.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/plain_label.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/test_environment.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 using namespace quorvel::app;
@@ -11,17 +14,41 @@ using namespace quorvel::app;
 namespace {
 
 // Where the label's white ink lies on black.
-QRect inkOf(QLabel &label)
+QRect inkOf(QWidget &label)
 {
-    label.setStyleSheet(QStringLiteral("QLabel { color: white; background: black; }"));
+    label.setStyleSheet(QStringLiteral("color: white;"));
     label.resize(240, 40);
-    const QImage image = label.grab().toImage();
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     QRect ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) > 100)
                 ink |= QRect(x, y, 1, 1);
     return ink;
+}
+
+// Records the rectangles a widget is asked to repaint.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget *widget) { widget->installEventFilter(this); }
+    QList<QRect> rects;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.append(static_cast<QPaintEvent *>(event)->rect());
+        return false;
+    }
+};
+
+// What the window shows now, as its backing store holds it (no fresh render).
+QImage shown(QWidget &window)
+{
+    QCoreApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -47,10 +74,10 @@ private slots:
         TimeTextLabel time(QStringLiteral("01 : 23 : 45"));
         for (const int pixels : {20, 28}) {
             PlainLabel plain(QStringLiteral("01 : 23 : 45"));
-            for (QLabel *label : {static_cast<QLabel *>(&plain), static_cast<QLabel *>(&time)}) {
+            for (QWidget *label : {static_cast<QWidget *>(&plain), static_cast<QWidget *>(&time)})
                 label->setFont(AppFonts::azeretMono(pixels, QFont::Thin));
-                label->setAlignment(Qt::Alignment(alignment));
-            }
+            plain.setAlignment(Qt::Alignment(alignment));
+            time.setAlignment(Qt::Alignment(alignment));
             const QRect expected = inkOf(plain);
             const QRect drawn = inkOf(time);
             QVERIFY(!expected.isEmpty());
@@ -67,6 +94,60 @@ private slots:
                                     .arg(expected.width())
                                     .arg(expected.height())));
         }
+    }
+
+    // A tick that keeps the text's length repaints only the characters that changed, and the window then shows what
+    // a label built with the new text shows; a text of another length repaints the whole label.
+    void tick_repaintsOnlyTheCharactersThatChanged_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("last digit") << "00:00:08" << "00:00:09" << false;
+        QTest::newRow("minute") << "00:09:59" << "00:10:00" << false;
+        QTest::newRow("longer") << "59:59" << "1:00:00" << true;
+        QTest::newRow("negative") << "00:00:01" << "-00:00:01" << true;
+    }
+    void tick_repaintsOnlyTheCharactersThatChanged()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, whole);
+        const auto windowShowing = [](const QString &text) {
+            auto window = std::make_unique<QWidget>();
+            window->setStyleSheet(QStringLiteral("background: #202020;"));
+            window->resize(240, 48);
+            auto *label = new TimeTextLabel(text, window.get());
+            label->setObjectName(QStringLiteral("time"));
+            label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+            label->setFont(AppFonts::azeretMono(24, QFont::Thin));
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setGeometry(10, 4, 220, 40);
+            window->show();
+            return window;
+        };
+        auto ticking = windowShowing(before);
+        QVERIFY(QTest::qWaitForWindowExposed(ticking.get()));
+        shown(*ticking);
+        auto *label = ticking->findChild<TimeTextLabel *>(QStringLiteral("time"));
+        PaintLog paints(label);
+        label->setText(after);
+        const QImage ticked = shown(*ticking);
+
+        QVERIFY(!paints.rects.isEmpty());
+        QRect repainted;
+        for (const QRect &rect : paints.rects)
+            repainted |= rect;
+        if (whole) {
+            QCOMPARE(repainted, label->rect());
+        } else {
+            // The changed characters are the right end of a right-aligned time: the strip starts past the middle.
+            QVERIFY2(repainted.left() > label->width() / 2 && repainted.width() < label->width() / 2,
+                     qPrintable(QStringLiteral("%1 px from %2").arg(repainted.width()).arg(repainted.left())));
+        }
+        auto fresh = windowShowing(after);
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+        QCOMPARE(ticked, shown(*fresh));
     }
 };
 

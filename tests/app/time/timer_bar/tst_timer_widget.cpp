@@ -5,6 +5,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/time/chip_list.h"
+#include "app/time/timer_bar/time_text_label.h"
 #include "app/time/timer_bar/timer_widget.h"
 #include "app/time/timer_service.h"
 #include "app/ui/theme/app_colors.h"
@@ -594,7 +595,7 @@ private slots:
         QCOMPARE(bar.text(), QStringLiteral("-00:05:00"));
         QCoreApplication::processEvents();
         QVERIFY(requests.count > 0);
-        const QLabel *label = bar.widget->timeLabel();
+        const TimeTextLabel *label = bar.widget->timeLabel();
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
     }
 
