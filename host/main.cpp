@@ -72,8 +72,9 @@ int main(int argc, char **argv)
     const QStringList arguments = host::BootstrapMode::applicationArguments(application.arguments(), configurator);
 
     host::QtDisplayInfo display;
-    host::PopoverWindow window(host::EngineProject{arguments, startApplication, previousRun}, registry, display,
-                               engine::BinaryMessenger::instance());
+    host::PopoverWindow window(
+        host::EngineProject{arguments, startApplication, previousRun, &app::ApplicationMain::prepareNormalStart},
+        registry, display, engine::BinaryMessenger::instance());
     if (!window.create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
         return 1;
     window.setQuitOnClose(false);

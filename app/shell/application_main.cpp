@@ -147,11 +147,48 @@ QCoro::Task<bool> ApplicationMain::isConfiguratorMode()
     }
 }
 
+namespace {
+// The check prepareNormalStart() began, until the start takes it.
+std::optional<QCoro::Task<std::optional<DatabaseRecoveryInfo>>> &earlyIntegrityCheck()
+{
+    static std::optional<QCoro::Task<std::optional<DatabaseRecoveryInfo>>> check;
+    return check;
+}
+
+void startErrorLog()
+{
+    ErrorOnlyLogger &logger = ErrorOnlyLogger::instance();
+    logger.initialize(ApplicationMain::dataFolder());
+    logger.installQtMessageHandler();
+}
+} // namespace
+
+void ApplicationMain::prepareNormalStart()
+{
+    if (earlyIntegrityCheck())
+        return;
+    startErrorLog();
+    DatabaseHelper::instance().setDatabasePath(dataFolder());
+    earlyIntegrityCheck() = DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
+}
+
+QCoro::Task<std::optional<DatabaseRecoveryInfo>> ApplicationMain::integrityCheck()
+{
+    if (earlyIntegrityCheck()) {
+        QCoro::Task<std::optional<DatabaseRecoveryInfo>> check = std::move(*earlyIntegrityCheck());
+        earlyIntegrityCheck().reset();
+        co_return co_await std::move(check);
+    }
+    co_return co_await DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
+}
+
 QCoro::Task<> ApplicationMain::run()
 {
     QPointer<ApplicationMain> self(this);
     co_await DateFormatPreferences::instance().initialize();
-    DatabaseHelper::instance().setDatabasePath(dataFolder());
+    // Set already when the check began early: set again, it would drop the connection that check opened.
+    if (!earlyIntegrityCheck())
+        DatabaseHelper::instance().setDatabasePath(dataFolder());
 
     const bool configurator = co_await isConfiguratorMode();
     if (!self)
@@ -171,9 +208,7 @@ QCoro::Task<> ApplicationMain::run()
 QCoro::Task<> ApplicationMain::runNormal()
 {
     QPointer<ApplicationMain> self(this);
-    ErrorOnlyLogger &logger = ErrorOnlyLogger::instance();
-    logger.initialize(dataFolder());
-    logger.installQtMessageHandler();
+    startErrorLog();
 
     const std::optional<bool> hasRunBefore = engine::Preferences::instance().getBool(preference_keys::kHasRunBefore);
     qInfo("[App] has_run_before raw: %s", hasRunBefore ? (*hasRunBefore ? "true" : "false") : "null");
@@ -181,8 +216,7 @@ QCoro::Task<> ApplicationMain::runNormal()
 
     QString failure;
     try {
-        std::optional<DatabaseRecoveryInfo> recovery =
-            co_await DatabaseHelper::instance().restorer().ensureDatabaseIntegrity();
+        std::optional<DatabaseRecoveryInfo> recovery = co_await integrityCheck();
         if (!self)
             co_return;
         if (firstRun)

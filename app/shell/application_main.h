@@ -41,6 +41,11 @@ public:
     // for a few seconds at most).
     ~ApplicationMain() override;
 
+    // Begins the start's database check (a read of the file on other threads, then its open on the database's own)
+    // while the host draws the splash, in normal mode only: the application's start, after the splash's first frame,
+    // takes its outcome instead of checking then. Returns at once.
+    static void prepareNormalStart();
+
     QCoro::Task<> run();
     // First answer wins: the mode file, the start-up flags, the host's answer, then whether the
     // configurator channel answers at all. Never raises.
@@ -54,6 +59,8 @@ public:
 
 private:
     QCoro::Task<> runNormal();
+    // The check begun by prepareNormalStart(), else one begun now.
+    static QCoro::Task<std::optional<DatabaseRecoveryInfo>> integrityCheck();
     // Opens the database and shows the main screen with the notice of a restore, if any; throws when the start fails.
     QCoro::Task<> openAndShow(std::optional<DatabaseRecoveryInfo> recovery, bool firstRun);
     // After the first frame: the deep check of the database. A file that passes is backed up from then on; a damaged

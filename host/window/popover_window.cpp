@@ -114,6 +114,8 @@ bool PopoverWindow::onCreate()
         show(); // without taking the focus: the window does not accept activation on show
         TaskbarPresence::hideFromTaskbar(*this);
         m_shown = true;
+        if (m_project.prepare)
+            m_project.prepare();
     }
 
     m_view = new QWidget(this);

@@ -47,6 +47,9 @@ struct EngineProject {
     QStringList arguments;
     std::function<std::unique_ptr<QObject>(QWidget *view, const QStringList &arguments)> start;
     std::function<bool()> previousRun;
+    // In normal mode, called once the panel is asked to show, before the splash's first frame: work the application
+    // can begin on other threads while the splash draws. Returns at once.
+    std::function<void()> prepare;
 };
 
 // The program's main window: a narrow frameless topmost panel holding the application's view. It

@@ -340,6 +340,42 @@ private slots:
             QFile::remove(folder + QLatin1Char('/') + name);
     }
 
+    // The check begun while the splash draws has settled the file before the application starts, and the start shows
+    // what it found: here a file that is no database, set aside and replaced by the backup, with the restore's notice.
+    void preparedStart_checksWhileTheSplashDrawsAndShowsWhatItFound()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString database = folder + QStringLiteral("/Quorvel_DB.db");
+        tests::BackupTestWorld::writeFile(database, QByteArray(8192, 'x'));
+        const QString backup = folder + QStringLiteral("/Quorvel_DB_backup_20250314.db");
+        tests::BackupTestWorld::makeDatabase(backup, QStringLiteral("b14"));
+        engine::Preferences::instance().setBool(app::preference_keys::kHasRunBefore, true);
+        app::S::load(QStringLiteral("en"));
+
+        ApplicationMain::prepareNormalStart();
+        QTRY_COMPARE(QDir(folder).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*")}, QDir::Files).size(), 1);
+        QTRY_COMPARE(QFileInfo(database).size(), QFileInfo(backup).size());
+        QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("b14"));
+
+        engine::BinaryMessenger messenger;
+        QWidget view;
+        view.resize(428, 700);
+        view.show();
+        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main.run());
+        QVERIFY(view.findChild<app::MyApp *>());
+        auto *notice = view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"));
+        QTRY_VERIFY(notice = view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
+        QStringList shown;
+        for (const QLabel *label : notice->findChildren<QLabel *>())
+            shown.append(label->text());
+        const app::MyApp::RecoveryTexts told =
+            app::MyApp::recoveryTexts(app::DatabaseRecoveryInfo{true, QDateTime(QDate(2025, 3, 14), QTime(0, 0))});
+        QVERIFY2(shown.contains(told.title), qPrintable(shown.join(" | ")));
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*")}, QDir::Files).size(), 1);
+        app::DatabaseHelper::instance().backupScheduler().stop();
+    }
+
     void unopenableDatabase_showsTheFailureAndLogsItAsCritical()
     {
         engine::Preferences::instance().remove(app::preference_keys::kHasRunBefore);

@@ -72,6 +72,7 @@ struct Panel {
     QList<int> quits;
     // What the project's start gives; by default an application that does nothing.
     std::function<std::unique_ptr<QObject>()> application = [] { return std::make_unique<QObject>(); };
+    std::function<void()> prepare = [] {};
     std::unique_ptr<PopoverWindow> window;
 
     explicit Panel(bool configured = true)
@@ -112,7 +113,8 @@ struct Panel {
     bool create(bool waitForFirstFrame = true)
     {
         auto start = [this](QWidget *, const QStringList &) { return application(); };
-        window = std::make_unique<PopoverWindow>(EngineProject{{}, start}, registry, display, messenger);
+        window = std::make_unique<PopoverWindow>(EngineProject{{}, start, {}, [this] { prepare(); }}, registry,
+                                                 display, messenger);
         window->setClock([this] { return now; });
         window->setQuitHandler([this](int exitCode) { quits.append(exitCode); });
         if (!window->create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
@@ -262,21 +264,26 @@ private slots:
     }
 
     // The panel is on the screen, splash drawn, before the application's start holds up the event loop.
+    // The application's early work is begun once, before the splash's first frame.
     void normalStart_startsTheApplicationOnceTheSplashIsDrawn()
     {
         Panel panel;
         int framesAtStart = -1;
         int frames = 0;
+        QList<int> framesAtPrepare;
         panel.application = [&] {
             framesAtStart = frames;
             return std::make_unique<QObject>();
         };
+        panel.prepare = [&] { framesAtPrepare.append(frames); };
         QVERIFY(panel.create(false));
         QCOMPARE(framesAtStart, -1);
+        QCOMPARE(framesAtPrepare, QList<int>{0});
         connect(panel.window->splash(), &SplashWindow::firstPainted, this, [&] { ++frames; });
         QTRY_COMPARE(panel.visibility, QList<bool>{true});
         QCOMPARE(framesAtStart, 1);
         QCOMPARE(frames, 1);
+        QCOMPARE(framesAtPrepare, QList<int>{0});
     }
 
     void normalStart_withoutAnApplication_endsTheProcessWithAFailure()
@@ -308,7 +315,10 @@ private slots:
         Panel panel(false);
         panel.display.setWorkAreas({workArea});
         panel.display.setDpi(dpi);
+        bool prepared = false;
+        panel.prepare = [&] { prepared = true; };
         QVERIFY(panel.create());
+        QVERIFY(!prepared); // the set-up touches no database
         QVERIFY(panel.window->isConfiguratorMode());
         const QRect rect = panel.window->geometry();
         QCOMPARE(rect, shown);
