@@ -74,6 +74,31 @@ QString errorLogText()
     return text;
 }
 
+// The application started in normal mode in a shown view of the panel's size.
+struct ShownStart {
+    engine::BinaryMessenger messenger;
+    QWidget view;
+    std::unique_ptr<ApplicationMain> main;
+
+    ShownStart()
+    {
+        view.resize(428, 700);
+        view.show();
+        main = std::make_unique<ApplicationMain>(QStringList{QStringLiteral("--quorvel-normal")}, &view, messenger);
+        await(main->run());
+    }
+};
+
+// The texts of the notice of a restore.
+QStringList recoveryNoticeTexts(const QWidget &view)
+{
+    QStringList shown;
+    for (const QLabel *label :
+         view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"))->findChildren<QLabel *>())
+        shown.append(label->text());
+    return shown;
+}
+
 } // namespace
 
 class TestApplicationMain : public QObject {
@@ -300,22 +325,16 @@ private slots:
         engine::Preferences::instance().setBool(app::preference_keys::kHasRunBefore, true);
         app::S::load(QStringLiteral("en"));
 
-        engine::BinaryMessenger messenger;
-        QWidget view;
-        view.resize(428, 700);
-        view.show();
-        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
-        await(main.run());
+        ShownStart start;
+        QWidget &view = start.view;
+        ApplicationMain &main = *start.main;
         QVERIFY(view.findChild<app::MyApp *>());
         QVERIFY(!view.findChild<QLabel *>(QStringLiteral("startupFailure")));
 
         app::DailyBackupScheduler &backups = app::DatabaseHelper::instance().backupScheduler();
         if (damaged) {
             QTRY_VERIFY_WITH_TIMEOUT(view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")), 30000);
-            QStringList shown;
-            for (const QLabel *label :
-                 view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"))->findChildren<QLabel *>())
-                shown.append(label->text());
+            const QStringList shown = recoveryNoticeTexts(view);
             const app::MyApp::RecoveryTexts told =
                 app::MyApp::recoveryTexts(app::DatabaseRecoveryInfo{true, QDateTime(QDate(2025, 3, 14), QTime(0, 0))});
             // The body's text is laid out as rich text around the words.
@@ -357,18 +376,11 @@ private slots:
         QTRY_COMPARE(QFileInfo(database).size(), QFileInfo(backup).size());
         QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("b14"));
 
-        engine::BinaryMessenger messenger;
-        QWidget view;
-        view.resize(428, 700);
-        view.show();
-        ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
-        await(main.run());
+        ShownStart start;
+        QWidget &view = start.view;
         QVERIFY(view.findChild<app::MyApp *>());
-        auto *notice = view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"));
-        QTRY_VERIFY(notice = view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
-        QStringList shown;
-        for (const QLabel *label : notice->findChildren<QLabel *>())
-            shown.append(label->text());
+        QTRY_VERIFY(view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
+        const QStringList shown = recoveryNoticeTexts(view);
         const app::MyApp::RecoveryTexts told =
             app::MyApp::recoveryTexts(app::DatabaseRecoveryInfo{true, QDateTime(QDate(2025, 3, 14), QTime(0, 0))});
         QVERIFY2(shown.contains(told.title), qPrintable(shown.join(" | ")));
