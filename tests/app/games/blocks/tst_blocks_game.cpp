@@ -1,6 +1,7 @@
 // The rules of Blocks without a screen: shapes and turning, spawning and the preview, locking, the clearing sequence
 // with its reversed column compaction and chain passes, scoring, levels and the fall interval, pause and game over.
 #include "app/games/blocks/blocks_game.h"
+#include "tests/app/games/blocks/blocks_test_world.h"
 #include "tests/app/games/scripted_random.h"
 #include "tests/support/test_environment.h"
 
@@ -8,6 +9,8 @@
 #include <QTest>
 
 using namespace quorvel::app;
+using quorvel::app::test::fillRows;
+using quorvel::app::test::pieceAt;
 using quorvel::app::test::ScriptedRandom;
 
 namespace {
@@ -24,24 +27,6 @@ QColor withAlpha(QColor color, float alpha)
     return color;
 }
 
-Tetromino pieceAt(TetrominoType type, int rotation, int column, int row)
-{
-    Tetromino piece = Tetromino::make(type);
-    piece.rotation = rotation;
-    piece.column = column;
-    piece.row = row;
-    return piece;
-}
-
-// Fills rows first..last of the well except `gap`.
-void fillRows(BlocksGame &game, int first, int last, int gap)
-{
-    for (int row = first; row <= last; ++row)
-        for (int column = 0; column < BlocksGame::kColumns; ++column)
-            if (column != gap)
-                game.setCell(row, column, kGrey);
-}
-
 // Lets the clear animation end and the follow-up run, as the screen does.
 void endClearing(BlocksGame &game)
 {
@@ -53,7 +38,7 @@ void endClearing(BlocksGame &game)
 // above them stays in column 9.
 void clearBottomRows(BlocksGame &game, int rows)
 {
-    fillRows(game, BlocksGame::kRows - rows, BlocksGame::kRows - 1, 9);
+    fillRows(game, BlocksGame::kRows - rows, BlocksGame::kRows - 1, 9, kGrey);
     // The I's cells above the cleared rows would stay in the well: start it low enough that all four go.
     game.setCurrentPiece(pieceAt(TetrominoType::I, 1, 9, 0));
     game.hardDrop();
@@ -290,7 +275,7 @@ private slots:
         clearBottomRows(game, 4);
         QCOMPARE(game.lines(), 8);
 
-        fillRows(game, 22, 23, 9);
+        fillRows(game, 22, 23, 9, kGrey);
         game.setCurrentPiece(pieceAt(TetrominoType::I, 1, 9, 0));
         QSignalSpy timer(&game, &BlocksGame::gravityTimerChanged);
         game.hardDrop();
@@ -316,7 +301,7 @@ private slots:
         ScriptedRandom random;
         BlocksGame game(random);
         game.startGame();
-        fillRows(game, 23, 23, 9);
+        fillRows(game, 23, 23, 9, kGrey);
         game.setCell(22, 0, kRed);
         game.setCell(21, 0, kBlue);
         game.setCell(20, 0, kGreen);
@@ -342,8 +327,8 @@ private slots:
         ScriptedRandom random;
         BlocksGame game(random);
         game.startGame();
-        fillRows(game, 23, 23, 9);
-        fillRows(game, 19, 19, 9); // hangs over rows 20-22, which the I fills only in column 9
+        fillRows(game, 23, 23, 9, kGrey);
+        fillRows(game, 19, 19, 9, kGrey); // hangs over rows 20-22, which the I fills only in column 9
         game.setCurrentPiece(pieceAt(TetrominoType::I, 1, 9, 0));
         QSignalSpy started(&game, &BlocksGame::clearingStarted);
         QSignalSpy finished(&game, &BlocksGame::clearingFinished);
@@ -375,8 +360,8 @@ private slots:
         ScriptedRandom random;
         BlocksGame game(random);
         game.startGame();
-        fillRows(game, 23, 23, 9);
-        fillRows(game, 15, 19, 9);
+        fillRows(game, 23, 23, 9, kGrey);
+        fillRows(game, 15, 19, 9, kGrey);
         game.setCurrentPiece(pieceAt(TetrominoType::I, 1, 9, 0));
         game.hardDrop();
         game.pauseGame();
@@ -444,7 +429,7 @@ private slots:
         random.queueInt(int(TetrominoType::O), 7);
         BlocksGame game(random);
         game.startGame();
-        fillRows(game, 23, 23, 9);
+        fillRows(game, 23, 23, 9, kGrey);
         for (int row = 1; row <= 22; ++row)
             game.setCell(row, 4, kGrey);
         game.setCurrentPiece(pieceAt(TetrominoType::I, 1, 9, 0));

@@ -14,6 +14,7 @@
 #include "app/ui/page/full_page.h"
 #include "app/ui/theme/app_fonts.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/app/games/blocks/blocks_test_world.h"
 #include "tests/app/games/scripted_random.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -26,28 +27,13 @@
 #include <QSignalSpy>
 
 using namespace quorvel::app;
+using quorvel::app::test::fillRows;
+using quorvel::app::test::pieceAt;
 using quorvel::app::test::ScriptedRandom;
 
 namespace {
 
 const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
-
-Tetromino pieceAt(TetrominoType type, int rotation, int column, int row)
-{
-    Tetromino piece = Tetromino::make(type);
-    piece.rotation = rotation;
-    piece.column = column;
-    piece.row = row;
-    return piece;
-}
-
-void fillRows(BlocksGame &game, int first, int last, int gap)
-{
-    for (int row = first; row <= last; ++row)
-        for (int column = 0; column < BlocksGame::kColumns; ++column)
-            if (column != gap)
-                game.setCell(row, column, kGrey);
-}
 
 void sendKey(QWidget *target, int key, bool autoRepeat = false)
 {
@@ -192,14 +178,14 @@ private slots:
         auto *screen = open();
         BlocksGame &game = screen->game();
         for (int pass = 0; pass < 2; ++pass) {
-            fillRows(game, 20, 23, 9);
+            fillRows(game, 20, 23, 9, kGrey);
             game.setCurrentPiece(pieceAt(TetrominoType::I, 1, 9, 0));
             game.hardDrop();
             game.finishClearAnimation();
             game.checkAndClearNewLines();
         }
         QCOMPARE(game.lines(), 8);
-        fillRows(game, 22, 23, 9);
+        fillRows(game, 22, 23, 9, kGrey);
         game.setCurrentPiece(pieceAt(TetrominoType::I, 1, 9, 0));
         sendKey(screen->canvas(), Qt::Key_Space);
         QVERIFY(game.isClearing());

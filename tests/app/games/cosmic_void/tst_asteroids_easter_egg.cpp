@@ -6,7 +6,9 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/page/full_page.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/app/games/cosmic_void/cosmic_void_test_world.h"
 #include "tests/app/games/scripted_random.h"
+#include "tests/support/dialog_actions.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -15,34 +17,18 @@
 #include <QSignalSpy>
 
 using namespace quorvel::app;
+using quorvel::app::test::lettersOf;
 using quorvel::app::test::ScriptedRandom;
+using quorvel::tests::dialogAction;
 namespace colors = quorvel::app::cosmic_void_colors;
 using Control = CosmicVoidGame::Control;
 
 namespace {
 
-QString lettersOf(const QList<Alien> &aliens)
-{
-    QString text;
-    for (const Alien &alien : aliens)
-        text.append(alien.letter);
-    return text;
-}
-
 // An enemy shot that sits on the ship after the next step.
 Projectile shotOnShip(double shipX)
 {
     return {shipX + 17, 445 - 140.0 / 60, 140, 4, 14};
-}
-
-QuorvelDialogAction *actionNamed(QuorvelDialog *dialog, const QString &label)
-{
-    for (QWidget *widget : dialog->actions()) {
-        auto *action = qobject_cast<QuorvelDialogAction *>(widget);
-        if (action && action->text() == label)
-            return action;
-    }
-    return nullptr;
 }
 
 QString textOf(QWidget *widget)
@@ -211,8 +197,8 @@ void TestAsteroidsEasterEgg::gameOverOffersPlayAgainAndExit()
     QCOMPARE(textOf(dialog->title()), QStringLiteral("Game Over!"));
     QCOMPARE(textOf(dialog->content()), QStringLiteral("Final Score: 0\nLevel Reached: 1"));
     QCOMPARE(m_screen->statusTexts().at(1), QStringLiteral("Lives: 0"));
-    QuorvelDialogAction *playAgain = actionNamed(dialog, QStringLiteral("Play Again"));
-    QuorvelDialogAction *exit = actionNamed(dialog, QStringLiteral("Exit"));
+    QuorvelDialogAction *playAgain = dialogAction(dialog, QStringLiteral("Play Again"));
+    QuorvelDialogAction *exit = dialogAction(dialog, QStringLiteral("Exit"));
     QVERIFY(playAgain && exit);
     QCOMPARE(playAgain->textColor(), QColor::fromRgba(colors::kCyan));
     QCOMPARE(exit->textColor(), QColor(Qt::white));
@@ -241,7 +227,7 @@ void TestAsteroidsEasterEgg::gameOverOffersPlayAgainAndExit()
     game.enemyShotsForTest().append(shotOnShip(game.playerX()));
     QTRY_VERIFY(m_screen->gameOverDialog() && m_screen->gameOverDialog()->isVisible());
     QSignalSpy closed(m_screen.data(), &GameScreen::closed);
-    QTest::mouseClick(actionNamed(m_screen->gameOverDialog(), QStringLiteral("Exit")), Qt::LeftButton);
+    QTest::mouseClick(dialogAction(m_screen->gameOverDialog(), QStringLiteral("Exit")), Qt::LeftButton);
     QCOMPARE(closed.count(), 1);
     QTRY_VERIFY(!m_screen);
 }

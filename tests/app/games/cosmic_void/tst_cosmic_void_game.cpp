@@ -1,24 +1,18 @@
 #include "app/games/cosmic_void/cosmic_void_colors.h"
 #include "app/games/cosmic_void/cosmic_void_game.h"
+#include "tests/app/games/cosmic_void/cosmic_void_test_world.h"
 #include "tests/app/games/scripted_random.h"
 #include "tests/support/test_environment.h"
 
 #include <QTest>
 
 using namespace quorvel::app;
+using quorvel::app::test::lettersOf;
 using quorvel::app::test::ScriptedRandom;
 namespace colors = quorvel::app::cosmic_void_colors;
 using Control = CosmicVoidGame::Control;
 
 namespace {
-
-QString lettersOf(const QList<Alien> &aliens)
-{
-    QString text;
-    for (const Alien &alien : aliens)
-        text.append(alien.letter);
-    return text;
-}
 
 // A shot of the player that overlaps `x, y` after the next step's move.
 Projectile playerShotAt(double x, double y)

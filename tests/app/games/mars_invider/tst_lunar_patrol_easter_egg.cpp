@@ -8,6 +8,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/app/games/scripted_random.h"
+#include "tests/support/dialog_actions.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 
 using namespace quorvel::app;
+using quorvel::tests::dialogAction;
 using namespace quorvel::app::mars_invider;
 using quorvel::app::test::ScriptedRandom;
 
@@ -31,16 +33,6 @@ void sendKey(QWidget *to, QEvent::Type type, Qt::Key key, bool autoRepeat = fals
 {
     QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
     QApplication::sendEvent(to, &event);
-}
-
-QuorvelDialogAction *actionNamed(QuorvelDialog *dialog, const QString &label)
-{
-    for (QWidget *widget : dialog->actions()) {
-        auto *action = qobject_cast<QuorvelDialogAction *>(widget);
-        if (action && action->text() == label)
-            return action;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -225,7 +217,7 @@ private slots:
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
 
-        QuorvelDialogAction *again = actionNamed(dialog, QStringLiteral("Play Again"));
+        QuorvelDialogAction *again = dialogAction(dialog, QStringLiteral("Play Again"));
         QVERIFY(again);
         QCOMPARE(again->textColor(), QColor(0x4C, 0xAF, 0x50));
         QTest::mouseClick(again, Qt::LeftButton);
@@ -250,7 +242,7 @@ private slots:
         m_screen->tick();
         QPointer<QuorvelDialog> dialog = m_screen->gameOverDialog();
         QVERIFY(dialog);
-        QTest::mouseClick(actionNamed(dialog, QStringLiteral("Exit")), Qt::LeftButton);
+        QTest::mouseClick(dialogAction(dialog, QStringLiteral("Exit")), Qt::LeftButton);
         QCOMPARE(closed.count(), 1);
         QTRY_VERIFY(!screen);
         QTRY_VERIFY(!dialog);

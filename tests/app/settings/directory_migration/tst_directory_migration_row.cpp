@@ -16,6 +16,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/dialog_actions.h"
 #include "tests/support/order_folder_world.h"
 #include "tests/support/scripted_settings_platform.h"
 #include "tests/support/test_environment.h"
@@ -31,6 +32,7 @@
 using namespace quorvel::app;
 using quorvel::tests::await;
 using quorvel::tests::OrderFolderWorld;
+using quorvel::tests::pressDialogAction;
 using quorvel::tests::ScriptedSettingsPlatform;
 using quorvel::tests::SettingsScript;
 
@@ -40,12 +42,6 @@ void savePng(QWidget *window, const QString &name)
     QVERIFY(quorvel::tests::savePngIfAsked(window, name, 150));
 }
 
-void press(QuorvelDialog *dialog, const QString &text)
-{
-    for (QWidget *action : dialog->actions())
-        if (static_cast<QuorvelDialogAction *>(action)->text() == text)
-            QTest::mouseClick(action, Qt::LeftButton);
-}
 } // namespace
 
 class TestDirectoryMigrationRow : public QObject {
@@ -74,7 +70,7 @@ class TestDirectoryMigrationRow : public QObject {
         QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(QStringLiteral("directoryMigrationDialog"))));
         QTRY_VERIFY(dialog->isVisible());
         savePng(window, QStringLiteral("directory_migration_dialog.png"));
-        press(dialog, QStringLiteral("OK"));
+        pressDialogAction(dialog, QStringLiteral("OK"));
     }
 
 private slots:

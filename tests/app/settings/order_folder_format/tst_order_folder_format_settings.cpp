@@ -18,6 +18,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/dialog_actions.h"
 #include "tests/support/order_folder_world.h"
 #include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
@@ -35,6 +36,7 @@
 using namespace quorvel::app;
 using quorvel::tests::await;
 using quorvel::tests::OrderFolderWorld;
+using quorvel::tests::pressDialogAction;
 using quorvel::tests::ScriptedDisk;
 
 namespace {
@@ -108,13 +110,6 @@ QString bodyOf(QuorvelDialog *dialog)
 qreal widestLine(const QLabel *label)
 {
     return quorvel::tests::widestWrappedLine(label->text(), Qt::RichText, label->font(), label->contentsRect().width());
-}
-
-void press(QuorvelDialog *dialog, const QString &text)
-{
-    for (QWidget *action : dialog->actions())
-        if (static_cast<QuorvelDialogAction *>(action)->text() == text)
-            QTest::mouseClick(action, Qt::LeftButton);
 }
 
 void savePng(QWidget *window, const QString &name)
@@ -259,7 +254,8 @@ private slots:
         QPushButton *pressed = child<QPushButton>(sheet.panel, button);
         QTest::mouseClick(pressed, Qt::LeftButton);
         if (button == QLatin1String("renameExistingButton"))
-            press(waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog")), QStringLiteral("Ok"));
+            pressDialogAction(waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog")),
+                              QStringLiteral("Ok"));
         QTRY_VERIFY(!sheet.panel->state().isSaving() && !sheet.panel->state().isMigrating());
         QVERIFY(pressed->isEnabled());
         QTest::qWait(50);
@@ -291,14 +287,14 @@ private slots:
                                             .toHtmlEscaped()));
         QVERIFY(rename->isEnabled());
         savePng(sheet.window.get(), QStringLiteral("panel_preflight_report.png"));
-        press(report, QStringLiteral("Cancel"));
+        pressDialogAction(report, QStringLiteral("Cancel"));
         QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationReportDialog")));
         QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
         QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
 
         QTest::mouseClick(rename, Qt::LeftButton);
         report = waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog"));
-        press(report, QStringLiteral("Ok"));
+        pressDialogAction(report, QStringLiteral("Ok"));
         QuorvelDialog *summary = waitForDialog(sheet.window.get(), QStringLiteral("migrationSummaryDialog"));
         QCOMPARE(actionTexts(summary), QStringList{"Ok"});
         QVERIFY2(bodyOf(summary).contains(QStringLiteral("Renamed: 3\nSkipped: 0\nFailed: 1\n\nCSV report saved to: ") +
@@ -310,7 +306,7 @@ private slots:
             QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/%1.Acme").arg(number)).isDir());
         QVERIFY(rename->isEnabled());
         QVERIFY(!child<QWidget>(sheet.panel, QStringLiteral("migrationProgress"))->isVisible());
-        press(summary, QStringLiteral("Ok"));
+        pressDialogAction(summary, QStringLiteral("Ok"));
         QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationSummaryDialog")));
     }
 
@@ -326,7 +322,8 @@ private slots:
         pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
         pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
         QTest::mouseClick(child<QPushButton>(sheet.panel, QStringLiteral("renameExistingButton")), Qt::LeftButton);
-        press(waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog")), QStringLiteral("Ok"));
+        pressDialogAction(waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog")),
+                          QStringLiteral("Ok"));
         QuorvelDialog *summary = waitForDialog(sheet.window.get(), QStringLiteral("migrationSummaryDialog"));
         QTRY_VERIFY(summary->isVisible());
         const QString reportFolder = m_world->catalog() + QStringLiteral("/folder_migration_report_");
@@ -341,7 +338,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 > %2").arg(widestLine(body)).arg(body->contentsRect().width())));
         QVERIFY(body->height() >= body->heightForWidth(body->width()));
         savePng(sheet.window.get(), QStringLiteral("panel_migration_summary_long_path.png"));
-        press(summary, QStringLiteral("Ok"));
+        pressDialogAction(summary, QStringLiteral("Ok"));
     }
 
     // While the folders are renamed the button turns its ring and the progress is shown under it.
@@ -379,7 +376,7 @@ private slots:
         QuorvelDialog *report = waitForDialog(sheet.window.get(), QStringLiteral("migrationReportDialog"));
         QCOMPARE(actionTexts(report), QStringList{"Ok"});
         QVERIFY(bodyOf(report).contains(QStringLiteral("Skipped: 1\nFailed: 0\n\nNo folders to rename.")));
-        press(report, QStringLiteral("Ok"));
+        pressDialogAction(report, QStringLiteral("Ok"));
         QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationReportDialog")));
         QTest::qWait(50);
         QVERIFY(!sheet.window->findChild<QuorvelDialog *>(QStringLiteral("migrationSummaryDialog")));
@@ -406,7 +403,7 @@ private slots:
         QVERIFY(bodyOf(denied).contains(QStringLiteral("Zablokowane foldery:\n- Acme.1\n- Acme.2\n")));
         QVERIFY(bodyOf(denied).endsWith(QStringLiteral("- Acme.10\n... i 1 innych.</div>")));
         savePng(sheet.window.get(), QStringLiteral("panel_access_denied.png"));
-        press(denied, QStringLiteral("Ok"));
+        pressDialogAction(denied, QStringLiteral("Ok"));
         QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>());
         QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
         QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.12")).isDir());
