@@ -47,7 +47,7 @@ std::optional<QString> optionalText(const QVariant &value, const QString &method
     return value.toString();
 }
 
-std::optional<ActiveAppHelper::AppInfo> toAppInfo(const QVariant &answer)
+std::optional<ActiveAppHelper::ActiveApp> toActiveApp(const QVariant &answer)
 {
     if (answer.isNull())
         return std::nullopt;
@@ -58,13 +58,17 @@ std::optional<ActiveAppHelper::AppInfo> toAppInfo(const QVariant &answer)
         optionalText(map.value(names::kAppNameKey), names::kGetActiveAppInfo, names::kAppNameKey);
     const std::optional<QString> bundleId =
         optionalText(map.value(names::kBundleIdKey), names::kGetActiveAppInfo, names::kBundleIdKey);
+    const QVariant kept = map.value(names::kKeptUntilChangeKey);
+    if (!kept.isNull() && kept.typeId() != QMetaType::Bool)
+        wrongShape(names::kGetActiveAppInfo, names::kKeptUntilChangeKey, kept);
     if (!name || name->isEmpty())
         return std::nullopt;
-    ActiveAppHelper::AppInfo info;
-    info.insert(names::kAppNameKey, *name);
+    ActiveAppHelper::ActiveApp app;
+    app.info.insert(names::kAppNameKey, *name);
     if (bundleId && !bundleId->isEmpty())
-        info.insert(names::kBundleIdKey, *bundleId);
-    return info;
+        app.info.insert(names::kBundleIdKey, *bundleId);
+    app.keptUntilChange = kept.toBool();
+    return app;
 }
 
 QString toName(const QVariant &answer)
@@ -127,6 +131,14 @@ QVariantMap bundleIdArgument(const QString &bundleId)
 QCoro::Task<std::optional<ActiveAppHelper::AppInfo>>
 ActiveAppHelper::getActiveAppInfo(engine::BinaryMessenger &messenger)
 {
+    const std::optional<ActiveApp> app = co_await getActiveApp(messenger);
+    if (!app)
+        co_return std::nullopt;
+    co_return app->info;
+}
+
+QCoro::Task<std::optional<ActiveAppHelper::ActiveApp>> ActiveAppHelper::getActiveApp(engine::BinaryMessenger &messenger)
+{
     const engine::MethodChannel channel(names::kActiveApp, messenger);
     const QVariant noArguments;
     QVariant answer;
@@ -138,7 +150,7 @@ ActiveAppHelper::getActiveAppInfo(engine::BinaryMessenger &messenger)
         logHostError(names::kGetActiveAppInfo, error);
         co_return std::nullopt;
     }
-    co_return toAppInfo(answer);
+    co_return toActiveApp(answer);
 }
 
 QCoro::Task<QString> ActiveAppHelper::getActiveAppName(engine::BinaryMessenger &messenger)

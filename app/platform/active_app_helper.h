@@ -22,9 +22,19 @@ public:
     // "name" and, when known, "bundleId" of the application in front.
     using AppInfo = QMap<QString, QString>;
 
+    // The application in front, and whether the host keeps that answer until it tells the application of another
+    // window in front (ActiveAppWatch follows those changes).
+    struct ActiveApp {
+        AppInfo info;
+        bool keptUntilChange = false;
+    };
+
     // The application in front, or nothing when the host gives none or no name for it.
     static QCoro::Task<std::optional<AppInfo>>
     getActiveAppInfo(engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance());
+    // The same with whether the answer stands until the host tells of a change.
+    static QCoro::Task<std::optional<ActiveApp>>
+    getActiveApp(engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance());
     // The name of the application in front; "Unknown" when the host reports an error. Throws without a host.
     static QCoro::Task<QString>
     getActiveAppName(engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance());

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
@@ -119,18 +120,21 @@ void HidePopoverButton::hidePopover()
     runDetached(invokeHidePopover(engine::MethodChannel(kChannel, m_messenger)));
 }
 
-void HidePopoverButton::paintEvent(QPaintEvent *)
+void HidePopoverButton::paintEvent(QPaintEvent *event)
 {
     const QRectF bar = barRect();
-    if (bar.isEmpty())
+    // A small shadow, a little below the bar.
+    const QRectF shadowRect = bar.adjusted(-1.0, 0.0, 1.0, 2.0);
+    // Lying over the whole window, this widget takes part in every repaint of it (a tick of the timer's time, say):
+    // one that misses the bar draws nothing.
+    if (bar.isEmpty() || !event->region().intersects(shadowRect.toAlignedRect()))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal radius = std::min(kRadius, bar.height() / 2.0);
-    // A small shadow, a little below the bar.
     QPainterPath shadow;
-    shadow.addRoundedRect(bar.adjusted(-1.0, 0.0, 1.0, 2.0), radius + 1.0, radius + 1.0);
+    shadow.addRoundedRect(shadowRect, radius + 1.0, radius + 1.0);
     painter.fillPath(shadow, AppColors::handleShadow());
     QPainterPath path;
     path.addRoundedRect(bar, radius, radius);

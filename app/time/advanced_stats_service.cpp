@@ -23,25 +23,14 @@ namespace {
 namespace keys = preference_keys;
 namespace names = engine::channel_names;
 
-// The application in front as the host tells it.
-struct ForegroundApp {
-    QString name;
-    std::optional<QString> bundleId;
-};
-
-// Takes the messenger alone, so a question in flight never needs the service that asked it.
-QCoro::Task<ForegroundApp> askForeground(engine::BinaryMessenger *messenger)
+// The application in front as the host tells it: the watch's answer, else the name alone.
+QCoro::Task<ActiveAppHelper::AppInfo> askForeground(QCoro::Task<std::optional<ActiveAppHelper::AppInfo>> info,
+                                                    engine::BinaryMessenger *messenger)
 {
-    const std::optional<ActiveAppHelper::AppInfo> info = co_await ActiveAppHelper::getActiveAppInfo(*messenger);
-    ForegroundApp app;
-    if (info) {
-        app.name = info->value(names::kAppNameKey);
-        const auto bundleId = info->constFind(names::kBundleIdKey);
-        if (bundleId != info->constEnd())
-            app.bundleId = *bundleId;
-    } else {
-        app.name = co_await ActiveAppHelper::getActiveAppName(*messenger);
-    }
+    if (std::optional<ActiveAppHelper::AppInfo> app = co_await std::move(info))
+        co_return *app;
+    ActiveAppHelper::AppInfo app;
+    app.insert(names::kAppNameKey, co_await ActiveAppHelper::getActiveAppName(*messenger));
     co_return app;
 }
 
@@ -61,7 +50,7 @@ QString errorText(const std::exception_ptr &error)
 AdvancedStatsService::AdvancedStatsService(AppUsageStore &store, engine::Preferences &preferences,
                                            engine::BinaryMessenger &messenger, engine::TimerSource *timers,
                                            const engine::Clock *clock, QObject *parent)
-    : QObject(parent), m_store(store), m_preferences(preferences), m_messenger(messenger),
+    : QObject(parent), m_store(store), m_preferences(preferences), m_messenger(messenger), m_foreground(messenger),
       m_timers(timers ? *timers : engine::TimerSource::instance()), m_clock(clock ? *clock : engine::Clock::instance())
 {
     loadPreferences();
@@ -134,6 +123,11 @@ void AdvancedStatsService::sampleTick()
     // A host slower than a second gets fewer samples, never a backlog of them.
     if (m_isSampling || !m_enabled)
         return;
+    // Until the window in front changes, the host's last answer stands: the second counts without asking.
+    if (const std::optional<ActiveAppHelper::AppInfo> &kept = m_foreground.kept()) {
+        record(*kept);
+        return;
+    }
     m_isSampling = true;
     runDetached(sample());
 }
@@ -141,10 +135,10 @@ void AdvancedStatsService::sampleTick()
 QCoro::Task<> AdvancedStatsService::sample()
 {
     QPointer<AdvancedStatsService> self(this);
-    std::optional<ForegroundApp> app;
+    ActiveAppHelper::AppInfo app;
     std::exception_ptr failure;
     try {
-        app = co_await askForeground(&m_messenger);
+        app = co_await askForeground(m_foreground.current(), &m_messenger);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -156,19 +150,24 @@ QCoro::Task<> AdvancedStatsService::sample()
         co_return;
     }
     m_lastFailure.clear();
-    record(app->name, app->bundleId);
+    record(app);
 }
 
-void AdvancedStatsService::record(const QString &name, const std::optional<QString> &bundleId)
+void AdvancedStatsService::record(const ActiveAppHelper::AppInfo &app)
 {
+    const QString name = app.value(names::kAppNameKey);
     if (name.trimmed().isEmpty() || name == kUnknownApp)
         return;
     const std::optional<qint64> orderId = resolveOrderId();
     if (!orderId)
         return;
-    const QString app = matchTrackedApp(m_trackedApps, name, bundleId).value_or(kOtherApps);
+    const auto bundleId = app.constFind(names::kBundleIdKey);
+    const QString counted =
+        matchTrackedApp(m_trackedApps, name,
+                        bundleId == app.constEnd() ? std::nullopt : std::optional<QString>(*bundleId))
+            .value_or(kOtherApps);
     const QString date = m_clock.now().toLocalTime().date().toString(Qt::ISODate);
-    m_pending[UsageKey{date, app, *orderId}] += 1;
+    m_pending[UsageKey{date, counted, *orderId}] += 1;
 }
 
 std::optional<qint64> AdvancedStatsService::resolveOrderId() const

@@ -2,6 +2,7 @@
 
 #include "app/data/stores/app_usage_delta.h"
 #include "app/platform/active_app_helper.h"
+#include "app/platform/active_app_watch.h"
 #include "app/time/advanced_stats_mode.h"
 #include "app/time/tracked_usage_entry.h"
 #include "engine/channels/binary_messenger.h"
@@ -30,11 +31,12 @@ namespace quorvel::app {
 class AppUsageStore;
 class TimerService;
 
-// Measures how long each application is in front. While its preference is on it asks the host once a second which
-// application that is and adds a second to a counter of the day, the application and the order whose session runs on
-// the timer; every three minutes it adds the counters to the stored usage. Tracked applications count under their
-// own names, all others together under "__other__". A change of its preferences takes effect at once; turning it off
-// writes what was counted. Counters that could not be written stay counted and go with the next write.
+// Measures how long each application is in front. While its preference is on it takes once a second which
+// application that is (asking the host only after the window in front has changed, when the host tells of changes)
+// and adds a second to a counter of the day, the application and the order whose session runs on the timer; every three
+// minutes it adds the counters to the stored usage. Tracked applications count under their own names, all others
+// together under "__other__". A change of its preferences takes effect at once; turning it off writes what was counted.
+// Counters that could not be written stay counted and go with the next write.
 class AdvancedStatsService : public QObject {
     Q_OBJECT
 public:
@@ -94,7 +96,7 @@ private:
     void stopTimers();
     void sampleTick();
     QCoro::Task<> sample();
-    void record(const QString &name, const std::optional<QString> &bundleId);
+    void record(const ActiveAppHelper::AppInfo &app);
     std::optional<qint64> resolveOrderId() const;
     QCoro::Task<> flushPending();
     Counters takePending();
@@ -105,6 +107,7 @@ private:
     AppUsageStore &m_store;
     engine::Preferences &m_preferences;
     engine::BinaryMessenger &m_messenger;
+    ActiveAppWatch m_foreground;
     engine::TimerSource &m_timers;
     const engine::Clock &m_clock;
     QPointer<TimerService> m_timerService;

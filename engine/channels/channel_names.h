@@ -106,6 +106,10 @@ inline const QString kGetAppIcon = QStringLiteral("getAppIcon");
 inline const QString kAppNameKey = QStringLiteral("name");
 inline const QString kBundleIdKey = QStringLiteral("bundleId");
 inline const QString kAppIconKey = QStringLiteral("icon");
+// In the answer about the application in front: true when the host keeps that answer until the desktop puts
+// another window in front, and then tells the application's end of the channel with kActiveAppChanged.
+inline const QString kKeptUntilChangeKey = QStringLiteral("keptUntilChange");
+inline const QString kActiveAppChanged = QStringLiteral("activeAppChanged");
 
 // The region capture: the user drags a region of the screens; the answer is a map of its width, its height and its
 // pixels as a PNG file, or null when nothing was captured.

@@ -3,6 +3,7 @@
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
+#include "host/channels/tell_application.h"
 #include "host/os/desktop_apps.h"
 
 #include <QFileInfo>
@@ -22,10 +23,11 @@ QCoro::Task<QVariant> answered(QVariant result)
 } // namespace
 
 ActiveAppChannel::ActiveAppChannel(engine::BinaryMessenger &messenger, DesktopApps &apps)
-    : m_apps(apps), m_channel(std::make_unique<engine::MethodChannel>(names::kActiveApp, messenger))
+    : m_apps(apps),
+      m_channel(std::make_unique<engine::MethodChannel>(names::kActiveApp, messenger, engine::MethodChannel::End::host))
 {
     m_channel->setMethodCallHandler([this](engine::MethodCall call) { return answer(call); });
-    m_followsChanges = m_apps.watchActiveWindow([this] { m_activeInfo.reset(); });
+    m_followsChanges = m_apps.watchActiveWindow([this] { activeWindowChanged(); });
 }
 
 ActiveAppChannel::~ActiveAppChannel()
@@ -43,16 +45,27 @@ QString ActiveAppChannel::appNameForPath(const QString &path)
     return name.isEmpty() ? QFileInfo(path).fileName() : name;
 }
 
+void ActiveAppChannel::activeWindowChanged()
+{
+    m_activeInfo.reset();
+    tellApplication(*m_channel, names::kActiveAppChanged);
+}
+
 QVariantMap ActiveAppChannel::activeAppInfo()
 {
     if (m_activeInfo)
         return *m_activeInfo;
     QVariantMap info;
+    const auto keep = [this](QVariantMap &info) {
+        if (!m_followsChanges)
+            return;
+        info.insert(names::kKeptUntilChangeKey, true);
+        m_activeInfo = info;
+    };
     const std::optional<DesktopApps::Window> window = m_apps.activeWindow();
     if (!window) {
         info.insert(names::kAppNameKey, kUnknown);
-        if (m_followsChanges)
-            m_activeInfo = info;
+        keep(info);
         return info;
     }
     QString name = appNameForPath(window->executablePath);
@@ -64,8 +77,7 @@ QVariantMap ActiveAppChannel::activeAppInfo()
     if (!window->executablePath.isEmpty()) {
         info.insert(names::kBundleIdKey, window->executablePath);
         // Kept only when named by its program: a name read from the title changes while the window stays in front.
-        if (m_followsChanges)
-            m_activeInfo = info;
+        keep(info);
     }
     return info;
 }

@@ -21,7 +21,9 @@ class DesktopApps;
 // "com.example.quorvel/active_app": the application in front, the applications with windows, and their icons. An
 // application is known by its program's full path (the bundle id). Every answer is read from the desktop when it is
 // asked for, except that the application in front is found once for each window the desktop puts in front and kept
-// until it tells of the next one (so sampling it each second costs the desktop nothing); no call fails.
+// until it tells of the next one (so sampling it each second costs the desktop nothing); no call fails. An answer
+// kept that way says so ("keptUntilChange"), and each window put in front is told to the application's end of the
+// channel ("activeAppChanged"), so the application may keep the answer as long.
 class ActiveAppChannel {
 public:
     // The name of an application that cannot be told; the application skips it when it samples.
@@ -30,7 +32,8 @@ public:
     ActiveAppChannel(engine::BinaryMessenger &messenger, DesktopApps &apps);
     ~ActiveAppChannel();
 
-    // The window in front: "name" (never empty) and, when its program is known, "bundleId".
+    // The window in front: "name" (never empty), when its program is known "bundleId", and "keptUntilChange" when
+    // this answer stands until the desktop tells of another window in front.
     QVariantMap activeAppInfo();
     // Whether the desktop tells of each new window in front, so that activeAppInfo() asks it only after a change.
     bool followsDesktopChanges() const { return m_followsChanges; }
@@ -45,6 +48,7 @@ public:
 
 private:
     QCoro::Task<QVariant> answer(const engine::MethodCall &call);
+    void activeWindowChanged();
 
     DesktopApps &m_apps;
     std::unique_ptr<engine::MethodChannel> m_channel;

@@ -1,9 +1,9 @@
 #include "host/channels/quick_look_channel.h"
 
-#include "app/core/detached_task.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
+#include "host/channels/tell_application.h"
 #include "host/window/quick_look_window.h"
 
 namespace quorvel::host {
@@ -15,15 +15,6 @@ namespace {
 QCoro::Task<QVariant> answered()
 {
     co_return QVariant();
-}
-
-// Tells the application without waiting for its answer; it may have no handler at all.
-QCoro::Task<> notify(QCoro::Task<QVariant> call)
-{
-    try {
-        co_await std::move(call);
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -61,7 +52,7 @@ QuickLookWindow &QuickLookChannel::ensureQuickLook()
 void QuickLookChannel::sendPreviewClosed()
 {
     if (m_channel)
-        app::runDetached(notify(m_channel->invokeMethod(names::kPreviewClosed)));
+        tellApplication(*m_channel, names::kPreviewClosed);
 }
 
 QCoro::Task<QVariant> QuickLookChannel::answer(const engine::MethodCall &call)

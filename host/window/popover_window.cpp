@@ -1,6 +1,5 @@
 #include "host/window/popover_window.h"
 
-#include "app/core/detached_task.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -15,6 +14,7 @@
 #include "host/channels/quick_look_channel.h"
 #include "host/channels/screenshot_channel.h"
 #include "host/channels/startup_channel.h"
+#include "host/channels/tell_application.h"
 #include "host/channels/window_focus_channel.h"
 #include "host/host_log.h"
 #include "host/os/display_info.h"
@@ -40,16 +40,6 @@ namespace quorvel::host {
 namespace {
 
 using Geometry = PopoverGeometry;
-
-// Tells the application something without waiting; it may have no handler at all.
-QCoro::Task<> notify(std::unique_ptr<engine::MethodChannel> &channel, QString method, QVariant argument)
-{
-    auto call = channel->invokeMethod(method, argument);
-    try {
-        co_await std::move(call);
-    } catch (...) {
-    }
-}
 
 QCoro::Task<QVariant> answered()
 {
@@ -525,7 +515,7 @@ void PopoverWindow::togglePopover()
 void PopoverWindow::sendVisibility(bool visible)
 {
     if (m_windowVisibility)
-        app::runDetached(notify(m_windowVisibility, engine::channel_names::kSetVisible, visible));
+        tellApplication(*m_windowVisibility, engine::channel_names::kSetVisible, visible);
 }
 
 void PopoverWindow::animateToHeight(int height)

@@ -62,10 +62,9 @@ QSize TimeTextLabel::sizeHint() const
 
 QList<qreal> TimeTextLabel::edgesOf(const QString &text) const
 {
-    const QFontMetricsF metrics(font());
     qreal width = 0;
     for (const QChar c : text)
-        width += metrics.horizontalAdvance(c);
+        width += glyph(c).advance;
     const QRectF area = contentsRect();
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), m_alignment) & Qt::AlignHorizontal_Mask;
     qreal x = area.left();
@@ -77,21 +76,21 @@ QList<qreal> TimeTextLabel::edgesOf(const QString &text) const
     edges.reserve(text.size() + 1);
     for (const QChar c : text) {
         edges.append(x);
-        x += metrics.horizontalAdvance(c);
+        x += glyph(c).advance;
     }
     edges.append(x);
     return edges;
 }
 
-const QStaticText &TimeTextLabel::character(QChar c)
+const TimeTextLabel::Glyph &TimeTextLabel::glyph(QChar c) const
 {
-    auto it = m_characters.find(c);
-    if (it == m_characters.end()) {
-        QStaticText text{QString(c)};
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), font());
-        it = m_characters.insert(c, text);
+    auto it = m_glyphs.find(c);
+    if (it == m_glyphs.end()) {
+        Glyph glyph{QStaticText(QString(c)), QFontMetricsF(font()).horizontalAdvance(c)};
+        glyph.text.setTextFormat(Qt::PlainText);
+        glyph.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        glyph.text.prepare(QTransform(), font());
+        it = m_glyphs.insert(c, glyph);
     }
     return *it;
 }
@@ -105,7 +104,7 @@ void TimeTextLabel::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(foregroundRole()));
     const QList<qreal> edges = edgesOf(m_text);
     const QRectF area = contentsRect();
-    const qreal height = character(u'0').size().height();
+    const qreal height = glyph(u'0').text.size().height();
     qreal y = area.top() + (area.height() - height) / 2;
     if (m_alignment & Qt::AlignTop)
         y = area.top();
@@ -116,14 +115,14 @@ void TimeTextLabel::paintEvent(QPaintEvent *event)
         // Characters outside the repainted strip are left as they are.
         if (edges.at(i + 1) + kInkReach < dirty.left() || edges.at(i) - kInkReach > dirty.right() + 1)
             continue;
-        painter.drawStaticText(QPointF(edges.at(i), y), character(m_text.at(i)));
+        painter.drawStaticText(QPointF(edges.at(i), y), glyph(m_text.at(i)).text);
     }
 }
 
 void TimeTextLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_characters.clear();
+        m_glyphs.clear();
         updateGeometry();
     }
     QWidget::changeEvent(event);

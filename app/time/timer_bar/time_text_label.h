@@ -31,13 +31,20 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A character laid out in the widget's font, and how far it moves the pen.
+    struct Glyph {
+        QStaticText text;
+        qreal advance = 0;
+    };
+
     // Where each character of `text` begins in the widget, then where the last one ends.
     QList<qreal> edgesOf(const QString &text) const;
-    const QStaticText &character(QChar c);
+    const Glyph &glyph(QChar c) const;
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QHash<QChar, QStaticText> m_characters;
+    // Emptied when the font changes.
+    mutable QHash<QChar, Glyph> m_glyphs;
 };
 
 } // namespace quorvel::app

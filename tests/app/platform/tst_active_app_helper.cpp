@@ -145,6 +145,11 @@ private slots:
         QTest::newRow("name not a text") << info(5, editor) << QVariant(kRaised);
         QTest::newRow("bundle id not a text") << info("Editor", 5) << QVariant(kRaised);
         QTest::newRow("answer not a map") << QVariant(QStringLiteral("Editor")) << QVariant(kRaised);
+        QVariantMap kept = info("Editor", editor).toMap();
+        kept.insert(QStringLiteral("keptUntilChange"), true);
+        QTest::newRow("kept until a change: the same application") << QVariant(kept) << info("Editor", editor);
+        kept.insert(QStringLiteral("keptUntilChange"), QStringLiteral("yes"));
+        QTest::newRow("kept-until-change not a bool") << QVariant(kept) << QVariant(kRaised);
     }
 
     void activeAppInfo()

@@ -72,6 +72,31 @@ private slots:
         root.grab().save(QDir::tempPath() + QStringLiteral("/hide_popover_button.png"));
     }
 
+    // The handle lies over the whole window, so it takes part in every repaint of it; a repaint of any strip leaves
+    // the pixels a whole repaint leaves there, the bar's shadow to its last row included.
+    void aRepaintOfAStrip_drawsWhatAWholeRepaintDraws_data()
+    {
+        QTest::addColumn<QRect>("strip");
+        QTest::newRow("the timer's time, far from the bar") << QRect(150, 10, 20, 26);
+        QTest::newRow("the shadow's last row") << QRect(100, 694, 300, 1);
+        QTest::newRow("across the bar's end") << QRect(300, 680, 30, 20);
+    }
+
+    void aRepaintOfAStrip_drawsWhatAWholeRepaintDraws()
+    {
+        QFETCH(QRect, strip);
+        engine::BinaryMessenger messenger;
+        HidePopoverButton handle(messenger);
+        handle.resize(428, 700);
+        QImage whole(handle.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        handle.render(&whole, QPoint(), QRegion(), QWidget::RenderFlags());
+        QImage part(handle.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        handle.render(&part, strip.topLeft(), QRegion(strip), QWidget::RenderFlags());
+        QCOMPARE(part.copy(strip), whole.copy(strip));
+    }
+
     void lowWindow_hasNoBar()
     {
         engine::BinaryMessenger messenger;

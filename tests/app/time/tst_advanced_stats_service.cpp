@@ -66,6 +66,8 @@ struct Fixture {
         if (!desktopName.isEmpty())
             desktop.setDisplayName(path, desktopName);
         desktop.setActiveWindow(host::DesktopApps::Window{1, path, title});
+        // The host's word of the change reaches the sampler before its next second.
+        QCoreApplication::sendPostedEvents();
     }
 
     // Logging on, the editor in front, and the sampler started.
@@ -76,13 +78,18 @@ struct Fixture {
         sampler.initialize(timer);
     }
 
-    // Seconds of sampling, each answered by the host before the next one.
-    void sampleFor(int seconds)
+    // Seconds of sampling, each answered by the host (and each write finished) before the next one; how many of them
+    // asked the host.
+    int sampleFor(int seconds)
     {
+        int asked = 0;
         for (int i = 0; i < seconds; ++i) {
             timers.advance(1s);
-            QTRY_VERIFY_WITH_TIMEOUT(!sampler.isSampling(), 5000);
+            asked += sampler.isSampling();
+            if (!QTest::qWaitFor([this] { return !sampler.isSampling() && !sampler.isFlushing(); }, 5000))
+                return -1;
         }
+        return asked;
     }
 
     tests::FreshDatabase database;
@@ -192,22 +199,26 @@ private slots:
         QCOMPARE(f.storedUsage(), expected);
     }
 
-    // Each second counts the window in front at that second, while the desktop is asked about a window only when it
-    // has put another one in front.
-    void secondsFollowTheWindowInFront_theDesktopAskedOncePerChange()
+    // Each second counts the window in front at that second, while the host (and the desktop) is asked about a
+    // window only when the desktop has put another one in front; a window known by its title alone, which may change
+    // while it stays in front, is asked for each second.
+    void secondsFollowTheWindowInFront_askedOncePerChange()
     {
         Fixture f;
         f.turnOn(QString(), {QStringLiteral("bundle:/opt/tools/editor|Editor"), QStringLiteral("figma")});
         f.showWindow(kEditorPath, QStringLiteral("Editor"));
         f.sampler.initialize(f.timer);
-        f.sampleFor(3);
+        QCOMPARE(f.sampleFor(3), 1);
         f.showWindow(QStringLiteral("/usr/bin/figma-linux"), QStringLiteral("Figma"));
-        f.sampleFor(2);
+        QCOMPARE(f.sampleFor(2), 1);
         f.showWindow(kEditorPath, QStringLiteral("Editor"));
-        f.sampleFor(4);
+        QCOMPARE(f.sampleFor(4), 1);
+        f.showWindow(QString(), QString(), QStringLiteral("Remote desktop"));
+        QCOMPARE(f.sampleFor(3), 3);
         await(f.sampler.flushNow());
-        QCOMPARE(f.storedUsage(), (QStringList{"2025-03-10|Editor|-1|7", "2025-03-10|figma|-1|2"}));
-        QCOMPARE(f.desktop.activeWindowRequests(), 3);
+        QCOMPARE(f.storedUsage(),
+                 (QStringList{"2025-03-10|Editor|-1|7", "2025-03-10|__other__|-1|3", "2025-03-10|figma|-1|2"}));
+        QCOMPARE(f.desktop.activeWindowRequests(), 3 + 3);
     }
 
     void nothingIsCountedBeforeInitializingOrWithoutAHost()
@@ -254,10 +265,9 @@ private slots:
         Fixture f;
         f.startSamplingTheEditor();
         f.sampleFor(180);
-        // The write at 180 s starts while that second's sample still waits for the host: it counts in the next one.
-        QTRY_COMPARE(f.storedUsage(), QStringList{"2025-03-10|__other__|-1|179"});
+        QTRY_COMPARE(f.storedUsage(), QStringList{"2025-03-10|__other__|-1|180"});
         f.sampleFor(180);
-        QTRY_COMPARE(f.storedUsage(), QStringList{"2025-03-10|__other__|-1|359"});
+        QTRY_COMPARE(f.storedUsage(), QStringList{"2025-03-10|__other__|-1|360"});
     }
 
     void aHostSlowerThanASecond_getsFewerSamples()

@@ -110,12 +110,16 @@ private slots:
         expected.insert(QStringLiteral("name"), name);
         if (!path.isEmpty())
             expected.insert(QStringLiteral("bundleId"), path); // only when the program is known
+        // Kept until the desktop puts another window in front, unless named by a title that may change meanwhile.
+        if (!hasWindow || !path.isEmpty())
+            expected.insert(QStringLiteral("keptUntilChange"), true);
         QCOMPARE(invoke(names::kGetActiveAppInfo), QVariant(expected));
         QCOMPARE(invoke(names::kGetActiveAppName), QVariant(name));
     }
 
-    // Asked each second, the channel asks the desktop only after it told of another window in front; a window named
-    // by its title (its program unknown) is asked for each time, as its title may change while it stays in front.
+    // Asked each second, the channel asks the desktop only after it told of another window in front, and tells the
+    // application's end of each such change; a window named by its title (its program unknown) is asked for each
+    // time, as its title may change while it stays in front.
     void activeApp_askedOfTheDesktopOncePerChange_data()
     {
         QTest::addColumn<QList<Window>>("fronts"); // id 0: nothing in front
@@ -140,6 +144,12 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(int, desktopQuestions);
         QVERIFY(m_channel->followsDesktopChanges());
+        int told = 0;
+        engine::MethodChannel application(names::kActiveApp, m_messenger, engine::MethodChannel::End::application);
+        application.setMethodCallHandler([&told](const engine::MethodCall &call) -> QCoro::Task<QVariant> {
+            told += call.method == names::kActiveAppChanged;
+            co_return QVariant();
+        });
 
         for (qsizetype i = 0; i < fronts.size(); ++i) {
             m_apps->setActiveWindow(fronts.at(i).id ? std::optional<Window>(fronts.at(i)) : std::nullopt);
@@ -147,6 +157,8 @@ private slots:
                 QCOMPARE(invoke(names::kGetActiveAppName), QVariant(names.at(i)));
         }
         QCOMPARE(m_apps->activeWindowRequests(), desktopQuestions);
+        QTRY_COMPARE(told, fronts.size());
+        application.setMethodCallHandler(nullptr);
     }
 
     void runningApps_onePerProgramInTheDesktopsOrder()

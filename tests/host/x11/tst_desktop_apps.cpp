@@ -1,3 +1,4 @@
+#include "app/platform/active_app_watch.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
@@ -162,6 +163,11 @@ private slots:
     {
         host::X11DesktopApps apps;
         host::ActiveAppChannel channel(m_messenger, apps);
+        // The application's side, which asks again only when the host tells of another window in front.
+        app::ActiveAppWatch watch(m_messenger);
+        const auto watchedName = [&watch] {
+            return await(watch.current()).value_or(app::ActiveAppHelper::AppInfo()).value(names::kAppNameKey);
+        };
         Windows alpha(m_alpha, kShowWindows, Qt::red, {QStringLiteral("Alpha one"), QStringLiteral("Alpha two")});
         Windows beta(m_beta, kShowWindows, Qt::blue, {QStringLiteral("Beta board")});
         quint32 alphaOne = 0, alphaTwo = 0, betaBoard = 0;
@@ -183,9 +189,13 @@ private slots:
         for (const Step &step : steps) {
             activate(step.window);
             QTRY_COMPARE(activeWindow(), step.window);
-            const QVariantMap expected{{QStringLiteral("name"), step.name}, {QStringLiteral("bundleId"), step.path}};
+            const QVariantMap expected{{QStringLiteral("name"), step.name},
+                                       {QStringLiteral("bundleId"), step.path},
+                                       {QStringLiteral("keptUntilChange"), true}};
             QTRY_COMPARE(invoke(names::kActiveApp, names::kGetActiveAppInfo), QVariant(expected));
             QCOMPARE(invoke(names::kActiveApp, names::kGetActiveAppName), QVariant(step.name));
+            QTRY_COMPARE(watchedName(), step.name);
+            QVERIFY(watch.kept());
             QCOMPARE(apps.activeWindow().value_or(host::DesktopApps::Window()).title, step.title);
         }
 
