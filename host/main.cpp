@@ -60,8 +60,6 @@ int main(int argc, char **argv)
     }
     // The panel hides when closed; only the paths that end the process end the event loop.
     application.setQuitOnLastWindowClosed(false);
-    // Off the UI thread: the splash draws no text, and the application waits for its face before its first screen.
-    engine::FontLoader::loadBundledFontsInBackground();
 
     host::FileRegistryStore registry(host::FileRegistryStore::defaultFilePath());
     // Looked at only when the registry asks for the set-up: a lost or damaged registry never sends a user whose
@@ -69,12 +67,20 @@ int main(int argc, char **argv)
     const auto previousRun = [] { return host::PreviousRun::found(host::PreviousRun::applicationFiles()); };
     const bool configurator = host::BootstrapMode::decideMode(registry, previousRun);
     host::BootstrapMode::writeModeFile(configurator);
+    // The bundled faces load off the UI thread, and the application waits for its face before its first screen. The
+    // set-up draws text at once; in normal mode the splash draws none, and the loading begins once the panel is
+    // shown, so that it does not hold up the showing.
+    if (configurator)
+        engine::FontLoader::loadBundledFontsInBackground();
+    const auto prepareNormalStart = [] {
+        engine::FontLoader::loadBundledFontsInBackground();
+        app::ApplicationMain::prepareNormalStart();
+    };
     const QStringList arguments = host::BootstrapMode::applicationArguments(application.arguments(), configurator);
 
     host::QtDisplayInfo display;
-    host::PopoverWindow window(
-        host::EngineProject{arguments, startApplication, previousRun, &app::ApplicationMain::prepareNormalStart},
-        registry, display, engine::BinaryMessenger::instance());
+    host::PopoverWindow window(host::EngineProject{arguments, startApplication, previousRun, prepareNormalStart},
+                               registry, display, engine::BinaryMessenger::instance());
     if (!window.create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
         return 1;
     window.setQuitOnClose(false);
