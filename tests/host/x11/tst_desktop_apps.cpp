@@ -194,8 +194,8 @@ private slots:
                                        {QStringLiteral("keptUntilChange"), true}};
             QTRY_COMPARE(invoke(names::kActiveApp, names::kGetActiveAppInfo), QVariant(expected));
             QCOMPARE(invoke(names::kActiveApp, names::kGetActiveAppName), QVariant(step.name));
-            QTRY_COMPARE(watchedName(), step.name);
-            QVERIFY(watch.kept());
+            // Kept once asked; the window manager may still tell of a change on the way, which asks again.
+            QTRY_VERIFY(watchedName() == step.name && watch.kept());
             QCOMPARE(apps.activeWindow().value_or(host::DesktopApps::Window()).title, step.title);
         }
 
