@@ -56,7 +56,7 @@ QVariantMap ActiveAppChannel::activeAppInfo()
     if (m_activeInfo)
         return *m_activeInfo;
     QVariantMap info;
-    const auto keep = [this](QVariantMap &info) {
+    const auto keep = [this, &info] {
         if (!m_followsChanges)
             return;
         info.insert(names::kKeptUntilChangeKey, true);
@@ -65,7 +65,7 @@ QVariantMap ActiveAppChannel::activeAppInfo()
     const std::optional<DesktopApps::Window> window = m_apps.activeWindow();
     if (!window) {
         info.insert(names::kAppNameKey, kUnknown);
-        keep(info);
+        keep();
         return info;
     }
     QString name = appNameForPath(window->executablePath);
@@ -77,7 +77,7 @@ QVariantMap ActiveAppChannel::activeAppInfo()
     if (!window->executablePath.isEmpty()) {
         info.insert(names::kBundleIdKey, window->executablePath);
         // Kept only when named by its program: a name read from the title changes while the window stays in front.
-        keep(info);
+        keep();
     }
     return info;
 }
