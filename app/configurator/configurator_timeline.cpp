@@ -13,7 +13,7 @@ constexpr int kWidth = 200;
 constexpr int kPadding = 20;
 constexpr int kCircle = 32;
 constexpr int kConnector = 22;
-constexpr int kLogoHeight = 24;
+constexpr int kTimelineLogoHeight = 24;
 const QString kLogo = QStringLiteral(":/assets/images/logo_quorvel_white.svg");
 } // namespace
 
@@ -49,11 +49,11 @@ void ConfiguratorTimeline::paintEvent(QPaintEvent *)
 
     int y = 48;
     if (m_logo.isValid()) {
-        const QSizeF size =
-            QSizeF(m_logo.defaultSize()).scaled(QSizeF(kWidth - 2 * kPadding, kLogoHeight), Qt::KeepAspectRatio);
+        const QSizeF size = QSizeF(m_logo.defaultSize())
+                                .scaled(QSizeF(kWidth - 2 * kPadding, kTimelineLogoHeight), Qt::KeepAspectRatio);
         m_logo.render(&painter, QRectF(QPointF(kPadding, y), size));
     }
-    y += kLogoHeight + 8;
+    y += kTimelineLogoHeight + 8;
     painter.setFont(AppFonts::dmSans(11));
     painter.setPen(AppColors::faintWhite(0.5));
     const QRect subtitle(kPadding, y, kWidth - 2 * kPadding, 32);

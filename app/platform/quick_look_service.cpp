@@ -17,7 +17,7 @@ QCoro::Task<QVariant> answerNull()
     co_return QVariant();
 }
 
-QVariant pathArguments(const QString &path)
+QVariant previewArguments(const QString &path)
 {
     QVariantMap arguments;
     arguments.insert(names::kPathArgument, path);
@@ -51,7 +51,7 @@ QuickLookService &QuickLookService::instance()
 
 QCoro::Task<QuickLookService::PreviewResult> QuickLookService::previewFile(QString path)
 {
-    const QVariant arguments = pathArguments(path);
+    const QVariant arguments = previewArguments(path);
     try {
         co_await m_channel.invokeMethod(names::kPreviewFile, arguments);
         co_return PreviewResult::shown;

@@ -31,7 +31,7 @@ constexpr int kMaxDepth = 256;
 constexpr quint8 kSize16 = 254;
 constexpr quint8 kSize32 = 255;
 
-[[noreturn]] void fail(const QString &reason)
+[[noreturn]] void failMessageCodec(const QString &reason)
 {
     throw std::invalid_argument(QStringLiteral("StandardMessageCodec: %1").arg(reason).toStdString());
 }
@@ -75,7 +75,7 @@ void Writer::size(qsizetype size)
         m_buffer.append(char(kSize32));
         raw(quint32(size));
     } else {
-        fail(QStringLiteral("%1 elements do not fit in a message").arg(size));
+        failMessageCodec(QStringLiteral("%1 elements do not fit in a message").arg(size));
     }
 }
 
@@ -169,7 +169,7 @@ void Writer::value(const QVariant &value)
     case QMetaType::ULongLong: {
         const qulonglong number = value.toULongLong();
         if (number > qulonglong(std::numeric_limits<qint64>::max()))
-            fail(QStringLiteral("%1 does not fit in a signed 64-bit integer").arg(number));
+            failMessageCodec(QStringLiteral("%1 does not fit in a signed 64-bit integer").arg(number));
         int64(qint64(number));
         return;
     }
@@ -211,7 +211,7 @@ void Writer::value(const QVariant &value)
     } else if (typeId == qMetaTypeId<QList<double>>()) {
         typedList(Type::Float64List, value.value<QList<double>>());
     } else {
-        fail(QStringLiteral("cannot encode a value of type %1").arg(QString::fromLatin1(value.typeName())));
+        failMessageCodec(QStringLiteral("cannot encode a value of type %1").arg(QString::fromLatin1(value.typeName())));
     }
 }
 
@@ -242,7 +242,8 @@ private:
 const char *Reader::take(qsizetype count)
 {
     if (m_position < 0 || count > remaining())
-        fail(QStringLiteral("the message ends at byte %1, before the value it announces").arg(m_buffer.size()));
+        failMessageCodec(
+            QStringLiteral("the message ends at byte %1, before the value it announces").arg(m_buffer.size()));
     const char *data = m_buffer.constData() + m_position;
     m_position += count;
     return data;
@@ -270,7 +271,7 @@ template <typename T> QList<T> Reader::typedList()
     const qsizetype count = size();
     align(sizeof(T));
     if (count > remaining() / qsizetype(sizeof(T)))
-        fail(QStringLiteral("a list of %1 numbers does not fit in the rest of the message").arg(count));
+        failMessageCodec(QStringLiteral("a list of %1 numbers does not fit in the rest of the message").arg(count));
     QList<T> list;
     list.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
@@ -294,14 +295,15 @@ QString Reader::mapKey(const QVariant &key) const
     case QMetaType::Double:
         return key.toString();
     default:
-        fail(QStringLiteral("a map key of type %1 cannot become text").arg(QString::fromLatin1(key.typeName())));
+        failMessageCodec(
+            QStringLiteral("a map key of type %1 cannot become text").arg(QString::fromLatin1(key.typeName())));
     }
 }
 
 QVariant Reader::value(int depth)
 {
     if (depth > kMaxDepth)
-        fail(QStringLiteral("values nest deeper than %1 levels").arg(kMaxDepth));
+        failMessageCodec(QStringLiteral("values nest deeper than %1 levels").arg(kMaxDepth));
     const qsizetype start = m_position;
     switch (Type(byte())) {
     case Type::Null:
@@ -335,7 +337,7 @@ QVariant Reader::value(int depth)
         const qsizetype count = size();
         // Every value takes at least its type byte.
         if (count > remaining())
-            fail(QStringLiteral("a list of %1 values does not fit in the rest of the message").arg(count));
+            failMessageCodec(QStringLiteral("a list of %1 values does not fit in the rest of the message").arg(count));
         QVariantList list;
         list.reserve(count);
         for (qsizetype i = 0; i < count; ++i)
@@ -345,7 +347,7 @@ QVariant Reader::value(int depth)
     case Type::Map: {
         const qsizetype count = size();
         if (count > remaining() / 2)
-            fail(QStringLiteral("a map of %1 entries does not fit in the rest of the message").arg(count));
+            failMessageCodec(QStringLiteral("a map of %1 entries does not fit in the rest of the message").arg(count));
         QVariantMap map;
         for (qsizetype i = 0; i < count; ++i) {
             const QString key = mapKey(value(depth + 1));
@@ -354,7 +356,7 @@ QVariant Reader::value(int depth)
         return map;
     }
     }
-    fail(QStringLiteral("unknown type byte %1 at byte %2").arg(quint8(m_buffer.at(start))).arg(start));
+    failMessageCodec(QStringLiteral("unknown type byte %1 at byte %2").arg(quint8(m_buffer.at(start))).arg(start));
 }
 
 } // namespace
@@ -373,7 +375,7 @@ QVariant StandardMessageCodec::decodeMessage(const QByteArray &message)
     qsizetype position = 0;
     QVariant value = readValue(message, position);
     if (position != message.size())
-        fail(QStringLiteral("%1 bytes left over after the value").arg(message.size() - position));
+        failMessageCodec(QStringLiteral("%1 bytes left over after the value").arg(message.size() - position));
     return value;
 }
 

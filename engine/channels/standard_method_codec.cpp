@@ -12,7 +12,7 @@ namespace {
 constexpr char kSuccess = 0;
 constexpr char kError = 1;
 
-[[noreturn]] void fail(const QString &reason)
+[[noreturn]] void failMethodCodec(const QString &reason)
 {
     throw std::invalid_argument(QStringLiteral("StandardMethodCodec: %1").arg(reason).toStdString());
 }
@@ -20,7 +20,7 @@ constexpr char kError = 1;
 void expectEnd(const QByteArray &message, qsizetype position)
 {
     if (position != message.size())
-        fail(QStringLiteral("%1 bytes left over after the message").arg(message.size() - position));
+        failMethodCodec(QStringLiteral("%1 bytes left over after the message").arg(message.size() - position));
 }
 
 } // namespace
@@ -38,7 +38,7 @@ MethodCall StandardMethodCodec::decodeMethodCall(const QByteArray &message)
     qsizetype position = 0;
     const QVariant method = StandardMessageCodec::readValue(message, position);
     if (method.typeId() != QMetaType::QString)
-        fail(QStringLiteral("a method call must start with the method's name"));
+        failMethodCodec(QStringLiteral("a method call must start with the method's name"));
     QVariant arguments = StandardMessageCodec::readValue(message, position);
     expectEnd(message, position);
     return MethodCall{method.toString(), std::move(arguments)};
@@ -64,7 +64,7 @@ QByteArray StandardMethodCodec::encodeErrorEnvelope(const QString &code, const Q
 QVariant StandardMethodCodec::decodeEnvelope(const QByteArray &envelope)
 {
     if (envelope.isEmpty())
-        fail(QStringLiteral("expected an envelope, got nothing"));
+        failMethodCodec(QStringLiteral("expected an envelope, got nothing"));
     qsizetype position = 1;
     if (envelope.at(0) == kSuccess) {
         QVariant result = StandardMessageCodec::readValue(envelope, position);
@@ -72,15 +72,15 @@ QVariant StandardMethodCodec::decodeEnvelope(const QByteArray &envelope)
         return result;
     }
     if (envelope.at(0) != kError)
-        fail(QStringLiteral("unknown envelope kind %1").arg(int(envelope.at(0))));
+        failMethodCodec(QStringLiteral("unknown envelope kind %1").arg(int(envelope.at(0))));
     const QVariant code = StandardMessageCodec::readValue(envelope, position);
     const QVariant message = StandardMessageCodec::readValue(envelope, position);
     QVariant details = StandardMessageCodec::readValue(envelope, position);
     expectEnd(envelope, position);
     if (code.typeId() != QMetaType::QString)
-        fail(QStringLiteral("an error envelope must carry a code"));
+        failMethodCodec(QStringLiteral("an error envelope must carry a code"));
     if (message.isValid() && message.typeId() != QMetaType::QString)
-        fail(QStringLiteral("an error envelope's message must be text or null"));
+        failMethodCodec(QStringLiteral("an error envelope's message must be text or null"));
     throw PlatformException(code.toString(), message.isValid() ? message.toString() : QString(), std::move(details));
 }
 

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -23,21 +22,16 @@ namespace quorvel::app {
 
 namespace {
 
-[[noreturn]] void failWith(const QString &message, const QString &path, int error)
-{
-    throw FileSystemError(message, path, error, QString::fromLocal8Bit(std::strerror(error)));
-}
-
 void syncPath(const QString &path, bool folder)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
     if (fd < 0)
-        failWith(QStringLiteral("Cannot open for flushing"), path, errno);
+        FileSystemError::raise(QStringLiteral("Cannot open for flushing"), path, errno);
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (result != 0)
-        failWith(QStringLiteral("Cannot flush to disk"), path, error);
+        FileSystemError::raise(QStringLiteral("Cannot flush to disk"), path, error);
 }
 
 // A descriptor closed when it goes (a failed step has already said why).
@@ -57,21 +51,21 @@ void copyBytes(const QString &source, const QString &target)
     const QString message = QStringLiteral("Cannot copy the file");
     Descriptor in{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0)
-        failWith(message, source, errno);
+        FileSystemError::raise(message, source, errno);
     struct stat info {};
     if (::fstat(in.fd, &info) != 0)
-        failWith(message, source, errno);
+        FileSystemError::raise(message, source, errno);
     Descriptor out{
         ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777)};
     if (out.fd < 0)
-        failWith(message, target, errno);
+        FileSystemError::raise(message, target, errno);
     std::vector<char> buffer(1 << 20);
     while (true) {
         const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            failWith(message, source, errno);
+            FileSystemError::raise(message, source, errno);
         if (got == 0)
             break;
         for (ssize_t done = 0; done < got;) {
@@ -79,14 +73,14 @@ void copyBytes(const QString &source, const QString &target)
             if (written < 0 && errno == EINTR)
                 continue;
             if (written < 0)
-                failWith(message, target, errno);
+                FileSystemError::raise(message, target, errno);
             done += written;
         }
     }
     // Some file systems report a full drive only when the file is closed.
     const int fd = std::exchange(out.fd, -1);
     if (::close(fd) != 0)
-        failWith(message, target, errno);
+        FileSystemError::raise(message, target, errno);
 }
 
 // Work done on the thread pool hands its error back here: QtConcurrent passes on only QExceptions.
@@ -153,7 +147,7 @@ void DurableFiles::rename(const QString &source, const QString &target)
 {
     sync(source);
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-        failWith(QStringLiteral("Cannot move the file into place"), target, errno);
+        FileSystemError::raise(QStringLiteral("Cannot move the file into place"), target, errno);
     syncPath(QFileInfo(target).absolutePath(), true);
 }
 

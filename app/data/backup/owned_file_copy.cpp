@@ -10,7 +10,6 @@
 #include <qcoro/qcorofuture.h>
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 
 #include <fcntl.h>
@@ -21,11 +20,6 @@ namespace quorvel::app {
 
 namespace {
 
-[[noreturn]] void failWith(const QString &message, const QString &path, int error)
-{
-    throw FileSystemError(message, path, error, QString::fromLocal8Bit(std::strerror(error)));
-}
-
 void writeAll(int fd, const char *data, ssize_t size, const QString &target)
 {
     while (size > 0) {
@@ -33,7 +27,7 @@ void writeAll(int fd, const char *data, ssize_t size, const QString &target)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            failWith(QStringLiteral("Cannot write the copy"), target, errno);
+            FileSystemError::raise(QStringLiteral("Cannot write the copy"), target, errno);
         }
         data += written;
         size -= written;
@@ -57,11 +51,11 @@ void OwnedFileCopy::copy(const QString &source, const QString &target)
     if (in.get() < 0) {
         if (errno == ELOOP)
             throw BackupError(BackupError::Kind::State, QStringLiteral("a link, not a regular file"));
-        failWith(QStringLiteral("Cannot read the file"), source, errno);
+        FileSystemError::raise(QStringLiteral("Cannot read the file"), source, errno);
     }
     struct stat status {};
     if (::fstat(in.get(), &status) != 0)
-        failWith(QStringLiteral("Cannot read the file"), source, errno);
+        FileSystemError::raise(QStringLiteral("Cannot read the file"), source, errno);
     if (!S_ISREG(status.st_mode))
         throw BackupError(BackupError::Kind::State, QStringLiteral("not a regular file"));
     if (status.st_uid != ::geteuid())
@@ -70,7 +64,7 @@ void OwnedFileCopy::copy(const QString &source, const QString &target)
     FileDescriptor out(
         ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.get() < 0)
-        failWith(QStringLiteral("Cannot write the copy"), target, errno);
+        FileSystemError::raise(QStringLiteral("Cannot write the copy"), target, errno);
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t read = ::read(in.get(), buffer, sizeof buffer);
@@ -79,12 +73,12 @@ void OwnedFileCopy::copy(const QString &source, const QString &target)
         if (read < 0) {
             if (errno == EINTR)
                 continue;
-            failWith(QStringLiteral("Cannot read the file"), source, errno);
+            FileSystemError::raise(QStringLiteral("Cannot read the file"), source, errno);
         }
         writeAll(out.get(), buffer, read, target);
     }
     if (!out.close())
-        failWith(QStringLiteral("Cannot write the copy"), target, errno);
+        FileSystemError::raise(QStringLiteral("Cannot write the copy"), target, errno);
 }
 
 QCoro::Task<> OwnedFileCopy::copyAsync(QString source, QString target)

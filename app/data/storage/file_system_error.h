@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace quorvel::app {
@@ -15,6 +16,12 @@ public:
         : std::runtime_error(fullText(message, osMessage).toStdString()), m_message(message), m_path(path),
           m_osErrorCode(osErrorCode), m_osMessage(osMessage)
     {
+    }
+
+    // Throws the error of a system call on `path` that failed with the error number `code`.
+    [[noreturn]] static void raise(const QString &message, const QString &path, int code)
+    {
+        throw FileSystemError(message, path, code, QString::fromLocal8Bit(std::strerror(code)));
     }
 
     QString message() const { return m_message; }

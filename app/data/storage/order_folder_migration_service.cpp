@@ -28,7 +28,7 @@
 namespace quorvel::app {
 
 namespace {
-namespace c = order_columns;
+namespace o = order_columns;
 using Status = OrderFolderMigrationEntryStatus;
 
 const QString kMissingOrderId = QStringLiteral("Missing order id.");
@@ -53,7 +53,7 @@ std::optional<qint64> integerOf(const QVariant &value)
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
-QString holderOf(const QString &folder)
+QString parentFolderOf(const QString &folder)
 {
     return QFileInfo(folder).absolutePath();
 }
@@ -63,13 +63,13 @@ OrderFolderCandidate candidateOf(const engine::Row &row, const OrderFolderFormat
 {
     OrderFolderCandidate candidate;
     OrderFolderMigrationEntry &entry = candidate.entry;
-    entry.orderId = integerOf(row.value(c::kId));
-    entry.orderNumber = integerOf(row.value(c::kNumber));
-    entry.clientName = row.value(c::kClientName).toString();
-    entry.currentPath = row.value(c::kFolderPath).toString();
+    entry.orderId = integerOf(row.value(o::kId));
+    entry.orderNumber = integerOf(row.value(o::kNumber));
+    entry.clientName = row.value(o::kClientName).toString();
+    entry.currentPath = row.value(o::kFolderPath).toString();
     if (!entry.currentPath.isEmpty()) {
         candidate.workFolder = QDir::cleanPath(entry.currentPath);
-        candidate.orderFolder = holderOf(candidate.workFolder);
+        candidate.orderFolder = parentFolderOf(candidate.workFolder);
         entry.currentFolderName = QFileInfo(candidate.orderFolder).fileName();
     }
     if (!entry.orderId) {
@@ -84,7 +84,7 @@ OrderFolderCandidate candidateOf(const engine::Row &row, const OrderFolderFormat
         candidate.decided = true;
         return candidate;
     }
-    const QVariant date = row.value(c::kOrderDate);
+    const QVariant date = row.value(o::kOrderDate);
     if (entry.clientName.isEmpty() || !entry.orderNumber || date.isNull()) {
         candidate.laterError = kMissingMetadata;
         return candidate;
@@ -94,7 +94,7 @@ OrderFolderCandidate candidateOf(const engine::Row &row, const OrderFolderFormat
         candidate.laterError = kInvalidDate;
         return candidate;
     }
-    const QString built = format.buildName(entry.clientName, row.value(c::kDescription).toString(),
+    const QString built = format.buildName(entry.clientName, row.value(o::kDescription).toString(),
                                            orderDate->instant(), QString::number(*entry.orderNumber));
     if (built.isEmpty()) {
         candidate.laterError = kEmptyName;
@@ -107,7 +107,7 @@ OrderFolderCandidate candidateOf(const engine::Row &row, const OrderFolderFormat
         candidate.laterError = error.message();
         return candidate;
     }
-    candidate.newPath = holderOf(candidate.orderFolder) + QLatin1Char('/') + candidate.newName;
+    candidate.newPath = parentFolderOf(candidate.orderFolder) + QLatin1Char('/') + candidate.newName;
     return candidate;
 }
 
@@ -223,7 +223,7 @@ QHash<qint64, QString> storedPathsOf(const engine::Rows &rows)
     QHash<qint64, QString> paths;
     paths.reserve(rows.size());
     for (const engine::Row &row : rows)
-        paths.insert(row.value(c::kId).toLongLong(), row.value(c::kFolderPath).toString());
+        paths.insert(row.value(o::kId).toLongLong(), row.value(o::kFolderPath).toString());
     return paths;
 }
 
@@ -246,7 +246,7 @@ QList<OrderFolderMove> movesOf(OrderFolderMigrationResult &result)
             move.orderId = *entry.orderId;
             move.oldWorkFolder = QDir::cleanPath(entry.currentPath);
             move.rename.orderId = entry.orderId;
-            move.rename.from = holderOf(move.oldWorkFolder);
+            move.rename.from = parentFolderOf(move.oldWorkFolder);
             move.rename.to = entry.newFolderPath;
             move.newWorkFolder = entry.newFolderPath + QLatin1Char('/') + QFileInfo(move.oldWorkFolder).fileName();
             moves.append(move);
@@ -279,8 +279,8 @@ QList<std::pair<qint64, QString>> pathsToTakeBack(const QList<OrderFolderMove> &
 engine::Row folderPathRow(qint64 orderId, const QString &workFolder)
 {
     engine::Row row;
-    row.insert(c::kId, orderId);
-    row.insert(c::kFolderPath, workFolder);
+    row.insert(o::kId, orderId);
+    row.insert(o::kFolderPath, workFolder);
     return row;
 }
 

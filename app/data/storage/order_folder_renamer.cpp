@@ -21,7 +21,7 @@ void decide(OrderFolderCandidate &candidate, OrderFolderMigrationEntryStatus sta
     candidate.decided = true;
 }
 
-QString holderOf(const QString &folder)
+QString parentPathOf(const QString &folder)
 {
     return folder.left(folder.lastIndexOf(QLatin1Char('/')));
 }
@@ -48,7 +48,7 @@ QString OrderFolderRenamer::strandedProbeMessage(const QString &probePath)
 std::optional<QString> OrderFolderRenamer::freeProbePath(const QString &orderFolder, const QString &name,
                                                          const QDateTime &now) const
 {
-    const QString holder = holderOf(orderFolder);
+    const QString holder = parentPathOf(orderFolder);
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
         const QString path = holder + QLatin1Char('/') + probeName(name, now, attempt);
         if (!QFileInfo::exists(path))

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,11 +14,6 @@
 namespace quorvel::app {
 
 namespace {
-[[noreturn]] void fail(const QString &message, const QString &path, int code)
-{
-    throw FileSystemError(message, path, code, QString::fromLocal8Bit(std::strerror(code)));
-}
-
 bool isFolder(const QByteArray &path)
 {
     struct stat info {};
@@ -50,7 +44,7 @@ public:
                 // The levels this call made above the one refused go again, so that a failure leaves nothing behind.
                 for (auto level = made.crbegin(); level != made.crend(); ++level)
                     ::rmdir(QFile::encodeName(*level).constData());
-                fail(QStringLiteral("Cannot create directory"), prefix, code);
+                FileSystemError::raise(QStringLiteral("Cannot create directory"), prefix, code);
             }
             made.append(prefix);
         }
@@ -62,7 +56,7 @@ public:
         const QByteArray native = QFile::encodeName(path);
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
-            fail(QStringLiteral("Cannot open file"), path, errno);
+            FileSystemError::raise(QStringLiteral("Cannot open file"), path, errno);
         qsizetype written = 0;
         while (written < bytes.size()) {
             const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
@@ -71,28 +65,28 @@ public:
                     continue;
                 const int code = errno;
                 ::close(fd);
-                fail(QStringLiteral("Cannot write file"), path, code);
+                FileSystemError::raise(QStringLiteral("Cannot write file"), path, code);
             }
             written += n;
         }
         if (::fsync(fd) != 0) {
             const int code = errno;
             ::close(fd);
-            fail(QStringLiteral("Cannot flush file"), path, code);
+            FileSystemError::raise(QStringLiteral("Cannot flush file"), path, code);
         }
         if (::close(fd) != 0)
-            fail(QStringLiteral("Cannot close file"), path, errno);
+            FileSystemError::raise(QStringLiteral("Cannot close file"), path, errno);
     }
 
     void syncFolder(const QString &path) override
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            fail(QStringLiteral("Cannot open folder"), path, errno);
+            FileSystemError::raise(QStringLiteral("Cannot open folder"), path, errno);
         if (::fsync(fd) != 0 && errno != EINVAL) {
             const int code = errno;
             ::close(fd);
-            fail(QStringLiteral("Cannot flush folder"), path, code);
+            FileSystemError::raise(QStringLiteral("Cannot flush folder"), path, code);
         }
         ::close(fd);
     }
@@ -100,7 +94,7 @@ public:
     void removeFile(const QString &path) override
     {
         if (::unlink(QFile::encodeName(path).constData()) != 0)
-            fail(QStringLiteral("Cannot delete file"), path, errno);
+            FileSystemError::raise(QStringLiteral("Cannot delete file"), path, errno);
     }
 
     void renameFolder(const QString &from, const QString &to) override
@@ -121,7 +115,7 @@ public:
             else
                 code = errno;
         }
-        fail(QStringLiteral("Cannot rename folder to %1").arg(to), from, code);
+        FileSystemError::raise(QStringLiteral("Cannot rename folder to %1").arg(to), from, code);
     }
 
 private:

@@ -11,7 +11,7 @@
 namespace quorvel::app {
 
 namespace {
-namespace c = order_columns;
+namespace o = order_columns;
 
 const QString kById = QStringLiteral("id = ?");
 
@@ -41,20 +41,20 @@ engine::Row newOrderRow(qint64 clientId, const QString &ordererName, const QStri
                         const QString &orderTime, int orderNumber, double totalCost, const QString &folderPath,
                         const std::optional<QString> &deadline)
 {
-    return {{c::kClientId, clientId},
-            {c::kOrdererName, ordererName},
-            {c::kDescription, description},
-            {c::kOrderDate, orderTime},
-            {c::kRevisionSessionCount, 0},
-            {c::kRating, 5},
-            {c::kNumber, orderNumber},
-            {c::kFolderPath, folderPath},
-            {c::kDeadline, optionalText(deadline)},
-            {c::kIsClosed, 0},
-            {c::kIsDeleted, 0},
-            {c::kIsFinish, 0},
-            {c::kTotalCost, totalCost},
-            {c::kIncludedInStatement, 0}};
+    return {{o::kClientId, clientId},
+            {o::kOrdererName, ordererName},
+            {o::kDescription, description},
+            {o::kOrderDate, orderTime},
+            {o::kRevisionSessionCount, 0},
+            {o::kRating, 5},
+            {o::kNumber, orderNumber},
+            {o::kFolderPath, folderPath},
+            {o::kDeadline, optionalText(deadline)},
+            {o::kIsClosed, 0},
+            {o::kIsDeleted, 0},
+            {o::kIsFinish, 0},
+            {o::kTotalCost, totalCost},
+            {o::kIncludedInStatement, 0}};
 }
 
 // The orders of one client and period that a bulk change may touch.
@@ -115,20 +115,20 @@ engine::Row oneColumn(const QString &column, const QVariant &value)
 
 engine::Row toAcceptRow(bool toAccept)
 {
-    engine::Row row{{c::kToAccept, toAccept ? 1 : 0}};
+    engine::Row row{{o::kToAccept, toAccept ? 1 : 0}};
     if (toAccept)
-        row.insert(c::kToAcceptDate, now());
+        row.insert(o::kToAcceptDate, now());
     return row;
 }
 
 engine::Row deadlineRow(const QString &deadline)
 {
-    return {{c::kDeadline, deadline}, {c::kLastDeadline, deadline}};
+    return {{o::kDeadline, deadline}, {o::kLastDeadline, deadline}};
 }
 
 engine::Row clearedDeadlineRow(const std::optional<QString> &previous)
 {
-    return {{c::kDeadline, QVariant()}, {c::kLastDeadline, optionalText(previous)}};
+    return {{o::kDeadline, QVariant()}, {o::kLastDeadline, optionalText(previous)}};
 }
 
 // The deadline that was in force: the current one, else the last one kept.
@@ -136,7 +136,7 @@ std::optional<QString> previousDeadlineOf(const engine::Rows &rows)
 {
     if (rows.isEmpty())
         return std::nullopt;
-    for (const QString &column : {c::kDeadline, c::kLastDeadline}) {
+    for (const QString &column : {o::kDeadline, o::kLastDeadline}) {
         const QVariant value = rows.first().value(column);
         if (!value.isNull())
             return value.toString();
@@ -188,13 +188,13 @@ QCoro::Task<int> OrderStore::getNextOrderNumber(qint64 clientId)
 QCoro::Task<> OrderStore::updateOrderNote(qint64 orderId, QString note)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(c::kNote, note), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kNote, note), kById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateOrderStatus(qint64 orderId, bool closed)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(c::kIsClosed, closed ? 1 : 0), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kIsClosed, closed ? 1 : 0), kById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateToAcceptStatus(qint64 orderId, bool toAccept)
@@ -206,7 +206,7 @@ QCoro::Task<> OrderStore::updateToAcceptStatus(qint64 orderId, bool toAccept)
 QCoro::Task<> OrderStore::updateOrderRating(qint64 orderId, int rating)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(c::kRating, rating), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kRating, rating), kById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateOrderDeadline(qint64 orderId, QString deadline)
@@ -218,7 +218,7 @@ QCoro::Task<> OrderStore::updateOrderDeadline(qint64 orderId, QString deadline)
 QCoro::Task<> OrderStore::updateOrderStatementInclusion(qint64 orderId)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(c::kIncludedInStatement, 0), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kIncludedInStatement, 0), kById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateDeadlineToNull(qint64 orderId, std::optional<QString> previousDeadline)
@@ -227,7 +227,7 @@ QCoro::Task<> OrderStore::updateDeadlineToNull(qint64 orderId, std::optional<QSt
     std::optional<QString> previous = previousDeadline;
     if (!previous) {
         const engine::Rows rows = co_await db->query(
-            tables::kOrder, orderColumns(orderId, QStringList() << c::kDeadline << c::kLastDeadline));
+            tables::kOrder, orderColumns(orderId, QStringList() << o::kDeadline << o::kLastDeadline));
         previous = previousDeadlineOf(rows);
     }
     co_await db->update(tables::kOrder, clearedDeadlineRow(previous), kById, QVariantList() << orderId);
@@ -235,7 +235,7 @@ QCoro::Task<> OrderStore::updateDeadlineToNull(qint64 orderId, std::optional<QSt
 
 QCoro::Task<int> OrderStore::update(engine::Row row)
 {
-    const QVariantList id = QVariantList() << row.value(c::kId);
+    const QVariantList id = QVariantList() << row.value(o::kId);
     auto db = co_await m_database();
     co_return co_await db->update(tables::kOrder, row, kById, id);
 }
@@ -260,16 +260,16 @@ QCoro::Task<std::optional<QString>> OrderStore::getOrderFolderPath(qint64 orderI
 {
     auto db = co_await m_database();
     const engine::Rows rows =
-        co_await db->query(tables::kOrder, orderColumns(orderId, QStringList() << c::kFolderPath));
+        co_await db->query(tables::kOrder, orderColumns(orderId, QStringList() << o::kFolderPath));
     if (rows.isEmpty())
         co_return std::nullopt;
-    co_return rows.first().value(c::kFolderPath).toString();
+    co_return rows.first().value(o::kFolderPath).toString();
 }
 
 QCoro::Task<> OrderStore::updateOrderFolderPath(qint64 orderId, QString folderPath)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(c::kFolderPath, folderPath), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kFolderPath, folderPath), kById, QVariantList() << orderId);
 }
 
 QCoro::Task<QList<qint64>> OrderStore::updateOrderFolderPaths(QList<std::pair<qint64, QString>> folderPaths)
@@ -281,7 +281,7 @@ QCoro::Task<QList<qint64>> OrderStore::updateOrderFolderPaths(QList<std::pair<qi
 QCoro::Task<int> OrderStore::markOrderDeleted(qint64 orderId)
 {
     auto db = co_await m_database();
-    co_return co_await db->update(tables::kOrder, oneColumn(c::kIsDeleted, 1), kById, QVariantList() << orderId);
+    co_return co_await db->update(tables::kOrder, oneColumn(o::kIsDeleted, 1), kById, QVariantList() << orderId);
 }
 
 QCoro::Task<std::optional<engine::Row>> OrderStore::getOrderDirectoryMetadata(qint64 orderId)

@@ -1,6 +1,7 @@
 #include "app/games/block_breaker/block_breaker_painter.h"
 
 #include "app/games/block_breaker/block_breaker_game.h"
+#include "app/games/common/game_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "engine/widgets/gaussian_blur.h"
@@ -23,12 +24,6 @@ constexpr qreal kBorderWidth = 2;
 constexpr qreal kDrawnBrickWidth = 43;
 constexpr qreal kPowerUpDiameter = 24;
 constexpr int kPowerUpIconSize = 16;
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 // The blur radius of a soft shadow as a Gaussian's standard deviation.
 qreal sigmaOfBlur(qreal blur)
@@ -181,7 +176,7 @@ void BlockBreakerPainter::paintBricks(QPainter &painter, const BlockBreakerGame 
     painter.setPen(Qt::NoPen);
     for (int row = 0; row < game.rows(); ++row) {
         const QColor color = brickColor(row);
-        const QColor glow = withAlpha(color, 0.5);
+        const QColor glow = GameColors::withAlpha(color, 0.5);
         for (int column = 0; column < Game::kColumns; ++column) {
             if (!game.hasBrick(row, column))
                 continue;
@@ -200,7 +195,7 @@ void BlockBreakerPainter::paintPowerUps(QPainter &painter, const BlockBreakerGam
         const QColor color = QColor::fromRgba(look.color);
         const QRectF box(powerUp.x - kPowerUpDiameter / 2, powerUp.y - kPowerUpDiameter / 2, kPowerUpDiameter,
                          kPowerUpDiameter);
-        paintGlow(painter, box, kPowerUpDiameter / 2, withAlpha(color, 0.5), 2, 6);
+        paintGlow(painter, box, kPowerUpDiameter / 2, GameColors::withAlpha(color, 0.5), 2, 6);
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawEllipse(box);
@@ -225,7 +220,7 @@ void BlockBreakerPainter::paintBall(QPainter &painter, const BlockBreakerGame &g
 {
     const qreal r = Game::kBallRadius;
     const QRectF box(game.ballX() - r, game.ballY() - r, 2 * r, 2 * r);
-    paintGlow(painter, box, r, withAlpha(Qt::white, 0.54), 2, 8);
+    paintGlow(painter, box, r, GameColors::withAlpha(Qt::white, 0.54), 2, 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(box);
@@ -248,7 +243,7 @@ void BlockBreakerPainter::paintPaddle(QPainter &painter, const BlockBreakerGame 
     painter.translate(game.paddleX(), Game::kPaddleTop + Game::kPaddleHeight / 2);
     painter.scale(1, 1 + 0.2 * pulse);
     painter.translate(0, -Game::kPaddleHeight / 2);
-    paintGlow(painter, box, 6, withAlpha(QColor::fromRgba(from), 0.5), 1, 8);
+    paintGlow(painter, box, 6, GameColors::withAlpha(QColor::fromRgba(from), 0.5), 1, 8);
     QLinearGradient gradient(box.topLeft(), box.topRight());
     gradient.setColorAt(0, QColor::fromRgba(from));
     gradient.setColorAt(1, QColor::fromRgba(to));
@@ -269,7 +264,7 @@ void BlockBreakerPainter::paintLaunchHint(QPainter &painter)
     const qreal height = iconSize + gap + metrics.height();
     const qreal top = (Game::kFieldHeight - height) / 2;
     paintIcon(painter, QPointF(Game::kFieldWidth / 2, top + iconSize / 2), int(iconSize), "touch_app",
-              withAlpha(Qt::white, 0.7));
+              GameColors::withAlpha(Qt::white, 0.7));
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(0, top + iconSize + gap, Game::kFieldWidth, metrics.height()), Qt::AlignCenter, text);

@@ -2,6 +2,7 @@
 
 #include "app/games/blocks/blocks_game.h"
 #include "app/games/blocks/blocks_layout.h"
+#include "app/games/common/game_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
 #include <QImage>
@@ -19,20 +20,14 @@ namespace {
 constexpr int kCell = BlocksLayout::kCell;
 constexpr int kWellShadowMargin = 24;
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 QColor white(double alpha = 1.0)
 {
-    return withAlpha(Qt::white, alpha);
+    return GameColors::withAlpha(Qt::white, alpha);
 }
 
 QColor cellOutline()
 {
-    return withAlpha(Qt::black, 0.26);
+    return GameColors::withAlpha(Qt::black, 0.26);
 }
 
 // One box blur pass along rows (or columns) of a premultiplied image.
@@ -166,7 +161,7 @@ const QPixmap &BlocksPainter::emptyWell(qreal ratio)
     const QSize size(int(std::ceil((well.width() + 2 * kWellShadowMargin) * ratio)),
                      int(std::ceil((well.height() + 2 * kWellShadowMargin) * ratio)));
     // The well's shadow: black at 54 %, spread 2, blur 10.
-    QImage image = softShadow(size, well.adjusted(-2, -2, 2, 2), 10, withAlpha(Qt::black, 0.54), 10, ratio);
+    QImage image = softShadow(size, well.adjusted(-2, -2, 2, 2), 10, GameColors::withAlpha(Qt::black, 0.54), 10, ratio);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -213,7 +208,7 @@ const QPixmap &BlocksPainter::cellSprite(const QColor &color, const QColor &glow
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(cell.topLeft(), cell.bottomRight());
         gradient.setColorAt(0, color);
-        gradient.setColorAt(1, withAlpha(color, 0.7));
+        gradient.setColorAt(1, GameColors::withAlpha(color, 0.7));
         painter.setBrush(gradient);
         painter.setPen(QPen(cellOutline(), 1));
         painter.drawRoundedRect(cell.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
@@ -262,7 +257,7 @@ void BlocksPainter::paintWell(QPainter &painter, const BlocksGame &game, const B
             const auto &cell = board.at(row).at(column);
             if (!cell)
                 continue;
-            const QColor glow = shadows.at(row).at(column).value_or(withAlpha(*cell, 0.3));
+            const QColor glow = shadows.at(row).at(column).value_or(GameColors::withAlpha(*cell, 0.3));
             paintCell(painter, layout.cell(row, column), *cell, glow, cellGlow, fading ? motion.clear : 1.0, 0.0);
         }
         if (fading)
@@ -288,7 +283,7 @@ void BlocksPainter::paintWell(QPainter &painter, const BlocksGame &game, const B
     }
 
     if (game.isPaused()) {
-        painter.fillRect(well, withAlpha(Qt::black, 0.54));
+        painter.fillRect(well, GameColors::withAlpha(Qt::black, 0.54));
         drawText(painter, well, 24, Qt::white, QStringLiteral("PAUSED\nPress P to continue"),
                  Qt::AlignCenter | Qt::TextWordWrap);
     }
@@ -326,7 +321,7 @@ void BlocksPainter::paintNext(QPainter &painter, const BlocksGame &game, const Q
     const ShapeMatrix matrix = Tetromino::shapeMatrix(next->type, 0);
     QLinearGradient gradient(0, 0, 12, 10);
     gradient.setColorAt(0, next->color);
-    gradient.setColorAt(1, withAlpha(next->color, 179 / 255.0));
+    gradient.setColorAt(1, GameColors::withAlpha(next->color, 179 / 255.0));
     painter.setPen(QPen(cellOutline(), 0.5));
     for (int i = 0; i < matrix.size(); ++i) {
         for (int j = 0; j < matrix.at(i).size(); ++j) {

@@ -40,14 +40,14 @@ QRectF pickupBox(const Pickup &pickup, double width, double height)
     return {pickup.x, pickup.y, width, height};
 }
 
-void countDown(double &time)
+void tickDown(double &time)
 {
     time = std::max(0.0, time - kStep);
 }
 
-void countDown(Banner &banner)
+void tickDown(Banner &banner)
 {
-    countDown(banner.time);
+    tickDown(banner.time);
     if (banner.time == 0)
         banner.number.reset();
 }
@@ -116,13 +116,13 @@ void MarsInviderGame::step()
         s.baseLevel = s.level;
     }
 
-    countDown(s.shotCooldown);
-    countDown(s.safeTime);
-    countDown(s.verticalFireTime);
-    countDown(s.shieldTime);
-    countDown(s.levelBanner);
-    countDown(s.crashBanner);
-    countDown(s.extraLifeBanner);
+    tickDown(s.shotCooldown);
+    tickDown(s.safeTime);
+    tickDown(s.verticalFireTime);
+    tickDown(s.shieldTime);
+    tickDown(s.levelBanner);
+    tickDown(s.crashBanner);
+    tickDown(s.extraLifeBanner);
     s.obstacleTimer -= kStep;
     s.enemyTimer -= kStep;
     s.crateTimer -= kStep;

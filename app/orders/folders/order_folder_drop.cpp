@@ -227,7 +227,7 @@ OrderFolderDrop::ConflictAsker askerOver(const OrderFolderDrop::Hooks &hooks, QP
     return [ask, context](QString name) { return ask(context, std::move(name)); };
 }
 
-QString storedPath(const engine::Row &row)
+QString storedFolderPath(const engine::Row &row)
 {
     const QVariant value = row.value(o::kFolderPath);
     return value.isNull() ? QString() : value.toString();
@@ -462,7 +462,7 @@ QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::handleCardDropWith(O
     if (!ready || !context)
         co_return BatchOutcome();
 
-    QString workFolder = storedPath(order->row);
+    QString workFolder = storedFolderPath(order->row);
     if (drop.m_repairsFolders) {
         // The orders screen finds the folder, or makes it again, or says in the missing-folder dialog why not.
         if (!drop.m_folders)

@@ -50,7 +50,7 @@ constexpr int kOrdererListWidth = 280;
 constexpr int kDescriptionListWidth = 320;
 constexpr int kArrowWidth = 28; // the client box's drop-down arrow
 
-qint64 idOf(const engine::Row &row)
+qint64 rowIdOf(const engine::Row &row)
 {
     return row.value(QStringLiteral("id")).toLongLong();
 }
@@ -122,7 +122,7 @@ void AddOrderScreen::buildUi()
     connect(m_clientBox, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= m_clients.size())
             return;
-        m_selectedClientId = idOf(m_clients.at(index));
+        m_selectedClientId = rowIdOf(m_clients.at(index));
         m_selectedOrdererId.reset();
         showClientRating();
         runDetached(loadOrderers());
@@ -277,13 +277,13 @@ QCoro::Task<> AddOrderScreen::loadClients()
     m_clients = rows;
     m_selectedClientId.reset();
     for (const engine::Row &row : std::as_const(m_clients))
-        if (remembered && QString::number(idOf(row)) == *remembered)
-            m_selectedClientId = idOf(row);
+        if (remembered && QString::number(rowIdOf(row)) == *remembered)
+            m_selectedClientId = rowIdOf(row);
     if (!m_selectedClientId && !m_clients.isEmpty())
-        m_selectedClientId = idOf(m_clients.first());
+        m_selectedClientId = rowIdOf(m_clients.first());
     m_clientBox->clear();
     for (const engine::Row &row : std::as_const(m_clients))
-        m_clientBox->addItem(row.value(QStringLiteral("nazwa")).toString(), idOf(row));
+        m_clientBox->addItem(row.value(QStringLiteral("nazwa")).toString(), rowIdOf(row));
     m_clientBox->setCurrentIndex(m_selectedClientId ? m_clientBox->findData(*m_selectedClientId) : -1);
     showClientsOrPrompt();
     showClientRating();
@@ -297,7 +297,7 @@ QCoro::Task<> AddOrderScreen::loadClientRatings(engine::Rows clients)
     QPointer<AddOrderScreen> self(this);
     ClientStore &store = m_database.clients();
     for (const engine::Row &client : std::as_const(clients)) {
-        const qint64 id = idOf(client);
+        const qint64 id = rowIdOf(client);
         const std::optional<double> average = co_await loadAverageRating(store, id);
         if (!self)
             co_return;
@@ -350,10 +350,10 @@ QCoro::Task<bool> AddOrderScreen::loadOrderers()
         m_orderers = rows;
         m_selectedOrdererId.reset();
         for (const engine::Row &row : std::as_const(m_orderers))
-            if (remembered && QString::number(idOf(row)) == *remembered)
-                m_selectedOrdererId = idOf(row);
+            if (remembered && QString::number(rowIdOf(row)) == *remembered)
+                m_selectedOrdererId = rowIdOf(row);
         if (!m_selectedOrdererId && !m_orderers.isEmpty())
-            m_selectedOrdererId = idOf(m_orderers.first());
+            m_selectedOrdererId = rowIdOf(m_orderers.first());
     }
     m_ordererArea->setCurrentIndex(m_orderers.isEmpty() ? 0 : 1);
     syncOrdererSearchText();
@@ -420,7 +420,7 @@ void AddOrderScreen::syncOrdererSearchText()
     QString text;
     if (m_selectedOrdererId)
         for (const engine::Row &row : std::as_const(m_orderers))
-            if (idOf(row) == *m_selectedOrdererId)
+            if (rowIdOf(row) == *m_selectedOrdererId)
                 text = nameOf(row);
     m_ordererField->setText(text);
     m_ordererField->setCursorPosition(int(text.size()));
@@ -439,7 +439,7 @@ void AddOrderScreen::showOrdererSuggestions()
     const QPixmap remove = AppIcons::pixmap(AppIcon::Close, AppColors::sheetHint(), 16, devicePixelRatioF());
     for (const engine::Row &row : ordererSuggestions(m_orderers, m_ordererField->text())) {
         auto *item = new QListWidgetItem(m_ordererSuggestions);
-        item->setData(Qt::UserRole, idOf(row));
+        item->setData(Qt::UserRole, rowIdOf(row));
         item->setSizeHint(QSize(0, SuggestionPopup::kRowHeight));
         auto *line = new QWidget;
         auto *lineLayout = new QHBoxLayout(line);
@@ -453,7 +453,7 @@ void AddOrderScreen::showOrdererSuggestions()
         removeButton->setIcon(remove);
         removeButton->setAutoRaise(true);
         removeButton->setFocusPolicy(Qt::NoFocus);
-        const qint64 id = idOf(row);
+        const qint64 id = rowIdOf(row);
         connect(removeButton, &QToolButton::clicked, this, [this, id] { runDetached(deleteOrderer(id)); });
         lineLayout->addWidget(name, 1);
         lineLayout->addWidget(removeButton);
@@ -501,7 +501,7 @@ QCoro::Task<> AddOrderScreen::deleteOrderer(qint64 ordererId)
     co_await clients.deleteOrderer(ordererId);
     if (!self || !co_await loadOrderers())
         co_return;
-    m_selectedOrdererId = m_orderers.isEmpty() ? std::nullopt : std::optional(idOf(m_orderers.first()));
+    m_selectedOrdererId = m_orderers.isEmpty() ? std::nullopt : std::optional(rowIdOf(m_orderers.first()));
     syncOrdererSearchText();
     if (m_ordererField->hasFocus())
         showOrdererSuggestions();
@@ -625,7 +625,7 @@ std::optional<qint64> AddOrderScreen::ordererMatching(const engine::Rows &ordere
         return std::nullopt;
     for (const engine::Row &row : orderers)
         if (nameOf(row).toLower() == query)
-            return idOf(row);
+            return rowIdOf(row);
     return std::nullopt;
 }
 

@@ -16,9 +16,9 @@ namespace quorvel::app {
 
 namespace {
 
-const QString kTrue = QStringLiteral("true");
-const QString kFalse = QStringLiteral("false");
-const QString kErrorTitle = QStringLiteral("Błąd");
+const QString kIntegrationOn = QStringLiteral("true");
+const QString kIntegrationOff = QStringLiteral("false");
+const QString kIntegrationErrorTitle = QStringLiteral("Błąd");
 
 QString comparable(const QString &name)
 {
@@ -51,7 +51,7 @@ QCoro::Task<> IntegrationSettings::loadBridgeSettings()
         const std::optional<QString> path = co_await settings.getSetting(settings_keys::kBridgePath);
         if (!self)
             co_return;
-        m_useBridge = use == kTrue;
+        m_useBridge = use == kIntegrationOn;
         m_bridgePath = path;
         if (!path || path->isEmpty()) {
             m_bridgePath = locate ? locate() : std::nullopt;
@@ -70,7 +70,7 @@ QCoro::Task<> IntegrationSettings::saveBridgeSettings()
     SettingsStore &settings = m_database.settings();
     const bool use = m_useBridge;
     const std::optional<QString> path = m_bridgePath;
-    co_await settings.insertOrUpdateSetting(settings_keys::kUseBridge, use ? kTrue : kFalse);
+    co_await settings.insertOrUpdateSetting(settings_keys::kUseBridge, use ? kIntegrationOn : kIntegrationOff);
     if (path)
         co_await settings.insertOrUpdateSetting(settings_keys::kBridgePath, *path);
 }
@@ -164,7 +164,7 @@ QCoro::Task<> IntegrationSettings::initializeStartupLaunchPreference()
     m_startupLaunchBusy = true;
     emit changed();
     try {
-        const bool stored = co_await settings.getSettingSafe(settings_keys::kLaunchAtStartup) == kTrue;
+        const bool stored = co_await settings.getSettingSafe(settings_keys::kLaunchAtStartup) == kIntegrationOn;
         if (!self)
             co_return;
         m_launchAtStartup = stored;
@@ -175,13 +175,14 @@ QCoro::Task<> IntegrationSettings::initializeStartupLaunchPreference()
         m_launchAtStartup = actual;
         emit changed();
         if (stored != actual)
-            co_await settings.insertOrUpdateSetting(settings_keys::kLaunchAtStartup, actual ? kTrue : kFalse);
+            co_await settings.insertOrUpdateSetting(settings_keys::kLaunchAtStartup,
+                                                    actual ? kIntegrationOn : kIntegrationOff);
     } catch (const std::exception &error) {
         qDebug().noquote() << "Failed to sync startup launch preference:" << error.what();
         if (self)
             platform->showNotice(QStringLiteral("Nie udało się wczytać ustawienia startu: ") +
                                      QString::fromUtf8(error.what()),
-                                 kErrorTitle, SnackBarType::error);
+                                 kIntegrationErrorTitle, SnackBarType::error);
     }
     if (!self)
         co_return;
@@ -203,12 +204,13 @@ QCoro::Task<> IntegrationSettings::toggleStartupLaunch(bool enabled)
         m_launchAtStartup = enabled;
         emit changed();
         try {
-            co_await settings.insertOrUpdateSetting(settings_keys::kLaunchAtStartup, enabled ? kTrue : kFalse);
+            co_await settings.insertOrUpdateSetting(settings_keys::kLaunchAtStartup,
+                                                    enabled ? kIntegrationOn : kIntegrationOff);
         } catch (const std::exception &error) {
             qDebug().noquote() << "Failed to persist launch_at_startup:" << error.what();
         }
     } else {
-        m_platform->showNotice(QStringLiteral("Nie udało się zaktualizować ustawienia startu."), kErrorTitle,
+        m_platform->showNotice(QStringLiteral("Nie udało się zaktualizować ustawienia startu."), kIntegrationErrorTitle,
                                SnackBarType::error);
     }
     if (!self)

@@ -35,7 +35,7 @@ namespace quorvel::app {
 namespace {
 namespace rules = order_folder_format_rules;
 
-constexpr int kIconSize = 18;
+constexpr int kHeaderIconSize = 18;
 constexpr int kRingSize = 14;
 constexpr int kButtonHeight = 40;
 constexpr int kSeparatorBoxWidth = 64;
@@ -64,8 +64,8 @@ protected:
 QLabel *iconLabel(AppIcon icon, const QColor &color, const QString &tip, QWidget *parent)
 {
     auto *label = new PlainLabel(parent);
-    label->setPixmap(AppIcons::pixmap(icon, color, kIconSize, parent->devicePixelRatioF()));
-    label->setFixedSize(kIconSize, kIconSize);
+    label->setPixmap(AppIcons::pixmap(icon, color, kHeaderIconSize, parent->devicePixelRatioF()));
+    label->setFixedSize(kHeaderIconSize, kHeaderIconSize);
     label->setToolTip(tip);
     return label;
 }

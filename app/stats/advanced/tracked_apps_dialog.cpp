@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMaximumCardWidth = 560;
 constexpr int kWindowInset = 40;
-constexpr int kIconGap = 10;
+constexpr int kRowIconGap = 10;
 constexpr int kDeleteIconSize = 20;
 constexpr int kGapBeforeCaption = 12;
 constexpr int kGapAfterCaption = 8;
@@ -135,7 +135,7 @@ QWidget *TrackedAppsDialog::entryRow(const QString &entry, QWidget *parent)
     row->setObjectName(QStringLiteral("trackedAppRow"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(kIconGap);
+    line->setSpacing(kRowIconGap);
     const std::optional<QString> bundleId = tracked_app_entries::trackedBundleId(entry);
     const QByteArray pageBytes = bundleId ? pageIcon(*bundleId) : QByteArray();
     line->addWidget(new DialogAppIcon(bundleId, pageBytes, pageBytes, m_messenger, row));

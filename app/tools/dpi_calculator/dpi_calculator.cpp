@@ -18,7 +18,7 @@ namespace quorvel::app {
 
 namespace {
 
-constexpr int kHeadingPixels = 34;
+constexpr int kDpiHeadingPixels = 34;
 
 QLineEdit *sizeField(const QString &label, const QString &name, QWidget *parent, QVBoxLayout *column)
 {
@@ -46,10 +46,10 @@ DpiCalculator::DpiCalculator(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(24, 14, 24, 24);
     column->setSpacing(0);
 
-    column->addWidget(wrappedTextLabel(s.dpi_calculatortitle1(), AppFonts::dmSans(kHeadingPixels, QFont::Bold),
+    column->addWidget(wrappedTextLabel(s.dpi_calculatortitle1(), AppFonts::dmSans(kDpiHeadingPixels, QFont::Bold),
                                        AppColors::textOnDark(), this));
     column->addSpacing(-10); // "DPI." sits close under "Calculate"
-    column->addWidget(wrappedTextLabel(s.dpi_calculatortitle2(), AppFonts::dmSans(kHeadingPixels, QFont::Bold),
+    column->addWidget(wrappedTextLabel(s.dpi_calculatortitle2(), AppFonts::dmSans(kDpiHeadingPixels, QFont::Bold),
                                        AppColors::mutedTextOnDark(), this));
     column->addSpacing(4);
     column->addWidget(wrappedTextLabel(s.dpi_calculatortitle3(), AppFonts::dmSans(AppFonts::kSmallPixels),

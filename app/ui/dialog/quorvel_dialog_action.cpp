@@ -10,7 +10,7 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kMinimumHeight = 44;
-constexpr int kMinimumWidth = 64;
+constexpr int kMinimumButtonWidth = 64;
 constexpr QMargins kFilledPadding(16, 12, 16, 12);
 constexpr QMargins kTextPadding(12, 10, 12, 10);
 constexpr int kFontSize = AppFonts::kBodyPixels;
@@ -61,7 +61,7 @@ QSize QuorvelDialogAction::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const QMargins pad = padding();
-    return {qMax(kMinimumWidth, pad.left() + qCeil(metrics.horizontalAdvance(text())) + pad.right()),
+    return {qMax(kMinimumButtonWidth, pad.left() + qCeil(metrics.horizontalAdvance(text())) + pad.right()),
             qMax(kMinimumHeight, pad.top() + qCeil(metrics.height()) + pad.bottom())};
 }
 
