@@ -8,11 +8,6 @@ namespace names = engine::channel_names;
 
 namespace {
 
-QCoro::Task<QVariant> answerNull()
-{
-    co_return QVariant();
-}
-
 QCoro::Task<std::optional<ActiveAppHelper::AppInfo>> answered(std::optional<ActiveAppHelper::AppInfo> info)
 {
     co_return info;
@@ -28,7 +23,7 @@ ActiveAppWatch::ActiveAppWatch(engine::BinaryMessenger &messenger)
             state->kept.reset();
             ++state->changes;
         }
-        return answerNull();
+        return engine::MethodChannel::answered();
     });
 }
 

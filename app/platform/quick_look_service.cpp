@@ -12,11 +12,6 @@ namespace names = engine::channel_names;
 
 namespace {
 
-QCoro::Task<QVariant> answerNull()
-{
-    co_return QVariant();
-}
-
 QVariant previewArguments(const QString &path)
 {
     QVariantMap arguments;
@@ -34,7 +29,7 @@ QuickLookService::QuickLookService(engine::BinaryMessenger &messenger, QObject *
     m_channel.setMethodCallHandler([self](const engine::MethodCall &call) {
         if (self && call.method == names::kPreviewClosed)
             emit self->previewClosed();
-        return answerNull();
+        return engine::MethodChannel::answered();
     });
 }
 

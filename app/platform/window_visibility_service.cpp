@@ -7,15 +7,6 @@
 
 namespace quorvel::app {
 
-namespace {
-
-QCoro::Task<QVariant> answerNull()
-{
-    co_return QVariant();
-}
-
-} // namespace
-
 WindowVisibilityService::WindowVisibilityService(engine::BinaryMessenger &messenger, QObject *parent)
     : QObject(parent), m_messenger(messenger)
 {
@@ -35,7 +26,7 @@ void WindowVisibilityService::initialize()
     channel.setMethodCallHandler([self](const engine::MethodCall &call) {
         if (self && call.method == engine::channel_names::kSetVisible)
             self->setVisible(call.arguments.typeId() == QMetaType::Bool ? call.arguments.toBool() : true);
-        return answerNull();
+        return engine::MethodChannel::answered();
     });
 }
 

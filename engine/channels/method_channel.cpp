@@ -79,6 +79,11 @@ QString MethodChannel::targetKey() const
     return m_end == End::host ? m_name + kApplicationEnd : m_name;
 }
 
+QCoro::Task<QVariant> MethodChannel::answered(QVariant result)
+{
+    co_return result;
+}
+
 QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const QVariant &arguments) const
 {
     return invoke(m_messenger, targetKey(), m_name, method, arguments);

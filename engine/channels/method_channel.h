@@ -44,6 +44,9 @@ public:
     // A null handler removes the channel's handler.
     void setMethodCallHandler(MethodCallHandler handler);
 
+    // A handler's answer that is ready at once (null for a call that only tells).
+    static QCoro::Task<QVariant> answered(QVariant result = QVariant());
+
 private:
     // The messenger's keys: where this end's handler is found and where its calls go.
     QString handlerKey() const;

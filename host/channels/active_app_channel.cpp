@@ -13,15 +13,6 @@ namespace quorvel::host {
 
 namespace names = engine::channel_names;
 
-namespace {
-
-QCoro::Task<QVariant> answered(QVariant result)
-{
-    co_return result;
-}
-
-} // namespace
-
 ActiveAppChannel::ActiveAppChannel(engine::BinaryMessenger &messenger, DesktopApps &apps)
     : m_apps(apps),
       m_channel(std::make_unique<engine::MethodChannel>(names::kActiveApp, messenger, engine::MethodChannel::End::host))
@@ -122,15 +113,15 @@ QVariant ActiveAppChannel::appIcon(const QVariant &arguments)
 QCoro::Task<QVariant> ActiveAppChannel::answer(const engine::MethodCall &call)
 {
     if (call.method == names::kGetActiveAppInfo)
-        return answered(activeAppInfo());
+        return engine::MethodChannel::answered(activeAppInfo());
     if (call.method == names::kGetActiveAppName) {
         const QString name = activeAppInfo().value(names::kAppNameKey).toString();
-        return answered(name.isEmpty() ? kUnknown : name);
+        return engine::MethodChannel::answered(name.isEmpty() ? kUnknown : name);
     }
     if (call.method == names::kGetRunningApps)
-        return answered(runningApps());
+        return engine::MethodChannel::answered(runningApps());
     if (call.method == names::kGetAppIcon)
-        return answered(appIcon(call.arguments));
+        return engine::MethodChannel::answered(appIcon(call.arguments));
     throw engine::MethodNotImplementedException();
 }
 

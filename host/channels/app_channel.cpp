@@ -9,15 +9,6 @@
 
 namespace quorvel::host {
 
-namespace {
-
-QCoro::Task<QVariant> answered(QVariant result)
-{
-    co_return result;
-}
-
-} // namespace
-
 AppChannel::AppChannel(engine::BinaryMessenger &messenger, PopoverWindow &window, ProcessLauncher &processes)
     : m_window(window), m_processes(processes),
       m_channel(std::make_unique<engine::MethodChannel>(engine::channel_names::kApp, messenger))
@@ -34,16 +25,16 @@ QCoro::Task<QVariant> AppChannel::answer(const engine::MethodCall &call)
 {
     if (call.method == engine::channel_names::kIsConfigurator) {
         HostLog::write(QStringLiteral("[Quorvel][Bootstrap] isConfigurator method called\n"));
-        return answered(m_window.isConfiguratorMode());
+        return engine::MethodChannel::answered(m_window.isConfiguratorMode());
     }
     if (call.method == engine::channel_names::kRestartApp) {
         AppRestart::restart(m_window, m_processes);
-        return answered(QVariant());
+        return engine::MethodChannel::answered(QVariant());
     }
     if (call.method == engine::channel_names::kCloseApp) {
         m_window.setQuitOnClose(true);
         m_window.destroyWindow();
-        return answered(QVariant());
+        return engine::MethodChannel::answered(QVariant());
     }
     throw engine::MethodNotImplementedException();
 }

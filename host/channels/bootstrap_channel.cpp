@@ -7,15 +7,6 @@
 
 namespace quorvel::host {
 
-namespace {
-
-QCoro::Task<QVariant> answered(QVariant result)
-{
-    co_return result;
-}
-
-} // namespace
-
 BootstrapChannel::BootstrapChannel(engine::BinaryMessenger &messenger, RegistryStore &registry)
     : m_registry(registry),
       m_channel(std::make_unique<engine::MethodChannel>(engine::channel_names::kBootstrap, messenger))
@@ -32,11 +23,11 @@ QCoro::Task<QVariant> BootstrapChannel::answer(const engine::MethodCall &call)
 {
     if (call.method == engine::channel_names::kGetBootstrapData) {
         const QVariantMap answers = AnswerMap::read(m_registry, AnswerMap::bootstrap());
-        return answered(answers.isEmpty() ? QVariant() : QVariant(answers));
+        return engine::MethodChannel::answered(answers.isEmpty() ? QVariant() : QVariant(answers));
     }
     if (call.method == engine::channel_names::kClearBootstrapData) {
         AnswerMap::remove(m_registry, AnswerMap::bootstrap());
-        return answered(QVariant());
+        return engine::MethodChannel::answered(QVariant());
     }
     throw engine::MethodNotImplementedException();
 }

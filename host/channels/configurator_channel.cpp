@@ -23,11 +23,6 @@ namespace {
 
 using Value = RegistryStore::Value;
 
-QCoro::Task<QVariant> answered(QVariant result)
-{
-    co_return result;
-}
-
 quint32 dword(int value)
 {
     return static_cast<quint32>(value);
@@ -93,25 +88,25 @@ QCoro::Task<QVariant> ConfiguratorChannel::answer(const engine::MethodCall &call
     const QString &screenRecording = AnswerMap::progress().screenRecording;
     if (call.method == engine::channel_names::kCheckScreenRecording) {
         const auto granted = m_registry.readDWord(registry_names::kBootstrapKey, screenRecording);
-        return answered(granted.has_value() && *granted != 0);
+        return engine::MethodChannel::answered(granted.has_value() && *granted != 0);
     }
     if (call.method == engine::channel_names::kRequestScreenRecording) {
         m_registry.write(registry_names::kBootstrapKey, screenRecording, Value::dword(1));
-        return answered(true);
+        return engine::MethodChannel::answered(true);
     }
     if (call.method == engine::channel_names::kSaveProgress) {
         saveProgress(call.arguments);
-        return answered(QVariant());
+        return engine::MethodChannel::answered(QVariant());
     }
     if (call.method == engine::channel_names::kLoadProgress)
-        return answered(loadProgress());
+        return engine::MethodChannel::answered(loadProgress());
     if (call.method == engine::channel_names::kCompleteSetup) {
         completeSetup(call.arguments);
-        return answered(QVariant());
+        return engine::MethodChannel::answered(QVariant());
     }
     if (call.method == engine::channel_names::kRestartApp) {
         AppRestart::restart(m_window, m_processes);
-        return answered(QVariant());
+        return engine::MethodChannel::answered(QVariant());
     }
     throw engine::MethodNotImplementedException();
 }

@@ -7,15 +7,6 @@
 
 namespace quorvel::host {
 
-namespace {
-
-QCoro::Task<QVariant> answered()
-{
-    co_return QVariant();
-}
-
-} // namespace
-
 MenubarChannel::MenubarChannel(engine::BinaryMessenger &messenger, PopoverWindow &window)
     : m_window(window), m_channel(std::make_unique<engine::MethodChannel>(engine::channel_names::kMenubar, messenger))
 {
@@ -40,7 +31,7 @@ QCoro::Task<QVariant> MenubarChannel::answer(const engine::MethodCall &call)
     if (call.method != engine::channel_names::kSetAlertDot)
         throw engine::MethodNotImplementedException();
     m_window.setAlertDot(activeArgument(call.arguments));
-    return answered();
+    return engine::MethodChannel::answered();
 }
 
 } // namespace quorvel::host

@@ -10,15 +10,6 @@ namespace quorvel::host {
 
 namespace names = engine::channel_names;
 
-namespace {
-
-QCoro::Task<QVariant> answered()
-{
-    co_return QVariant();
-}
-
-} // namespace
-
 QuickLookChannel::QuickLookChannel(engine::BinaryMessenger &messenger, QWidget *owner, DisplayInfo &display,
                                    QuickLookContent::ThumbnailSource thumbnails)
     : m_owner(owner), m_display(display), m_thumbnails(std::move(thumbnails)),
@@ -61,7 +52,7 @@ QCoro::Task<QVariant> QuickLookChannel::answer(const engine::MethodCall &call)
         const QString path = pathArgument(call.arguments);
         if (!path.isEmpty())
             ensureQuickLook().showPreview(path);
-        return answered();
+        return engine::MethodChannel::answered();
     }
     if (call.method == names::kTogglePreview) {
         const QString path = pathArgument(call.arguments);
@@ -69,12 +60,12 @@ QCoro::Task<QVariant> QuickLookChannel::answer(const engine::MethodCall &call)
             m_quickLook->closePreviewWindow();
         else if (!path.isEmpty())
             ensureQuickLook().showPreview(path);
-        return answered();
+        return engine::MethodChannel::answered();
     }
     if (call.method == names::kClosePreview) {
         if (m_quickLook)
             m_quickLook->closePreviewWindow();
-        return answered();
+        return engine::MethodChannel::answered();
     }
     throw engine::MethodNotImplementedException();
 }

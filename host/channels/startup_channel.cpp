@@ -9,15 +9,6 @@
 
 namespace quorvel::host {
 
-namespace {
-
-QCoro::Task<QVariant> answered(QVariant result)
-{
-    co_return result;
-}
-
-} // namespace
-
 StartupChannel::StartupChannel(engine::BinaryMessenger &messenger, LaunchAtLogin &launchAtLogin,
                                ProcessLauncher &processes)
     : m_launchAtLogin(launchAtLogin), m_processes(processes),
@@ -59,14 +50,14 @@ bool StartupChannel::setLaunchAtLoginEnabled(bool enabled)
 QCoro::Task<QVariant> StartupChannel::answer(const engine::MethodCall &call)
 {
     if (call.method == engine::channel_names::kIsLaunchAtLoginEnabled)
-        return answered(isLaunchAtLoginEnabled());
+        return engine::MethodChannel::answered(isLaunchAtLoginEnabled());
     if (call.method == engine::channel_names::kSetLaunchAtLoginEnabled) {
         if (call.arguments.typeId() != QMetaType::QVariantMap)
             throw engine::PlatformException(kInvalidArguments, kMissingArguments);
         const QVariant enabled = call.arguments.toMap().value(engine::channel_names::kEnabledArgument);
         if (enabled.typeId() != QMetaType::Bool)
             throw engine::PlatformException(kInvalidArguments, kMissingEnabled);
-        return answered(setLaunchAtLoginEnabled(enabled.toBool()));
+        return engine::MethodChannel::answered(setLaunchAtLoginEnabled(enabled.toBool()));
     }
     throw engine::MethodNotImplementedException();
 }

@@ -16,11 +16,6 @@ namespace names = engine::channel_names;
 
 namespace {
 
-QCoro::Task<QVariant> answered(QVariant result)
-{
-    co_return result;
-}
-
 QCoro::Task<QVariant> answerWhenSettled(QFuture<bool> found)
 {
     const bool result = co_await found;
@@ -69,14 +64,14 @@ QCoro::Task<QVariant> WindowFocusChannel::answer(const engine::MethodCall &call)
     const qint64 pid = startedProcess(call.arguments);
     // Without the process there is no window of ours to look for.
     if (pid == 0)
-        return answered(false);
+        return engine::MethodChannel::answered(false);
     return focusWindowOf(pid);
 }
 
 QCoro::Task<QVariant> WindowFocusChannel::focusWindowOf(qint64 pid)
 {
     if (tryFocus(pid))
-        return answered(true);
+        return engine::MethodChannel::answered(true);
     auto search = std::make_unique<Search>();
     search->pid = pid;
     search->attempts = 1;

@@ -41,11 +41,6 @@ namespace {
 
 using Geometry = PopoverGeometry;
 
-QCoro::Task<QVariant> answered()
-{
-    co_return QVariant();
-}
-
 void logDpi(const QString &text)
 {
     HostLog::write(QStringLiteral("[Quorvel][DPI] ") + text + QLatin1Char('\n'));
@@ -566,7 +561,7 @@ QCoro::Task<QVariant> PopoverWindow::answerHidePopover(const engine::MethodCall 
 {
     rejectUnless(call, {engine::channel_names::kHidePopoverMethod});
     hidePopover();
-    return answered();
+    return engine::MethodChannel::answered();
 }
 
 QCoro::Task<QVariant> PopoverWindow::answerWindowDrag(const engine::MethodCall &call)
@@ -588,14 +583,14 @@ QCoro::Task<QVariant> PopoverWindow::answerSplash(const engine::MethodCall &call
 {
     rejectUnless(call, {engine::channel_names::kHideSplash});
     hideSplash();
-    return answered();
+    return engine::MethodChannel::answered();
 }
 
 QCoro::Task<QVariant> PopoverWindow::answerResize(const engine::MethodCall &call)
 {
     rejectUnless(call, {engine::channel_names::kResizePopoverToTimerHeight, engine::channel_names::kResetPopoverSize});
     animateToHeight(call.method == engine::channel_names::kResetPopoverSize ? m_size.fullHeight : m_size.compactHeight);
-    return answered();
+    return engine::MethodChannel::answered();
 }
 
 } // namespace quorvel::host
