@@ -7,8 +7,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace quorvel::host {
 
@@ -26,13 +29,6 @@ constexpr int kMaxIconSide = 4096;
 constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 // _NET_ACTIVE_WINDOW's source: a request made for a direct action of the user, who asked to see the window.
 constexpr std::uint32_t kSourceUserAction = 2;
-
-xcb_atom_t intern(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // The best of the icon's sizes for size: the smallest at least that large, else the largest; not scaled.
 QImage pickIcon(const QList<std::uint32_t> &values, int size)
@@ -111,13 +107,17 @@ bool X11Desktop::watchActiveWindow(std::function<void()> changed)
     if (!changed)
         return true;
     xcb_connection_t *x11 = connection();
-    if (!x11 || !isAvailable())
+    const Window rootWindow = x11 ? root(x11) : Window(XCB_WINDOW_NONE);
+    if (rootWindow == XCB_WINDOW_NONE)
         return false;
-    const Window rootWindow = root(x11);
     // The root window's property changes reach this connection only when it asked for them; Qt asks for them for
-    // its own use, and the mask it set is kept whole.
-    const Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(x11, xcb_get_window_attributes(x11, rootWindow), nullptr));
+    // its own use, and the mask it set is kept whole. Asked before the atoms, so that both answers come in one wait.
+    const auto asked = xcb_get_window_attributes(x11, rootWindow);
+    if (!isAvailable()) {
+        xcb_discard_reply(x11, asked.sequence);
+        return false;
+    }
+    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(x11, asked, nullptr));
     if (!attributes)
         return false;
     if (!(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
@@ -149,15 +149,26 @@ bool X11Desktop::internAtoms(xcb_connection_t *connection)
     if (m_atoms)
         return true;
     Atoms atoms;
-    atoms.activeWindow = intern(connection, "_NET_ACTIVE_WINDOW");
-    atoms.clientList = intern(connection, "_NET_CLIENT_LIST");
-    atoms.clientListStacking = intern(connection, "_NET_CLIENT_LIST_STACKING");
-    atoms.currentDesktop = intern(connection, "_NET_CURRENT_DESKTOP");
-    atoms.wmDesktop = intern(connection, "_NET_WM_DESKTOP");
-    atoms.wmPid = intern(connection, "_NET_WM_PID");
-    atoms.wmName = intern(connection, "_NET_WM_NAME");
-    atoms.wmIcon = intern(connection, "_NET_WM_ICON");
-    atoms.utf8String = intern(connection, "UTF8_STRING");
+    const std::pair<std::uint32_t Atoms::*, const char *> names[] = {
+        {&Atoms::activeWindow, "_NET_ACTIVE_WINDOW"},
+        {&Atoms::clientList, "_NET_CLIENT_LIST"},
+        {&Atoms::clientListStacking, "_NET_CLIENT_LIST_STACKING"},
+        {&Atoms::currentDesktop, "_NET_CURRENT_DESKTOP"},
+        {&Atoms::wmDesktop, "_NET_WM_DESKTOP"},
+        {&Atoms::wmPid, "_NET_WM_PID"},
+        {&Atoms::wmName, "_NET_WM_NAME"},
+        {&Atoms::wmIcon, "_NET_WM_ICON"},
+        {&Atoms::utf8String, "UTF8_STRING"},
+    };
+    // Asked all together and then read: one wait for the server, not one for each name.
+    std::array<xcb_intern_atom_cookie_t, std::size(names)> cookies;
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        cookies[i] =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(names[i].second)), names[i].second);
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms.*names[i].first = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
     if (atoms.activeWindow == XCB_ATOM_NONE)
         return false;
     m_atoms = atoms;
