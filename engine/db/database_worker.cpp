@@ -48,6 +48,8 @@ void DatabaseWorker::open(const OpenOptions &options)
         m_executor = std::make_unique<SqlExecutor>(connection);
     }
     try {
+        if (options.admit)
+            options.admit(*m_executor);
         runVersioning(options);
         if (options.onOpen)
             options.onOpen(*m_executor);

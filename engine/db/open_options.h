@@ -9,6 +9,9 @@ class SqlExecutor;
 // How a database file is opened. The create and upgrade callbacks run inside one exclusive
 // transaction together with the new version number; the open callback runs after it, every time.
 struct OpenOptions {
+    // Runs first, on the open connection before anything is written into the file: a DatabaseError it throws
+    // refuses the file, which is closed as it was, and the open fails with that error.
+    std::function<void(SqlExecutor &)> admit;
     int version = 0;
     std::function<void(SqlExecutor &, int version)> onCreate;
     std::function<void(SqlExecutor &, int oldVersion, int newVersion)> onUpgrade;

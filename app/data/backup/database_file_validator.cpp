@@ -57,17 +57,10 @@ DatabaseSchema::Layout layoutOn(const QSqlDatabase &connection)
     return DatabaseSchema::layoutOf(sql);
 }
 
-bool passesLightCheck(QSqlDatabase &connection)
-{
-    engine::SqlExecutor sql(connection);
-    return DatabaseFileValidator::tableEndsRead(sql);
-}
-
 // Absent when the file does not open or fails the check; otherwise its layout when `withLayout`, else `ours`.
-std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayout, DatabaseFileValidator::Depth depth)
+std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayout)
 {
-    const bool deep = depth == DatabaseFileValidator::Depth::deep;
-    if (!hasHeader(path) || (!deep && !DatabaseFileValidator::holdsEveryPage(path)))
+    if (!hasHeader(path))
         return std::nullopt;
     const QString name = QStringLiteral("quorvel-validate-%1").arg(g_connections.fetchAndAddRelaxed(1));
     std::optional<DatabaseSchema::Layout> found;
@@ -76,7 +69,7 @@ std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayo
         connection.setDatabaseName(path);
         connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (connection.open()) {
-            if (deep ? passesQuickCheck(connection) : passesLightCheck(connection)) {
+            if (passesQuickCheck(connection)) {
                 try {
                     found = withLayout ? layoutOn(connection) : DatabaseSchema::Layout::ours;
                 } catch (const engine::DatabaseError &error) {
@@ -100,7 +93,7 @@ template <typename T> QCoro::Task<T> settle(QFuture<T> future)
 
 bool DatabaseFileValidator::validateNow(const QString &path)
 {
-    return inspect(path, false, Depth::deep).has_value();
+    return inspect(path, false).has_value();
 }
 
 QCoro::Task<bool> DatabaseFileValidator::validate(QString path)
@@ -108,14 +101,22 @@ QCoro::Task<bool> DatabaseFileValidator::validate(QString path)
     return settle(QtConcurrent::run(&DatabaseFileValidator::validateNow, std::move(path)));
 }
 
-std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QString &path, Depth depth)
+std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QString &path)
 {
-    return inspect(path, true, depth);
+    return inspect(path, true);
 }
 
-QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path, Depth depth)
+QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path)
 {
-    return settle(QtConcurrent::run([path = std::move(path), depth] { return layoutNow(path, depth); }));
+    return settle(QtConcurrent::run(&DatabaseFileValidator::layoutNow, std::move(path)));
+}
+
+void DatabaseFileValidator::checkLightly(const QString &path, engine::SqlExecutor &sql)
+{
+    if (!hasHeader(path) || !holdsEveryPage(path) || !tableEndsRead(sql))
+        throw engine::DatabaseError(QStringLiteral("not a readable database"));
+    if (DatabaseSchema::layoutOf(sql) == DatabaseSchema::Layout::foreign)
+        throw engine::DatabaseError(QStringLiteral("it holds the tables of another program"));
 }
 
 bool DatabaseFileValidator::holdsEveryPage(const QString &path)

@@ -18,22 +18,25 @@ namespace quorvel::app {
 // damaged file, a file of another kind or an empty one does not pass, so none of them is ever restored, imported or
 // taken for a good database. The work runs on the thread pool.
 //
-// The deep check is "PRAGMA quick_check", which reads every page. The light one, for the start, costs the same on
-// every size of file: the header agrees with the file's length, the schema reads, and each table's first and last
-// rows read (the pages from its root down to both ends). Damage elsewhere passes it: the deep check of the open
-// database after the start finds it (DatabaseRestorer::checkOpenDatabase).
+// The check is "PRAGMA quick_check", which reads every page. The light one, for the start (checkLightly), costs the
+// same on every size of file: the header agrees with the file's length, the schema reads, and each table's first and
+// last rows read (the pages from its root down to both ends). Damage elsewhere passes it: the deep check of the open
+// database after the start finds it (DatabaseRestorer::isOpenDatabaseDamaged).
 class DatabaseFileValidator {
 public:
-    enum class Depth { light, deep };
-
     static QCoro::Task<bool> validate(QString path);
     // The same, synchronously, on the calling thread.
     static bool validateNow(const QString &path);
 
     // For a readable database, whose tables it holds (DatabaseSchema::layoutOf); absent for a file that does not
     // pass. Only reads: a file of another program is left as it was.
-    static QCoro::Task<std::optional<DatabaseSchema::Layout>> layout(QString path, Depth depth = Depth::deep);
-    static std::optional<DatabaseSchema::Layout> layoutNow(const QString &path, Depth depth = Depth::deep);
+    static QCoro::Task<std::optional<DatabaseSchema::Layout>> layout(QString path);
+    static std::optional<DatabaseSchema::Layout> layoutNow(const QString &path);
+
+    // The start's light check of the file at `path`, on a connection open on it before anything is written into it
+    // (engine::OpenOptions::admit): throws a DatabaseError saying why a file is not usable, a file that does not read
+    // as a whole database or that holds another program's tables. A file without tables passes.
+    static void checkLightly(const QString &path, engine::SqlExecutor &sql);
 
     // Whether the file is as long as its header says (when the header's page count can be trusted, as SQLite since
     // 3.7.0 keeps it, and no journal may still change the file): a file cut short is not.

@@ -214,14 +214,22 @@ QCoro::Task<> DatabaseRestorer::readThrough(QString path)
 
 QCoro::Task<bool> DatabaseRestorer::opensAsOurDatabase(QString databasePath)
 {
-    // Read first, so that nothing is written into a file that is not ours; then opened as every start opens it.
-    const std::optional<DatabaseSchema::Layout> layout =
-        co_await DatabaseFileValidator::layout(databasePath, DatabaseFileValidator::Depth::light);
-    if (!layout || *layout == DatabaseSchema::Layout::foreign) {
-        qWarning("[DatabaseHelper] The database file is not usable: %s", qUtf8Printable(describe(layout)));
-        co_return false;
+    // Read first, on the connection the start opens and before anything is written into the file, so that a file
+    // that is not ours is left as it was; then opened as every start opens it. All of it on the database's thread
+    // in one go: the start waits for no turn of the UI thread in between.
+    DatabaseHelper::Admission admit = [databasePath](engine::SqlExecutor &sql) {
+        DatabaseFileValidator::checkLightly(databasePath, sql);
+    };
+    bool ours = false;
+    try {
+        co_await m_helper.database(std::move(admit));
+        ours = true;
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] The database file is not usable: %s", error.what());
     }
-    co_return co_await opensWithOurTables();
+    if (!ours)
+        co_await m_helper.closeConnection();
+    co_return ours;
 }
 
 QCoro::Task<bool> DatabaseRestorer::opensWithOurTables()

@@ -31,11 +31,29 @@ DatabaseHelper::DatabaseHelper()
 
 DatabaseHelper::~DatabaseHelper() = default;
 
-QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database()
+namespace {
+
+// What an admitted file must hold once open.
+void requireOurTables(engine::SqlExecutor &db)
 {
+    if (DatabaseSchema::layoutOf(db) != DatabaseSchema::Layout::ours)
+        throw engine::DatabaseError(QStringLiteral("the database opened without its tables"));
+}
+
+} // namespace
+
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database(Admission admit)
+{
+    if (m_connection && admit) {
+        DatabaseHelper::Admission check = [admit](engine::SqlExecutor &db) {
+            admit(db);
+            requireOurTables(db);
+        };
+        co_await m_connection->run(std::move(check));
+    }
     while (!m_connection) {
         const quint64 generation = m_generation;
-        std::shared_ptr<engine::Database> opened = co_await initDatabase();
+        std::shared_ptr<engine::Database> opened = co_await initDatabase(admit);
         if (generation != m_generation) {
             // The connection was dropped while this file was opening: open the one asked for now. A caller that
             // asked after the drop may have taken the same instance (one per file) already; it stays open for it.
@@ -56,13 +74,20 @@ QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database()
     co_return std::as_const(m_connection);
 }
 
-QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::initDatabase()
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::initDatabase(Admission admit)
 {
     engine::OpenOptions options;
     options.version = tables::kVersion;
     options.onCreate = &DatabaseSchema::onCreate;
     options.onUpgrade = &DatabaseSchema::onUpgrade;
     options.onOpen = &DatabaseSchema::onOpen;
+    if (admit) {
+        options.admit = std::move(admit);
+        options.onOpen = [](engine::SqlExecutor &db) {
+            DatabaseSchema::onOpen(db);
+            requireOurTables(db);
+        };
+    }
     co_return co_await engine::Database::open(databaseFilePath(), std::move(options));
 }
 

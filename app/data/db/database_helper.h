@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,8 +39,13 @@ public:
     DatabaseHelper(const DatabaseHelper &) = delete;
     DatabaseHelper &operator=(const DatabaseHelper &) = delete;
 
-    // The open connection; the first request opens the file and loads the half-hour flag.
-    QCoro::Task<std::shared_ptr<engine::Database>> database();
+    // A check of the file on its connection before anything is written into it (engine::OpenOptions::admit).
+    using Admission = std::function<void(engine::SqlExecutor &)>;
+
+    // The open connection; the first request opens the file and loads the half-hour flag. With `admit`, the file
+    // is first checked with it and, once open, must hold our tables, or the request fails with the connection
+    // closed; on the database's thread in one go, as a connection already open is checked.
+    QCoro::Task<std::shared_ptr<engine::Database>> database(Admission admit = {});
 
     // Points the helper at another folder: the current connection is let go (it finishes what it was
     // asked and closes) and the settings cache is emptied; the next request opens the file there.
@@ -88,7 +94,7 @@ public:
     void resetForTests();
 
 private:
-    QCoro::Task<std::shared_ptr<engine::Database>> initDatabase();
+    QCoro::Task<std::shared_ptr<engine::Database>> initDatabase(Admission admit);
 
     std::optional<QString> m_databaseFolder;
     std::shared_ptr<engine::Database> m_connection;

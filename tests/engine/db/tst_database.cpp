@@ -115,6 +115,48 @@ private slots:
         await(db->close());
     }
 
+    void open_admissionRunsFirstAndARefusalLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("admitted") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void open_admissionRunsFirstAndARefusalLeavesTheFileAsItWas()
+    {
+        QFETCH(bool, refused);
+        const QString path = freshPath();
+        QDir().mkpath(m_folder);
+        SqliteFile(path).exec(QStringLiteral("CREATE TABLE other (id INTEGER); PRAGMA user_version = 3;"));
+        auto log = std::make_shared<CallLog>();
+        OpenOptions options = loggingOptions(log);
+        options.admit = [log, refused](SqlExecutor &sql) {
+            // The file is readable on the connection, and nothing was written into it yet.
+            log->add(QStringLiteral("admit %1").arg(sql.userVersion()));
+            if (refused)
+                throw DatabaseError(QStringLiteral("not ours"));
+        };
+        if (refused) {
+            try {
+                await(Database::open(path, options));
+                QFAIL("the open should have failed");
+            } catch (const DatabaseError &error) {
+                QCOMPARE(error.message(), QStringLiteral("not ours"));
+            }
+            QCOMPARE(log->calls, QStringList{QStringLiteral("admit 3")});
+            QCOMPARE(SqliteFile(path).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+            // Refused, the file is let go: the next open of the path starts afresh.
+            auto db = openItems(path);
+            QVERIFY(db->isOpen());
+            await(db->close());
+            return;
+        }
+        auto db = await(Database::open(path, options));
+        QCOMPARE(log->calls,
+                 (QStringList{QStringLiteral("admit 3"), QStringLiteral("upgrade 3->6"), QStringLiteral("open")}));
+        await(db->close());
+    }
+
     void open_folderInPlaceOfFileFailsClearly()
     {
         const QString path = freshPath();

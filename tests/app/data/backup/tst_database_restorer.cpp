@@ -336,6 +336,17 @@ private slots:
                  QVariant(QStringLiteral("b14")));
     }
 
+    // A connection already open is checked on itself, and kept when the file passes.
+    void goodDatabaseAlreadyOpen_isCheckedAndKept()
+    {
+        BackupTestWorld::makeDatabase(m_world->databasePath(), QStringLiteral("live"));
+        const std::shared_ptr<quorvel::engine::Database> open = await(helper().database());
+
+        QCOMPARE(await(helper().restorer().ensureDatabaseIntegrity()), std::nullopt);
+        QCOMPARE(await(helper().database()).get(), open.get());
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("live"));
+    }
+
     // Damage far from every table's ends passes the start, which reads little of a large file; the deep check of the
     // open database finds it, and the restore after the start sets the file aside and puts the backup in its place.
     void damageDeepInTheFile_passesTheStartAndTheDeepCheckFindsIt_data()
