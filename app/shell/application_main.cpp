@@ -232,10 +232,8 @@ QCoro::Task<> ApplicationMain::runNormal()
 QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> recovery, bool firstRun)
 {
     QPointer<ApplicationMain> self(this);
-    // The database opens on its own thread; the UI thread meanwhile loads the faces the main screen draws.
-    auto opening = DatabaseHelper::instance().database();
-    AppFonts::loadFirstScreenFaces();
-    co_await std::move(opening);
+    // Open already at a start: its check and open ran on the database's thread while the splash was drawn.
+    co_await DatabaseHelper::instance().database();
     // Order folders that a renaming left under names the database does not know, when the program last ended
     // half way through it, go back to the names it knows.
     OrderFolderMigrationService folderMigration(DatabaseHelper::instance());
@@ -265,6 +263,8 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     bootstrapLog(QStringLiteral("main branch normal"));
     if (!self)
         co_return;
+    // The main screen's faces, just before it is built: the database is not kept waiting for them.
+    AppFonts::loadFirstScreenFaces();
     auto *app = new MyApp(new MainScreen(*m_context), recovery, m_messenger);
     AppContext *context = m_context.get();
     app->setHomeFactory([context] { return new MainScreen(*context); });

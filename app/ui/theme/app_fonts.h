@@ -33,8 +33,8 @@ public:
     // Makes DM Sans at the body size the application's font, so every widget, page and dialog is drawn in it unless
     // it names another face: set once by the root, not widget by widget.
     static void applyAsDefault();
-    // Loads the faces the main screen draws first (DM Sans at its weights, the icon font), so that building the
-    // screen finds them ready: for a moment the UI thread would otherwise spend waiting, such as the database opening.
+    // Waits for the bundled faces the main screen draws first to be loaded and loads them (DM Sans at its weights,
+    // the icon font), so that the screen built next draws its first frame in them.
     static void loadFirstScreenFaces();
 };
 
