@@ -55,7 +55,10 @@ SplashWindow::SplashWindow(QWidget *parent, std::function<unsigned()> dpi) : QWi
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // The logo is drawn off the UI thread while the window comes up; the frames before it have none.
-    connect(&m_logoWatcher, &QFutureWatcher<QImage>::finished, this, qOverload<>(&SplashWindow::update));
+    connect(&m_logoWatcher, &QFutureWatcher<QImage>::finished, this, [this] {
+        const Layout current = layout();
+        update(logicalRect(QRect(current.logo, QSize(current.logoSize, current.logoSize))));
+    });
     decodeLogo();
     m_timer.setInterval(kFrameIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &SplashWindow::advance);
@@ -106,7 +109,22 @@ void SplashWindow::advance()
     m_barOffset += current.step;
     if (m_barOffset > current.barWidth + current.segmentWidth)
         m_barOffset = -current.segmentWidth;
-    update();
+    // Only the bar's rows change: the rest of the splash is not drawn and sent to the screen again each frame.
+    update(logicalRect(barRows(current)));
+}
+
+QRect SplashWindow::barRows(const Layout &layout) const
+{
+    return QRect(0, layout.barTop, physicalSize().width(), layout.barHeight);
+}
+
+QRect SplashWindow::logicalRect(const QRect &physical) const
+{
+    const qreal ratio = devicePixelRatioF();
+    // Rounded outwards, and a pixel more on each side for the antialiased edges.
+    return QRectF(QPointF(physical.topLeft()) / ratio, QSizeF(physical.size()) / ratio)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
 }
 
 QImage SplashWindow::render()

@@ -45,8 +45,10 @@ public:
     Layout layout() const;
     int barOffset() const { return m_barOffset; }
     // One frame of the bar: the segment moves on, and starts again left of the track once it has
-    // passed its right end by its own width.
+    // passed its right end by its own width. Only the bar's rows are drawn again (barRows).
     void advance();
+    // The rows of the bar across the whole width, in physical pixels: all that a frame changes.
+    QRect barRows(const Layout &layout) const;
     // The splash as it stands, in physical pixels, with its logo (waiting for it if need be).
     QImage render();
 
@@ -59,6 +61,8 @@ protected:
 
 private:
     QSize physicalSize() const;
+    // The widget's own rectangle that covers the physical one.
+    QRect logicalRect(const QRect &physical) const;
     void decodeLogo();
     // The decoded logo once it is there; wait blocks until it is.
     void takeLogo(bool wait);

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <QApplication>
+#include <QPaintEvent>
 
 using namespace quorvel;
 using namespace quorvel::host;
@@ -31,6 +32,21 @@ Layout expectedLayout(QPoint logo, int barHeight, int barWidth, int barLeft, int
     result.step = step;
     return result;
 }
+
+// The regions of the paint events a widget gets.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget &widget) { widget.installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -74,6 +90,28 @@ private slots:
         QCOMPARE(splash.barOffset(), 464);
         splash.advance();
         QCOMPARE(splash.barOffset(), -116);
+    }
+
+    // Without shared memory each frame goes to the X server as an image: a frame sends the bar's rows, not the
+    // whole panel, while the application starts beneath.
+    void frames_redrawOnlyTheBarRows()
+    {
+        QWidget parent;
+        parent.resize(428, 700);
+        SplashWindow splash(&parent, [] { return 96u; });
+        PaintRegions painted(splash);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        splash.render(); // the logo is there, and its own redraw asked for
+        QTest::qWait(3 * SplashWindow::kFrameIntervalMs);
+        painted.regions.clear();
+        QTest::qWait(5 * SplashWindow::kFrameIntervalMs);
+
+        QVERIFY(painted.regions.size() >= 2);
+        const QRect rows = splash.barRows(splash.layout()).adjusted(-1, -1, 1, 1);
+        QCOMPARE(rows, QRect(-1, 619, 430, 5));
+        for (const QRegion &region : std::as_const(painted.regions))
+            QVERIFY2(rows.contains(region.boundingRect()), qPrintable(QDebug::toString(region)));
     }
 
     void splash_coversThePanelUntilHidden()
