@@ -1,12 +1,12 @@
 #include "engine/channels/platform_exception.h"
 #include "host/window/splash_window.h"
 #include "tests/host/host_panel.h"
+#include "tests/support/paint_log.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
 
 #include <QApplication>
-#include <QPaintEvent>
 
 using namespace quorvel;
 using namespace quorvel::host;
@@ -32,21 +32,6 @@ Layout expectedLayout(QPoint logo, int barHeight, int barWidth, int barLeft, int
     result.step = step;
     return result;
 }
-
-// The regions of the paint events a widget gets.
-class PaintRegions : public QObject {
-public:
-    explicit PaintRegions(QWidget &widget) { widget.installEventFilter(this); }
-    QList<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent *>(event)->region());
-        return false;
-    }
-};
 
 } // namespace
 
@@ -99,7 +84,7 @@ private slots:
         QWidget parent;
         parent.resize(428, 700);
         SplashWindow splash(&parent, [] { return 96u; });
-        PaintRegions painted(splash);
+        quorvel::tests::PaintLog painted(splash);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         splash.render(); // the logo is there, and its own redraw asked for

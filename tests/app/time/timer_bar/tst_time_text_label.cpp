@@ -2,10 +2,10 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/plain_label.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/paint_log.h"
 #include "tests/support/test_environment.h"
 
 #include <QImage>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 
@@ -28,21 +28,6 @@ QRect inkOf(QWidget &label)
                 ink |= QRect(x, y, 1, 1);
     return ink;
 }
-
-// Records the rectangles a widget is asked to repaint.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(QWidget *widget) { widget->installEventFilter(this); }
-    QList<QRect> rects;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects.append(static_cast<QPaintEvent *>(event)->rect());
-        return false;
-    }
-};
 
 // What the window shows now, as its backing store holds it (no fresh render).
 QImage shown(QWidget &window)
@@ -103,10 +88,14 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("whole");
-        QTest::newRow("last digit") << "00:00:08" << "00:00:09" << false;
-        QTest::newRow("minute") << "00:09:59" << "00:10:00" << false;
-        QTest::newRow("longer") << "59:59" << "1:00:00" << true;
-        QTest::newRow("negative") << "00:00:01" << "-00:00:01" << true;
+        QTest::newRow("last digit") << "00:00:08"
+                                    << "00:00:09" << false;
+        QTest::newRow("minute") << "00:09:59"
+                                << "00:10:00" << false;
+        QTest::newRow("longer") << "59:59"
+                                << "1:00:00" << true;
+        QTest::newRow("negative") << "00:00:01"
+                                  << "-00:00:01" << true;
     }
     void tick_repaintsOnlyTheCharactersThatChanged()
     {
@@ -130,14 +119,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(ticking.get()));
         shown(*ticking);
         auto *label = ticking->findChild<TimeTextLabel *>(QStringLiteral("time"));
-        PaintLog paints(label);
+        quorvel::tests::PaintLog paints(*label);
         label->setText(after);
         const QImage ticked = shown(*ticking);
 
-        QVERIFY(!paints.rects.isEmpty());
-        QRect repainted;
-        for (const QRect &rect : paints.rects)
-            repainted |= rect;
+        QVERIFY(!paints.regions.isEmpty());
+        const QRect repainted = paints.all().boundingRect();
         if (whole) {
             QCOMPARE(repainted, label->rect());
         } else {
