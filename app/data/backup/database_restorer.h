@@ -42,7 +42,7 @@ public:
 
     // Absent when the database file is there and opens as our database; otherwise what was done about it. Leaves the
     // helper's connection open when the file was good or a backup was restored. The file's check is the light one,
-    // which costs the same on every size of file; checkOpenDatabase reads the rest once the program is up.
+    // which costs the same on every size of file; isOpenDatabaseDamaged reads the rest once the program is up.
     QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
 
     // The deep check of the open database, every page ("PRAGMA quick_check"), on the database's own thread after
