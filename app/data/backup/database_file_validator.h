@@ -38,13 +38,12 @@ public:
     // as a whole database or that holds another program's tables. A file without tables passes.
     static void checkLightly(const QString &path, engine::SqlExecutor &sql);
 
+private:
     // Whether the file is as long as its header says (when the header's page count can be trusted, as SQLite since
     // 3.7.0 keeps it, and no journal may still change the file): a file cut short is not.
     static bool holdsEveryPage(const QString &path);
     // Whether every table's first and last rows read on the open connection.
     static bool tableEndsRead(engine::SqlExecutor &sql);
-
-private:
     static void readTableEnds(engine::SqlExecutor &sql);
 };
 

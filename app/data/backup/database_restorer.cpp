@@ -60,17 +60,6 @@ bool moveFile(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-bool holdsOurTablesNow(engine::SqlExecutor &sql)
-{
-    return DatabaseSchema::layoutOf(sql) == DatabaseSchema::Layout::ours;
-}
-
-// Whether the open database holds our tables (a plain function: the work is handed over outside any coroutine body).
-QCoro::Task<bool> holdsOurTables(engine::Database &database)
-{
-    return database.run(&holdsOurTablesNow);
-}
-
 void readWhole(const QString &path)
 {
     QFile file(path);
@@ -220,28 +209,17 @@ QCoro::Task<bool> DatabaseRestorer::opensAsOurDatabase(QString databasePath)
     DatabaseHelper::Admission admit = [databasePath](engine::SqlExecutor &sql) {
         DatabaseFileValidator::checkLightly(databasePath, sql);
     };
-    bool ours = false;
-    try {
-        co_await m_helper.database(std::move(admit));
-        ours = true;
-    } catch (const std::exception &error) {
-        qWarning("[DatabaseHelper] The database file is not usable: %s", error.what());
-    }
-    if (!ours)
-        co_await m_helper.closeConnection();
-    co_return ours;
+    return opensWithOurTables(std::move(admit));
 }
 
-QCoro::Task<bool> DatabaseRestorer::opensWithOurTables()
+QCoro::Task<bool> DatabaseRestorer::opensWithOurTables(std::function<void(engine::SqlExecutor &)> admit)
 {
     bool ours = false;
     try {
-        const std::shared_ptr<engine::Database> database = co_await m_helper.database();
-        ours = co_await holdsOurTables(*database);
-        if (!ours)
-            qWarning("[DatabaseHelper] The database opened without its tables");
+        co_await m_helper.ourDatabase(std::move(admit));
+        ours = true;
     } catch (const std::exception &error) {
-        qWarning("[DatabaseHelper] The database does not open: %s", error.what());
+        qWarning("[DatabaseHelper] The database is not usable: %s", error.what());
     }
     if (!ours)
         co_await m_helper.closeConnection();

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,9 +87,9 @@ private:
     QCoro::Task<DatabaseRecoveryInfo> setAsideAndRestore(QString databasePath, bool exists);
     // A readable file with our tables (or none yet) that opens through the helper, with our tables afterwards.
     QCoro::Task<bool> opensAsOurDatabase(QString databasePath);
-    // Opens the helper's connection; false, with the connection closed again, when that fails or the tables are
-    // not ours afterwards.
-    QCoro::Task<bool> opensWithOurTables();
+    // Opens the helper's connection (DatabaseHelper::ourDatabase, with `admit`); false, with the connection closed
+    // again, when the file is refused, does not open or does not hold our tables afterwards.
+    QCoro::Task<bool> opensWithOurTables(std::function<void(engine::SqlExecutor &)> admit = {});
     QCoro::Task<bool> tryCandidate(QString databasePath, QFileInfo candidate, std::optional<QString> password);
     static void discardRestoredCopy(const QString &databasePath);
 

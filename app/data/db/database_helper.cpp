@@ -42,18 +42,29 @@ void requireOurTables(engine::SqlExecutor &db)
 
 } // namespace
 
-QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database(Admission admit)
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database()
 {
-    if (m_connection && admit) {
-        DatabaseHelper::Admission check = [admit](engine::SqlExecutor &db) {
-            admit(db);
+    return connection(false, {});
+}
+
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::ourDatabase(Admission admit)
+{
+    return connection(true, std::move(admit));
+}
+
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::connection(bool ours, Admission admit)
+{
+    if (m_connection && ours) {
+        Admission check = [admit](engine::SqlExecutor &db) {
+            if (admit)
+                admit(db);
             requireOurTables(db);
         };
         co_await m_connection->run(std::move(check));
     }
     while (!m_connection) {
         const quint64 generation = m_generation;
-        std::shared_ptr<engine::Database> opened = co_await initDatabase(admit);
+        std::shared_ptr<engine::Database> opened = co_await initDatabase(ours, admit);
         if (generation != m_generation) {
             // The connection was dropped while this file was opening: open the one asked for now. A caller that
             // asked after the drop may have taken the same instance (one per file) already; it stays open for it.
@@ -74,14 +85,14 @@ QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::database(Admissio
     co_return std::as_const(m_connection);
 }
 
-QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::initDatabase(Admission admit)
+QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::initDatabase(bool ours, Admission admit)
 {
     engine::OpenOptions options;
     options.version = tables::kVersion;
     options.onCreate = &DatabaseSchema::onCreate;
     options.onUpgrade = &DatabaseSchema::onUpgrade;
     options.onOpen = &DatabaseSchema::onOpen;
-    if (admit) {
+    if (ours) {
         options.admit = std::move(admit);
         options.onOpen = [](engine::SqlExecutor &db) {
             DatabaseSchema::onOpen(db);

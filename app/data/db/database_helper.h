@@ -42,10 +42,12 @@ public:
     // A check of the file on its connection before anything is written into it (engine::OpenOptions::admit).
     using Admission = std::function<void(engine::SqlExecutor &)>;
 
-    // The open connection; the first request opens the file and loads the half-hour flag. With `admit`, the file
-    // is first checked with it and, once open, must hold our tables, or the request fails with the connection
-    // closed; on the database's thread in one go, as a connection already open is checked.
-    QCoro::Task<std::shared_ptr<engine::Database>> database(Admission admit = {});
+    // The open connection; the first request opens the file and loads the half-hour flag.
+    QCoro::Task<std::shared_ptr<engine::Database>> database();
+    // The same for a file that must be ours: `admit`, when given, checks it first, and once open it must hold our
+    // tables, or the request fails (a file refused is closed). All of it on the database's thread in one go; a
+    // connection already open is checked on itself.
+    QCoro::Task<std::shared_ptr<engine::Database>> ourDatabase(Admission admit = {});
 
     // Points the helper at another folder: the current connection is let go (it finishes what it was
     // asked and closes) and the settings cache is emptied; the next request opens the file there.
@@ -94,7 +96,9 @@ public:
     void resetForTests();
 
 private:
-    QCoro::Task<std::shared_ptr<engine::Database>> initDatabase(Admission admit);
+    // `ours`: checked as ourDatabase says.
+    QCoro::Task<std::shared_ptr<engine::Database>> connection(bool ours, Admission admit);
+    QCoro::Task<std::shared_ptr<engine::Database>> initDatabase(bool ours, Admission admit);
 
     std::optional<QString> m_databaseFolder;
     std::shared_ptr<engine::Database> m_connection;
