@@ -11,6 +11,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/amount_input.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/toggle_switch.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -96,9 +96,9 @@ BasicsSection::BasicsSection(OptionsScreenState &state, QWidget *parent) : QWidg
     m_goal = labelledField(s.optionsmonthly_goal(), QStringLiteral("monthlyGoalField"), this);
     for (const auto &[field, tip] :
          {std::pair{m_rate, s.optionshourly_ratetooltip()}, std::pair{m_goal, s.optionsmonthly_goaltooltip()}}) {
-        // Digits alone, typed or pasted; the keyboard's number pad is what a phone would offer.
-        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-        field->setInputMethodHints(Qt::ImhDigitsOnly);
+        // Money amounts, typed or pasted: digits and one decimal separator, at most two decimals. The state keeps
+        // the stored amounts, so the fields need none of their own.
+        AmountInput::attach(field);
         field->setTextMargins(10, 16, 28, 2);
         QLabel *help = settings_rows::helpIcon(tip, field);
         help->setObjectName(field->objectName() + QStringLiteral("Help"));

@@ -1,5 +1,6 @@
 #include "app/settings/options_screen/options_screen_state.h"
 
+#include "app/core/amount_text.h"
 #include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
@@ -49,28 +50,37 @@ std::optional<QString> nonEmpty(const std::optional<QString> &value)
     return value;
 }
 
-QString digitsOnly(const QString &text)
+// The largest amount a field takes: a double holds every cent up to it exactly.
+constexpr double kLargestAmount = 90'071'992'547'409.0;
+
+// What an amount field keeps of an edited text (the field's own rule); an edit it refuses leaves `current`.
+QString keptAmount(const QString &text, const QString &current)
 {
-    QString digits;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits.append(c);
-    return digits;
+    return amount_text::kept(text).value_or(current);
 }
 
-bool isWholeNumber(const QString &text)
+// The amount a field's text stands for (the stored one while the text shows it unchanged), when it is one a save
+// takes.
+std::optional<double> savedAmount(const QString &text, std::optional<double> stored)
 {
-    bool ok = false;
-    text.toLongLong(&ok);
-    return ok;
+    const std::optional<double> amount = amount_text::value(text, stored);
+    if (!amount || *amount < 0 || *amount > kLargestAmount)
+        return std::nullopt;
+    return amount;
 }
 
-// A stored amount cut to a whole number, as the fields show it.
-QString wholeText(const QVariant &value)
+// A stored amount as a setting's text keeps it: with a decimal point and every digit it has.
+QString settingText(double amount)
+{
+    return QString::number(amount, 'g', 15);
+}
+
+// A stored amount of a row; none when it is NULL or no number.
+std::optional<double> storedAmount(const QVariant &value)
 {
     bool ok = false;
     const double amount = value.toDouble(&ok);
-    return ok ? QString::number(qint64(std::trunc(amount))) : QStringLiteral("0");
+    return ok && !value.isNull() && std::isfinite(amount) ? std::optional(amount) : std::nullopt;
 }
 
 } // namespace
@@ -300,11 +310,9 @@ QCoro::Task<> OptionsScreenState::loadSettings()
         const std::optional<QString> rate = co_await settings.getSettingSafe(settings_keys::kDefaultRate);
         if (!self)
             co_return;
-        bool isNumber = false;
-        const double parsed = rate ? rate->toDouble(&isNumber) : 0.0;
-        m_defaultRate = isNumber ? std::optional<double>(parsed) : std::nullopt;
-        // The rate as a whole number: 85.9 shows as 85.
-        m_rateText = m_defaultRate ? QString::number(qint64(std::trunc(*m_defaultRate))) : QString();
+        m_defaultRate = rate ? amount_text::parse(*rate) : std::nullopt;
+        // The stored rate unrounded: 95.5 shows as 95.5, and saved unchanged it stays 95.5.
+        m_rateText = m_defaultRate ? amount_text::shown(*m_defaultRate) : QString();
         const bool halfHour = co_await settings.getUseHalfHourPricing();
         const std::optional<QString> openFolder =
             co_await settings.getSettingSafe(settings_keys::kOpenFolderAfterOrderCreation);
@@ -374,36 +382,35 @@ void OptionsScreenState::setHalfHourPricing(bool halfHour)
 
 void OptionsScreenState::setRateText(const QString &text)
 {
-    const QString digits = digitsOnly(text);
-    if (digits == m_rateText)
+    const QString kept = keptAmount(text, m_rateText);
+    if (kept == m_rateText)
         return;
-    m_rateText = digits;
+    m_rateText = kept;
     emit changed();
 }
 
 void OptionsScreenState::setGoalText(const QString &text)
 {
-    const QString digits = digitsOnly(text);
-    if (digits == m_goalText)
+    const QString kept = keptAmount(text, m_goalText);
+    if (kept == m_goalText)
         return;
-    m_goalText = digits;
+    m_goalText = kept;
     emit changed();
 }
 
 bool OptionsScreenState::isSaveEnabled() const
 {
-    return m_ordersRoot && !m_ordersRoot->isEmpty() && !m_folderName.isEmpty() && !m_rateText.isEmpty() &&
-           !m_goalText.isEmpty() && isWholeNumber(m_rateText) && isWholeNumber(m_goalText);
+    return m_ordersRoot && !m_ordersRoot->isEmpty() && !m_folderName.isEmpty() &&
+           savedAmount(m_rateText, m_defaultRate) && savedAmount(m_goalText, m_storedGoal);
 }
 
 QCoro::Task<> OptionsScreenState::writeUserRow()
 {
     SettingsStore &settings = m_database.settings();
-    bool ok = false;
-    const double goal = m_goalText.toDouble(&ok);
+    const double goal = savedAmount(m_goalText, m_storedGoal).value_or(0.0);
     const QString company = m_companyName;
     const QString logo = m_logoPath.value_or(QString());
-    co_await settings.insertOrUpdateUser(company, QString(), QString(), logo, ok ? goal : 0.0);
+    co_await settings.insertOrUpdateUser(company, QString(), QString(), logo, goal);
 }
 
 QCoro::Task<> OptionsScreenState::saveUserData()
@@ -434,7 +441,8 @@ QCoro::Task<> OptionsScreenState::saveUserData()
         co_await settings.insertOrUpdateSetting(settings_keys::kCatalogName, m_folderName);
         if (!self)
             co_return;
-        co_await settings.insertOrUpdateSetting(settings_keys::kDefaultRate, m_rateText);
+        if (const std::optional<double> rate = savedAmount(m_rateText, m_defaultRate))
+            co_await settings.insertOrUpdateSetting(settings_keys::kDefaultRate, settingText(*rate));
         if (!self)
             co_return;
         co_await settings.insertOrUpdateSetting(settings_keys::kUseHalfHourPricing, m_halfHourPricing ? kTrue : kFalse);
@@ -496,7 +504,8 @@ QCoro::Task<> OptionsScreenState::loadUser()
         m_companyName = user->value(user_columns::kCompanyName).toString();
         const QVariant logo = user->value(user_columns::kLogoPath);
         m_logoPath = logo.isNull() || logo.toString().isEmpty() ? std::nullopt : std::optional(logo.toString());
-        m_goalText = wholeText(user->value(user_columns::kMonthlyRevenueGoal));
+        m_storedGoal = storedAmount(user->value(user_columns::kMonthlyRevenueGoal));
+        m_goalText = amount_text::shown(m_storedGoal.value_or(0.0));
         emit changed();
     } catch (const std::exception &error) {
         if (self)

@@ -96,14 +96,16 @@ public:
     // Stores the half-hour billing at once; a failing write is ignored.
     void setHalfHourPricing(bool halfHour);
 
-    // The Basics card's figures as typed (digits only) and the user's row as loaded.
+    // The Basics card's figures as their amount fields show them (the stored amounts unrounded) and the user's row as
+    // loaded.
     QString rateText() const { return m_rateText; }
     void setRateText(const QString &text);
     QString goalText() const { return m_goalText; }
     void setGoalText(const QString &text);
     QString companyName() const { return m_companyName; }
     std::optional<QString> logoPath() const { return m_logoPath; }
-    // A root folder, a folder name, a rate and a goal, both whole numbers that fit in 64 bits.
+    // A root folder, a folder name, a rate and a goal, both amounts (unchanged, they are the stored ones to the last
+    // digit).
     bool isSaveEnabled() const;
     // "Save User Data": the folder name, the user's row and the settings stored together, then a fresh main screen.
     QCoro::Task<> saveUserData();
@@ -192,6 +194,7 @@ private:
     bool m_halfHourPricing = true;
     QString m_rateText;
     QString m_goalText;
+    std::optional<double> m_storedGoal;
     QString m_companyName;
     std::optional<QString> m_logoPath;
     QString m_languageCode = QStringLiteral("en");

@@ -19,6 +19,7 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "engine/widgets/top_banner.h"
+#include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
 #include "tests/support/order_folder_world.h"
 #include "tests/support/scripted_settings_platform.h"
@@ -78,6 +79,17 @@ class TestOptionsScreen : public QObject {
                     return false;
             return true;
         }));
+    }
+    std::optional<double> storedRate() const
+    {
+        const QStringList rows =
+            m_world->file().rows(QStringLiteral("SELECT value FROM settings WHERE key = 'default_rate'"));
+        return rows.isEmpty() ? std::nullopt : std::optional(rows.first().toDouble());
+    }
+    std::optional<double> storedGoal() const
+    {
+        const QStringList rows = m_world->file().rows(QStringLiteral("SELECT monthly_revenue_goal FROM user"));
+        return rows.isEmpty() ? std::nullopt : std::optional(rows.first().toDouble());
     }
     QString bannerText() const
     {
@@ -243,6 +255,58 @@ private slots:
         page->folders()->copyConfirmationBox()->click();
         QTRY_VERIFY(!quorvel::tests::await(DatabaseHelper::instance().settings().shouldOpenFolderAfterOrderCreation()));
         QTRY_VERIFY(quorvel::tests::await(DatabaseHelper::instance().settings().shouldCopyOrderConfirmationText()));
+    }
+
+    // The hourly rate and the monthly goal are money fields: shown as stored (95.50 is "95.5", not "95"), kept
+    // unchanged by a save, and storing what they show once typed into.
+    void basicsFigures_storeWhatTheyShow_data() { quorvel::tests::addTypedAmountRows(); }
+    void basicsFigures_storeWhatTheyShow()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, amount);
+        SettingsStore &settings = DatabaseHelper::instance().settings();
+        quorvel::tests::await(settings.insertOrUpdateSetting(settings_keys::kCatalogName, QStringLiteral("Orders")));
+        quorvel::tests::await(settings.insertOrUpdateSetting(settings_keys::kDefaultRate, QStringLiteral("95.50")));
+        quorvel::tests::await(
+            settings.insertOrUpdateUser(QStringLiteral("Studio"), QString(), QString(), QString(), 4800.75));
+        OptionsScreen *page = showPage();
+        clickHeader(page, Section::basics);
+        settle();
+        auto *rate = page->findChild<QLineEdit *>(QStringLiteral("hourlyRateField"));
+        auto *goal = page->findChild<QLineEdit *>(QStringLiteral("monthlyGoalField"));
+        auto *save = page->findChild<QPushButton *>(QStringLiteral("saveUserDataButton"));
+        QTRY_COMPARE(rate->text(), QStringLiteral("95.5"));
+        QTRY_COMPARE(goal->text(), QStringLiteral("4800.75"));
+
+        // Saved as it stands, nothing is rounded.
+        QTRY_VERIFY(save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        const auto saves = [this] {
+            return std::count_if(m_script->notices.cbegin(), m_script->notices.cend(),
+                                 [](const SettingsScript::Notice &notice) {
+                                     return notice.message == QStringLiteral("Dane zapisane pomyślnie.");
+                                 });
+        };
+        QTRY_COMPARE(saves(), 1);
+        QCOMPARE(storedRate(), std::optional(95.5));
+        QCOMPARE(storedGoal(), std::optional(4800.75));
+
+        for (QLineEdit *field : {rate, goal}) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, keys);
+            QCOMPARE(field->text(), shown);
+        }
+        if (!amount.isValid()) {
+            QVERIFY(!save->isEnabled());
+            return;
+        }
+        QVERIFY(save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(saves(), 2);
+        QCOMPARE(storedRate(), std::optional(amount.toDouble()));
+        QCOMPARE(storedGoal(), std::optional(amount.toDouble()));
     }
 
     void colorDialog_fieldsEyedropperPresetsAndOk()

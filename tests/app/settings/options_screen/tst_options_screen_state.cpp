@@ -230,7 +230,7 @@ private slots:
         QTRY_COMPARE(m_script->bookmarked, stored ? QStringList{folder} : QStringList());
     }
 
-    // Save is offered only with a root folder, a folder name, a rate and a goal that read as whole numbers.
+    // Save is offered only with a root folder, a folder name, a rate and a goal that read as amounts.
     void saveEnabled_data()
     {
         QTest::addColumn<QString>("root");
@@ -266,6 +266,10 @@ private slots:
                                              << "Orders"
                                              << "120"
                                              << "12345678901234567890" << false;
+        QTest::newRow("amounts with decimals") << "/r"
+                                               << "Orders"
+                                               << "95,50"
+                                               << "7500.5" << true;
         QTest::newRow("letters are dropped") << "/r"
                                              << "Orders"
                                              << "12a0"
@@ -293,16 +297,17 @@ private slots:
         auto state = makeState();
         await(state->loadSettings());
         await(state->loadUser());
-        QCOMPARE(state->rateText(), QStringLiteral("85"));
-        state->setGoalText(QStringLiteral("9000"));
+        // The rate shown unrounded and saved unchanged, the goal typed with a decimal comma.
+        QCOMPARE(state->rateText(), QStringLiteral("85.5"));
+        state->setGoalText(QStringLiteral("9000,25"));
         state->setFolderName(QStringLiteral("Zlecenia"));
         QSignalSpy freshHome(&m_root, &RootNotifier::freshHomeRequested);
         await(state->saveUserData());
         await(state->saveUserData());
         QCOMPARE(freshHome.count(), 2);
         QCOMPARE(userRows().size(), 1);
-        QVERIFY2(userRows().first().endsWith(QStringLiteral("|9000.0")), qPrintable(userRows().first()));
-        QCOMPARE(setting(settings_keys::kDefaultRate), std::optional(QStringLiteral("85")));
+        QVERIFY2(userRows().first().endsWith(QStringLiteral("|9000.25")), qPrintable(userRows().first()));
+        QCOMPARE(setting(settings_keys::kDefaultRate), std::optional(QStringLiteral("85.5")));
         QCOMPARE(setting(settings_keys::kCatalogName), std::optional(QStringLiteral("Zlecenia")));
         QCOMPARE(noticeTexts().last(), QStringLiteral("Sukces|Dane zapisane pomyślnie."));
     }
