@@ -60,12 +60,21 @@ QCoro::Task<> BackupSettings::loadAll()
     m_backupFolder = backups.getAutoBackupDirectory();
     co_await loadLastBackupInfo();
     const bool encryption = backups.isBackupEncryptionEnabled();
-    const bool passwordSet = co_await backups.hasBackupEncryptionPassword();
+    std::optional<QString> failure;
+    bool passwordSet = false;
+    try {
+        passwordSet = co_await backups.hasBackupEncryptionPassword();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
     if (!self)
         co_return;
+    // A keyring that cannot be read leaves the switch as stored and says so; the password is not known to be set.
     m_encryptionOn = encryption;
     m_passwordSet = passwordSet;
     emit changed();
+    if (failure)
+        showError(S::current().options_db_password_read_error(*failure));
 }
 
 QCoro::Task<> BackupSettings::loadLastBackupInfo()
@@ -167,9 +176,9 @@ QCoro::Task<> BackupSettings::toggleBackupEncryption(bool enabled)
     }
     const bool stored =
         co_await storeNewPassword(s.options_db_password_dialog_set_title(), s.options_db_encryption_enabled_toast());
-    // Cancelled: the box stays clear.
+    // Cancelled or refused: the box shows what is stored.
     if (!stored && self) {
-        m_encryptionOn = false;
+        m_encryptionOn = backups.isBackupEncryptionEnabled();
         emit changed();
     }
 }
@@ -189,9 +198,29 @@ QCoro::Task<bool> BackupSettings::storeNewPassword(QString title, QString succes
         co_await platform->promptForBackupPassword(S::current().common_save(), true, title);
     if (!password)
         co_return false;
-    // A password set or changed also switches encryption on.
-    co_await backups.setBackupEncryptionPassword(*password);
-    backups.setBackupEncryptionEnabled(true);
+    // A password set or changed also switches encryption on, once the keyring holds it. A refused write leaves
+    // everything as stored, and the switch shows it.
+    try {
+        co_await backups.setBackupEncryptionPassword(*password);
+    } catch (const std::exception &error) {
+        const QString failure = QString::fromUtf8(error.what());
+        if (self) {
+            m_encryptionOn = backups.isBackupEncryptionEnabled();
+            emit changed();
+            showError(S::current().options_db_password_store_error(failure));
+        }
+        co_return false;
+    }
+    if (!backups.setBackupEncryptionEnabled(true)) {
+        if (self) {
+            m_encryptionOn = backups.isBackupEncryptionEnabled();
+            m_passwordSet = true;
+            emit changed();
+            showError(
+                S::current().options_db_password_store_error(QStringLiteral("the preference store cannot be written")));
+        }
+        co_return false;
+    }
     if (self) {
         m_encryptionOn = true;
         m_passwordSet = true;

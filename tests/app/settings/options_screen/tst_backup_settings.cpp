@@ -88,6 +88,39 @@ private slots:
         QCOMPARE(lastNotice(), QStringLiteral("Ok|Removed saved password on this computer."));
     }
 
+    // The box shows what is stored: a keyring that refuses a new password leaves encryption as it was and says why,
+    // and one that cannot be read when the page loads leaves the switch as stored, with the reason.
+    void encryption_followsTheKeyringsRefusals()
+    {
+        BackupService &service = BackupTestWorld::helper().backups();
+        m_script->password = QStringLiteral("secret");
+        m_world->secrets().failNextCall();
+        await(m_backups->toggleBackupEncryption(true));
+        QVERIFY(!m_backups->isEncryptionOn() && !m_backups->isPasswordSet());
+        QVERIFY(!service.isBackupEncryptionEnabled());
+        QCOMPARE(storedPassword(), std::nullopt);
+        QCOMPARE(lastNotice(),
+                 QStringLiteral("Error|The system keyring did not save the password: the credential store is locked"));
+
+        // A refused change keeps the password before it, and encryption on.
+        await(m_backups->toggleBackupEncryption(true));
+        QVERIFY(m_backups->isEncryptionOn() && service.isBackupEncryptionEnabled());
+        m_script->password = QStringLiteral("another");
+        m_world->secrets().failNextCall();
+        await(m_backups->changeBackupPassword());
+        QVERIFY(m_backups->isEncryptionOn() && m_backups->isPasswordSet());
+        QCOMPARE(storedPassword(), std::optional(QStringLiteral("secret")));
+        QVERIFY2(lastNotice().startsWith(QStringLiteral("Error|The system keyring did not save")),
+                 qPrintable(lastNotice()));
+
+        m_world->secrets().failNextCall(QStringLiteral("the keyring is not answering"));
+        await(m_backups->loadAll());
+        QVERIFY(m_backups->isEncryptionOn());
+        QVERIFY(!m_backups->isPasswordSet());
+        QCOMPARE(lastNotice(),
+                 QStringLiteral("Error|The system keyring could not be read: the keyring is not answering"));
+    }
+
     // "Back up now" that wrote nothing is a failure with its reason, never "Backup completed.".
     void backupNow_thatWritesNothing_fails()
     {
