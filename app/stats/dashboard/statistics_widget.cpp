@@ -68,6 +68,9 @@ StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHel
     m_scroll->setWidgetResizable(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
+    // The tiles follow the viewport's width whenever it changes: a page shown again gets its size only after the
+    // panel's own resize, so the panel's size alone would leave the tiles at the old width.
+    m_scroll->viewport()->installEventFilter(this);
     column->addWidget(m_scroll);
 
     m_grid = new QWidget;
@@ -256,6 +259,8 @@ QList<QRect> StatisticsWidget::staggeredTiles(int width, const QList<double> &he
 
 void StatisticsWidget::layoutTiles()
 {
+    if (!m_chartTile)
+        return; // still being built
     const int width = m_scroll->viewport()->width();
     const QList<QRect> rects = staggeredTiles(width, kTileHeights);
     const QList<QWidget *> tiles{m_revenue, m_orderCount, m_average, m_client, m_panelTile, m_chartTile};
@@ -272,6 +277,13 @@ void StatisticsWidget::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     layoutTiles();
     m_cover->place(m_scroll->geometry(), kInset + 4);
+}
+
+bool StatisticsWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        layoutTiles();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StatisticsWidget::openStatisticsArchive()

@@ -55,6 +55,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildChartTile();
@@ -78,7 +79,7 @@ private:
     StatisticCard *m_average;
     StatisticCard *m_client;
     StatisticsPanelTile *m_panelTile;
-    QWidget *m_chartTile;
+    QWidget *m_chartTile = nullptr;
     RevenueChart *m_chart = nullptr;
     QToolButton *m_archiveButton = nullptr;
     AnonymousCover *m_cover;

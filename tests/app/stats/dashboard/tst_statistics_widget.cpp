@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -184,6 +185,33 @@ private slots:
                 QVERIFY(tile->findChild<QLabel *>(QStringLiteral("lateOrdersMotivation")));
             }
         }
+    }
+
+    // The tiles span the viewport's width after every way it gets one: figures that arrive before the panel has its
+    // size, the page hidden and shown again, and resizes.
+    void tiles_followTheirViewport()
+    {
+        auto *view = new StatisticsWidget(QStringLiteral("StatisticsReload-0"), *m_context, DatabaseHelper::instance(),
+                                          m_window.get());
+        view->setGeometry(m_window->rect());
+        QVERIFY(QTest::qWaitFor([view] { return view->state().isLoaded(); }, 5000));
+        const QWidget *viewport = view->findChild<QScrollArea *>(QStringLiteral("statisticsScroll"))->viewport();
+        const auto spansTheViewport = [view, viewport] {
+            const QWidget *grid = view->findChild<QWidget *>(QStringLiteral("statisticsGrid"));
+            return viewport->width() > 200 && grid->width() == viewport->width() &&
+                   qAbs(view->revenueCard()->width() - viewport->width() / 2) <= StatisticsWidget::kSpacing &&
+                   qAbs(view->chartTile()->width() - viewport->width() / 2) <= StatisticsWidget::kSpacing;
+        };
+        view->show();
+        QTRY_VERIFY(spansTheViewport());
+        for (int i = 0; i < 20; ++i) {
+            view->hide();
+            view->setGeometry(QRect(0, 0, i % 2 ? 300 : m_window->width(), m_window->height()));
+            view->show();
+            QTRY_VERIFY2(spansTheViewport(), qPrintable(QString::number(i)));
+        }
+        view->resize(380, 500);
+        QTRY_VERIFY(spansTheViewport());
     }
 
     // Pictures for the eye: the panel empty and with figures, each tile mode, anonymous, English and Polish.
