@@ -488,10 +488,7 @@ void OrdersCardScreen::updateHeader()
     m_scrollToTop->setRunning(state.isScrollingToTop());
     if (m_scrollToTop->isVisible())
         m_scrollToTop->raise();
-    m_bottomBar->setAvailableWidth(width() - 2 * kBottomBarMargin);
-    m_bottomBar->setWindowHeight(window()->height());
-    m_bottomBar->move(kBottomBarMargin, height() - kBottomBarMargin - m_bottomBar->height());
-    m_bottomBar->raise();
+    placeBottomBar();
 }
 
 void OrdersCardScreen::updateClients()
@@ -706,6 +703,17 @@ void OrdersCardScreen::placeOverlays()
     m_scrollToTop->move((width() - m_scrollToTop->width()) / 2,
                         height() - kScrollToTopBottom - m_scrollToTop->height());
     m_scrollToTop->raise();
+    placeBottomBar();
+}
+
+void OrdersCardScreen::placeBottomBar()
+{
+    if (!m_bottomBar)
+        return; // still being built
+    m_bottomBar->setAvailableWidth(width() - 2 * kBottomBarMargin);
+    m_bottomBar->setWindowHeight(window()->height());
+    m_bottomBar->move(kBottomBarMargin, height() - kBottomBarMargin - m_bottomBar->height());
+    m_bottomBar->raise();
 }
 
 } // namespace quorvel::app

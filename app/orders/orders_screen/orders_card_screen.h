@@ -96,7 +96,9 @@ private:
     void updateClients();
     void updateRatings();
     void updateList();
+    // The fades, the scroll-to-top button and the bottom bar, at the screen's edges as it is now sized.
     void placeOverlays();
+    void placeBottomBar();
     void handleScroll();
     void scheduleFadeUpdate();
     void resetView();

@@ -610,6 +610,28 @@ private slots:
         QVERIFY(!bar->isExpanded());
     }
 
+    // The bar stays at the screen's bottom edge through every resize, one made while the screen was hidden too.
+    void bottomBar_followsEveryResize()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 40);
+        OrdersCardScreen &screen = open();
+        auto *bar = screen.findChild<OrdersBottomBar *>();
+        const auto atTheBottom = [&screen, bar] {
+            const int gap = screen.height() - 1 - bar->geometry().bottom();
+            return gap >= 0 && gap <= 24;
+        };
+        QTRY_VERIFY(atTheBottom());
+        for (const int height : {520, 700, 610}) {
+            screen.resize(screen.width(), height);
+            QTRY_VERIFY2(atTheBottom(), qPrintable(QString::number(height)));
+            screen.hide();
+            screen.resize(screen.width(), height - 60);
+            screen.show();
+            QTRY_VERIFY2(atTheBottom(), qPrintable(QString::number(height - 60)));
+        }
+    }
+
     void shots_data()
     {
         QTest::addColumn<QString>("language");
