@@ -26,6 +26,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -528,19 +529,29 @@ QCoro::Task<> AdvancedStatisticsScreen::exportPdf()
     }
     m_exporting = true;
     refresh();
+    // The button comes back on every way out: a report made, nothing to report, a failure, the page gone.
+    const auto exported = qScopeGuard([self] {
+        if (self) {
+            self->m_exporting = false;
+            self->refresh();
+        }
+    });
     AdvancedStatisticsState *state = m_state;
-    co_await state->refreshNow();
-    if (!self)
-        co_return;
-    // The newest query's rows, once it has answered (looking again now and then, in case the page went).
-    while (self && state->isLoading())
-        co_await engine::nextEmission(state, &AdvancedStatisticsState::changed, std::chrono::milliseconds(200));
-    if (!self)
-        co_return;
-    const QList<AdvancedStatisticsState::UsageRow> rows = state->rows();
-    if (rows.isEmpty()) {
-        showCustomTopSnackBar(this, s.advanced_stats_no_data(), s.pdf_exportsnackbarinfotitle(), SnackBarType::info);
-    } else {
+    try {
+        co_await state->refreshNow();
+        if (!self)
+            co_return;
+        // The newest query's rows, once it has answered (looking again now and then, in case the page went).
+        while (self && state->isLoading())
+            co_await engine::nextEmission(state, &AdvancedStatisticsState::changed, std::chrono::milliseconds(200));
+        if (!self)
+            co_return;
+        const QList<AdvancedStatisticsState::UsageRow> rows = state->rows();
+        if (rows.isEmpty()) {
+            showCustomTopSnackBar(this, s.advanced_stats_no_data(), s.pdf_exportsnackbarinfotitle(),
+                                  SnackBarType::info);
+            co_return;
+        }
         AdvancedStatsReport report;
         report.title = s.advanced_stats_title();
         report.rangeLabel = s.advanced_stats_range_label();
@@ -557,11 +568,12 @@ QCoro::Task<> AdvancedStatisticsScreen::exportPdf()
         for (const AdvancedStatisticsState::UsageRow &row : rows)
             report.rows.append({AdvancedStatisticsState::displayAppName(row.appName, language), row.seconds});
         co_await exportAdvancedStatsToPdf(this, report);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[AdvancedStatistics] The report could not be made:" << error.what();
+        if (self)
+            showCustomTopSnackBar(this, s.pdf_generation_error_message(), s.pdf_generation_error_title(),
+                                  SnackBarType::error);
     }
-    if (!self)
-        co_return;
-    m_exporting = false;
-    refresh();
 }
 
 } // namespace quorvel::app

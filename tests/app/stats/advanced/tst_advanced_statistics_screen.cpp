@@ -36,6 +36,7 @@ class TestAdvancedStatisticsScreen : public QObject {
     std::unique_ptr<QWidget> m_window;
     quorvel::tests::ManualTimerSource m_timers;
     int m_flushes = 0;
+    bool m_flushFails = false;
     int m_reloads = 0;
     // Monday 2 December 2024.
     QDate m_today = QDate(2024, 12, 2);
@@ -50,6 +51,8 @@ class TestAdvancedStatisticsScreen : public QObject {
         AdvancedStatisticsState::Services services{*m_helper, *m_preferences,
                                                    [this]() -> QCoro::Task<> {
                                                        ++m_flushes;
+                                                       if (m_flushFails)
+                                                           throw std::runtime_error("the disk is full");
                                                        co_return;
                                                    },
                                                    [this] { ++m_reloads; }, [this] { return m_today; }};
@@ -213,6 +216,26 @@ private slots:
                 notices << label->text();
         QVERIFY2(notices.contains(QStringLiteral("Enable advanced statistics in Options to see data.")),
                  qPrintable(notices.join(QLatin1Char('|'))));
+    }
+
+    // An export that fails says so and gives the button back, its ring gone: a second try is possible.
+    void export_thatFails_givesTheButtonBack()
+    {
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        m_flushFails = true;
+        await(page->exportPdf());
+        QVERIFY(page->exportButton()->isEnabled());
+        QStringList notices;
+        for (auto *banner : m_window->findChildren<engine::TopBanner *>())
+            for (QLabel *label : banner->findChildren<QLabel *>())
+                notices << label->text();
+        QVERIFY2(notices.contains(S::current().pdf_generation_error_message()),
+                 qPrintable(notices.join(QLatin1Char('|'))));
+        const int flushes = m_flushes;
+        await(page->exportPdf());
+        QCOMPARE(m_flushes, flushes + 1);
+        QVERIFY(page->exportButton()->isEnabled());
     }
 };
 
