@@ -236,10 +236,15 @@ QCoro::Task<QString> FileManager::catalogFolder(SettingsStore &settings)
     const std::optional<QString> root = co_await configuredRoot(settings);
     const std::optional<QString> name = co_await settings.getSettingSafe(settings_keys::kCatalogName);
     const QString base = startAccessingSecurityScopedResource(root && !root->isEmpty() ? *root : documentsFolder());
-    if (base.isEmpty())
+    co_return catalogFolderOf(base, name.value_or(QString()));
+}
+
+QString FileManager::catalogFolderOf(const QString &root, const QString &catalogName)
+{
+    if (root.isEmpty())
         throw FileSystemError(QStringLiteral("No root folder for the orders"));
-    const QString catalog = name && !name->isEmpty() ? *name : kDefaultCatalog;
-    co_return join(base, PathGuard::component(catalog, QStringLiteral("the orders catalog")));
+    const QString catalog = catalogName.isEmpty() ? kDefaultCatalog : catalogName;
+    return join(root, PathGuard::component(catalog, QStringLiteral("the orders catalog")));
 }
 
 QCoro::Task<QString> FileManager::clientDirectoryPath(QString clientName)

@@ -38,6 +38,8 @@ public:
     // this same folder. Throws FileSystemError when the catalog name cannot be a folder name.
     QCoro::Task<QString> catalogFolder();
     static QCoro::Task<QString> catalogFolder(SettingsStore &settings);
+    // The catalog folder of a root (not empty) and a catalog name ("Orders" when empty), as catalogFolder builds it.
+    static QString catalogFolderOf(const QString &root, const QString &catalogName);
     // Where the folder of a client of this name lies (made or not).
     QCoro::Task<QString> clientDirectoryPath(QString clientName);
 

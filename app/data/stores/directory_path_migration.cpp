@@ -92,6 +92,36 @@ int rewriteColumn(engine::SqlExecutor &sql, const QString &table, const QString 
     return rewritten;
 }
 
+// The stored paths of one column (the rows the query selects, by id) that lie under the old folder, each with its
+// rewritten form.
+QList<MovedFolder> movedFolders(engine::SqlExecutor &sql, const QString &select,
+                                const QList<PathMigrationCandidate> &candidates)
+{
+    QList<MovedFolder> moved;
+    for (const engine::Row &row : sql.rawQuery(select)) {
+        const QString stored = row.at(0).toString();
+        if (const std::optional<QString> rewritten = DirectoryPathMigration::migratedPath(stored, candidates))
+            moved.append({stored, *rewritten});
+    }
+    return moved;
+}
+
+QCoro::Task<FoldersToMove> readMovedFolders(engine::Database &db, QList<PathMigrationCandidate> candidates)
+{
+    return db.run([candidates = std::move(candidates)](engine::SqlExecutor &sql) {
+        const QString clients = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL AND %1 != '' ORDER BY %3")
+                                    .arg(client_columns::kDirectoryPath, tables::kClient, client_columns::kId);
+        const QString orders = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL AND %1 != '' "
+                                              "AND COALESCE(%3, 0) = 0 AND COALESCE(%4, 0) = 0 ORDER BY %5")
+                                   .arg(order_columns::kFolderPath, tables::kOrder, order_columns::kIsDeleted,
+                                        order_columns::kIsFinish, order_columns::kId);
+        FoldersToMove folders;
+        folders.clients = movedFolders(sql, clients, candidates);
+        folders.orders = movedFolders(sql, orders, candidates);
+        return folders;
+    });
+}
+
 QCoro::Task<DirectoryMigrationResult> rewriteAll(engine::Database &db, QList<PathMigrationCandidate> candidates,
                                                  QString newRoot, QString newCatalogName)
 {
@@ -166,6 +196,15 @@ std::optional<QString> DirectoryPathMigration::migratedPath(const QString &store
         return withoutTrailingSeparators(candidate.newPrefix) + separator + withoutLeadingSeparators(rest);
     }
     return std::nullopt;
+}
+
+QCoro::Task<FoldersToMove> DirectoryPathMigration::foldersToMove(QString newPath, QString oldPath)
+{
+    if (oldPath == newPath)
+        co_return FoldersToMove();
+    const QList<PathMigrationCandidate> candidates = buildPathMigrationCandidates(newPath, oldPath);
+    auto db = co_await m_database();
+    co_return co_await readMovedFolders(*db, candidates);
 }
 
 QCoro::Task<DirectoryMigrationResult>

@@ -22,6 +22,22 @@ struct PathMigrationCandidate {
     friend bool operator==(const PathMigrationCandidate &, const PathMigrationCandidate &) = default;
 };
 
+// A stored folder that a move rewrites: where its path points now and where it will point.
+struct MovedFolder {
+    QString from;
+    QString to;
+
+    friend bool operator==(const MovedFolder &, const MovedFolder &) = default;
+};
+
+// The stored folders a move would rewrite that ought to be found in the new place: the client folders, and the work
+// folders of orders neither deleted nor archived (a deleted order's folder was renamed, an archived one's is gone
+// from the catalog). Each list in the order of the rows' ids.
+struct FoldersToMove {
+    QList<MovedFolder> clients;
+    QList<MovedFolder> orders;
+};
+
 // After the user moved the orders catalog folder elsewhere, rewrites the beginning of every stored order work
 // folder (zlecenie.sciezka_katalogu) and client folder (klient.directory_path) from the old catalog folder to the
 // new one, and stores the new root folder and catalog name as settings, all in one transaction. Nothing on disk
@@ -43,6 +59,10 @@ public:
     // directory_path and catalog_name once it returns.
     QCoro::Task<DirectoryMigrationResult> migrateDirectoryPaths(QString newPath, QString newCatalogName,
                                                                 QString newRoot, QString oldPath);
+
+    // What migrateDirectoryPaths with these two paths would rewrite, read without writing anything, so that the new
+    // place can be looked at first. Old and new paths that are the same text rewrite nothing.
+    QCoro::Task<FoldersToMove> foldersToMove(QString newPath, QString oldPath);
 
     // The forms of the old folder to look for, each with its replacement, in the order they are tried: the paths
     // as given (trailing separators trimmed), then written with "\" only, then with "/" only; a form equal to an

@@ -45,11 +45,6 @@ bool isShareRoot(const QString &text, int trailing)
     return true;
 }
 
-bool isPosixPath(const QString &path)
-{
-    return path.startsWith(QLatin1Char('/')) && !(path.size() > 1 && isSeparator(path.at(1)));
-}
-
 int lastSeparator(const QString &path)
 {
     for (int i = int(path.size()) - 1; i >= 0; --i)
@@ -76,39 +71,6 @@ QString normalizeForCompare(const QString &path)
     return trimTrailingSeparators(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toLower();
 }
 
-bool isWindowsRootPath(const QString &path)
-{
-    const QString text = trimTrailingSeparators(path);
-    return isDriveRoot(text) || isShareRoot(text, 0);
-}
-
-bool isVolumeRoot(const QString &path)
-{
-    const QString text = trimTrailingSeparators(path);
-    return isWindowsRootPath(text) || isShareRoot(text, 1) || text == QLatin1String("/");
-}
-
-QString joinCatalogRoot(const QString &root, const QString &name)
-{
-    if (name.trimmed().isEmpty())
-        return root;
-    if (root.isEmpty())
-        return name;
-    if (isSeparator(root.back()))
-        return root + name;
-    return root + (isPosixPath(root) ? QLatin1Char('/') : QLatin1Char('\\')) + name;
-}
-
-QString effectiveCatalogRoot(const QString &root, const QString &name)
-{
-    const QString trimmedRoot = trimTrailingSeparators(root);
-    if (name.trimmed().isEmpty())
-        return trimmedRoot;
-    if (normalizeForCompare(trimmedRoot).endsWith(QLatin1Char('\\') + normalizeForCompare(name)))
-        return trimmedRoot;
-    return joinCatalogRoot(trimmedRoot, name);
-}
-
 QString parentFolder(const QString &path)
 {
     const QString text = trimTrailingSeparators(path);
@@ -128,27 +90,31 @@ QString lastComponent(const QString &path)
     return text.mid(lastSeparator(text) + 1);
 }
 
-bool MigrationTarget::isSameLocation() const
+MigrationTarget migrationTarget(const QString &newCatalogFolder, const QString &oldCatalogFolder)
 {
-    return normalizeForCompare(oldCatalogFolder) == normalizeForCompare(newCatalogFolder);
+    MigrationTarget target;
+    target.oldCatalogFolder = oldCatalogFolder;
+    target.newCatalogFolder = trimTrailingSeparators(newCatalogFolder);
+    target.newRoot = parentFolder(target.newCatalogFolder);
+    target.newCatalogName = lastComponent(target.newCatalogFolder);
+    return target;
 }
 
-MigrationTarget migrationTarget(const QString &picked, const QString &oldRoot, const QString &catalogName)
+QList<qsizetype> spreadSample(qsizetype count, qsizetype bound)
 {
-    const QString folder = trimTrailingSeparators(picked);
-    MigrationTarget target;
-    target.oldCatalogFolder = effectiveCatalogRoot(oldRoot, catalogName);
-    if (isVolumeRoot(folder)) {
-        target.newRoot = folder;
-        target.newCatalogName = catalogName;
-        target.newCatalogFolder = effectiveCatalogRoot(folder, catalogName);
-    } else {
-        target.newRoot = parentFolder(folder);
-        target.newCatalogName = lastComponent(folder);
-        // The picked folder is the orders folder, also when its parent bears the same name (E:\Orders\Orders).
-        target.newCatalogFolder = folder;
+    QList<qsizetype> positions;
+    if (count <= 0 || bound <= 0)
+        return positions;
+    const qsizetype taken = qMin(count, bound);
+    positions.reserve(taken);
+    if (taken == 1) {
+        positions.append(0);
+        return positions;
     }
-    return target;
+    // The i-th of `taken` positions, rounded down, from 0 to count - 1: distinct because the step is at least 1.
+    for (qsizetype i = 0; i < taken; ++i)
+        positions.append(i * (count - 1) / (taken - 1));
+    return positions;
 }
 
 } // namespace quorvel::app::directory_migration_rules

@@ -14,9 +14,11 @@ namespace quorvel::app {
 
 class DatabaseHelper;
 
-// The move of the orders folder to another drive or folder, after the user copied it there: asks where it is now,
-// checks the place, and rewrites the stored order and client folder paths and the root and catalog settings. Nothing
-// on disk is moved or copied. The state lives as long as the settings page; results that come after it are dropped.
+// The move of the orders folder to another drive or folder, after the user copied it there: asks where the copy is
+// (the copy itself, or the drive or folder that holds it under the orders folder's name), checks that it holds the
+// client and order folders the stored paths will point to, and only then rewrites those paths and the root and
+// catalog settings. Nothing on disk is moved or copied; the disk is looked at off the UI thread, within a time limit.
+// The state lives as long as the settings page; results that come after it are dropped.
 class DirectoryMigrationState : public QObject {
     Q_OBJECT
 public:

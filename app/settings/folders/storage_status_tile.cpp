@@ -19,7 +19,7 @@
 namespace quorvel::app {
 
 namespace {
-constexpr int kIconSize = 18;
+constexpr int kStateIconSize = 18;
 constexpr int kRadius = 10;
 constexpr int kPadding = 14;
 constexpr int kSpace = 8;
@@ -28,7 +28,7 @@ constexpr int kSpace = 8;
 // The state's symbol in its colour.
 class StorageStateIcon : public QWidget {
 public:
-    explicit StorageStateIcon(QWidget *parent) : QWidget(parent) { setFixedSize(kIconSize, kIconSize); }
+    explicit StorageStateIcon(QWidget *parent) : QWidget(parent) { setFixedSize(kStateIconSize, kStateIconSize); }
     void setIcon(StorageHealthIcon icon, const QColor &color)
     {
         m_icon = icon;
@@ -41,7 +41,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(kIconSize / 24.0, kIconSize / 24.0);
+        painter.scale(kStateIconSize / 24.0, kStateIconSize / 24.0);
         painter.fillPath(storageHealthIconPath(m_icon), m_color);
     }
 
@@ -75,7 +75,7 @@ StorageStatusTile::StorageStatusTile(QWidget *parent) : QWidget(parent)
     m_refresh->setCursor(Qt::PointingHandCursor);
     m_refresh->setAutoRaise(true);
     m_refresh->setFixedSize(28, 28);
-    m_refresh->setIconSize(QSize(kIconSize, kIconSize));
+    m_refresh->setIconSize(QSize(kStateIconSize, kStateIconSize));
     m_ring = new LoadingRing(m_refresh, 14);
     m_ring->setFixedSize(28, 28);
     m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -133,7 +133,7 @@ void StorageStatusTile::showStatus(const std::optional<StorageHealthResult> &res
     m_path->setText(s.options_storage_selected_path(selectedPath));
     m_refresh->setEnabled(!refreshRunning);
     m_refresh->setIcon(
-        refreshRunning ? QIcon() : QIcon(AppIcons::pixmap(AppIcon::Refresh, m_color, kIconSize, devicePixelRatioF())));
+        refreshRunning ? QIcon() : QIcon(AppIcons::pixmap(AppIcon::Refresh, m_color, kStateIconSize, devicePixelRatioF())));
     m_ring->setVisible(refreshRunning);
     update();
 }

@@ -534,10 +534,11 @@ private slots:
                                                    u"Verzeichnis. Bitte wähle einen anderen Ordner.");
         fixed("options_launch_at_startup", u"Beim Anmelden starten");
         fixed("options_launch_at_startup_tooltip", u"Quorvel automatisch direkt nach dem Anmelden bei macOS starten.");
-        fixed(
-            "options_migrate_directory_dialog_body",
-            u"Kopiere den Orders-Ordner manuell auf das neue Laufwerk/Volume und wähle anschließend dieses Laufwerk "
-            u"aus, damit Quorvel alle Pfade und Berechtigungen aktualisiert. Wenn alles erledigt ist, klicke auf OK.");
+        fixed("options_migrate_directory_dialog_body",
+              u"Kopiere den Orders-Ordner zuerst selbst auf das andere Laufwerk (ein eingehängtes Volume, z. B. einen "
+              u"USB-Datenträger). Klicke dann auf OK und wähle die Kopie oder den Ordner des Laufwerks, der sie "
+              u"enthält. Quorvel prüft die Kopie und lässt die gespeicherten Auftrags- und Kundenordner auf sie "
+              u"zeigen; nichts wird verschoben oder gelöscht.");
         fixed("options_storage_status_tooltip",
               u"Quorvel überwacht den Zugriff auf den Auftragsordner. Wenn das Laufwerk getrennt wird oder die Rechte "
               u"fehlen, erscheint hier eine Warnung.");

@@ -178,6 +178,34 @@ private slots:
                  std::nullopt);
     }
 
+    // Before a move, what it would rewrite that the new place must hold: the client folders and the work folders of
+    // orders neither deleted nor archived under the old folder, each with its new path. Nothing is written.
+    void foldersToMove_listsWhatTheMoveRewrites()
+    {
+        addClient(1, QStringLiteral("/home/me/Work/Orders/Acme"));
+        addClient(2, QString());
+        addClient(3, QStringLiteral("/home/me/Other/Acme"));
+        addOrder(1, QStringLiteral("/home/me/Work/Orders/Acme/A.1/Buyer"));
+        addOrder(2, QStringLiteral("/home/me/Work/Orders/Acme/A.2/Buyer"));
+        addOrder(3, QStringLiteral("/home/me/Work/Orders/Acme/A.3/Buyer"));
+        addOrder(4, QStringLiteral("/home/me/Work/Orders2/B"));
+        addOrder(5, QString());
+        m_db.file().exec(QStringLiteral("UPDATE zlecenie SET is_deleted = 1 WHERE id = 2"));
+        m_db.file().exec(QStringLiteral("UPDATE zlecenie SET is_finish = 1 WHERE id = 3"));
+        const QStringList before = m_db.file().rows(QStringLiteral("SELECT id, sciezka_katalogu FROM zlecenie"));
+        const QStringList settingsBefore = settingRows();
+
+        const FoldersToMove folders = await(
+            migration().foldersToMove(QStringLiteral("/media/me/USB/Orders/"), QStringLiteral("/home/me/Work/Orders")));
+
+        QCOMPARE(folders.clients, (QList<MovedFolder>{{QStringLiteral("/home/me/Work/Orders/Acme"),
+                                                       QStringLiteral("/media/me/USB/Orders/Acme")}}));
+        QCOMPARE(folders.orders, (QList<MovedFolder>{{QStringLiteral("/home/me/Work/Orders/Acme/A.1/Buyer"),
+                                                      QStringLiteral("/media/me/USB/Orders/Acme/A.1/Buyer")}}));
+        QCOMPARE(m_db.file().rows(QStringLiteral("SELECT id, sciezka_katalogu FROM zlecenie")), before);
+        QCOMPARE(settingRows(), settingsBefore);
+    }
+
     // A failure half-way (the client rows refuse the update) leaves every order path and the settings as they were,
     // and reaches the caller.
     void migrate_failureRollsEverythingBack()

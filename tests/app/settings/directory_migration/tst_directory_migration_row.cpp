@@ -88,6 +88,8 @@ private slots:
         m_world->addOrderWithFolder(client, QStringLiteral("Acme"), 7);
         m_world->file().exec(QStringLiteral("UPDATE klient SET directory_path = %1")
                                  .arg(OrderFolderWorld::quoted(m_world->catalog() + QStringLiteral("/Acme"))));
+        // The user's copy of the orders folder, on the "drive" the tests pick.
+        QVERIFY(QDir().mkpath(m_world->base() + QStringLiteral("/disk/Orders/Acme/Acme.7/Buyer_10.00-18-03-2024")));
     }
 
     void clickConfirmAndMove()
@@ -182,8 +184,9 @@ private slots:
                  QStringList{QStringLiteral("1|") + picked + QStringLiteral("/Acme/Acme.7/Buyer_10.00-18-03-2024")});
         QCOMPARE(await(DatabaseHelper::instance().settings().getSetting(settings_keys::kDirectoryPath)),
                  std::optional(m_world->base() + QStringLiteral("/disk")));
-        // The write test left nothing behind.
-        QCOMPARE(QDir(picked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        // The write test left nothing behind beside the copy.
+        QCOMPARE(QDir(picked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Acme")});
     }
 
     // Page 4 places the row below the order folder name format, in the folders section.

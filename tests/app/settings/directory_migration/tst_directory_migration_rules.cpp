@@ -1,5 +1,5 @@
-// The path arithmetic of the orders-folder move: trimming, comparing, roots, joining, and where a picked folder
-// puts the orders folder, for Windows drives and shares and for POSIX paths.
+// The path arithmetic of the orders-folder move: trimming, comparing, the root and catalog name of the folder the
+// orders folder moves to, for Windows drives and shares and for POSIX paths, and the sample of folders looked for.
 #include "app/settings/directory_migration/directory_migration_rules.h"
 #include "tests/support/test_environment.h"
 
@@ -16,205 +16,126 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("normalized");
-        QTest::addColumn<bool>("windowsRoot");
 
         QTest::newRow("empty") << ""
                                << ""
-                               << "" << false;
+                               << "";
         QTest::newRow("folder, blanks and separators") << "  E:\\Archive\\Orders\\/ "
                                                        << "E:\\Archive\\Orders"
-                                                       << "e:\\archive\\orders" << false;
+                                                       << "e:\\archive\\orders";
         QTest::newRow("drive without separator") << "E:"
                                                  << "E:"
-                                                 << "e:" << true;
+                                                 << "e:";
         QTest::newRow("drive root") << "E:\\"
                                     << "E:\\"
-                                    << "e:\\" << true;
+                                    << "e:\\";
         QTest::newRow("drive root, separators") << "e://\\"
                                                 << "e:/"
-                                                << "e:\\" << true;
+                                                << "e:\\";
         QTest::newRow("not a drive letter") << "1:\\"
                                             << "1:"
-                                            << "1:" << false;
+                                            << "1:";
         QTest::newRow("share root") << "\\\\nas\\work"
                                     << "\\\\nas\\work"
-                                    << "\\\\nas\\work" << true;
+                                    << "\\\\nas\\work";
         QTest::newRow("share root, one separator") << "\\\\nas\\work\\"
                                                    << "\\\\nas\\work\\"
-                                                   << "\\\\nas\\work\\" << false;
+                                                   << "\\\\nas\\work\\";
         QTest::newRow("share root, separators") << "//nas/work///"
                                                 << "//nas/work/"
-                                                << "\\\\nas\\work\\" << false;
+                                                << "\\\\nas\\work\\";
         QTest::newRow("share folder") << "\\\\nas\\work\\Orders\\"
                                       << "\\\\nas\\work\\Orders"
-                                      << "\\\\nas\\work\\orders" << false;
+                                      << "\\\\nas\\work\\orders";
         QTest::newRow("server alone") << "\\\\nas\\"
                                       << "\\\\nas"
-                                      << "\\\\nas" << false;
+                                      << "\\\\nas";
         QTest::newRow("POSIX root") << "/"
                                     << "/"
-                                    << "\\" << false;
+                                    << "\\";
         QTest::newRow("POSIX root, separators") << "///"
                                                 << "/"
-                                                << "\\" << false;
+                                                << "\\";
         QTest::newRow("POSIX folder") << "/home/u/Orders/"
                                       << "/home/u/Orders"
-                                      << "\\home\\u\\orders" << false;
+                                      << "\\home\\u\\orders";
     }
     void pathForms()
     {
         QFETCH(QString, path);
         QFETCH(QString, trimmed);
         QFETCH(QString, normalized);
-        QFETCH(bool, windowsRoot);
         QCOMPARE(trimTrailingSeparators(path), trimmed);
         QCOMPARE(normalizeForCompare(path), normalized);
-        QCOMPARE(isWindowsRootPath(path), windowsRoot);
     }
 
-    void catalogFolder_data()
-    {
-        QTest::addColumn<QString>("root");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("joined");
-        QTest::addColumn<QString>("effective");
-
-        QTest::newRow("folder") << "C:\\Users\\user\\Documents"
-                                << "Orders"
-                                << "C:\\Users\\user\\Documents\\Orders"
-                                << "C:\\Users\\user\\Documents\\Orders";
-        QTest::newRow("blank name") << "C:\\Docs\\"
-                                    << "  "
-                                    << "C:\\Docs\\"
-                                    << "C:\\Docs";
-        QTest::newRow("root is the orders folder") << "D:\\Orders"
-                                                   << "Orders"
-                                                   << "D:\\Orders\\Orders"
-                                                   << "D:\\Orders";
-        QTest::newRow("root is it, other case and separators") << "d:/orders/"
-                                                               << "ORDERS"
-                                                               << "d:/orders/ORDERS"
-                                                               << "d:/orders";
-        QTest::newRow("name merely ends the root") << "D:\\MyOrders"
-                                                   << "Orders"
-                                                   << "D:\\MyOrders\\Orders"
-                                                   << "D:\\MyOrders\\Orders";
-        QTest::newRow("drive root") << "E:\\"
-                                    << "Orders"
-                                    << "E:\\Orders"
-                                    << "E:\\Orders";
-        QTest::newRow("bare drive") << "E:"
-                                    << "Orders"
-                                    << "E:\\Orders"
-                                    << "E:\\Orders";
-        QTest::newRow("share root") << "\\\\nas\\work"
-                                    << "Orders"
-                                    << "\\\\nas\\work\\Orders"
-                                    << "\\\\nas\\work\\Orders";
-        QTest::newRow("drive with slashes") << "E:/Archive"
-                                            << "Orders"
-                                            << "E:/Archive\\Orders"
-                                            << "E:/Archive\\Orders";
-        QTest::newRow("POSIX folder") << "/home/u/Documents"
-                                      << "Orders"
-                                      << "/home/u/Documents/Orders"
-                                      << "/home/u/Documents/Orders";
-        QTest::newRow("POSIX root") << "/"
-                                    << "Orders"
-                                    << "/Orders"
-                                    << "/Orders";
-    }
-    void catalogFolder()
-    {
-        QFETCH(QString, root);
-        QFETCH(QString, name);
-        QFETCH(QString, joined);
-        QFETCH(QString, effective);
-        QCOMPARE(joinCatalogRoot(root, name), joined);
-        QCOMPARE(effectiveCatalogRoot(root, name), effective);
-    }
-
-    // The picked folder, with the stored root and catalog name, gives the old and the new orders folder.
+    // The folder the orders folder moves to gives the new root and catalog name.
     void target_data()
     {
-        QTest::addColumn<QString>("picked");
-        QTest::addColumn<QString>("oldRoot");
-        QTest::addColumn<QString>("catalog");
-        QTest::addColumn<QString>("oldFolder");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("newRoot");
         QTest::addColumn<QString>("newCatalog");
         QTest::addColumn<QString>("newFolder");
-        QTest::addColumn<bool>("same");
 
-        const QString docs = QStringLiteral("C:\\Users\\user\\Documents");
-        const QString oldFolder = QStringLiteral("C:\\Users\\user\\Documents\\Orders");
-        QTest::newRow("drive root keeps the name") << "E:\\" << docs << "Orders" << oldFolder << "E:\\"
-                                                   << "Orders"
-                                                   << "E:\\Orders" << false;
-        QTest::newRow("folder is the orders folder")
-            << "E:\\Archive\\Orders 2024\\" << docs << "Orders" << oldFolder << "E:\\Archive"
-            << "Orders 2024"
-            << "E:\\Archive\\Orders 2024" << false;
-        QTest::newRow("folder on a drive root") << "E:\\Orders" << docs << "Orders" << oldFolder << "E:\\"
+        QTest::newRow("folder") << "E:\\Archive\\Orders 2024\\"
+                                << "E:\\Archive"
+                                << "Orders 2024"
+                                << "E:\\Archive\\Orders 2024";
+        QTest::newRow("folder on a drive root") << "E:\\Orders"
+                                                << "E:\\"
                                                 << "Orders"
-                                                << "E:\\Orders" << false;
-        QTest::newRow("same folder, other spelling")
-            << "c:\\users\\user\\documents\\orders\\" << docs << "Orders" << oldFolder << "c:\\users\\user\\documents"
-            << "orders"
-            << "c:\\users\\user\\documents\\orders" << true;
-        QTest::newRow("root was the orders folder") << "E:\\"
-                                                    << "D:\\Orders"
+                                                << "E:\\Orders";
+        QTest::newRow("folder on a share") << "\\\\nas\\work\\Orders"
+                                           << "\\\\nas\\work"
+                                           << "Orders"
+                                           << "\\\\nas\\work\\Orders";
+        QTest::newRow("folder named as its parent") << "E:\\Orders\\Orders"
+                                                    << "E:\\Orders"
                                                     << "Orders"
-                                                    << "D:\\Orders"
-                                                    << "E:\\"
-                                                    << "Orders"
-                                                    << "E:\\Orders" << false;
-        QTest::newRow("share root") << "\\\\nas\\work" << docs << "Orders" << oldFolder << "\\\\nas\\work"
-                                    << "Orders"
-                                    << "\\\\nas\\work\\Orders" << false;
-        QTest::newRow("share root, one separator")
-            << "\\\\nas\\work\\" << docs << "Orders" << oldFolder << "\\\\nas\\work\\"
-            << "Orders"
-            << "\\\\nas\\work\\Orders" << false;
-        // The picked folder is the orders folder even when its parent has the same name.
-        QTest::newRow("folder named as its parent")
-            << "E:\\Orders\\Orders" << docs << "Orders" << oldFolder << "E:\\Orders"
-            << "Orders"
-            << "E:\\Orders\\Orders" << false;
-        QTest::newRow("POSIX folder") << "/media/disk/Orders"
-                                      << "/home/u/Documents"
+                                                    << "E:\\Orders\\Orders";
+        QTest::newRow("POSIX folder") << "/media/me/USB/Orders/"
+                                      << "/media/me/USB"
                                       << "Orders"
-                                      << "/home/u/Documents/Orders"
-                                      << "/media/disk"
-                                      << "Orders"
-                                      << "/media/disk/Orders" << false;
-        QTest::newRow("POSIX folder on the root") << "/Orders/"
-                                                  << "/home/u/Documents"
-                                                  << "Orders"
-                                                  << "/home/u/Documents/Orders"
+                                      << "/media/me/USB/Orders";
+        QTest::newRow("POSIX folder on the root") << "/Orders"
                                                   << "/"
                                                   << "Orders"
-                                                  << "/Orders" << false;
-        // The POSIX root is a whole volume like a drive: the orders folder keeps its name under it.
-        QTest::newRow("POSIX root keeps the name") << "/"
-                                                   << "/home/u/Documents"
-                                                   << "Orders"
-                                                   << "/home/u/Documents/Orders"
-                                                   << "/"
-                                                   << "Orders"
-                                                   << "/Orders" << false;
+                                                  << "/Orders";
+        // The root of the file system has no name to be a catalog name.
+        QTest::newRow("POSIX root") << "/"
+                                    << "/"
+                                    << ""
+                                    << "/";
     }
     void target()
     {
-        QFETCH(QString, picked);
-        QFETCH(QString, oldRoot);
-        QFETCH(QString, catalog);
-        const MigrationTarget target = migrationTarget(picked, oldRoot, catalog);
-        QTEST(target.oldCatalogFolder, "oldFolder");
+        QFETCH(QString, folder);
+        const QString old = QStringLiteral("/home/me/Work/Orders");
+        const MigrationTarget target = migrationTarget(folder, old);
+        QCOMPARE(target.oldCatalogFolder, old);
         QTEST(target.newRoot, "newRoot");
         QTEST(target.newCatalogName, "newCatalog");
         QTEST(target.newCatalogFolder, "newFolder");
-        QTEST(target.isSameLocation(), "same");
+    }
+
+    void spreadSample_data()
+    {
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<qsizetype>("bound");
+        QTest::addColumn<QList<qsizetype>>("positions");
+
+        QTest::newRow("none") << qsizetype(0) << qsizetype(3) << QList<qsizetype>{};
+        QTest::newRow("fewer than the bound") << qsizetype(2) << qsizetype(3) << QList<qsizetype>{0, 1};
+        QTest::newRow("as many as the bound") << qsizetype(3) << qsizetype(3) << QList<qsizetype>{0, 1, 2};
+        QTest::newRow("one of many") << qsizetype(9) << qsizetype(1) << QList<qsizetype>{0};
+        QTest::newRow("first to last") << qsizetype(10) << qsizetype(4) << QList<qsizetype>{0, 3, 6, 9};
+        QTest::newRow("one more than the bound") << qsizetype(4) << qsizetype(3) << QList<qsizetype>{0, 1, 3};
+    }
+    void spreadSample()
+    {
+        QFETCH(qsizetype, count);
+        QFETCH(qsizetype, bound);
+        QTEST(quorvel::app::directory_migration_rules::spreadSample(count, bound), "positions");
     }
 };
 

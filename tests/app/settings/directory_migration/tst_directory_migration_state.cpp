@@ -2,6 +2,7 @@
 // and that only a passed move rewrites the stored order and client paths and the two settings.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
+#include "app/data/storage/file_manager.h"
 #include "app/l10n/s.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
 #include "tests/support/await.h"
@@ -66,6 +67,8 @@ private slots:
         QTest::addColumn<QString>("picked"); // null: the picker was cancelled
         QTest::addColumn<SettingsScript::Write>("write");
         QTest::addColumn<QString>("orderPath");
+        // The deepest folder of the user's copy of the orders folder (made with the folders above it); empty for none.
+        QTest::addColumn<QString>("copied");
         // The notice shown, as "kind|title|message"; empty for none.
         QTest::addColumn<QString>("notice");
         // After a passed move; otherwise everything stays as stored.
@@ -73,73 +76,120 @@ private slots:
         QTest::addColumn<QString>("newCatalog");
         QTest::addColumn<QString>("newOrderPath");
 
-        const QString docs = QStringLiteral("C:\\Users\\user\\Documents");
-        const QString order = QStringLiteral("C:\\Users\\user\\Documents\\Orders\\Client\\Order");
+        const QString work = QStringLiteral("{base}/home/Work");
+        const QString order = QStringLiteral("{base}/home/Work/Orders/Client/Order");
+        const QString usb = QStringLiteral("{base}/media/me/USB");
+        const QString copy = QStringLiteral("{base}/media/me/USB/Orders");
+        const QString moved = QStringLiteral("{base}/media/me/USB/Orders/Client/Order");
+        const QString copied = moved;
+        // A root named like the orders folder inside it: the folders are built in {base}/home/Orders/Orders.
+        const QString orders = QStringLiteral("{base}/home/Orders");
+        const QString orderInOrders = QStringLiteral("{base}/home/Orders/Orders/Client/Order");
+        const QString inUse = QStringLiteral("info|Info|That location is already in use.");
+        const QString saved = QStringLiteral("success|Sukces|New drive saved: {base}/media/me/USB/Orders");
         const SettingsScript::Write passes = SettingsScript::Write::passes;
 
-        QTest::newRow("picker cancelled") << docs << "Orders" << QString() << passes << order << ""
+        QTest::newRow("picker cancelled") << work << "Orders" << QString() << passes << order << copied << ""
                                           << ""
                                           << ""
                                           << "";
-        QTest::newRow("no current folder")
-            << ""
-            << "Orders"
-            << "E:\\" << passes << order << "info|Info|Set the current directory in the Basics section first."
-            << ""
-            << ""
-            << "";
+        QTest::newRow("no current folder") << ""
+                                           << "Orders" << usb << passes << order << copied
+                                           << "info|Info|Set the current directory in the Basics section first."
+                                           << ""
+                                           << ""
+                                           << "";
         // A folder never set has no row at all: the same advice as an empty one, not "try again".
-        QTest::newRow("no folder setting at all")
-            << kNoRow << "Orders"
-            << "E:\\" << passes << order << "info|Info|Set the current directory in the Basics section first."
+        QTest::newRow("no folder setting at all") << kNoRow << "Orders" << usb << passes << order << copied
+                                                  << "info|Info|Set the current directory in the Basics section first."
+                                                  << ""
+                                                  << ""
+                                                  << "";
+        // A relative path names no folder here: the folders were built in the documents folder instead.
+        QTest::newRow("relative folder setting")
+            << "C:\\Users\\user\\Documents"
+            << "Orders" << usb << passes << "C:\\Users\\user\\Documents\\Orders\\Client\\Order" << copied
+            << "info|Info|Set the current directory in the Basics section first."
             << ""
             << ""
             << "";
-        QTest::newRow("same location") << docs << "Orders"
-                                       << "c:\\users\\user\\documents\\orders\\" << passes << order
-                                       << "info|Info|That location is already in use."
-                                       << ""
+        QTest::newRow("folder in use") << work << "Orders"
+                                       << "{base}/home/Work/Orders" << passes << order << copied << inUse << ""
                                        << ""
                                        << "";
+        QTest::newRow("folder in use, other case and separators")
+            << work << "Orders"
+            << "{base}/home/work/ORDERS/" << passes << order << copied << inUse << ""
+            << ""
+            << "";
+        QTest::newRow("root holding the folder in use")
+            << work << "Orders" << work << passes << order << copied << inUse << ""
+            << ""
+            << "";
         QTest::newRow("write test refused")
-            << docs << "Orders"
-            << "E:\\" << SettingsScript::Write::refused << order
+            << work << "Orders" << usb << SettingsScript::Write::refused << order << copied
             << "error|Błąd|Quorvel doesn't have permission to write to the selected directory. Choose another "
                "location."
             << ""
             << ""
             << "";
-        QTest::newRow("write test fails")
-            << docs << "Orders"
-            << "E:\\" << SettingsScript::Write::throws << order << "error|Błąd|Could not update the paths. Try again."
+        QTest::newRow("write test fails") << work << "Orders" << usb << SettingsScript::Write::throws << order << copied
+                                          << "error|Błąd|Could not update the paths. Try again."
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("mount point holding the copy")
+            << work << "Orders" << usb << passes << order << copied << saved << usb << "Orders" << moved;
+        QTest::newRow("the copy itself") << work << "Orders"
+                                         << "{base}/media/me/USB/Orders/" << passes << order << copied << saved << usb
+                                         << "Orders" << moved;
+        QTest::newRow("the copy under another name")
+            << work << "Orders"
+            << "{base}/disk/Archive/Orders 2024/" << passes << order << "{base}/disk/Archive/Orders 2024/Client/Order"
+            << "success|Sukces|New drive saved: {base}/disk/Archive/Orders 2024"
+            << "{base}/disk/Archive"
+            << "Orders 2024"
+            << "{base}/disk/Archive/Orders 2024/Client/Order";
+        QTest::newRow("blank catalog name, mount point holding the copy")
+            << work << "" << usb << passes << order << copied << saved << usb << "Orders" << moved;
+        QTest::newRow("root named like the catalog, mount point holding the copy")
+            << orders << "Orders" << usb << passes << orderInOrders << copied << saved << usb << "Orders" << moved;
+        QTest::newRow("root named like the catalog, the copy itself")
+            << orders << "Orders" << copy << passes << orderInOrders << copied << saved << usb << "Orders" << moved;
+        QTest::newRow("root named like the catalog, the folder in use")
+            << orders << "Orders"
+            << "{base}/home/Orders/Orders" << passes << orderInOrders << copied << inUse << ""
+            << ""
+            << "";
+        QTest::newRow("root named like the catalog, its root picked")
+            << orders << "Orders" << orders << passes << orderInOrders << copied << inUse << ""
+            << ""
+            << "";
+        QTest::newRow("mount point without the copy")
+            << work << "Orders" << usb << passes << order << ""
+            << "error|Błąd|Not found in the chosen place: {base}/media/me/USB/Client. Folders missing: 2 (checked: 2). "
+               "No paths were changed."
             << ""
             << ""
             << "";
-        QTest::newRow("drive root") << docs << "Orders"
-                                    << "E:\\" << passes << order << "success|Sukces|New drive saved: E:\\Orders"
-                                    << "E:\\"
-                                    << "Orders"
-                                    << "E:\\Orders\\Client\\Order";
-        QTest::newRow("folder") << docs << "Orders"
-                                << "E:\\Archive\\Orders 2024\\" << passes << order
-                                << "success|Sukces|New drive saved: E:\\Archive\\Orders 2024"
-                                << "E:\\Archive"
-                                << "Orders 2024"
-                                << "E:\\Archive\\Orders 2024\\Client\\Order";
-        QTest::newRow("POSIX folder") << "{base}/home/Documents"
-                                      << "Orders"
-                                      << "{base}/disk/Orders" << passes << "{base}/home/Documents/Orders/Client/Order"
-                                      << "success|Sukces|New drive saved: {base}/disk/Orders"
-                                      << "{base}/disk"
-                                      << "Orders"
-                                      << "{base}/disk/Orders/Client/Order";
-        QTest::newRow("POSIX root") << "/home/u/Documents"
-                                    << "Orders"
-                                    << "/" << passes << "/home/u/Documents/Orders/Client/Order"
-                                    << "success|Sukces|New drive saved: /Orders"
-                                    << "/"
-                                    << "Orders"
-                                    << "/Orders/Client/Order";
+        QTest::newRow("copy missing the order folder")
+            << work << "Orders" << usb << passes << order << "{base}/media/me/USB/Orders/Client"
+            << "error|Błąd|Not found in the chosen place: {base}/media/me/USB/Orders/Client/Order. Folders missing: 1 "
+               "(checked: 2). No paths were changed."
+            << ""
+            << ""
+            << "";
+        // The root of the file system cannot be the orders folder: the copy was looked for inside it.
+        QTest::newRow("file system root without the copy")
+            << "/home/u/Documents"
+            << "Orders"
+            << "/" << passes << "/home/u/Documents/Orders/Client/Order"
+            << ""
+            << "error|Błąd|Not found in the chosen place: /Orders. Folders missing: 1 (checked: 1). No paths were "
+               "changed."
+            << ""
+            << ""
+            << "";
     }
     void migration()
     {
@@ -148,6 +198,7 @@ private slots:
         QFETCH(QString, picked);
         QFETCH(SettingsScript::Write, write);
         QFETCH(QString, orderPath);
+        QFETCH(QString, copied);
         QFETCH(QString, notice);
         QFETCH(QString, newRoot);
         QFETCH(QString, newCatalog);
@@ -162,6 +213,11 @@ private slots:
                                  .arg(OrderFolderWorld::quoted(clientPath))
                                  .arg(client));
         m_world->addOrder(client, 1, orderPath);
+        // The folders where they were built, and the user's copy of them.
+        if (orderPath.startsWith(m_world->base()))
+            QVERIFY(QDir().mkpath(orderPath));
+        if (!copied.isEmpty())
+            QVERIFY(QDir().mkpath(expand(copied)));
 
         auto script = std::make_shared<SettingsScript>();
         if (!picked.isNull())
@@ -185,6 +241,9 @@ private slots:
             QCOMPARE(setting(settings_keys::kDirectoryPath), root == kNoRow ? std::nullopt : std::optional(root));
             QCOMPARE(setting(settings_keys::kCatalogName), std::optional(catalog));
             QCOMPARE(m_world->storedPaths(), QStringList{QStringLiteral("1|") + orderPath});
+            QCOMPARE(
+                m_world->file().scalar(QStringLiteral("SELECT directory_path FROM klient WHERE id = %1").arg(client)),
+                clientPath);
             QCOMPARE(moved.count(), 0);
             QVERIFY(script->bookmarked.isEmpty());
             return;
@@ -199,6 +258,9 @@ private slots:
         const QString newOrder = expand(newOrderPath);
         QCOMPARE(m_world->file().scalar(QStringLiteral("SELECT directory_path FROM klient WHERE id = %1").arg(client)),
                  newOrder.left(newOrder.size() - QStringLiteral("/Order").size()));
+        // Folders built from now on go into the copy, beside the ones the stored paths point to.
+        QCOMPARE(await(FileManager::catalogFolder(DatabaseHelper::instance().settings())),
+                 newOrder.left(newOrder.size() - QStringLiteral("/Client/Order").size()));
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved.first(), (QVariantList{expand(newRoot), newCatalog}));
     }
