@@ -155,17 +155,19 @@ class TestMonthlyStatisticsSelector : public QObject {
         return StatisticsArchiveExport::sourcesOf(DatabaseHelper::instance().statistics());
     }
 
-    // Clients from November 2023; orders in November 2023 (an average of 1234.5, a goal of 2500) and January 2024.
-    void fillArchive()
+    // Clients from November 2023; orders in November 2023 (an average of 1234.5, a goal of 2500 unless given) and
+    // January 2024.
+    void fillArchive(const QString &goal = QStringLiteral("2500"))
     {
         m_db.file().exec(
-            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', 2500);"
+            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', %1);"
                            "INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES "
                            "(1, 'Atelier Nowak', '2023-11-03T09:00:00.000', 0), (2, 'Studio Kwadrat', "
                            "'2023-11-20T09:00:00.000', 0);"
                            "INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted) VALUES "
                            "(1, 1, '2023-11-05T10:00:00.000', 1000, 0), (2, 1, '2023-11-06T10:00:00.000', 237, 0),"
-                           "(3, 2, '2023-11-07T10:00:00.000', 2466.5, 0), (4, 2, '2024-01-10T10:00:00.000', 99.5, 0)"));
+                           "(3, 2, '2023-11-07T10:00:00.000', 2466.5, 0), (4, 2, '2024-01-10T10:00:00.000', 99.5, 0)")
+                .arg(goal));
     }
 
     MonthlyStatisticsSelector *openSelector(StatisticsArchiveExport::Sources sources,
@@ -392,6 +394,23 @@ private slots:
         QCOMPARE(textsOf(selector->figureValues()), (QStringList{"0", "0", "0", "0", "0%", "N/A", "N/A"}));
     }
 
+    // A goal of 0 (what the set-up stores when the user gives none) or below is no goal: the percentage shows 0 %,
+    // as on the statistics panel, whatever was earned.
+    void withoutAGoal_showsZeroPercent_data()
+    {
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("goal 0") << "0";
+        QTest::newRow("goal below 0") << "-500";
+    }
+    void withoutAGoal_showsZeroPercent()
+    {
+        QFETCH(QString, goal);
+        fillArchive(goal);
+        MonthlyStatisticsSelector *selector = openSelector(databaseSources());
+        QTRY_COMPARE(textsOf(selector->figureValues()),
+                     (QStringList{"3", "2", "1235", "3704", "0%", "Atelier Nowak", "Studio Kwadrat"}));
+    }
+
     // Halves go away from zero, digits stay plain at any size, and a figure that is not a finite number shows the
     // neutral text instead of a made-up number.
     void wholeNumber_data()
@@ -419,7 +438,7 @@ private slots:
     }
 
     // The seven figures of a month as the archive shows them, in order. A monthly goal of 0 leaves the percentage
-    // without a number: it shows the neutral text, with no "%".
+    // without a number: it shows 0 %, as the statistics panel does.
     void figuresShown_data()
     {
         using namespace statistics_keys;
@@ -451,7 +470,7 @@ private slots:
                                                                      {kRevenuePercent, infinite},
                                                                      {kMostFrequentClient, "A"},
                                                                      {kMostProfitableClient, "A"}}
-                                                      << QStringList{"2", "1", "150", "300", "N/A", "A", "A"};
+                                                      << QStringList{"2", "1", "150", "300", "0%", "A", "A"};
         QTest::newRow("goal 0: nothing over nothing") << QVariantMap{{kNewOrders, 0},
                                                                      {kNewClients, 0},
                                                                      {kAverageOrderValue, 0.0},
@@ -459,7 +478,7 @@ private slots:
                                                                      {kRevenuePercent, notANumber},
                                                                      {kMostFrequentClient, kNotAvailable},
                                                                      {kMostProfitableClient, kNotAvailable}}
-                                                      << QStringList{"0", "0", "0", "0", "N/A", "N/A", "N/A"};
+                                                      << QStringList{"0", "0", "0", "0", "0%", "N/A", "N/A"};
     }
     void figuresShown()
     {

@@ -271,17 +271,27 @@ private slots:
         QCOMPARE(notice->message().count(QStringLiteral("Could not write")), 1);
     }
 
-    // A monthly goal of 0 gives no infinite or undefined percentage: the figures count as without a goal.
-    void zeroGoal_writesNoInfinity()
+    // A monthly goal of 0 (what the set-up stores when the user gives none) or below is no goal: the percentage is
+    // written as 0, as the statistics panel and the archive show it, never an infinite or undefined number nor the
+    // revenue times 100.
+    void withoutAGoal_writesZeroPercent_data()
     {
-        fillArchive(QStringLiteral("0"));
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("goal 0") << "0";
+        QTest::newRow("goal below 0") << "-500";
+    }
+    void withoutAGoal_writesZeroPercent()
+    {
+        QFETCH(QString, goal);
+        fillArchive(goal);
         SaveAnswer answer;
         answer.path = target(QStringLiteral("archive.csv"));
         QVERIFY(exportIn(QStringLiteral("en"), answer));
         const QByteArray text = contentsOf(*answer.path);
         QVERIFY2(!text.contains("Infinity") && !text.contains("NaN") && !text.contains("inf") && !text.contains("nan"),
                  text.constData());
-        QVERIFY(text.contains("\nNovember;1;2;151;151;15050;"));
+        QVERIFY2(text.contains("\nNovember;1;2;151;151;0;"), text.constData());
+        QVERIFY2(text.contains("\nDecember;0;0;0;0;0;"), text.constData());
     }
 
     // A long export shows its progress once it has run for a while: the share of months read, gone at the end. A
