@@ -1,6 +1,5 @@
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
-#include "app/stats/archive/archive_export_progress_dialog.h"
 #include "app/stats/archive/statistics_archive_csv.h"
 #include "app/stats/archive/statistics_archive_export.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
@@ -29,8 +28,6 @@
 using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
-
-using quorvel::tests::pngPath;
 
 using quorvel::tests::answerSave;
 using quorvel::tests::SaveAnswer;
@@ -310,12 +307,8 @@ private slots:
         slow.month = [&, plain](QDateTime month) {
             if (++read == 10)
                 timers.advance(StatisticsArchiveExport::kProgressDelay);
-            ArchiveExportProgressDialog *dialog = flowHandle ? flowHandle->progressDialog() : nullptr;
-            shown << (dialog && dialog->isVisible() ? dialog->shownPermille() : -1);
-            if (read == 25) {
-                QTest::qWait(50);
-                m_window->grab().save(pngPath(QStringLiteral("archive_export_progress.png")));
-            }
+            shown << (flowHandle && flowHandle->isProgressShown() ? int(std::lround(flowHandle->progress() * 1000))
+                                                                  : -1);
             return plain(month);
         };
         SaveAnswer answer;
@@ -329,18 +322,20 @@ private slots:
         QCOMPARE(shown.mid(0, 9), QList<int>(9, -1));
         QCOMPARE(shown.at(9), 180);  // 9 of 50 months read
         QCOMPARE(shown.at(24), 480); // 24 of 50
-        QTRY_VERIFY(!m_window->findChild<ArchiveExportProgressDialog *>());
+        QVERIFY(!flow.isProgressShown());
         QCOMPARE(contentsOf(*answer.path).count("Year;"), 5);
 
         // The same export without time passing: no progress at any point.
         read = 0;
         shown.clear();
+        QPointer<StatisticsArchiveExport> quickHandle;
         slow.month = [&, plain](QDateTime month) {
             ++read;
-            shown << (m_window->findChild<ArchiveExportProgressDialog *>() ? 1 : -1);
+            shown << (quickHandle && quickHandle->isProgressShown() ? 1 : -1);
             return plain(month);
         };
         StatisticsArchiveExport quick(slow, m_window.get(), saveDialog(&answer));
+        quickHandle = &quick;
         QVERIFY(await(quick.exportStatisticsArchiveToCsv(QStringLiteral("en"))));
         QCOMPARE(shown, QList<int>(50, -1));
     }
