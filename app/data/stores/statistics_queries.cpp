@@ -12,6 +12,8 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace quorvel::app {
 
@@ -36,8 +38,8 @@ const QString kDayKind = QStringLiteral("day");
 const QString kLateKind = QStringLiteral("late");
 
 const QDate kAllTimeStart(2000, 1, 1);
-// The goal when the user set none: the percentage is then the revenue times 100.
-constexpr double kNoGoal = 1.0;
+// The goal when the user row or its goal is missing: the percentage is then the revenue times 100.
+constexpr double kMissingGoal = 1.0;
 
 // The counted orders (alias z, their client k) and the condition that makes them count: not deleted, of a
 // client that is not hidden.
@@ -105,18 +107,28 @@ int countOf(const engine::Rows &rows)
     return rows.isEmpty() ? 0 : rows.first().value(kTotalColumn).toInt();
 }
 
-// The goal of the first user row. None, NULL, zero or below (or not a number at all, NaN) is no goal, so
-// that the percentage never divides by zero; a value the database holds as text that is no number throws.
-double goalOf(const engine::Rows &rows)
+// The goal of the first user row: kMissingGoal without a row or with NULL; nothing for zero or below (the goal
+// of a user who gave none at the set-up), which is no goal at all. A value the database holds as text that is no
+// number throws.
+std::optional<double> goalOf(const engine::Rows &rows)
 {
     const QVariant value = rows.isEmpty() ? QVariant() : rows.first().value(u::kMonthlyRevenueGoal);
     if (value.isNull())
-        return kNoGoal;
+        return kMissingGoal;
     bool ok = false;
     const double goal = value.toDouble(&ok);
     if (!ok)
         throw engine::DatabaseError(QStringLiteral("monthly revenue goal is not a number: ") + value.toString());
-    return goal > 0 ? goal : kNoGoal;
+    // "> 0" is false for NaN too.
+    if (!(goal > 0))
+        return std::nullopt;
+    return goal;
+}
+
+// The revenue as a percentage of the goal; not a number without a goal, never a made-up share of some divisor.
+double percentOfGoal(double revenue, std::optional<double> goal)
+{
+    return goal ? revenue / *goal * 100.0 : std::numeric_limits<double>::quiet_NaN();
 }
 
 // The period's totals and its two leading clients, from the per-client rows. Ties go to the lowest client id;
@@ -176,14 +188,14 @@ void putClient(QVariantMap &map, const engine::Row *row, const QString &nameKey,
     map.insert(idKey, row ? QVariant(clientId(*row)) : QVariant());
 }
 
-QVariantMap figuresMap(const engine::Rows &clientRows, int newClients, double goal)
+QVariantMap figuresMap(const engine::Rows &clientRows, int newClients, std::optional<double> goal)
 {
     const ClientFigures figures = clientFigures(clientRows);
     QVariantMap map;
     map.insert(k::kNewOrders, int(figures.orders));
     map.insert(k::kAverageOrderValue, figures.costed > 0 ? figures.revenue / double(figures.costed) : 0.0);
     map.insert(k::kRevenueAmount, figures.revenue);
-    map.insert(k::kRevenuePercent, figures.revenue / goal * 100.0);
+    map.insert(k::kRevenuePercent, percentOfGoal(figures.revenue, goal));
     putClient(map, figures.frequent, k::kMostFrequentClient, k::kMostFrequentClientId);
     putClient(map, figures.profitable, k::kMostProfitableClient, k::kMostProfitableClientId);
     map.insert(k::kNewClients, newClients);
@@ -242,7 +254,7 @@ public:
         const PeriodRows period = splitByKind(
             sql.rawQuery(StatisticsQueries::periodSql(StatisticsQueries::readsByDateIndexes(m_days)), range));
         const int newClients = countOf(sql.rawQuery(StatisticsQueries::newClientsSql(), range));
-        const double goal = goalOf(sql.rawQuery(StatisticsQueries::goalSql()));
+        const std::optional<double> goal = goalOf(sql.rawQuery(StatisticsQueries::goalSql()));
         QVariantMap map = figuresMap(period.clients, newClients, goal);
         if (m_withSeries) {
             map.insert(k::kLateOrdersCount, period.late);

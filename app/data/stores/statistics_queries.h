@@ -62,8 +62,9 @@ public:
     static QString goalSql();
 
     // The statistics of a named period (statistics_keys::kCurrentWeek, ...), under the keys of
-    // statistics_keys from kNewOrders to kNewClients. A goal that is absent, zero or below counts as no
-    // goal (1), so the percentage is always a finite number.
+    // statistics_keys from kNewOrders to kNewClients. Without a user row or with a NULL goal the goal is 1 (the
+    // percentage is the revenue times 100); a goal of zero or below is no goal, and the percentage is then not a
+    // number (NaN), which every view shows as 0 %.
     QCoro::Task<QVariantMap> getStatistics(QString period);
     // The statistics of the calendar month that holds the date, without series and late orders.
     QCoro::Task<QVariantMap> getMonthlyStatisticsFor(QDateTime date);

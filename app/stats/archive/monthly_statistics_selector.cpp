@@ -7,10 +7,12 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -169,6 +171,11 @@ MonthlyStatisticsSelector::MonthlyStatisticsSelector(StatisticsArchiveExport::So
     m_exportButton->setCursor(Qt::PointingHandCursor);
     m_exportButton->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     content->addWidget(m_exportButton);
+    // Out of the layout, in the gap above the button that follows it.
+    m_exportProgress = new LinearProgressBar(m_content);
+    m_exportProgress->setObjectName(QStringLiteral("exportProgress"));
+    m_exportProgress->hide();
+    m_exportButton->installEventFilter(this);
 
     m_busySpin->setInterval(40);
     connect(m_busySpin, &QTimer::timeout, this, [this] {
@@ -182,6 +189,8 @@ MonthlyStatisticsSelector::MonthlyStatisticsSelector(StatisticsArchiveExport::So
     connect(m_exportButton, &QPushButton::clicked, this, &MonthlyStatisticsSelector::startExport);
     connect(m_export, &StatisticsArchiveExport::exportingChanged, &m_state,
             &MonthlyStatisticsSelectorState::setExporting);
+    connect(m_export, &StatisticsArchiveExport::progressChanged, this,
+            &MonthlyStatisticsSelector::refreshExportProgress);
     connect(&m_state, &MonthlyStatisticsSelectorState::changed, this, &MonthlyStatisticsSelector::refresh);
 
     setContentHeight(contentHeight(0));
@@ -298,6 +307,27 @@ void MonthlyStatisticsSelector::refreshButton()
         m_exportButton->setIcon(QIcon(
             AppIcons::pixmap(AppIcon::Download, AppColors::textOnPrimary(), kButtonIconSize, devicePixelRatioF())));
     }
+}
+
+bool MonthlyStatisticsSelector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_exportButton && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeExportProgress();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MonthlyStatisticsSelector::refreshExportProgress()
+{
+    m_exportProgress->setValue(m_export->progress());
+    placeExportProgress();
+    m_exportProgress->setVisible(m_export->isProgressShown());
+}
+
+void MonthlyStatisticsSelector::placeExportProgress()
+{
+    const QRect button = m_exportButton->geometry();
+    m_exportProgress->setGeometry(button.left(), button.top() - kProgressGap, button.width(),
+                                  LinearProgressBar::kHeight);
 }
 
 void MonthlyStatisticsSelector::paintBusyIcon()

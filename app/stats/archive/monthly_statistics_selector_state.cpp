@@ -142,7 +142,7 @@ QString MonthlyStatisticsSelectorState::wholeNumber(const QVariant &value)
 QString MonthlyStatisticsSelectorState::percentText(const QVariant &value)
 {
     const QString number = wholeNumber(value);
-    return number == kNoNumber ? number : number + QLatin1Char('%');
+    return (number == kNoNumber ? QStringLiteral("0") : number) + QLatin1Char('%');
 }
 
 QCoro::Task<> MonthlyStatisticsSelectorState::loadFirstOrderDate()

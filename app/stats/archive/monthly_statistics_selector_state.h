@@ -75,14 +75,15 @@ public:
     static QString translatedMonth(int month);
     // The seven figures of a month's statistics, in the order the archive shows them.
     static QList<Figure> figuresOf(const QVariantMap &stats);
-    // What a figure that is not a number shows (a percentage of a monthly goal of 0): the text the statistics give a
-    // client figure without a client, the same in every language.
+    // What a figure that is not a finite number shows: the text the statistics give a client figure without a
+    // client, the same in every language.
     static inline const QString kNoNumber = statistics_keys::kNotAvailable;
 
     // A figure rounded to a whole number, halves away from zero, in plain digits, without grouping; an absent figure
     // gives "0", a figure that is not a finite number kNoNumber.
     static QString wholeNumber(const QVariant &value);
-    // The percentage of the monthly goal: its whole number followed by "%", or kNoNumber alone.
+    // The percentage of the monthly goal: its whole number followed by "%"; "0%" for one that is absent or not a
+    // finite number (no goal), as the statistics panel shows it.
     static QString percentText(const QVariant &value);
 
 signals:

@@ -102,6 +102,12 @@ QString StatisticsArchiveCsv::wholeNumber(const QVariant &value)
     return QString::number(std::round(number) + 0.0, 'f', 0);
 }
 
+QString StatisticsArchiveCsv::goalPercent(const QVariant &value)
+{
+    const QString number = wholeNumber(value);
+    return number.isEmpty() ? QStringLiteral("0") : number;
+}
+
 QString StatisticsArchiveCsv::monthLine(const QDate &month, const QVariantMap &figures, const QString &languageCode)
 {
     return kCsv.line({CsvCell::programValue(monthName(month.month(), languageCode)),
@@ -109,7 +115,7 @@ QString StatisticsArchiveCsv::monthLine(const QDate &month, const QVariantMap &f
                       CsvCell::programValue(wholeNumber(figures.value(keys::kNewClients))),
                       CsvCell::programValue(wholeNumber(figures.value(keys::kAverageOrderValue))),
                       CsvCell::programValue(wholeNumber(figures.value(keys::kRevenueAmount))),
-                      CsvCell::programValue(wholeNumber(figures.value(keys::kRevenuePercent))),
+                      CsvCell::programValue(goalPercent(figures.value(keys::kRevenuePercent))),
                       CsvCell::userText(textOf(figures.value(keys::kMostFrequentClient))),
                       CsvCell::userText(textOf(figures.value(keys::kMostProfitableClient)))});
 }

@@ -52,6 +52,9 @@ public:
     // A figure rounded to a whole number (halves away from zero); a null value counts as 0, and a value that is not
     // a finite number leaves the field empty.
     static QString wholeNumber(const QVariant &value);
+    // The percentage of the monthly goal as a whole number; 0 for one that is not a finite number (no goal), as the
+    // statistics panel and the archive show it.
+    static QString goalPercent(const QVariant &value);
 
     // The whole text for the months from `first` to `today`, reading each month's figures one after another.
     static QCoro::Task<QString> build(MonthReader readMonth, QDate first, QDate today, QString languageCode,

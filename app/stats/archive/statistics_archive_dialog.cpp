@@ -13,6 +13,8 @@ StatisticsArchiveDialog::StatisticsArchiveDialog(StatisticsArchiveExport::Source
     : QuorvelDialog(parent), m_selector(new MonthlyStatisticsSelector(std::move(sources), std::move(saveDialog)))
 {
     setObjectName(QStringLiteral("StatisticsArchiveDialog"));
+    // Closing the archive reloads nothing: the panel below keeps its figures' periods and its chart.
+    setTellsWindowWhenClosed(false);
     setCardShape(0, kCornerRadius);
     // The glass is the card's ground: the dialog paints no fill of its own there, so nothing sharp shows through.
     setCardColor(Qt::transparent);

@@ -13,7 +13,8 @@ class MonthlyStatisticsSelector;
 
 // The dialog the statistics archive is shown in, laid over the window of `parent`: a card of dark frosted glass
 // (what lies below it blurred under a translucent dark tint) with rounded corners, 80 % of the window's width plus 10
-// wide, holding the archive alone with a little padding. A tap outside it closes it.
+// wide, holding the archive alone with a little padding. A tap outside it closes it, and its close reloads nothing
+// below it.
 class StatisticsArchiveDialog : public QuorvelDialog {
     Q_OBJECT
 public:

@@ -4,7 +4,6 @@
 #include "app/data/storage/file_system_error.h"
 #include "app/data/stores/statistics_queries.h"
 #include "app/l10n/s.h"
-#include "app/stats/archive/archive_export_progress_dialog.h"
 #include "app/ui/dialog/save_file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/time/clock.h"
@@ -83,7 +82,8 @@ StatisticsArchiveExport::StatisticsArchiveExport(Sources sources, QWidget *conte
 
 StatisticsArchiveExport::~StatisticsArchiveExport()
 {
-    endProgress();
+    // Stopped without a word: what shows the progress goes with this export.
+    m_progressTimer.stop();
 }
 
 QCoro::Task<std::optional<QString>> StatisticsArchiveExport::exportStatisticsArchiveToCsv(QString languageCode)
@@ -160,26 +160,25 @@ void StatisticsArchiveExport::followProgress(int done, int total)
 {
     m_done = done;
     m_total = total;
-    if (m_progressDialog)
-        m_progressDialog->setProgress(done, total);
+    if (m_progressShown)
+        emit progressChanged();
 }
 
 void StatisticsArchiveExport::showProgress()
 {
-    if (!m_context || m_progressDialog)
+    if (m_progressShown)
         return;
-    m_progressDialog = new ArchiveExportProgressDialog(m_context);
-    m_progressDialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_progressDialog->setProgress(m_done, m_total);
-    m_progressDialog->open();
+    m_progressShown = true;
+    emit progressChanged();
 }
 
 void StatisticsArchiveExport::endProgress()
 {
     m_progressTimer.stop();
-    if (m_progressDialog)
-        m_progressDialog->accept();
-    m_progressDialog = nullptr;
+    if (!m_progressShown)
+        return;
+    m_progressShown = false;
+    emit progressChanged();
 }
 
 } // namespace quorvel::app

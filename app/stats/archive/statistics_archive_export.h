@@ -1,20 +1,18 @@
 #pragma once
 
-#include "app/stats/archive/archive_export_progress_dialog.h"
 #include "app/stats/archive/statistics_archive_csv.h"
 #include "engine/time/one_shot_timer.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace quorvel::app {
 
@@ -29,7 +27,8 @@ public:
     // The save dialog's title, the same in every language.
     static inline const QString kSaveDialogTitle = QStringLiteral("Zapisz archiwum statystyk jako CSV");
     static inline const QString kExtension = QStringLiteral("csv");
-    // An export still reading its months this long after the file was chosen shows its progress.
+    // An export still reading its months this long after the file was chosen shows its progress (in the archive,
+    // which stays usable meanwhile).
     static constexpr std::chrono::milliseconds kProgressDelay{400};
 
     // Where the archive starts (StatisticsQueries::getFirstOrderDate) and the figures of one month.
@@ -56,11 +55,14 @@ public:
     QCoro::Task<> exportStatistics(QString languageCode);
     bool isExporting() const { return m_exporting; }
 
-    // While shown.
-    ArchiveExportProgressDialog *progressDialog() const { return m_progressDialog; }
+    // Whether the progress of a long export is to be shown, and the share of its months read, 0 to 1.
+    bool isProgressShown() const { return m_progressShown; }
+    double progress() const { return m_total > 0 ? double(m_done) / m_total : 0.0; }
 
 signals:
     void exportingChanged(bool exporting);
+    // The progress was shown, moved or hidden.
+    void progressChanged();
 
 private:
     // Starts the wait after which the progress shows; answers what the months read report to.
@@ -73,7 +75,7 @@ private:
     QPointer<QWidget> m_context;
     SaveDialog m_saveDialog;
     engine::OneShotTimer m_progressTimer;
-    QPointer<ArchiveExportProgressDialog> m_progressDialog;
+    bool m_progressShown = false;
     int m_done = 0;
     int m_total = 0;
     bool m_exporting = false;

@@ -217,6 +217,11 @@ void QuorvelDialog::setCardColor(const QColor &color)
     update();
 }
 
+void QuorvelDialog::setTellsWindowWhenClosed(bool tells)
+{
+    m_tellsWindowWhenClosed = tells;
+}
+
 QMargins QuorvelDialog::contentInsets() const
 {
     return m_contentBox->contentsMargins();
@@ -335,7 +340,7 @@ void QuorvelDialog::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     // A spontaneous hide is the window going away with the dialog still open on it.
-    if (isOverlay() && !event->spontaneous())
+    if (isOverlay() && m_tellsWindowWhenClosed && !event->spontaneous())
         QCoreApplication::postEvent(parentWidget(), new DialogClosedEvent);
 }
 

@@ -50,6 +50,10 @@ public:
     void setCardWidthRule(std::function<int(int windowWidth)> rule);
     // The card's fill; AppColors::dialogBackground() unless set.
     void setCardColor(const QColor &color);
+    // Whether, laid over a window, its close is posted to that window (DialogClosedEvent), where the screen below
+    // takes it as being shown again; true until set otherwise. A dialog that leaves the screen below as it was
+    // turns it off.
+    void setTellsWindowWhenClosed(bool tells);
 
     QWidget *title() const { return m_title; }
     QWidget *content() const { return m_content; }
@@ -57,6 +61,7 @@ public:
     QMargins contentInsets() const;
     QMargins actionsInsets() const;
     bool isBarrierDismissible() const { return m_barrierDismissible; }
+    bool tellsWindowWhenClosed() const { return m_tellsWindowWhenClosed; }
     // The card, in the dialog's coordinates.
     QRect cardGeometry() const;
     // The card itself, for a dialog that lays a ground of its own below the card's contents.
@@ -67,7 +72,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // An overlay that closes tells its window (DialogClosedEvent, posted).
+    // An overlay that closes tells its window (DialogClosedEvent, posted), unless told not to.
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -94,6 +99,7 @@ private:
     QPointer<QWidget> m_content;
     QList<QWidget *> m_actions;
     bool m_barrierDismissible = true;
+    bool m_tellsWindowWhenClosed = true;
 };
 
 } // namespace quorvel::app

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -241,19 +242,23 @@ private slots:
                               keys::kNewOrders, keys::kRevenueAmount, keys::kRevenuePercent}));
     }
 
-    // The goal of the first user row; none, NULL, zero or below is no goal (1), never a division by zero.
+    // The goal of the first user row. Without a row or with NULL it is 1 (the percentage is the revenue times 100);
+    // zero or below, which the set-up stores when the user gives no goal, is no goal: the percentage is not a number
+    // (NaN here), never a share of a made-up divisor.
     void goal_data()
     {
         QTest::addColumn<QStringList>("goals"); // of the user rows, in storage order
         QTest::addColumn<QString>("revenue");
-        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("percent"); // NaN: no percentage
+        const double none = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("no user row") << QStringList() << QStringLiteral("1500") << 150000.0;
         QTest::newRow("goal not set") << QStringList{"NULL"} << QStringLiteral("1500") << 150000.0;
         QTest::newRow("goal 1000") << QStringList{"1000"} << QStringLiteral("1500") << 150.0;
         QTest::newRow("first row only") << QStringList{"2000", "10"} << QStringLiteral("1500") << 75.0;
-        QTest::newRow("goal 0") << QStringList{"0"} << QStringLiteral("1500") << 150000.0;
-        QTest::newRow("goal 0, no revenue") << QStringList{"0"} << QStringLiteral("0") << 0.0;
-        QTest::newRow("goal below 0") << QStringList{"-500"} << QStringLiteral("1500") << 150000.0;
+        QTest::newRow("goal 0") << QStringList{"0"} << QStringLiteral("1500") << none;
+        QTest::newRow("goal 0, no revenue") << QStringList{"0"} << QStringLiteral("0") << none;
+        QTest::newRow("goal below 0") << QStringList{"-500"} << QStringLiteral("1500") << none;
+        QTest::newRow("first row without a goal") << QStringList{"0", "1000"} << QStringLiteral("1500") << none;
     }
 
     void goal()
@@ -267,13 +272,16 @@ private slots:
         addClient(1, QStringLiteral("Atelier"));
         addOrder(1, 1, stored(at(2024, 3, 2)), revenue);
 
-        const double current =
-            await(statistics().getStatistics(keys::kCurrentMonth)).value(keys::kRevenuePercent).toDouble();
-        const double monthly =
-            await(statistics().getMonthlyStatisticsFor(at(2024, 3, 2))).value(keys::kRevenuePercent).toDouble();
-        QVERIFY(std::isfinite(current) && std::isfinite(monthly));
-        QCOMPARE(current, percent);
-        QCOMPARE(monthly, percent);
+        const QVariant current = await(statistics().getStatistics(keys::kCurrentMonth)).value(keys::kRevenuePercent);
+        const QVariant monthly =
+            await(statistics().getMonthlyStatisticsFor(at(2024, 3, 2))).value(keys::kRevenuePercent);
+        for (const QVariant &figure : {current, monthly}) {
+            QVERIFY(figure.isValid());
+            if (std::isnan(percent))
+                QVERIFY2(std::isnan(figure.toDouble()), qPrintable(figure.toString()));
+            else
+                QCOMPARE(figure.toDouble(), percent);
+        }
     }
 
     void goal_thatIsNoNumberFails()

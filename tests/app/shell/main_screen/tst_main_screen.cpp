@@ -6,7 +6,10 @@
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/main_screen/dashboard_switcher.h"
 #include "app/shell/main_screen/main_screen.h"
+#include "app/stats/archive/statistics_archive_dialog.h"
+#include "app/stats/dashboard/statistic_card.h"
 #include "app/stats/dashboard/statistics_widget.h"
+#include "app/stats/dashboard/statistics_widget_state.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/sheet/bottom_sheet.h"
@@ -17,8 +20,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVariantAnimation>
 
 using namespace quorvel;
@@ -222,6 +228,45 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(screen.state().commandCenterReloadCount(), 2);
         delete overPage;
+    }
+
+    // The statistics archive is the one dialog whose close reloads nothing, however it is closed: the panel below
+    // stays the same, with the periods the user chose, and its chart is not played again.
+    void closedStatisticsArchive_reloadsNothing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("a tap outside") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void closedStatisticsArchive_reloadsNothing()
+    {
+        QFETCH(bool, escape);
+        Screen screen;
+        QPointer<StatisticsWidget> panel = qobject_cast<StatisticsWidget *>(screen.view());
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->state().isLoaded());
+        QLabel *period = panel->orderCountCard()->periodLabel();
+        QTest::mouseClick(period, Qt::LeftButton, {}, QPoint(2, 2));
+        QTRY_COMPARE(period->text(), QStringLiteral("To Date"));
+        const int loads = panel->state().loadsStarted();
+
+        QTest::mouseClick(panel->archiveButton(), Qt::LeftButton);
+        QPointer<StatisticsArchiveDialog> archive = screen.screen->window()->findChild<StatisticsArchiveDialog *>();
+        QVERIFY(archive);
+        QTRY_VERIFY(archive->isVisible());
+        if (escape)
+            QTest::keyClick(archive, Qt::Key_Escape);
+        else
+            QTest::mouseClick(archive, Qt::LeftButton, {}, QPoint(4, 4));
+        QTRY_VERIFY(!archive);
+        QCoreApplication::processEvents(); // what the close posted
+
+        QCOMPARE(screen.state().statisticsReloadCount(), 0);
+        QCOMPARE(screen.state().commandCenterReloadCount(), 0);
+        QCOMPARE(screen.view(), panel.data());
+        QCOMPARE(panel->key(), QStringLiteral("StatisticsReload-0"));
+        QCOMPARE(panel->orderCountCard()->periodLabel()->text(), QStringLiteral("To Date"));
+        QCOMPARE(panel->state().loadsStarted(), loads);
     }
 
     // However a page was opened (a request, the navigation bar), the back arrow shows, Escape that nothing else

@@ -10,16 +10,21 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
+#include "engine/time/timer_source.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/save_answer.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +32,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +61,8 @@ QCoro::Task<QVariantMap> failingMonth(QDateTime)
     throw std::runtime_error("disk I/O error");
     co_return QVariantMap();
 }
+
+using StatisticsCsvMonthReader = StatisticsArchiveCsv::MonthReader;
 
 // Sources that answer at once: the earliest date given, and months read by `month`.
 StatisticsArchiveExport::Sources fixedSources(MaybeDate first, StatisticsArchiveCsv::MonthReader month)
@@ -142,6 +151,44 @@ QCoro::Task<std::optional<QString>> waitAtGate(SaveGate *gate)
     co_await qCoro(gate, &SaveGate::answered);
     co_return std::as_const(gate->path); // QCoro moves from a non-const lvalue given to co_return
 }
+
+// One month's read held back until the test opens the gate.
+class MonthGate : public QObject {
+    Q_OBJECT
+public:
+    QDate month;
+    int held = 0;
+    void open() { emit opened(); }
+signals:
+    void opened();
+};
+
+QCoro::Task<QVariantMap> readAfterGate(MonthGate *gate, StatisticsCsvMonthReader read, QDateTime month)
+{
+    co_await qCoro(gate, &MonthGate::opened);
+    co_return co_await read(month);
+}
+
+// The first read of the gate's month waits for the gate; every other read goes through at once.
+StatisticsCsvMonthReader heldOnce(MonthGate *gate, StatisticsCsvMonthReader read)
+{
+    return [gate, read](QDateTime month) {
+        if (month.date() == gate->month && gate->held++ == 0)
+            return readAfterGate(gate, read, month);
+        return read(month);
+    };
+}
+
+// The visible dialogs laid over the window.
+QList<QDialog *> shownDialogs(QWidget *window)
+{
+    QList<QDialog *> shown;
+    for (QDialog *dialog : window->findChildren<QDialog *>()) {
+        if (dialog->isVisible())
+            shown << dialog;
+    }
+    return shown;
+}
 } // namespace
 
 class TestMonthlyStatisticsSelector : public QObject {
@@ -155,17 +202,19 @@ class TestMonthlyStatisticsSelector : public QObject {
         return StatisticsArchiveExport::sourcesOf(DatabaseHelper::instance().statistics());
     }
 
-    // Clients from November 2023; orders in November 2023 (an average of 1234.5, a goal of 2500) and January 2024.
-    void fillArchive()
+    // Clients from November 2023; orders in November 2023 (an average of 1234.5, a goal of 2500 unless given) and
+    // January 2024.
+    void fillArchive(const QString &goal = QStringLiteral("2500"))
     {
         m_db.file().exec(
-            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', 2500);"
+            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Me', %1);"
                            "INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES "
                            "(1, 'Atelier Nowak', '2023-11-03T09:00:00.000', 0), (2, 'Studio Kwadrat', "
                            "'2023-11-20T09:00:00.000', 0);"
                            "INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted) VALUES "
                            "(1, 1, '2023-11-05T10:00:00.000', 1000, 0), (2, 1, '2023-11-06T10:00:00.000', 237, 0),"
-                           "(3, 2, '2023-11-07T10:00:00.000', 2466.5, 0), (4, 2, '2024-01-10T10:00:00.000', 99.5, 0)"));
+                           "(3, 2, '2023-11-07T10:00:00.000', 2466.5, 0), (4, 2, '2024-01-10T10:00:00.000', 99.5, 0)")
+                .arg(goal));
     }
 
     MonthlyStatisticsSelector *openSelector(StatisticsArchiveExport::Sources sources,
@@ -392,6 +441,23 @@ private slots:
         QCOMPARE(textsOf(selector->figureValues()), (QStringList{"0", "0", "0", "0", "0%", "N/A", "N/A"}));
     }
 
+    // A goal of 0 (what the set-up stores when the user gives none) or below is no goal: the percentage shows 0 %,
+    // as on the statistics panel, whatever was earned.
+    void withoutAGoal_showsZeroPercent_data()
+    {
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("goal 0") << "0";
+        QTest::newRow("goal below 0") << "-500";
+    }
+    void withoutAGoal_showsZeroPercent()
+    {
+        QFETCH(QString, goal);
+        fillArchive(goal);
+        MonthlyStatisticsSelector *selector = openSelector(databaseSources());
+        QTRY_COMPARE(textsOf(selector->figureValues()),
+                     (QStringList{"3", "2", "1235", "3704", "0%", "Atelier Nowak", "Studio Kwadrat"}));
+    }
+
     // Halves go away from zero, digits stay plain at any size, and a figure that is not a finite number shows the
     // neutral text instead of a made-up number.
     void wholeNumber_data()
@@ -419,7 +485,7 @@ private slots:
     }
 
     // The seven figures of a month as the archive shows them, in order. A monthly goal of 0 leaves the percentage
-    // without a number: it shows the neutral text, with no "%".
+    // without a number: it shows 0 %, as the statistics panel does.
     void figuresShown_data()
     {
         using namespace statistics_keys;
@@ -451,7 +517,7 @@ private slots:
                                                                      {kRevenuePercent, infinite},
                                                                      {kMostFrequentClient, "A"},
                                                                      {kMostProfitableClient, "A"}}
-                                                      << QStringList{"2", "1", "150", "300", "N/A", "A", "A"};
+                                                      << QStringList{"2", "1", "150", "300", "0%", "A", "A"};
         QTest::newRow("goal 0: nothing over nothing") << QVariantMap{{kNewOrders, 0},
                                                                      {kNewClients, 0},
                                                                      {kAverageOrderValue, 0.0},
@@ -459,7 +525,7 @@ private slots:
                                                                      {kRevenuePercent, notANumber},
                                                                      {kMostFrequentClient, kNotAvailable},
                                                                      {kMostProfitableClient, kNotAvailable}}
-                                                      << QStringList{"0", "0", "0", "0", "N/A", "N/A", "N/A"};
+                                                      << QStringList{"0", "0", "0", "0", "0%", "N/A", "N/A"};
     }
     void figuresShown()
     {
@@ -530,6 +596,77 @@ private slots:
         QVERIFY(notice);
         QCOMPARE(notice->title(), noticeTitle);
         QCOMPARE(QFile::exists(QDir(m_db.folder()).filePath(QStringLiteral("archive.csv"))), !cancel);
+    }
+
+    // A long export shows its progress inside the archive, above the button, and lays nothing over the archive: the
+    // selectors stay enabled with nothing on top of them, and a month picked while the export runs shows its
+    // figures. The bar goes when the export ends, and the month picked stays.
+    void longExport_leavesTheSelectorsUsable()
+    {
+        fillArchive();
+        tests::ManualTimerSource timers;
+        engine::TimerSource::setInstance(&timers);
+        const auto restoreTimers = qScopeGuard([] { engine::TimerSource::setInstance(nullptr); });
+        MonthGate gate;
+        gate.month = QDate(2024, 1, 1); // the third of the four months exported
+        StatisticsArchiveExport::Sources sources = databaseSources();
+        sources.month = heldOnce(&gate, sources.month);
+        tests::SaveAnswer answer;
+        answer.path = QDir(m_db.folder()).filePath(QStringLiteral("archive.csv"));
+        QPointer<StatisticsArchiveDialog> archive =
+            new StatisticsArchiveDialog(sources, m_window.get(), [&answer](QWidget *, QString title, QString name) {
+                return tests::answerSave(&answer, std::move(title), std::move(name));
+            });
+        archive->setAttribute(Qt::WA_DeleteOnClose);
+        archive->open();
+        MonthlyStatisticsSelector *selector = archive->selector();
+        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        auto *bar = selector->findChild<QWidget *>(QStringLiteral("exportProgress"));
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+        auto *figures = selector->findChild<QScrollArea *>();
+        QVERIFY(figures);
+        const QRect figuresRoom = figures->geometry();
+
+        QTest::mouseClick(selector->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(gate.held, 1);
+        QVERIFY(!bar->isVisible()); // a short export never shows it
+        timers.advance(StatisticsArchiveExport::kProgressDelay);
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(selector->isAncestorOf(bar));
+        QCOMPARE(qobject_cast<LinearProgressBar *>(bar)->value(), 0.5); // two of four months read
+        // In the gap between the figures and the button, taking no room from the figures.
+        QVERIFY(bar->geometry().bottom() < selector->exportButton()->geometry().top());
+        QVERIFY(bar->mapTo(selector, QPoint(0, 0)).y() > figures->mapTo(selector, figures->rect().bottomLeft()).y());
+        QCOMPARE(figures->geometry(), figuresRoom);
+        QVERIFY(!selector->exportButton()->isEnabled());
+        QCOMPARE(shownDialogs(m_window.get()), QList<QDialog *>{archive.data()});
+        QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("statistics_archive_exporting.png"), 200));
+
+        // The selectors: enabled, the topmost widget where they are, and taking a pick.
+        for (QComboBox *box : {selector->yearSelector(), selector->monthSelector()}) {
+            QVERIFY(box->isEnabled());
+            const QPoint centre = box->mapTo(m_window.get(), box->rect().center());
+            QWidget *hit = m_window->childAt(centre);
+            QVERIFY2(hit == box || box->isAncestorOf(hit), hit ? qPrintable(hit->objectName()) : "nothing");
+        }
+        QTest::mouseClick(selector->monthSelector(), Qt::LeftButton);
+        QTRY_VERIFY(selector->monthSelector()->view()->isVisible()); // its list opened
+        QTest::keyClick(selector->monthSelector()->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!selector->monthSelector()->view()->isVisible());
+        QTest::keyClick(selector->monthSelector(), Qt::Key_Down);
+        QTRY_COMPARE(selector->state().selectedDate(), QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
+        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        QCOMPARE(selector->monthSelector()->currentText(), QStringLiteral("December"));
+        QVERIFY(selector->state().isExporting());
+
+        gate.open();
+        QTRY_VERIFY(selector->exportButton()->isEnabled());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(QFile::exists(*answer.path));
+        QCOMPARE(selector->state().selectedDate(), QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
+        archive->close();
+        QTRY_VERIFY(!archive);
     }
 
     // The statistics panel's archive button opens the archive in its dialog, 80 % of the window plus 10 wide; a tap

@@ -1,6 +1,5 @@
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
-#include "app/stats/archive/archive_export_progress_dialog.h"
 #include "app/stats/archive/statistics_archive_csv.h"
 #include "app/stats/archive/statistics_archive_export.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
@@ -29,8 +28,6 @@
 using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
-
-using quorvel::tests::pngPath;
 
 using quorvel::tests::answerSave;
 using quorvel::tests::SaveAnswer;
@@ -271,17 +268,27 @@ private slots:
         QCOMPARE(notice->message().count(QStringLiteral("Could not write")), 1);
     }
 
-    // A monthly goal of 0 gives no infinite or undefined percentage: the figures count as without a goal.
-    void zeroGoal_writesNoInfinity()
+    // A monthly goal of 0 (what the set-up stores when the user gives none) or below is no goal: the percentage is
+    // written as 0, as the statistics panel and the archive show it, never an infinite or undefined number nor the
+    // revenue times 100.
+    void withoutAGoal_writesZeroPercent_data()
     {
-        fillArchive(QStringLiteral("0"));
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("goal 0") << "0";
+        QTest::newRow("goal below 0") << "-500";
+    }
+    void withoutAGoal_writesZeroPercent()
+    {
+        QFETCH(QString, goal);
+        fillArchive(goal);
         SaveAnswer answer;
         answer.path = target(QStringLiteral("archive.csv"));
         QVERIFY(exportIn(QStringLiteral("en"), answer));
         const QByteArray text = contentsOf(*answer.path);
         QVERIFY2(!text.contains("Infinity") && !text.contains("NaN") && !text.contains("inf") && !text.contains("nan"),
                  text.constData());
-        QVERIFY(text.contains("\nNovember;1;2;151;151;15050;"));
+        QVERIFY2(text.contains("\nNovember;1;2;151;151;0;"), text.constData());
+        QVERIFY2(text.contains("\nDecember;0;0;0;0;0;"), text.constData());
     }
 
     // A long export shows its progress once it has run for a while: the share of months read, gone at the end. A
@@ -300,12 +307,8 @@ private slots:
         slow.month = [&, plain](QDateTime month) {
             if (++read == 10)
                 timers.advance(StatisticsArchiveExport::kProgressDelay);
-            ArchiveExportProgressDialog *dialog = flowHandle ? flowHandle->progressDialog() : nullptr;
-            shown << (dialog && dialog->isVisible() ? dialog->shownPermille() : -1);
-            if (read == 25) {
-                QTest::qWait(50);
-                m_window->grab().save(pngPath(QStringLiteral("archive_export_progress.png")));
-            }
+            shown << (flowHandle && flowHandle->isProgressShown() ? int(std::lround(flowHandle->progress() * 1000))
+                                                                  : -1);
             return plain(month);
         };
         SaveAnswer answer;
@@ -319,18 +322,20 @@ private slots:
         QCOMPARE(shown.mid(0, 9), QList<int>(9, -1));
         QCOMPARE(shown.at(9), 180);  // 9 of 50 months read
         QCOMPARE(shown.at(24), 480); // 24 of 50
-        QTRY_VERIFY(!m_window->findChild<ArchiveExportProgressDialog *>());
+        QVERIFY(!flow.isProgressShown());
         QCOMPARE(contentsOf(*answer.path).count("Year;"), 5);
 
         // The same export without time passing: no progress at any point.
         read = 0;
         shown.clear();
+        QPointer<StatisticsArchiveExport> quickHandle;
         slow.month = [&, plain](QDateTime month) {
             ++read;
-            shown << (m_window->findChild<ArchiveExportProgressDialog *>() ? 1 : -1);
+            shown << (quickHandle && quickHandle->isProgressShown() ? 1 : -1);
             return plain(month);
         };
         StatisticsArchiveExport quick(slow, m_window.get(), saveDialog(&answer));
+        quickHandle = &quick;
         QVERIFY(await(quick.exportStatisticsArchiveToCsv(QStringLiteral("en"))));
         QCOMPARE(shown, QList<int>(50, -1));
     }

@@ -8,12 +8,14 @@
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/stats/charts/animated_radial_chart.h"
+#include "app/stats/charts/radial_chart_painter.h"
 #include "app/stats/charts/revenue_chart.h"
 #include "app/stats/dashboard/animated_value.h"
 #include "app/stats/dashboard/dots_indicator.h"
 #include "app/stats/dashboard/fitted_value.h"
 #include "app/stats/dashboard/rating_corner.h"
 #include "app/stats/dashboard/statistic_card.h"
+#include "app/stats/dashboard/statistics_panel_rules.h"
 #include "app/stats/dashboard/statistics_panel_tile.h"
 #include "app/stats/dashboard/statistics_widget.h"
 #include "app/stats/dashboard/statistics_widget_state.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,6 +40,8 @@ using namespace quorvel;
 using namespace quorvel::app;
 
 namespace {
+
+namespace rules = statistics_panel_rules;
 
 QString shownValue(StatisticCard *card)
 {
@@ -148,6 +153,53 @@ private slots:
         auto *stars = qobject_cast<RatingCorner *>(view->clientCard()->bottomRight());
         QVERIFY(stars);
         QTRY_COMPARE(stars->rating(), std::optional(4.0));
+    }
+
+    // A goal of 0 (what the set-up stores when the user gives none) or below is no goal: with 1500 earned this
+    // month and the badges on, the gauge shows 0 % with no arc and no badge, and coming back to this month from the
+    // previous one plays no achievement.
+    void revenue_withoutAGoal_data()
+    {
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("goal 0") << "0";
+        QTest::newRow("goal below 0") << "-500";
+    }
+    void revenue_withoutAGoal()
+    {
+        QFETCH(QString, goal);
+        m_database.file().exec(
+            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Studio', %1); "
+                           "DELETE FROM settings WHERE key = 'show_badges'; "
+                           "INSERT INTO settings (key, value) VALUES ('show_badges', 'true'); "
+                           "INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier Nowak'); "
+                           "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, total_cost) VALUES "
+                           "(1, 1, '2026-03-02T10:00:00.000', 1500)")
+                .arg(goal));
+        StatisticsWidget *view = open();
+        QTRY_VERIFY(view->state().showsBadges());
+        AnimatedRadialChart *gauge = view->goalGauge();
+        QVERIFY(gauge);
+        QTRY_VERIFY(gauge->badges());
+        QCOMPARE(gauge->value(), 0.0);
+        QCOMPARE(RadialChartPainter::centerText(gauge->value()), QStringLiteral("0%"));
+        QCOMPARE(rules::revenueValueText(view->state().figures(), rules::RevenueMode::percent), QStringLiteral("0%"));
+
+        QSignalSpy loads(&view->state(), &StatisticsWidgetState::figuresChanged);
+        for (const QString &period : {QStringLiteral("Previous Month"), QStringLiteral("This Month")}) {
+            tap(view->revenueCard()->periodLabel());
+            QTRY_COMPARE(loads.size(), period == QStringLiteral("This Month") ? 2 : 1);
+            QCOMPARE(view->revenueCard()->periodLabel()->text(), period);
+        }
+        QCOMPARE(view->goalGauge(), gauge);
+        QCOMPARE(gauge->value(), 0.0);
+        QVERIFY(!gauge->isShowingAchievement());
+        // The arc and the badges stay away once the gauge has filled.
+        QTRY_COMPARE(gauge->currentPainter().fillProgress(), 1.0);
+        QCOMPARE(gauge->currentPainter().value(), 0.0);
+        QCOMPARE(gauge->currentPainter().achievementValue(), 0.0);
+        // In amount mode the revenue shows as it is.
+        tap(view->revenueCard()->titleLabel());
+        QCOMPARE(shownValue(view->revenueCard()), QStringLiteral("1500"));
     }
 
     // No orders: "N/A" on the client card and no stars; the three client modes in turn.
