@@ -85,6 +85,10 @@ ApplicationMain::~ApplicationMain()
     // The counters of the last three minutes at most.
     if (!runAndWaitWithin(m_context->advancedStats().flushNow(), kExitWriteLimit))
         qWarning() << "[App] the app-usage counters were not written before ending";
+    // The screens go before the root holders they were built on: some reach the context as they go (the orders list,
+    // the command center and the client form give their drop zones back), and the host's window, which holds the
+    // view, outlives the application.
+    show(nullptr);
 }
 
 QString ApplicationMain::dataFolder()

@@ -38,7 +38,7 @@ public:
     ApplicationMain(QStringList arguments, QWidget *view, engine::BinaryMessenger &messenger);
     // Every way the program ends takes the application down here, before its objects go: the running session's
     // unsaved seconds and the app-usage counters are written first (a database that does not answer holds the end up
-    // for a few seconds at most).
+    // for a few seconds at most), then the screens in the view go, and the root holders after them.
     ~ApplicationMain() override;
 
     // Begins the start's database check (a read of the file on other threads, then its open on the database's own)

@@ -1,8 +1,11 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
+#include "app/orders/orders_screen/orders_card_screen.h"
 #include "app/shell/app_context.h"
 #include "app/shell/application_main.h"
+#include "app/shell/bottom_sheet_notifier.h"
+#include "app/shell/drop_zone_manager.h"
 #include "app/shell/my_app.h"
 #include "app/time/advanced_stats_service.h"
 #include "app/time/timer_service.h"
@@ -267,6 +270,30 @@ private slots:
         preferences.setBool(app::preference_keys::kAdvancedStatsEnabled, false);
         QVERIFY(!sampler.isSamplingActive());
         preferences.remove(app::preference_keys::kAdvancedStatsEnabled);
+    }
+
+    // Ending takes the screens down before the root holders they were built on: the orders list gives its drop zone
+    // back through the context as it goes, and nothing of the main screen is left over a context that is gone (the
+    // host's window, which holds the view, outlives the application).
+    void ending_takesTheScreensDownBeforeTheRootHolders()
+    {
+        ShownStart start;
+        app::BottomSheetNotifier &sheets = start.main->context()->bottomSheet();
+        // The main screen takes the pages over once it has been drawn.
+        QTRY_VERIFY(sheets.hasOpenCallback());
+        sheets.openBottomSheetWithIndex(app::BottomSheetNotifier::kOrders);
+        QPointer<app::OrdersCardScreen> orders;
+        QTRY_VERIFY((orders = start.view.findChild<app::OrdersCardScreen *>()));
+        QVERIFY(app::DropZoneManager::instance().isActive(app::DropZoneManager::kOrdersCard));
+        const QPointer<app::MyApp> root = start.view.findChild<app::MyApp *>();
+        QVERIFY(root);
+
+        bool screensWentFirst = false;
+        connect(start.main->context(), &QObject::destroyed, this,
+                [&screensWentFirst, &root, &orders] { screensWentFirst = !root && !orders; });
+        start.main.reset();
+        QVERIFY(screensWentFirst);
+        QVERIFY(!app::DropZoneManager::instance().isActive(app::DropZoneManager::kOrdersCard));
     }
 
     // While the host has the window hidden nothing ticks to draw the running time; the time counts on.
