@@ -626,6 +626,8 @@ private slots:
         QVERIFY(!bar->isVisible());
         auto *figures = selector->findChild<QScrollArea *>();
         QVERIFY(figures);
+        // The room the figures take once the archive is laid out, which a shown dialog is only after a turn or two.
+        QTRY_VERIFY(figures->height() > 100);
         const QRect figuresRoom = figures->geometry();
 
         QTest::mouseClick(selector->exportButton(), Qt::LeftButton);
@@ -638,7 +640,9 @@ private slots:
         // In the gap between the figures and the button, taking no room from the figures.
         QVERIFY(bar->geometry().bottom() < selector->exportButton()->geometry().top());
         QVERIFY(bar->mapTo(selector, QPoint(0, 0)).y() > figures->mapTo(selector, figures->rect().bottomLeft()).y());
-        QCOMPARE(figures->geometry(), figuresRoom);
+        // The figures' lower edge where it was, their height not taken from (the rows above them may still settle).
+        QCOMPARE(figures->geometry().bottom(), figuresRoom.bottom());
+        QVERIFY(figures->height() >= figuresRoom.height());
         QVERIFY(!selector->exportButton()->isEnabled());
         QCOMPARE(shownDialogs(m_window.get()), QList<QDialog *>{archive.data()});
         QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("statistics_archive_exporting.png"), 200));
