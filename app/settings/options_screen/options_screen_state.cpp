@@ -23,6 +23,7 @@
 #include "engine/prefs/preferences.h"
 
 #include <QDebug>
+#include <QLocale>
 #include <QPointer>
 
 #include <cmath>
@@ -50,8 +51,8 @@ std::optional<QString> nonEmpty(const std::optional<QString> &value)
     return value;
 }
 
-// The largest amount a field takes: a double holds every cent up to it exactly.
-constexpr double kLargestAmount = 90'071'992'547'409.0;
+// The largest amount a field takes: below it, an amount with cents is stored and read back with the same cents.
+constexpr double kLargestAmount = 10'000'000'000'000.0;
 
 // What an amount field keeps of an edited text (the field's own rule); an edit it refuses leaves `current`.
 QString keptAmount(const QString &text, const QString &current)
@@ -69,10 +70,11 @@ std::optional<double> savedAmount(const QString &text, std::optional<double> sto
     return amount;
 }
 
-// A stored amount as a setting's text keeps it: with a decimal point and every digit it has.
+// A stored amount as a setting's text keeps it: with a decimal point and as many digits as read back the same
+// number (fifteen significant digits would round a large amount with cents).
 QString settingText(double amount)
 {
-    return QString::number(amount, 'g', 15);
+    return QString::number(amount, 'f', QLocale::FloatingPointShortest);
 }
 
 // A stored amount of a row; none when it is NULL or no number.

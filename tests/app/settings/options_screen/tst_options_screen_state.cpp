@@ -312,6 +312,21 @@ private slots:
         QCOMPARE(noticeTexts().last(), QStringLiteral("Sukces|Dane zapisane pomyślnie."));
     }
 
+    // The largest amounts keep their cents through a save, unchanged or typed.
+    void save_keepsLargeAmountsToTheCent()
+    {
+        store(settings_keys::kDefaultRate, QStringLiteral("9999999999999.99"));
+        auto state = makeState();
+        await(state->loadSettings());
+        await(state->loadUser());
+        QCOMPARE(state->rateText(), QStringLiteral("9999999999999.99"));
+        state->setGoalText(QStringLiteral("1234567890123,45"));
+        state->setFolderName(QStringLiteral("Zlecenia"));
+        await(state->saveUserData());
+        QCOMPARE(setting(settings_keys::kDefaultRate), std::optional(QStringLiteral("9999999999999.99")));
+        QVERIFY2(userRows().first().endsWith(QStringLiteral("|1234567890123.45")), qPrintable(userRows().first()));
+    }
+
     void logo_isStoredBesideTheDatabaseAsA800PixelPng()
     {
         const QString picture = m_world->base() + QStringLiteral("/photo.jpeg");
