@@ -7,6 +7,7 @@
 #include "app/time/timer_service.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -145,9 +146,16 @@ QCoro::Task<> ChipList::completeActiveSession()
     co_await writeAll(std::move(entries), completed, false);
 }
 
+bool ChipList::hasTimeToSave() const
+{
+    return (m_timer.activeSessionId() && m_timer.isRunning()) || !m_unsaved.isEmpty() || m_writesUnderWay > 0;
+}
+
 QCoro::Task<> ChipList::writeAll(QList<UnsavedTime> entries, std::optional<ActiveSessionBinding> completed,
                                  bool rethrow)
 {
+    ++m_writesUnderWay;
+    const auto done = qScopeGuard([this] { --m_writesUnderWay; });
     std::exception_ptr failure;
     for (const UnsavedTime &entry : std::as_const(entries)) {
         bool written = false;

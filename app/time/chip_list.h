@@ -76,6 +76,9 @@ public:
         int seconds = 0;
     };
     QList<UnsavedTime> unsavedTime() const { return m_unsaved; }
+    // Whether a persist has anything to do: a bound session runs, seconds wait for a retry, or a write is under way
+    // (whose failure would leave seconds waiting).
+    bool hasTimeToSave() const;
 
 private:
     // Writes each entry; the entry of `completed` (when given) with its callbacks and the flag set. Entries whose
@@ -89,6 +92,7 @@ private:
     TimerService &m_timer;
     std::optional<ActiveSessionBinding> m_binding;
     QList<UnsavedTime> m_unsaved;
+    int m_writesUnderWay = 0;
 };
 
 } // namespace quorvel::app

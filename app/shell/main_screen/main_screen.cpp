@@ -19,6 +19,7 @@ MainScreen::Hooks MainScreen::defaultHooks(AppContext &context)
 {
     Hooks hooks;
     hooks.persistActiveSession = [&context] { return context.chips().persistActiveSession(); };
+    hooks.hasTimeToSave = [&context] { return context.chips().hasTimeToSave(); };
     hooks.showButtonListDialog = [](QWidget *parent) { showButtonListDialog(parent); };
     return hooks;
 }

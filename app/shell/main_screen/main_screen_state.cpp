@@ -588,12 +588,30 @@ void MainScreenState::startSessionPersistTimer()
 {
     m_sessionPersistTimer.stop();
     m_sessionPersistTimer.setInterval(m_hooks.persistInterval);
-    connect(&m_sessionPersistTimer, &QTimer::timeout, this, [this] {
-        // A tick does not wait for the previous tick's write; the seconds are taken before each write.
-        if (m_hooks.persistActiveSession)
-            runDetached(m_hooks.persistActiveSession());
-    });
-    m_sessionPersistTimer.start();
+    connect(&m_sessionPersistTimer, &QTimer::timeout, this, &MainScreenState::persistTick);
+    connect(&m_context.timer(), &TimerService::changed, this, &MainScreenState::followSessionPersist);
+    followSessionPersist();
+}
+
+void MainScreenState::followSessionPersist()
+{
+    if (!m_sessionPersistTimer.isActive() && hasTimeToSave())
+        m_sessionPersistTimer.start();
+}
+
+void MainScreenState::persistTick()
+{
+    // A tick does not wait for the previous tick's write; the seconds are taken before each write. The tick after
+    // a pause still writes the seconds counted before it; only then does the timer sleep.
+    if (m_hooks.persistActiveSession)
+        runDetached(m_hooks.persistActiveSession());
+    if (!hasTimeToSave())
+        m_sessionPersistTimer.stop();
+}
+
+bool MainScreenState::hasTimeToSave() const
+{
+    return !m_hooks.hasTimeToSave || m_hooks.hasTimeToSave();
 }
 
 } // namespace quorvel::app

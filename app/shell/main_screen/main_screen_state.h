@@ -26,7 +26,8 @@ class TimerWidget;
 class ViewDot;
 
 // The main screen's working state: header, heading, the two dashboards, the options menu, the
-// bottom-sheet pages opening over it, and the running session written every 15 seconds. It is also
+// bottom-sheet pages opening over it, and the running session written every 15 seconds (the timer sleeps while
+// no session runs). It is also
 // the scaffold the pages open on. A fresh start of the main screen is a new instance of it.
 class MainScreenState : public QWidget {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     struct Hooks {
         std::chrono::milliseconds persistInterval = kPersistInterval;
         std::function<QCoro::Task<>()> persistActiveSession;
+        // Whether a persist has anything to write; without it every tick persists.
+        std::function<bool()> hasTimeToSave;
         std::function<void(QWidget *parent)> showButtonListDialog;
     };
 
@@ -53,6 +56,7 @@ public:
     bool isOptionsMenuOpen() const { return m_isOptionsMenuOpen; }
     bool advancedStatsMenuEnabled() const { return m_advancedStatsMenuEnabled; }
     int statisticsReloadCount() const { return m_statisticsReloadCount; }
+    bool isSessionPersistAwake() const { return m_sessionPersistTimer.isActive(); }
     int commandCenterReloadCount() const { return m_commandCenterReloadCount; }
     DashboardSwitcher *dashboards() const { return m_dashboards; }
     TimerWidget *timerBar() const { return m_timerBar; }
@@ -100,6 +104,9 @@ private:
     void updateBackButton();
     void requestOptionsMenuClose();
     void startSessionPersistTimer();
+    void followSessionPersist();
+    void persistTick();
+    bool hasTimeToSave() const;
 
     AppContext &m_context;
     Hooks m_hooks;

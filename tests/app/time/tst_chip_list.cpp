@@ -307,12 +307,16 @@ private slots:
     void persist_unboundOrPausedWritesNothing()
     {
         const qint64 id = addSession(QStringLiteral("sesje_pracy"), 0, 0, QStringLiteral("100"), 50.0);
+        QVERIFY(!chips().hasTimeToSave());
         timer().start(); // the plain timer has no session
+        QVERIFY(!chips().hasTimeToSave());
         m_source->advance(20s);
         await(chips().persistActiveSession());
         bind(id);
+        QVERIFY(chips().hasTimeToSave());
         m_source->advance(3s);
         timer().pauseChipSession();
+        QVERIFY(!chips().hasTimeToSave()); // the seconds before the pause wait for the tick that follows it
         await(chips().persistActiveSession());
         m_source->advance(60s);
         await(chips().persistActiveSession());
@@ -436,11 +440,13 @@ private slots:
         await(chips().stopActiveSession()); // not reported to the caller
         QVERIFY(!timer().activeSessionId());
         QCOMPARE(callbacks.calls, QStringList());
+        QVERIFY(chips().hasTimeToSave()); // nothing runs, but the kept seconds keep the persist awake
         refuseWrites(false);
         await(chips().persistActiveSession()); // nothing bound, yet the kept seconds go in
         QCOMPARE(session(id), QStringLiteral("31|35|100.0"));
         QCOMPARE(total(), QStringLiteral("1050.0"));
         QVERIFY(chips().unsavedTime().isEmpty());
+        QVERIFY(!chips().hasTimeToSave());
     }
 };
 

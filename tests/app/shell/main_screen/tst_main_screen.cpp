@@ -10,6 +10,7 @@
 #include "app/stats/dashboard/statistic_card.h"
 #include "app/stats/dashboard/statistics_widget.h"
 #include "app/stats/dashboard/statistics_widget_state.h"
+#include "app/time/timer_service.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/sheet/bottom_sheet.h"
@@ -44,10 +45,12 @@ struct Screen {
     engine::Preferences preferences{folder.filePath(QStringLiteral("preferences.ini"))};
     AppContext context{app::DatabaseHelper::instance()};
     int persists = 0;
+    bool sessionRuns = true;
     int manageDialogs = 0;
     std::unique_ptr<MainScreen> screen;
 
-    explicit Screen(std::optional<bool> lastView = std::nullopt, QSize size = {428, 700})
+    explicit Screen(std::optional<bool> lastView = std::nullopt, QSize size = {428, 700}, bool runs = true)
+        : sessionRuns(runs)
     {
         engine::Preferences::setInstanceForTests(&preferences);
         DropZoneManager::instance().resetForTests();
@@ -56,6 +59,7 @@ struct Screen {
         MainScreen::Hooks hooks;
         hooks.persistInterval = std::chrono::milliseconds(20);
         hooks.persistActiveSession = [this] { return countCall(&persists); };
+        hooks.hasTimeToSave = [this] { return sessionRuns; };
         hooks.showButtonListDialog = [this](QWidget *) { ++manageDialogs; };
         screen = std::make_unique<MainScreen>(context, hooks);
         screen->resize(size);
@@ -387,6 +391,28 @@ private slots:
     {
         Screen screen;
         QTRY_VERIFY(screen.persists >= 2);
+    }
+
+    // Without a running session the persist timer does not wake the program; a session wakes it, and the tick
+    // after its end writes the last seconds and puts it to sleep again.
+    void persistTimer_sleepsWhileNoSessionRuns()
+    {
+        Screen screen(std::nullopt, {428, 700}, false);
+        QTest::qWait(120); // six intervals
+        QCOMPARE(screen.persists, 0);
+        QVERIFY(!screen.state().isSessionPersistAwake());
+
+        screen.sessionRuns = true;
+        emit screen.context.timer().changed();
+        QVERIFY(screen.state().isSessionPersistAwake());
+        QTRY_VERIFY(screen.persists >= 2);
+
+        screen.sessionRuns = false;
+        const int before = screen.persists;
+        QTRY_VERIFY(!screen.state().isSessionPersistAwake());
+        QCOMPARE(screen.persists, before + 1);
+        QTest::qWait(120);
+        QCOMPARE(screen.persists, before + 1);
     }
 
     // Renders the screen, and the screen with its options menu, for a look.
