@@ -3,19 +3,78 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace quorvel::app {
 
-StatementText::StatementText(const QString &text, const QFont &font, double width, int maxLines,
-                             Qt::Alignment alignment)
-    : m_layout(std::make_unique<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font))
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font, Qt::Alignment alignment)
 {
+    auto layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
-    m_layout->setTextOption(option);
-    m_layout->setCacheEnabled(true);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
+// The width of the ellipsis as a line of the font prints it.
+double ellipsisWidth(const QFont &font)
+{
+    const std::unique_ptr<QTextLayout> layout = textLayout(QString(kEllipsis), font, Qt::AlignLeft);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1.0e6);
+    layout->endLayout();
+    return line.naturalTextWidth();
+}
+
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+} // namespace
+
+StatementText::StatementText(const QString &text, const QFont &font, double width, int maxLines,
+                             Qt::Alignment alignment, Overflow overflow)
+{
+    const QString source = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout = textLayout(source, font, alignment);
+    if (layOut(width, maxLines) || overflow == Overflow::Cut)
+        return;
+
+    // The last line keeps what fits before the ellipsis; should the ellipsis still not fit beside it, one letter
+    // after another goes.
+    const std::unique_ptr<QTextLayout> whole = std::move(m_layout);
+    const QTextLine last = whole->lineAt(whole->lineCount() - 1);
+    const double room = width - ellipsisWidth(font);
+    int end = last.xToCursor(last.cursorToX(last.textStart()) + room, QTextLine::CursorOnCharacter);
+    for (;;) {
+        QString shown = source.left(end);
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        m_layout = textLayout(shown + kEllipsis, font, alignment);
+        if (layOut(width, maxLines) || end <= last.textStart())
+            break;
+        end = whole->previousCursorPosition(end);
+    }
+}
+
+StatementText::~StatementText() = default;
+StatementText::StatementText(StatementText &&) noexcept = default;
+StatementText &StatementText::operator=(StatementText &&) noexcept = default;
+
+bool StatementText::layOut(double width, int maxLines)
+{
     m_layout->beginLayout();
     double y = 0.0;
+    m_naturalWidth = 0.0;
+    int end = 0;
     for (int count = 0; maxLines <= 0 || count < maxLines; ++count) {
         QTextLine line = m_layout->createLine();
         if (!line.isValid())
@@ -24,14 +83,13 @@ StatementText::StatementText(const QString &text, const QFont &font, double widt
         line.setPosition(QPointF(0.0, y));
         y += line.height();
         m_naturalWidth = std::max(m_naturalWidth, line.naturalTextWidth());
+        end = line.textStart() + line.textLength();
     }
     m_layout->endLayout();
     m_height = y;
+    const QString laidOut = m_layout->text();
+    return isBlank(QStringView(laidOut).mid(end));
 }
-
-StatementText::~StatementText() = default;
-StatementText::StatementText(StatementText &&) noexcept = default;
-StatementText &StatementText::operator=(StatementText &&) noexcept = default;
 
 int StatementText::lineCount() const
 {

@@ -15,7 +15,11 @@ namespace quorvel::app {
 // what is measured is what the document prints at any resolution.
 class StatementText {
 public:
-    StatementText(const QString &text, const QFont &font, double width, int maxLines, Qt::Alignment alignment);
+    // What shows that a text was cut after its last line: nothing, or an ellipsis ("…") that ends the last line.
+    enum class Overflow { Cut, Ellipsis };
+
+    StatementText(const QString &text, const QFont &font, double width, int maxLines, Qt::Alignment alignment,
+                  Overflow overflow = Overflow::Cut);
     ~StatementText();
 
     StatementText(StatementText &&) noexcept;
@@ -30,6 +34,10 @@ public:
     void draw(QPainter &painter, QPointF topLeft) const;
 
 private:
+    // Lays the layout's text out in lines of `width`, at most `maxLines` of them (0: no limit); tells whether the
+    // whole text found a place.
+    bool layOut(double width, int maxLines);
+
     std::unique_ptr<QTextLayout> m_layout;
     double m_height = 0.0;
     double m_naturalWidth = 0.0;

@@ -14,6 +14,12 @@ constexpr double kContentWidth = AdvancedStatsPdfPages::kPageWidth - 2 * Advance
 constexpr double kContentHeight =
     AdvancedStatsPdfPages::kPageHeight - 2 * AdvancedStatsPdfPages::kMargin - AdvancedStatsPdfPages::kFooterHeight;
 
+// Each text keeps to a few lines, its last one ending in "…" when the text goes on, so the opening block and every
+// row fit on a page: a row is at most kCellLines lines of kCellSize high, and the opening block at most the title's
+// and three labelled lines' worth.
+constexpr int kTitleLines = 2;
+constexpr int kLineLines = 3;
+constexpr int kCellLines = 4;
 constexpr int kTitleSize = 18;
 constexpr double kTitleGap = 12.0;
 constexpr int kLineSize = 11;
@@ -49,16 +55,19 @@ AdvancedStatsPdfPages::AdvancedStatsPdfPages(const AdvancedStatsPdfDocument &doc
     const AdvancedStatsReport &report = document.report;
     m_widths = columnWidths();
 
-    m_title.emplace(report.title, fonts.bold(kTitleSize), kContentWidth, 0, Qt::AlignLeft);
+    m_title.emplace(report.title, fonts.bold(kTitleSize), kContentWidth, kTitleLines, Qt::AlignLeft,
+                    StatementText::Overflow::Ellipsis);
     QList<std::pair<QString, QString>> lines{{report.rangeLabel, report.rangeText},
                                              {report.clientLabel, report.clientText}};
     if (report.orderLabel && report.orderText)
         lines.append({*report.orderLabel, *report.orderText});
     for (const auto &[label, value] : lines) {
         // The label keeps its width (up to half the line), the value wraps in the rest.
-        StatementText labelText(label, fonts.bold(kLineSize), kContentWidth / 2, 0, Qt::AlignLeft);
+        StatementText labelText(label, fonts.bold(kLineSize), kContentWidth / 2, kLineLines, Qt::AlignLeft,
+                                StatementText::Overflow::Ellipsis);
         const double valueLeft = labelText.naturalWidth() + kLabelGap;
-        StatementText valueText(value, fonts.regular(kLineSize), kContentWidth - valueLeft, 0, Qt::AlignLeft);
+        StatementText valueText(value, fonts.regular(kLineSize), kContentWidth - valueLeft, kLineLines, Qt::AlignLeft,
+                                StatementText::Overflow::Ellipsis);
         const double height = std::max(labelText.height(), valueText.height()) + kLineSpacing;
         m_lines.push_back(LabelledLine{std::move(labelText), std::move(valueText), height});
     }
@@ -102,7 +111,8 @@ AdvancedStatsPdfPages::TableLine AdvancedStatsPdfPages::tableLine(const QStringL
     TableLine line;
     line.cells.reserve(size_t(texts.size()));
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        StatementText cell(texts.at(i), font, m_widths.at(i) - 2 * kCellPadding, 0, kAlignments[i]);
+        StatementText cell(texts.at(i), font, m_widths.at(i) - 2 * kCellPadding, kCellLines, kAlignments[i],
+                           StatementText::Overflow::Ellipsis);
         line.height = std::max(line.height, cell.height() + 2 * kCellPadding);
         line.cells.push_back(std::move(cell));
     }
@@ -115,8 +125,9 @@ void AdvancedStatsPdfPages::layOut()
     double y = m_openingHeight + m_header.height;
     for (qsizetype row = 0; row < qsizetype(m_rows.size()); ++row) {
         const double height = m_rows.at(size_t(row)).height;
-        // A row that cannot fit even on a page of its own is printed anyway, after the header of a new page.
-        if (y + height > kContentHeight && !m_pages.last().rows.isEmpty()) {
+        // A row that does not fit below the rows before it, or below the opening block, starts a new page. Its
+        // cells keep to a few lines, so it fits under the header of a page of its own.
+        if (y + height > kContentHeight && (!m_pages.last().rows.isEmpty() || m_pages.last().opening)) {
             m_pages.append(Page{false, 0.0, {}});
             y = m_header.height;
         }

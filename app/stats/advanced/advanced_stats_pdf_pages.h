@@ -20,7 +20,9 @@ class StatementFonts;
 // The app-usage report's pages, A4 portrait, laid out whole first so every footer can give the number of pages, then
 // drawn. The first page opens with the title and the labelled lines (range, client, and the order when given); the
 // table of applications (name, time, share) follows and flows over as many pages as it needs, its header row at the
-// top of each; a row that does not fit on a page moves whole to the next one. Units are points.
+// top of each; a row that does not fit on a page moves whole to the next one. A text too long for its place (an
+// application's long name, an order's long text) is cut after a few lines with an ellipsis, so the opening block and
+// every row fit on a page and nothing reaches the footer. Units are points.
 class AdvancedStatsPdfPages {
 public:
     static constexpr double kPageWidth = 595.28;

@@ -2,6 +2,7 @@
 #include "app/statements/pdf/statement_fonts.h"
 #include "app/stats/advanced/advanced_stats_pdf_generator.h"
 #include "app/stats/advanced/advanced_stats_pdf_pages.h"
+#include "app/stats/advanced/advanced_stats_rules.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/test_environment.h"
 
@@ -71,6 +72,40 @@ int pageCount(const QString &pdf)
     const auto match =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(tool(QStringLiteral("pdfinfo"), {pdf}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// A word pdftotext found on a page, with the top and bottom of its box in points from the page's top.
+struct PageWord {
+    QString text;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+
+QList<PageWord> pageWords(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    const QString boxes = tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                                             QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="[-\d.]+" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re"));
+    QList<PageWord> words;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const auto found = match.next();
+        QString text = found.captured(3);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.append({text, found.captured(1).toDouble(), found.captured(2).toDouble()});
+    }
+    return words;
+}
+
+// Words of about `size` characters in all.
+QString longText(int size)
+{
+    const QString words = QStringLiteral("Plakat festiwalowy, wersja z poprawkami klienta; ");
+    return words.repeated(size / int(words.size()) + 1).left(size);
 }
 
 bool havePdfTools()
@@ -211,6 +246,96 @@ private slots:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("A very long application name.*\\s1m 0s\\s+2%"))),
                  qPrintable(text));
         QVERIFY(text.count(QStringLiteral("A very long")) == 6);
+    }
+
+    // However long the texts, the opening lines and every row stay within the pages: each row's time and share are
+    // printed, in the order given, and nothing but the footer reaches below the footer's line. A text too long for
+    // its place ends in "…".
+    void contentStaysWithinPages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("clientText");
+        QTest::addColumn<QString>("orderText"); // empty: no order line
+        QTest::addColumn<int>("namedRow");      // -1: every application keeps its short name
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        const QString none;
+        QTest::newRow("ordinary report") << 3 << "Studio Nord"
+                                         << "#12 Plakat" << -1 << none << false;
+        QTest::newRow("10 kB order text") << 3 << "Studio Nord" << longText(10240) << -1 << none << true;
+        QTest::newRow("10 kB client text") << 3 << longText(10240) << none << -1 << none << true;
+        QTest::newRow("10 kB application name") << 40 << "Studio Nord" << none << 1 << longText(10240) << true;
+        QTest::newRow("10 kB name of one word") << 3 << "Studio Nord" << none << 0 << QString(10240, u'W') << true;
+        QTest::newRow("a name of many lines")
+            << 3 << "Studio Nord" << none << 2 << QStringLiteral("Photoshop\n").repeated(1000) << true;
+        QTest::newRow("many rows over pages") << 150 << "Studio Nord" << none << -1 << none << false;
+    }
+    void contentStaysWithinPages()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(int, rows);
+        QFETCH(QString, clientText);
+        QFETCH(QString, orderText);
+        QFETCH(int, namedRow);
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        AdvancedStatsPdfDocument document = usageReport(rows);
+        AdvancedStatsReport &report = document.report;
+        report.clientText = clientText;
+        if (!orderText.isEmpty()) {
+            report.orderLabel = QStringLiteral("Order:");
+            report.orderText = orderText;
+        }
+        if (namedRow >= 0)
+            report.rows[namedRow].displayName = name;
+        // Every row's time differs from the others', so the order they are printed in shows.
+        qint64 total = 0;
+        for (int i = 0; i < rows; ++i) {
+            report.rows[i].seconds = 61 * (rows - i) + (i == 0 ? 3600 : 0);
+            total += report.rows.at(i).seconds;
+        }
+        const QString pdf = save(AdvancedStatsPdfGenerator::generatePdf(document), QStringLiteral("bounded"));
+        const int pages = pageCount(pdf);
+        QVERIFY(pages >= 1);
+
+        QString text;
+        const double footerLine =
+            AdvancedStatsPdfPages::kPageHeight - AdvancedStatsPdfPages::kMargin - AdvancedStatsPdfPages::kFooterHeight;
+        for (int page = 1; page <= pages; ++page) {
+            text += pageText(pdf, page);
+            QStringList belowLine;
+            for (const PageWord &word : pageWords(pdf, page)) {
+                if (word.bottom > footerLine)
+                    belowLine.append(word.text);
+                else
+                    QVERIFY2(word.top >= 0.0, qPrintable(word.text));
+            }
+            QStringList footer{QStringLiteral("Date"),
+                               QStringLiteral("of"),
+                               QStringLiteral("export:"),
+                               QStringLiteral("13.12.2026"),
+                               QStringLiteral("14:05"),
+                               QStringLiteral("%1/%2").arg(page).arg(pages),
+                               QString::fromLatin1(PdfPageFooter::kMakerWebAddress)};
+            belowLine.sort();
+            footer.sort();
+            QCOMPARE(belowLine, footer);
+        }
+
+        qsizetype from = 0;
+        for (int i = 0; i < rows; ++i) {
+            const qint64 seconds = report.rows.at(i).seconds;
+            const QRegularExpression figures(
+                QStringLiteral("\\b%1\\s+%2")
+                    .arg(QRegularExpression::escape(advanced_stats_rules::formatDuration(seconds)),
+                         QRegularExpression::escape(advanced_stats_rules::shareText(seconds, total))));
+            const auto match = figures.match(text, from);
+            QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("row %1: %2").arg(i + 1).arg(figures.pattern())));
+            from = match.capturedEnd();
+        }
+        QVERIFY(text.contains(QStringLiteral("Client:")));
+        QCOMPARE(text.contains(QStringLiteral("Order:")), !orderText.isEmpty());
+        QCOMPARE(text.contains(QChar(0x2026)), cut);
     }
 
     void failures_data()
