@@ -51,19 +51,23 @@ bool passesQuickCheck(QSqlDatabase &connection)
     return passed;
 }
 
-DatabaseSchema::Layout layoutOn(const QSqlDatabase &connection)
+DatabaseFileValidator::Contents contentsOn(const QSqlDatabase &connection)
 {
     engine::SqlExecutor sql(connection);
-    return DatabaseSchema::layoutOf(sql);
+    DatabaseFileValidator::Contents contents;
+    contents.layout = DatabaseSchema::layoutOf(sql);
+    contents.version = sql.userVersion();
+    return contents;
 }
 
-// Absent when the file does not open or fails the check; otherwise its layout when `withLayout`, else `ours`.
-std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayout)
+// Absent when the file does not open or fails the check; otherwise what it holds when `withContents`, else a
+// default.
+std::optional<DatabaseFileValidator::Contents> inspect(const QString &path, bool withContents)
 {
     if (!hasHeader(path))
         return std::nullopt;
     const QString name = QStringLiteral("quorvel-validate-%1").arg(g_connections.fetchAndAddRelaxed(1));
-    std::optional<DatabaseSchema::Layout> found;
+    std::optional<DatabaseFileValidator::Contents> found;
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         connection.setDatabaseName(path);
@@ -71,7 +75,7 @@ std::optional<DatabaseSchema::Layout> inspect(const QString &path, bool withLayo
         if (connection.open()) {
             if (passesQuickCheck(connection)) {
                 try {
-                    found = withLayout ? layoutOn(connection) : DatabaseSchema::Layout::ours;
+                    found = withContents ? contentsOn(connection) : DatabaseFileValidator::Contents{};
                 } catch (const engine::DatabaseError &error) {
                     qWarning("[DatabaseHelper] The tables of %s cannot be read: %s", qUtf8Printable(path),
                              error.what());
@@ -103,7 +107,10 @@ QCoro::Task<bool> DatabaseFileValidator::validate(QString path)
 
 std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QString &path)
 {
-    return inspect(path, true);
+    const std::optional<Contents> found = contentsNow(path);
+    if (!found)
+        return std::nullopt;
+    return found->layout;
 }
 
 QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path)
@@ -117,6 +124,16 @@ void DatabaseFileValidator::checkLightly(const QString &path, engine::SqlExecuto
         throw engine::DatabaseError(QStringLiteral("not a readable database"));
     if (DatabaseSchema::layoutOf(sql) == DatabaseSchema::Layout::foreign)
         throw engine::DatabaseError(QStringLiteral("it holds the tables of another program"));
+}
+
+std::optional<DatabaseFileValidator::Contents> DatabaseFileValidator::contentsNow(const QString &path)
+{
+    return inspect(path, true);
+}
+
+QCoro::Task<std::optional<DatabaseFileValidator::Contents>> DatabaseFileValidator::contents(QString path)
+{
+    return settle(QtConcurrent::run(&DatabaseFileValidator::contentsNow, std::move(path)));
 }
 
 bool DatabaseFileValidator::holdsEveryPage(const QString &path)

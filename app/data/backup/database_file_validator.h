@@ -33,6 +33,15 @@ public:
     static QCoro::Task<std::optional<DatabaseSchema::Layout>> layout(QString path);
     static std::optional<DatabaseSchema::Layout> layoutNow(const QString &path);
 
+    // What a readable database holds: whose tables, and the schema version it says it is at ("PRAGMA user_version").
+    struct Contents {
+        DatabaseSchema::Layout layout = DatabaseSchema::Layout::foreign;
+        int version = 0;
+    };
+    // The same as layout, with the version.
+    static QCoro::Task<std::optional<Contents>> contents(QString path);
+    static std::optional<Contents> contentsNow(const QString &path);
+
     // The start's light check of the file at `path`, on a connection open on it before anything is written into it
     // (engine::OpenOptions::admit): throws a DatabaseError saying why a file is not usable, a file that does not read
     // as a whole database or that holds another program's tables. A file without tables passes.

@@ -11,6 +11,8 @@
 #include "app/data/backup/database_restorer.h"
 #include "app/data/backup/durable_files.h"
 #include "app/data/db/database_helper.h"
+#include "app/data/db/database_schema.h"
+#include "app/data/db/table_names.h"
 #include "app/data/storage/file_system_error.h"
 
 #include <QFile>
@@ -29,6 +31,15 @@ QByteArray firstBytes(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
     return head;
+}
+
+// Whether the file may take the register's place: a whole database of ours, at this version or an older one, which
+// opens brought up to date as at the start. Another program's file, one without tables (it would open as an empty
+// register) and one of a newer version (whose later tables and columns this program would not keep up) may not.
+QCoro::Task<bool> isImportable(QString path)
+{
+    const std::optional<DatabaseFileValidator::Contents> contents = co_await DatabaseFileValidator::contents(path);
+    co_return contents && contents->layout == DatabaseSchema::Layout::ours && contents->version <= tables::kVersion;
 }
 
 // The settings of this computer that an import keeps, each as stored before it (none: not stored).
@@ -81,7 +92,9 @@ QCoro::Task<> DatabaseImporter::importDatabaseFromFile(QString file, std::option
         decrypted = co_await DatabaseRestorer::decryptBackupToTempFile(file, *password);
         source = decrypted.file;
     }
-    if (!co_await DatabaseFileValidator::validate(source))
+    // Checked before anything of the register moves: a file refused leaves it, and the copy of the last import, as
+    // they were.
+    if (!co_await isImportable(source))
         throw BackupError(BackupError::Kind::State, QStringLiteral("Invalid database file"));
 
     // Which program opens folders belongs to this computer, not to the register: a file from another computer must
@@ -97,7 +110,7 @@ QCoro::Task<> DatabaseImporter::importDatabaseFromFile(QString file, std::option
     bool reopened = false;
     QString failure;
     try {
-        co_await m_helper.database();
+        co_await m_helper.ourDatabase();
         reopened = true;
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());

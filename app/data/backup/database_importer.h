@@ -11,9 +11,10 @@ namespace quorvel::app {
 class BackupService;
 class DatabaseHelper;
 
-// Replaces the application's database with a file the user picked (a backup, plain or encrypted, or another
-// SQLite database) and opens it again, keeping the replaced file as "<database>.bak". At every moment the database
-// path holds either the old file or the new one, whole.
+// Replaces the application's database with a file the user picked (a backup, plain or encrypted, or a copy of the
+// database) and opens it again, keeping the replaced file as "<database>.bak". Only a whole database of ours, of this
+// version or an older one, is taken; anything else is refused before the database is touched. At every moment the
+// database path holds either the old file or the new one, whole.
 class DatabaseImporter {
 public:
     static inline const QString kBackupSuffix = QStringLiteral(".bak");

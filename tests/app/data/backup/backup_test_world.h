@@ -121,9 +121,14 @@ public:
     {
         const QString plain = path + QStringLiteral(".plain");
         makeDatabase(plain, marker);
-        writeFile(path, app::BackupEncryptionService::seal(password, readFile(plain), QByteArray(16, 's'),
-                                                           QByteArray(12, 'n')));
+        seal(plain, path, password);
         QFile::remove(plain);
+    }
+    // The file at `plain` sealed into a backup container at `container`.
+    static void seal(const QString &plain, const QString &container, const QString &password = kPassword)
+    {
+        writeFile(container, app::BackupEncryptionService::seal(password, readFile(plain), QByteArray(16, 's'),
+                                                                QByteArray(12, 'n')));
     }
 
     static QByteArray readFile(const QString &path)

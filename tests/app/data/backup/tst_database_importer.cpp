@@ -32,6 +32,19 @@ class TestDatabaseImporter : public QObject {
         return await(db->rawQuery(QStringLiteral("SELECT name FROM marker"))).first().value("name").toString();
     }
 
+    // The clients and the company row of the register the helper has open.
+    QStringList registerRows()
+    {
+        auto db = await(helper().database());
+        QStringList rows;
+        for (const QString &query : {QStringLiteral("SELECT nazwa FROM klient ORDER BY id"),
+                                     QStringLiteral("SELECT company_name FROM user ORDER BY id")}) {
+            for (const quorvel::engine::Row &row : await(db->rawQuery(query)))
+                rows.append(row.at(0).toString());
+        }
+        return rows;
+    }
+
     // The failure's text, as the settings screen shows it after "Failed to import backup: ".
     QString importFailure(const QString &file, std::optional<QString> password = std::nullopt)
     {
@@ -151,13 +164,83 @@ private slots:
         QCOMPARE(BackupTestWorld::markerOf(bak()), QStringLiteral("first"));
     }
 
+    // A file nobody could mean as this register is refused before anything of the register moves: the open file
+    // stays as it was, and so does the copy an earlier import left.
+    void notOurDatabase_refused_data()
+    {
+        QTest::addColumn<bool>("ours");      // the file starts as a database of the current layout
+        QTest::addColumn<QString>("script"); // then this runs on it
+        QTest::addColumn<bool>("encrypted");
+        const QString foreign = QStringLiteral("CREATE TABLE foo(x); INSERT INTO foo VALUES (1);");
+        const QString newer = QStringLiteral("PRAGMA user_version = %1;").arg(tables::kVersion + 1);
+        QTest::newRow("another program's table") << false << foreign << false;
+        QTest::newRow("another program's table, in a container") << false << foreign << true;
+        QTest::newRow("another program's table at our version")
+            << false << QStringLiteral("CREATE TABLE foo(x); PRAGMA user_version = %1;").arg(tables::kVersion) << false;
+        QTest::newRow("no tables") << false << QStringLiteral("CREATE TABLE foo(x); DROP TABLE foo;") << false;
+        QTest::newRow("ours without the company table") << true << QStringLiteral("DROP TABLE user;") << false;
+        QTest::newRow("ours, from a newer version") << true << newer << false;
+        QTest::newRow("ours, from a newer version, in a container") << true << newer << true;
+        QTest::newRow("clashing with our tables")
+            << false << QStringLiteral("CREATE TABLE settings(x); CREATE TABLE marker(name TEXT);") << false;
+    }
+
+    void notOurDatabase_refused()
+    {
+        QFETCH(bool, ours);
+        QFETCH(QString, script);
+        QFETCH(bool, encrypted);
+        auto db = await(helper().database());
+        await(db->execute(QStringLiteral("INSERT INTO klient (nazwa) VALUES ('Atelier Zięba')")));
+        await(db->execute(QStringLiteral("INSERT INTO user (company_name) VALUES ('Studio Kos')")));
+        BackupTestWorld::makeDatabase(bak(), QStringLiteral("earlier"));
+        const QByteArray live = BackupTestWorld::readFile(m_world->databasePath());
+
+        const QString plain = path(QStringLiteral("theirs.db"));
+        if (ours)
+            BackupTestWorld::makeDatabase(plain, QStringLiteral("new"));
+        SqliteFile(plain).exec(script);
+        QString picked = plain;
+        std::optional<QString> password;
+        if (encrypted) {
+            picked = path(QStringLiteral("theirs.db.enc"));
+            BackupTestWorld::seal(plain, picked);
+            password = BackupTestWorld::kPassword;
+        }
+
+        QCOMPARE(importFailure(picked, password), QStringLiteral("Invalid database file"));
+        QCOMPARE(BackupTestWorld::readFile(m_world->databasePath()), live);
+        QCOMPARE(BackupTestWorld::markerOf(bak()), QStringLiteral("earlier"));
+        QCOMPARE(registerRows(), QStringList({QStringLiteral("Atelier Zięba"), QStringLiteral("Studio Kos")}));
+        QCOMPARE(liveMarker(), QStringLiteral("old"));
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+    }
+
+    // A file of the first layout is taken and brought up to date as at the start, with its rows.
+    void olderSchema_upgradedOnReopen_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("plain") << false;
+        QTest::newRow("in a container") << true;
+    }
+
     void olderSchema_upgradedOnReopen()
     {
-        SqliteFile(path("v1.db")).exec(fixtureText(QStringLiteral("schema_v1.sql")));
-        await(helper().importer().importDatabaseFromFile(path("v1.db")));
+        QFETCH(bool, encrypted);
+        QString picked = path("v1.db");
+        SqliteFile(picked).exec(fixtureText(QStringLiteral("schema_v1.sql")));
+        std::optional<QString> password;
+        if (encrypted) {
+            picked = path("v1.db.enc");
+            BackupTestWorld::seal(path("v1.db"), picked);
+            password = BackupTestWorld::kPassword;
+        }
+        await(helper().importer().importDatabaseFromFile(picked, password));
         auto db = await(helper().database());
-        QCOMPARE(await(db->rawQuery(QStringLiteral("PRAGMA user_version"))).first().at(0).toInt(), 6);
+        QCOMPARE(await(db->rawQuery(QStringLiteral("PRAGMA user_version"))).first().at(0).toInt(), tables::kVersion);
         QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT opis_zlecenia FROM zlecenie"))).size(), 1);
+        QCOMPARE(registerRows(), QStringList({QStringLiteral("Atelier Zięba")}));
+        QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT czas_trwania_sekundy FROM sesje_pracy"))).size(), 1);
     }
 
     void settings_readFromTheImportedFile()
@@ -220,8 +303,9 @@ private slots:
 
     void fileThatDoesNotOpenAsOurs_putsThePreviousBack()
     {
-        // A good SQLite file whose table clashes with the schema the application creates in it.
-        SqliteFile(path("clash.db")).exec(QStringLiteral("CREATE TABLE settings(x); CREATE TABLE marker(name TEXT);"));
+        // A file of our first layout whose upgrade cannot run: a view stands where a later version adds a table.
+        SqliteFile(path("clash.db")).exec(fixtureText(QStringLiteral("schema_v1.sql")));
+        SqliteFile(path("clash.db")).exec(QStringLiteral("CREATE VIEW app_usage_daily AS SELECT 1 AS seconds;"));
         const QString failure = importFailure(path("clash.db"));
         QVERIFY2(failure.contains(QStringLiteral("already exists")), qPrintable(failure));
         QCOMPARE(liveMarker(), QStringLiteral("old"));

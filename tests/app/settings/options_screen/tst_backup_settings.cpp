@@ -207,6 +207,32 @@ private slots:
         QVERIFY(!m_backups->isBusy());
     }
 
+    // Another program's SQLite file, plain or in a backup container, is refused with the import's error notice and
+    // the register stays the one in use.
+    void import_anotherProgramsFile_refused_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("plain") << false;
+        QTest::newRow("in a container") << true;
+    }
+    void import_anotherProgramsFile_refused()
+    {
+        QFETCH(bool, encrypted);
+        const QString plain = m_world->root() + QStringLiteral("/theirs.sqlite");
+        tests::SqliteFile(plain).exec(QStringLiteral("CREATE TABLE foo(x); INSERT INTO foo VALUES (1);"));
+        m_script->backupFile = plain;
+        if (encrypted) {
+            m_script->backupFile = plain + QStringLiteral(".enc");
+            BackupTestWorld::seal(plain, *m_script->backupFile);
+            m_script->password = BackupTestWorld::kPassword;
+        }
+        await(m_backups->importDatabaseBackup());
+        QCOMPARE(lastNotice(), QStringLiteral("Error|Failed to import backup: Invalid database file"));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("ours"));
+        QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral(".bak")));
+        QVERIFY(!m_backups->isBusy());
+    }
+
     void folder_chosenResetAndLabelled()
     {
         const QString folder = m_world->root() + QStringLiteral("/elsewhere");
