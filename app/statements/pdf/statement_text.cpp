@@ -1,5 +1,7 @@
 #include "app/statements/pdf/statement_text.h"
 
+#include "app/statements/pdf/printable_text.h"
+
 #include <QPainter>
 #include <QTextOption>
 
@@ -7,7 +9,8 @@ namespace quorvel::app {
 
 StatementText::StatementText(const QString &text, const QFont &font, double width, int maxLines,
                              Qt::Alignment alignment)
-    : m_layout(std::make_unique<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font))
+    : m_layout(std::make_unique<QTextLayout>(
+          PrintableText::forFace(text, font).replace(QLatin1Char('\n'), QChar::LineSeparator), font))
 {
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
