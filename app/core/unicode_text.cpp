@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace quorvel::app {
 
 namespace {
@@ -22,6 +24,13 @@ qsizetype utf8Bytes(QChar unit, bool secondOfPair)
     if (c < 0x800)
         return 2;
     return QChar::isHighSurrogate(c) ? 4 : 3;
+}
+// Whether the character is a right-to-left letter (Hebrew, Arabic, ...), which the bidirectional algorithm sets right
+// to left together with the numbers and neutral characters that follow it.
+bool turnsNeighbours(char32_t c)
+{
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirR || direction == QChar::DirAL;
 }
 } // namespace
 
@@ -68,6 +77,27 @@ QString UnicodeText::leftWithinUtf8Bytes(const QString &text, qsizetype maxBytes
         cut = mark;
     }
     return text.left(cut);
+}
+
+UnicodeText::FittedName UnicodeText::fittedName(const QString &text, const QString &suffix, qsizetype maxBytes)
+{
+    const qsizetype room = maxBytes - suffix.toUtf8().size();
+    if (text.toUtf8().size() <= room)
+        return {text + suffix, false};
+    QString cut = leftWithinUtf8Bytes(text, room);
+    // A name that ends in blanks or dots shows badly and is refused by some systems.
+    while (!cut.isEmpty() && (cut.back().isSpace() || cut.back() == QLatin1Char('.')))
+        cut.chop(1);
+    return {cut + suffix, true};
+}
+
+QString UnicodeText::isolated(const QString &text)
+{
+    const QString clean = withoutControls(text);
+    const QList<uint> characters = clean.toUcs4();
+    if (std::none_of(characters.cbegin(), characters.cend(), turnsNeighbours))
+        return clean;
+    return QChar(0x2068) + clean + QChar(0x2069);
 }
 
 } // namespace quorvel::app

@@ -20,6 +20,24 @@ public:
     // The longest start of `text` in whole characters (as graphemeBoundaries) whose UTF-8 form takes at most
     // `maxBytes` bytes; the text itself when it fits.
     static QString leftWithinUtf8Bytes(const QString &text, qsizetype maxBytes);
+
+    // A name of user text followed by what the program puts after it, cut to fit.
+    struct FittedName {
+        QString name;
+        bool shortened = false;
+    };
+    // `text` + `suffix`, with `text` cut to its longest start of whole characters (never half a letter, an emoji or
+    // a letter without its marks) for which the whole takes at most `maxBytes` bytes of UTF-8; blanks and dots left
+    // at the end of a cut text go too. The suffix (a number, a date, an extension) is never cut. Every name made
+    // from user text, of a folder or of a file, is bounded by it.
+    static FittedName fittedName(const QString &text, const QString &suffix, qsizetype maxBytes);
+
+    // User text to be set inside a line of the program's own left-to-right text (a title, "description: price"):
+    // without controls (withoutControls), and between a first-strong isolate and its end (U+2068 ... U+2069) when it
+    // holds right-to-left letters. Without the isolate such a name would draw the numbers after it into its own
+    // direction ("Name, 01.02.2025 - 15.03.2025" would show its dates the other way round) and, at the start of a
+    // line, turn the whole line; a text without them cannot move its neighbours and is given back as it is.
+    static QString isolated(const QString &text);
 };
 
 } // namespace quorvel::app

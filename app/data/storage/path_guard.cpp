@@ -46,14 +46,7 @@ QString PathGuard::withoutControls(const QString &text)
 
 PathGuard::FittedName PathGuard::fitted(const QString &text, const QString &suffix, qsizetype maxBytes)
 {
-    const qsizetype room = maxBytes - suffix.toUtf8().size();
-    if (text.toUtf8().size() <= room)
-        return {text + suffix, false};
-    QString cut = UnicodeText::leftWithinUtf8Bytes(text, room);
-    // A name that ends in blanks or dots shows badly and is refused by some systems.
-    while (!cut.isEmpty() && (cut.back().isSpace() || cut.back() == QLatin1Char('.')))
-        cut.chop(1);
-    return {cut + suffix, true};
+    return UnicodeText::fittedName(text, suffix, maxBytes);
 }
 
 bool PathGuard::isUsableComponent(const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/unicode_text.h"
+
 #include <QString>
 
 #include <QtGlobal>
@@ -16,13 +18,9 @@ public:
     static constexpr qsizetype kMaxNameBytes = 255;
 
     // A name of user text followed by what the program puts after it, cut to fit.
-    struct FittedName {
-        QString name;
-        bool shortened = false;
-    };
-    // `text` + `suffix`, with `text` cut to its longest start of whole characters (never half a letter, an emoji or
-    // a letter without its marks) for which the whole takes at most `maxBytes` bytes of UTF-8; blanks and dots left
-    // at the end of a cut text go too. The suffix (a number, a date, an extension) is never cut.
+    using FittedName = UnicodeText::FittedName;
+    // `text` + `suffix`, with `text` cut to fit `maxBytes` bytes of UTF-8 in whole characters
+    // (UnicodeText::fittedName).
     static FittedName fitted(const QString &text, const QString &suffix = QString(),
                              qsizetype maxBytes = kMaxNameBytes);
 

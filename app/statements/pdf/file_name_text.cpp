@@ -1,11 +1,14 @@
 #include "app/statements/pdf/file_name_text.h"
 
+#include "app/core/unicode_text.h"
+#include "app/statements/pdf/replacing_file_writer.h"
+
 namespace quorvel::app {
 
 QString FileNameText::withUnsafeReplaced(const QString &text, QChar replacement)
 {
     static const QString unsafe = QStringLiteral("\\/:*?\"<>|");
-    QString safe = text;
+    QString safe = UnicodeText::withoutControls(text);
     for (QChar &c : safe) {
         if (unsafe.contains(c))
             c = replacement;
@@ -18,6 +21,13 @@ QString FileNameText::compactDate(const QString &dateText)
     QString compact = dateText;
     compact.remove(u' ');
     return withUnsafeReplaced(compact, u'-');
+}
+
+QString FileNameText::fitted(const QString &text, const QString &suffix)
+{
+    return UnicodeText::fittedName(UnicodeText::withoutControls(text), UnicodeText::withoutControls(suffix),
+                                   ReplacingFileWriter::maxNameBytes())
+        .name;
 }
 
 } // namespace quorvel::app

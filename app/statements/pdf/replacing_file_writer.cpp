@@ -3,6 +3,7 @@
 #include "app/core/disk_work.h"
 #include "app/data/backup/durable_files.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/path_guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,11 @@ void ReplacingFileWriter::writeReplacing(const FileWriter &writeFile, const QStr
         QFile::remove(partial);
         throw;
     }
+}
+
+qsizetype ReplacingFileWriter::maxNameBytes()
+{
+    return PathGuard::kMaxNameBytes - DurableFiles::partialPath(QString()).toUtf8().size();
 }
 
 void ReplacingFileWriter::writeNewFile(const QString &path, const QByteArray &bytes)

@@ -25,6 +25,10 @@ public:
 
     // The replacement itself, on the calling thread. Throws FileSystemError.
     static void writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes);
+    // The longest name of a file it can write, in bytes of UTF-8: the temporary name it writes first (the name and
+    // ".part") must fit the 255 bytes a file name may take too.
+    static qsizetype maxNameBytes();
+
     // Writes the bytes as a new file (the default FileWriter).
     static void writeNewFile(const QString &path, const QByteArray &bytes);
 };

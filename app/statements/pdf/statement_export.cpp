@@ -1,6 +1,7 @@
 #include "app/statements/pdf/statement_export.h"
 
 #include "app/core/stored_date_time.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
@@ -97,6 +98,7 @@ QCoro::Task<engine::Row> withTotalCost(OrderQueries &queries, engine::Row row)
 }
 
 // One line per revision session: "description: price;". A session stored without a description shows its price.
+// The description is isolated from the price after it (UnicodeText::isolated).
 QString revisionLines(const engine::Rows &sessions)
 {
     QStringList lines;
@@ -106,7 +108,7 @@ QString revisionLines(const engine::Rows &sessions)
         const double value = hasValue(price) ? price.toDouble(&isNumber) : 0.0;
         if (!isNumber)
             fail(QStringLiteral("A revision session has no price"));
-        const QString description = session.value(session_columns::kDescription).toString();
+        const QString description = UnicodeText::isolated(session.value(session_columns::kDescription).toString());
         const QString priceText = formatPrice(value) + u';';
         lines << (description.isEmpty() ? priceText : description + QStringLiteral(": ") + priceText);
     }
@@ -252,7 +254,8 @@ QCoro::Task<bool> StatementExport::exportWith(StatementTexts texts, engine::Rows
         const QString clientName = client.value(kClientName).toString();
         const QString clientFolder = client.value(kClientFolder).toString();
         document.userLogo = co_await loadUserLogo();
-        document.title = texts.titlePrefix + clientName + QStringLiteral(", ") + dateRange;
+        // The name cannot reorder the title's own text (its date range) or carry a line break into it.
+        document.title = texts.titlePrefix + UnicodeText::isolated(clientName) + QStringLiteral(", ") + dateRange;
         document.headerLabels = texts.headerLabels;
         document.columns = std::move(columns);
         document.generatedLabel = texts.generatedLabel;

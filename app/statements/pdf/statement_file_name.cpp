@@ -16,7 +16,7 @@ QString StatementFileName::datePart(const QString &dateRange)
 
 QString StatementFileName::build(const QString &prefix, const QString &clientName, const QString &dateRange)
 {
-    return prefix + clientPart(clientName) + u'_' + datePart(dateRange) + QStringLiteral(".pdf");
+    return FileNameText::fitted(prefix + clientPart(clientName), u'_' + datePart(dateRange) + QStringLiteral(".pdf"));
 }
 
 } // namespace quorvel::app

@@ -6,7 +6,8 @@ namespace quorvel::app {
 
 // The name a statement is saved under: the language's prefix, the client's name, "_", the date range, ".pdf". The
 // nine characters a Windows file name cannot hold (\ / : * ? " < > |) become "_" in the client's name and "-" in the
-// date range, whose spaces are dropped; every other character stays.
+// date range, whose spaces are dropped; control and format characters are dropped, and a name too long for a file
+// has the client's name cut to fit (FileNameText::fitted). Every other character stays.
 class StatementFileName {
 public:
     static QString clientPart(const QString &clientName);

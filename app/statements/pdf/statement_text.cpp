@@ -1,5 +1,7 @@
 #include "app/statements/pdf/statement_text.h"
 
+#include "app/statements/pdf/printable_text.h"
+
 #include <QPainter>
 #include <QTextOption>
 
@@ -43,7 +45,7 @@ bool isBlank(QStringView text)
 StatementText::StatementText(const QString &text, const QFont &font, double width, int maxLines,
                              Qt::Alignment alignment, Overflow overflow)
 {
-    const QString source = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString source = PrintableText::forFace(text, font).replace(QLatin1Char('\n'), QChar::LineSeparator);
     m_layout = textLayout(source, font, alignment);
     if (layOut(width, maxLines) || overflow == Overflow::Cut)
         return;

@@ -11,7 +11,8 @@ class QPainter;
 namespace quorvel::app {
 
 // A piece of statement text laid out in a given width: wrapped at word boundaries (a "\n" starts a new line), cut
-// after `maxLines` lines (0: no limit) and aligned within the width. Positions use the fonts' design metrics, so
+// after `maxLines` lines (0: no limit) and aligned within the width. What the font's face cannot draw of emoji and
+// other pictures is left out (PrintableText), never printed as empty boxes. Positions use the fonts' design metrics, so
 // what is measured is what the document prints at any resolution.
 class StatementText {
 public:

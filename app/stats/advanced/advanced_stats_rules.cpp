@@ -28,7 +28,7 @@ QString reportFileName(const QString &title, const QString &dateText)
 {
     QString safeTitle = FileNameText::withUnsafeReplaced(title, u'_');
     safeTitle.replace(u' ', u'_');
-    return safeTitle + u'_' + FileNameText::compactDate(dateText) + QStringLiteral(".pdf");
+    return FileNameText::fitted(safeTitle, u'_' + FileNameText::compactDate(dateText) + QStringLiteral(".pdf"));
 }
 
 } // namespace quorvel::app::advanced_stats_rules

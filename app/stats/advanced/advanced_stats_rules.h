@@ -13,7 +13,8 @@ QString formatDuration(qint64 seconds);
 QString shareText(qint64 seconds, qint64 total);
 
 // The report's suggested file name: the title with \ / : * ? " < > | and spaces made "_", "_", the date text without
-// its spaces and with those nine characters made "-", ".pdf". "Advanced statistics" on 13/12/2026 gives
+// its spaces and with those nine characters made "-", ".pdf"; without control characters, and the title cut to fit
+// a file name (FileNameText::fitted). "Advanced statistics" on 13/12/2026 gives
 // "Advanced_statistics_13-12-2026.pdf".
 QString reportFileName(const QString &title, const QString &dateText);
 

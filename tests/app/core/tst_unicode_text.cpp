@@ -34,6 +34,62 @@ private slots:
         QVERIFY(kept.toUtf8().size() <= maxBytes);
     }
 
+    // A name of user text and the program's suffix, cut to fit: only the user's text is cut, in whole characters,
+    // and what a cut leaves at its end of blanks and dots goes too.
+    void fittedName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("fits") << QStringLiteral("Nord") << QStringLiteral("_1.pdf") << 10
+                              << QStringLiteral("Nord_1.pdf") << false;
+        QTest::newRow("the text is cut, the suffix kept")
+            << QStringLiteral("Studio Nord") << QStringLiteral("_1.pdf") << 10 << QStringLiteral("Stud_1.pdf") << true;
+        QTest::newRow("blanks and dots left by the cut go")
+            << QStringLiteral("ab . cd") << QStringLiteral(".pdf") << 9 << QStringLiteral("ab.pdf") << true;
+        QTest::newRow("blanks at the end of a text that fits stay")
+            << QStringLiteral("ab ") << QStringLiteral(".pdf") << 9 << QStringLiteral("ab .pdf") << false;
+        QTest::newRow("an emoji is kept whole or not at all")
+            << QStringLiteral("a😀") << QStringLiteral(".pdf") << 8 << QStringLiteral("a.pdf") << true;
+        QTest::newRow("no room for the text")
+            << QStringLiteral("abc") << QStringLiteral(".pdf") << 4 << QStringLiteral(".pdf") << true;
+    }
+    void fittedName()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, suffix);
+        QFETCH(int, maxBytes);
+        const UnicodeText::FittedName fit = UnicodeText::fittedName(text, suffix, maxBytes);
+        QTEST(fit.name, "expected");
+        QTEST(fit.shortened, "shortened");
+    }
+
+    // User text set inside a line of the program's text: isolated only when it could reorder what is around it,
+    // and never carrying a control of its own (an isolate's end inside it would end the program's isolate early).
+    void isolated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Latin letters and digits, as typed")
+            << QStringLiteral("Studio Nord 2") << QStringLiteral("Studio Nord 2");
+        QTest::newRow("an override goes") << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("Evilfdp.exe");
+        QTest::newRow("right-to-left letters are isolated")
+            << QStringLiteral("Nord \u05E9\u05DC\u05D5\u05DD")
+            << QStringLiteral("\u2068Nord \u05E9\u05DC\u05D5\u05DD\u2069");
+        QTest::newRow("Arabic letters are isolated")
+            << QStringLiteral("\u0646\u0648\u0631") << QStringLiteral("\u2068\u0646\u0648\u0631\u2069");
+        QTest::newRow("an isolate's end inside goes")
+            << QStringLiteral("\u05E9\u2069\u202E,1") << QStringLiteral("\u2068\u05E9,1\u2069");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void isolated()
+    {
+        QFETCH(QString, text);
+        QTEST(UnicodeText::isolated(text), "expected");
+    }
+
     void withoutControls_data()
     {
         QTest::addColumn<QString>("text");

@@ -11,6 +11,7 @@
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/pdf_glyphs.h"
 #include "tests/support/save_answer.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -575,6 +576,108 @@ private slots:
             QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in:\n") + text));
         QVERIFY2(!text.contains(QStringLiteral("Zestawienie")) && !text.contains(QStringLiteral("Order Summary")),
                  qPrintable(text));
+    }
+
+    // The client's name cannot turn the statement's own text around: a direction override or right-to-left letters
+    // in it leave the title's date range in its order (read back from the file), and the override reaches neither
+    // the title nor the file's name.
+    void nameCannotTurnTheTitleAround_data()
+    {
+        QTest::addColumn<QString>("clientName");
+        QTest::addColumn<QString>("printedName"); // as the read-back title shows it; empty: drawn in another script
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("direction override") << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("Evilfdp.exe")
+                                            << QStringLiteral("Orders_Evilfdp.exe_01.02.2025-15.03.2025.pdf");
+        QTest::newRow("an isolate closed early, then an override")
+            << QStringLiteral("Evil\u2069\u202Efdp.exe") << QStringLiteral("Evilfdp.exe")
+            << QStringLiteral("Orders_Evilfdp.exe_01.02.2025-15.03.2025.pdf");
+        QTest::newRow("right-to-left letters")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << QString()
+            << QStringLiteral("Orders_\u05E9\u05DC\u05D5\u05DD_01.02.2025-15.03.2025.pdf");
+    }
+    void nameCannotTurnTheTitleAround()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
+        QFETCH(QString, clientName);
+        QFETCH(QString, printedName);
+        QFETCH(QString, fileName);
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("en"));
+        m_db.file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1").arg(clientName));
+        m_realGenerator = true;
+
+        QVERIFY(run(listed({1, 2, 3}), true));
+
+        QCOMPARE(QDir(docs()).entryList(QDir::Files), QStringList{fileName});
+        const QString text = pdfText(docs() + u'/' + fileName);
+        const QString titleLine = text.section(u'\n', 0, 0).simplified();
+        QVERIFY2(titleLine.startsWith(QStringLiteral("Order Summary: ")), qPrintable(text));
+        QVERIFY2(titleLine.endsWith(QStringLiteral(", 01.02.2025 - 15.03.2025")), qPrintable(titleLine));
+        if (!printedName.isEmpty())
+            QCOMPARE(titleLine,
+                     QStringLiteral("Order Summary: ") + printedName + QStringLiteral(", 01.02.2025 - 15.03.2025"));
+    }
+
+    // A name too long for a file name, in any script, still gives a statement: its file name is cut to fit (the
+    // dates and the extension kept) and the file is written where it belongs.
+    void longNamesAreSaved_data()
+    {
+        QTest::addColumn<QString>("clientName");
+        QTest::newRow("300 ASCII letters") << QString(300, u'n');
+        QTest::newRow("200 emoji") << QStringLiteral("😀").repeated(200);
+        QTest::newRow("200 accented letters") << QStringLiteral("ą").repeated(200);
+    }
+    void longNamesAreSaved()
+    {
+        QFETCH(QString, clientName);
+        m_db.file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1").arg(clientName));
+
+        QVERIFY(run(listed({1, 2, 3}), true));
+
+        const QStringList files = QDir(docs()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString fileName = files.first();
+        QVERIFY2(fileName.startsWith(QStringLiteral("Zlecenia_") + clientName.left(20)), qPrintable(fileName));
+        QVERIFY2(fileName.endsWith(QStringLiteral("_01.02.2025-15.03.2025.pdf")), qPrintable(fileName));
+        QVERIFY(fileName.toUtf8().size() <= 255);
+        QCOMPARE(contentsOf(docs() + u'/' + fileName), QByteArray("%PDF-new statement"));
+        QCOMPARE(notice()->kind(), SnackBarType::success);
+        QCOMPARE(marked(), QStringLiteral("1,2,3"));
+    }
+
+    // Emoji in the names and texts of a statement never print as the empty boxes of a face that lacks them: the
+    // document draws no missing glyph, and the rest of each text reads back as typed.
+    void emojiPrintWithoutBoxes()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("en"));
+        m_db.file().exec(
+            QStringLiteral("UPDATE klient SET nazwa = 'Studio 😀 Nord 👍🏽' WHERE id = 1;"
+                           "UPDATE zlecenie SET opis_zlecenia = 'Plakat ❤️ 1️⃣', nazwisko_osoby_zamawiajacej = 'Ewa "
+                           "🇵🇱' WHERE id = 1;"
+                           "UPDATE sesje_poprawkowe SET opis_sesji = 'Kolory 🎨' WHERE opis_sesji = 'Kolory'"));
+        ColumnVisibility everyColumn;
+        for (const QString &key : statement_columns::keys())
+            everyColumn.append({key, true});
+        StatementExport::Services real = services();
+        real.generate = defaultStatementGenerator;
+        StatementExport statement(std::move(real));
+
+        QVERIFY(await(statement.exportPDFBasedOnLanguage(
+            listed({1, 2, 3}), m_window.get(), everyColumn, false, [](double) {}, true)));
+
+        const QStringList files = QDir(docs()).entryList(QDir::Files);
+        QCOMPARE(files, QStringList{QStringLiteral("Orders_Studio 😀 Nord 👍🏽_01.02.2025-15.03.2025.pdf")});
+        const QString target = docs() + u'/' + files.first();
+        const QByteArray pdf = contentsOf(target);
+        QVERIFY(!tests::drawnGlyphs(pdf).isEmpty());
+        QCOMPARE(tests::missingGlyphsDrawn(pdf), 0);
+        const QString text = pdfText(target);
+        for (const QString &piece : {QStringLiteral("Order Summary: Studio Nord, 01.02.2025 - 15.03.2025"),
+                                     QStringLiteral("Plakat"), QStringLiteral("Ewa"), QStringLiteral("Kolory")})
+            QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in:\n") + text));
+        QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text));
     }
 
     // With marking off, a written statement marks nothing; with it on, only the statement's orders.

@@ -4,6 +4,7 @@
 #include "app/stats/advanced/advanced_stats_pdf_pages.h"
 #include "app/stats/advanced/advanced_stats_rules.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/pdf_glyphs.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -336,6 +337,28 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Client:")));
         QCOMPARE(text.contains(QStringLiteral("Order:")), !orderText.isEmpty());
         QCOMPARE(text.contains(QChar(0x2026)), cut);
+    }
+
+    // Emoji in a client's, an order's or an application's name never print as the empty boxes of a face that lacks
+    // them; the rest of each name reads back as typed.
+    void emojiPrintWithoutBoxes()
+    {
+        REQUIRE_PDF_TOOLS();
+        AdvancedStatsPdfDocument document = usageReport(2);
+        document.report.clientText = QStringLiteral("Studio 😀 Nord");
+        document.report.orderLabel = QStringLiteral("Order:");
+        document.report.orderText = QStringLiteral("#7 Plakat ❤️");
+        document.report.rows[1].displayName = QStringLiteral("Figma 🎨👍🏽");
+
+        const QByteArray bytes = AdvancedStatsPdfGenerator::generatePdf(document);
+
+        QVERIFY(!quorvel::tests::drawnGlyphs(bytes).isEmpty());
+        QCOMPARE(quorvel::tests::missingGlyphsDrawn(bytes), 0);
+        const QString text = pageText(save(bytes, QStringLiteral("emoji")), 1);
+        for (const QString &line : {QStringLiteral("Client:\\s+Studio Nord *\\n"),
+                                    QStringLiteral("Order:\\s+#7 Plakat *\\n"), QStringLiteral("Figma\\s+1m 0s")})
+            QVERIFY2(text.contains(QRegularExpression(line)), qPrintable(line + QStringLiteral(" not in:\n") + text));
+        QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text));
     }
 
     void failures_data()

@@ -69,6 +69,12 @@ private slots:
         QTest::newRow("spaces and unsafe characters of a date") << "Usage"
                                                                 << "13 / 12 : 2026"
                                                                 << "Usage_13-12-2026.pdf";
+        QTest::newRow("line breaks, tabs and an override of a title") << "Usage\t\u202Estats\r\n"
+                                                                      << "13.12.2026"
+                                                                      << "Usagestats_13.12.2026.pdf";
+        // With ".part", the name it is written under first, it takes the 255 bytes a file name may have.
+        QTest::newRow("a title too long for a file name")
+            << QString(300, u'x') << "13.12.2026" << QString(235, u'x') + QStringLiteral("_13.12.2026.pdf");
     }
     void reportFileName()
     {
