@@ -514,7 +514,14 @@ QCoro::Task<> AddOrderScreen::showAddNewOrdererDialog()
     const std::optional<QString> name = co_await answer;
     if (!self || !name || name->trimmed().isEmpty() || !m_selectedClientId)
         co_return;
-    const qint64 id = co_await m_database.clients().upsertOrderer(name->trimmed(), *m_selectedClientId);
+    qint64 id = 0;
+    try {
+        id = co_await m_database.clients().upsertOrderer(name->trimmed(), *m_selectedClientId);
+    } catch (const std::exception &error) {
+        if (self)
+            showOrdererNotSaved(this, error);
+        co_return;
+    }
     if (!self || !co_await loadOrderers())
         co_return;
     selectOrderer(id);

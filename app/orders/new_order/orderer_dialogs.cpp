@@ -1,5 +1,7 @@
 #include "app/orders/new_order/orderer_dialogs.h"
 
+#include "app/core/error_only_logger.h"
+#include "app/data/storage/no_space.h"
 #include "app/l10n/s.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/dialog_answer.h"
@@ -56,6 +58,16 @@ QFuture<std::optional<QString>> askNewOrderer(QWidget *context)
     dialog->open();
     field->setFocus();
     return settle.future();
+}
+
+void showOrdererNotSaved(QWidget *context, const std::exception &error)
+{
+    ErrorOnlyLogger::instance().logError(QStringLiteral("[AddOrder] The orderer was not saved"),
+                                         QString::fromUtf8(error.what()));
+    const S s = S::current();
+    showCustomTopSnackBar(
+        context, NoSpace::isCauseOf(error) ? s.add_orderer_save_no_space_message() : s.add_orderer_save_error_message(),
+        s.snackbarerrortitle(), SnackBarType::error);
 }
 
 } // namespace quorvel::app

@@ -58,10 +58,17 @@ void ReplacingFileWriter::writeNewFile(const QString &path, const QByteArray &by
 {
     QFile file(path);
     const QString message = QStringLiteral("Cannot write the file");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: each write goes to the system at once, and a refusal comes back with the system's reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw FileSystemError(message, path, -1, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileSystemError(message, path, -1, file.errorString());
+    // A drive that fills up takes what fits of a write and says nothing of the rest; the rest is written again, and
+    // the system's refusal of it names the cause (no space left, a quota) instead of an unknown error.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            throw FileSystemError(message, path, -1, file.errorString());
+        done += written;
+    }
     file.close();
     if (file.error() != QFileDevice::NoError)
         throw FileSystemError(message, path, -1, file.errorString());

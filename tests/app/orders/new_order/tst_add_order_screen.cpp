@@ -370,6 +370,52 @@ private slots:
         dialog->reject();
     }
 
+    // The new orderer cannot be stored (the database's drive is full, or the row is refused): a notice says so in
+    // the interface language, never in SQLite's words, and the orderer chosen before stays chosen.
+    void newOrdererNotStored_saysSo_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("drive full") << true
+                                    << "Error|The orderer could not be saved: the disk that holds the database is "
+                                       "full. Free up some space and try again.";
+        QTest::newRow("row refused") << false << "Error|The orderer could not be saved. Please try again.";
+    }
+    void newOrdererNotStored_saysSo()
+    {
+        QFETCH(bool, full);
+        const qint64 acme = addClient("Acme");
+        const qint64 bob = await(db().clients().upsertOrderer("Bob", acme));
+        auto screen = shownScreen();
+        QTRY_COMPARE(screen->selectedOrdererId(), bob);
+        auto connection = await(db().database());
+        if (full) {
+            // SQLite may use no page beyond those the file has: a name that needs a new page is refused with
+            // SQLITE_FULL, as on a full drive.
+            const QString pages =
+                await(connection->rawQuery(QStringLiteral("PRAGMA page_count"))).first().at(0).toString();
+            await(connection->rawQuery(QStringLiteral("PRAGMA max_page_count = ") + pages));
+        } else {
+            await(connection->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON osoba_zamawiajaca BEGIN "
+                                                     "SELECT RAISE(ABORT, 'refused by osoba_zamawiajaca'); END")));
+        }
+
+        screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        dialog->findChild<QLineEdit *>("newOrdererName")->setText(QString(5000, QLatin1Char('x')));
+        dialog->findChildren<QAbstractButton *>().last()->click();
+
+        QList<CustomTopSnackBar *> notices;
+        QTRY_VERIFY(!(notices = screen->window()->findChildren<CustomTopSnackBar *>()).isEmpty());
+        QCOMPARE(notices.size(), 1);
+        QTEST(notices.first()->title() + QLatin1Char('|') + notices.first()->message(), "notice");
+        QCOMPARE(notices.first()->kind(), SnackBarType::error);
+        QCOMPARE(await(db().clients().queryRows(acme)).size(), 1);
+        QCOMPARE(screen->selectedOrdererId(), bob);
+        QCOMPARE(screen->findChild<QLineEdit *>("ordererField")->text(), QStringLiteral("Bob"));
+    }
+
     void noClients_showsThePrompt()
     {
         auto screen = shownScreen();

@@ -1,5 +1,6 @@
 // The settings page as the user meets it: collapsed sections that open and close, the header's taps, the version
 // badge, the storage tile, the subfolder dialog, and the page rendered with each section open in English and Polish.
+#include "app/data/backup/backup_service.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
 #include "app/games/common/game_title_bar.h"
@@ -18,6 +19,7 @@
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "engine/secure/memory_secure_store.h"
 #include "engine/widgets/top_banner.h"
 #include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
@@ -50,6 +52,7 @@ class TestOptionsScreen : public QObject {
     std::unique_ptr<OrderFolderWorld> m_world;
     std::shared_ptr<SettingsScript> m_script;
     std::unique_ptr<QWidget> m_window;
+    quorvel::engine::MemorySecureStore m_keyring;
 
     OptionsScreen *showPage(const QString &version = QStringLiteral("3.1.0"))
     {
@@ -107,7 +110,11 @@ private slots:
         m_world = std::make_unique<OrderFolderWorld>(QDir::tempPath() + QStringLiteral("/page%1").arg(++m_counter));
         m_script = std::make_shared<SettingsScript>();
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        quorvel::engine::SecureStore::setInstance(nullptr);
+    }
 
     void sections_startCollapsedAndOpenOneByOne()
     {
@@ -395,6 +402,36 @@ private slots:
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(answer.isFinished());
         QCOMPARE(answer.result(), std::nullopt);
+    }
+
+    // A saved backup password is said to be kept where this desktop keeps it, in every language.
+    void databaseCard_saysWhereThePasswordIsKept_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("en") << "en"
+                            << "Password: set (saved in the desktop's keyring)";
+        QTest::newRow("pl") << "pl"
+                            << "Hasło: ustawione (zapisane w pęku kluczy pulpitu)";
+        QTest::newRow("de") << "de"
+                            << "Passwort: festgelegt (im Schlüsselbund des Desktops gespeichert)";
+        QTest::newRow("fr") << "fr"
+                            << "Mot de passe : défini (enregistré dans le trousseau du bureau)";
+        QTest::newRow("es") << "es"
+                            << "Contraseña: configurada (guardada en el llavero del escritorio)";
+    }
+    void databaseCard_saysWhereThePasswordIsKept()
+    {
+        QFETCH(QString, language);
+        quorvel::engine::SecureStore::setInstance(&m_keyring);
+        quorvel::tests::await(m_keyring.write(BackupService::kPasswordKey, QStringLiteral("secret")));
+        S::load(language);
+        OptionsScreen *page = showPage();
+        clickHeader(page, Section::database);
+        auto *label = page->findChild<QLabel *>(QStringLiteral("passwordStatus"));
+        QVERIFY(label);
+        QFETCH(QString, status);
+        QTRY_COMPARE(label->text(), status);
     }
 
     // The page with each section open, in both languages, for a person to look at.

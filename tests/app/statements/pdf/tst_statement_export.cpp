@@ -2,6 +2,7 @@
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/no_space.h"
 #include "app/l10n/s.h"
 #include "app/statements/pdf/format_price.h"
 #include "app/statements/pdf/statement_export.h"
@@ -10,6 +11,7 @@
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/full_drive.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/pdf_glyphs.h"
 #include "tests/support/save_answer.h"
@@ -21,6 +23,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -186,7 +191,11 @@ private slots:
         m_progress.clear();
         m_realGenerator = false;
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        tests::FullDrive::fill(QString());
+        m_window.reset();
+    }
 
     // The file is named after the language chosen for statements, the client of the earliest order and the dates.
     void savedIntoClientDocs_data()
@@ -515,6 +524,52 @@ private slots:
         QVERIFY2(notice()->message().startsWith(message), qPrintable(notice()->message()));
         QTEST(notice()->title(), "title");
         QTEST(notice()->kind(), "kind");
+    }
+
+    // The statement is saved onto a drive that fills up: with no room at all the first write is refused, with a
+    // little room it is cut short and the rest refused. Either way the notice names the lack of space as the system
+    // words it (never "Unknown error"), the statement that was there stays, no partial file is left and nothing is
+    // marked.
+    void fullDrive_data()
+    {
+        QTest::addColumn<qint64>("room"); // bytes left on the drive
+        QTest::addColumn<bool>("written");
+        QTest::newRow("0 kB free") << qint64(0) << false;
+        QTest::newRow("8 kB free") << qint64(8 * 1024) << false;
+        QTest::newRow("room for the whole statement") << qint64(1024 * 1024) << true;
+    }
+    void fullDrive()
+    {
+        QFETCH(qint64, room);
+        QFETCH(bool, written);
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("en"));
+        const QByteArray statement = QByteArray("%PDF-") + QByteArray(64 * 1024, 's');
+        m_generator.answer = statement;
+        const QString drive = QDir(m_db.folder()).filePath(QStringLiteral("drive"));
+        m_save.path = drive + QStringLiteral("/picked.pdf");
+        writeFile(*m_save.path, "%PDF-old statement");
+        tests::FullDrive::fill(drive, room);
+
+        QCOMPARE(run(listed({1, 2, 3}), false), written);
+
+        tests::FullDrive::fill(QString());
+        QVERIFY(!QFileInfo::exists(*m_save.path + QStringLiteral(".part")));
+        QVERIFY(notice());
+        if (written) {
+            QCOMPARE(contentsOf(*m_save.path), statement);
+            QCOMPARE(notice()->kind(), SnackBarType::success);
+            QCOMPARE(marked(), QStringLiteral("1,2,3"));
+            return;
+        }
+        QCOMPARE(contentsOf(*m_save.path), QByteArray("%PDF-old statement"));
+        QVERIFY(marked().isEmpty());
+        QCOMPARE(notice()->kind(), SnackBarType::error);
+        QCOMPARE(notice()->title(), QStringLiteral("Error"));
+        const QString message = notice()->message();
+        QCOMPARE(message, QStringLiteral("Error while saving: Cannot write the file: ") +
+                              QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QVERIFY(NoSpace::isInText(message));
+        QVERIFY2(tests::FullDrive::refusedWrites() > 0, qPrintable(message));
     }
 
     // The Polish statement's export error speaks the interface's language; its document stays Polish.
