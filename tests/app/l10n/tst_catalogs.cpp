@@ -533,7 +533,7 @@ private slots:
         fixed("options_directory_no_write_access", u"Quorvel hat keine Schreibberechtigung für das ausgewählte "
                                                    u"Verzeichnis. Bitte wähle einen anderen Ordner.");
         fixed("options_launch_at_startup", u"Beim Anmelden starten");
-        fixed("options_launch_at_startup_tooltip", u"Quorvel automatisch direkt nach dem Anmelden bei macOS starten.");
+        fixed("options_launch_at_startup_tooltip", u"Quorvel automatisch direkt nach dem Anmelden am Desktop starten.");
         fixed("options_migrate_directory_dialog_body",
               u"Kopiere den Orders-Ordner zuerst selbst auf das andere Laufwerk (ein eingehängtes Volume, z. B. einen "
               u"USB-Datenträger). Klicke dann auf OK und wähle die Kopie oder den Ordner des Laufwerks, der sie "
@@ -584,9 +584,9 @@ private slots:
         fixed("missing_directory_searching", u"Suche nach dem Auftragsordner…");
         fixed("bridge_search_searching", u"Suche Adobe Bridge...");
         fixed("field_price", u"Preis – Stundensatz, leer lassen");
-        fixed("storage_health_no_access_description", u"macOS hat den Zugriff auf den ausgewählten Ordner verweigert. "
-                                                      u"Wähle ihn erneut oder aktualisiere die Berechtigungen.");
-        fixed("optionsopen_in_bridgetooltip", u"Adobe Bridge anstelle des System-Finders verwenden");
+        fixed("storage_health_no_access_description", u"Das System hat den Zugriff auf den ausgewählten Ordner verweigert. "
+                                                      u"Wähle ihn erneut oder prüfe seine Berechtigungen.");
+        fixed("optionsopen_in_bridgetooltip", u"Adobe Bridge anstelle des Dateimanagers des Systems verwenden");
         fixed("options_db_backup_dir_tooltip",
               u"Wähle, wo Backups gespeichert werden (z. B. externe Festplatte/iCloud/Google-Drive-Ordner).");
         fixed("client_rating_warning", u"Ihre Kooperationsbewertung ist unterdurchschnittlich – berücksichtigen Sie "
