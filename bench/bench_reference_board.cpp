@@ -2,7 +2,9 @@
 // dragged. Dropping decodes each file off the UI thread at no more than twice the window's size (a JPEG decodes at
 // that size directly, a PNG whole and is then shrunk), so the board holds about 2 MB a picture instead of 48 MB;
 // the resident memory after the drop should stay under 400 MB and a frame while dragging under 16 ms.
-// Counters: rss_MB (resident now), peak_MB (the most resident so far in the run).
+// A drop of a million paths on the empty board takes the fifty that fit and warns once: the drop itself (the board's
+// part, and the page's from the dropped addresses) should take under 100 ms.
+// Counters: rss_MB (resident now), peak_MB (the most resident so far in the run), warnings (limit warnings of a drop).
 #include "app/shell/drop_zone_manager.h"
 #include "app/tools/reference_board/reference_board_canvas.h"
 #include "app/tools/reference_board/reference_board_screen.h"
@@ -14,11 +16,14 @@
 #include "engine/widgets/font_loader.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -152,7 +157,73 @@ void BM_FrameWhileDragging(benchmark::State &state)
     state.counters["rss_MB"] = statusMegabytes("VmRSS:");
 }
 
+constexpr int kHugeDrop = 1000000;
+
+// The million paths: the fifty pictures over and over.
+QStringList millionPaths()
+{
+    const QStringList pictures = pictureFiles("JPEG");
+    QStringList paths;
+    paths.reserve(kHugeDrop);
+    for (int i = 0; i < kHugeDrop; ++i)
+        paths << pictures.at(i % pictures.size());
+    return paths;
+}
+
+// A million paths handed to the board's rules: the time of the call, before any decode ends.
+void BM_DropAMillionPaths(benchmark::State &state)
+{
+    const QStringList paths = millionPaths();
+    int warnings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReferenceBoardStore store;
+        ReferenceBoardState::Hooks hooks;
+        hooks.showImageLimitWarning = [&warnings] { ++warnings; };
+        auto board = std::make_unique<ReferenceBoardState>(store, engine::TimerSource::instance(), std::move(hooks));
+        warnings = 0;
+        state.ResumeTiming();
+        board->addDroppedFiles(paths);
+        state.PauseTiming();
+        board.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["warnings"] = warnings;
+    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+}
+
+// The same million as file addresses dropped on the page, which reads the local files among them.
+void BM_DropAMillionAddressesOnThePage(benchmark::State &state)
+{
+    QList<QUrl> urls;
+    urls.reserve(kHugeDrop);
+    for (const QString &path : millionPaths())
+        urls << QUrl::fromLocalFile(path);
+    QMimeData mime;
+    mime.setUrls(urls);
+    int taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<BoardPage>();
+        QDragEnterEvent enter(QPoint(200, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page->screen.get(), &enter);
+        state.ResumeTiming();
+        QDropEvent drop(QPointF(200, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page->screen.get(), &drop);
+        state.PauseTiming();
+        taken = ReferenceBoardStore::kImageLimit - page->screen->state().roomLeft();
+        page.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["taken"] = taken;
+    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+}
+
 BENCHMARK(BM_DropFiftyPictures)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropAMillionPaths)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropAMillionAddressesOnThePage)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWhileDragging)->Unit(benchmark::kMillisecond);
 
 } // namespace

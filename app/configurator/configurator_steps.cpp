@@ -5,6 +5,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/amount_input.h"
+#include "engine/platform/picture_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -338,9 +339,9 @@ QWidget *ConfiguratorSteps::buildLogoStep()
     auto *card = new StepCard(t(QStringLiteral("logoTitle")), t(QStringLiteral("logoSubtitle")));
     card->setObjectName(QStringLiteral("logoStep"));
     if (m_answers.logoPath) {
-        QImageReader reader(*m_answers.logoPath);
-        reader.setAutoTransform(true);
-        auto *picture = new CardPicture(reader.read(), kLogoHeight, 0);
+        engine::PictureFile file(*m_answers.logoPath);
+        file.reader().setAutoTransform(true);
+        auto *picture = new CardPicture(file.read(), kLogoHeight, 0);
         picture->setObjectName(QStringLiteral("logoPicture"));
         card->addChild(picture, 0);
     }

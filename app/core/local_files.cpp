@@ -2,6 +2,7 @@
 
 #include "app/core/file_descriptor.h"
 #include "app/core/native_path.h"
+#include "engine/platform/regular_file.h"
 
 #include <QByteArray>
 
@@ -88,26 +89,26 @@ QString LocalFiles::copyFile(const QString &source, const QString &target)
 {
     // Opened without waiting (a pipe swapped in would otherwise hold the open until a writer comes) and checked for
     // a regular file before a byte is read.
-    FileDescriptor from(::open(NativePath::encode(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (from.get() < 0)
-        return systemError(QStringLiteral("Cannot open the file"), errno);
-    struct stat info {};
-    if (::fstat(from.get(), &info) != 0)
-        return systemError(QStringLiteral("Cannot read the file"), errno);
-    if (!S_ISREG(info.st_mode))
+    const engine::RegularFile from(NativePath::encode(source));
+    switch (from.status()) {
+    case engine::RegularFile::Status::opened:
+        break;
+    case engine::RegularFile::Status::cannotOpen:
+        return systemError(QStringLiteral("Cannot open the file"), from.error());
+    case engine::RegularFile::Status::cannotRead:
+        return systemError(QStringLiteral("Cannot read the file"), from.error());
+    case engine::RegularFile::Status::notRegular:
         return QStringLiteral("Not a regular file");
-    const int flags = ::fcntl(from.get(), F_GETFL);
-    if (flags >= 0)
-        ::fcntl(from.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
 
-    const mode_t mode = info.st_mode & 0777;
+    const mode_t mode = from.permissions();
     FileDescriptor to(::open(NativePath::encode(target).constData(),
                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode | S_IWUSR));
     if (to.get() < 0)
         return systemError(QStringLiteral("Cannot create the copy"), errno);
     QByteArray block(qsizetype(kBlock), Qt::Uninitialized);
     for (;;) {
-        const ssize_t got = ::read(from.get(), block.data(), kBlock);
+        const ssize_t got = ::read(from.descriptor(), block.data(), kBlock);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,11 +1,13 @@
 #include "host/os/x11_desktop_apps.h"
 
+#include "engine/platform/picture_file.h"
 #include "host/os/process_info.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
 
@@ -18,6 +20,20 @@ QImage iconImage(const QIcon &icon, int size)
     if (icon.isNull())
         return QImage();
     return icon.pixmap(QSize(size, size), 1.0).toImage();
+}
+
+// The picture file an entry names by its path, as QIcon would draw it: no larger than size by size, a drawing (SVG)
+// at that size. Read through the one opening of picture files: a pipe or a device named as an icon is refused, not
+// waited on.
+QImage pictureFileIcon(const QString &path, int size)
+{
+    engine::PictureFile file(path);
+    QImageReader &reader = file.reader();
+    const QSize full = reader.size();
+    const bool drawing = reader.format().startsWith("svg");
+    if (full.isValid() && (drawing || full.width() > size || full.height() > size))
+        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return file.read();
 }
 
 // The picture at size by size pixels: scaled to fit, centred on a transparent square when it is not one.
@@ -118,7 +134,7 @@ QImage X11DesktopApps::entryIcon(const QString &icon, int size)
     if (icon.isEmpty())
         return QImage();
     if (QDir::isAbsolutePath(icon))
-        return QFileInfo::exists(icon) ? iconImage(QIcon(icon), size) : QImage();
+        return pictureFileIcon(icon, size);
     // Old entries name a theme icon with its file's extension.
     QString name = icon;
     for (const char *suffix : {".png", ".svg", ".xpm"}) {

@@ -1,5 +1,7 @@
 #include "host/os/xdg_thumbnails.h"
 
+#include "engine/platform/picture_file.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -32,7 +34,8 @@ std::optional<QImage> XdgThumbnails::thumbnailFor(const QString &path, int size)
         return std::nullopt;
     const QString modified = QString::number(file.lastModified().toSecsSinceEpoch());
     for (const QString &folder : kSizeFolders) {
-        QImageReader reader(cachePath(path, folder));
+        engine::PictureFile file(cachePath(path, folder));
+        QImageReader &reader = file.reader();
         if (!reader.canRead())
             continue;
         const QString recorded = reader.text(QStringLiteral("Thumb::MTime"));

@@ -1,5 +1,8 @@
 #include "host/window/quick_look_content.h"
 
+#include "engine/platform/picture_file.h"
+#include "engine/platform/regular_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -60,9 +63,9 @@ bool QuickLookContent::isTextExtension(const QString &extension)
 
 std::optional<QImage> QuickLookContent::decodeImageFile(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    QImage picture = reader.read();
+    engine::PictureFile file(path);
+    file.reader().setAutoTransform(false);
+    QImage picture = file.read();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return std::nullopt;
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -137,8 +140,12 @@ QString QuickLookContent::decodeText(QByteArray bytes, bool cutAtLimit, const QL
 
 std::optional<QString> QuickLookContent::readTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device named like a text file is refused, not waited on.
+    engine::RegularFile opened(QFile::encodeName(path));
+    if (!opened.isOpen())
+        return std::nullopt;
+    QFile file;
+    if (!file.open(opened.descriptor(), QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.read(kTextReadLimit);
     const bool cut = bytes.size() == kTextReadLimit && !file.atEnd();

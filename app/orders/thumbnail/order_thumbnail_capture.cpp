@@ -8,12 +8,12 @@
 #include "app/platform/screenshot/screenshot_service.h"
 #include "app/statements/pdf/preview_path.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/platform/picture_file.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPointer>
 #include <QSaveFile>
@@ -42,8 +42,7 @@ void writeCopy(const QString &capturePath, const QString &databaseFolder, qint64
     const QString copyPath = copyPathIn(databaseFolder, orderId);
     if (QFileInfo::exists(copyPath))
         return;
-    QImageReader reader(capturePath);
-    const QImage capture = reader.read();
+    const QImage capture = engine::PictureFile(capturePath).read();
     if (capture.isNull())
         return;
     QSaveFile file(copyPath);

@@ -1,11 +1,14 @@
 #include "app/orders/thumbnail/thumbnail_decode_queue.h"
 
 #include "app/core/disk_work.h"
+#include "engine/time/one_shot_timer.h"
 
 #include <QPromise>
 #include <QSet>
 #include <QThreadPool>
 #include <QtConcurrentRun>
+
+#include <atomic>
 
 namespace quorvel::app {
 
@@ -14,6 +17,10 @@ struct ThumbnailDecodeQueue::Task {
     QPromise<ThumbnailImage> promise;
     // The batches that still want the result.
     QSet<quint64> batches;
+    // While it runs: the end of its time.
+    std::unique_ptr<engine::OneShotTimer> limit;
+    // Set when the queue gave up on it, so that a decode the pool had not begun yet never begins.
+    std::shared_ptr<std::atomic<bool>> givenUp = std::make_shared<std::atomic<bool>>(false);
 };
 
 namespace {
@@ -21,6 +28,11 @@ namespace {
 ThumbnailImage droppedImage()
 {
     return ThumbnailImage{ThumbnailImage::Outcome::dropped, QImage(), QSize()};
+}
+
+ThumbnailImage unreadableImage()
+{
+    return ThumbnailImage{ThumbnailImage::Outcome::unreadable, QImage(), QSize()};
 }
 
 QFuture<ThumbnailImage> droppedFuture()
@@ -79,8 +91,9 @@ ThumbnailDecodeQueue &ThumbnailDecodeQueue::shared()
     return *queue;
 }
 
-ThumbnailDecodeQueue::ThumbnailDecodeQueue(Decoder decoder, QThreadPool *pool, QObject *parent)
-    : QObject(parent), m_decoder(std::move(decoder)), m_pool(pool ? pool : diskWorkPool())
+ThumbnailDecodeQueue::ThumbnailDecodeQueue(Decoder decoder, QThreadPool *pool, engine::TimerSource *timers,
+                                           QObject *parent)
+    : QObject(parent), m_decoder(std::move(decoder)), m_pool(pool ? pool : diskWorkPool()), m_timers(timers)
 {
     if (!m_decoder)
         m_decoder = &ThumbnailImage::decode;
@@ -91,8 +104,10 @@ ThumbnailDecodeQueue::~ThumbnailDecodeQueue()
     // The results of running decodes no longer come here (their continuations go with this object).
     for (const auto &task : std::as_const(m_queued))
         finish(task, droppedImage());
-    for (const auto &task : std::as_const(m_running))
+    for (const auto &task : std::as_const(m_running)) {
+        task->limit.reset();
         finish(task, droppedImage());
+    }
 }
 
 ThumbnailDecodeQueue::Batch ThumbnailDecodeQueue::newBatch()
@@ -150,20 +165,42 @@ void ThumbnailDecodeQueue::startNext()
         m_running.append(task);
         const Decoder decoder = m_decoder;
         const ThumbnailRequest request = task->request;
-        QtConcurrent::run(m_pool, [decoder, request] {
+        const std::shared_ptr<std::atomic<bool>> givenUp = task->givenUp;
+        task->limit = std::make_unique<engine::OneShotTimer>(m_timers);
+        task->limit->start(kDecodeLimit, [this, weak = std::weak_ptr<Task>(task)] {
+            if (const std::shared_ptr<Task> late = weak.lock())
+                giveUp(late);
+        });
+        QtConcurrent::run(m_pool, [decoder, request, givenUp] {
+            if (*givenUp)
+                return unreadableImage();
             try {
                 return decoder(request);
             } catch (...) {
-                return ThumbnailImage{ThumbnailImage::Outcome::unreadable, QImage(), QSize()};
+                return unreadableImage();
             }
         }).then(this, [this, task](const ThumbnailImage &image) {
-            m_running.removeOne(task);
+            // A decode given up on gave its place away already; its result comes too late for anyone.
+            if (!m_running.removeOne(task))
+                return;
+            task->limit.reset();
             if (m_shared.value(task->request) == task)
                 m_shared.remove(task->request);
             finish(task, image);
             startNext();
         });
     }
+}
+
+void ThumbnailDecodeQueue::giveUp(const std::shared_ptr<Task> &task)
+{
+    if (!m_running.removeOne(task))
+        return;
+    *task->givenUp = true;
+    if (m_shared.value(task->request) == task)
+        m_shared.remove(task->request);
+    finish(task, unreadableImage());
+    startNext();
 }
 
 void ThumbnailDecodeQueue::finish(const std::shared_ptr<Task> &task, const ThumbnailImage &image)

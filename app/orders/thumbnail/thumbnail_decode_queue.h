@@ -8,10 +8,15 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class QThreadPool;
+
+namespace quorvel::engine {
+class TimerSource;
+} // namespace quorvel::engine
 
 namespace quorvel::app {
 
@@ -21,11 +26,18 @@ namespace quorvel::app {
 // folder, one reading of a card's picture): dropping a batch drops its queued decodes that no other batch asks for
 // before they start; a decode that is running ends, and whoever dropped it ignores its result.
 //
+// A decode that has not ended kDecodeLimit after it started (a drive that stopped answering) ends as unreadable for
+// whoever asked, and gives its place to the next one: a picture that never ends cannot stop the decodes of the
+// program. Its thread goes on until the drive answers, and what it decodes then is dropped.
+//
 // The queue lives on the thread that made it (the UI thread) and is used from there only.
 class ThumbnailDecodeQueue : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxRunning = 2;
+    // As long as a statement waits for a preview picture: far more than a picture of kMaxPixels takes on a slow
+    // drive.
+    static constexpr std::chrono::seconds kDecodeLimit{30};
 
     using Decoder = std::function<ThumbnailImage(const ThumbnailRequest &request)>;
 
@@ -55,8 +67,10 @@ public:
     // The program's queue, decoding with ThumbnailImage::decode on the pool for disk work.
     static ThumbnailDecodeQueue &shared();
 
-    // Runs `decoder` on `pool` (none: the pool for disk work).
-    explicit ThumbnailDecodeQueue(Decoder decoder, QThreadPool *pool = nullptr, QObject *parent = nullptr);
+    // Runs `decoder` on `pool` (none: the pool for disk work) and times the decodes on `timers` (none: the
+    // program's source).
+    explicit ThumbnailDecodeQueue(Decoder decoder, QThreadPool *pool = nullptr, engine::TimerSource *timers = nullptr,
+                                  QObject *parent = nullptr);
     // Requests still queued or running end as dropped.
     ~ThumbnailDecodeQueue() override;
 
@@ -79,9 +93,12 @@ private:
     void dropBatch(quint64 batch);
     void startNext();
     void finish(const std::shared_ptr<Task> &task, const ThumbnailImage &image);
+    // The running decode took too long: its place goes to the next one.
+    void giveUp(const std::shared_ptr<Task> &task);
 
     Decoder m_decoder;
     QThreadPool *m_pool;
+    engine::TimerSource *m_timers;
     quint64 m_lastBatch = 0;
     // Queued and running decodes that later requests may share.
     QHash<ThumbnailRequest, std::shared_ptr<Task>> m_shared;

@@ -1,5 +1,7 @@
 #include "app/orders/thumbnail/thumbnail_image.h"
 
+#include "engine/platform/picture_file.h"
+
 #include <QImageReader>
 #include <QRect>
 
@@ -34,8 +36,10 @@ QRect cropOf(QSize decoded, QSize box)
 
 ThumbnailImage ThumbnailImage::decode(const ThumbnailRequest &request)
 {
-    QImageReader reader(request.path);
-    // Only the header is read here.
+    engine::PictureFile file(request.path);
+    QImageReader &reader = file.reader();
+    // Only the header is read here; a file that is no picture file (a pipe, a device, one larger than a picture is)
+    // gives no size.
     const QSize full = reader.size();
     if (!full.isValid() || full.isEmpty())
         return ThumbnailImage{Outcome::unreadable, QImage(), QSize()};

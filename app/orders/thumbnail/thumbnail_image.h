@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/picture_file.h"
+
 #include <QHashFunctions>
 #include <QImage>
 #include <QSize>
@@ -25,20 +27,23 @@ inline size_t qHash(const ThumbnailRequest &request, size_t seed = 0)
     return qHashMulti(seed, request.path, request.box.width(), request.box.height(), request.crop, request.fit);
 }
 
-// A picture file decoded for a thumbnail. Its size is read from the file's header first, without decoding it: a
-// file that says it has more pixels than kMaxPixels is never decoded, and the rest are decoded at the size asked
-// (formats that can, such as JPEG, decode at that size directly).
+// A picture file decoded for a thumbnail, opened as an engine::PictureFile (a regular file of a picture's size, never a
+// pipe or a device). Its size is read from the file's header first, without decoding it: a file that says it has more
+// pixels than kMaxPixels is never decoded, and the rest are decoded at the size asked (formats that can, such as JPEG,
+// decode at that size directly).
 struct ThumbnailImage {
     // Larger pictures are never decoded; their thumbnails show the file's type instead. A decode takes time in
     // proportion to the pixels even at a reduced size (a JPEG decoded at an eighth still reads every block), and PNG,
-    // GIF and BMP decode whole before they are scaled (Qt's reader refuses those above 128 MiB, about 33 megapixels,
-    // on its own). 8192 × 8192 (67 megapixels) still takes in the photographs of full-frame cameras (up to about 61
-    // megapixels) and a poster of A2 at 300 dpi (35 megapixels). bench/bench_thumbnail_decode.cpp measures decodes.
-    static constexpr qint64 kMaxPixels = qint64(8192) * 8192;
+    // GIF and BMP decode whole before they are scaled (the reader refuses those above
+    // PictureFile::kAllocationLimitMiB, 128 MiB, about 33 megapixels, on its own). 8192 × 8192 (67 megapixels) still
+    // takes in the photographs of full-frame cameras (up to about 61 megapixels) and a poster of A2 at 300 dpi (35
+    // megapixels). bench/bench_thumbnail_decode.cpp measures decodes.
+    static constexpr qint64 kMaxPixels = engine::PictureFile::kMaxPixels;
 
     enum class Outcome {
         picture,
-        // The file is missing, cannot be read or is not a picture.
+        // The file is missing, cannot be read, is no regular file, is longer than PictureFile::kMaxBytes or is not a
+        // picture; or its decode did not end within ThumbnailDecodeQueue::kDecodeLimit.
         unreadable,
         // The header gives more than kMaxPixels; nothing was decoded.
         tooLarge,

@@ -5,6 +5,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
+#include "engine/platform/picture_file.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -35,7 +36,8 @@ void LogoBox::showLogo(const std::optional<QString> &path)
     m_logo = QPixmap();
     if (exists) {
         // The stored logo is 800 px wide; it is read at the size the box shows.
-        QImageReader reader(*path);
+        engine::PictureFile file(*path);
+        QImageReader &reader = file.reader();
         const QSize size = reader.size();
         const qreal ratio = devicePixelRatioF();
         if (size.isValid()) {

@@ -1,6 +1,7 @@
 #include "app/settings/options_screen/user_logo.h"
 
 #include "app/core/disk_work.h"
+#include "engine/platform/picture_file.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -47,9 +48,9 @@ QString targetPath(const QString &databaseFile, const QString &source)
 QImage scaled(const QString &source)
 {
     // The reader refuses a picture whose pixels would take more memory than its allocation limit.
-    QImageReader reader(source);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    engine::PictureFile file(source);
+    file.reader().setAutoTransform(true);
+    const QImage image = file.read();
     if (image.isNull() || image.width() <= 0)
         return {};
     return image.scaledToWidth(kWidth, Qt::SmoothTransformation);

@@ -19,6 +19,7 @@
 #include "app/storage_health/storage_issue_dialog.h"
 #include "app/ui/dialog/save_file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/platform/picture_file.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
 #include "engine/widgets/font_loader.h"
@@ -315,7 +316,12 @@ QCoro::Task<QByteArray> StatementExport::loadUserLogo()
     const QString path = user ? user->value(user_columns::kLogoPath).toString() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
         co_return QByteArray();
-    co_return readFile(path);
+    // Read as a picture file: a pipe or a device in the logo's place is refused instead of holding the export.
+    engine::PictureFile logo(path);
+    if (!logo.isOpen())
+        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1,
+                              QStringLiteral("not a picture file the program reads"));
+    co_return logo.readAll();
 }
 
 QCoro::Task<bool> StatementExport::savePdf(QByteArray bytes, QPointer<QWidget> context, StatementTexts texts,

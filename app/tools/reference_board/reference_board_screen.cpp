@@ -27,12 +27,17 @@ constexpr int kIconPixels = 22;
 // The board pages alive now (one closing while the next opens): the drop zone leaves the stack with the last of them.
 int g_liveScreens = 0;
 
-QStringList localFilesOf(const QMimeData &mime)
+// The local files among the dropped addresses, at most `most` of them.
+QStringList localFilesOf(const QMimeData &mime, qsizetype most)
 {
     QStringList paths;
-    for (const QUrl &url : mime.urls())
+    const QList<QUrl> urls = mime.urls();
+    for (const QUrl &url : urls) {
+        if (paths.size() >= most)
+            break;
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
+    }
     return paths;
 }
 
@@ -136,7 +141,8 @@ void ReferenceBoardScreen::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    m_state->addDroppedFiles(localFilesOf(*event->mimeData()));
+    // One path more than the board takes, so that the board tells a drop that does not fit.
+    m_state->addDroppedFiles(localFilesOf(*event->mimeData(), m_state->roomLeft() + 1));
 }
 
 } // namespace quorvel::app

@@ -85,6 +85,11 @@ bool ReferenceBoardState::isAtImageLimit() const
     return m_store.images().size() >= ReferenceBoardStore::kImageLimit;
 }
 
+int ReferenceBoardState::roomLeft() const
+{
+    return std::max(0, ReferenceBoardStore::kImageLimit - int(m_store.images().size()) - m_additionsUnderWay);
+}
+
 void ReferenceBoardState::setWindowSize(QSizeF window)
 {
     m_window = window;
@@ -107,8 +112,12 @@ QCoro::Task<> ReferenceBoardState::addImage(QString path, bool isTemporary)
     request.path = path;
     request.box = geometry::keptBox(m_window.isEmpty() ? kPanelSize : m_window, m_hooks.devicePixelRatio);
     request.fit = true;
+    ++m_additionsUnderWay;
     const ThumbnailImage decoded = co_await m_decodes.decode(request);
-    if (!self || decoded.outcome == ThumbnailImage::Outcome::dropped)
+    if (!self)
+        co_return;
+    --m_additionsUnderWay;
+    if (decoded.outcome == ThumbnailImage::Outcome::dropped)
         co_return;
     if (decoded.outcome != ThumbnailImage::Outcome::picture) {
         m_hooks.showInvalidFileWarning(shownName(path));
@@ -134,8 +143,13 @@ QCoro::Task<> ReferenceBoardState::addImage(QString path, bool isTemporary)
 
 void ReferenceBoardState::addDroppedFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        runDetached(addImage(path, false));
+    // A drop of a million files starts the additions that can land and warns once, instead of starting a million
+    // that each end in the warning.
+    const qsizetype taken = std::min<qsizetype>(paths.size(), roomLeft());
+    for (qsizetype i = 0; i < taken; ++i)
+        runDetached(addImage(paths.at(i), false));
+    if (taken < paths.size())
+        m_hooks.showImageLimitWarning();
 }
 
 QCoro::Task<> ReferenceBoardState::takeScreenshot()

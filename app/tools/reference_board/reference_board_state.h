@@ -67,6 +67,8 @@ public:
 
     QList<ReferenceImagePtr> &images();
     bool isAtImageLimit() const;
+    // How many more pictures the board takes now: the limit less the pictures it holds and the additions under way.
+    int roomLeft() const;
 
     // The window's size (the whole window's, not the page's): what new pictures are fitted to and kept for.
     void setWindowSize(QSizeF window);
@@ -77,7 +79,9 @@ public:
     // Reads and decodes the file off the UI thread and puts the picture on top of the board at its top-left corner.
     // A board at the limit, a file that is not a picture or a page closed meanwhile add nothing.
     QCoro::Task<> addImage(QString path, bool isTemporary = false);
-    // Starts an addition for each path, in order, without waiting: each lands when its own decode ends.
+    // Starts an addition for each path, in order, without waiting: each lands when its own decode ends. Only as many
+    // paths are taken as the board has room for (roomLeft()); when there are more, the limit's warning is shown once
+    // and the rest are not looked at.
     void addDroppedFiles(const QStringList &paths);
     // Captures a region of the screen into a new temporary file and adds it; a cancelled or failed capture adds
     // nothing and says nothing.
@@ -122,6 +126,8 @@ private:
     engine::TimerSource &m_timers;
     Hooks m_hooks;
     ThumbnailDecodeQueue::Batch m_decodes;
+    // Additions started and not yet ended.
+    int m_additionsUnderWay = 0;
     QSizeF m_window;
 
     std::weak_ptr<ReferenceImage> m_selected;

@@ -8,6 +8,7 @@
 #include "host/window/quick_look_window.h"
 #include "tests/host/host_panel.h"
 #include "tests/support/await.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>
@@ -95,6 +96,8 @@ private slots:
         writeFile(path(QStringLiteral("legacy.txt")), "Za\xbf\xf3\xb3\xe6"); // Windows-1250, not UTF-8
         writeFile(path(QStringLiteral("offer.pdf")), "%PDF-1.4");
         writeFile(path(QStringLiteral("data.bin")), "\x01\x02");
+        QVERIFY(!tests::makeNamedPipe(path(QStringLiteral("pipe.png"))).isEmpty());
+        QVERIFY(!tests::makeNamedPipe(path(QStringLiteral("pipe.txt"))).isEmpty());
         m_thumbnailsAsked.clear();
         m_closedHeard = 0;
         engine::MethodChannel(names::kQuickLook, m_messenger, engine::MethodChannel::End::application)
@@ -119,6 +122,9 @@ private slots:
         QTest::newRow("other file with a thumbnail") << QStringLiteral("offer.pdf") << int(Kind::thumbnail) << true;
         QTest::newRow("other file without one") << QStringLiteral("data.bin") << int(Kind::notice) << true;
         QTest::newRow("missing file") << QStringLiteral("gone.txt") << int(Kind::notice) << true;
+        // Nobody writes to them: reading them would wait for ever.
+        QTest::newRow("named pipe named .png") << QStringLiteral("pipe.png") << int(Kind::notice) << true;
+        QTest::newRow("named pipe named .txt") << QStringLiteral("pipe.txt") << int(Kind::notice) << true;
     }
     void load()
     {

@@ -1,5 +1,6 @@
 #include "app/orders/thumbnail/thumbnail_decode_queue.h"
 #include "tests/support/gated_decoder.h"
+#include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
 
 #include <QTest>
@@ -10,6 +11,7 @@
 using namespace quorvel;
 using namespace quorvel::app;
 using Outcome = ThumbnailImage::Outcome;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,11 +22,12 @@ ThumbnailRequest requestOf(const QString &path)
 
 } // namespace
 
-// The queue of thumbnail decodes: at most two at a time, one decode per picture however many ask, and the queued
-// decodes of a dropped batch never run.
+// The queue of thumbnail decodes: at most two at a time, one decode per picture however many ask, the queued
+// decodes of a dropped batch never run, and a decode that does not end in time gives up its place.
 class TestThumbnailDecodeQueue : public QObject {
     Q_OBJECT
     std::shared_ptr<tests::GatedDecoder> m_gate;
+    tests::ManualTimerSource m_timers;
     std::unique_ptr<QThreadPool> m_pool;
     std::unique_ptr<ThumbnailDecodeQueue> m_queue;
 
@@ -34,7 +37,7 @@ private slots:
         m_gate = tests::GatedDecoder::make();
         m_pool = std::make_unique<QThreadPool>();
         m_pool->setMaxThreadCount(8);
-        m_queue = std::make_unique<ThumbnailDecodeQueue>(m_gate->decoder(), m_pool.get());
+        m_queue = std::make_unique<ThumbnailDecodeQueue>(m_gate->decoder(), m_pool.get(), &m_timers);
     }
     void cleanup()
     {
@@ -116,6 +119,40 @@ private slots:
         m_gate->open(2);
         QTRY_VERIFY(before.isFinished() && after.isFinished());
         QCOMPARE(m_gate->decoded(), (QStringList{"prev.png", "prev.png"}));
+    }
+
+    // A decode that has not ended kDecodeLimit after it started ends as unreadable and gives its place to the next
+    // one, so two pictures whose reading never ends cannot stop the others. What such a decode gives when it ends
+    // at last is dropped, and a later request for its picture decodes it anew.
+    void decodeOverItsLimitGivesUpItsPlace()
+    {
+        ThumbnailDecodeQueue::Batch batch = m_queue->newBatch();
+        const QFuture<ThumbnailImage> first = batch.decode(requestOf("hung1.png"));
+        const QFuture<ThumbnailImage> second = batch.decode(requestOf("hung2.png"));
+        const QFuture<ThumbnailImage> waiting = batch.decode(requestOf("next.png"));
+        QTRY_COMPARE(m_gate->started(), 2);
+        m_timers.advance(ThumbnailDecodeQueue::kDecodeLimit - 1ms);
+        QVERIFY(!first.isFinished() && !second.isFinished());
+        QCOMPARE(m_queue->queuedCount(), 1);
+
+        m_timers.advance(1ms);
+        QVERIFY(first.isFinished() && second.isFinished());
+        QCOMPARE(first.result().outcome, Outcome::unreadable);
+        QCOMPARE(second.result().outcome, Outcome::unreadable);
+        QCOMPARE(m_queue->runningCount(), 1);
+        QCOMPARE(m_queue->queuedCount(), 0);
+        QTRY_COMPARE(m_gate->started(), 3);
+
+        const QFuture<ThumbnailImage> again = batch.decode(requestOf("hung1.png"));
+        QTRY_COMPARE(m_gate->started(), 4);
+        m_gate->open(4);
+        QTRY_VERIFY(waiting.isFinished() && again.isFinished());
+        QCOMPARE(waiting.result().outcome, Outcome::picture);
+        QCOMPARE(again.result().outcome, Outcome::picture);
+        QTRY_COMPARE(m_gate->decoded().size(), 4);
+        QTest::qWait(20);
+        QCOMPARE(first.result().outcome, Outcome::unreadable);
+        QCOMPARE(m_queue->runningCount(), 0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app/core/detached_task.h"
 #include "app/orders/thumbnail/thumbnail_decode_queue.h"
 #include "app/tools/reference_board/reference_board_state.h"
 #include "app/tools/reference_board/reference_board_store.h"
@@ -5,6 +6,7 @@
 #include "tests/support/claimed_size_png.h"
 #include "tests/support/gated_decoder.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 
 #include <QBuffer>
@@ -24,6 +26,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kLongPress = 500ms;
+constexpr int kHugeDrop = 1000000;
 
 // A board over a store of its own, decoding real files off the UI thread and timing presses on a manual source.
 // The warnings it would show are written down.
@@ -102,13 +105,14 @@ class TestReferenceBoardState : public QObject {
 private slots:
     // The limit is tested before reading and again at the append, so sixty additions side by side stop at fifty,
     // each one past it with its own warning.
-    void drop_sixtyPictures_addsFiftyAndWarnsTenTimes()
+    void add_sixtyPicturesSideBySide_addsFiftyAndWarnsTenTimes()
     {
         Board board(m_folder.path());
         QStringList paths;
         for (int i = 0; i < 60; ++i)
             paths << writePicture(path(QStringLiteral("_%1.png").arg(i)), QSize(8 + i, 6));
-        board.state->addDroppedFiles(paths);
+        for (const QString &picture : std::as_const(paths))
+            runDetached(board.state->addImage(picture));
         QTRY_COMPARE_WITH_TIMEOUT(board.images().size() + board.limitWarnings, 60, 20000);
         QCOMPARE(board.images().size(), 50);
         QCOMPARE(board.limitWarnings, 10);
@@ -119,6 +123,95 @@ private slots:
         tests::await(board.state->addImage(paths.first()));
         QCOMPARE(board.limitWarnings, 11);
         QCOMPARE(board.images().size(), 50);
+    }
+
+    // A drop takes only the paths the board has room for, with the additions under way counted, and warns once for
+    // the rest however many there are: a million paths start fifty decodes and one warning, and a drop on the full
+    // board warns once more.
+    void drop_aMillionPaths_takesWhatFitsAndWarnsOnce()
+    {
+        const auto gate = tests::GatedDecoder::make();
+        ThumbnailDecodeQueue gated(gate->decoder());
+        Board board(m_folder.path(), &gated);
+        QStringList pictures;
+        for (int i = 0; i < 60; ++i)
+            pictures << writePicture(path(QStringLiteral("_m%1.png").arg(i)), QSize(8 + i, 6));
+        QStringList paths;
+        paths.reserve(kHugeDrop);
+        for (int i = 0; i < kHugeDrop; ++i)
+            paths << pictures.at(i % pictures.size());
+        board.state->addDroppedFiles(paths);
+        QCOMPARE(board.limitWarnings, 1);
+        QCOMPARE(gated.queuedCount() + gated.runningCount(), ReferenceBoardStore::kImageLimit);
+
+        // A second drop while the first is still decoding finds no room either.
+        board.state->addDroppedFiles(paths.mid(0, 10));
+        QCOMPARE(board.limitWarnings, 2);
+        QCOMPARE(gated.queuedCount() + gated.runningCount(), ReferenceBoardStore::kImageLimit);
+
+        gate->open();
+        QTRY_COMPARE_WITH_TIMEOUT(board.images().size(), ReferenceBoardStore::kImageLimit, 20000);
+        QCOMPARE(gate->started(), ReferenceBoardStore::kImageLimit);
+        QCOMPARE(gated.queuedCount() + gated.runningCount(), 0);
+        QCOMPARE(board.limitWarnings, 2);
+        QVERIFY(board.invalidFiles.isEmpty());
+        // The first fifty paths, each landing when its decode ends.
+        QStringList landed;
+        for (const ReferenceImagePtr &image : board.images())
+            landed << image->path;
+        landed.sort();
+        QStringList first = pictures.mid(0, ReferenceBoardStore::kImageLimit);
+        first.sort();
+        QCOMPARE(landed, first);
+        board.state->addDroppedFiles(paths);
+        QCOMPARE(board.limitWarnings, 3);
+        QCOMPARE(board.images().size(), ReferenceBoardStore::kImageLimit);
+    }
+
+    // What is no regular file (a named pipe nobody writes to, a socket, an endless device) is refused at once with
+    // the warning, and holds none of the decode queue's places: a picture dropped with two of them, which would take
+    // both places, still comes onto the board, and the board goes on working.
+    void drop_entriesThatAreNoFile_refusedAndDecodesGoOn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipes") << "pipe";
+        QTest::newRow("sockets") << "socket";
+        QTest::newRow("/dev/zero") << "device";
+    }
+    void drop_entriesThatAreNoFile_refusedAndDecodesGoOn()
+    {
+        QFETCH(QString, kind);
+        Board board(m_folder.path());
+        QStringList entries;
+        for (const QString &name : {QStringLiteral("first.png"), QStringLiteral("second.png")}) {
+            const QString entry = path(name);
+            if (kind == "pipe")
+                entries << tests::makeNamedPipe(entry);
+            else if (kind == "socket")
+                entries << tests::makeSocketEntry(entry);
+            else if (entries.isEmpty())
+                entries << QStringLiteral("/dev/zero");
+            else
+                entries << (QFile::link(QStringLiteral("/dev/zero"), entry) ? entry : QString());
+            QVERIFY(!entries.last().isEmpty());
+        }
+        const QString picture = writePicture(path(QStringLiteral("after.png")), QSize(30, 20));
+
+        board.state->addDroppedFiles(entries + QStringList{picture});
+        QTRY_COMPARE(board.images().size(), 1);
+        QCOMPARE(board.images().first()->path, picture);
+        QTRY_COMPARE(board.invalidFiles.size(), 2);
+        // The two refusals end side by side, in either order.
+        QStringList refused = board.invalidFiles;
+        refused.sort();
+        QStringList names{QFileInfo(entries.first()).fileName(), QFileInfo(entries.last()).fileName()};
+        names.sort();
+        QCOMPARE(refused, names);
+        QCOMPARE(board.queue.runningCount(), 0);
+
+        board.state->pointerDown(QPointF(5, 5));
+        board.state->pointerUp();
+        QCOMPARE(board.state->selectedImage(), board.images().first());
     }
 
     // What is not a picture is named in the warning, without its folder; nothing is added.
