@@ -156,7 +156,7 @@ private slots:
         SqliteFile(path("v1.db")).exec(fixtureText(QStringLiteral("schema_v1.sql")));
         await(helper().importer().importDatabaseFromFile(path("v1.db")));
         auto db = await(helper().database());
-        QCOMPARE(await(db->rawQuery(QStringLiteral("PRAGMA user_version"))).first().at(0).toInt(), 6);
+        QCOMPARE(await(db->rawQuery(QStringLiteral("PRAGMA user_version"))).first().at(0).toInt(), 7);
         QCOMPARE(await(db->rawQuery(QStringLiteral("SELECT opis_zlecenia FROM zlecenie"))).size(), 1);
     }
 
