@@ -5,7 +5,10 @@
 // days the export reads for all time; and the clients. Beside each reading, the anchor: the plain query over the
 // usage rows (grouping app_usage_daily itself, as the page first did) through the raw sqlite3 API on the same file.
 //
-// The work runs on the database's thread, so every figure is real time. The register's file size is printed first.
+// The work runs on the database's thread, so every figure is real time. The register's file size is printed first;
+// the last figure is the upgrade of the same year of usage from the previous version, with the file's size before and
+// after.
+#include "app/data/db/app_usage_totals_schema.h"
 #include "app/data/db/database_helper.h"
 #include "app/stats/advanced/advanced_statistics_state.h"
 #include "bench/large_register.h"
@@ -173,6 +176,36 @@ void rawPlainUsedDays(benchmark::State &state, Filter filter)
     sqlite3_close(db);
 }
 
+// Opening the same year of usage in a file of the previous version (the current layout without the usage totals,
+// marked version 6): the upgrade builds the totals from the rows. The file's size before and after is counted.
+void upgradeFromPreviousVersion(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = bench::emptyDatabase(dir.path());
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    for (const QString &trigger : app::AppUsageTotalsSchema::triggerNames())
+        bench::exec(db, ("DROP TRIGGER " + trigger).toUtf8().constData());
+    for (const QString &table : app::AppUsageTotalsSchema::tableNames())
+        bench::exec(db, ("DROP TABLE " + table).toUtf8().constData());
+    bench::exec(db, "VACUUM");
+    bench::exec(db, "PRAGMA user_version = 6");
+    bench::writeAppUsageYear(db, kYear);
+    sqlite3_close(db);
+    const qint64 before = QFileInfo(path).size();
+
+    app::DatabaseHelper &helper = app::DatabaseHelper::instance();
+    for (auto _ : state) {
+        helper.setDatabasePath(dir.path());
+        wait(helper.database());
+    }
+    wait(helper.closeConnection());
+    state.counters["MB_before"] = before / 1e6;
+    state.counters["MB_after"] = QFileInfo(path).size() / 1e6;
+    // The other readings go on on the register.
+    helper.setDatabasePath(fixture().dir.path());
+}
+
 void clients(benchmark::State &state)
 {
     fixture();
@@ -200,6 +233,10 @@ void registerAll()
             ->UseRealTime();
     }
     benchmark::RegisterBenchmark("Clients", clients)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("UpgradeFromPreviousVersion", upgradeFromPreviousVersion)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
 }
 
 } // namespace
