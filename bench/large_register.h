@@ -108,6 +108,69 @@ inline QString writeOrderRegister(const QString &folder, int clients, int orders
     return path;
 }
 
+// The shape of a year of app usage: every day of 2025 (the last one a Wednesday), each of `apps` applications
+// ("Application 0", ...) on each of `orders` orders (ids 1 to `orders`, order o of client 1 + (o - 1) % clients).
+struct AppUsageYear {
+    int days = 365;
+    int apps = 30;
+    int orders = 200;
+    int clients = 20;
+
+    static QDate firstDay() { return QDate(2025, 1, 1); }
+    QDate lastDay() const { return firstDay().addDays(days - 1); }
+    qint64 rows() const { return qint64(days) * apps * orders; }
+};
+
+// Writes the clients, the orders and their usage into the open `db` in one transaction: on day d, application a
+// and order o, 10 + (d + a + o) % 50 seconds (so that many applications tie), flushed at 18:00 of the day.
+inline void writeAppUsageYear(sqlite3 *db, const AppUsageYear &year = {})
+{
+    exec(db, "BEGIN");
+    for (int c = 1; c <= year.clients; ++c)
+        exec(db, QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (%1, 'Client %1')").arg(c).toUtf8().constData());
+    for (int o = 1; o <= year.orders; ++o)
+        exec(db, QStringLiteral("INSERT INTO zlecenie (id, klient_id, opis_zlecenia) VALUES (%1, %2, 'Order %1')")
+                     .arg(o)
+                     .arg((o - 1) % year.clients + 1)
+                     .toUtf8()
+                     .constData());
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) "
+                       "VALUES (?, ?, ?, ?, ?)",
+                       -1, &insert, nullptr);
+    for (int d = 0; d < year.days; ++d) {
+        const QByteArray day = AppUsageYear::firstDay().addDays(d).toString(Qt::ISODate).toUtf8();
+        const QByteArray stamp = day + "T18:00:00.000";
+        for (int a = 0; a < year.apps; ++a) {
+            const QByteArray app = QStringLiteral("Application %1").arg(a).toUtf8();
+            for (int o = 1; o <= year.orders; ++o) {
+                sqlite3_bind_text(insert, 1, day.constData(), int(day.size()), SQLITE_STATIC);
+                sqlite3_bind_text(insert, 2, app.constData(), int(app.size()), SQLITE_STATIC);
+                sqlite3_bind_int(insert, 3, o);
+                sqlite3_bind_int(insert, 4, 10 + (d + a + o) % 50);
+                sqlite3_bind_text(insert, 5, stamp.constData(), int(stamp.size()), SQLITE_STATIC);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+        }
+    }
+    sqlite3_finalize(insert);
+    exec(db, "COMMIT");
+}
+
+// A year of app usage as the database file of `folder` (which must not hold one yet); the application's
+// DatabaseHelper is left pointing at it. Answers the file's path.
+inline QString writeAppUsageRegister(const QString &folder, const AppUsageYear &year = {})
+{
+    const QString path = emptyDatabase(folder);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    writeAppUsageYear(db, year);
+    sqlite3_close(db);
+    return path;
+}
+
 // The same register in a temporary folder.
 struct OrderRegister {
     QTemporaryDir dir;

@@ -3,8 +3,11 @@
 // give the application's name. Used by bench/start_time.py for the warm start on a large register.
 //
 //   make_large_register [orders]
+//   make_large_register --app-usage
 //
-// Prints the database file's path. Refuses a home that already holds a database: nothing is replaced.
+// The second form writes a year of app usage instead (365 days x 30 applications x 200 orders of 20 clients,
+// bench/large_register.h), for the app-usage page. Prints the database file's path. Refuses a home that already holds a
+// database: nothing is replaced.
 #include "bench/large_register.h"
 #include "engine/platform/application_files.h"
 
@@ -23,11 +26,12 @@ int main(int argc, char **argv)
     application.setApplicationName(QStringLiteral("Quorvel"));
     constexpr int kClients = 20;
     int orders = 100000;
-    if (argc > 1) {
+    const bool appUsage = argc > 1 && QLatin1String(argv[1]) == QLatin1String("--app-usage");
+    if (argc > 1 && !appUsage) {
         bool number = false;
         orders = QString::fromLocal8Bit(argv[1]).toInt(&number);
         if (!number || orders < 0) {
-            std::fprintf(stderr, "usage: make_large_register [orders]\n");
+            std::fprintf(stderr, "usage: make_large_register [orders | --app-usage]\n");
             return 2;
         }
     }
@@ -41,7 +45,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "make_large_register: cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    const QString written = bench::writeOrderRegister(folder, kClients, orders);
+    const QString written =
+        appUsage ? bench::writeAppUsageRegister(folder) : bench::writeOrderRegister(folder, kClients, orders);
     std::printf("%s\n", qPrintable(written));
     return QFileInfo(written) == QFileInfo(file) ? 0 : 1;
 }

@@ -17,6 +17,7 @@ public:
     // The rows of a query, each row's columns joined by "|" (NULL as "NULL").
     QStringList rows(const QString &sql) const;
     QString scalar(const QString &sql) const;
+    const QString &path() const { return m_path; }
 
 private:
     QString m_path;

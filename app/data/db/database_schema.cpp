@@ -1,5 +1,6 @@
 #include "app/data/db/database_schema.h"
 
+#include "app/data/db/app_usage_totals_schema.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/session_columns.h"
@@ -184,6 +185,7 @@ void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
     db.execute(kCreateUser);
     db.execute(kCreateAppUsageDaily);
     db.execute(kCreateAppUsageDailyUnique);
+    AppUsageTotalsSchema::create(db);
     db.execute(kCreateOrderFts);
     for (const Trigger &trigger : ftsTriggers())
         db.execute(trigger.sql);
@@ -202,6 +204,10 @@ void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
         ensureAppUsageTables(db);
     if (oldVersion < 6)
         ensureZlecenieColumns(db);
+    // The usage totals, built from the rows a file of an earlier version holds. A file that a build before them wrote
+    // is marked with that build's version and gets its totals built again.
+    if (oldVersion < 7)
+        AppUsageTotalsSchema::rebuild(db);
 }
 
 void DatabaseSchema::onOpen(engine::SqlExecutor &db)
@@ -211,6 +217,7 @@ void DatabaseSchema::onOpen(engine::SqlExecutor &db)
     ensureWorkSessionColumns(db);
     ensureCorrectionSessionColumns(db);
     ensureAppUsageTables(db);
+    AppUsageTotalsSchema::ensure(db);
     ensureQueryIndexes(db);
 }
 

@@ -7,7 +7,7 @@
 // Names of the database file and its tables and indexes: strings of the data contract, spelled once.
 namespace quorvel::app::tables {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 inline const QString kFileName = engine::ApplicationFiles::kDatabaseFileName;
 
 inline const QString kSettings = QStringLiteral("settings");
@@ -20,6 +20,13 @@ inline const QString kUser = engine::ApplicationFiles::kUserTable;
 inline const QString kAppUsageDaily = QStringLiteral("app_usage_daily");
 inline const QString kAppUsageDailyUnique = QStringLiteral("app_usage_daily_unique");
 inline const QString kOrderFts = QStringLiteral("zlecenie_fts");
+
+// The totals of the usage rows that the app-usage page reads (AppUsageTotalsSchema): per day and application, per
+// order and application, per order and day, per client, day and application.
+inline const QString kAppUsageDayTotals = QStringLiteral("app_usage_day_totals");
+inline const QString kAppUsageOrderTotals = QStringLiteral("app_usage_order_totals");
+inline const QString kAppUsageOrderDays = QStringLiteral("app_usage_order_days");
+inline const QString kAppUsageClientDayTotals = QStringLiteral("app_usage_client_day_totals");
 
 // Indexes of the reading queries: a client's orders newest first, and the sessions of an order.
 inline const QString kOrderByClientIndex = QStringLiteral("zlecenie_by_client");

@@ -13,6 +13,11 @@ inline const QString kOrderId = QStringLiteral("order_id");
 inline const QString kSeconds = QStringLiteral("seconds");
 inline const QString kUpdatedAt = QStringLiteral("updated_at");
 
+// Columns of the usage totals (AppUsageTotalsSchema) beside those above: the client of the orders counted, how many
+// usage rows a total counts, and the latest time of its rows (kLastUpdated).
+inline const QString kClientId = QStringLiteral("client_id");
+inline const QString kUsageRows = QStringLiteral("usage_rows");
+
 // The order id of usage booked on no order.
 inline constexpr qint64 kNoOrder = -1;
 

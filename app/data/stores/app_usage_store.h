@@ -16,6 +16,10 @@ namespace quorvel::app {
 // three reads of the usage statistics. Each read may be narrowed to the orders of one client (usage
 // booked on no order never belongs to a client), to one order (-1 for usage on no order) and, where
 // it takes one, to a range of days. Database errors reach the caller.
+//
+// The reads take the totals the file keeps beside the rows (AppUsageTotalsSchema), whose triggers keep them equal to
+// the rows, so that no reading groups a year of rows: they answer what grouping the rows themselves answers, the same
+// rows in the same order with the same figures.
 class AppUsageStore {
 public:
     using DatabaseProvider = std::function<QCoro::Task<std::shared_ptr<engine::Database>>()>;

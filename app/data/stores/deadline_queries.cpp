@@ -12,7 +12,7 @@ namespace {
 namespace o = order_columns;
 namespace c = client_columns;
 
-const QString kUnknownClient = QStringLiteral("Nieznany klient");
+const QString kNoClientName = QStringLiteral("Nieznany klient");
 const QString kClientNameAlias = QStringLiteral("client_name");
 
 QString orderColumn(const QString &column)
@@ -81,7 +81,7 @@ QDateTime dayOf(const QVariant &deadline)
 void addToDay(DeadlineQueries::Deadlines &deadlines, const QDateTime &day, const engine::Row &row)
 {
     const QVariant client = row.value(kClientNameAlias);
-    const QString clientName = client.isNull() ? kUnknownClient : client.toString();
+    const QString clientName = client.isNull() ? kNoClientName : client.toString();
     const QVariant description = row.value(o::kDescription);
     deadlines[day][clientName].append(description.isNull() ? QStringLiteral("") : description.toString());
 }

@@ -65,7 +65,7 @@ private slots:
     {
         await(helper().database());
         QCOMPARE(await(helper().getDatabasePath()), m_folder + QStringLiteral("/Quorvel_DB.db"));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
         const QStringList objects = file().rows(
             QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND "
                            "name NOT LIKE 'zlecenie_fts_%' ORDER BY type, name"));
@@ -76,7 +76,11 @@ private slots:
                               QStringLiteral("index zlecenie_by_accept_date"),
                               QStringLiteral("index zlecenie_by_client"),
                               QStringLiteral("index zlecenie_by_date"),
+                              QStringLiteral("table app_usage_client_day_totals"),
                               QStringLiteral("table app_usage_daily"),
+                              QStringLiteral("table app_usage_day_totals"),
+                              QStringLiteral("table app_usage_order_days"),
+                              QStringLiteral("table app_usage_order_totals"),
                               QStringLiteral("table klient"),
                               QStringLiteral("table osoba_zamawiajaca"),
                               QStringLiteral("table sesje_poprawkowe"),
@@ -85,6 +89,13 @@ private slots:
                               QStringLiteral("table user"),
                               QStringLiteral("table zlecenie"),
                               QStringLiteral("table zlecenie_fts"),
+                              QStringLiteral("trigger app_usage_totals_delete"),
+                              QStringLiteral("trigger app_usage_totals_grow"),
+                              QStringLiteral("trigger app_usage_totals_insert"),
+                              QStringLiteral("trigger app_usage_totals_move"),
+                              QStringLiteral("trigger app_usage_totals_order_delete"),
+                              QStringLiteral("trigger app_usage_totals_order_insert"),
+                              QStringLiteral("trigger app_usage_totals_order_move"),
                               QStringLiteral("trigger zlecenie_ad"),
                               QStringLiteral("trigger zlecenie_ai"),
                               QStringLiteral("trigger zlecenie_au"),
@@ -117,7 +128,7 @@ private slots:
         file().exec(readFixture(QStringLiteral("schema_v1.sql")));
         await(helper().database());
 
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
         QCOMPARE(file().rows(QStringLiteral("SELECT opis_zlecenia, is_closed, is_deleted, is_finish, to_accept, "
                                             "total_cost, included_in_statement, notatka FROM zlecenie")),
                  QStringList{QStringLiteral("Logo|0|0|0|0|0.0|0|NULL")});
@@ -128,12 +139,17 @@ private slots:
         QVERIFY(columnsOf(file(), tables::kAppUsageDaily).contains(QStringLiteral("updated_at")));
         QCOMPARE(file().rows(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'index') "
                                             "ORDER BY name")),
-                 (QStringList{QStringLiteral("index|app_usage_daily_unique"),
-                              QStringLiteral("index|sesje_poprawkowe_by_order"),
-                              QStringLiteral("index|sesje_pracy_by_order"), QStringLiteral("trigger|zlecenie_ad"),
-                              QStringLiteral("trigger|zlecenie_ai"), QStringLiteral("trigger|zlecenie_au"),
-                              QStringLiteral("index|zlecenie_by_accept_date"),
-                              QStringLiteral("index|zlecenie_by_client"), QStringLiteral("index|zlecenie_by_date")}));
+                 (QStringList{
+                     QStringLiteral("index|app_usage_daily_unique"), QStringLiteral("trigger|app_usage_totals_delete"),
+                     QStringLiteral("trigger|app_usage_totals_grow"), QStringLiteral("trigger|app_usage_totals_insert"),
+                     QStringLiteral("trigger|app_usage_totals_move"),
+                     QStringLiteral("trigger|app_usage_totals_order_delete"),
+                     QStringLiteral("trigger|app_usage_totals_order_insert"),
+                     QStringLiteral("trigger|app_usage_totals_order_move"),
+                     QStringLiteral("index|sesje_poprawkowe_by_order"), QStringLiteral("index|sesje_pracy_by_order"),
+                     QStringLiteral("trigger|zlecenie_ad"), QStringLiteral("trigger|zlecenie_ai"),
+                     QStringLiteral("trigger|zlecenie_au"), QStringLiteral("index|zlecenie_by_accept_date"),
+                     QStringLiteral("index|zlecenie_by_client"), QStringLiteral("index|zlecenie_by_date")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -144,7 +160,7 @@ private slots:
         const QStringList before = file().rows(kSchemaQuery);
         await(helper().database());
         QCOMPARE(file().rows(kSchemaQuery), before);
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
     }
 
     void everyOpen_addsWhatTheFileLacksAndNothingElse()
@@ -181,7 +197,7 @@ private slots:
                                                     QStringLiteral("zlecenie_by_accept_date|zlecenie"),
                                                     QStringLiteral("zlecenie_by_client|zlecenie"),
                                                     QStringLiteral("zlecenie_by_date|zlecenie")}));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
     }
 
     void unopenableFile_failsAndIsTriedAgain()

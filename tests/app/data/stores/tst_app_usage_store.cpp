@@ -1,5 +1,6 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/stores/app_usage_store.h"
+#include "tests/support/app_usage_register.h"
 #include "tests/support/await.h"
 #include "tests/support/scoped_local_zone.h"
 #include "tests/support/sqlite_file.h"
@@ -13,6 +14,7 @@
 
 using namespace quorvel;
 using namespace quorvel::app;
+using quorvel::tests::AppUsageRegister;
 using quorvel::tests::await;
 using quorvel::tests::SqliteFile;
 
@@ -223,6 +225,26 @@ private slots:
         const AppUsageStore::DateRange thatDay{QDateTime(QDate(2024, 3, 31), QTime(12, 0)),
                                                QDateTime(QDate(2024, 3, 31), QTime(12, 0))};
         QCOMPARE(await(store().getLatestAppUsageTimestamp(1, 7, thatDay)), pastTheGap);
+    }
+
+    // Every reading of the page (each client and order filter, each range) answers what the plain query over the
+    // usage rows answers: the same rows, equal totals in the same order, the same latest time and days. The latest
+    // time is read in zones where the register's days skip an hour or none.
+    void readings_equalThePlainQueries_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("UTC") << QStringLiteral("UTC");
+        QTest::newRow("Warsaw") << QStringLiteral("Europe/Warsaw");
+        QTest::newRow("New York") << QStringLiteral("America/New_York");
+    }
+
+    void readings_equalThePlainQueries()
+    {
+        QFETCH(QString, zone);
+        const tests::ScopedLocalZone local(zone.toUtf8());
+        await(m_helper->database());
+        AppUsageRegister::write(file());
+        QCOMPARE(AppUsageRegister::firstDifference(store(), file(), AppUsageRegister::readings()), QString());
     }
 
     void dateRange_data()
