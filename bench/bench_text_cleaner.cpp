@@ -6,8 +6,8 @@
 // Then a megabyte of one token repeated, each a long run where a rule could read on from every token to the run's end
 // and cost the square of the run's length (or its cube): digits and dots, "www." and dots, a dotted name before a lone
 // "@", names and "@", blanks before marks far away, blanks after a sentence's end, line feeds before a long number,
-// digits before a range of degrees, straight quotes, hyphens, ellipses, tabs, line feeds and "http:". Each should take
-// no more than 200 ms too.
+// digits before a range of degrees, straight quotes, hyphens, words and ellipses, tabs, line feeds and "http:". Each
+// should take no more than 200 ms too.
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QCoreApplication>
@@ -132,7 +132,9 @@ BENCHMARK_CAPTURE(BM_CleanRun, straight_quotes, QStringLiteral("\""), QString())
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CleanRun, hyphens, QStringLiteral("-"), QString())->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CleanRun, ellipses, QStringLiteral("..."), QString())->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, words_and_ellipses, QStringLiteral("a..."), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CleanRun, tabs, QStringLiteral("\t"), QStringLiteral("x\n"))
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
