@@ -3,6 +3,11 @@
 // words, tabs, broken lines), ordinary prose, and a text of web addresses the rules do not know and "http" in prose,
 // which must not make the address rule read on to the end. Every rule costs the text's length once, so four times the
 // text takes about four times the time; a megabyte of prose should take well under 200 ms.
+// Then a megabyte of one token repeated, each a long run where a rule could read on from every token to the run's end
+// and cost the square of the run's length (or its cube): digits and dots, "www." and dots, a dotted name before a lone
+// "@", names and "@", blanks before marks far away, blanks after a sentence's end, line feeds before a long number,
+// digits before a range of degrees, straight quotes, hyphens, words and ellipses, tabs, line feeds and "http:". Each
+// should take no more than 200 ms too.
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QCoreApplication>
@@ -51,6 +56,26 @@ void cleanText(benchmark::State &state, const QString &piece)
     state.SetComplexityN(text.size());
 }
 
+// A run of `token` filling the text's length, then `tail`.
+void BM_CleanRun(benchmark::State &state, const QString &token, const QString &tail)
+{
+    const qsizetype length = state.range(0) - tail.size();
+    QString text = token.repeated(length / token.size() + 1).first(length) + tail;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typography_rules::clean(text));
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+// Half the text line feeds, then half digits with no dot after them.
+void BM_CleanLineFeedsBeforeANumber(benchmark::State &state)
+{
+    const qsizetype half = state.range(0) / 2;
+    const QString text = QString(half, u'\n') + QString(half, u'1');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typography_rules::clean(text));
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
 void BM_CleanRealisticText(benchmark::State &state)
 {
     cleanText(state, kParagraph);
@@ -79,6 +104,46 @@ BENCHMARK(BM_CleanUnknownAddresses)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+BENCHMARK_CAPTURE(BM_CleanRun, digits_and_dots, QStringLiteral("1."), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, www_and_dots, QStringLiteral("www."), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, dotted_name_then_at, QStringLiteral("a."), QStringLiteral("@"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, names_and_ats, QStringLiteral("a@"), QStringLiteral("b.pl"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, blanks_then_marks, QStringLiteral(" "),
+                  QStringLiteral("x / y & z = w ) ] } \u201D \u201E , . \n q"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, blanks_after_a_sentence, QStringLiteral(" "), QStringLiteral("x.\nnowy"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanLineFeedsBeforeANumber)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, digits_then_degrees, QStringLiteral("1"), QStringLiteral(" - 5 stopni"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, straight_quotes, QStringLiteral("\""), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, hyphens, QStringLiteral("-"), QString())->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, words_and_ellipses, QStringLiteral("a..."), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, tabs, QStringLiteral("\t"), QStringLiteral("x\n"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, line_feeds, QStringLiteral("\n"), QStringLiteral("x"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, http_and_colons, QStringLiteral("http: "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

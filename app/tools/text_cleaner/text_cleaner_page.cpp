@@ -1,5 +1,6 @@
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 
+#include "app/core/detached_task.h"
 #include "app/l10n/s.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/ui/theme/app_colors.h"
@@ -15,8 +16,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,14 +47,23 @@ QPlainTextEdit *textField(const QString &name, QWidget *parent)
     return field;
 }
 
+QFuture<QString> cleanOnThePool(const QString &text, typography_rules::Options options)
+{
+    return QtConcurrent::run([text, options] { return typography_rules::clean(text, options); });
+}
+
 } // namespace
 
-TextCleanerPage::TextCleanerPage(engine::TimerSource *timers, ClipboardWriter writeClipboard, QWidget *parent)
-    : QWidget(parent), m_timers(timers), m_writeClipboard(std::move(writeClipboard))
+TextCleanerPage::TextCleanerPage(engine::TimerSource *timers, ClipboardWriter writeClipboard,
+                                 BackgroundCleaner cleanInBackground, QWidget *parent)
+    : QWidget(parent), m_timers(timers), m_writeClipboard(std::move(writeClipboard)),
+      m_cleanInBackground(std::move(cleanInBackground))
 {
     setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kTextProcessor));
     if (!m_writeClipboard)
         m_writeClipboard = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+    if (!m_cleanInBackground)
+        m_cleanInBackground = cleanOnThePool;
     buildUi();
     connect(m_input, &QPlainTextEdit::textChanged, this, &TextCleanerPage::handleInputChange);
     connect(m_input, &QPlainTextEdit::cursorPositionChanged, this, &TextCleanerPage::handleInputChange);
@@ -105,7 +119,14 @@ void TextCleanerPage::buildUi()
     layout->addLayout(switches);
     layout->addSpacing(4);
 
-    layout->addWidget(textLabel(s.text_cleaner_output_label(), this, captionFont, AppColors::sheetHint()));
+    auto *outputCaption = new QHBoxLayout;
+    outputCaption->addWidget(textLabel(s.text_cleaner_output_label(), this, captionFont, AppColors::sheetHint()));
+    outputCaption->addStretch(1);
+    m_busy = textLabel(s.text_cleaner_busy(), this, captionFont, AppColors::primary());
+    m_busy->setObjectName(QStringLiteral("textCleanerBusy"));
+    m_busy->hide();
+    outputCaption->addWidget(m_busy);
+    layout->addLayout(outputCaption);
     m_output = textField(QStringLiteral("textCleanerOutput"), this);
     m_output->setPlaceholderText(s.text_cleaner_output_label());
     layout->addWidget(m_output, 1);
@@ -150,15 +171,33 @@ void TextCleanerPage::handleInputChange()
     m_seenAnchor = cursor.anchor();
     m_seenPosition = cursor.position();
     if (!m_seenText.isEmpty())
-        processText();
+        processText(m_seenText);
 }
 
-void TextCleanerPage::processText()
+void TextCleanerPage::processText(const QString &text)
 {
-    const QString text = m_input->toPlainText();
-    if (text.isEmpty())
-        return;
-    const QString cleaned = typography_rules::clean(text, m_options);
+    const quint64 run = ++m_lastRun;
+    const bool away = text.size() >= kBackgroundLength;
+    m_busy->setVisible(away);
+    if (away)
+        runDetached(cleanAway(text, m_options, run));
+    else
+        showCleaned(typography_rules::clean(text, m_options));
+}
+
+QCoro::Task<> TextCleanerPage::cleanAway(QString text, typography_rules::Options options, quint64 run)
+{
+    QPointer<TextCleanerPage> self(this);
+    const QString cleaned = co_await m_cleanInBackground(text, options);
+    // A newer text began its own run meanwhile: its result is the one to show, whether it came already or not.
+    if (!self || run != m_lastRun)
+        co_return;
+    m_busy->hide();
+    showCleaned(cleaned);
+}
+
+void TextCleanerPage::showCleaned(const QString &cleaned)
+{
     m_output->setPlainText(cleaned);
     // The cleaned text itself: the field's plain text would give its no-break spaces back as spaces.
     m_writeClipboard(cleaned);

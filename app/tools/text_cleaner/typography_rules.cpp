@@ -1,5 +1,10 @@
 #include "app/tools/text_cleaner/typography_rules.h"
 
+#include "app/tools/text_cleaner/character_classes.h"
+#include "app/tools/text_cleaner/email_finder.h"
+#include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/web_address_finder.h"
+
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -14,6 +19,10 @@
 // - "." never matches a line terminator;
 // - a case-insensitive word is written with both cases of each ASCII letter (PCRE2 would also fold "ſ" into "s");
 // - "$" is written "\z" (PCRE2's "$" also matches before a final line feed).
+// Every rule costs the text's length once. A pattern that could start at each character of a long run and read on to
+// the run's end is kept to the run's first character (kRunStart); the e-mail and web address patterns, which read on
+// over a whole token from each place in it, and the rules that a text of punctuation makes match at nearly every
+// character, are plain scans that give what their patterns give (EmailFinder, WebAddressFinder, punctuation_scans.h).
 
 namespace quorvel::app::typography_rules {
 namespace {
@@ -28,24 +37,14 @@ const QString kSpace = QStringLiteral(
 // take two code units, as "." does in a pattern without the unicode flag.
 const QString kAny = QStringLiteral("[^\\n\\r\\x{2028}\\x{2029}]");
 const QString kAnyUnit = QStringLiteral("[^\\n\\r\\x{2028}\\x{2029}\\x{10000}-\\x{10FFFF}]");
-
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) ||
-           u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
-}
-
-bool isLineTerminator(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
+// Before a pattern that begins with white space: the search tries a run of white space where it begins and nowhere
+// else in it. A later start in the run reaches the same end of the run and the same text after it, so it could match
+// only where the run's first start already did; but trying it reads the rest of the run again, and a run of n blanks
+// would cost n * n. Only for a pattern whose search never goes on from inside a run where the rest of the run could
+// still match (a pattern whose matches end in white space of their own takes the run before its mark as an optional
+// part instead, "(?:(?<!\s)(\s+))?", so that a mark right after its last match is still found). A look-behind of its
+// own keeps PCRE2's quick skip to the characters a match may start with.
+const QString kRunStart = QStringLiteral("(?<!\\s)");
 
 // The pattern with \s and \S spelled as kSpace, inside and outside character classes.
 QString spelled(QStringView pattern)
@@ -177,6 +176,38 @@ template <typename Replace> void rewrite(QString &text, const QRegularExpression
     text.swap(out);
 }
 
+TextSpan wholeOf(const TextSpan &span)
+{
+    return span;
+}
+
+TextSpan wholeOf(const FoundEmail &email)
+{
+    return email.whole;
+}
+
+// Every address `finder` finds handed to `replace`, which appends what takes its place; the text between them is kept.
+// The finder reads the text itself, which stays as it is until the last address is found.
+template <typename Finder, typename Replace> void rewriteFound(QString &text, Finder &&finder, Replace replace)
+{
+    auto found = finder.next(0);
+    if (!found)
+        return;
+    QString &out = spareBuffer();
+    out.resize(0);
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype last = 0;
+    while (found) {
+        const TextSpan whole = wholeOf(*found);
+        out += QStringView(text).sliced(last, whole.start - last);
+        replace(*found, out);
+        last = whole.end;
+        found = finder.next(last);
+    }
+    out += QStringView(text).sliced(last);
+    text.swap(out);
+}
+
 template <typename Replace> QString replaceEach(QString text, const QRegularExpression &re, Replace replace)
 {
     rewrite(text, re, replace);
@@ -208,18 +239,6 @@ void replaceAll(QString &text, const QRegularExpression &re, QStringView after)
     });
 }
 
-// A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
-// terminator stays in its place instead.
-QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
-{
-    if (keepBreaks) {
-        for (const QChar c : run)
-            if (isLineTerminator(c))
-                return QString(c);
-    }
-    return instead;
-}
-
 struct Patterns {
     QRegularExpression dateRange = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*-\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
     QRegularExpression date = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
@@ -227,24 +246,10 @@ struct Patterns {
     QRegularExpression rangeHyphen = rx(uR"(\s*-\s*)");
     QRegularExpression placedDate = rx(uR"(<(?:DATE_RANGE|DATE|SHORT_DATE_RANGE)\d+>)");
 
-    QRegularExpression spacedEmailDot =
-        rx(uR"(\b([a-zA-Z0-9._%+-]+)\s*\.\s*([a-zA-Z0-9._%+-]+)\s*@\s*([a-zA-Z0-9.-]+\.[a-zA-Z]{2,}))");
-    QRegularExpression spacedEmailAt = rx(uR"(\b([a-zA-Z0-9._%+-]+)\s*@\s*([a-zA-Z0-9.-]+\.[a-zA-Z]{2,}))");
-    QRegularExpression polishEmail = rx(uR"(\b[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,}\b)");
-    // Lower-case letters only, as written: this pass is case-sensitive.
-    QRegularExpression lowerSpacedEmailDot =
-        rx(uR"(\b([a-z0-9._%+-]+)\s*\.\s*([a-z0-9._%+-]+)\s*@\s*([a-z0-9.-]+\.[a-zA-Z]{2,}))");
     QRegularExpression email = rx(uR"((?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,})");
     QRegularExpression fileDot = rx(QStringLiteral("[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]\\.(?:") +
                                     caselessAlternatives(kFileEndings) + QStringLiteral(")(?![a-zA-Z0-9_])"));
 
-    // From "http", "https" or "www" to the nearest listed ending that stands as a word, plus ".xx" or ".xxx" if it
-    // follows. The address may have been typed with blanks, but only beside its ":", "/" and "." (a blank between
-    // two words ends it): so "http" in prose, or an address with another ending, takes nothing after it.
-    QRegularExpression webAddress =
-        rx(QStringLiteral("(") + caseless(u"https") + QStringLiteral("?|") + caseless(u"www") +
-           QStringLiteral(R"()\b\S*?(?:(?:\s+(?=[:/.])|(?<=[:/.])\s+)\S*?)*?\b()") + caselessAlternatives(kWebEndings) +
-           QStringLiteral(R"()(\.[a-zA-Z]{2,3})?\b)"));
     QRegularExpression spaces = rx(uR"(\s+)");
     QRegularExpression notAddressCharacters = rx(uR"([^a-zA-Z0-9./:\-]+)");
     QRegularExpression dots = rx(uR"(\.{2,})");
@@ -253,33 +258,36 @@ struct Patterns {
     QRegularExpression slashes = rx(uR"(/{3,})");
     QRegularExpression placedAddress = rx(uR"(<URL\d+>)");
 
-    QRegularExpression aroundSlash = rx(uR"(\s*/\s*)");
+    QRegularExpression aroundSlash = rx(uR"((?:(?<!\s)\s+)?/\s*)");
     QRegularExpression afterQuestion = rx(uR"(\?(\s*))");
-    QRegularExpression beforeAmpersandOrEquals = rx(uR"(\s+(\&|=))");
-    QRegularExpression beforeLineFeed = rx(uR"(\s*\n)");
+    QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
+    // A match ends on its run's last line feed: what is left of the run cannot match.
+    QRegularExpression beforeLineFeed = rx(kRunStart + QStringLiteral(R"(\s*\n)"));
     QRegularExpression spacedTime = rx(uR"((\d{1,2}):\s*0?(\d{2}))");
     QRegularExpression timeEndingLine = rx(uR"((\d{1,2}:\d{2}\.)\s*\n)");
-    // The look-behind's alternatives each have one length, as PCRE2 wants: \d{1,2} is written out twice.
-    QRegularExpression brokenSentence = rx(uR"((?<![.!?]|\d:\d{2}\.|\d{2}:\d{2}\.)\s*\n\s*(?=[a-zA-Z0-9]))");
+    // The look-behind's alternatives each have one length, as PCRE2 wants: \d{1,2} is written out twice. A run of
+    // white space is tried at its first two places only (as kRunStart does with one): where the run begins, which the
+    // sentence's end may refuse, and the next one, which nothing refuses.
+    QRegularExpression brokenSentence = rx(uR"((?<!\s\s)(?<![.!?]|\d:\d{2}\.|\d{2}:\d{2}\.)\s*\n\s*(?=[a-zA-Z0-9]))");
     QRegularExpression doubleSpaces = rx(uR"( {2,})");
-    QRegularExpression blankLinesBeforeNumber = rx(uR"(\n{2,}(?=\d+\.))");
-    QRegularExpression glued = rx(uR"(([,.:;?!)}])([^\s,.:;?!]))");
-    QRegularExpression beforePunctuation = rx(uR"(\s+([,.:;?!]))");
+    // A run of line feeds is tried where it begins only, as a run of white space is (kRunStart): the number after it is
+    // read once.
+    QRegularExpression blankLinesBeforeNumber = rx(uR"((?<!\n)\n{2,}(?=\d+\.))");
+    QRegularExpression beforePunctuation = rx(kRunStart + QStringLiteral(R"(\s+([,.:;?!]))"));
 
-    QRegularExpression aroundOpeningQuote = rx(u"(\\s*)\u201E(\\s*)");
-    QRegularExpression aroundClosingQuote = rx(u"(\\s*)\u201D(\\s*)");
     QRegularExpression spacedHyphen = rx(uR"((\s)-(\s))");
     QRegularExpression timeRange = rx(uR"((\d{1,2}:\d{2})\s*-\s*(\d{1,2}:\d{2}))");
     QRegularExpression numberRangeWord = rx(uR"((\d{1,2})\s*-\s*(\d{1,2})\s+([a-zA-ZąćęłńóśźżĄĆĘŁŃÓŚŹŻ]+))");
+    // A run of digits is tried where it begins only: a later start reaches the same end of the run (the pattern's
+    // matches end in a letter, so none ends inside a run).
     QRegularExpression degreeRange =
-        rx(QStringLiteral("(-?\\d+)\\s*\u2013\\s*(-?\\d+)\\s*(") +
+        rx(QStringLiteral("(-?(?<!\\d)\\d+)\\s*\u2013\\s*(-?\\d+)\\s*(") +
            caselessAlternatives({QStringLiteral("stopni"), QStringLiteral("°C"), QStringLiteral("Celsjusza")}) +
            QStringLiteral(")"));
 
     QList<QRegularExpression> unitsAfterSpace;
     QRegularExpression digitSpace = rx(uR"((\d)(\s))");
-    QRegularExpression afterOpening = rx(u"([\u201E\\[\\(\\{])\\s*");
-    QRegularExpression beforeClosing = rx(uR"(\s*([\]\)\}]))");
+    QRegularExpression beforeClosing = rx(kRunStart + QStringLiteral(R"(\s*([\]\)\}]))"));
     QRegularExpression blankLines = rx(uR"((\r?\n|\r){2,})");
     QRegularExpression numberDashNumber = rx(u"(\\d)\\s*\u2013\\s*(\\d)");
     // "^" of a multi-line pattern: the text's start or just after any line terminator.
@@ -291,13 +299,9 @@ struct Patterns {
     QRegularExpression openingQuotes = rx(u"\u201E{2,}");
     QRegularExpression closingQuotes = rx(u"\u201D{2,}");
     QRegularExpression commas = rx(uR"(,{2,})");
-    QRegularExpression gluedToLetter = rx(uR"(([,.;:!?)])([^\s\d]))");
-    QRegularExpression spacedNumber = rx(uR"((\d)\s*([,.])\s*(\d))");
     QList<QRegularExpression> shortWordSpans;
 
     QRegularExpression spacedTimeAgain = rx(uR"((\d{1,2}):\s+(\d{2}))");
-    QRegularExpression dotDigit = rx(uR"((\.)(\d))");
-    QRegularExpression spacedDecimal = rx(uR"((\d)\.\s+(\d))");
     QRegularExpression timeBeforeNumber = rx(uR"((\d{1,2}:\d{2}\.)\s*(\d+))");
     QRegularExpression degrees = rx(uR"((\d)\s*°\s*C)");
     QRegularExpression phone = rx(uR"((\+?\d{2})\s*(\d{3})[\s-]*(\d{3})[\s-]*(\d{3}))");
@@ -312,11 +316,11 @@ struct Patterns {
     QRegularExpression closingBeforePunctuation = rx(uR"(([\)\]\}])\s+([.,:;!?]))");
     QRegularExpression colonClosingQuote = rx(u":\\s*\u201D");
     QRegularExpression gluedAfterMark = rx(uR"(([?!])([^\s]))");
-    QRegularExpression beforeParenthesis = rx(uR"(\s+\))");
-    QRegularExpression beforeBracket = rx(uR"(\s+\])");
-    QRegularExpression beforeBrace = rx(uR"(\s+\})");
+    QRegularExpression beforeParenthesis = rx(kRunStart + QStringLiteral(R"(\s+\))"));
+    QRegularExpression beforeBracket = rx(kRunStart + QStringLiteral(R"(\s+\])"));
+    QRegularExpression beforeBrace = rx(kRunStart + QStringLiteral(R"(\s+\})"));
     QRegularExpression insideOpeningQuote = rx(u"\u201E\\s+");
-    QRegularExpression insideClosingQuote = rx(u"\\s+\u201D");
+    QRegularExpression insideClosingQuote = rx(kRunStart + QStringLiteral("\\s+\u201D"));
 
     Patterns()
     {
@@ -390,24 +394,32 @@ QList<qsizetype> joinedDots(const QString &text, const Patterns &p)
             if (text[i] == u'.')
                 dots << i;
     }
+    const qsizetype emailDots = dots.size();
     QRegularExpressionMatchIterator files = p.fileDot.globalMatch(
         text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     while (files.hasNext())
         dots << files.next().capturedStart() + 1;
-    std::sort(dots.begin(), dots.end());
+    // Each search gives its dots in order: the two lists are merged, not sorted.
+    std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
     return dots;
 }
 
-// A space between a mark and the character glued to it, except after a dot of an address or a file name.
-QString spacedAfterMarks(const QString &text, const QRegularExpression &re, const Patterns &p)
+// ([,.:;?!)}])([^\s,.:;?!]): a space between a mark and what is glued to it.
+bool spacedAfterAnyMark(QChar next)
 {
-    const QList<qsizetype> keep = joinedDots(text, p);
-    return replaceEach(text, re, [&keep](const QRegularExpressionMatch &m, QString &out) {
-        if (m.captured(1) == u"." && std::binary_search(keep.begin(), keep.end(), m.capturedStart(1)))
-            out += m.captured(0);
-        else
-            out += m.captured(1) + u' ' + m.captured(2);
-    });
+    return !isBlank(next) && !QStringView(u",.:;?!").contains(next);
+}
+
+// ([,.;:!?)])([^\s\d]): the same again before anything but a digit.
+bool spacedBeforeAllButDigits(QChar next)
+{
+    return !isBlank(next) && !isAsciiDigit(next);
+}
+
+// A space between a mark and the character glued to it, except after a dot of an address or a file name.
+QString markSpacing(const QString &text, QStringView marks, bool (*next)(QChar), const Patterns &p)
+{
+    return spacedAfterMarks(text, marks, next, joinedDots(text, p));
 }
 
 // " w " becomes " w" and a no-break space, for each short word w in list order, every match left to right. In one
@@ -430,8 +442,9 @@ void glueShortWords(QString &text)
         if (next < 0)
             break;
         const qsizetype length = next - space - 1;
-        const int word =
-            length > 0 && length <= kLongestWord ? order.value(text.sliced(space + 1, length), kNone) : kNone;
+        const int word = length > 0 && length <= kLongestWord
+                             ? order.value(QString::fromRawData(text.constData() + space + 1, length), kNone)
+                             : kNone;
         const bool glued = word != kNone && !(gluedBefore != kNone && gluedBefore <= word);
         gluedBefore = glued ? word : kNone;
         if (glued)
@@ -457,19 +470,22 @@ QString setAsideDates(const QString &text, const QRegularExpression &re, const Q
 // UTF-16, so one such unit would leave the whole text uncleaned.
 QString withoutLoneSurrogates(QString text)
 {
+    const QChar *data = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        const QChar c = data[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && data[i + 1].isLowSurrogate()) {
             ++i;
-        else if (c.isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
+        } else if (c.isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter; // the text's own copy from here on
+            data = text.constData();
+        }
     }
     return text;
 }
 
 QString trimmed(const QString &text)
 {
-    const auto blank = [](QChar c) { return isSpace(c) || c.unicode() == 0x85; };
+    const auto blank = [](QChar c) { return isBlank(c) || c.unicode() == 0x85; };
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && blank(text[begin]))
@@ -531,18 +547,30 @@ QString clean(const QString &text, const Options &options)
     t = setAsideDates(t, p.shortDateRange, QStringLiteral("SHORT_DATE_RANGE"), true, dates, p);
 
     // E-mail addresses broken by blanks are joined; the Polish letters of their names are transliterated.
-    replaceAll(t, p.spacedEmailDot, QStringLiteral("\\1.\\2@\\3"));
-    replaceAll(t, p.spacedEmailAt, QStringLiteral("\\1@\\2"));
-    rewrite(t, p.polishEmail, [](const QRegularExpressionMatch &m, QString &out) {
-        const QString address = m.captured(0);
-        const qsizetype at = address.indexOf(u'@');
-        out += transliterated(address.first(at)) + address.sliced(at);
+    using Form = EmailFinder::Form;
+    using Letters = EmailFinder::Letters;
+    const auto joinedAtDot = [&t](const FoundEmail &email, QString &out) {
+        out += email.name.in(t);
+        out += u'.';
+        out += email.afterDot.in(t);
+        out += u'@';
+        out += email.domain.in(t);
+    };
+    rewriteFound(t, EmailFinder(t, Form::SpacedDot, Letters::Ascii), joinedAtDot);
+    rewriteFound(t, EmailFinder(t, Form::SpacedAt, Letters::Ascii), [&t](const FoundEmail &email, QString &out) {
+        out += email.name.in(t);
+        out += u'@';
+        out += email.domain.in(t);
+    });
+    rewriteFound(t, EmailFinder(t, Form::Written, Letters::Polish), [&t](const FoundEmail &email, QString &out) {
+        out += transliterated(email.name.in(t).toString());
+        out += QStringView(t).sliced(email.name.end, email.whole.end - email.name.end);
     });
 
     // Web addresses are kept aside, normalised, until the end.
     Placeholders addresses;
-    rewrite(t, p.webAddress, [&](const QRegularExpressionMatch &m, QString &out) {
-        out += addresses.add(QStringLiteral("URL"), normalisedAddress(m.captured(0), p));
+    rewriteFound(t, WebAddressFinder(t, kWebEndings), [&](const TextSpan &address, QString &out) {
+        out += addresses.add(QStringLiteral("URL"), normalisedAddress(address.in(t).toString(), p));
     });
 
     // Spacing and line breaks.
@@ -557,11 +585,12 @@ QString clean(const QString &text, const Options &options)
     replaceAll(t, p.timeEndingLine, QStringLiteral("\\1\n\n"));
     if (options.removeLineBreaks)
         replaceAll(t, p.brokenSentence, QStringLiteral(" "));
-    replaceAll(t, p.lowerSpacedEmailDot, QStringLiteral("\\1.\\2@\\3"));
+    // Lower-case letters only, as written: this pass is case-sensitive.
+    rewriteFound(t, EmailFinder(t, Form::SpacedDot, Letters::Lowercase), joinedAtDot);
     replaceAll(t, p.doubleSpaces, QStringLiteral(" "));
     t.replace(QLatin1String("..."), QString(QChar(0x2026)));
     replaceAll(t, p.blankLinesBeforeNumber, QStringLiteral("\n"));
-    t = spacedAfterMarks(t, p.glued, p);
+    t = markSpacing(t, u",.:;?!)}", spacedAfterAnyMark, p);
     replaceAll(t, p.beforePunctuation, QStringLiteral("\\1"));
 
     // Quotes: straight and curly ones alternate opening „ and closing ”. A closing ” typed as such closes the pair,
@@ -575,12 +604,8 @@ QString clean(const QString &text, const Options &options)
             opening = !opening;
         }
     }
-    rewrite(t, p.aroundOpeningQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
-        out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + u'\u201E';
-    });
-    rewrite(t, p.aroundClosingQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
-        out += u'\u201D' + spaceOrBreak(m.capturedView(2), QStringLiteral(" "), keepBreaks);
-    });
+    t = spacedOpeningQuotes(t, keepBreaks);
+    t = spacedClosingQuotes(t, keepBreaks);
     // Dashes.
     rewrite(t, p.spacedHyphen, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + kEnDash +
@@ -606,7 +631,7 @@ QString clean(const QString &text, const Options &options)
         out += m.capturedView(1);
         out += spaceOrBreak(m.capturedView(2), nbsp, keepBreaks);
     });
-    replaceAll(t, p.afterOpening, QStringLiteral("\\1"));
+    t = tightAfterOpenings(t);
     replaceAll(t, p.beforeClosing, QStringLiteral("\\1"));
     replaceAll(t, p.blankLines, QStringLiteral("\n"));
     replaceAll(t, p.numberDashNumber, QStringLiteral("\\1\u2013\\2"));
@@ -621,8 +646,8 @@ QString clean(const QString &text, const Options &options)
     replaceAll(t, p.openingQuotes, QStringLiteral("\u201E"));
     replaceAll(t, p.closingQuotes, QStringLiteral("\u201D"));
     replaceAll(t, p.commas, QStringLiteral(","));
-    t = spacedAfterMarks(t, p.gluedToLetter, p);
-    replaceAll(t, p.spacedNumber, QStringLiteral("\\1\\2\\3"));
+    t = markSpacing(t, u",.;:!?)", spacedBeforeAllButDigits, p);
+    t = joinedNumbers(t);
     if (options.removeTabs)
         t.remove(u'\t');
 
@@ -637,18 +662,8 @@ QString clean(const QString &text, const Options &options)
 
     // Numbers and times.
     replaceAll(t, p.spacedTimeAgain, QStringLiteral("\\1:\\2"));
-    {
-        // A dot before a digit is followed by a space unless a digit stands before it too (2.5).
-        const QString before = t;
-        t = replaceEach(before, p.dotDigit, [&before](const QRegularExpressionMatch &m, QString &out) {
-            const qsizetype at = m.capturedStart();
-            if (at > 0 && isAsciiDigit(before[at - 1]))
-                out += m.captured(0);
-            else
-                out += QStringLiteral(". ") + m.captured(2);
-        });
-    }
-    replaceAll(t, p.spacedDecimal, QStringLiteral("\\1.\\2"));
+    t = spacedDotsBeforeDigits(t);
+    t = joinedDecimals(t);
     replaceAll(t, p.timeBeforeNumber, QStringLiteral("\\1\n\\2"));
     replaceAll(t, p.timeRange, QStringLiteral("\\1\u2013\\2"));
     t = dates.putBack(t, p.placedDate, false);

@@ -1,5 +1,6 @@
 #include "app/l10n/s.h"
 #include "app/tools/text_cleaner/text_cleaner_page.h"
+#include "app/tools/text_cleaner/typography_rules.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/widgets/font_loader.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,13 +24,58 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The page over a hand-moved timer source, with what it writes to the clipboard kept in order.
+// Stands in for the thread pool: each long text's run is held until the test ends it with the result it chooses.
+struct HeldRuns {
+    struct Run {
+        QString text;
+        typography_rules::Options options;
+        std::shared_ptr<QPromise<QString>> result;
+    };
+    QList<Run> runs;
+
+    // A run the test left open ends empty, so that nothing waits on it past the test.
+    ~HeldRuns()
+    {
+        for (const Run &run : std::as_const(runs))
+            end(run.text, QString());
+    }
+    TextCleanerPage::BackgroundCleaner cleaner()
+    {
+        return [this](const QString &text, typography_rules::Options options) {
+            auto result = std::make_shared<QPromise<QString>>();
+            result->start();
+            runs << Run{text, options, result};
+            return result->future();
+        };
+    }
+    // Ends every run of `text` with `cleaned`.
+    void end(const QString &text, const QString &cleaned)
+    {
+        for (const Run &run : std::as_const(runs)) {
+            if (run.text == text && !run.result->future().isFinished()) {
+                run.result->addResult(cleaned);
+                run.result->finish();
+            }
+        }
+    }
+};
+
+// A text long enough to be cleaned away from the UI thread.
+QString longText(const QString &piece)
+{
+    return piece.repeated(TextCleanerPage::kBackgroundLength / piece.size() + 1);
+}
+
+// The page over a hand-moved timer source, with what it writes to the clipboard kept in order; long texts are cleaned
+// through `cleaner` (the thread pool when none).
 struct Fixture {
     tests::ManualTimerSource timers;
     QStringList clipboard;
     std::unique_ptr<TextCleanerPage> page;
 
-    Fixture() : page(std::make_unique<TextCleanerPage>(&timers, [this](const QString &text) { clipboard << text; }))
+    explicit Fixture(TextCleanerPage::BackgroundCleaner cleaner = {})
+        : page(std::make_unique<TextCleanerPage>(
+              &timers, [this](const QString &text) { clipboard << text; }, std::move(cleaner)))
     {
         page->resize(428, 640);
     }
@@ -37,6 +84,7 @@ struct Fixture {
     // What the output shows, no-break spaces and all (its plain text turns them into spaces).
     QString shown() const { return output()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'); }
     ToggleSwitch *toggle(const char *name) const { return page->findChild<ToggleSwitch *>(QLatin1String(name)); }
+    bool busy() const { return !page->findChild<QLabel *>(QStringLiteral("textCleanerBusy"))->isHidden(); }
     void paste(const QString &text) const { input()->insertPlainText(text); }
 };
 
@@ -62,6 +110,10 @@ private slots:
     void everyChangeHasItsOwnWait();
     void editingTheOutputCopiesNothing();
     void closingWithAWaitPendingIsQuiet();
+    void longTextIsCleanedAwayWhileThePageSaysSo();
+    void onlyTheNewestTextIsShown_data();
+    void onlyTheNewestTextIsShown();
+    void closingWithALongRunPendingIsQuiet();
     void renders_data();
     void renders();
 };
@@ -194,6 +246,88 @@ void TestTextCleanerPage::closingWithAWaitPendingIsQuiet()
     f.page.reset();
     QCOMPARE(f.timers.activeTimers(), 0);
     f.timers.advance(3s);
+}
+
+void TestTextCleanerPage::longTextIsCleanedAwayWhileThePageSaysSo()
+{
+    // On the real thread pool: the result comes through the event loop, so nothing is shown before the loop turns.
+    Fixture f;
+    QVERIFY(!f.busy());
+    const QString text = longText(QStringLiteral("Koszt ok. 5 kg i 100 zł ( netto ) .\n"));
+    f.paste(text);
+    QVERIFY(f.busy());
+    QCOMPARE(f.shown(), QString());
+    QVERIFY(f.clipboard.isEmpty());
+    QCOMPARE(f.timers.activeTimers(), 0);
+
+    QTRY_VERIFY(!f.busy());
+    const QString cleaned = typography_rules::clean(text);
+    QVERIFY(f.shown() == cleaned);
+    QCOMPARE(f.clipboard.size(), 1);
+    QVERIFY(f.clipboard.first() == cleaned);
+    f.timers.advance(2s);
+    QCOMPARE(f.input()->toPlainText(), QString());
+    QCOMPARE(f.output()->textCursor().selectionEnd(), cleaned.size());
+}
+
+void TestTextCleanerPage::onlyTheNewestTextIsShown_data()
+{
+    QTest::addColumn<bool>("newerIsLong");
+    QTest::addColumn<bool>("olderEndsFirst");
+    QTest::newRow("long after long, older ends last") << true << false;
+    QTest::newRow("long after long, older ends first") << true << true;
+    QTest::newRow("short after long, older ends last") << false << false;
+}
+
+void TestTextCleanerPage::onlyTheNewestTextIsShown()
+{
+    QFETCH(bool, newerIsLong);
+    QFETCH(bool, olderEndsFirst);
+    HeldRuns held;
+    Fixture f(held.cleaner());
+    f.toggle("htmlFormatSwitch")->click();
+    const QString older = longText(QStringLiteral("a"));
+    f.paste(older);
+    QCOMPARE(held.runs.size(), 1);
+    QVERIFY(held.runs.first().text == older);
+    QVERIFY(held.runs.first().options.htmlFormat);
+    QVERIFY(f.busy());
+
+    const QString newer = newerIsLong ? longText(QStringLiteral("b")) : QStringLiteral("b");
+    const QString newerCleaned =
+        newerIsLong ? QStringLiteral("newer") : typography_rules::clean(newer, f.page->options());
+    f.input()->setPlainText(newer);
+    QCOMPARE(f.busy(), newerIsLong);
+
+    if (olderEndsFirst) {
+        held.end(older, QStringLiteral("older"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.shown(), QString());
+        QVERIFY(f.busy());
+    }
+    held.end(newer, newerCleaned);
+    QTRY_COMPARE(f.shown(), newerCleaned);
+    QVERIFY(!f.busy());
+    held.end(older, QStringLiteral("older"));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.shown(), newerCleaned);
+    QVERIFY(!f.busy());
+    QVERIFY(!f.clipboard.isEmpty());
+    QCOMPARE(f.clipboard.last(), newerCleaned);
+    QVERIFY(!f.clipboard.contains(QStringLiteral("older")));
+}
+
+void TestTextCleanerPage::closingWithALongRunPendingIsQuiet()
+{
+    HeldRuns held;
+    Fixture f(held.cleaner());
+    const QString text = longText(QStringLiteral("a"));
+    f.paste(text);
+    f.page.reset();
+    held.end(text, QStringLiteral("late"));
+    QCoreApplication::processEvents();
+    QVERIFY(f.clipboard.isEmpty());
+    QCOMPARE(f.timers.activeTimers(), 0);
 }
 
 void TestTextCleanerPage::renders_data()

@@ -25,6 +25,20 @@ const QString kParagraph =
     QStringLiteral("<p lang=\"pl\" style=\"text-align: justify; word-wrap: break-word; hyphens: auto;\">");
 const QString kSpan = QStringLiteral("<span style=\"white-space: nowrap;\">");
 
+// Where two texts first differ, in a few words: a failed comparison of megabytes prints no megabytes.
+QByteArray firstDifference(const QString &actual, const QString &expected)
+{
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    return QStringLiteral("lengths %1 and %2, first difference at %3: \"%4\" instead of \"%5\"")
+        .arg(actual.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(actual.mid(at, 20), expected.mid(at, 20))
+        .toUtf8();
+}
+
 } // namespace
 
 class TestTypographyRules : public QObject {
@@ -49,6 +63,8 @@ private slots:
     void shortWordsGlueAsInListOrder();
     void datesAndAddressesComeBackInPlace();
     void longTextsCostTheirLengthOnce();
+    void longRunsOfOneTokenCleanAsShortOnes_data();
+    void longRunsOfOneTokenCleanAsShortOnes();
 };
 
 void TestTypographyRules::listsHaveTheirEntries()
@@ -184,6 +200,12 @@ void TestTypographyRules::webAddressEndsWhereTheAddressEnds_data()
                                          << QStringLiteral("Wejdz na\u00A0www.sklep.pl/oferta i\u00A0kup");
     QTest::newRow("second-level ending") << QStringLiteral("Patrz http://bbc.co.uk teraz")
                                          << QStringLiteral("Patrz http://bbc.co.uk teraz");
+    QTest::newRow("blanks after the colon and slashes")
+        << QStringLiteral("Strona http: / / sklep.pl dzis") << QStringLiteral("Strona http://sklep.pl dzis");
+    QTest::newRow("capitals") << QStringLiteral("Strona WWW.Sklep.PL dzis")
+                              << QStringLiteral("Strona WWW.Sklep.PL dzis");
+    QTest::newRow("first listed ending that stands as a word")
+        << QStringLiteral("Strona www.sklep.pl.com.xyz dzis") << QStringLiteral("Strona www.sklep.pl.com. xyz dzis");
 }
 
 void TestTypographyRules::webAddressEndsWhereTheAddressEnds()
@@ -204,6 +226,20 @@ void TestTypographyRules::addressesAndFileNamesKeepTheirDots_data()
                                               << QStringLiteral("Pisz na\u00A0jan.kowalski@firma.pl dzis");
     QTest::newRow("e-mail with another ending")
         << QStringLiteral("Adres: anna.nowak@studio.xyz.") << QStringLiteral("Adres: anna.nowak@studio.xyz.");
+    QTest::newRow("e-mail typed with a blank after its dot")
+        << QStringLiteral("Pisz na jan. kowalski@firma.pl dzis")
+        << QStringLiteral("Pisz na\u00A0jan.kowalski@firma.pl dzis");
+    QTest::newRow("e-mail with two dots, typed with blanks")
+        << QStringLiteral("Pisz na anna.maria.nowak @ firma.pl dzis")
+        << QStringLiteral("Pisz na\u00A0anna.maria.nowak@firma.pl dzis");
+    QTest::newRow("two e-mails typed with blanks")
+        << QStringLiteral("Pisz: biuro @ firma.pl albo jan . nowak @ firma.pl")
+        << QStringLiteral("Pisz: biuro@firma.pl albo jan.nowak@firma.pl");
+    QTest::newRow("e-mail name in capitals, typed with blanks")
+        << QStringLiteral("Pisz: OLA . kot @ firma.pl") << QStringLiteral("Pisz: OLA.kot@firma.pl");
+    QTest::newRow("domain ending before a dot") << QStringLiteral("Pisz na jan.kowalski @ firma.pl.x dzis")
+                                                << QStringLiteral("Pisz na\u00A0jan.kowalski@firma.pl. x dzis");
+    QTest::newRow("e-mail right after another") << QStringLiteral("a@b.pl.c@d.pl") << QStringLiteral("a@b.pl. c@d.pl");
     QTest::newRow("e-mail with Polish letters")
         << QStringLiteral("Adres: kasia.żak@firma.pl") << QStringLiteral("Adres: kasia.zak@firma.pl");
     QTest::newRow("file name") << QStringLiteral("W zalaczniku raport.pdf oraz Logo_Final.PSD.")
@@ -319,6 +355,73 @@ void TestTypographyRules::longTextsCostTheirLengthOnce()
     QCOMPARE(cleaned.count(QStringLiteral(" oraz plik")), 2000);
     QVERIFY(cleaned.startsWith(QStringLiteral("http adres 0\u00A0www. firma0. xyz oraz plik0.pdf. http")));
     QVERIFY(cleaned.endsWith(QStringLiteral("oraz plik1999.pdf.")));
+}
+
+void TestTypographyRules::longRunsOfOneTokenCleanAsShortOnes_data()
+{
+    // A text of one token repeated, between a head and a tail, and what the cleaning makes of the head, of each token
+    // and of the tail. Each is a place where a rule might read on from every token to the end of the run: a run of
+    // name characters (e-mail rules), of "www" (web addresses), of blanks or line feeds before a mark far away. The
+    // runs are short and then a megabyte long: the rules must treat both alike.
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<QString>("cleanHead");
+    QTest::addColumn<QString>("cleanToken");
+    QTest::addColumn<QString>("cleanTail");
+
+    const QString none;
+    QTest::newRow("digits and dots") << none << QStringLiteral("1.") << none << none << QStringLiteral("1.") << none;
+    QTest::newRow("www and dots") << QStringLiteral("www.") << QStringLiteral("www.") << none << QStringLiteral("www.")
+                                  << QStringLiteral(" www.") << none;
+    QTest::newRow("dotted name, then a lone @")
+        << none << QStringLiteral("a.") << QStringLiteral("@") << none << QStringLiteral("a. ") << QStringLiteral("@");
+    QTest::newRow("dotted name, then a domain") << none << QStringLiteral("a.") << QStringLiteral("@x.pl") << none
+                                                << QStringLiteral("a.") << QStringLiteral("@x.pl");
+    QTest::newRow("names with blanks, then an address")
+        << none << QStringLiteral("a.b ") << QStringLiteral("a.b @x.pl") << none << QStringLiteral("a. b ")
+        << QStringLiteral("a.b@x.pl");
+    QTest::newRow("names and @") << none << QStringLiteral("a@") << QStringLiteral("b.pl") << none
+                                 << QStringLiteral("a@") << QStringLiteral("b.pl");
+    QTest::newRow("www, then an ending") << none << QStringLiteral("www") << QStringLiteral(".pl") << none
+                                         << QStringLiteral("www") << QStringLiteral(".pl");
+    QTest::newRow("http and colons") << QStringLiteral("http:") << QStringLiteral(" http:") << none
+                                     << QStringLiteral("http:") << QStringLiteral(" http:") << none;
+    QTest::newRow("blanks, then marks") << QStringLiteral("a") << QStringLiteral(" ")
+                                        << QStringLiteral("x / y & z = w ) ] } \u201D , . \n q") << QStringLiteral("a ")
+                                        << none << QStringLiteral("x/y& z= w)]}\u201D, .\nq");
+    QTest::newRow("blanks, then a quote") << QStringLiteral("a") << QStringLiteral(" ") << QStringLiteral("\u201E b")
+                                          << QStringLiteral("a ") << none << QStringLiteral("\u201Eb");
+    QTest::newRow("blanks after a sentence, then a line feed")
+        << QStringLiteral("Koniec.") << QStringLiteral(" ") << QStringLiteral("\nnowy") << QStringLiteral("Koniec.")
+        << none << QStringLiteral("\nnowy");
+    QTest::newRow("line feeds") << QStringLiteral("a") << QStringLiteral("\n") << QStringLiteral("b")
+                                << QStringLiteral("a ") << none << QStringLiteral("b");
+    QTest::newRow("blanks and line feeds") << QStringLiteral("a") << QStringLiteral(" \n") << QStringLiteral("b")
+                                           << QStringLiteral("a ") << none << QStringLiteral("b");
+    QTest::newRow("straight quotes") << QStringLiteral("\"\"") << QStringLiteral("\"\"") << none
+                                     << QStringLiteral("\u201E\u201D") << QStringLiteral(" \u201E\u201D") << none;
+    QTest::newRow("hyphens") << QStringLiteral("a") << QStringLiteral("-") << QStringLiteral(" b")
+                             << QStringLiteral("a") << QStringLiteral("-") << QStringLiteral(" b");
+    QTest::newRow("ellipses") << QStringLiteral("a") << QStringLiteral("...") << QStringLiteral("b")
+                              << QStringLiteral("a") << QStringLiteral("\u2026") << QStringLiteral("b");
+    QTest::newRow("tabs") << QStringLiteral("a") << QStringLiteral("\t") << QStringLiteral("b") << QStringLiteral("a")
+                          << none << QStringLiteral("b");
+}
+
+void TestTypographyRules::longRunsOfOneTokenCleanAsShortOnes()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, token);
+    QFETCH(QString, tail);
+    QFETCH(QString, cleanHead);
+    QFETCH(QString, cleanToken);
+    QFETCH(QString, cleanTail);
+    for (const qsizetype count : {qsizetype(3), (qsizetype(1) << 20) / token.size()}) {
+        const QString cleaned = typography_rules::clean(head + token.repeated(count) + tail);
+        const QString expected = cleanHead + cleanToken.repeated(count) + cleanTail;
+        QVERIFY2(cleaned == expected, firstDifference(cleaned, expected).constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTypographyRules)

@@ -1,0 +1,193 @@
+#include "app/tools/text_cleaner/email_finder.h"
+
+#include "app/tools/text_cleaner/character_classes.h"
+
+#include <QStringView>
+
+#include <array>
+
+namespace quorvel::app::typography_rules {
+
+namespace {
+
+// What each ASCII character may be in an address, a bit per class.
+enum AddressClass : quint8 { kName = 1, kLowerName = 2, kDomain = 4, kLowerDomain = 8 };
+
+constexpr std::array<quint8, 128> kAddressClasses = [] {
+    std::array<quint8, 128> classes{};
+    for (char16_t c = 'a'; c <= 'z'; ++c)
+        classes[c] = kName | kLowerName | kDomain | kLowerDomain;
+    for (char16_t c = 'A'; c <= 'Z'; ++c)
+        classes[c] = kName | kDomain;
+    for (char16_t c = '0'; c <= '9'; ++c)
+        classes[c] = kName | kLowerName | kDomain | kLowerDomain;
+    classes['.'] = classes['-'] = kName | kLowerName | kDomain | kLowerDomain;
+    classes['_'] = classes['%'] = classes['+'] = kName | kLowerName;
+    return classes;
+}();
+
+bool isPolishLetter(QChar c)
+{
+    static constexpr QStringView letters = u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
+    return c.unicode() >= 0xC0 && letters.contains(c);
+}
+
+} // namespace
+
+EmailFinder::EmailFinder(const QString &text, Form form, Letters letters)
+    : m_text(text), m_form(form), m_letters(letters)
+{
+}
+
+bool EmailFinder::isName(qsizetype at) const
+{
+    if (at >= m_text.size())
+        return false;
+    const char16_t u = m_text[at].unicode();
+    if (u >= kAddressClasses.size())
+        return m_letters == Letters::Polish && isPolishLetter(m_text[at]);
+    return kAddressClasses[u] & (m_letters == Letters::Lowercase ? kLowerName : kName);
+}
+
+bool EmailFinder::isDomain(qsizetype at) const
+{
+    if (at >= m_text.size())
+        return false;
+    const char16_t u = m_text[at].unicode();
+    return u < kAddressClasses.size() &&
+           (kAddressClasses[u] & (m_letters == Letters::Lowercase ? kLowerDomain : kDomain));
+}
+
+bool EmailFinder::isBoundary(qsizetype at) const
+{
+    const bool wordBefore = at > 0 && isWordCharacter(m_text[at - 1]);
+    const bool wordAfter = at < m_text.size() && isWordCharacter(m_text[at]);
+    return wordBefore != wordAfter;
+}
+
+qsizetype EmailFinder::nameEnd(qsizetype at) const
+{
+    while (isName(at))
+        ++at;
+    return at;
+}
+
+qsizetype EmailFinder::blanksEnd(qsizetype at) const
+{
+    while (at < m_text.size() && isBlank(m_text[at]))
+        ++at;
+    return at;
+}
+
+std::optional<FoundEmail> EmailFinder::next(qsizetype from) const
+{
+    qsizetype at = from;
+    qsizetype nextAt = -1; // the first "@" at or after `at`, once looked for
+    while (at < m_text.size()) {
+        if (nextAt < at) {
+            nextAt = m_text.indexOf(u'@', at);
+            if (nextAt < 0)
+                return std::nullopt;
+            // An address reaches its "@" through name characters and blanks alone: no run before that stretch is
+            // the name of this address or of a later one.
+            qsizetype stretch = nextAt;
+            while (stretch > at && (isName(stretch - 1) || isBlank(m_text[stretch - 1])))
+                --stretch;
+            at = stretch;
+        }
+        if (!isName(at)) {
+            ++at;
+            continue;
+        }
+        const qsizetype runEnd = nameEnd(at);
+        // A name starts at the run's first word boundary. A name starting later in the run runs to the same end (no
+        // part of a pattern that follows a name takes a name character), so it leaves the same text to match and, with
+        // fewer dots of its own to split at, matches only where the first one does.
+        qsizetype start = at;
+        while (start < runEnd && !isBoundary(start))
+            ++start;
+        if (start < runEnd) {
+            if (std::optional<FoundEmail> found = addressAt(start, runEnd))
+                return found;
+        }
+        at = runEnd;
+    }
+    return std::nullopt;
+}
+
+std::optional<FoundEmail> EmailFinder::addressAt(qsizetype start, qsizetype runEnd) const
+{
+    const auto found = [start](qsizetype nameEnd, TextSpan afterDot, TextSpan domain) {
+        return FoundEmail{{start, domain.end}, {start, nameEnd}, afterDot, domain};
+    };
+    if (m_form != Form::SpacedDot) {
+        const std::optional<TextSpan> domain = domainAfter(runEnd);
+        if (!domain)
+            return std::nullopt;
+        return found(runEnd, {}, *domain);
+    }
+
+    // The pattern's name is greedy: it first takes the whole run, then gives back one character at a time, and the
+    // first way the rest matches wins. Whole run: blanks, the dot, blanks and the rest of the name after them.
+    const qsizetype gap = blanksEnd(runEnd);
+    if (gap < m_text.size() && m_text[gap] == u'.') {
+        const qsizetype rest = blanksEnd(gap + 1);
+        if (isName(rest)) {
+            const TextSpan afterDot{rest, nameEnd(rest)};
+            if (const std::optional<TextSpan> domain = domainAfter(afterDot.end))
+                return found(runEnd, afterDot, *domain);
+        }
+    }
+    // The run's last character as the dot, then blanks and the rest of the name after them.
+    if (m_text[runEnd - 1] == u'.' && runEnd - 1 > start && isName(gap)) {
+        const TextSpan afterDot{gap, nameEnd(gap)};
+        if (const std::optional<TextSpan> domain = domainAfter(afterDot.end))
+            return found(runEnd - 1, afterDot, *domain);
+    }
+    // A dot inside the run: the rest of the name is the rest of the run, so any such dot leaves the same text to
+    // match, and the last one is taken.
+    qsizetype dot = runEnd - 2;
+    while (dot > start && m_text[dot] != u'.')
+        --dot;
+    if (dot > start) {
+        if (const std::optional<TextSpan> domain = domainAfter(runEnd))
+            return found(dot, {dot + 1, runEnd}, *domain);
+    }
+    return std::nullopt;
+}
+
+std::optional<TextSpan> EmailFinder::domainAfter(qsizetype nameEnd) const
+{
+    const bool blanks = m_form != Form::Written;
+    const qsizetype at = blanks ? blanksEnd(nameEnd) : nameEnd;
+    if (at >= m_text.size() || m_text[at] != u'@')
+        return std::nullopt;
+    return domainAt(blanks ? blanksEnd(at + 1) : at + 1);
+}
+
+std::optional<TextSpan> EmailFinder::domainAt(qsizetype at) const
+{
+    if (!isDomain(at))
+        return std::nullopt;
+    qsizetype runEnd = at;
+    while (isDomain(runEnd))
+        ++runEnd;
+    // The greedy part before the ending's dot gives back as little as it can: the last dot of the run that two
+    // letters follow (then a word boundary, for the written form) begins the ending, and the ending takes every
+    // letter after its dot.
+    for (qsizetype dot = runEnd - 1; dot > at; --dot) {
+        if (m_text[dot] != u'.')
+            continue;
+        qsizetype end = dot + 1;
+        while (end < m_text.size() && isAsciiLetter(m_text[end]))
+            ++end;
+        if (end - dot - 1 < 2)
+            continue;
+        if (m_form == Form::Written && end < m_text.size() && isWordCharacter(m_text[end]))
+            continue;
+        return TextSpan{at, end};
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvel::app::typography_rules

@@ -1,0 +1,234 @@
+#include "app/tools/text_cleaner/punctuation_scans.h"
+
+#include "app/tools/text_cleaner/character_classes.h"
+
+#include <array>
+#include <utility>
+
+namespace quorvel::app::typography_rules {
+
+namespace {
+
+constexpr QChar kOpeningQuote(0x201E);
+constexpr QChar kClosingQuote(0x201D);
+
+// spaceOrBreak's one character: a space, or the run's first line terminator while line breaks are kept.
+QChar spaceOrBreakCharacter(QStringView run, bool keepBreaks)
+{
+    if (keepBreaks) {
+        for (const QChar c : run)
+            if (isLineTerminator(c))
+                return c;
+    }
+    return u' ';
+}
+
+qsizetype endOfBlanks(const QString &text, qsizetype at)
+{
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
+}
+
+// A text being rewritten: the stretches the rule leaves as they are are copied whole, when the next change comes.
+// When nothing changed, the result is the text itself.
+class Rewriting {
+public:
+    explicit Rewriting(const QString &text) : m_text(text) {}
+
+    // The text up to `at` copied, and `piece` put after it.
+    template <typename Piece> void put(qsizetype at, const Piece &piece)
+    {
+        copyUpTo(at);
+        m_out += piece;
+    }
+    // The text up to `at` copied, and the text from `at` to `to` left out.
+    void skip(qsizetype at, qsizetype to)
+    {
+        if (to == at)
+            return;
+        copyUpTo(at);
+        m_copied = to;
+    }
+    QString result()
+    {
+        if (!m_changed)
+            return m_text;
+        copyUpTo(m_text.size());
+        return std::move(m_out);
+    }
+
+private:
+    void copyUpTo(qsizetype at)
+    {
+        if (!m_changed) {
+            m_changed = true;
+            m_out.reserve(m_text.size() + m_text.size() / 4);
+        }
+        m_out.append(m_text.constData() + m_copied, at - m_copied);
+        m_copied = at;
+    }
+
+    const QString &m_text;
+    QString m_out;
+    qsizetype m_copied = 0;
+    bool m_changed = false;
+};
+
+} // namespace
+
+QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
+{
+    if (keepBreaks) {
+        for (const QChar c : run)
+            if (isLineTerminator(c))
+                return QString(c);
+    }
+    return instead;
+}
+
+QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QChar),
+                         const QList<qsizetype> &joinedDots)
+{
+    std::array<bool, 128> isMark{};
+    for (const QChar mark : marks)
+        isMark[mark.unicode()] = true;
+    Rewriting rewriting(text);
+    auto joined = joinedDots.cbegin();
+    const QChar *data = text.constData();
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        const char16_t c = data[at].unicode();
+        if (c >= isMark.size() || !isMark[c] || !next(data[at + 1]))
+            continue;
+        while (joined != joinedDots.cend() && *joined < at)
+            ++joined;
+        if (c != u'.' || joined == joinedDots.cend() || *joined != at)
+            rewriting.put(at + 1, u' ');
+        // The character after the mark belongs to the match (the pattern takes it whole: the second half of a pair
+        // is copied with the rest).
+        ++at;
+    }
+    return rewriting.result();
+}
+
+QString joinedNumbers(const QString &text)
+{
+    Rewriting rewriting(text);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (isAsciiDigit(text[at])) {
+            const qsizetype mark = endOfBlanks(text, at + 1);
+            if (mark < text.size() && (text[mark] == u',' || text[mark] == u'.')) {
+                const qsizetype digit = endOfBlanks(text, mark + 1);
+                if (digit < text.size() && isAsciiDigit(text[digit])) {
+                    rewriting.skip(at + 1, mark);
+                    rewriting.skip(mark + 1, digit);
+                    at = digit + 1;
+                    continue;
+                }
+            }
+        }
+        ++at;
+    }
+    return rewriting.result();
+}
+
+QString joinedDecimals(const QString &text)
+{
+    Rewriting rewriting(text);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (isAsciiDigit(text[at]) && at + 1 < text.size() && text[at + 1] == u'.') {
+            const qsizetype digit = endOfBlanks(text, at + 2);
+            if (digit > at + 2 && digit < text.size() && isAsciiDigit(text[digit])) {
+                rewriting.skip(at + 2, digit);
+                at = digit + 1;
+                continue;
+            }
+        }
+        ++at;
+    }
+    return rewriting.result();
+}
+
+QString spacedDotsBeforeDigits(const QString &text)
+{
+    Rewriting rewriting(text);
+    qsizetype at = 0;
+    while (at + 1 < text.size()) {
+        if (text[at] == u'.' && isAsciiDigit(text[at + 1])) {
+            if (at == 0 || !isAsciiDigit(text[at - 1]))
+                rewriting.put(at + 1, u' ');
+            at += 2;
+            continue;
+        }
+        ++at;
+    }
+    return rewriting.result();
+}
+
+QString spacedOpeningQuotes(const QString &text, bool keepBreaks)
+{
+    Rewriting rewriting(text);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text[at] != kOpeningQuote && !isBlank(text[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype blanksEnd = endOfBlanks(text, at);
+        if (blanksEnd < text.size() && text[blanksEnd] == kOpeningQuote) {
+            const qsizetype after = endOfBlanks(text, blanksEnd + 1);
+            rewriting.skip(at, blanksEnd);
+            rewriting.put(blanksEnd, spaceOrBreakCharacter(QStringView(text).sliced(at, blanksEnd - at), keepBreaks));
+            rewriting.skip(blanksEnd + 1, after);
+            at = after;
+        } else {
+            at = blanksEnd;
+        }
+    }
+    return rewriting.result();
+}
+
+QString spacedClosingQuotes(const QString &text, bool keepBreaks)
+{
+    Rewriting rewriting(text);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text[at] != kClosingQuote && !isBlank(text[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype blanksEnd = endOfBlanks(text, at);
+        if (blanksEnd < text.size() && text[blanksEnd] == kClosingQuote) {
+            const qsizetype after = endOfBlanks(text, blanksEnd + 1);
+            rewriting.skip(at, blanksEnd);
+            rewriting.put(
+                blanksEnd + 1,
+                spaceOrBreakCharacter(QStringView(text).sliced(blanksEnd + 1, after - blanksEnd - 1), keepBreaks));
+            rewriting.skip(blanksEnd + 1, after);
+            at = after;
+        } else {
+            at = blanksEnd;
+        }
+    }
+    return rewriting.result();
+}
+
+QString tightAfterOpenings(const QString &text)
+{
+    Rewriting rewriting(text);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const QChar c = text[at++];
+        if (c == kOpeningQuote || c == u'[' || c == u'(' || c == u'{') {
+            const qsizetype after = endOfBlanks(text, at);
+            if (after > at)
+                rewriting.skip(at, after);
+            at = after;
+        }
+    }
+    return rewriting.result();
+}
+
+} // namespace quorvel::app::typography_rules

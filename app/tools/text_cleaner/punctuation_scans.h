@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The typography rules that a text of punctuation can make match at nearly every character, written as single scans.
+// Each gives what replacing its pattern's matches, left to right and never overlapping, gives (the pattern is named
+// beside each); a match of a regular expression costs some allocations of its own, which a scan does not, so these
+// keep a text of one mark repeated as quick to clean as prose.
+namespace quorvel::app::typography_rules {
+
+// A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
+// terminator stays in its place instead.
+QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks);
+
+// ([marks])(next), where `next` says which character may follow: a space between them, except after a dot at one of
+// `joinedDots` (in order).
+QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QChar),
+                         const QList<qsizetype> &joinedDots);
+// (\d)\s*([,.])\s*(\d) becomes \1\2\3.
+QString joinedNumbers(const QString &text);
+// (\d)\.\s+(\d) becomes \1.\2.
+QString joinedDecimals(const QString &text);
+// (\.)(\d) becomes ". " and the digit unless a digit stands before the dot (2.5).
+QString spacedDotsBeforeDigits(const QString &text);
+// (\s*)„(\s*): the white space before „ becomes one space (spaceOrBreak), the white space after it goes.
+QString spacedOpeningQuotes(const QString &text, bool keepBreaks);
+// (\s*)”(\s*): the white space before ” goes, the white space after it becomes one space (spaceOrBreak).
+QString spacedClosingQuotes(const QString &text, bool keepBreaks);
+// ([„\[\(\{])\s* becomes \1.
+QString tightAfterOpenings(const QString &text);
+
+} // namespace quorvel::app::typography_rules

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/tools/text_cleaner/text_span.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvel::app::typography_rules {
+
+// Finds the web addresses that the rules' address pattern describes, where that pattern would find them:
+//   (https?|www)\b\S*?(?:(?:\s+(?=[:/.])|(?<=[:/.])\s+)\S*?)*?\b(ending)(\.[a-zA-Z]{2,3})?\b
+// with the letters of either case: from "http", "https" or "www" to the nearest listed ending that stands as a word,
+// plus ".xx" or ".xxx" if it follows. The address may cross blanks only beside a ":", "/" or "."; other blanks end
+// the search. The pattern reads on from every "www" to the first ending or such blank, so a long text of "www" and
+// no ending costs the square of its length; the finder remembers how far a search that found nothing went, and a
+// later search that begins within that stretch ends at once.
+class WebAddressFinder {
+public:
+    // Reads `text` and `endings` (of lower-case ASCII letters), which must outlive the finder and stay unchanged while
+    // it is used.
+    WebAddressFinder(const QString &text, const QStringList &endings);
+
+    // The first address that starts at `from` or after it. Calls come with `from` growing, as a search goes on.
+    std::optional<TextSpan> next(qsizetype from);
+
+private:
+    bool isBoundary(qsizetype at) const;
+    bool startsWithCaseless(qsizetype at, QStringView word) const;
+    // Where the address goes on after "http", "https" or "www" and a word boundary at `at`, or -1.
+    qsizetype bodyStart(qsizetype at) const;
+    // Where the address ends when a listed ending stands at `at`, or -1.
+    qsizetype endingEnd(qsizetype at) const;
+
+    const QString &m_text;
+    const QStringList &m_endings;
+    // The first letters of the endings, a bit each from "a".
+    quint32 m_endingLetters = 0;
+    // The stretch that the last search which found no ending went over.
+    qsizetype m_fruitlessFrom = 0;
+    qsizetype m_fruitlessTo = 0;
+};
+
+} // namespace quorvel::app::typography_rules
