@@ -11,6 +11,7 @@
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/full_drive.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/save_answer.h"
@@ -22,7 +23,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace quorvel;
@@ -266,6 +269,32 @@ private slots:
         QVERIFY2(notice->message().startsWith(QStringLiteral("Error saving file: Could not write the statistics")),
                  qPrintable(notice->message()));
         QCOMPARE(notice->message().count(QStringLiteral("Could not write")), 1);
+    }
+
+    // A drive that fills up during the write is an error that names the cause, whether the drive takes part of the
+    // archive or none of it, and no file is left behind.
+    void fullDrive_data()
+    {
+        QTest::addColumn<qint64>("room"); // bytes left on the drive
+        QTest::newRow("0 bytes free") << qint64(0);
+        QTest::newRow("room for the first line") << qint64(12);
+    }
+    void fullDrive()
+    {
+        QFETCH(qint64, room);
+        fillArchive();
+        const QString drive = target(QStringLiteral("drive"));
+        QVERIFY(QDir().mkpath(drive));
+        SaveAnswer answer;
+        answer.path = drive + QStringLiteral("/archive.csv");
+        tests::FullDrive::fill(drive, room);
+        CustomTopSnackBar *notice = pressExport(answer);
+        tests::FullDrive::fill(QString());
+        QVERIFY(notice);
+        QVERIFY2(notice->kind() == SnackBarType::error, qPrintable(notice->message()));
+        QVERIFY2(notice->message().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(notice->message()));
+        QVERIFY(!QFileInfo::exists(*answer.path));
     }
 
     // A monthly goal of 0 (what the set-up stores when the user gives none) or below is no goal: the percentage is
