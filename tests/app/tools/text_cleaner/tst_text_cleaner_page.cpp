@@ -256,6 +256,7 @@ void TestTextCleanerPage::longTextIsCleanedAwayWhileThePageSaysSo()
     const QString text = longText(QStringLiteral("Koszt ok. 5 kg i 100 zł ( netto ) .\n"));
     f.paste(text);
     QVERIFY(f.busy());
+    QVERIFY(tests::savePngIfAsked(f.page.get(), QStringLiteral("text_cleaner_busy.png")));
     QCOMPARE(f.shown(), QString());
     QVERIFY(f.clipboard.isEmpty());
     QCOMPARE(f.timers.activeTimers(), 0);
