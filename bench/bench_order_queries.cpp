@@ -1,9 +1,10 @@
 // One page of a client's orders with their session ids, on a database of 100,000 orders and
 // 300,000 sessions: through the data layer, the same SQL through the raw sqlite3 API, and beside
 // them the SQL the list used before (join and group all of the client's orders, then sort and cut)
-// through the raw API on the same file. Pages 0, 1, 50 and 99 (the client's last). At the end a table
-// of the three per page: the headline is layer/raw, what the data layer costs over the same SQL read
-// raw; former/layer says how much faster the list's current SQL is than the one it replaced.
+// through the raw API on the same file; the raw statements are prepared once, as the data layer keeps
+// its own. Pages 0, 1, 50 and 99 (the client's last). At the end a table of the three per page: the
+// headline is layer/raw, what the data layer costs over the same SQL read raw; former/layer says how
+// much faster the list's current SQL is than the one it replaced.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/order_queries.h"
@@ -67,9 +68,10 @@ void rawPages(benchmark::State &state, const QByteArray &sql)
     sqlite3 *db = nullptr;
     sqlite3_open(fixture().path.toUtf8().constData(), &db);
     const int page = int(state.range(0));
+    // Prepared once, as the data layer keeps its statements: each run only binds, steps and resets.
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
         sqlite3_bind_int64(statement, 1, kClient);
         sqlite3_bind_int(statement, 2, app::OrderQueries::kPageSize);
         sqlite3_bind_int(statement, 3, page * app::OrderQueries::kPageSize);
@@ -79,10 +81,11 @@ void rawPages(benchmark::State &state, const QByteArray &sql)
                 benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
             ++rows;
         }
-        sqlite3_finalize(statement);
+        sqlite3_reset(statement);
         if (rows != app::OrderQueries::kPageSize)
             state.SkipWithError("not a full page");
     }
+    sqlite3_finalize(statement);
     sqlite3_close(db);
 }
 

@@ -1,7 +1,9 @@
 // Opening the orders screen on a database of 100,000 orders and 300,000 sessions (20 clients, 5,000 orders
-// each): the screen's state from its start until its first page is shown (the client's count, the first page and
-// its sessions, then the pass that counts and sums every one of the client's orders), against the page's query
-// alone through the raw sqlite3 API, and against every read of that opening done through the raw API.
+// each): the screen's state from its start until its first page is shown (the clients, the client's count, the first
+// page and its sessions, the page's rows as the list shows them), and until its start has ended with every one of the
+// client's orders counted and summed; beside them the page's query alone through the raw sqlite3 API, the reads of
+// the first page through the raw API, and every read of the opening done through the raw API. Raw statements are
+// prepared once, as the data layer keeps its own.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -11,6 +13,7 @@
 #include "engine/time/timer_source.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -35,44 +38,71 @@ bench::OrderRegister &fixture()
     return instance;
 }
 
-// Every row of a statement read, as a caller would.
-int readAll(sqlite3 *db, const char *sql, const QList<qint64> &values)
-{
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    for (int i = 0; i < values.size(); ++i)
-        sqlite3_bind_int64(statement, i + 1, values[i]);
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int column = 0; column < sqlite3_column_count(statement); ++column)
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
-        ++rows;
+// A statement prepared once; each read binds, reads every column of every row as a caller would, and resets.
+class RawStatement {
+public:
+    RawStatement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
+    ~RawStatement() { sqlite3_finalize(m_statement); }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    int readAll(const QList<qint64> &values = {})
+    {
+        for (int i = 0; i < values.size(); ++i)
+            sqlite3_bind_int64(m_statement, i + 1, values[i]);
+        int rows = 0;
+        while (sqlite3_step(m_statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(m_statement); ++column)
+                benchmark::DoNotOptimize(sqlite3_column_text(m_statement, column));
+            ++rows;
+        }
+        sqlite3_reset(m_statement);
+        return rows;
     }
-    sqlite3_finalize(statement);
-    return rows;
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// Whether the displayed list holds the first page drawn: kPageSize orders that the screen draws.
+bool showsFirstPage(app::OrdersCardScreenState &screen)
+{
+    int drawn = 0;
+    for (const std::shared_ptr<app::OrderEntry> &order : screen.filteredOrders())
+        drawn += screen.viewState().isDrawable(order->id()) ? 1 : 0;
+    return drawn == app::OrderQueries::kPageSize;
 }
 
-void BM_OpenScreenState(benchmark::State &state)
+// Opens the screen's state as the screen does, timed until its first page is shown (firstPage) or until its start has
+// ended with every one of the client's orders counted and summed.
+void openScreenState(benchmark::State &state, bool firstPage)
 {
     fixture();
     auto &helper = app::DatabaseHelper::instance();
     QCoro::waitFor(helper.database());
     engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
                                                                    engine::Preferences::instance(), nullptr,
                                                                    engine::TimerSource::instance());
+        qint64 shownAt = -1;
+        QObject::connect(screen.get(), &app::OrdersCardScreenState::listChanged, screen.get(), [&] {
+            if (shownAt < 0 && showsFirstPage(*screen))
+                shownAt = clock.nsecsElapsed();
+        });
         QCoro::waitFor(screen->initializeApp());
+        const qint64 endedAt = clock.nsecsElapsed();
         if (screen->orders().size() != app::OrderQueries::kPageSize ||
-            screen->filteredOrders().size() != kOrders / kClients)
-            state.SkipWithError("the first page was not shown");
-        state.PauseTiming();
+            screen->filteredOrders().size() != kOrders / kClients || shownAt < 0)
+            state.SkipWithError("the first page was not shown, or not every order was counted");
+        state.SetIterationTime(double(firstPage ? shownAt : endedAt) / 1e9);
         // Loads the start left running end, and the screen is closed, before the next opening: closing is not
         // part of opening.
         while (screen->isLoading())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         screen.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -129,11 +159,15 @@ void BM_RawExecutorReads(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(fixture().path.toUtf8().constData(), &db);
-    for (auto _ : state) {
-        readAll(db, "SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC",
-                {kClient});
-        readAll(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ?)",
-                {kClient});
+    {
+        RawStatement orders(
+            db, "SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC");
+        RawStatement work(
+            db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ?)");
+        for (auto _ : state) {
+            orders.readAll({kClient});
+            work.readAll({kClient});
+        }
     }
     sqlite3_close(db);
 }
@@ -142,55 +176,64 @@ void BM_RawPageQuery(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(fixture().path.toUtf8().constData(), &db);
-    const QByteArray sql = app::OrderQueries::pagedOrdersSql(false).toUtf8();
-    for (auto _ : state) {
-        if (readAll(db, sql.constData(), {kClient, app::OrderQueries::kPageSize, 0}) != app::OrderQueries::kPageSize)
-            state.SkipWithError("not a full page");
+    {
+        RawStatement page(db, app::OrderQueries::pagedOrdersSql(false).toUtf8().constData());
+        for (auto _ : state) {
+            if (page.readAll({kClient, app::OrderQueries::kPageSize, 0}) != app::OrderQueries::kPageSize)
+                state.SkipWithError("not a full page");
+        }
     }
     sqlite3_close(db);
 }
 
-// What the opening reads, through the raw API: the clients, the oldest date, the count, the page, its sessions, then
-// all of the client's orders and their sessions.
-void BM_RawOpeningReads(benchmark::State &state)
+// What the opening reads through the raw API up to its first page: the clients, the oldest date, the count, the page
+// and its sessions; with `everyOrder`, then all of the client's orders and their sessions too.
+void rawOpeningReads(benchmark::State &state, bool everyOrder)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(fixture().path.toUtf8().constData(), &db);
-    const QByteArray page = app::OrderQueries::pagedOrdersSql(false).toUtf8();
-    for (auto _ : state) {
-        readAll(db, "SELECT * FROM klient WHERE is_hidden = 0", {});
-        readAll(db, "SELECT MIN(data_zlecenia) FROM zlecenie", {});
-        readAll(db, "SELECT COUNT(*) FROM zlecenie WHERE klient_id = ? AND is_deleted = 0", {kClient});
-        readAll(db, page.constData(), {kClient, app::OrderQueries::kPageSize, 0});
-        readAll(db,
-                "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ? "
-                "AND is_deleted = 0 ORDER BY data_zlecenia DESC LIMIT 50)",
-                {kClient});
-        readAll(db,
-                "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ? "
-                "AND is_deleted = 0 ORDER BY data_zlecenia DESC LIMIT 50)",
-                {kClient});
-        readAll(db, "SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC, id",
-                {kClient});
-        readAll(db,
-                "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ? "
-                "AND is_deleted = 0)",
-                {kClient});
-        readAll(db,
-                "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ? "
-                "AND is_deleted = 0)",
-                {kClient});
+    {
+        RawStatement clients(db, "SELECT * FROM klient WHERE is_hidden = 0");
+        RawStatement oldest(db, "SELECT MIN(data_zlecenia) FROM zlecenie");
+        RawStatement count(db, "SELECT COUNT(*) FROM zlecenie WHERE klient_id = ? AND is_deleted = 0");
+        RawStatement page(db, app::OrderQueries::pagedOrdersSql(false).toUtf8().constData());
+        RawStatement pageCorrections(db,
+                                     "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT id FROM zlecenie "
+                                     "WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC LIMIT 50)");
+        RawStatement pageWork(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE "
+                                  "klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC LIMIT 50)");
+        RawStatement orders(
+            db, "SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC, id");
+        RawStatement work(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE "
+                              "klient_id = ? AND is_deleted = 0)");
+        RawStatement corrections(db, "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT id FROM zlecenie "
+                                     "WHERE klient_id = ? AND is_deleted = 0)");
+        for (auto _ : state) {
+            clients.readAll();
+            oldest.readAll();
+            count.readAll({kClient});
+            page.readAll({kClient, app::OrderQueries::kPageSize, 0});
+            pageCorrections.readAll({kClient});
+            pageWork.readAll({kClient});
+            if (!everyOrder)
+                continue;
+            orders.readAll({kClient});
+            work.readAll({kClient});
+            corrections.readAll({kClient});
+        }
     }
     sqlite3_close(db);
 }
 
-BENCHMARK(BM_OpenScreenState)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(openScreenState, first_page, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(openScreenState, every_order_counted, false)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_LayerAllOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LayerAllSessions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExecutorRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawExecutorReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawPageQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawOpeningReads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(rawOpeningReads, first_page, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(rawOpeningReads, every_order, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

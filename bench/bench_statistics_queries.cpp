@@ -122,10 +122,11 @@ QList<Period> periods()
 // The statements of one statistics call, prepared once like the data layer's cached statements.
 class RawStatistics {
 public:
-    explicit RawStatistics(const StatisticsQueries::DayRange &days)
+    // The period's statement is the one the data layer runs for the days, or the pass over every order.
+    explicit RawStatistics(const StatisticsQueries::DayRange &days, bool onePass = false)
     {
         sqlite3_open(fixture().path.toUtf8().constData(), &m_db);
-        add(StatisticsQueries::periodSql(StatisticsQueries::readsByDateIndexes(days)), true);
+        add(StatisticsQueries::periodSql(!onePass && StatisticsQueries::readsByDateIndexes(days)), true);
         add(StatisticsQueries::newClientsSql(), true);
         add(StatisticsQueries::goalSql(), false);
     }
@@ -191,11 +192,11 @@ void layerStatistics(benchmark::State &state, const QString &period)
     }
 }
 
-void rawStatistics(benchmark::State &state, const QString &period)
+void rawStatistics(benchmark::State &state, const QString &period, bool onePass)
 {
     const StatisticsQueries::DayRange days =
         StatisticsQueries::periodDays(period, engine::Clock::instance().now().date());
-    RawStatistics raw(days);
+    RawStatistics raw(days, onePass);
     for (auto _ : state)
         raw.run(days);
 }
@@ -256,10 +257,15 @@ void registerBenchmarks()
         benchmark::RegisterBenchmark((name + "/layer").c_str(), layerStatistics, period.text)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((name + "/raw").c_str(), rawStatistics, period.text)
+        benchmark::RegisterBenchmark((name + "/raw").c_str(), rawStatistics, period.text, false)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    // The anchor that stays put: all time read by one pass over every order, through the C API.
+    benchmark::RegisterBenchmark("Statistics/all_time/raw_one_pass", rawStatistics, app::statistics_keys::kAllTime,
+                                 true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("MonthlyStatistics/layer", layerMonthlyStatistics)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
