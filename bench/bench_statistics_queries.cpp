@@ -126,7 +126,7 @@ public:
     explicit RawStatistics(const StatisticsQueries::DayRange &days, bool onePass = false)
     {
         sqlite3_open(fixture().path.toUtf8().constData(), &m_db);
-        add(StatisticsQueries::periodSql(!onePass && StatisticsQueries::readsByDateIndexes(days)), true);
+        add(onePass ? StatisticsQueries::periodSql(false) : StatisticsQueries::periodSqlFor(days), true);
         add(StatisticsQueries::newClientsSql(), true);
         add(StatisticsQueries::goalSql(), false);
     }

@@ -67,7 +67,11 @@ const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE row
 // The indexes that keep the order list fast on a large file. The client's orders are laid out newest
 // first and, within one date, by id: the order in which the paged list shows them, so a page is read
 // straight off the index. The statistics of a period read the orders of its days, and of the days they were sent
-// for acceptance, off the two date indexes.
+// for acceptance, off the two date indexes. Those of a long period (all time) read every figure off an index that
+// holds what it needs, the day the database reads from a date among it, so that no stored time is read again: the
+// orders by day, by client and day, and by lateness, and the orders by whether they are in a statement. None of those
+// is partial (of the orders not deleted): SQLite would take a partial index for a pass over every order that is not
+// deleted, and look each one up in the table.
 QStringList createQueryIndexes()
 {
     return QStringList() << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByClientIndex +
@@ -79,7 +83,19 @@ QStringList createQueryIndexes()
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByDateIndex +
                                 QStringLiteral(" ON zlecenie (data_zlecenia)")
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByAcceptDateIndex +
-                                QStringLiteral(" ON zlecenie (to_accept_date)");
+                                QStringLiteral(" ON zlecenie (to_accept_date)")
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (%2, klient_id, is_deleted, "
+                                           "total_cost, data_zlecenia)")
+                                .arg(tables::kOrderByDayIndex, tables::kOrderDayExpression)
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (klient_id, %2, is_deleted, "
+                                           "total_cost, data_zlecenia)")
+                                .arg(tables::kOrderByClientDayIndex, tables::kOrderDayExpression)
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (%2, klient_id, %3, is_deleted, "
+                                           "to_accept_date)")
+                                .arg(tables::kOrderLatenessIndex, tables::kSentLateExpression,
+                                     tables::kAcceptDayExpression)
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (%2, klient_id, is_deleted)")
+                                .arg(tables::kOrderInStatementIndex, tables::kInStatementExpression);
 }
 
 struct Trigger {

@@ -35,5 +35,23 @@ inline const QString kCorrectionSessionsByOrderIndex = QStringLiteral("sesje_pop
 // Indexes of the statistics: the orders by their day and by the day they were sent for acceptance.
 inline const QString kOrderByDateIndex = QStringLiteral("zlecenie_by_date");
 inline const QString kOrderByAcceptDateIndex = QStringLiteral("zlecenie_by_accept_date");
+// Indexes of the statistics of long periods (all time): the orders by the day the database reads from their date, by
+// client and that day, and by whether they were sent late, their client and the day they were sent; and by whether
+// they are in a statement yet and their client.
+inline const QString kOrderByDayIndex = QStringLiteral("zlecenie_by_day");
+inline const QString kOrderByClientDayIndex = QStringLiteral("zlecenie_by_client_day");
+inline const QString kOrderLatenessIndex = QStringLiteral("zlecenie_by_lateness");
+inline const QString kOrderInStatementIndex = QStringLiteral("zlecenie_by_statement");
+
+// The expressions those indexes hold, spelled once for the indexes and the statements that read them (an index on an
+// expression serves only a statement that writes it the same way): the local day of the order's date and of the day
+// it was sent for acceptance, as the database reads them from the stored texts (NULL for a text it cannot read);
+// whether it was sent after the deadline in force (the last one, else the current one: 1, 0, or NULL without one of
+// the two times); and whether it is in a statement (a missing flag counts as not).
+inline const QString kOrderDayExpression = QStringLiteral("date(data_zlecenia)");
+inline const QString kAcceptDayExpression = QStringLiteral("date(to_accept_date)");
+inline const QString kSentLateExpression =
+    QStringLiteral("(julianday(to_accept_date) > julianday(COALESCE(last_deadline, deadline)))");
+inline const QString kInStatementExpression = QStringLiteral("COALESCE(included_in_statement, 0)");
 
 } // namespace quorvel::app::tables

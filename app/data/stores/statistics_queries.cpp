@@ -82,10 +82,13 @@ QString zColumn(const QString &column)
     return QStringLiteral("z.") + column;
 }
 
+// The counted orders not yet in a statement, counted client by client off the index of that flag.
 QString notIncludedSql()
 {
-    return QStringLiteral("SELECT COUNT(*) AS %1 FROM %2 WHERE %3 AND COALESCE(z.%4, 0) = 0")
-        .arg(kTotalColumn, countedOrders(), counted(), o::kIncludedInStatement);
+    return QStringLiteral("SELECT COUNT(*) AS %1 FROM %2 k CROSS JOIN %3 z INDEXED BY %4 ON z.%5 = k.%6 "
+                          "WHERE %7 AND %8 = 0")
+        .arg(kTotalColumn, tables::kClient, tables::kOrder, tables::kOrderInStatementIndex, o::kClientId, c::kId,
+             counted(), tables::kInStatementExpression);
 }
 
 QString firstDatesSql()
@@ -251,8 +254,7 @@ public:
     QVariantMap operator()(engine::SqlExecutor &sql) const
     {
         const QVariantList range = rangeArgs(m_days);
-        const PeriodRows period = splitByKind(
-            sql.rawQuery(StatisticsQueries::periodSql(StatisticsQueries::readsByDateIndexes(m_days)), range));
+        const PeriodRows period = splitByKind(sql.rawQuery(StatisticsQueries::periodSqlFor(m_days), range));
         const int newClients = countOf(sql.rawQuery(StatisticsQueries::newClientsSql(), range));
         const std::optional<double> goal = goalOf(sql.rawQuery(StatisticsQueries::goalSql()));
         QVariantMap map = figuresMap(period.clients, newClients, goal);
@@ -368,6 +370,47 @@ QString StatisticsQueries::periodSql(bool byDateIndexes)
             .arg(kLateKind);
     const QString sql = periodOrders + perClient + perDay + late + QStringLiteral(" ORDER BY 1, 2");
     return sql;
+}
+
+QString StatisticsQueries::longPeriodSql()
+{
+    // The conditions are periodSql's, written so that each index answers them from what it holds: an order counts
+    // when it is not deleted, its client is visible, its date or its sent date may lie in the period (as texts), and
+    // for the client and day rows when the day of its date lies in the period, for the late row when the day it was
+    // sent does and it was sent late. The clients come first, each one's orders a range
+    // of the index; the days come in the index's order, and each day's name is read once. The range is bound as
+    // numbered parameters (?1 the first day, ?2 the last, ?3 the day after): a table of them joined first would hide
+    // from SQLite that the groups come in the index's order.
+    const QString dayInRange = QStringLiteral("%1 BETWEEN ?1 AND ?2");
+    const auto mayBeInRange = [](const QString &column) {
+        return QStringLiteral("(z.%1 >= ?1 AND z.%1 < ?3)").arg(column);
+    };
+    static const QString sql =
+        QStringLiteral("SELECT '%1' AS %2, k.%3 AS %4, k.%5 AS %6, COUNT(*) AS %7, COUNT(z.%8) AS %9, SUM(z.%8) AS %10 "
+                       "FROM %11 k CROSS JOIN %12 z INDEXED BY %13 WHERE k.%14 = 0 AND z.%15 = k.%3 AND z.%16 = 0 "
+                       "AND %17 AND (%18 OR %19) GROUP BY k.%3")
+            .arg(kClientKind, kKindColumn, c::kId, kKeyColumn, c::kName, kNameColumn, kCountColumn, o::kTotalCost,
+                 kCostedColumn, kRevenueColumn, tables::kClient, tables::kOrder, tables::kOrderByClientDayIndex,
+                 c::kIsHidden, o::kClientId, o::kIsDeleted, dayInRange.arg(tables::kOrderDayExpression),
+                 mayBeInRange(o::kOrderDate), mayBeInRange(o::kToAcceptDate)) +
+        QStringLiteral(" UNION ALL SELECT '%1', %2, NULL, COUNT(*), COUNT(z.%3), TOTAL(z.%3) FROM %4 z INDEXED BY %5 "
+                       "WHERE z.%6 = 0 AND %7 AND z.%8 IN (SELECT %9 FROM %10 WHERE %11 = 0) AND (%12 OR %13) "
+                       "GROUP BY %2")
+            .arg(kDayKind, tables::kOrderDayExpression, o::kTotalCost, tables::kOrder, tables::kOrderByDayIndex,
+                 o::kIsDeleted, dayInRange.arg(tables::kOrderDayExpression), o::kClientId, c::kId, tables::kClient,
+                 c::kIsHidden, mayBeInRange(o::kOrderDate), mayBeInRange(o::kToAcceptDate)) +
+        QStringLiteral(" UNION ALL SELECT '%1', NULL, NULL, COUNT(*), NULL, NULL FROM %2 k CROSS JOIN %3 z INDEXED BY "
+                       "%4 WHERE k.%5 = 0 AND z.%6 = k.%7 AND z.%8 = 0 AND %9 = 1 AND %10 AND (%11 OR %12) "
+                       "ORDER BY 1, 2")
+            .arg(kLateKind, tables::kClient, tables::kOrder, tables::kOrderLatenessIndex, c::kIsHidden, o::kClientId,
+                 c::kId, o::kIsDeleted, tables::kSentLateExpression, dayInRange.arg(tables::kAcceptDayExpression),
+                 mayBeInRange(o::kToAcceptDate), mayBeInRange(o::kOrderDate));
+    return sql;
+}
+
+QString StatisticsQueries::periodSqlFor(const DayRange &days)
+{
+    return readsByDateIndexes(days) ? periodSql(true) : longPeriodSql();
 }
 
 QString StatisticsQueries::newClientsSql()

@@ -51,9 +51,15 @@ public:
     // order_count, costed, revenue: "client" rows (key the client id, name its name; count, costed count and
     // revenue of its orders), "day" rows (key the "yyyy-MM-dd" day; count, costed count and revenue), and one
     // "late" row (count: orders sent for acceptance in the range after their deadline). Rows by kind and key.
-    // A range of up to kLongestIndexedRange days reads its orders off the date indexes; a longer one (all time)
-    // reads them in one pass over the orders, which is faster once most of them are in the range.
+    // It reads the orders of the range off the date indexes (byDateIndexes), or in one pass over every order.
     static QString periodSql(bool byDateIndexes = true);
+    // The same rows, each kind read off an index that holds the figures it groups (the orders by client and day, by
+    // day, and by lateness): what a range longer than kLongestIndexedRange days (all time) reads, where the date
+    // indexes would give nearly every order and one pass would read the date of each.
+    static QString longPeriodSql();
+    // The statement that reads the days: periodSql off the date indexes up to kLongestIndexedRange days, else
+    // longPeriodSql.
+    static QString periodSqlFor(const DayRange &days);
     static bool readsByDateIndexes(const DayRange &days);
     static constexpr int kLongestIndexedRange = 366;
     // Visible clients created in the range.

@@ -1,5 +1,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/table_names.h"
+#include "app/data/stores/statistics_keys.h"
+#include "app/data/stores/statistics_queries.h"
 #include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
@@ -75,7 +77,11 @@ private slots:
                               QStringLiteral("index sesje_pracy_by_order"),
                               QStringLiteral("index zlecenie_by_accept_date"),
                               QStringLiteral("index zlecenie_by_client"),
+                              QStringLiteral("index zlecenie_by_client_day"),
                               QStringLiteral("index zlecenie_by_date"),
+                              QStringLiteral("index zlecenie_by_day"),
+                              QStringLiteral("index zlecenie_by_lateness"),
+                              QStringLiteral("index zlecenie_by_statement"),
                               QStringLiteral("table app_usage_client_day_totals"),
                               QStringLiteral("table app_usage_daily"),
                               QStringLiteral("table app_usage_day_totals"),
@@ -149,7 +155,9 @@ private slots:
                      QStringLiteral("index|sesje_poprawkowe_by_order"), QStringLiteral("index|sesje_pracy_by_order"),
                      QStringLiteral("trigger|zlecenie_ad"), QStringLiteral("trigger|zlecenie_ai"),
                      QStringLiteral("trigger|zlecenie_au"), QStringLiteral("index|zlecenie_by_accept_date"),
-                     QStringLiteral("index|zlecenie_by_client"), QStringLiteral("index|zlecenie_by_date")}));
+                     QStringLiteral("index|zlecenie_by_client"), QStringLiteral("index|zlecenie_by_client_day"),
+                     QStringLiteral("index|zlecenie_by_date"), QStringLiteral("index|zlecenie_by_day"),
+                     QStringLiteral("index|zlecenie_by_lateness"), QStringLiteral("index|zlecenie_by_statement")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -187,17 +195,59 @@ private slots:
         closeConnection();
         file().exec(QStringLiteral("DROP INDEX zlecenie_by_client; DROP INDEX sesje_pracy_by_order; "
                                    "DROP INDEX sesje_poprawkowe_by_order; DROP INDEX zlecenie_by_date; "
-                                   "DROP INDEX zlecenie_by_accept_date"));
+                                   "DROP INDEX zlecenie_by_accept_date; DROP INDEX zlecenie_by_day; "
+                                   "DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; "
+                                   "DROP INDEX zlecenie_by_statement"));
         QCOMPARE(file().rows(indexes), QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily")});
 
         await(helper().database());
-        QCOMPARE(file().rows(indexes), (QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily"),
-                                                    QStringLiteral("sesje_poprawkowe_by_order|sesje_poprawkowe"),
-                                                    QStringLiteral("sesje_pracy_by_order|sesje_pracy"),
-                                                    QStringLiteral("zlecenie_by_accept_date|zlecenie"),
-                                                    QStringLiteral("zlecenie_by_client|zlecenie"),
-                                                    QStringLiteral("zlecenie_by_date|zlecenie")}));
+        QCOMPARE(
+            file().rows(indexes),
+            (QStringList{
+                QStringLiteral("app_usage_daily_unique|app_usage_daily"),
+                QStringLiteral("sesje_poprawkowe_by_order|sesje_poprawkowe"),
+                QStringLiteral("sesje_pracy_by_order|sesje_pracy"), QStringLiteral("zlecenie_by_accept_date|zlecenie"),
+                QStringLiteral("zlecenie_by_client|zlecenie"), QStringLiteral("zlecenie_by_client_day|zlecenie"),
+                QStringLiteral("zlecenie_by_date|zlecenie"), QStringLiteral("zlecenie_by_day|zlecenie"),
+                QStringLiteral("zlecenie_by_lateness|zlecenie"), QStringLiteral("zlecenie_by_statement|zlecenie")}));
         QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+    }
+
+    // A file of the layout before the statistics' indexes of long periods, holding orders, gains them when it opens,
+    // in place and at the same version, and all time is read off them with the figures of its orders: deleted and
+    // hidden clients' orders left out, late orders, the orders not yet in a statement.
+    void fileFromBeforeTheStatisticsIndexes_gainsThemAndReadsItsFigures()
+    {
+        const QString statisticsIndexes =
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('%1', '%2', '%3', '%4') "
+                           "ORDER BY name")
+                .arg(tables::kOrderByDayIndex, tables::kOrderByClientDayIndex, tables::kOrderLatenessIndex,
+                     tables::kOrderInStatementIndex);
+        closeConnection();
+        file().exec(QStringLiteral(
+            "DROP INDEX zlecenie_by_day; DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; "
+            "DROP INDEX zlecenie_by_statement; "
+            "INSERT INTO klient (id, nazwa, is_hidden) VALUES (1, 'Atelier', 0), (2, 'Bistro', 0), (3, 'Ukryty', 1); "
+            "INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted, included_in_statement, "
+            "to_accept_date, deadline) VALUES "
+            "(1, 1, '2023-05-01T10:00:00.000', 100, 0, 0, NULL, NULL), "
+            "(2, 1, '2024-01-10T10:00:00.000', 50, 0, 1, '2024-01-11T10:00:00.000', '2024-01-12T10:00:00.000'), "
+            "(3, 2, '2022-02-02T10:00:00.000', 300, 0, NULL, '2022-02-10T10:00:00.000', '2022-02-05T10:00:00.000'), "
+            "(4, 2, '2024-02-01T10:00:00.000', 900, 1, 0, '2024-02-10T10:00:00.000', '2024-02-05T10:00:00.000'), "
+            "(5, 3, '2024-02-01T10:00:00.000', 1000, 0, 0, NULL, NULL)"));
+        QVERIFY(file().rows(statisticsIndexes).isEmpty());
+
+        const QVariantMap figures = await(helper().statistics().getStatistics(statistics_keys::kAllTime));
+        QCOMPARE(file().rows(statisticsIndexes),
+                 (QStringList{tables::kOrderByClientDayIndex, tables::kOrderByDayIndex, tables::kOrderLatenessIndex,
+                              tables::kOrderInStatementIndex}));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+        QCOMPARE(figures.value(statistics_keys::kNewOrders).toInt(), 3);
+        QCOMPARE(figures.value(statistics_keys::kRevenueAmount).toDouble(), 450.0);
+        QCOMPARE(figures.value(statistics_keys::kMostFrequentClient).toString(), QStringLiteral("Atelier"));
+        QCOMPARE(figures.value(statistics_keys::kMostProfitableClient).toString(), QStringLiteral("Bistro"));
+        QCOMPARE(figures.value(statistics_keys::kLateOrdersCount).toInt(), 1);
+        QCOMPARE(await(helper().statistics().getNotIncludedOrdersCount()), 2);
     }
 
     void unopenableFile_failsAndIsTriedAgain()

@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/data/stores/statistics_queries.h"
 #include "tests/support/await.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QPointF>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -55,6 +57,46 @@ qint64 utcMs(const char *iso)
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
 }
+
+// A time as a SQL literal in one of the forms a register may hold: the program's own text, a blank for the "T", an
+// offset or "Z" (the database reads the day in UTC), a day alone, a julian day number as text, a text that is no
+// date, or NULL.
+QString timeLiteral(const QDateTime &time, int form)
+{
+    QString text;
+    switch (form % 9) {
+    case 0:
+    case 1:
+        text = stored(time);
+        break;
+    case 2:
+        text = time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        break;
+    case 3:
+        text = stored(time) + QStringLiteral("+02:00");
+        break;
+    case 4:
+        text = stored(time) + QLatin1Char('Z');
+        break;
+    case 5:
+        text = time.date().toString(Qt::ISODate);
+        break;
+    case 6:
+        text = QString::number(double(time.date().toJulianDay()) + 0.25, 'f', 2);
+        break;
+    case 7:
+        text = time.date().toString(Qt::ISODate) + QStringLiteral(" rano");
+        break;
+    default:
+        return QStringLiteral("NULL");
+    }
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// The reading of the orders not yet in a statement as it was before their index: every counted order looked at.
+const QString kNotIncludedByOnePass =
+    QStringLiteral("SELECT COUNT(*) FROM zlecenie z JOIN klient k ON k.id = z.klient_id WHERE z.is_deleted = 0 AND "
+                   "k.is_hidden = 0 AND COALESCE(z.included_in_statement, 0) = 0");
 } // namespace
 
 class TestStatisticsQueries : public QObject {
@@ -212,6 +254,157 @@ private slots:
         const StatisticsQueries::DayRange all = StatisticsQueries::periodDays(keys::kAllTime, QDate(2024, 3, 15));
         QVERIFY(StatisticsQueries::readsByDateIndexes(week));
         QVERIFY(!StatisticsQueries::readsByDateIndexes(all));
+    }
+
+    // A long period (all time) is read off the indexes of its figures: no statement passes over every order.
+    void longPeriodQuery_readsEveryFigureOffItsIndex()
+    {
+        const QStringList plan =
+            file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::longPeriodSql());
+        const QString text = plan.join(QLatin1Char('\n'));
+        for (const QString &index :
+             {tables::kOrderByClientDayIndex, tables::kOrderByDayIndex, tables::kOrderLatenessIndex})
+            QVERIFY2(text.contains(QStringLiteral("USING INDEX ") + index), qPrintable(text));
+        for (const QString &step : plan)
+            QVERIFY2(!step.endsWith(QStringLiteral("SCAN z")) &&
+                         !step.contains(QStringLiteral("TEMP B-TREE FOR GROUP")),
+                     qPrintable(text));
+        // The pass over every order still reads the table itself, not an index and the table row by row.
+        const QString onePass =
+            file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::periodSql(false)).join('\n');
+        QVERIFY2(!onePass.contains(QStringLiteral("USING INDEX")), qPrintable(onePass));
+        const StatisticsQueries::DayRange all = StatisticsQueries::periodDays(keys::kAllTime, QDate(2024, 3, 15));
+        const StatisticsQueries::DayRange month =
+            StatisticsQueries::periodDays(keys::kCurrentMonth, QDate(2024, 3, 15));
+        QCOMPARE(StatisticsQueries::periodSqlFor(all), StatisticsQueries::longPeriodSql());
+        QCOMPARE(StatisticsQueries::periodSqlFor(month), StatisticsQueries::periodSql());
+    }
+
+    // On a register of every kind of stored time (the program's, others the database reads, unreadable and missing
+    // ones, before 2000, after today, on the ends of the period), ties of days, clients and costs, missing costs,
+    // deleted, archived and hidden, orders of missing clients and in statements or not, changed after they were
+    // written (dates, costs, clients, deleted and back, removed, a client hidden), the long period's statement reads
+    // the rows the pass over every order reads, and the orders not in a statement are counted as every order looked
+    // at counts them. Counts, keys and names are equal; revenues, summed in another order, to the last digits QCOMPARE
+    // keeps.
+    void longPeriod_readsWhatOnePassReads_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("all time") << 1u << QDate(2000, 1, 1) << QDate(2024, 3, 15);
+        QTest::newRow("all time, another register") << 2u << QDate(2000, 1, 1) << QDate(2024, 3, 15);
+        QTest::newRow("two years and more") << 3u << QDate(2021, 12, 31) << QDate(2024, 3, 15);
+        QTest::newRow("whole years in the past") << 4u << QDate(2022, 1, 1) << QDate(2023, 12, 31);
+    }
+
+    void longPeriod_readsWhatOnePassReads()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QRandomGenerator random(seed);
+        const auto pick = [&random](int count) { return int(random.bounded(count)); };
+        const auto anyTime = [&] {
+            // Mostly inside, some on the ends of the period, some before 2000 and after the period.
+            const int day = pick(10) == 0 ? pick(3) - 1 : pick(int(first.daysTo(last)) + 2);
+            const QDate date = pick(12) == 0 ? QDate(1999, 12, 30).addDays(pick(4)) : first.addDays(day);
+            const QTime time = pick(4) == 0
+                                   ? QTime(0, 0)
+                                   : (pick(3) == 0 ? QTime(23, 59, 59, 999) : QTime(pick(24), pick(60), pick(60)));
+            return QDateTime(date, time);
+        };
+        const QStringList costs{QStringLiteral("NULL"),  QStringLiteral("0"),    QStringLiteral("100"),
+                                QStringLiteral("19.99"), QStringLiteral("0.1"),  QStringLiteral("1234.567"),
+                                QStringLiteral("100"),   QStringLiteral("-25.5")};
+        QStringList script{QStringLiteral("BEGIN")};
+        for (int client = 1; client <= 8; ++client)
+            script << QStringLiteral("INSERT INTO klient (id, nazwa, is_hidden) VALUES (%1, 'Klient %1', %2)")
+                          .arg(client)
+                          .arg(client == 3 ? QStringLiteral("1")
+                                           : (client == 6 ? QStringLiteral("NULL") : QStringLiteral("0")));
+        for (int id = 1; id <= 500; ++id) {
+            const QDateTime date = anyTime();
+            const QDateTime sent = date.addSecs(qint64(pick(10 * 86400)) - 86400);
+            const QDateTime deadline = date.addSecs(qint64(pick(6 * 86400)));
+            script << QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted, "
+                                     "is_finish, included_in_statement, to_accept_date, deadline, last_deadline) "
+                                     "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
+                          .arg(id)
+                          .arg(pick(20) == 0 ? (pick(2) ? QStringLiteral("NULL") : QStringLiteral("9"))
+                                             : QString::number(1 + pick(8)))
+                          .arg(timeLiteral(date, pick(12) < 8 ? 0 : pick(9)), costs.at(pick(costs.size())))
+                          .arg(pick(10) == 0 ? (pick(3) ? QStringLiteral("1") : QStringLiteral("NULL"))
+                                             : QStringLiteral("0"))
+                          .arg(pick(4) == 0 ? 1 : 0)
+                          .arg(pick(5) == 0 ? QStringLiteral("NULL") : QString::number(pick(3)))
+                          .arg(pick(4) == 0 ? QStringLiteral("NULL") : timeLiteral(sent, pick(12) < 8 ? 0 : pick(9)),
+                               pick(3) == 0 ? QStringLiteral("NULL")
+                                            : timeLiteral(deadline, pick(12) < 9 ? 0 : pick(9)),
+                               pick(2) == 0 ? QStringLiteral("NULL")
+                                            : timeLiteral(deadline.addSecs(-7200), pick(12) < 9 ? 0 : pick(9)));
+        }
+        script << QStringLiteral("COMMIT");
+        file().exec(script.join(QStringLiteral(";\n")));
+        // Changed after they were written, through the data layer's connection like the program's own writes.
+        std::shared_ptr<engine::Database> db = await(DatabaseHelper::instance().database());
+        for (int id = 1; id <= 500; id += 1 + pick(6)) {
+            switch (pick(7)) {
+            case 0:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET data_zlecenia = ? WHERE id = ?"),
+                                    {stored(anyTime()), id}));
+                break;
+            case 1:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET total_cost = total_cost + 0.3 WHERE id = ?"),
+                                    {id}));
+                break;
+            case 2:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET is_deleted = 1 - COALESCE(is_deleted, 0) "
+                                                   "WHERE id = ?"),
+                                    {id}));
+                break;
+            case 3:
+                await(
+                    db->rawUpdate(QStringLiteral("UPDATE zlecenie SET klient_id = ? WHERE id = ?"), {1 + pick(8), id}));
+                break;
+            case 4:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET to_accept_date = ?, last_deadline = ? "
+                                                   "WHERE id = ?"),
+                                    {stored(anyTime()), stored(anyTime()), id}));
+                break;
+            case 5:
+                await(db->rawUpdate(QStringLiteral("DELETE FROM zlecenie WHERE id = ?"), {id}));
+                break;
+            default:
+                await(
+                    db->rawUpdate(QStringLiteral("UPDATE zlecenie SET included_in_statement = 1 WHERE id = ?"), {id}));
+            }
+        }
+        await(db->rawUpdate(QStringLiteral("UPDATE klient SET is_hidden = 1 WHERE id = 5")));
+
+        QVariantList range;
+        for (const QString &value : StatisticsQueries::rangeValues({first, last}))
+            range << value;
+        const engine::Rows reference = await(db->rawQuery(StatisticsQueries::periodSql(false), range));
+        const engine::Rows read = await(db->rawQuery(StatisticsQueries::longPeriodSql(), range));
+        QVERIFY2(reference.size() > 100, "a register that gives every kind of row");
+        QCOMPARE(read.size(), reference.size());
+        for (qsizetype i = 0; i < reference.size(); ++i) {
+            const engine::Row &expected = reference.at(i);
+            const engine::Row &row = read.at(i);
+            QCOMPARE(row.names(), expected.names());
+            for (const QString &column : expected.names()) {
+                const QVariant want = expected.value(column);
+                const QVariant got = row.value(column);
+                QCOMPARE(got.isNull(), want.isNull());
+                if (column == QLatin1String("revenue") && !want.isNull())
+                    QCOMPARE(got.toDouble(), want.toDouble());
+                else
+                    QCOMPARE(got, want);
+            }
+        }
+        QVERIFY(reference.last().value(QStringLiteral("order_count")).toInt() > 0); // late orders among them
+        QCOMPARE(await(statistics().getNotIncludedOrdersCount()), file().scalar(kNotIncludedByOnePass).toInt());
     }
 
     void periodWithoutOrders_givesNeutralFigures()
