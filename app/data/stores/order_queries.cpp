@@ -65,6 +65,16 @@ Statement countStatement(qint64 clientId, const std::optional<QDateTime> &start,
     return s;
 }
 
+std::optional<QDateTime> startOf(const std::optional<OrderQueries::DateRange> &range)
+{
+    return range ? std::optional<QDateTime>(range->start) : std::nullopt;
+}
+
+std::optional<QDateTime> endOf(const std::optional<OrderQueries::DateRange> &range)
+{
+    return range ? std::optional<QDateTime>(range->end) : std::nullopt;
+}
+
 engine::QueryOptions clientsOrders(qint64 clientId, const std::optional<OrderQueries::DateRange> &range,
                                    const QStringList &columns = {})
 {
@@ -94,16 +104,59 @@ engine::QueryOptions allOrderFolders()
 
 // The ids go in as one JSON array bound to one parameter: the driver binds a list of "?" in a time that grows with
 // the square of its length (40,000 orders took seconds), and SQLite builds may cap the number of parameters.
-engine::QueryOptions sessionsIn(const QList<qint64> &orderIds)
+QString jsonArray(const QList<qint64> &orderIds)
 {
     QStringList ids;
     ids.reserve(orderIds.size());
     for (qint64 id : orderIds)
         ids << QString::number(id);
+    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+const QString kAmongIds = QStringLiteral(" IN (SELECT value FROM json_each(?))");
+
+engine::QueryOptions sessionsIn(const QList<qint64> &orderIds)
+{
     engine::QueryOptions options;
-    options.where = session_columns::kOrderId + QStringLiteral(" IN (SELECT value FROM json_each(?))");
-    options.whereArgs << QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+    options.where = session_columns::kOrderId + kAmongIds;
+    options.whereArgs << jsonArray(orderIds);
     return options;
+}
+
+// The client's orders among these ids: each looked up by its id (the unary plus keeps SQLite from walking all of
+// the client's orders on its index instead), then put in the list's order.
+engine::QueryOptions clientsOrdersAmong(qint64 clientId, const std::optional<OrderQueries::DateRange> &range,
+                                        const QList<qint64> &orderIds)
+{
+    engine::QueryOptions options = clientsOrders(clientId, range);
+    options.where = QLatin1Char('+') + options.where + QStringLiteral(" AND ") + o::kId + kAmongIds;
+    options.whereArgs << jsonArray(orderIds);
+    return options;
+}
+
+engine::QueryOptions ordersById(const QList<qint64> &orderIds)
+{
+    engine::QueryOptions options;
+    options.where = o::kId + kAmongIds;
+    options.whereArgs << jsonArray(orderIds);
+    options.orderBy = o::kId;
+    return options;
+}
+
+// What a search's totals read of each order: the searched columns, the total and the flags of the list's switches.
+const QStringList &totalsColumns()
+{
+    static const QStringList columns{o::kId,          o::kNumber,      o::kTotalCost,
+                                     o::kDescription, o::kOrdererName, o::kIsClosed,
+                                     o::kIsDeleted,   o::kIsFinish,    o::kIncludedInStatement};
+    return columns;
+}
+
+// The three columns a search's totals keep of each order.
+const QStringList &totalNames()
+{
+    static const QStringList names{o::kId, o::kNumber, o::kTotalCost};
+    return names;
 }
 
 engine::QueryOptions sessionsOfOrder(qint64 orderId)
@@ -120,6 +173,26 @@ bool matches(const engine::Row &row, const QString &lowerQuery)
     const QString numberText = number.isNull() ? QString() : QString::number(number.toLongLong());
     return row.value(o::kDescription).toString().toLower().contains(lowerQuery) ||
            row.value(o::kOrdererName).toString().toLower().contains(lowerQuery) || numberText.contains(lowerQuery);
+}
+
+// The id, number and total of the orders that match the query and that `keep` takes, read one at a time on the
+// database's thread.
+QCoro::Task<engine::Rows> readOrderTotals(engine::Database &db, engine::QueryOptions options, QString query,
+                                          std::function<bool(const engine::Row &)> keep)
+{
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+            .arg(totalsColumns().join(QStringLiteral(", ")), tables::kOrder, options.where, options.orderBy);
+    return db.run([sql, args = options.whereArgs, lowerQuery = query.toLower(),
+                   keep = std::move(keep)](engine::SqlExecutor &executor) {
+        engine::Rows totals;
+        executor.forEachRow(sql, args, [&](const engine::Row &row) {
+            if ((lowerQuery.isEmpty() || matches(row, lowerQuery)) && (!keep || keep(row)))
+                totals.append(engine::Row(totalNames(), QVariantList{row.at(0), row.at(1), row.at(2)}));
+            return true;
+        });
+        return totals;
+    });
 }
 
 engine::Rows filterRows(const engine::Rows &rows, const QString &query)
@@ -210,21 +283,75 @@ QCoro::Task<bool> findOpenDeadline(engine::Database &db, std::function<bool(cons
 
 // The sessions grouped by order as they are read, on the database's thread: no list of every session is made on
 // the way.
+OrderQueries::SessionsByOrder sessionsByOrder(engine::SqlExecutor &executor, const QString &table,
+                                              const QList<qint64> &orderIds)
+{
+    OrderQueries::SessionsByOrder grouped;
+    if (orderIds.isEmpty())
+        return grouped;
+    const engine::QueryOptions options = sessionsIn(orderIds);
+    const QString sql = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + options.where;
+    int orderColumn = -1;
+    executor.forEachRow(sql, options.whereArgs, [&](const engine::Row &row) {
+        if (orderColumn < 0)
+            orderColumn = row.indexOf(session_columns::kOrderId);
+        grouped[row.at(orderColumn).toLongLong()].append(row);
+        return true;
+    });
+    return grouped;
+}
+
 QCoro::Task<OrderQueries::SessionsByOrder> readSessionsByOrder(engine::Database &db, const QString &table,
                                                                const QList<qint64> &orderIds)
 {
-    const engine::QueryOptions options = sessionsIn(orderIds);
-    const QString sql = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + options.where;
-    return db.run([sql, args = options.whereArgs](engine::SqlExecutor &executor) {
-        OrderQueries::SessionsByOrder grouped;
-        int orderColumn = -1;
-        executor.forEachRow(sql, args, [&](const engine::Row &row) {
-            if (orderColumn < 0)
-                orderColumn = row.indexOf(session_columns::kOrderId);
-            grouped[row.at(orderColumn).toLongLong()].append(row);
-            return true;
+    return db.run(
+        [table, orderIds](engine::SqlExecutor &executor) { return sessionsByOrder(executor, table, orderIds); });
+}
+
+QList<qint64> orderIdsOf(const engine::Rows &rows)
+{
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    const int id = rows.isEmpty() ? -1 : rows.first().indexOf(o::kId);
+    for (const engine::Row &row : rows)
+        ids << row.at(id).toLongLong();
+    return ids;
+}
+
+// The sessions of the read's orders, into the read.
+void readSessionsInto(engine::SqlExecutor &executor, OrderQueries::OrdersWithSessions &read)
+{
+    const QList<qint64> ids = orderIdsOf(read.rows);
+    read.corrections = sessionsByOrder(executor, tables::kCorrectionSessions, ids);
+    read.work = sessionsByOrder(executor, tables::kWorkSessions, ids);
+}
+
+// A page with the client's count, and the page's orders with the others asked for read whole with their sessions, in
+// one job of the database's thread.
+QCoro::Task<OrderQueries::Page> readPage(engine::Database &db, Statement count, Statement page,
+                                         std::function<engine::QueryOptions(const QList<qint64> &)> whole)
+{
+    return db.run(
+        [count = std::move(count), page = std::move(page), whole = std::move(whole)](engine::SqlExecutor &executor) {
+            OrderQueries::Page read;
+            const engine::Rows total = executor.rawQuery(count.sql, count.args);
+            read.total = total.isEmpty() ? 0 : total.first().value(QStringLiteral("total")).toInt();
+            read.rows = executor.rawQuery(page.sql, page.args);
+            read.whole.rows = executor.query(tables::kOrder, whole(orderIdsOf(read.rows)));
+            readSessionsInto(executor, read.whole);
+            return read;
         });
-        return grouped;
+}
+
+// The client's orders among the ids, whole and with their sessions, in one job of the database's thread.
+QCoro::Task<OrderQueries::OrdersWithSessions> readOrdersAmong(engine::Database &db, engine::QueryOptions options,
+                                                              QString query)
+{
+    return db.run([options = std::move(options), query = std::move(query)](engine::SqlExecutor &executor) {
+        OrderQueries::OrdersWithSessions read;
+        read.rows = filterRows(executor.query(tables::kOrder, options), query);
+        readSessionsInto(executor, read);
+        return read;
     });
 }
 
@@ -275,6 +402,20 @@ QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clie
     co_return co_await db->rawQuery(statement.sql, statement.args);
 }
 
+QCoro::Task<OrderQueries::Page>
+OrderQueries::getPageWithSessions(qint64 clientId, int page, std::optional<DateRange> range, QList<qint64> alsoWhole)
+{
+    const Statement count = countStatement(clientId, startOf(range), endOf(range));
+    const Statement rows = pageStatement(clientId, page, range);
+    // The page's orders are known once it is read.
+    const std::function<engine::QueryOptions(const QList<qint64> &)> whole = [clientId, range,
+                                                                              alsoWhole](const QList<qint64> &pageIds) {
+        return clientsOrdersAmong(clientId, range, pageIds + alsoWhole);
+    };
+    auto db = co_await m_database();
+    co_return co_await readPage(*db, count, rows, whole);
+}
+
 QCoro::Task<int> OrderQueries::getTotalOrdersByClientAndDateRange(qint64 clientId, std::optional<QDateTime> start,
                                                                   std::optional<QDateTime> end)
 {
@@ -323,6 +464,34 @@ QCoro::Task<engine::Rows> OrderQueries::searchOrders(qint64 clientId, QString qu
     auto db = co_await m_database();
     const engine::Rows rows = co_await db->query(tables::kOrder, clientsOrders(clientId, range));
     co_return filterRows(rows, query);
+}
+
+QCoro::Task<OrderQueries::OrdersWithSessions>
+OrderQueries::searchOrdersAmong(qint64 clientId, QString query, std::optional<DateRange> range, QList<qint64> orderIds)
+{
+    if (orderIds.isEmpty())
+        co_return OrdersWithSessions();
+    const engine::QueryOptions options = clientsOrdersAmong(clientId, range, orderIds);
+    auto db = co_await m_database();
+    co_return co_await readOrdersAmong(*db, options, std::move(query));
+}
+
+QCoro::Task<engine::Rows> OrderQueries::searchOrderTotals(qint64 clientId, QString query,
+                                                          std::optional<DateRange> range,
+                                                          std::function<bool(const engine::Row &)> keep)
+{
+    const engine::QueryOptions options = clientsOrders(clientId, range);
+    auto db = co_await m_database();
+    co_return co_await readOrderTotals(*db, options, std::move(query), std::move(keep));
+}
+
+QCoro::Task<engine::Rows> OrderQueries::getOrdersById(QList<qint64> orderIds)
+{
+    if (orderIds.isEmpty())
+        co_return engine::Rows();
+    const engine::QueryOptions options = ordersById(orderIds);
+    auto db = co_await m_database();
+    co_return co_await db->query(tables::kOrder, options);
 }
 
 QCoro::Task<engine::Rows> OrderQueries::getOrderById(qint64 orderId)

@@ -30,6 +30,20 @@ public:
 
     static constexpr int kPageSize = 50;
 
+    // Orders with the sessions of each (an order without sessions has no entry).
+    struct OrdersWithSessions {
+        engine::Rows rows;
+        SessionsByOrder corrections;
+        SessionsByOrder work;
+    };
+    // A page of the client's orders with the number of all of them, and the page's orders with others read whole.
+    struct Page {
+        int total = 0;
+        engine::Rows rows;
+        // searchOrdersAmong the page's orders and the others asked for, with the sessions of all of them.
+        OrdersWithSessions whole;
+    };
+
     explicit OrderQueries(DatabaseProvider database);
 
     // The paged query's SQL; its values are bound in this order: client id, (range start, range end,)
@@ -47,6 +61,11 @@ public:
     // in correctionSessions and workSessions (NULL when it has none).
     QCoro::Task<engine::Rows> getOrdersByClientIdPaginated(qint64 clientId, int page,
                                                            std::optional<DateRange> range = std::nullopt);
+    // getTotalOrdersByClientAndDateRange over the range, the page of getOrdersByClientIdPaginated, and its orders
+    // with the other orders asked for read whole with their sessions (searchOrdersAmong without a query), in one go:
+    // what a list reads to show a page.
+    QCoro::Task<Page> getPageWithSessions(qint64 clientId, int page, std::optional<DateRange> range,
+                                          QList<qint64> alsoWhole = {});
     // The number of the client's orders; within the range only when both times are given.
     QCoro::Task<int> getTotalOrdersByClientAndDateRange(qint64 clientId, std::optional<QDateTime> start,
                                                         std::optional<QDateTime> end);
@@ -62,9 +81,21 @@ public:
     // whose number as decimal text, contains the lower-cased query; an empty query keeps them all.
     QCoro::Task<engine::Rows> searchOrders(qint64 clientId, QString query,
                                            std::optional<DateRange> range = std::nullopt);
+    // The orders of searchOrders that are among these, read by their ids, with their sessions, in one go: what a list
+    // reads whole of the orders it draws.
+    QCoro::Task<OrdersWithSessions> searchOrdersAmong(qint64 clientId, QString query, std::optional<DateRange> range,
+                                                      QList<qint64> orderIds);
+    // The orders of searchOrders that `keep` takes, in the same order, as rows of their id, numer_zlecenia and
+    // total_cost alone. They are read one at a time on the database's thread, where `keep` runs on a row of the
+    // searched columns, the total and the flags (is_closed, is_deleted, is_finish, included_in_statement): no other
+    // column of theirs is read and no row of theirs is held.
+    QCoro::Task<engine::Rows> searchOrderTotals(qint64 clientId, QString query, std::optional<DateRange> range,
+                                                std::function<bool(const engine::Row &)> keep);
 
     // The order's row, all columns, deleted or not; empty when there is none.
     QCoro::Task<engine::Rows> getOrderById(qint64 orderId);
+    // The rows of these orders, all columns, deleted or not, by id; an order that is not there has none.
+    QCoro::Task<engine::Rows> getOrdersById(QList<qint64> orderIds);
 
     // The client's orders of this number that are not deleted (all columns; a number is unique within a client, so one
     // row at most in a sound register).

@@ -83,6 +83,16 @@ bool OrderViewState::isDrawable(qint64 orderId) const
            e->toAccept && e->toAcceptDate && e->note;
 }
 
+QList<qint64> OrderViewState::drawableOrderIds() const
+{
+    QList<qint64> ids;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (isDrawable(it.key()))
+            ids << it.key();
+    }
+    return ids;
+}
+
 QColor OrderViewState::determineBarColor(const engine::Row &row) const
 {
     return rules::determineBarColor(row, m_primary());

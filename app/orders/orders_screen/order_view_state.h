@@ -59,6 +59,8 @@ public:
     Entry *entry(qint64 orderId);
     // An order is drawn as a card only once it has everything a card shows.
     bool isDrawable(qint64 orderId) const;
+    // The orders that have it.
+    QList<qint64> drawableOrderIds() const;
 
     QColor determineBarColor(const engine::Row &row) const;
     // The order's bar colour again from its open flag, its sent-for-approval flag and its deadline as they stand.

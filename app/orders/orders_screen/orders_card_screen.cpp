@@ -291,8 +291,7 @@ QString OrdersCardScreen::dateRangeDisplayText() const
 
 void OrdersCardScreen::updateBottomBar()
 {
-    m_bottomBar->setSummary(m_state->totalDisplayedCost().value(), int(m_state->filteredOrders().size()),
-                            dateRangeDisplayText());
+    m_bottomBar->setSummary(m_state->totalDisplayedCost().value(), m_state->displayedCount(), dateRangeDisplayText());
 }
 
 QWidget *OrdersCardScreen::buildHeader()
@@ -546,13 +545,16 @@ bool OrdersCardScreen::showsLoadingEntry() const
 void OrdersCardScreen::updateList()
 {
     const OrderList &displayed = m_state->filteredOrders();
-    m_listStack->setCurrentWidget(displayed.isEmpty() ? static_cast<QWidget *>(m_emptyText)
-                                                      : static_cast<QWidget *>(m_list));
-    // Only orders with a complete view state are drawn; the rest take no space.
+    // A list whose count is on its way is no empty list yet.
+    m_listStack->setCurrentWidget(displayed.isEmpty() && m_state->isDisplayedListCounted()
+                                      ? static_cast<QWidget *>(m_emptyText)
+                                      : static_cast<QWidget *>(m_list));
+    // Only orders held whole with a complete view state are drawn; the rest take no space.
     QHash<qint64, OrderCard *> kept;
     QList<OrderCard *> order;
     for (const std::shared_ptr<OrderEntry> &entry : displayed) {
-        if (!entry->hasId() || !m_state->viewState().isDrawable(entry->id()) || kept.contains(entry->id()))
+        if (entry->isSummary() || !entry->hasId() || !m_state->viewState().isDrawable(entry->id()) ||
+            kept.contains(entry->id()))
             continue;
         OrderCard *row = m_rows.take(entry->id());
         if (row) {

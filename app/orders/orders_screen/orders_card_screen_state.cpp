@@ -40,14 +40,21 @@ QList<qint64> idsOf(const engine::Rows &rows)
     return ids;
 }
 
-std::optional<QDateTime> startOf(const std::optional<OrderQueries::DateRange> &range)
+bool sameRange(const std::optional<OrderQueries::DateRange> &a, const std::optional<OrderQueries::DateRange> &b)
 {
-    return range ? std::optional<QDateTime>(range->start) : std::nullopt;
+    return a.has_value() == b.has_value() && (!a || (a->start == b->start && a->end == b->end));
 }
 
-std::optional<QDateTime> endOf(const std::optional<OrderQueries::DateRange> &range)
+bool sameFilters(const rules::ListFilters &a, const rules::ListFilters &b)
 {
-    return range ? std::optional<QDateTime>(range->end) : std::nullopt;
+    return a.onlyOpen == b.onlyOpen && a.onlyClosed == b.onlyClosed && a.onlyNotInStatement == b.onlyNotInStatement &&
+           a.showArchived == b.showArchived;
+}
+
+// An order's total as the displayed list sums it: the observable total of an order held whole, the row's of a summary.
+double displayedCost(const OrderEntry &order)
+{
+    return order.totalCost ? order.totalCost->value() : rules::orderTotalCost(order.row);
 }
 
 engine::Rows withoutArchived(const engine::Rows &rows)
@@ -70,6 +77,12 @@ OrdersCardScreenState::OrdersCardScreenState(OrderQueries &orders, ClientStore &
       m_latestDate(now()), m_sliderMin(m_oldestOrderDate.toMSecsSinceEpoch()),
       m_sliderMax(m_latestDate.toMSecsSinceEpoch())
 {
+}
+
+bool OrdersCardScreenState::ListKey::operator==(const ListKey &other) const
+{
+    return clientId == other.clientId && query == other.query && sameRange(range, other.range) &&
+           sameFilters(filters, other.filters);
 }
 
 OrdersCardScreenState::~OrdersCardScreenState()
@@ -149,18 +162,100 @@ OrderList OrdersCardScreenState::entriesOf(const engine::Rows &rows, const Order
 
 void OrdersCardScreenState::recalculateTotalDisplayedCost()
 {
+    // A list waiting for its count has no total yet: the last one stays.
+    if (!m_listCounted)
+        return;
     double total = 0.0;
     for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders))
-        total += order->totalCost ? order->totalCost->value() : 0.0;
+        total += displayedCost(*order);
     m_totalDisplayedCost.setValue(total);
 }
 
-void OrdersCardScreenState::setDisplayed(OrderList orders, double total)
+int OrdersCardScreenState::displayedCount() const
+{
+    return m_listCounted ? int(m_filteredOrders.size()) : m_countShown;
+}
+
+void OrdersCardScreenState::setDisplayed(OrderList orders, double total, std::optional<ListKey> key)
 {
     m_filteredOrders = std::move(orders);
+    m_listCounted = true;
+    m_countedKey = std::move(key);
     m_totalDisplayedCost.setValue(total);
     m_viewState.syncDropTargets(m_filteredOrders);
     emit listChanged();
+}
+
+void OrdersCardScreenState::showDrawnOrders(const OrderList &drawn, const ListKey &key)
+{
+    if (m_listCounted && m_countedKey == key) {
+        QHash<qint64, std::shared_ptr<OrderEntry>> byId;
+        for (const std::shared_ptr<OrderEntry> &order : drawn)
+            byId.insert(order->id(), order);
+        OrderList list;
+        list.reserve(m_filteredOrders.size());
+        double total = 0.0;
+        for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
+            list << (order->hasId() ? byId.value(order->id(), order) : order);
+            total += rules::orderTotalCost(list.last()->row);
+        }
+        setDisplayed(list, total, key);
+        return;
+    }
+    if (m_listCounted)
+        m_countShown = int(m_filteredOrders.size());
+    m_filteredOrders = drawn;
+    m_listCounted = false;
+    m_countedKey.reset();
+    m_viewState.syncDropTargets(m_filteredOrders);
+    emit listChanged();
+}
+
+OrderList OrdersCardScreenState::withSummaries(const engine::Rows &listed, const OrderList &drawn) const
+{
+    QHash<qint64, std::shared_ptr<OrderEntry>> byId;
+    for (const std::shared_ptr<OrderEntry> &order : drawn)
+        byId.insert(order->id(), order);
+    OrderList list;
+    list.reserve(listed.size());
+    for (const engine::Row &row : listed) {
+        std::shared_ptr<OrderEntry> order = byId.value(row.value(o::kId).toLongLong());
+        if (!order) {
+            order = std::make_shared<OrderEntry>();
+            order->row = row;
+        }
+        list << order;
+    }
+    return list;
+}
+
+QCoro::Task<engine::Rows> OrdersCardScreenState::displayedRows()
+{
+    // Nothing of the state is touched after the read: the list is the one of this moment.
+    const OrderList orders = m_filteredOrders;
+    QList<qint64> summaries;
+    for (const std::shared_ptr<OrderEntry> &order : orders) {
+        if (order->isSummary() && order->hasId())
+            summaries << order->id();
+    }
+    QHash<qint64, engine::Row> read;
+    if (!summaries.isEmpty()) {
+        const engine::Rows rows = co_await m_orderQueries.getOrdersById(summaries);
+        for (const engine::Row &row : rows)
+            read.insert(row.value(o::kId).toLongLong(), row);
+    }
+    engine::Rows rows;
+    rows.reserve(orders.size());
+    for (const std::shared_ptr<OrderEntry> &order : orders) {
+        if (!order->isSummary()) {
+            engine::Row row = order->row;
+            row.insert(o::kTotalCost, order->totalCost->value());
+            rows << row;
+        } else if (const auto found = read.constFind(order->id()); found != read.constEnd()) {
+            rows << *found;
+        }
+    }
+    co_return rows;
 }
 
 void OrdersCardScreenState::initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order)
@@ -173,6 +268,8 @@ void OrdersCardScreenState::emptyLists()
 {
     m_orders.clear();
     m_filteredOrders.clear();
+    m_listCounted = true;
+    m_countedKey.reset();
     recalculateTotalDisplayedCost();
     m_currentPage = 0;
 }
@@ -223,23 +320,18 @@ QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore)
     }
     const qint64 clientId = *m_selectedClientId;
     const std::optional<OrderQueries::DateRange> range = queryRange();
-    const std::optional<QDateTime> start = startOf(range);
-    const std::optional<QDateTime> end = endOf(range);
+    const int page = m_currentPage;
+    const QList<qint64> drawn = m_viewState.drawableOrderIds();
+    const quint64 noteEdits = m_viewState.noteEditCount();
     bool failed = false;
     try {
-        const int count = co_await m_orderQueries.getTotalOrdersByClientAndDateRange(clientId, start, end);
+        // The count, the page, and the orders the list will draw read whole, with their sessions, come in one read.
+        const OrderQueries::Page read = co_await m_orderQueries.getPageWithSessions(clientId, page, range, drawn);
         if (!self || !isCurrent(requestId))
             co_return;
-        if (m_orders.size() >= count) {
-            m_hasMore = false;
-            setLoading(false);
-            co_return;
-        }
-        const int page = m_currentPage;
-        const engine::Rows rows = co_await m_orderQueries.getOrdersByClientIdPaginated(clientId, page, range);
-        if (!self || !isCurrent(requestId))
-            co_return;
-        if (rows.isEmpty()) {
+        const int count = read.total;
+        const engine::Rows &rows = read.rows;
+        if (m_orders.size() >= count || rows.isEmpty()) {
             m_hasMore = false;
             setLoading(false);
             co_return;
@@ -248,14 +340,7 @@ QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore)
             m_hasMore = false;
         else
             ++m_currentPage;
-        const QList<qint64> ids = idsOf(rows);
-        const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
-        if (!self || !isCurrent(requestId))
-            co_return;
-        const OrderQueries::SessionsByOrder work = co_await m_orderQueries.getWorkSessionsForOrders(ids);
-        if (!self || !isCurrent(requestId))
-            co_return;
-        const OrderList entries = entriesOf(rows, corrections, work);
+        const OrderList entries = entriesOf(rows, read.whole.corrections, read.whole.work);
         for (const std::shared_ptr<OrderEntry> &entry : entries)
             initializeOrderStateNotifiers(entry);
         if (m_singleOrderMode) {
@@ -263,8 +348,14 @@ QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore)
             co_return;
         }
         m_orders << entries;
-        setLoading(false);
-        co_await runFilterOrders();
+        // The page's cards show as the loading entry goes; the list is counted after.
+        PageRead pageRead{requestId, clientId,  range, QSet<qint64>(drawn.cbegin(), drawn.cend()),
+                          noteEdits, read.whole};
+        for (const std::shared_ptr<OrderEntry> &entry : entries)
+            pageRead.asked.insert(entry->id());
+        co_await runFilterOrders(pageRead);
+        if (self && isCurrent(requestId))
+            setLoading(false);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[OrdersScreen] page load failed:" << error.what();
         failed = true;
@@ -280,7 +371,7 @@ QCoro::Task<> OrdersCardScreenState::filterOrders()
     return runFilterOrders();
 }
 
-QCoro::Task<> OrdersCardScreenState::runFilterOrders()
+QCoro::Task<> OrdersCardScreenState::runFilterOrders(std::optional<PageRead> pageLoad)
 {
     if (!m_selectedClientId)
         co_return;
@@ -289,32 +380,47 @@ QCoro::Task<> OrdersCardScreenState::runFilterOrders()
     const int generation = m_listGeneration;
     const QString query = m_searchQuery;
     const std::optional<OrderQueries::DateRange> range = queryRange();
-    const quint64 noteEdits = m_viewState.noteEditCount();
-    const engine::Rows rows = co_await m_orderQueries.searchOrders(clientId, query, range);
-    if (!self)
-        co_return;
-    const QList<qint64> ids = idsOf(rows);
-    const OrderQueries::SessionsByOrder work = co_await m_orderQueries.getWorkSessionsForOrders(ids);
-    if (!self)
-        co_return;
-    const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
+    // The orders the screen draws are read whole, with their sessions (or taken from the page load that read them for
+    // the same list); the others only by their id and total.
+    const QList<qint64> drawable = m_viewState.drawableOrderIds();
+    const bool readByPage = pageLoad && pageLoad->clientId == clientId && query.isEmpty() &&
+                            sameRange(pageLoad->range, range) &&
+                            std::all_of(drawable.cbegin(), drawable.cend(),
+                                        [&asked = pageLoad->asked](qint64 id) { return asked.contains(id); });
+    const quint64 noteEdits = readByPage ? pageLoad->noteEdits : m_viewState.noteEditCount();
+    OrderQueries::OrdersWithSessions read;
+    if (readByPage)
+        read = pageLoad->whole;
+    else
+        read = co_await m_orderQueries.searchOrdersAmong(clientId, query, range, drawable);
     // A pass from before a client change or a navigation request would show a list that is no longer asked for
     // (another client's, or the whole list over the one order shown alone) and take the expansion a request left.
     if (!self || m_listGeneration != generation)
         co_return;
     const rules::ListFilters filters = listFilters();
     engine::Rows kept;
-    for (const engine::Row &row : rows) {
+    for (const engine::Row &row : read.rows) {
         if (rules::passesListFilters(row, filters))
             kept << row;
     }
-    const OrderList entries = entriesOf(kept, corrections, work);
-    double total = 0.0;
-    for (const std::shared_ptr<OrderEntry> &entry : entries) {
-        total += rules::orderTotalCost(entry->row);
+    const OrderList drawn = entriesOf(kept, read.corrections, read.work);
+    for (const std::shared_ptr<OrderEntry> &entry : drawn)
         m_viewState.refreshForFilterPass(*entry, noteEdits);
-    }
-    setDisplayed(entries, total);
+    const ListKey key{clientId, query, range, filters};
+    if (pageLoad && isCurrent(pageLoad->requestId))
+        m_isLoading = false;
+    showDrawnOrders(drawn, key);
+    const std::function<bool(const engine::Row &)> passes = [filters](const engine::Row &row) {
+        return rules::passesListFilters(row, filters);
+    };
+    const engine::Rows listed = co_await m_orderQueries.searchOrderTotals(clientId, query, range, passes);
+    if (!self || m_listGeneration != generation)
+        co_return;
+    const OrderList list = withSummaries(listed, drawn);
+    double total = 0.0;
+    for (const std::shared_ptr<OrderEntry> &order : list)
+        total += rules::orderTotalCost(order->row);
+    setDisplayed(list, total, key);
     expandPendingOrderIfNeeded();
 }
 
@@ -658,10 +764,14 @@ void OrdersCardScreenState::expandPendingOrderIfNeeded()
     }
     if (!target->hasId())
         return;
+    // The others fold; an order without an expanded flag yet gets one folded when it is first drawn.
     for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
         if (!order->hasId())
             continue;
-        m_viewState.expandedFlag(order->id()).setValue(order->id() == target->id());
+        if (order->id() == target->id())
+            m_viewState.expandedFlag(order->id()).setValue(true);
+        else if (OrderViewState::Entry *entry = m_viewState.entry(order->id()); entry && entry->expanded)
+            entry->expanded->setValue(false);
     }
     m_pendingExpand = false;
     m_pendingOrderNumber.reset();

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <qcoro/qcorotask.h>
 
@@ -34,6 +35,11 @@ class OrderNavigationNotifier;
 // the search text, the date range and the switches, which the screen counts and sums), the per-order view state the
 // cards draw from, the switches and the date range, the search with its half-second pause, the single-order mode and
 // the navigation requests. The view redraws on its signals and calls the operations below; tests drive it alone.
+//
+// The displayed list holds whole only the orders the screen draws (those with a card's view state); the others are
+// summaries of their id, number and total (OrderEntry). A filter pass shows the drawn orders first, then counts the
+// list: until the count of a list for other switches arrives, the displayed list holds the drawn orders alone and the
+// count and total stay those of the last list counted.
 //
 // Loads interleave on the event loop: a paged load checks after each query that the state still lives and that no
 // newer load, client change or navigation request has come (the load counter); the filter pass and the search drop
@@ -61,7 +67,8 @@ public:
 
     // The paged load; loadMore appends the next page, otherwise the loaded list starts over.
     QCoro::Task<> loadOrders(bool loadMore = false);
-    // Rebuilds the displayed list from one query and the switches.
+    // Rebuilds the displayed list from the switches: the drawn orders read whole and shown, then every order that
+    // passes counted and summed.
     QCoro::Task<> filterOrders();
     // The search for one text (the filter pass for an empty one).
     QCoro::Task<> displaySearchResults(QString text);
@@ -103,7 +110,14 @@ public:
     std::optional<qint64> selectedClientId() const { return m_selectedClientId; }
     const OrderList &orders() const { return m_orders; }
     const OrderList &filteredOrders() const { return m_filteredOrders; }
+    // Whether the displayed list holds every order that passes (not while a new list's count is on its way).
+    bool isDisplayedListCounted() const { return m_listCounted; }
+    // The number of orders of the displayed list as last counted, and their total.
+    int displayedCount() const;
     RealNotifier &totalDisplayedCost() { return m_totalDisplayedCost; }
+    // The rows of every displayed order, in the list's order: those held whole as they stand, with their total as it
+    // is now; the summaries read now (an order no longer in the register is left out).
+    QCoro::Task<engine::Rows> displayedRows();
     OrderViewState &viewState() { return m_viewState; }
     std::optional<Range> dateRange() const { return m_dateRange; }
     QDateTime oldestOrderDate() const { return m_oldestOrderDate; }
@@ -173,8 +187,31 @@ signals:
     void orderChanged(qint64 orderId);
 
 private:
+    // What a displayed list was made for: the client, the search text, the range and the switches.
+    struct ListKey {
+        qint64 clientId = 0;
+        QString query;
+        std::optional<OrderQueries::DateRange> range;
+        orders_screen_rules::ListFilters filters;
+        bool operator==(const ListKey &other) const;
+    };
+
+    // What a page load read for the filter pass that follows it: the orders it asked for whole (the page's and those
+    // drawn before), for the client and range it read.
+    struct PageRead {
+        int requestId = 0;
+        qint64 clientId = 0;
+        std::optional<OrderQueries::DateRange> range;
+        QSet<qint64> asked;
+        // OrderViewState::noteEditCount() as the load began to read.
+        quint64 noteEdits = 0;
+        OrderQueries::OrdersWithSessions whole;
+    };
+
     QCoro::Task<> runLoadOrders(bool loadMore);
-    QCoro::Task<> runFilterOrders();
+    // The filter pass. One that ends a page load takes the orders the load read whole when they are still the ones
+    // drawn, and hides the loading entry as the page's cards show.
+    QCoro::Task<> runFilterOrders(std::optional<PageRead> pageLoad = std::nullopt);
     QCoro::Task<> runSearch(QString text);
     QCoro::Task<> runSingleOrder(qint64 clientId, int orderNumber);
     QCoro::Task<> runUpdateDateRange();
@@ -183,7 +220,14 @@ private:
     OrderList entriesOf(const engine::Rows &rows, const OrderQueries::SessionsByOrder &corrections,
                         const OrderQueries::SessionsByOrder &work);
     void recalculateTotalDisplayedCost();
-    void setDisplayed(OrderList orders, double total);
+    // A displayed list that holds every order that passes, with its total (key: what it was made for, none for a
+    // search or one order alone).
+    void setDisplayed(OrderList orders, double total, std::optional<ListKey> key = std::nullopt);
+    // The drawn orders of a filter pass, shown before the list is counted: in place in the counted list when it was
+    // made for the same, else alone.
+    void showDrawnOrders(const OrderList &drawn, const ListKey &key);
+    // The counted list: the drawn orders whole, the others as summaries of their rows.
+    OrderList withSummaries(const engine::Rows &listed, const OrderList &drawn) const;
     void clearSearchController();
     void resetViewKey();
     // Empties the cards' copy-path lookups (the list starts over).
@@ -215,6 +259,11 @@ private:
     std::optional<qint64> m_selectedClientId;
     OrderList m_orders;
     OrderList m_filteredOrders;
+    bool m_listCounted = true;
+    // The count shown while the displayed list waits for its count.
+    int m_countShown = 0;
+    // What the counted displayed list was made for.
+    std::optional<ListKey> m_countedKey;
     RealNotifier m_totalDisplayedCost;
     OrderViewState m_viewState;
     std::optional<Range> m_dateRange;

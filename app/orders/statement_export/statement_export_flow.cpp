@@ -19,20 +19,6 @@ namespace quorvel::app {
 namespace o = order_columns;
 
 namespace {
-// The displayed orders as the statement reads them: each row with its current total.
-engine::Rows statementRows(const OrderList &orders)
-{
-    engine::Rows rows;
-    rows.reserve(orders.size());
-    for (const std::shared_ptr<OrderEntry> &order : orders) {
-        engine::Row row = order->row;
-        if (order->totalCost)
-            row.insert(o::kTotalCost, order->totalCost->value());
-        rows << row;
-    }
-    return rows;
-}
-
 QList<qint64> idsOf(const OrderList &orders)
 {
     QList<qint64> ids;
@@ -85,6 +71,7 @@ QCoro::Task<> StatementExportFlow::exportDisplayedOrders(QWidget *context)
 QCoro::Task<> StatementExportFlow::exportWithProgress(QWidget *context, ColumnSelectionResult choice)
 {
     QPointer<StatementExportFlow> self(this);
+    QPointer<QWidget> where(context);
     QPointer<QWidget> window(context->window());
     auto progress = new RealNotifier(this);
     QPointer<RealNotifier> holder(progress);
@@ -92,12 +79,15 @@ QCoro::Task<> StatementExportFlow::exportWithProgress(QWidget *context, ColumnSe
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const OrderList orders = m_state.filteredOrders();
-    const engine::Rows rows = statementRows(orders);
     const std::function<void(double)> onProgress = progressInto(holder);
     QString failure;
     try {
-        const bool written = co_await m_exporter(rows, context, choice.columnVisibility, choice.markIncludedInStatement,
-                                                 onProgress, choice.saveToClientDocs);
+        // The displayed orders as the statement reads them, each with its current total.
+        const engine::Rows rows = co_await m_state.displayedRows();
+        bool written = false;
+        if (self && where)
+            written = co_await m_exporter(rows, where, choice.columnVisibility, choice.markIncludedInStatement,
+                                          onProgress, choice.saveToClientDocs);
         if (written && choice.markIncludedInStatement && self)
             co_await refreshStatementInclusionFlags(idsOf(orders));
         if (holder)

@@ -258,6 +258,111 @@ private slots:
         await(former->close());
     }
 
+    // What a list reads to show a page and to count every order, checked against the reads it stands for on the same
+    // register: the page with its count, the page's and the drawn orders read whole with their sessions, and the ids,
+    // numbers and totals of every order that passes, in the list's order, nothing else of them read.
+    void listReads_matchTheSearch_data()
+    {
+        QTest::addColumn<qint64>("clientId");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<bool>("withoutArchived");
+        QTest::newRow("all orders") << qint64(1) << QString() << QDateTime() << QDateTime() << false;
+        QTest::newRow("archived left out") << qint64(1) << QString() << QDateTime() << QDateTime() << true;
+        QTest::newRow("text") << qint64(1) << QStringLiteral("PLAKAT 1") << QDateTime() << QDateTime() << false;
+        QTest::newRow("number, range") << qint64(1) << QStringLiteral("3") << at(2, 0) << at(4, 10) << true;
+        QTest::newRow("hidden client") << qint64(2) << QString() << at(2, 12) << at(5, 0) << false;
+        QTest::newRow("client row missing") << qint64(9) << QString() << QDateTime() << QDateTime() << false;
+    }
+
+    void listReads_matchTheSearch()
+    {
+        QFETCH(qint64, clientId);
+        QFETCH(QString, query);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(bool, withoutArchived);
+        addRegister();
+        const std::optional<OrderQueries::DateRange> range =
+            start.isValid() ? std::optional(OrderQueries::DateRange{start, end}) : std::nullopt;
+        const engine::Rows found = await(queries().searchOrders(clientId, query, range));
+        const auto keep = [withoutArchived](const engine::Row &row) {
+            return !withoutArchived || row.value(QStringLiteral("is_finish")).toInt() != 1;
+        };
+        QStringList expectedTotals;
+        for (const engine::Row &row : found) {
+            if (keep(row))
+                expectedTotals << QStringLiteral("%1|%2|%3")
+                                      .arg(row.value(QStringLiteral("id")).toString(),
+                                           row.value(QStringLiteral("numer_zlecenia")).toString(),
+                                           row.value(QStringLiteral("total_cost")).toString());
+        }
+        const engine::Rows totals = await(queries().searchOrderTotals(clientId, query, range, keep));
+        QStringList readTotals;
+        for (const engine::Row &row : totals) {
+            QCOMPARE(row.names(), (QStringList{QStringLiteral("id"), QStringLiteral("numer_zlecenia"),
+                                               QStringLiteral("total_cost")}));
+            readTotals
+                << QStringLiteral("%1|%2|%3").arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString());
+        }
+        QCOMPARE(readTotals, expectedTotals);
+
+        // Every third order the search finds and some it does not: the others are not read.
+        QList<qint64> asked{100000, 3, 4};
+        engine::Rows expectedAmong;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            if (i % 3 == 0) {
+                asked << found.at(i).value(QStringLiteral("id")).toLongLong();
+                expectedAmong << found.at(i);
+            } else if (asked.contains(found.at(i).value(QStringLiteral("id")).toLongLong())) {
+                expectedAmong << found.at(i);
+            }
+        }
+        const OrderQueries::OrdersWithSessions among =
+            await(queries().searchOrdersAmong(clientId, query, range, asked));
+        QCOMPARE(among.rows, expectedAmong);
+        QList<qint64> amongIds;
+        for (const engine::Row &row : among.rows)
+            amongIds << row.value(QStringLiteral("id")).toLongLong();
+        QCOMPARE(among.work, await(queries().getWorkSessionsForOrders(amongIds)));
+        QCOMPARE(among.corrections, await(queries().getCorrectionSessionsForOrders(amongIds)));
+
+        if (!query.isEmpty())
+            return;
+        const int count = await(
+            queries().getTotalOrdersByClientAndDateRange(clientId, range ? std::optional(range->start) : std::nullopt,
+                                                         range ? std::optional(range->end) : std::nullopt));
+        for (int page = 0; page < 3; ++page) {
+            const OrderQueries::Page read = await(queries().getPageWithSessions(clientId, page, range, asked));
+            const engine::Rows pageRows = await(queries().getOrdersByClientIdPaginated(clientId, page, range));
+            QCOMPARE(read.total, count);
+            QCOMPARE(read.rows, pageRows);
+            QList<qint64> wholeIds = asked;
+            for (const engine::Row &row : pageRows)
+                wholeIds << row.value(QStringLiteral("id")).toLongLong();
+            const OrderQueries::OrdersWithSessions whole =
+                await(queries().searchOrdersAmong(clientId, QString(), range, wholeIds));
+            QCOMPARE(read.whole.rows, whole.rows);
+            QCOMPARE(read.whole.work, whole.work);
+            QCOMPARE(read.whole.corrections, whole.corrections);
+        }
+    }
+
+    void ordersById_readsEachOrderDeletedOrNot()
+    {
+        addOrder(1, 1, QStringLiteral("2024-03-01T10:00:00.000"));
+        addOrder(2, 1, QStringLiteral("2024-03-02T10:00:00.000"), 2, QStringLiteral("Teczka"), QStringLiteral("Ewa"),
+                 1);
+        addOrder(3, 9, QStringLiteral("2024-03-03T10:00:00.000"));
+        const engine::Rows rows = await(queries().getOrdersById(QList<qint64>{3, 2, 77, 1}));
+        QCOMPARE(column(rows, QStringLiteral("id")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        for (const engine::Row &row : rows)
+            QCOMPARE(row, await(queries().getOrderById(row.value(QStringLiteral("id")).toLongLong())).first());
+        QVERIFY(await(queries().getOrdersById({})).isEmpty());
+    }
+
     void range_includesTheWholeLastDay()
     {
         addOrder(1, 1, QStringLiteral("2024-03-04T23:59:59.999"));

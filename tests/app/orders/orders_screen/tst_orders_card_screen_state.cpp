@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
@@ -184,6 +186,111 @@ private slots:
         // A changed price reaches the running total at once.
         state.filteredOrders().first()->totalCost->setValue(1001);
         QCOMPARE(state.totalDisplayedCost().value(), 120 * 121 / 2.0 - 1 + 1001);
+    }
+
+    // The first page is shown before the list is counted: its 50 orders come whole, then the list of all 120 follows,
+    // the 70 others held as summaries of their id, number and total. Until a list's count arrives the count and total
+    // shown are the last ones counted (none, for a list started over), for the first list as for a list of other
+    // switches; the next page of a counted list shows in it. Once counted, the count and total are the list's, in the
+    // order and with the figures of every order read whole.
+    void pagedLoad_showsThePageBeforeTheCount()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 120);
+        file().exec(QStringLiteral("UPDATE zlecenie SET is_closed = 1 WHERE id % 4 = 0")); // 30 closed
+        OrdersCardScreenState &state = makeState();
+        struct Shown {
+            qsizetype size;
+            int whole;
+            bool counted;
+            int count;
+            double total;
+        };
+        QList<Shown> shown;
+        connect(&state, &OrdersCardScreenState::listChanged, this, [&] {
+            int whole = 0;
+            for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders())
+                whole += order->isSummary() ? 0 : 1;
+            shown << Shown{state.filteredOrders().size(), whole, state.isDisplayedListCounted(), state.displayedCount(),
+                           state.totalDisplayedCost().value()};
+        });
+        const auto firstDrawn = [&shown](int whole) {
+            return std::find_if(shown.cbegin(), shown.cend(), [whole](const Shown &s) { return s.whole == whole; });
+        };
+        const auto checkCounted = [&](const QStringList &numbersExpected, double total) {
+            QVERIFY(state.isDisplayedListCounted());
+            QCOMPARE(numbers(state.filteredOrders()), numbersExpected);
+            QCOMPARE(state.displayedCount(), int(numbersExpected.size()));
+            QCOMPARE(state.totalDisplayedCost().value(), total);
+            for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders()) {
+                QCOMPARE(order->isSummary(), !state.viewState().isDrawable(order->id()));
+                if (order->isSummary()) {
+                    QCOMPARE(order->row.size(), 3);
+                    QVERIFY(order->correctionSessions.isEmpty() && order->workSessions.isEmpty());
+                }
+            }
+        };
+        QStringList all;
+        QStringList open;
+        double openTotal = 0;
+        for (int number = 1; number <= 120; ++number) {
+            all << QString::number(number);
+            if (number % 4 != 0) {
+                open << QString::number(number);
+                openTotal += number;
+            }
+        }
+
+        await(state.initializeApp());
+        settle();
+        const auto page = firstDrawn(50);
+        QVERIFY(page != shown.cend());
+        QCOMPARE(page->size, 50);
+        QVERIFY(!page->counted);
+        QCOMPARE(page->count, 0);
+        QCOMPARE(page->total, 0.0);
+        checkCounted(all, 120 * 121 / 2.0);
+
+        // The next page of the same list shows in the list as counted: the count never leaves it.
+        shown.clear();
+        await(state.loadOrders(true));
+        const auto nextPage = firstDrawn(100);
+        QVERIFY(nextPage != shown.cend());
+        QVERIFY(std::all_of(shown.cbegin(), shown.cend(), [](const Shown &s) { return s.counted && s.count == 120; }));
+        checkCounted(all, 120 * 121 / 2.0);
+
+        shown.clear();
+        state.setShowOnlyOpen(true);
+        settle();
+        // The switch starts the list over: its drawn orders show while it is counted, with nothing counted yet.
+        const auto openPage =
+            std::find_if(shown.cbegin(), shown.cend(), [](const Shown &s) { return !s.counted && s.whole > 0; });
+        QVERIFY(openPage != shown.cend());
+        QCOMPARE(openPage->size, qsizetype(openPage->whole));
+        QCOMPARE(openPage->count, 0);
+        QCOMPARE(openPage->total, 0.0);
+        QTRY_VERIFY(state.isDisplayedListCounted());
+        checkCounted(open, openTotal);
+    }
+
+    // The statement reads every displayed order: those held whole as they stand, with their total as it is now, and
+    // the summaries read whole, each as the search reads it, in the list's order.
+    void displayedRows_readTheSummariesWhole()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 120);
+        OrdersCardScreenState &state = started();
+        QCOMPARE(state.filteredOrders().size(), 120);
+        state.filteredOrders().first()->totalCost->setValue(1001);
+        const engine::Rows rows = await(state.displayedRows());
+        const engine::Rows searched = await(db().orderQueries().searchOrders(1, QString()));
+        QCOMPARE(rows.size(), searched.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            engine::Row expected = searched.at(i);
+            if (i == 0)
+                expected.insert(QStringLiteral("total_cost"), 1001.0);
+            QCOMPARE(rows.at(i), expected);
+        }
     }
 
     // A client chosen while the previous client's page loads: only the new client's first page is shown.
