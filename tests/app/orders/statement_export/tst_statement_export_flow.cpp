@@ -154,6 +154,8 @@ private slots:
             screen->navigation.setRequest(OrderNavigationRequest{1, 0, true, true});
             QTRY_VERIFY(screen->state.onlyNotInStatement());
             QTRY_COMPARE(screen->state.filteredOrders().size(), 1);
+            // The list is counted after its first page is shown: the marking comes after the count.
+            QTRY_VERIFY(!screen->state.isLoading());
             m_fixture.file().exec(QStringLiteral("UPDATE zlecenie SET included_in_statement = 1"));
         }
         screen->shown(5)->totalCost->setValue(130.0); // a session runs
