@@ -1,7 +1,7 @@
 #include "app/data/db/app_usage_totals_schema.h"
 
+#include "app/data/db/schema_objects.h"
 #include "app/data/db/table_names.h"
-#include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
 
 namespace quorvel::app {
@@ -268,41 +268,18 @@ void AppUsageTotalsSchema::rebuild(engine::SqlExecutor &db)
 
 bool AppUsageTotalsSchema::isComplete(engine::SqlExecutor &db)
 {
-    const QStringList tableNamesList = tableNames();
-    const QStringList triggerNamesList = triggerNames();
-    QStringList marks;
-    QVariantList args;
-    for (const QString &name : tableNamesList) {
-        marks << QStringLiteral("(type = 'table' AND name = ?)");
-        args << name;
-    }
-    for (const QString &name : triggerNamesList) {
-        marks << QStringLiteral("(type = 'trigger' AND name = ?)");
-        args << name;
-    }
-    const engine::Rows found = db.rawQuery(QStringLiteral("SELECT COUNT(*) AS found FROM sqlite_master WHERE ") +
-                                               marks.join(QStringLiteral(" OR ")),
-                                           args);
-    return !found.isEmpty() &&
-           found.first().value(QStringLiteral("found")).toInt() == tableNamesList.size() + triggerNamesList.size();
+    QList<SchemaObjects::Object> objects;
+    for (const QString &name : tableNames())
+        objects.append({QStringLiteral("table"), name});
+    for (const QString &name : triggerNames())
+        objects.append({QStringLiteral("trigger"), name});
+    return SchemaObjects::allPresent(db, objects);
 }
 
 void AppUsageTotalsSchema::ensure(engine::SqlExecutor &db)
 {
-    if (isComplete(db))
-        return;
-    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        rebuild(db);
-        db.execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            db.execute(QStringLiteral("ROLLBACK"));
-        } catch (const engine::DatabaseError &) {
-            // The failed statement may already have ended the transaction.
-        }
-        throw;
-    }
+    if (!isComplete(db))
+        SchemaObjects::inTransaction(db, [&db] { rebuild(db); });
 }
 
 } // namespace quorvel::app

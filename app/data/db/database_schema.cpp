@@ -1,6 +1,7 @@
 #include "app/data/db/database_schema.h"
 
 #include "app/data/db/app_usage_totals_schema.h"
+#include "app/data/db/order_totals_schema.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/session_columns.h"
@@ -67,10 +68,11 @@ const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE row
 // The indexes that keep the order list fast on a large file. The client's orders are laid out newest
 // first and, within one date, by id: the order in which the paged list shows them, so a page is read
 // straight off the index. The statistics of a period read the orders of its days, and of the days they were sent
-// for acceptance, off the two date indexes. Those of a long period (all time) read every figure off an index that
-// holds what it needs, the day the database reads from a date among it, so that no stored time is read again: the
-// orders by day, by client and day, and by lateness, and the orders by whether they are in a statement. None of those
-// is partial (of the orders not deleted): SQLite would take a partial index for a pass over every order that is not
+// for acceptance, off the two date indexes. Those of a long period (all time) are kept as totals per day and client
+// (OrderTotalsSchema); the indexes below hold what a change of one order reads to count its day again: its client's
+// orders by the day the database reads from their date, and the late ones by the day they were sent, each with what
+// is counted of them. The orders by whether they are in a statement are counted off the last one. None of those is
+// partial (of the orders not deleted): SQLite would take a partial index for a pass over every order that is not
 // deleted, and look each one up in the table.
 QStringList createQueryIndexes()
 {
@@ -84,9 +86,6 @@ QStringList createQueryIndexes()
                                 QStringLiteral(" ON zlecenie (data_zlecenia)")
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByAcceptDateIndex +
                                 QStringLiteral(" ON zlecenie (to_accept_date)")
-                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (%2, klient_id, is_deleted, "
-                                           "total_cost, data_zlecenia)")
-                                .arg(tables::kOrderByDayIndex, tables::kOrderDayExpression)
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (klient_id, %2, is_deleted, "
                                            "total_cost, data_zlecenia)")
                                 .arg(tables::kOrderByClientDayIndex, tables::kOrderDayExpression)
@@ -206,6 +205,7 @@ void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
     for (const Trigger &trigger : ftsTriggers())
         db.execute(trigger.sql);
     ensureQueryIndexes(db);
+    OrderTotalsSchema::create(db);
 }
 
 void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
@@ -224,6 +224,13 @@ void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
     // is marked with that build's version and gets its totals built again.
     if (oldVersion < 7)
         AppUsageTotalsSchema::rebuild(db);
+    // The orders' totals of long periods, which take the place of an index of every order by its day that builds of
+    // version 7 made.
+    if (oldVersion < 8) {
+        ensureZlecenieColumns(db);
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS zlecenie_by_day"));
+        OrderTotalsSchema::rebuild(db);
+    }
 }
 
 void DatabaseSchema::onOpen(engine::SqlExecutor &db)
@@ -235,6 +242,7 @@ void DatabaseSchema::onOpen(engine::SqlExecutor &db)
     ensureAppUsageTables(db);
     AppUsageTotalsSchema::ensure(db);
     ensureQueryIndexes(db);
+    OrderTotalsSchema::ensure(db);
 }
 
 void DatabaseSchema::addColumnIfMissing(engine::SqlExecutor &db, const QString &table, const QString &column,

@@ -7,7 +7,7 @@
 // Names of the database file and its tables and indexes: strings of the data contract, spelled once.
 namespace quorvel::app::tables {
 
-inline constexpr int kVersion = 7;
+inline constexpr int kVersion = 8;
 inline const QString kFileName = engine::ApplicationFiles::kDatabaseFileName;
 
 inline const QString kSettings = QStringLiteral("settings");
@@ -35,10 +35,9 @@ inline const QString kCorrectionSessionsByOrderIndex = QStringLiteral("sesje_pop
 // Indexes of the statistics: the orders by their day and by the day they were sent for acceptance.
 inline const QString kOrderByDateIndex = QStringLiteral("zlecenie_by_date");
 inline const QString kOrderByAcceptDateIndex = QStringLiteral("zlecenie_by_accept_date");
-// Indexes of the statistics of long periods (all time): the orders by the day the database reads from their date, by
-// client and that day, and by whether they were sent late, their client and the day they were sent; and by whether
-// they are in a statement yet and their client.
-inline const QString kOrderByDayIndex = QStringLiteral("zlecenie_by_day");
+// Indexes of the statistics of long periods (all time): the orders by client and the day the database reads from
+// their date, and by whether they were sent late, their client and the day they were sent; and by whether they are in
+// a statement yet and their client.
 inline const QString kOrderByClientDayIndex = QStringLiteral("zlecenie_by_client_day");
 inline const QString kOrderLatenessIndex = QStringLiteral("zlecenie_by_lateness");
 inline const QString kOrderInStatementIndex = QStringLiteral("zlecenie_by_statement");
@@ -53,5 +52,16 @@ inline const QString kAcceptDayExpression = QStringLiteral("date(to_accept_date)
 inline const QString kSentLateExpression =
     QStringLiteral("(julianday(to_accept_date) > julianday(COALESCE(last_deadline, deadline)))");
 inline const QString kInStatementExpression = QStringLiteral("COALESCE(included_in_statement, 0)");
+
+// The orders' totals per day and client that long periods read (OrderTotalsSchema), and the same by client; and the
+// index of the orders whose stored times do not begin with the day the database reads from them, which those totals
+// leave out.
+inline const QString kOrderDayTotals = QStringLiteral("zlecenie_day_totals");
+inline const QString kOrderDayTotalsByClient = QStringLiteral("zlecenie_day_totals_by_client");
+inline const QString kOrderOddDatesIndex = QStringLiteral("zlecenie_odd_dates");
+// The condition of that index, spelled once for the index and the statements that read it.
+inline const QString kOddDatesCondition =
+    QStringLiteral("is_deleted = 0 AND (date(data_zlecenia) IS NOT substr(data_zlecenia, 1, 10) OR "
+                   "date(to_accept_date) IS NOT substr(to_accept_date, 1, 10))");
 
 } // namespace quorvel::app::tables

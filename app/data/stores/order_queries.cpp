@@ -29,7 +29,7 @@ const QDateTime kNoOrdersDate(QDate(2023, 5, 16), QTime(0, 0));
 
 // A statement and its bound values, built outside the coroutines: GCC 12 miscompiles brace lists
 // inside coroutine bodies.
-struct Statement {
+struct BoundStatement {
     QString sql;
     QVariantList args;
 };
@@ -42,9 +42,9 @@ QVariantList rangeArgs(const QDateTime &start, const QDateTime &end)
     return QVariantList() << start.toString(Qt::ISODateWithMs) << endDay + QStringLiteral("T23:59:59.999");
 }
 
-Statement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range)
+BoundStatement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range)
 {
-    Statement s;
+    BoundStatement s;
     s.sql = OrderQueries::pagedOrdersSql(range.has_value());
     s.args << clientId;
     if (range)
@@ -53,9 +53,9 @@ Statement pageStatement(qint64 clientId, int page, const std::optional<OrderQuer
     return s;
 }
 
-Statement countStatement(qint64 clientId, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
+BoundStatement countStatement(qint64 clientId, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
 {
-    Statement s;
+    BoundStatement s;
     s.sql = QStringLiteral("SELECT COUNT(*) AS total FROM zlecenie WHERE ") + kClientsOrders;
     s.args << clientId;
     if (start && end) {
@@ -328,7 +328,7 @@ void readSessionsInto(engine::SqlExecutor &executor, OrderQueries::OrdersWithSes
 
 // A page with the client's count, and the page's orders with the others asked for read whole with their sessions, in
 // one job of the database's thread.
-QCoro::Task<OrderQueries::Page> readPage(engine::Database &db, Statement count, Statement page,
+QCoro::Task<OrderQueries::Page> readPage(engine::Database &db, BoundStatement count, BoundStatement page,
                                          std::function<engine::QueryOptions(const QList<qint64> &)> whole)
 {
     return db.run(
@@ -397,7 +397,7 @@ QCoro::Task<bool> OrderQueries::anyOpenOrderDeadline(std::function<bool(const QV
 QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clientId, int page,
                                                                      std::optional<DateRange> range)
 {
-    const Statement statement = pageStatement(clientId, page, range);
+    const BoundStatement statement = pageStatement(clientId, page, range);
     auto db = co_await m_database();
     co_return co_await db->rawQuery(statement.sql, statement.args);
 }
@@ -405,8 +405,8 @@ QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clie
 QCoro::Task<OrderQueries::Page>
 OrderQueries::getPageWithSessions(qint64 clientId, int page, std::optional<DateRange> range, QList<qint64> alsoWhole)
 {
-    const Statement count = countStatement(clientId, startOf(range), endOf(range));
-    const Statement rows = pageStatement(clientId, page, range);
+    const BoundStatement count = countStatement(clientId, startOf(range), endOf(range));
+    const BoundStatement rows = pageStatement(clientId, page, range);
     // The page's orders are known once it is read.
     const std::function<engine::QueryOptions(const QList<qint64> &)> whole = [clientId, range,
                                                                               alsoWhole](const QList<qint64> &pageIds) {
@@ -419,7 +419,7 @@ OrderQueries::getPageWithSessions(qint64 clientId, int page, std::optional<DateR
 QCoro::Task<int> OrderQueries::getTotalOrdersByClientAndDateRange(qint64 clientId, std::optional<QDateTime> start,
                                                                   std::optional<QDateTime> end)
 {
-    const Statement statement = countStatement(clientId, start, end);
+    const BoundStatement statement = countStatement(clientId, start, end);
     auto db = co_await m_database();
     const engine::Rows rows = co_await db->rawQuery(statement.sql, statement.args);
     co_return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("total")).toInt();

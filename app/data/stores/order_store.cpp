@@ -13,7 +13,7 @@ namespace quorvel::app {
 namespace {
 namespace o = order_columns;
 
-const QString kById = QStringLiteral("id = ?");
+const QString kOrderById = QStringLiteral("id = ?");
 
 QString now()
 {
@@ -31,7 +31,7 @@ engine::QueryOptions orderColumns(qint64 orderId, const QStringList &columns)
 {
     engine::QueryOptions options;
     options.columns = columns;
-    options.where = kById;
+    options.where = kOrderById;
     options.whereArgs = QVariantList() << orderId;
     options.limit = 1;
     return options;
@@ -188,37 +188,37 @@ QCoro::Task<int> OrderStore::getNextOrderNumber(qint64 clientId)
 QCoro::Task<> OrderStore::updateOrderNote(qint64 orderId, QString note)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(o::kNote, note), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kNote, note), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateOrderStatus(qint64 orderId, bool closed)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(o::kIsClosed, closed ? 1 : 0), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kIsClosed, closed ? 1 : 0), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateToAcceptStatus(qint64 orderId, bool toAccept)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, toAcceptRow(toAccept), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, toAcceptRow(toAccept), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateOrderRating(qint64 orderId, int rating)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(o::kRating, rating), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kRating, rating), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateOrderDeadline(qint64 orderId, QString deadline)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, deadlineRow(deadline), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, deadlineRow(deadline), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateOrderStatementInclusion(qint64 orderId)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(o::kIncludedInStatement, 0), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kIncludedInStatement, 0), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<> OrderStore::updateDeadlineToNull(qint64 orderId, std::optional<QString> previousDeadline)
@@ -230,14 +230,14 @@ QCoro::Task<> OrderStore::updateDeadlineToNull(qint64 orderId, std::optional<QSt
             tables::kOrder, orderColumns(orderId, QStringList() << o::kDeadline << o::kLastDeadline));
         previous = previousDeadlineOf(rows);
     }
-    co_await db->update(tables::kOrder, clearedDeadlineRow(previous), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, clearedDeadlineRow(previous), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<int> OrderStore::update(engine::Row row)
 {
     const QVariantList id = QVariantList() << row.value(o::kId);
     auto db = co_await m_database();
-    co_return co_await db->update(tables::kOrder, row, kById, id);
+    co_return co_await db->update(tables::kOrder, row, kOrderById, id);
 }
 
 QCoro::Task<int> OrderStore::bulkUpdateOrderStatus(qint64 clientId, QString from, QString to, bool close)
@@ -269,7 +269,7 @@ QCoro::Task<std::optional<QString>> OrderStore::getOrderFolderPath(qint64 orderI
 QCoro::Task<> OrderStore::updateOrderFolderPath(qint64 orderId, QString folderPath)
 {
     auto db = co_await m_database();
-    co_await db->update(tables::kOrder, oneColumn(o::kFolderPath, folderPath), kById, QVariantList() << orderId);
+    co_await db->update(tables::kOrder, oneColumn(o::kFolderPath, folderPath), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<QList<qint64>> OrderStore::updateOrderFolderPaths(QList<std::pair<qint64, QString>> folderPaths)
@@ -281,7 +281,7 @@ QCoro::Task<QList<qint64>> OrderStore::updateOrderFolderPaths(QList<std::pair<qi
 QCoro::Task<int> OrderStore::markOrderDeleted(qint64 orderId)
 {
     auto db = co_await m_database();
-    co_return co_await db->update(tables::kOrder, oneColumn(o::kIsDeleted, 1), kById, QVariantList() << orderId);
+    co_return co_await db->update(tables::kOrder, oneColumn(o::kIsDeleted, 1), kOrderById, QVariantList() << orderId);
 }
 
 QCoro::Task<std::optional<engine::Row>> OrderStore::getOrderDirectoryMetadata(qint64 orderId)

@@ -241,7 +241,7 @@ PeriodRows splitByKind(const engine::Rows &rows)
         else if (kind == kDayKind)
             split.days.append(row);
         else if (kind == kLateKind)
-            split.late = row.value(kCountColumn).toInt();
+            split.late += row.value(kCountColumn).toInt();
     }
     return split;
 }
@@ -254,7 +254,8 @@ public:
     QVariantMap operator()(engine::SqlExecutor &sql) const
     {
         const QVariantList range = rangeArgs(m_days);
-        const PeriodRows period = splitByKind(sql.rawQuery(StatisticsQueries::periodSqlFor(m_days), range));
+        const PeriodRows period =
+            splitByKind(StatisticsQueries::mergedRows(sql.rawQuery(StatisticsQueries::periodSqlFor(m_days), range)));
         const int newClients = countOf(sql.rawQuery(StatisticsQueries::newClientsSql(), range));
         const std::optional<double> goal = goalOf(sql.rawQuery(StatisticsQueries::goalSql()));
         QVariantMap map = figuresMap(period.clients, newClients, goal);
@@ -374,38 +375,86 @@ QString StatisticsQueries::periodSql(bool byDateIndexes)
 
 QString StatisticsQueries::longPeriodSql()
 {
-    // The conditions are periodSql's, written so that each index answers them from what it holds: an order counts
-    // when it is not deleted, its client is visible, its date or its sent date may lie in the period (as texts), and
-    // for the client and day rows when the day of its date lies in the period, for the late row when the day it was
-    // sent does and it was sent late. The clients come first, each one's orders a range
-    // of the index; the days come in the index's order, and each day's name is read once. The range is bound as
-    // numbered parameters (?1 the first day, ?2 the last, ?3 the day after): a table of them joined first would hide
-    // from SQLite that the groups come in the index's order.
+    // The conditions are periodSql's. The orders the totals count (whose stored times begin with their days) are read
+    // from the totals of the period's days: an order counts there when it is not deleted and the day of its date lies
+    // in the period, a late order when the day it was sent does; its texts then lie in the period too. The others are
+    // read one by one off the index of them, with periodSql's conditions, and give rows of their own, which
+    // mergedRows adds to those of the same key. The range is bound as numbered parameters (?1 the first day, ?2 the
+    // last, ?3 the day after).
     const QString dayInRange = QStringLiteral("%1 BETWEEN ?1 AND ?2");
     const auto mayBeInRange = [](const QString &column) {
         return QStringLiteral("(z.%1 >= ?1 AND z.%1 < ?3)").arg(column);
     };
+    const auto oddTime = [](const QString &column) {
+        return QStringLiteral("date(z.%1) IS NOT substr(z.%1, 1, 10)").arg(column);
+    };
+    const QString oddOrders = QStringLiteral("%1 z INDEXED BY %2").arg(tables::kOrder, tables::kOrderOddDatesIndex);
+    const QString oddCondition =
+        QStringLiteral("z.%1 = 0 AND (%2 OR %3)")
+            .arg(o::kIsDeleted, oddTime(o::kOrderDate), oddTime(o::kToAcceptDate));
+    const QString visibleClients =
+        QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = 0)").arg(c::kId, tables::kClient, c::kIsHidden);
+    const QString orderDayInRange = dayInRange.arg(QStringLiteral("date(z.%1)").arg(o::kOrderDate));
+    const QString sentDayInRange = dayInRange.arg(QStringLiteral("date(z.%1)").arg(o::kToAcceptDate));
+    const QString eitherInRange =
+        QStringLiteral("(%1 OR %2)").arg(mayBeInRange(o::kOrderDate), mayBeInRange(o::kToAcceptDate));
+    // The clients' figures and late orders come from one pass over the totals by client, the days' from one over the
+    // totals by day (a unary plus keeps SQLite from reading the days client by client off the other index and
+    // sorting them).
     static const QString sql =
-        QStringLiteral("SELECT '%1' AS %2, k.%3 AS %4, k.%5 AS %6, COUNT(*) AS %7, COUNT(z.%8) AS %9, SUM(z.%8) AS %10 "
-                       "FROM %11 k CROSS JOIN %12 z INDEXED BY %13 WHERE k.%14 = 0 AND z.%15 = k.%3 AND z.%16 = 0 "
-                       "AND %17 AND (%18 OR %19) GROUP BY k.%3")
-            .arg(kClientKind, kKindColumn, c::kId, kKeyColumn, c::kName, kNameColumn, kCountColumn, o::kTotalCost,
-                 kCostedColumn, kRevenueColumn, tables::kClient, tables::kOrder, tables::kOrderByClientDayIndex,
-                 c::kIsHidden, o::kClientId, o::kIsDeleted, dayInRange.arg(tables::kOrderDayExpression),
-                 mayBeInRange(o::kOrderDate), mayBeInRange(o::kToAcceptDate)) +
-        QStringLiteral(" UNION ALL SELECT '%1', %2, NULL, COUNT(*), COUNT(z.%3), TOTAL(z.%3) FROM %4 z INDEXED BY %5 "
-                       "WHERE z.%6 = 0 AND %7 AND z.%8 IN (SELECT %9 FROM %10 WHERE %11 = 0) AND (%12 OR %13) "
-                       "GROUP BY %2")
-            .arg(kDayKind, tables::kOrderDayExpression, o::kTotalCost, tables::kOrder, tables::kOrderByDayIndex,
-                 o::kIsDeleted, dayInRange.arg(tables::kOrderDayExpression), o::kClientId, c::kId, tables::kClient,
-                 c::kIsHidden, mayBeInRange(o::kOrderDate), mayBeInRange(o::kToAcceptDate)) +
-        QStringLiteral(" UNION ALL SELECT '%1', NULL, NULL, COUNT(*), NULL, NULL FROM %2 k CROSS JOIN %3 z INDEXED BY "
-                       "%4 WHERE k.%5 = 0 AND z.%6 = k.%7 AND z.%8 = 0 AND %9 = 1 AND %10 AND (%11 OR %12) "
-                       "ORDER BY 1, 2")
-            .arg(kLateKind, tables::kClient, tables::kOrder, tables::kOrderLatenessIndex, c::kIsHidden, o::kClientId,
-                 c::kId, o::kIsDeleted, tables::kSentLateExpression, dayInRange.arg(tables::kAcceptDayExpression),
-                 mayBeInRange(o::kToAcceptDate), mayBeInRange(o::kOrderDate));
+        QStringLiteral("WITH g AS MATERIALIZED (SELECT client_id, SUM(orders) AS %1, SUM(costed) AS %2, "
+                       "SUM(revenue) AS %3, SUM(late) AS late FROM %4 INDEXED BY %5 WHERE day BETWEEN ?1 AND ?2 "
+                       "GROUP BY client_id), visible_g AS (SELECT g.*, k.%6 AS %7 FROM g JOIN %8 k ON k.%9 = g.client_id "
+                       "WHERE k.%10 = 0) ")
+            .arg(kCountColumn, kCostedColumn, kRevenueColumn, tables::kOrderDayTotals, tables::kOrderDayTotalsByClient,
+                 c::kName, kNameColumn, tables::kClient, c::kId, c::kIsHidden) +
+        QStringLiteral("SELECT '%1' AS %2, client_id AS %3, %4, %5, %6, %7 FROM visible_g WHERE %5 > 0")
+            .arg(kClientKind, kKindColumn, kKeyColumn, kNameColumn, kCountColumn, kCostedColumn, kRevenueColumn) +
+        QStringLiteral(" UNION ALL SELECT '%1', k.%2, k.%3, COUNT(*), COUNT(z.%4), SUM(z.%4) FROM %5 k CROSS JOIN %6 "
+                       "ON z.%7 = k.%2 WHERE k.%8 = 0 AND %9 AND %10 AND %11 AND %12 GROUP BY k.%2")
+            .arg(kClientKind, c::kId, c::kName, o::kTotalCost, tables::kClient, oddOrders, o::kClientId, c::kIsHidden,
+                 oddCondition, oddTime(o::kOrderDate), orderDayInRange, eitherInRange) +
+        QStringLiteral(" UNION ALL SELECT '%1', day, NULL, SUM(orders), SUM(costed), TOTAL(revenue) FROM %2 "
+                       "WHERE day BETWEEN ?1 AND ?2 AND +client_id IN %3 GROUP BY day HAVING SUM(orders) > 0")
+            .arg(kDayKind, tables::kOrderDayTotals, visibleClients) +
+        QStringLiteral(" UNION ALL SELECT '%1', date(z.%2), NULL, COUNT(*), COUNT(z.%3), TOTAL(z.%3) FROM %4 "
+                       "WHERE %5 AND %6 AND %7 AND %8 AND z.%9 IN %10 GROUP BY 2")
+            .arg(kDayKind, o::kOrderDate, o::kTotalCost, oddOrders, oddCondition, oddTime(o::kOrderDate),
+                 orderDayInRange, eitherInRange, o::kClientId, visibleClients) +
+        QStringLiteral(" UNION ALL SELECT '%1', NULL, NULL, (SELECT COALESCE(SUM(late), 0) FROM visible_g), NULL, NULL")
+            .arg(kLateKind) +
+        QStringLiteral(" UNION ALL SELECT '%1', NULL, NULL, COUNT(*), NULL, NULL FROM %2 k CROSS JOIN %3 ON z.%4 = k.%5 "
+                       "WHERE k.%6 = 0 AND %7 AND %8 AND %9 = 1 AND %10 AND %11 ORDER BY 1, 2")
+            .arg(kLateKind, tables::kClient, oddOrders, o::kClientId, c::kId, c::kIsHidden, oddCondition,
+                 oddTime(o::kToAcceptDate), tables::kSentLateExpression, sentDayInRange, eitherInRange);
     return sql;
+}
+
+engine::Rows StatisticsQueries::mergedRows(const engine::Rows &rows)
+{
+    engine::Rows merged;
+    merged.reserve(rows.size());
+    for (const engine::Row &row : rows) {
+        engine::Row *last = merged.isEmpty() ? nullptr : &merged.last();
+        if (!last || last->value(kKindColumn) != row.value(kKindColumn) ||
+            last->value(kKeyColumn) != row.value(kKeyColumn)) {
+            merged.append(row);
+            continue;
+        }
+        for (const QString &column : {kCountColumn, kCostedColumn, kRevenueColumn}) {
+            const QVariant value = row.value(column);
+            const QVariant sum = last->value(column);
+            if (value.isNull())
+                continue;
+            if (sum.isNull())
+                last->insert(column, value);
+            else if (column == kRevenueColumn)
+                last->insert(column, sum.toDouble() + value.toDouble());
+            else
+                last->insert(column, sum.toLongLong() + value.toLongLong());
+        }
+    }
+    return merged;
 }
 
 QString StatisticsQueries::periodSqlFor(const DayRange &days)

@@ -53,10 +53,14 @@ public:
     // "late" row (count: orders sent for acceptance in the range after their deadline). Rows by kind and key.
     // It reads the orders of the range off the date indexes (byDateIndexes), or in one pass over every order.
     static QString periodSql(bool byDateIndexes = true);
-    // The same rows, each kind read off an index that holds the figures it groups (the orders by client and day, by
-    // day, and by lateness): what a range longer than kLongestIndexedRange days (all time) reads, where the date
-    // indexes would give nearly every order and one pass would read the date of each.
+    // The same figures, read from the orders' totals per day and client (OrderTotalsSchema) and, for the orders
+    // those leave out, off the index of them: what a range longer than kLongestIndexedRange days (all time) reads,
+    // where the date indexes would give nearly every order and one pass would read the date of each. A key may come
+    // in more than one row, one after another: mergedRows makes them periodSql's rows.
     static QString longPeriodSql();
+    // The rows of a period's statement with the rows of one kind and key added into one (counts and sums; a sum of
+    // nothing stays NULL).
+    static engine::Rows mergedRows(const engine::Rows &rows);
     // The statement that reads the days: periodSql off the date indexes up to kLongestIndexedRange days, else
     // longPeriodSql.
     static QString periodSqlFor(const DayRange &days);

@@ -187,7 +187,7 @@ private slots:
                 AppUsageRegister::storedTotals(file()) != AppUsageRegister::groupedTotals(file()));
 
         await(m_helper->database());
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
         QCOMPARE(file().rows(kTotalsObjects), kEveryTotalsObject);
         checkTotalsAndReadings();
     }
@@ -217,7 +217,7 @@ private slots:
 
         await(m_helper->database());
         await(m_helper->importer().importDatabaseFromFile(other.databaseFilePath()));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
         QCOMPARE(file().rows(kTotalsObjects), kEveryTotalsObject);
         checkTotalsAndReadings();
     }

@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/order_totals_schema.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/data/stores/statistics_queries.h"
@@ -67,7 +68,7 @@ private slots:
     {
         await(helper().database());
         QCOMPARE(await(helper().getDatabasePath()), m_folder + QStringLiteral("/Quorvel_DB.db"));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
         const QStringList objects = file().rows(
             QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND "
                            "name NOT LIKE 'zlecenie_fts_%' ORDER BY type, name"));
@@ -79,9 +80,10 @@ private slots:
                               QStringLiteral("index zlecenie_by_client"),
                               QStringLiteral("index zlecenie_by_client_day"),
                               QStringLiteral("index zlecenie_by_date"),
-                              QStringLiteral("index zlecenie_by_day"),
                               QStringLiteral("index zlecenie_by_lateness"),
                               QStringLiteral("index zlecenie_by_statement"),
+                              QStringLiteral("index zlecenie_day_totals_by_client"),
+                              QStringLiteral("index zlecenie_odd_dates"),
                               QStringLiteral("table app_usage_client_day_totals"),
                               QStringLiteral("table app_usage_daily"),
                               QStringLiteral("table app_usage_day_totals"),
@@ -94,6 +96,7 @@ private slots:
                               QStringLiteral("table settings"),
                               QStringLiteral("table user"),
                               QStringLiteral("table zlecenie"),
+                              QStringLiteral("table zlecenie_day_totals"),
                               QStringLiteral("table zlecenie_fts"),
                               QStringLiteral("trigger app_usage_totals_delete"),
                               QStringLiteral("trigger app_usage_totals_grow"),
@@ -105,6 +108,9 @@ private slots:
                               QStringLiteral("trigger zlecenie_ad"),
                               QStringLiteral("trigger zlecenie_ai"),
                               QStringLiteral("trigger zlecenie_au"),
+                              QStringLiteral("trigger zlecenie_day_totals_delete"),
+                              QStringLiteral("trigger zlecenie_day_totals_insert"),
+                              QStringLiteral("trigger zlecenie_day_totals_update"),
                           }));
         QCOMPARE(
             file().rows(QStringLiteral("SELECT key, value FROM settings ORDER BY id")),
@@ -134,7 +140,7 @@ private slots:
         file().exec(readFixture(QStringLiteral("schema_v1.sql")));
         await(helper().database());
 
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
         QCOMPARE(file().rows(QStringLiteral("SELECT opis_zlecenia, is_closed, is_deleted, is_finish, to_accept, "
                                             "total_cost, included_in_statement, notatka FROM zlecenie")),
                  QStringList{QStringLiteral("Logo|0|0|0|0|0.0|0|NULL")});
@@ -156,8 +162,12 @@ private slots:
                      QStringLiteral("trigger|zlecenie_ad"), QStringLiteral("trigger|zlecenie_ai"),
                      QStringLiteral("trigger|zlecenie_au"), QStringLiteral("index|zlecenie_by_accept_date"),
                      QStringLiteral("index|zlecenie_by_client"), QStringLiteral("index|zlecenie_by_client_day"),
-                     QStringLiteral("index|zlecenie_by_date"), QStringLiteral("index|zlecenie_by_day"),
-                     QStringLiteral("index|zlecenie_by_lateness"), QStringLiteral("index|zlecenie_by_statement")}));
+                     QStringLiteral("index|zlecenie_by_date"), QStringLiteral("index|zlecenie_by_lateness"),
+                     QStringLiteral("index|zlecenie_by_statement"),
+                     QStringLiteral("index|zlecenie_day_totals_by_client"),
+                     QStringLiteral("trigger|zlecenie_day_totals_delete"),
+                     QStringLiteral("trigger|zlecenie_day_totals_insert"),
+                     QStringLiteral("trigger|zlecenie_day_totals_update"), QStringLiteral("index|zlecenie_odd_dates")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -168,7 +178,7 @@ private slots:
         const QStringList before = file().rows(kSchemaQuery);
         await(helper().database());
         QCOMPARE(file().rows(kSchemaQuery), before);
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
     }
 
     void everyOpen_addsWhatTheFileLacksAndNothingElse()
@@ -195,7 +205,8 @@ private slots:
         closeConnection();
         file().exec(QStringLiteral("DROP INDEX zlecenie_by_client; DROP INDEX sesje_pracy_by_order; "
                                    "DROP INDEX sesje_poprawkowe_by_order; DROP INDEX zlecenie_by_date; "
-                                   "DROP INDEX zlecenie_by_accept_date; DROP INDEX zlecenie_by_day; "
+                                   "DROP INDEX zlecenie_by_accept_date; DROP INDEX zlecenie_odd_dates; "
+                                   "DROP INDEX zlecenie_day_totals_by_client; "
                                    "DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; "
                                    "DROP INDEX zlecenie_by_statement"));
         QCOMPARE(file().rows(indexes), QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily")});
@@ -208,25 +219,33 @@ private slots:
                 QStringLiteral("sesje_poprawkowe_by_order|sesje_poprawkowe"),
                 QStringLiteral("sesje_pracy_by_order|sesje_pracy"), QStringLiteral("zlecenie_by_accept_date|zlecenie"),
                 QStringLiteral("zlecenie_by_client|zlecenie"), QStringLiteral("zlecenie_by_client_day|zlecenie"),
-                QStringLiteral("zlecenie_by_date|zlecenie"), QStringLiteral("zlecenie_by_day|zlecenie"),
-                QStringLiteral("zlecenie_by_lateness|zlecenie"), QStringLiteral("zlecenie_by_statement|zlecenie")}));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+                QStringLiteral("zlecenie_by_date|zlecenie"), QStringLiteral("zlecenie_by_lateness|zlecenie"),
+                QStringLiteral("zlecenie_by_statement|zlecenie"),
+                QStringLiteral("zlecenie_day_totals_by_client|zlecenie_day_totals"),
+                QStringLiteral("zlecenie_odd_dates|zlecenie")}));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
     }
 
-    // A file of the layout before the statistics' indexes of long periods, holding orders, gains them when it opens,
-    // in place and at the same version, and all time is read off them with the figures of its orders: deleted and
-    // hidden clients' orders left out, late orders, the orders not yet in a statement.
-    void fileFromBeforeTheStatisticsIndexes_gainsThemAndReadsItsFigures()
+    // A file of the version before the orders' totals, holding orders and the index of every order by its day that
+    // version made, gains the totals, their triggers and the other indexes when it opens, in place, loses that index,
+    // and all time is read from the totals with the figures of its orders: deleted and hidden clients' orders left
+    // out, late orders, the orders not yet in a statement.
+    void fileFromBeforeTheOrderTotals_gainsThemAndReadsItsFigures()
     {
-        const QString statisticsIndexes =
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('%1', '%2', '%3', '%4') "
-                           "ORDER BY name")
-                .arg(tables::kOrderByDayIndex, tables::kOrderByClientDayIndex, tables::kOrderLatenessIndex,
-                     tables::kOrderInStatementIndex);
+        const QString statisticsObjects =
+            QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('%1', '%2', '%3', '%4', '%5', "
+                           "'zlecenie_by_day') ORDER BY name")
+                .arg(tables::kOrderByClientDayIndex, tables::kOrderLatenessIndex, tables::kOrderInStatementIndex,
+                     tables::kOrderDayTotals, tables::kOrderOddDatesIndex);
         closeConnection();
-        file().exec(QStringLiteral(
-            "DROP INDEX zlecenie_by_day; DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; "
-            "DROP INDEX zlecenie_by_statement; "
+        QStringList dropTotals;
+        for (const QString &name : OrderTotalsSchema::triggerNames())
+            dropTotals << QStringLiteral("DROP TRIGGER ") + name;
+        file().exec(dropTotals.join(QStringLiteral("; ")) + QStringLiteral(
+            "; DROP INDEX zlecenie_odd_dates; DROP INDEX zlecenie_day_totals_by_client; DROP TABLE zlecenie_day_totals; "
+            "DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; DROP INDEX zlecenie_by_statement; "
+            "CREATE INDEX zlecenie_by_day ON zlecenie (date(data_zlecenia), klient_id, is_deleted, total_cost, "
+            "data_zlecenia); PRAGMA user_version = 7; "
             "INSERT INTO klient (id, nazwa, is_hidden) VALUES (1, 'Atelier', 0), (2, 'Bistro', 0), (3, 'Ukryty', 1); "
             "INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted, included_in_statement, "
             "to_accept_date, deadline) VALUES "
@@ -235,13 +254,18 @@ private slots:
             "(3, 2, '2022-02-02T10:00:00.000', 300, 0, NULL, '2022-02-10T10:00:00.000', '2022-02-05T10:00:00.000'), "
             "(4, 2, '2024-02-01T10:00:00.000', 900, 1, 0, '2024-02-10T10:00:00.000', '2024-02-05T10:00:00.000'), "
             "(5, 3, '2024-02-01T10:00:00.000', 1000, 0, 0, NULL, NULL)"));
-        QVERIFY(file().rows(statisticsIndexes).isEmpty());
+        QCOMPARE(file().rows(statisticsObjects), QStringList{QStringLiteral("zlecenie_by_day")});
 
         const QVariantMap figures = await(helper().statistics().getStatistics(statistics_keys::kAllTime));
-        QCOMPARE(file().rows(statisticsIndexes),
-                 (QStringList{tables::kOrderByClientDayIndex, tables::kOrderByDayIndex, tables::kOrderLatenessIndex,
-                              tables::kOrderInStatementIndex}));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+        QCOMPARE(file().rows(statisticsObjects),
+                 (QStringList{tables::kOrderByClientDayIndex, tables::kOrderLatenessIndex,
+                              tables::kOrderInStatementIndex, tables::kOrderDayTotals, tables::kOrderOddDatesIndex}));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().rows(QStringLiteral("SELECT day, client_id, orders, costed, revenue, late FROM "
+                                            "zlecenie_day_totals ORDER BY day, client_id")),
+                 (QStringList{QStringLiteral("2022-02-02|2|1|1|300.0|0"), QStringLiteral("2022-02-10|2|0|0|NULL|1"),
+                              QStringLiteral("2023-05-01|1|1|1|100.0|0"), QStringLiteral("2024-01-10|1|1|1|50.0|0"),
+                              QStringLiteral("2024-02-01|3|1|1|1000.0|0")}));
         QCOMPARE(figures.value(statistics_keys::kNewOrders).toInt(), 3);
         QCOMPARE(figures.value(statistics_keys::kRevenueAmount).toDouble(), 450.0);
         QCOMPARE(figures.value(statistics_keys::kMostFrequentClient).toString(), QStringLiteral("Atelier"));

@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/order_totals_schema.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/data/stores/statistics_queries.h"
@@ -256,19 +257,21 @@ private slots:
         QVERIFY(!StatisticsQueries::readsByDateIndexes(all));
     }
 
-    // A long period (all time) is read off the indexes of its figures: no statement passes over every order.
-    void longPeriodQuery_readsEveryFigureOffItsIndex()
+    // A long period (all time) is read from the totals, and the orders they leave out off the index of them: no
+    // statement passes over every order.
+    void longPeriodQuery_readsTheTotalsAndTheOrdersTheyLeaveOut()
     {
         const QStringList plan =
             file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::longPeriodSql());
         const QString text = plan.join(QLatin1Char('\n'));
-        for (const QString &index :
-             {tables::kOrderByClientDayIndex, tables::kOrderByDayIndex, tables::kOrderLatenessIndex})
-            QVERIFY2(text.contains(QStringLiteral("USING INDEX ") + index), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("SEARCH ") + tables::kOrderDayTotals + QStringLiteral(" USING PRIMARY KEY")),
+                 qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("USING INDEX ") + tables::kOrderOddDatesIndex), 3);
         for (const QString &step : plan)
-            QVERIFY2(!step.endsWith(QStringLiteral("SCAN z")) &&
-                         !step.contains(QStringLiteral("TEMP B-TREE FOR GROUP")),
+            QVERIFY2(!step.endsWith(QStringLiteral("SCAN z")) && !step.contains(QStringLiteral("SCAN zlecenie ")) &&
+                         !step.endsWith(QStringLiteral("SCAN ") + tables::kOrderDayTotals),
                      qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("COVERING INDEX ") + tables::kOrderDayTotalsByClient), qPrintable(text));
         // The pass over every order still reads the table itself, not an index and the table row by row.
         const QString onePass =
             file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::periodSql(false)).join('\n');
@@ -386,7 +389,7 @@ private slots:
         for (const QString &value : StatisticsQueries::rangeValues({first, last}))
             range << value;
         const engine::Rows reference = await(db->rawQuery(StatisticsQueries::periodSql(false), range));
-        const engine::Rows read = await(db->rawQuery(StatisticsQueries::longPeriodSql(), range));
+        const engine::Rows read = StatisticsQueries::mergedRows(await(db->rawQuery(StatisticsQueries::longPeriodSql(), range)));
         QVERIFY2(reference.size() > 100, "a register that gives every kind of row");
         QCOMPARE(read.size(), reference.size());
         for (qsizetype i = 0; i < reference.size(); ++i) {
@@ -404,6 +407,17 @@ private slots:
             }
         }
         QVERIFY(reference.last().value(QStringLiteral("order_count")).toInt() > 0); // late orders among them
+        // The totals the triggers kept through every change are the ones the orders give when counted anew.
+        const QString totals = QStringLiteral("SELECT day, client_id, orders, costed, late, round(revenue, 6) FROM %1 "
+                                              "ORDER BY day, client_id")
+                                   .arg(tables::kOrderDayTotals);
+        const QStringList kept = file().rows(totals);
+        await(db->run([](engine::SqlExecutor &sql) {
+            OrderTotalsSchema::rebuild(sql);
+            return 0;
+        }));
+        QCOMPARE(kept, file().rows(totals));
+        QVERIFY(kept.size() > 100);
         QCOMPARE(await(statistics().getNotIncludedOrdersCount()), file().scalar(kNotIncludedByOnePass).toInt());
     }
 
