@@ -10,6 +10,7 @@
 #include "engine/time/clock.h"
 
 #include <QPointF>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <limits>
@@ -212,10 +213,12 @@ void putSeries(QVariantMap &map, const engine::Rows &dayRows)
     QVariantList revenue;
     QVariantList orders;
     double runningRevenue = 0.0;
+    // The zone read once: a local midnight through the C library costs a look at the zone's file for each day.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const engine::Row &row : dayRows) {
         const std::optional<StoredDateTime> key = StoredDateTime::parse(row.value(kKeyColumn));
         const QDate day = key ? key->date() : QDate();
-        const double x = double(day.startOfDay().toMSecsSinceEpoch());
+        const double x = double(day.startOfDay(zone).toMSecsSinceEpoch());
         runningRevenue += row.value(kRevenueColumn).toDouble();
         revenue.append(QPointF(x, runningRevenue));
         orders.append(QPointF(x, row.value(kCountColumn).toDouble()));
