@@ -253,6 +253,8 @@ private slots:
         addClient(1, QStringLiteral("Atelier"));
         addOrders(1, 12);
         OrdersCardScreen &screen = open();
+        // The opening's count ends before the typing: its passes are not the keys'.
+        QTRY_VERIFY(!screen.state().isLoading());
         auto *search = screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"));
         QSignalSpy passes(&screen.state(), &OrdersCardScreenState::listChanged);
         QTest::keyClicks(search, QStringLiteral("ja 11"));
