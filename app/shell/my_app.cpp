@@ -237,10 +237,17 @@ void MyApp::showEvent(QShowEvent *event)
 void MyApp::afterFirstFrame()
 {
     runDetached(hideNativeSplash(m_messenger));
-    if (m_recovery)
-        showRecoveryDialog();
-    m_updates->start();
-    emit firstFrameShown();
+    // Queued behind the host's message: the splash goes first, and what comes after the first frame (the notice,
+    // the update check, the deep check of the database) does not keep it up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_recovery)
+                showRecoveryDialog();
+            m_updates->start();
+            emit firstFrameShown();
+        },
+        Qt::QueuedConnection);
 }
 
 MyApp::RecoveryTexts MyApp::recoveryTexts(const DatabaseRecoveryInfo &info)

@@ -80,7 +80,7 @@ public:
 
 signals:
     void localeChanged(const QString &language);
-    // Once, after the first frame is drawn.
+    // Once, after the first frame is drawn and the host was asked to take its splash away.
     void firstFrameShown();
 
 protected:
