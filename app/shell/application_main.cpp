@@ -236,8 +236,12 @@ QCoro::Task<> ApplicationMain::runNormal()
 QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> recovery, bool firstRun)
 {
     QPointer<ApplicationMain> self(this);
-    // Open already at a start: its check and open ran on the database's thread while the splash was drawn.
-    co_await DatabaseHelper::instance().database();
+    // Open already at a start: its check and open ran on the database's thread while the splash was drawn. A first
+    // start makes the file here, on the database's thread, while this one takes the main screen's faces, which it
+    // needs next (a face taken on another thread would be taken again on this one).
+    QCoro::Task<std::shared_ptr<engine::Database>> opening = DatabaseHelper::instance().database();
+    AppFonts::loadFirstScreenFaces();
+    co_await std::move(opening);
     // Order folders that a renaming left under names the database does not know, when the program last ended
     // half way through it, go back to the names it knows.
     OrderFolderMigrationService folderMigration(DatabaseHelper::instance());
@@ -267,14 +271,15 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     bootstrapLog(QStringLiteral("main branch normal"));
     if (!self)
         co_return;
-    // The main screen's faces, just before it is built: the database is not kept waiting for them.
-    AppFonts::loadFirstScreenFaces();
-    auto *app = new MyApp(new MainScreen(*m_context), recovery, m_messenger);
+    // The root goes into the view first, and the main screen is built inside it: its widgets take the root's font
+    // and style sheet as they are made, instead of being styled again as a whole when the root and the view take it.
+    auto *app = new MyApp(nullptr, recovery, m_messenger);
     AppContext *context = m_context.get();
-    app->setHomeFactory([context] { return new MainScreen(*context); });
+    app->setHomeFactory([context](QWidget *parent) { return new MainScreen(*context, parent); });
     // Once the user sees the program, the rest of the file is read.
     connect(app, &MyApp::firstFrameShown, this, [this] { runDetached(checkDatabaseDeeply()); });
     show(app);
+    app->restartHome();
 }
 
 QCoro::Task<> ApplicationMain::checkDatabaseDeeply()

@@ -68,6 +68,9 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(kTitle);
+    // The font and the style sheet first: every layer made after them takes them as it is made.
+    AppFonts::applyAsDefault();
+    setStyleSheet(AppStyleSheets::root(AppColors::primary()));
     if (m_home)
         m_home->setParent(this);
 
@@ -98,7 +101,6 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
             &context->root(), &RootNotifier::freshHomeRequested, this, [this] { restartHome(); }, Qt::QueuedConnection);
     }
     m_updates = new UpdateCheckController(this);
-    AppFonts::applyAsDefault();
     (new ScaffoldMessenger(this))->installAsRoot();
 
     start();
@@ -164,7 +166,7 @@ void MyApp::setLocale(const QString &language)
 
 void MyApp::restartHome(bool reopenPage)
 {
-    if (!m_homeFactory || !m_home)
+    if (!m_homeFactory)
         return;
     AppContext *context = AppContext::current();
     std::optional<int> openPage;
@@ -174,8 +176,8 @@ void MyApp::restartHome(bool reopenPage)
         context->bottomSheet().markClosed();
     }
     delete m_home.data();
-    m_home = m_homeFactory();
-    m_home->setParent(this);
+    m_home = m_homeFactory(this);
+    m_home->setGeometry(rect());
     m_home->show();
     layoutLayers();
     if (openPage && context) {
@@ -188,7 +190,10 @@ void MyApp::restartHome(bool reopenPage)
 
 void MyApp::rebuild()
 {
-    setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+    // Set again only when it changed: setting a style sheet polishes every widget below the root anew.
+    const QString sheet = AppStyleSheets::root(AppColors::primary());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     if (m_floatingButtons)
         m_floatingButtons->rebuild();
     layoutLayers();
@@ -232,10 +237,17 @@ void MyApp::showEvent(QShowEvent *event)
 void MyApp::afterFirstFrame()
 {
     runDetached(hideNativeSplash(m_messenger));
-    if (m_recovery)
-        showRecoveryDialog();
-    m_updates->start();
-    emit firstFrameShown();
+    // Queued behind the host's message: the splash goes first, and what comes after the first frame (the notice,
+    // the update check, the deep check of the database) does not keep it up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_recovery)
+                showRecoveryDialog();
+            m_updates->start();
+            emit firstFrameShown();
+        },
+        Qt::QueuedConnection);
 }
 
 MyApp::RecoveryTexts MyApp::recoveryTexts(const DatabaseRecoveryInfo &info)

@@ -45,9 +45,12 @@ public:
     // Sets the interface language at once (a language code such as "pl") and rebuilds the root; with a home
     // factory the main screen is built anew in the language, and the page that was open opens again.
     void setLocale(const QString &language);
-    // How the main screen is made when it must be built anew; without one the home given stays.
-    void setHomeFactory(std::function<QWidget *()> factory) { m_homeFactory = std::move(factory); }
-    // The main screen built anew: every page and sheet closed, the dashboards loaded again.
+    // How the main screen is made, in the parent given (the root), when it must be built anew; without one the home
+    // given stays.
+    void setHomeFactory(std::function<QWidget *(QWidget *parent)> factory) { m_homeFactory = std::move(factory); }
+    // The main screen built anew (or built first, for a root made without one): every page and sheet closed, the
+    // dashboards loaded again. It is built inside the root, so that its widgets take the root's font and style sheet
+    // as they are made instead of being styled again as a whole when it is put in.
     void restartHome(bool reopenPage = false);
     QWidget *home() const { return m_home; }
     QString locale() const { return m_locale; }
@@ -77,7 +80,7 @@ public:
 
 signals:
     void localeChanged(const QString &language);
-    // Once, after the first frame is drawn.
+    // Once, after the first frame is drawn and the host was asked to take its splash away.
     void firstFrameShown();
 
 protected:
@@ -96,7 +99,7 @@ private:
     QCoro::Task<> requestRestart();
 
     QPointer<QWidget> m_home;
-    std::function<QWidget *()> m_homeFactory;
+    std::function<QWidget *(QWidget *parent)> m_homeFactory;
     std::optional<DatabaseRecoveryInfo> m_recovery;
     engine::BinaryMessenger &m_messenger;
     std::unique_ptr<engine::MethodChannel> m_buttonVisibility;

@@ -47,7 +47,9 @@ QString registryKey(const QString &path)
 
 } // namespace
 
-Database::Database(QString path) : m_path(std::move(path)), m_worker(new DatabaseWorker(m_path))
+Database::Database(QString path)
+    : m_path(std::move(path)), m_readers(std::make_shared<YieldingReaders>()),
+      m_worker(new DatabaseWorker(m_path, m_readers))
 {
     m_thread.setObjectName(QStringLiteral("database"));
     m_worker->moveToThread(&m_thread);

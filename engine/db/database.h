@@ -5,6 +5,7 @@
 #include "engine/db/open_options.h"
 #include "engine/db/row.h"
 #include "engine/db/sql_executor.h"
+#include "engine/db/yielding_readers.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -36,6 +37,8 @@ public:
 
     QString path() const { return m_path; }
     bool isOpen() const { return !m_closing; }
+    // The readers of this file on connections of their own, which give way to this database's writes.
+    std::shared_ptr<YieldingReaders> yieldingReaders() const { return m_readers; }
 
     QCoro::Task<Rows> query(QString table, QueryOptions options = {});
     QCoro::Task<qint64> insert(QString table, Row values, ConflictAlgorithm conflict = ConflictAlgorithm::None);
@@ -133,6 +136,7 @@ private:
     }
 
     QString m_path;
+    std::shared_ptr<YieldingReaders> m_readers;
     QThread m_thread;
     DatabaseWorker *m_worker;
     std::atomic<bool> m_closing{false};

@@ -2,22 +2,49 @@
 
 #include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
+#include "engine/db/yielding_readers.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace quorvel::engine {
 
 namespace {
 std::atomic<int> g_connectionCounter{0};
-}
 
-DatabaseWorker::DatabaseWorker(QString path)
-    : m_path(std::move(path)), m_connectionName(QStringLiteral("quorvel-db-%1").arg(++g_connectionCounter))
+// SQLite's busy handler of the connection: each call asks the readers beside it to yield, then sleeps a little
+// longer than the last (SQLite's own steps) until the lock comes or the time is up. A reader asked to yield lets go
+// within moments, so a write never waits out the time for one of them.
+int waitForLock(void *data, int calls)
+{
+    using namespace std::chrono;
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto *wait = static_cast<DatabaseWorker::LockWait *>(data);
+    const steady_clock::time_point now = steady_clock::now();
+    if (calls == 0)
+        wait->since = now;
+    wait->readers->askToYield();
+    const milliseconds waited = duration_cast<milliseconds>(now - wait->since);
+    if (waited >= DatabaseWorker::kBusyTimeout)
+        return 0;
+    const int step = kSteps[std::min<int>(calls, std::size(kSteps) - 1)];
+    std::this_thread::sleep_for(std::min(milliseconds(step), DatabaseWorker::kBusyTimeout - waited));
+    return 1;
+}
+} // namespace
+
+DatabaseWorker::DatabaseWorker(QString path, std::shared_ptr<YieldingReaders> readers)
+    : m_path(std::move(path)), m_lockWait{std::move(readers), {}},
+      m_connectionName(QStringLiteral("quorvel-db-%1").arg(++g_connectionCounter))
 {
 }
 
@@ -37,7 +64,6 @@ void DatabaseWorker::open(const OpenOptions &options)
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         connection.setDatabaseName(m_path);
-        connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!connection.open()) {
             const QString message = connection.lastError().databaseText().isEmpty()
                                         ? connection.lastError().text()
@@ -48,6 +74,7 @@ void DatabaseWorker::open(const OpenOptions &options)
         m_executor = std::make_unique<SqlExecutor>(connection);
     }
     try {
+        waitForLocksYieldingReaders(m_executor->connection());
         if (options.admit)
             options.admit(*m_executor);
         runVersioning(options);
@@ -57,6 +84,14 @@ void DatabaseWorker::open(const OpenOptions &options)
         close();
         throw;
     }
+}
+
+void DatabaseWorker::waitForLocksYieldingReaders(const QSqlDatabase &connection)
+{
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("not an open SQLite connection"));
+    sqlite3_busy_handler(*static_cast<sqlite3 *const *>(handle.constData()), &waitForLock, &m_lockWait);
 }
 
 void DatabaseWorker::runVersioning(const OpenOptions &options)

@@ -3,28 +3,44 @@
 #include "engine/db/open_options.h"
 
 #include <QObject>
+#include <QSqlDatabase>
 
+#include <chrono>
 #include <memory>
 
 namespace quorvel::engine {
 
 class SqlExecutor;
+class YieldingReaders;
 
 // Lives on the database's own thread and owns the connection; every job runs here, one at a time.
 class DatabaseWorker : public QObject {
     Q_OBJECT
 public:
-    explicit DatabaseWorker(QString path);
+    // How long a statement waits for a lock that another connection holds before it fails.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
+    // `readers` read the same file on connections of their own: they are asked to yield whenever the connection
+    // waits for a lock.
+    DatabaseWorker(QString path, std::shared_ptr<YieldingReaders> readers);
     ~DatabaseWorker() override;
 
     void open(const OpenOptions &options);
     void close();
     SqlExecutor &executor();
 
+    // What the connection's busy handler keeps between its calls for one wait.
+    struct LockWait {
+        std::shared_ptr<YieldingReaders> readers;
+        std::chrono::steady_clock::time_point since;
+    };
+
 private:
     void runVersioning(const OpenOptions &options);
+    void waitForLocksYieldingReaders(const QSqlDatabase &connection);
 
     QString m_path;
+    LockWait m_lockWait;
     QString m_connectionName;
     std::unique_ptr<SqlExecutor> m_executor;
 };

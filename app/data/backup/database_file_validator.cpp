@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -41,14 +42,77 @@ QString quotedName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-bool passesQuickCheck(QSqlDatabase &connection)
+using DeepCheck = DatabaseFileValidator::DeepCheck;
+
+// SQLite's primary result codes, as Qt's driver reports them.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// A connection of its own on the file at `path`, used and closed on one thread.
+class ValidatorConnection {
+public:
+    ValidatorConnection(const QString &path, const QString &options)
+        : m_name(QStringLiteral("quorvel-validate-%1").arg(g_connections.fetchAndAddRelaxed(1))),
+          m_connection(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name))
+    {
+        m_connection.setDatabaseName(path);
+        m_connection.setConnectOptions(options);
+        m_connection.open();
+    }
+    ~ValidatorConnection()
+    {
+        m_connection.close();
+        m_connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    ValidatorConnection(const ValidatorConnection &) = delete;
+    ValidatorConnection &operator=(const ValidatorConnection &) = delete;
+
+    QSqlDatabase &connection() { return m_connection; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_connection;
+};
+
+// What a failed statement says of the file: SQLite's own words for a damaged file, as opposed to a busy, interrupted
+// or unreadable one.
+DeepCheck failureOf(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    const QString message = error.databaseText();
+    if (code == kSqliteCorrupt || code == kSqliteNotADatabase || message.contains(QLatin1String("malformed")) ||
+        message.contains(QLatin1String("not a database")))
+        return DeepCheck::damaged;
+    if (code == kSqliteBusy || code == kSqliteLocked)
+        return DeepCheck::yielded;
+    return DeepCheck::unfinished;
+}
+
+// "PRAGMA quick_check" on the connection: passed when its one line says "ok"; damaged when it reports faults (the
+// first of them in `faults`) or SQLite calls the file damaged.
+DeepCheck quickCheckOn(QSqlDatabase &connection, QStringList *faults = nullptr, QString *failure = nullptr)
 {
     QSqlQuery query(connection);
-    bool passed = false;
-    if (query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
-        passed = query.value(0).toString() == QLatin1String("ok") && !query.next();
+    query.setForwardOnly(true);
+    QStringList lines;
+    bool read = query.exec(QStringLiteral("PRAGMA quick_check"));
+    while (read && query.next())
+        lines.append(query.value(0).toString());
+    const QSqlError error = query.lastError();
     query.finish();
-    return passed;
+    if (error.isValid()) {
+        if (failure)
+            *failure = error.text();
+        return failureOf(error);
+    }
+    if (lines == QStringList{QStringLiteral("ok")})
+        return DeepCheck::passed;
+    if (faults)
+        *faults = lines.mid(0, 5);
+    return DeepCheck::damaged;
 }
 
 DatabaseFileValidator::Contents contentsOn(const QSqlDatabase &connection)
@@ -66,26 +130,16 @@ std::optional<DatabaseFileValidator::Contents> inspect(const QString &path, bool
 {
     if (!hasHeader(path))
         return std::nullopt;
-    const QString name = QStringLiteral("quorvel-validate-%1").arg(g_connections.fetchAndAddRelaxed(1));
-    std::optional<DatabaseFileValidator::Contents> found;
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        connection.setDatabaseName(path);
-        connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (connection.open()) {
-            if (passesQuickCheck(connection)) {
-                try {
-                    found = withContents ? contentsOn(connection) : DatabaseFileValidator::Contents{};
-                } catch (const engine::DatabaseError &error) {
-                    qWarning("[DatabaseHelper] The tables of %s cannot be read: %s", qUtf8Printable(path),
-                             error.what());
-                }
-            }
-            connection.close();
-        }
+    ValidatorConnection own(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    QSqlDatabase &connection = own.connection();
+    if (!connection.isOpen() || quickCheckOn(connection) != DeepCheck::passed)
+        return std::nullopt;
+    try {
+        return withContents ? contentsOn(connection) : DatabaseFileValidator::Contents{};
+    } catch (const engine::DatabaseError &error) {
+        qWarning("[DatabaseHelper] The tables of %s cannot be read: %s", qUtf8Printable(path), error.what());
     }
-    QSqlDatabase::removeDatabase(name);
-    return found;
+    return std::nullopt;
 }
 
 template <typename T> QCoro::Task<T> settle(QFuture<T> future)
@@ -116,6 +170,60 @@ std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QSt
 QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path)
 {
     return settle(QtConcurrent::run(&DatabaseFileValidator::layoutNow, std::move(path)));
+}
+
+DatabaseFileValidator::DeepCheck
+DatabaseFileValidator::checkDeeplyNow(const QString &path, const std::shared_ptr<engine::YieldingReaders> &readers,
+                                      const Hold &hold)
+{
+    // Read-only: this connection never takes a lock a write of the database could be kept waiting for, only the
+    // SHARED lock of its reads, which it gives up as soon as a write waits (see engine::YieldingReaders).
+    ValidatorConnection own(path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    QSqlDatabase &connection = own.connection();
+    if (!connection.isOpen()) {
+        qWarning("[DatabaseHelper] The deep check cannot open the file: %s",
+                 qUtf8Printable(connection.lastError().text()));
+        return DeepCheck::unfinished;
+    }
+    // Enrolled before its first read, and gone before the connection closes.
+    const std::unique_ptr<engine::YieldingReaders::Reader> reader = engine::YieldingReaders::enrol(readers, connection);
+    DeepCheck outcome = DeepCheck::unfinished;
+    QStringList faults;
+    QString failure;
+    {
+        // One read transaction: its first statement takes the read lock (and fails here on a file that is no
+        // database), which the check keeps until it has read every page.
+        QSqlQuery query(connection);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("BEGIN")) || !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||
+            !query.next()) {
+            failure = query.lastError().text();
+            outcome = failureOf(query.lastError());
+        } else {
+            query.finish();
+            if (hold)
+                hold(*reader);
+            if (!reader->askedToYield())
+                outcome = quickCheckOn(connection, &faults, &failure);
+        }
+        query.exec(QStringLiteral("ROLLBACK"));
+    }
+    // Whatever a check cut short by a write said (SQLite may report pages it had not come to yet), it is run again.
+    if (reader->askedToYield())
+        return DeepCheck::yielded;
+    for (const QString &fault : std::as_const(faults))
+        qWarning("[DatabaseHelper] quick_check: %s", qUtf8Printable(fault));
+    if (outcome == DeepCheck::unfinished)
+        qWarning("[DatabaseHelper] quick_check did not finish: %s", qUtf8Printable(failure));
+    return outcome;
+}
+
+QCoro::Task<DatabaseFileValidator::DeepCheck>
+DatabaseFileValidator::checkDeeply(QString path, std::shared_ptr<engine::YieldingReaders> readers, Hold hold)
+{
+    return settle(QtConcurrent::run([path = std::move(path), readers = std::move(readers), hold = std::move(hold)] {
+        return checkDeeplyNow(path, readers, hold);
+    }));
 }
 
 void DatabaseFileValidator::checkLightly(const QString &path, engine::SqlExecutor &sql)

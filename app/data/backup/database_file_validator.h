@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/data/db/database_schema.h"
+#include "engine/db/yielding_readers.h"
 
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvel::engine {
@@ -21,9 +24,31 @@ namespace quorvel::app {
 // The check is "PRAGMA quick_check", which reads every page. The light one, for the start (checkLightly), costs the
 // same on every size of file: the header agrees with the file's length, the schema reads, and each table's first and
 // last rows read (the pages from its root down to both ends). Damage elsewhere passes it: the deep check of the open
-// database after the start finds it (DatabaseRestorer::isOpenDatabaseDamaged).
+// database after the start finds it (DatabaseRestorer::isOpenDatabaseDamaged, through checkDeeply).
 class DatabaseFileValidator {
 public:
+    enum class DeepCheck {
+        passed,
+        damaged,
+        // The check could not finish for another reason than damage (the file does not open, a read fails).
+        unfinished,
+        // The database wrote meanwhile: the check let go of the file for it and is to run again.
+        yielded,
+    };
+    // Called on the deep check's thread while the check holds the file's read lock, before it reads the pages: tests
+    // hold the check there.
+    using Hold = std::function<void(const engine::YieldingReaders::Reader &)>;
+
+    // The deep check ("PRAGMA quick_check") of the file at `path`, which a database of ours has open, on a read-only
+    // connection of its own on the thread pool, never the database's: the database's reads go on beside it, and its
+    // writes never wait for it, since the connection is one of the database's `readers` and yields to each write
+    // (engine::YieldingReaders).
+    static QCoro::Task<DeepCheck> checkDeeply(QString path, std::shared_ptr<engine::YieldingReaders> readers,
+                                              Hold hold = {});
+    // The same, synchronously, on the calling thread.
+    static DeepCheck checkDeeplyNow(const QString &path, const std::shared_ptr<engine::YieldingReaders> &readers,
+                                    const Hold &hold = {});
+
     static QCoro::Task<bool> validate(QString path);
     // The same, synchronously, on the calling thread.
     static bool validateNow(const QString &path);

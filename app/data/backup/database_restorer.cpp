@@ -9,12 +9,15 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/database_schema.h"
 #include "engine/time/clock.h"
+#include "engine/time/one_shot_timer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPromise>
 #include <QSet>
 #include <QThread>
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorothread.h>
 
 #include <cstdio>
@@ -90,9 +93,14 @@ Reader startReading(const QString &path)
     return reader;
 }
 
-QCoro::Task<DatabaseRestorer::CheckResult> runQuickCheck(engine::Database &database)
+// Waits on the process's timer source.
+QCoro::Task<> pauseFor(std::chrono::milliseconds delay)
 {
-    return database.run(&DatabaseRestorer::quickCheck);
+    auto over = std::make_shared<QPromise<void>>();
+    over->start();
+    engine::OneShotTimer timer;
+    timer.start(delay, [over] { over->finish(); });
+    co_await over->future();
 }
 
 QString describe(const std::optional<DatabaseSchema::Layout> &layout)
@@ -148,19 +156,31 @@ QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString d
 
 QCoro::Task<bool> DatabaseRestorer::isOpenDatabaseDamaged()
 {
-    CheckResult result = CheckResult::unfinished;
+    using DeepCheck = DatabaseFileValidator::DeepCheck;
+    DeepCheck result = DeepCheck::unfinished;
     try {
         // No backup, restore or import runs while the file is read.
         const BackupLock::Guard guard = co_await m_backups.lock().acquire();
         const std::shared_ptr<engine::Database> database = co_await m_helper.database();
         co_await readThrough(database->path());
-        result = co_await runQuickCheck(*database);
+        for (int run = 1;; ++run) {
+            result = co_await DatabaseFileValidator::checkDeeply(database->path(), database->yieldingReaders(),
+                                                                 m_deepCheckHold);
+            if (result != DeepCheck::yielded || run == kDeepCheckRuns)
+                break;
+            // The write it gave way to, and whatever else was asked of the database by then, go first.
+            co_await database->run([](engine::SqlExecutor &) {});
+            co_await pauseFor(kDeepCheckPause);
+        }
     } catch (const std::exception &error) {
         qWarning("[DatabaseHelper] The database's deep check did not run: %s", error.what());
     }
-    if (result == CheckResult::damaged)
+    if (result == DeepCheck::damaged)
         qWarning("[DatabaseHelper] The database's deep check found damage");
-    co_return result == CheckResult::damaged;
+    if (result == DeepCheck::yielded)
+        qWarning("[DatabaseHelper] The database's deep check gave way to writes %d times; it did not finish",
+                 kDeepCheckRuns);
+    co_return result == DeepCheck::damaged;
 }
 
 QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::restoreDamagedDatabase()
@@ -174,25 +194,6 @@ QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::restoreDamagedDatabase()
         qWarning("[DatabaseHelper] The damaged database was not restored: %s", error.what());
     }
     co_return nothingRestored();
-}
-
-DatabaseRestorer::CheckResult DatabaseRestorer::quickCheck(engine::SqlExecutor &sql)
-{
-    try {
-        const engine::Rows rows = sql.rawQuery(QStringLiteral("PRAGMA quick_check"));
-        if (rows.size() == 1 && rows.first().at(0).toString() == QLatin1String("ok"))
-            return CheckResult::passed;
-        for (qsizetype i = 0; i < rows.size() && i < 5; ++i)
-            qWarning("[DatabaseHelper] quick_check: %s", qUtf8Printable(rows.at(i).at(0).toString()));
-        return CheckResult::damaged;
-    } catch (const engine::DatabaseError &error) {
-        // SQLite's own words for a damaged file, as opposed to a busy or unreadable one.
-        const QString message = error.message();
-        if (message.contains(QLatin1String("malformed")) || message.contains(QLatin1String("not a database")))
-            return CheckResult::damaged;
-        qWarning("[DatabaseHelper] quick_check did not finish: %s", error.what());
-        return CheckResult::unfinished;
-    }
 }
 
 QCoro::Task<> DatabaseRestorer::readThrough(QString path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/backup/database_file_validator.h"
 #include "app/data/backup/database_recovery_info.h"
 #include "app/data/backup/private_temp_folder.h"
 
@@ -10,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,10 +48,19 @@ public:
     // which costs the same on every size of file; isOpenDatabaseDamaged reads the rest once the program is up.
     QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
 
-    // The deep check of the open database, every page ("PRAGMA quick_check"), on the database's own thread after
-    // the file was read once at idle priority on a thread of its own, so that the check itself reads from memory.
-    // True only when damage was found; a check that cannot finish for another reason finds none.
+    // How often the deep check starts again after it let go of the file for a write, and how long it waits first.
+    static constexpr int kDeepCheckRuns = 10;
+    static constexpr std::chrono::milliseconds kDeepCheckPause{1000};
+
+    // The deep check of the open database, every page ("PRAGMA quick_check"), after the file was read once at idle
+    // priority on a thread of its own, so that the check itself reads from memory. It reads on a connection of its
+    // own (DatabaseFileValidator::checkDeeply), so no statement of the database waits for it: a write that comes
+    // meanwhile makes it let go of the file, and it starts again once the database has done what was asked of it by
+    // then and a pause has passed. True only when damage was found; a check that cannot finish for another reason
+    // (or that gave way kDeepCheckRuns times) finds none.
     QCoro::Task<bool> isOpenDatabaseDamaged();
+    // Tests hold the deep check while it holds the file's read lock.
+    void setDeepCheckHoldForTests(DatabaseFileValidator::Hold hold) { m_deepCheckHold = std::move(hold); }
     // What the start does for a damaged file, for damage found later: the connection is closed, the file set aside
     // and the newest usable backup put in its place (or none, for an empty database to be made). Nothing may use
     // the database meanwhile.
@@ -75,9 +86,6 @@ public:
     // with a time of day is compared whole with now, a name with a day only with today's date.
     static bool isDatedAfterNow(const QFileInfo &candidate, const QDateTime &now);
 
-    enum class CheckResult { passed, damaged, unfinished };
-    // "PRAGMA quick_check" on the connection: damaged when it reports a fault or SQLite calls the file damaged.
-    static CheckResult quickCheck(engine::SqlExecutor &sql);
     // Reads the whole file once, on a thread of idle priority of its own, so that a check after it reads from
     // memory; whatever fails here only leaves the file unread.
     static QCoro::Task<> readThrough(QString path);
@@ -95,6 +103,7 @@ private:
 
     DatabaseHelper &m_helper;
     BackupService &m_backups;
+    DatabaseFileValidator::Hold m_deepCheckHold;
 };
 
 } // namespace quorvel::app

@@ -141,6 +141,7 @@ void DatabaseHelper::resetForTests()
 {
     m_scheduler.stop();
     dropConnection();
+    m_restorer.setDeepCheckHoldForTests({});
     m_databaseFolder.reset();
     m_settings.resetHalfHourPricing();
     m_storageHealth->resetForTests();

@@ -6,6 +6,8 @@
 #include "app/shell/application_main.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
+#include "app/shell/main_screen/main_screen.h"
+#include "app/shell/main_screen/main_screen_state.h"
 #include "app/shell/my_app.h"
 #include "app/time/advanced_stats_service.h"
 #include "app/time/timer_service.h"
@@ -16,10 +18,12 @@
 #include "engine/channels/platform_exception.h"
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
+#include "engine/widgets/font_loader.h"
 #include "tests/app/data/backup/backup_test_world.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -220,6 +224,29 @@ private slots:
         QCOMPARE(bootstrapLogLines(),
                  (QStringList{"[App] file check error=No such file or directory", "[App] arg indicates normal",
                               "[App] main isConfigurator=false", "[App] main branch normal"}));
+    }
+
+    // A start draws the main screen over the whole root in the view (its picture is saved when QUORVEL_PNG_DIR asks).
+    void normalStart_drawsTheMainScreenOverTheRoot()
+    {
+        engine::FontLoader::loadBundledFonts();
+        tests::BackupTestWorld::makeDatabase(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                                 QStringLiteral("/Quorvel_DB.db"),
+                                             QStringLiteral("live"));
+        engine::Preferences::instance().setBool(app::preference_keys::kHasRunBefore, true);
+        app::S::load(QStringLiteral("en"));
+        ShownStart start;
+        auto *root = start.view.findChild<app::MyApp *>();
+        QVERIFY(root);
+        QTRY_VERIFY(root->isVisible());
+        auto *home = qobject_cast<app::MainScreen *>(root->home());
+        QVERIFY(home);
+        QVERIFY(home->isVisible());
+        QCOMPARE(home->geometry(), root->rect());
+        QVERIFY(tests::savePngIfAsked(&start.view, QStringLiteral("application_main_start.png"), 1500));
+        home->state()->openOptionsMenu();
+        QVERIFY(home->state()->isOptionsMenuOpen());
+        QVERIFY(tests::savePngIfAsked(&start.view, QStringLiteral("application_main_options_menu.png"), 100));
     }
 
     // The first main screen shows the stored language's texts, also right after the configurator stored it.

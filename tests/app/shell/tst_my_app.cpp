@@ -47,6 +47,27 @@ QCoro::Task<QString> errorCodeOf(QCoro::Task<QVariant> call)
     co_return QString();
 }
 
+// Counts the events of one type that reach a widget while it lives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type, int *count) : m_type(type), m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_count;
+};
+
 } // namespace
 
 class TestMyApp : public QObject {
@@ -310,6 +331,46 @@ private slots:
         QVERIFY(root.hideHandle()->isVisible());
         // Without the root's state holders there is no floating layer.
         QVERIFY(!root.floatingButtons());
+    }
+
+    // The root's layers are laid out again on every button-visibility message; its style sheet is set again only
+    // when it changed, since setting it styles every widget below the root anew.
+    void rebuild_leavesAnUnchangedStyleSheetAlone()
+    {
+        engine::BinaryMessenger messenger;
+        auto *home = new QLabel(QStringLiteral("Add New Order"));
+        MyApp root(home, std::nullopt, messenger);
+        root.resize(428, 700);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        int styleChanges = 0;
+        const EventCounter counter(home, QEvent::StyleChange, &styleChanges);
+        const engine::MethodChannel host(QStringLiteral("com.quorvel/buttonVisibility"), messenger);
+        await(host.invokeMethod(QStringLiteral("updateButtonVisibility"), true));
+        QVERIFY(!root.hideHandle()->isVisible());
+        QCOMPARE(styleChanges, 0);
+    }
+
+    // A root made without a home builds its first one from the factory, inside itself.
+    void restartHome_buildsTheFirstHomeInsideTheRoot()
+    {
+        engine::BinaryMessenger messenger;
+        MyApp root(nullptr, std::nullopt, messenger);
+        root.resize(428, 700);
+        root.show();
+        QWidget *builtIn = nullptr;
+        root.setHomeFactory([&builtIn](QWidget *parent) {
+            builtIn = parent;
+            return new QLabel(QStringLiteral("Add New Order"), parent);
+        });
+        root.restartHome();
+        QCOMPARE(builtIn, &root);
+        QVERIFY(root.home());
+        QCOMPARE(root.home()->parentWidget(), &root);
+        QVERIFY(root.home()->isVisible());
+        QCOMPARE(root.home()->geometry(), root.rect());
+        QVERIFY(root.hideHandle()->geometry().intersects(root.home()->geometry()));
+        QVERIFY(root.children().indexOf(root.hideHandle()) > root.children().indexOf(root.home()));
     }
 
     void firstFrame_hidesTheHostSplash()

@@ -1,6 +1,11 @@
 #include "tests/app/data/backup/backup_test_world.h"
 #include "tests/support/test_environment.h"
 
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+
 #include <unistd.h>
 
 using namespace quorvel::app;
@@ -88,6 +93,30 @@ void makeFile(const QString &root, const QString &spec)
     if (kind.startsWith(QLatin1String("planted")))
         QVERIFY(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser) == 0);
 }
+
+// Holds the deep check at its first run, the file's read lock taken, until a write of the database asks it to yield
+// or the test lets it go; later runs read on.
+class DeepCheckHold {
+public:
+    DatabaseFileValidator::Hold hold()
+    {
+        return [this](const quorvel::engine::YieldingReaders::Reader &reader) {
+            if (m_entered.exchange(true))
+                return;
+            while (!reader.askedToYield() && !m_released)
+                QThread::msleep(1);
+            m_askedToYield = reader.askedToYield();
+        };
+    }
+    bool entered() const { return m_entered; }
+    bool askedToYield() const { return m_askedToYield; }
+    void release() { m_released = true; }
+
+private:
+    std::atomic<bool> m_entered{false};
+    std::atomic<bool> m_released{false};
+    std::atomic<bool> m_askedToYield{false};
+};
 
 } // namespace
 
@@ -376,6 +405,62 @@ private slots:
         QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath() + QStringLiteral(".corrupt_20250314_091502")),
                  QStringLiteral("live"));
         QVERIFY(!await(helper().restorer().isOpenDatabaseDamaged()));
+    }
+
+    // The deep check reads on a connection of its own. Held while it has the file's read lock, it lets a read of the
+    // database answer; a write waits only until the check lets go of the file, and goes through. The check runs again
+    // after it and still tells a damaged file from a whole one.
+    void deepCheck_letsTheDatabaseReadAndWriteMeanwhile_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("read, whole file") << false << false;
+        QTest::newRow("read, damaged page") << false << true;
+        QTest::newRow("write, whole file") << true << false;
+        QTest::newRow("write, damaged page") << true << true;
+    }
+    void deepCheck_letsTheDatabaseReadAndWriteMeanwhile()
+    {
+        QFETCH(bool, write);
+        QFETCH(bool, damaged);
+        const QString path = m_world->databasePath();
+        BackupTestWorld::makeDatabase(path, QStringLiteral("live"));
+        quorvel::tests::SqliteFile(path).exec(kManyOrders.arg(4000));
+        if (damaged)
+            QVERIFY(BackupTestWorld::damagePageInTheMiddle(path) > 0);
+        QCOMPARE(await(helper().restorer().ensureDatabaseIntegrity()), std::nullopt);
+        const std::shared_ptr<quorvel::engine::Database> db = await(helper().database());
+
+        DeepCheckHold hold;
+        helper().restorer().setDeepCheckHoldForTests(hold.hold());
+        const auto letGo = qScopeGuard([&hold] { hold.release(); });
+        const auto found = std::make_shared<std::optional<bool>>();
+        QCoro::connect(helper().restorer().isOpenDatabaseDamaged(), this, [found](bool damage) { *found = damage; });
+        QTRY_VERIFY(hold.entered());
+
+        if (write) {
+            try {
+                QVERIFY(await(db->rawInsert(QStringLiteral("INSERT INTO klient(nazwa) VALUES ('Beside the check')"))) >
+                        0);
+            } catch (const std::exception &error) {
+                QFAIL(error.what());
+            }
+            QVERIFY(hold.askedToYield());
+        } else {
+            const auto marker = std::make_shared<QVariant>();
+            QCoro::connect(
+                db->rawQuery(QStringLiteral("SELECT name FROM marker")), this,
+                [marker](const quorvel::engine::Rows &rows) { *marker = rows.first().value(QStringLiteral("name")); });
+            QTRY_COMPARE(*marker, QVariant(QStringLiteral("live")));
+            QVERIFY(!found->has_value());
+            hold.release();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(found->has_value(), 30000);
+        QCOMPARE(**found, damaged);
+        if (write)
+            QCOMPARE(quorvel::tests::SqliteFile(path).scalar(
+                         QStringLiteral("SELECT count(*) FROM klient WHERE nazwa = 'Beside the check'")),
+                     QStringLiteral("1"));
     }
 
     // A damaged file that cannot be moved aside is never deleted: nothing is restored over it.

@@ -54,7 +54,7 @@ private slots:
             AppContext context(DatabaseHelper::instance());
             engine::BinaryMessenger messenger;
             MyApp root(new MainScreen(context), std::nullopt, messenger);
-            root.setHomeFactory([&context] { return new MainScreen(context); });
+            root.setHomeFactory([&context](QWidget *parent) { return new MainScreen(context, parent); });
             root.resize(428, 700);
             root.show();
             QVERIFY(QTest::qWaitForWindowExposed(&root));
