@@ -258,7 +258,8 @@ void AdvancedStatsService::countStandingSeconds()
 
 void AdvancedStatsService::stand(const ActiveAppHelper::AppInfo &app)
 {
-    if (!m_active)
+    // Off, or turned off and on again while the host was asked: the next second of the beat starts over.
+    if (!m_active || !m_countedTo)
         return;
     // Until the host tells of another window in front, nothing is asked and nothing wakes the sampler each second.
     m_standing = standingOf(app);
