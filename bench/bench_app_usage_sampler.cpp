@@ -11,8 +11,8 @@
 //
 // Per second of wall time, each live case reports the main thread's CPU time (cpu_us/s: what the kernel spends on
 // waking it included, which is most of a second that does little), the whole process's (process_us/s: the database's
-// thread, the X connection's reader), the real time the main thread is awake (awake_us/s: from the end of one wait for
-// events to the start of the next) and its wake-ups (wakeups/s, context switches).
+// thread, the X connection's reader), the real time the main thread is awake (awake_us/s: on a processor or ready and
+// waiting for one) and its wake-ups (wakeups/s, context switches).
 // Anchors in the same run: the program asleep (nothing ticks), an empty member of the one-second beat (the least any
 // work done each second costs: the wake-up alone), the raw X11 questions for the window in front and its process on a
 // connection of their own, and the raw sqlite3 write of one second's row through a statement prepared once on the
@@ -31,7 +31,6 @@
 #include "host/os/memory_desktop_apps.h"
 #include "host/os/x11_desktop_apps.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -109,35 +108,15 @@ std::string loadAverage()
     return load.readAll().split(' ').mid(0, 3).join(' ').toStdString();
 }
 
-// The real time the calling thread's event loop spends between waking and waiting again.
-class AwakeTime {
-public:
-    AwakeTime()
-    {
-        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-        m_awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
-            if (!m_since.isValid())
-                m_since.start();
-        });
-        m_asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
-            if (m_since.isValid())
-                m_total += m_since.nsecsElapsed();
-            m_since.invalidate();
-        });
-    }
-    ~AwakeTime()
-    {
-        QObject::disconnect(m_awake);
-        QObject::disconnect(m_asleep);
-    }
-    double seconds() const { return double(m_total) / 1e9; }
-
-private:
-    QMetaObject::Connection m_awake;
-    QMetaObject::Connection m_asleep;
-    QElapsedTimer m_since;
-    qint64 m_total = 0;
-};
+// The calling thread's real time awake: on a processor, or ready and waiting for one (schedstat, nanoseconds).
+double awakeSeconds()
+{
+    QFile schedstat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!schedstat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = schedstat.readAll().trimmed().split(' ');
+    return fields.size() < 2 ? 0 : double(fields[0].toLongLong() + fields[1].toLongLong()) / 1e9;
+}
 
 void runEventLoopFor(std::chrono::milliseconds wait)
 {
@@ -406,7 +385,7 @@ void BM_LiveSeconds(benchmark::State &state, Live live)
 
     const int seconds = liveSeconds();
     for (auto _ : state) {
-        AwakeTime awake;
+        const double awake0 = awakeSeconds();
         const double thread0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const qint64 switches0 = threadSwitches();
@@ -417,7 +396,7 @@ void BM_LiveSeconds(benchmark::State &state, Live live)
         state.SetIterationTime(elapsed);
         state.counters["cpu_us/s"] = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0) / elapsed * 1e6;
         state.counters["process_us/s"] = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / elapsed * 1e6;
-        state.counters["awake_us/s"] = awake.seconds() / elapsed * 1e6;
+        state.counters["awake_us/s"] = (awakeSeconds() - awake0) / elapsed * 1e6;
         state.counters["wakeups/s"] = double(threadSwitches() - switches0) / elapsed;
     }
     if (changer)
