@@ -435,13 +435,14 @@ void BM_ThreeMinuteWrite(benchmark::State &state)
     const QString day = QDate::currentDate().toString(Qt::ISODate);
     const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
     QList<app::AppUsageDelta> batch;
-    for (const auto &[name, seconds] : {std::pair{QStringLiteral("Sampled"), 120}, std::pair{QStringLiteral("figma"), 50},
-                                        std::pair{QStringLiteral("__other__"), 10}})
+    for (const auto &[name, seconds] :
+         {std::pair{QStringLiteral("Sampled"), 120}, std::pair{QStringLiteral("figma"), 50},
+          std::pair{QStringLiteral("__other__"), 10}})
         batch.append(app::AppUsageDelta{day, name, kOrder, seconds, stamp});
     for (auto _ : state)
         QCoro::waitFor(writeBatch(store, batch));
-    state.counters["per_second_of_sampling"] =
-        benchmark::Counter(180.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_second_of_sampling"] = benchmark::Counter(
+        180.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ThreeMinuteWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -452,11 +453,12 @@ void BM_RawSqliteSecondRow(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open(reg.path.toUtf8().constData(), &db);
     sqlite3_stmt *upsert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES (?, ?, ?, 1, ?) "
-                       "ON CONFLICT(date, app_name, order_id) DO UPDATE SET seconds = seconds + 1, "
-                       "updated_at = excluded.updated_at",
-                       -1, &upsert, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES (?, ?, ?, 1, ?) "
+        "ON CONFLICT(date, app_name, order_id) DO UPDATE SET seconds = seconds + 1, "
+        "updated_at = excluded.updated_at",
+        -1, &upsert, nullptr);
     const QByteArray day = QDate::currentDate().toString(Qt::ISODate).toUtf8();
     const QByteArray stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8();
     for (auto _ : state) {

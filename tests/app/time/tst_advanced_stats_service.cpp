@@ -309,8 +309,7 @@ private slots:
             << "all_time" << kMorning << QStringList{"4.5 track figma", "8"}
             << QStringList{"2025-03-10|Editor|-1|4", "2025-03-10|__other__|-1|4"};
         QTest::newRow("turned off and on again between seconds")
-            << "all_time" << kMorning << QStringList{"3.5 off", "6.2 on", "9"}
-            << QStringList{"2025-03-10|Editor|-1|5"};
+            << "all_time" << kMorning << QStringList{"3.5 off", "6.2 on", "9"} << QStringList{"2025-03-10|Editor|-1|5"};
         QTest::newRow("writes between seconds")
             << "all_time" << kMorning << QStringList{"2.5 flush", "4.7 figma", "5.2 flush", "7.9 flush", "9"}
             << QStringList{"2025-03-10|Editor|-1|4", "2025-03-10|figma|-1|5"};

@@ -248,18 +248,30 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("told");
 
-        QTest::newRow("plain start from stopped") << "stopped" << "start" << true;
-        QTest::newRow("plain start over a running session") << "session" << "start" << true;
-        QTest::newRow("plain start while the plain timer runs") << "plain" << "start" << false;
-        QTest::newRow("stop of a running timer") << "plain" << "stop" << true;
-        QTest::newRow("stop of a stopped timer") << "stopped" << "stop" << false;
-        QTest::newRow("session started") << "stopped" << "startChipSession" << true;
-        QTest::newRow("session paused") << "session" << "pauseChipSession" << true;
-        QTest::newRow("session resumed") << "paused" << "resumeChipSession" << true;
-        QTest::newRow("paused session stopped") << "paused" << "stopChipSession" << true;
-        QTest::newRow("reset of a running session") << "session" << "reset" << false;
-        QTest::newRow("session's start moved") << "session" << "resetActiveSessionStartTime" << false;
-        QTest::newRow("pomodoro started") << "session" << "startPomodoro" << false;
+        QTest::newRow("plain start from stopped") << "stopped"
+                                                  << "start" << true;
+        QTest::newRow("plain start over a running session") << "session"
+                                                            << "start" << true;
+        QTest::newRow("plain start while the plain timer runs") << "plain"
+                                                                << "start" << false;
+        QTest::newRow("stop of a running timer") << "plain"
+                                                 << "stop" << true;
+        QTest::newRow("stop of a stopped timer") << "stopped"
+                                                 << "stop" << false;
+        QTest::newRow("session started") << "stopped"
+                                         << "startChipSession" << true;
+        QTest::newRow("session paused") << "session"
+                                        << "pauseChipSession" << true;
+        QTest::newRow("session resumed") << "paused"
+                                         << "resumeChipSession" << true;
+        QTest::newRow("paused session stopped") << "paused"
+                                                << "stopChipSession" << true;
+        QTest::newRow("reset of a running session") << "session"
+                                                    << "reset" << false;
+        QTest::newRow("session's start moved") << "session"
+                                               << "resetActiveSessionStartTime" << false;
+        QTest::newRow("pomodoro started") << "session"
+                                          << "startPomodoro" << false;
     }
 
     void runStateChanged_toldOfEachChangeOfRunOrBinding()
