@@ -11,8 +11,8 @@ It starts the real program twice on a private home whose set-up is done, on the 
 Each state is left to settle, then measured over --seconds from /proc: the CPU time of every thread (schedstat, in
 nanoseconds, threads that end on the way included) and its context switches (voluntary and not), which are its
 wake-ups. The table gives the share of one core and the wake-ups a second, with the busiest threads. It checks what
-it measures: the panel's map state, the timer's time text moving (two pictures of it a second and a half apart), and,
-after the program has ended, the seconds the sampler stored.
+it measures: the panel's map state, the timer's time text moving (a picture of it that differs from the first within
+two and a half seconds), and, after the program has ended, the seconds the sampler stored.
 
 Measure on a quiet machine (the load is printed); the figures of two builds compare when taken one after the other.
 """
@@ -228,10 +228,13 @@ def session(program, base, sampler, args, rows):
             subprocess.run(["xdotool", "mousemove", str(x + PLAY_BUTTON[0]), str(y + PLAY_BUTTON[1]), "click", "1"])
             time.sleep(0.3)
             subprocess.run(["xdotool", "mousemove", "0", "0"])  # no hover left on the bar
+            # The running time shows its first second at the one-second beat after it: within two seconds.
             before = screen.picture(window, *TIME_TEXT)
-            time.sleep(1.5)
-            if screen.picture(window, *TIME_TEXT) == before:
-                sys.exit("idle_cpu: the timer's time text does not move after the play button")
+            end = time.monotonic() + 2.5
+            while screen.picture(window, *TIME_TEXT) == before:
+                if time.monotonic() > end:
+                    sys.exit("idle_cpu: the timer's time text does not move after the play button")
+                time.sleep(0.1)
         time.sleep(args.settle)
         rows.append(("shown", label) + measure(process.pid, args.seconds) + (load(),))
 

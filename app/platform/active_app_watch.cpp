@@ -22,6 +22,9 @@ ActiveAppWatch::ActiveAppWatch(engine::BinaryMessenger &messenger)
         if (call.method == names::kActiveAppChanged) {
             state->kept.reset();
             ++state->changes;
+            // A copy: the listener may be replaced while it runs.
+            if (const std::function<void()> changed = state->changed)
+                changed();
         }
         return engine::MethodChannel::answered();
     });

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,10 +29,15 @@ public:
     // The question needs nothing of this object once asked.
     QCoro::Task<std::optional<ActiveAppHelper::AppInfo>> current() const;
 
+    // Called each time the host tells of another window in front, once the kept answer is dropped; an empty function
+    // stops the calls.
+    void setChangeListener(std::function<void()> listener) { m_state->changed = std::move(listener); }
+
 private:
     struct State {
         std::optional<ActiveAppHelper::AppInfo> kept;
         quint64 changes = 0;
+        std::function<void()> changed;
     };
 
     static QCoro::Task<std::optional<ActiveAppHelper::AppInfo>> ask(std::shared_ptr<State> state,

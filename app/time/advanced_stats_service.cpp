@@ -10,10 +10,12 @@
 #include "engine/time/clock.h"
 #include "engine/time/timer_source.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 #include <qcoro/qcorosignal.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace quorvel::app {
@@ -54,6 +56,7 @@ AdvancedStatsService::AdvancedStatsService(AppUsageStore &store, engine::Prefere
       m_timers(timers ? *timers : engine::TimerSource::instance()), m_clock(clock ? *clock : engine::Clock::instance())
 {
     loadPreferences();
+    m_foreground.setChangeListener([this] { foregroundChanged(); });
     // The screens that change these keys need not tell the sampler: it follows them.
     connect(&m_preferences, &engine::Preferences::changed, this, [this](const QString &key) {
         if (key == keys::kAdvancedStatsEnabled || key == keys::kAdvancedStatsMode ||
@@ -62,11 +65,17 @@ AdvancedStatsService::AdvancedStatsService(AppUsageStore &store, engine::Prefere
     });
 }
 
-AdvancedStatsService::~AdvancedStatsService() = default;
+AdvancedStatsService::~AdvancedStatsService()
+{
+    m_foreground.setChangeListener(nullptr);
+}
 
 void AdvancedStatsService::initialize(TimerService &timer)
 {
+    countStandingSeconds();
+    disconnect(m_timerConnection);
     m_timerService = &timer;
+    m_timerConnection = connect(&timer, &TimerService::runStateChanged, this, [this] { timerRunStateChanged(); });
     loadPreferences();
     m_initialized = true;
     applyState();
@@ -74,6 +83,8 @@ void AdvancedStatsService::initialize(TimerService &timer)
 
 void AdvancedStatsService::reloadSettings()
 {
+    // The seconds that have passed count under the preferences they passed under.
+    countStandingSeconds();
     loadPreferences();
     if (m_initialized)
         applyState();
@@ -97,6 +108,11 @@ void AdvancedStatsService::applyState()
 {
     if (m_enabled) {
         startTimers();
+        // What stands counts under the preferences and the timer as they are now.
+        if (m_standing) {
+            if (const std::optional<ActiveAppHelper::AppInfo> &kept = m_foreground.kept())
+                m_standing = standingOf(*kept);
+        }
         return;
     }
     stopTimers();
@@ -106,7 +122,8 @@ void AdvancedStatsService::applyState()
 
 void AdvancedStatsService::startTimers()
 {
-    if (!m_sampleTimer)
+    m_active = true;
+    if (!m_sampleTimer && !m_standing)
         m_sampleTimer = m_timers.joinBeat(kSampleInterval, [this] { sampleTick(); });
     if (!m_flushTimer)
         m_flushTimer = m_timers.startPeriodic(kFlushInterval, [this] { runDetached(flushPending()); });
@@ -114,8 +131,11 @@ void AdvancedStatsService::startTimers()
 
 void AdvancedStatsService::stopTimers()
 {
+    m_active = false;
     m_sampleTimer.reset();
     m_flushTimer.reset();
+    m_standing.reset();
+    m_countedTo.reset();
 }
 
 void AdvancedStatsService::sampleTick()
@@ -123,16 +143,22 @@ void AdvancedStatsService::sampleTick()
     // A host slower than a second gets fewer samples, never a backlog of them.
     if (m_isSampling || !m_enabled)
         return;
-    // Until the window in front changes, the host's last answer stands: the second counts without asking.
+    const std::chrono::microseconds now = m_timers.elapsed();
+    // The first sample sets the seconds: one each second from it on.
+    if (!m_countedTo)
+        m_countedTo = now - kSampleInterval;
+    // The host's last answer stands until the window in front changes: the second counts without asking.
     if (const std::optional<ActiveAppHelper::AppInfo> &kept = m_foreground.kept()) {
-        record(*kept);
+        const ActiveAppHelper::AppInfo app = *kept;
+        record(app, now);
+        stand(app);
         return;
     }
     m_isSampling = true;
-    runDetached(sample());
+    runDetached(sample(now));
 }
 
-QCoro::Task<> AdvancedStatsService::sample()
+QCoro::Task<> AdvancedStatsService::sample(std::chrono::microseconds askedAt)
 {
     QPointer<AdvancedStatsService> self(this);
     ActiveAppHelper::AppInfo app;
@@ -146,28 +172,48 @@ QCoro::Task<> AdvancedStatsService::sample()
         co_return;
     m_isSampling = false;
     if (failure) {
+        // The second asked about is not counted.
+        if (m_countedTo)
+            countSeconds(askedAt, std::nullopt);
         logFailure(QStringLiteral("sampling"), errorText(failure));
         co_return;
     }
     m_lastFailure.clear();
-    record(app);
+    record(app, askedAt);
+    // The seconds that went by while the host was asked are not counted.
+    const std::chrono::microseconds waited = m_timers.elapsed() - askedAt;
+    if (m_countedTo && waited >= kSampleInterval)
+        *m_countedTo += (waited / kSampleInterval) * kSampleInterval;
+    if (const std::optional<ActiveAppHelper::AppInfo> &kept = m_foreground.kept())
+        stand(*kept);
 }
 
-void AdvancedStatsService::record(const ActiveAppHelper::AppInfo &app)
+void AdvancedStatsService::record(const ActiveAppHelper::AppInfo &app, std::chrono::microseconds at)
+{
+    if (m_countedTo) {
+        countSeconds(at, standingOf(app));
+        return;
+    }
+    // Turned off while the host was asked: the sample counts alone.
+    m_countedTo = at - kSampleInterval;
+    countSeconds(at, standingOf(app));
+    m_countedTo.reset();
+}
+
+AdvancedStatsService::Standing AdvancedStatsService::standingOf(const ActiveAppHelper::AppInfo &app) const
 {
     const QString name = app.value(names::kAppNameKey);
     if (name.trimmed().isEmpty() || name == kUnknownApp)
-        return;
+        return std::nullopt;
     const std::optional<qint64> orderId = resolveOrderId();
     if (!orderId)
-        return;
+        return std::nullopt;
     const auto bundleId = app.constFind(names::kBundleIdKey);
     const QString counted =
         matchTrackedApp(m_trackedApps, name,
                         bundleId == app.constEnd() ? std::nullopt : std::optional<QString>(*bundleId))
             .value_or(kOtherApps);
-    const QString date = m_clock.now().toLocalTime().date().toString(Qt::ISODate);
-    m_pending[UsageKey{date, counted, *orderId}] += 1;
+    return std::make_pair(counted, *orderId);
 }
 
 std::optional<qint64> AdvancedStatsService::resolveOrderId() const
@@ -181,6 +227,66 @@ std::optional<qint64> AdvancedStatsService::resolveOrderId() const
     return app_usage_columns::kNoOrder;
 }
 
+void AdvancedStatsService::countSeconds(std::chrono::microseconds until, const Standing &standing)
+{
+    if (!m_countedTo || until < *m_countedTo + kSampleInterval)
+        return;
+    const qint64 seconds = (until - *m_countedTo) / kSampleInterval;
+    const std::chrono::microseconds first = *m_countedTo + kSampleInterval;
+    *m_countedTo += seconds * kSampleInterval;
+    if (!standing)
+        return;
+    // Each second on the local day it fell on: the clock tells the time of `now`, the seconds lie before it.
+    const std::chrono::microseconds now = m_timers.elapsed();
+    QDateTime at = m_clock.now().toLocalTime().addMSecs(
+        -std::chrono::duration_cast<std::chrono::milliseconds>(now - first).count());
+    for (qint64 left = seconds; left > 0;) {
+        const QDate day = at.date();
+        const qint64 toNextDay = at.msecsTo(QDateTime(day.addDays(1), QTime(0, 0)));
+        const qint64 onThisDay = std::min(left, std::max<qint64>(1, (toNextDay + 999) / 1000));
+        m_pending[UsageKey{day.toString(Qt::ISODate), standing->first, standing->second}] += onThisDay;
+        left -= onThisDay;
+        at = at.addMSecs(onThisDay * 1000);
+    }
+}
+
+void AdvancedStatsService::countStandingSeconds()
+{
+    if (m_standing)
+        countSeconds(m_timers.elapsed(), *m_standing);
+}
+
+void AdvancedStatsService::stand(const ActiveAppHelper::AppInfo &app)
+{
+    // Off, or turned off and on again while the host was asked: the next second of the beat starts over.
+    if (!m_active || !m_countedTo)
+        return;
+    // Until the host tells of another window in front, nothing is asked and nothing wakes the sampler each second.
+    m_standing = standingOf(app);
+    m_sampleTimer.reset();
+}
+
+void AdvancedStatsService::foregroundChanged()
+{
+    if (!m_standing)
+        return;
+    countSeconds(m_timers.elapsed(), *m_standing);
+    m_standing.reset();
+    // The new window is asked about at the next second of the beat.
+    if (m_active && !m_sampleTimer)
+        m_sampleTimer = m_timers.joinBeat(kSampleInterval, [this] { sampleTick(); });
+}
+
+void AdvancedStatsService::timerRunStateChanged()
+{
+    if (!m_standing)
+        return;
+    // The seconds so far count on the order they passed on; those to come on the order now.
+    countSeconds(m_timers.elapsed(), *m_standing);
+    if (const std::optional<ActiveAppHelper::AppInfo> &kept = m_foreground.kept())
+        m_standing = standingOf(*kept);
+}
+
 QCoro::Task<> AdvancedStatsService::flushPending()
 {
     QPointer<AdvancedStatsService> self(this);
@@ -190,6 +296,7 @@ QCoro::Task<> AdvancedStatsService::flushPending()
         co_await std::move(finished);
         co_return;
     }
+    countStandingSeconds();
     if (m_pending.isEmpty())
         co_return;
     m_isFlushing = true;

@@ -55,6 +55,7 @@ void TimerService::startChipSession(int minutes, int seconds, qint64 orderId, st
                                     qint64 sessionId, const QString &description, const QString &sessionType,
                                     const QDateTime &start)
 {
+    const RunState before = runState();
     m_activeSessionSeconds = seconds;
     m_activeSessionId = sessionId;
     m_activeSessionType = sessionType;
@@ -71,17 +72,20 @@ void TimerService::startChipSession(int minutes, int seconds, qint64 orderId, st
     }
     m_stopwatch.reset();
     startStopwatch();
+    tellRunState(before);
     emit changed();
 }
 
 void TimerService::stopChipSession()
 {
+    const RunState before = runState();
     stop();
     m_stopwatch.reset();
     clearBinding();
     m_activeSessionDescription.reset();
     m_activeSessionStart.reset();
     m_consumedSeconds = 0;
+    tellRunState(before);
     emit changed();
 }
 
@@ -139,16 +143,20 @@ bool TimerService::isSessionActive(qint64 sessionId, const QString &sessionType)
 
 void TimerService::start()
 {
+    const RunState before = runState();
     clearBinding();
     startStopwatch();
+    tellRunState(before);
 }
 
 void TimerService::stop()
 {
     if (!m_stopwatch.isRunning())
         return;
+    const RunState before = runState();
     m_stopwatch.stop();
     m_ticker.reset();
+    tellRunState(before);
     emit changed();
 }
 
@@ -156,8 +164,21 @@ void TimerService::resume()
 {
     if (m_stopwatch.isRunning())
         return;
+    const RunState before = runState();
     startStopwatch();
+    tellRunState(before);
     emit changed();
+}
+
+TimerService::RunState TimerService::runState() const
+{
+    return RunState{m_stopwatch.isRunning(), m_activeSessionId, m_activeSessionType, m_activeSessionOrderId};
+}
+
+void TimerService::tellRunState(const RunState &before)
+{
+    if (runState() != before)
+        emit runStateChanged();
 }
 
 void TimerService::reset()

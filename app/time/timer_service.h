@@ -96,8 +96,22 @@ public:
 
 signals:
     void changed();
+    // Whether the stopwatch runs, or the session it is bound to, has changed: told at once, where changed() may wait
+    // for the next tick (the plain timer's start).
+    void runStateChanged();
 
 private:
+    struct RunState {
+        bool running = false;
+        std::optional<qint64> sessionId;
+        std::optional<QString> sessionType;
+        std::optional<qint64> orderId;
+        bool operator==(const RunState &) const = default;
+    };
+
+    RunState runState() const;
+    // Tells runStateChanged() when the run state is no longer `before`.
+    void tellRunState(const RunState &before);
     void startStopwatch();
     void startTicker();
     void clearBinding();

@@ -108,6 +108,24 @@ private slots:
         QVERIFY(watch.kept());
     }
 
+    // Each change the host tells of reaches the listener once, after the kept answer is dropped.
+    void tellsItsListenerOfEachChange_afterDroppingTheAnswer()
+    {
+        Host host(m_messenger, answer("Editor", true));
+        ActiveAppWatch watch(m_messenger);
+        QList<bool> keptWhenTold;
+        watch.setChangeListener([&] { keptWhenTold.append(bool(watch.kept())); });
+        await(watch.current());
+        host.changeFront();
+        await(watch.current());
+        host.changeFront();
+        QCOMPARE(keptWhenTold, (QList<bool>{false, false}));
+
+        watch.setChangeListener(nullptr);
+        host.changeFront();
+        QCOMPARE(keptWhenTold.size(), 2);
+    }
+
     void withoutAHost_nothingIsKept()
     {
         ActiveAppWatch watch(m_messenger);

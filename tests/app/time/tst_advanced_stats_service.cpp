@@ -29,6 +29,7 @@ namespace {
 
 const QDateTime kMorning(QDate(2025, 3, 10), QTime(9, 0));
 const QString kEditorPath = QStringLiteral("/opt/tools/editor");
+const QString kFigmaPath = QStringLiteral("/usr/bin/figma-linux");
 constexpr qint64 kOrder = 42;
 
 // A database that cannot be reached.
@@ -90,6 +91,60 @@ struct Fixture {
                 return -1;
         }
         return asked;
+    }
+
+    // Moves the time on to `at` (from the start), stopping at each whole second, where a sample each second falls;
+    // each sample is answered (and each write finished) before the time goes on.
+    void runUntil(std::chrono::milliseconds at)
+    {
+        while (timers.elapsed() < at) {
+            const auto nextSecond = std::chrono::floor<std::chrono::seconds>(timers.elapsed()) + 1s;
+            timers.advance(std::min<std::chrono::microseconds>(nextSecond, at) - timers.elapsed());
+            QVERIFY(QTest::qWaitFor([this] { return !sampler.isSampling() && !sampler.isFlushing(); }, 5000));
+        }
+    }
+
+    // One step of a script: "<seconds> <what>", where what is a window put in front ("editor", "figma", "title" for a
+    // window known by its title alone, "none"), the session ("session start|pause|resume|stop"), the plain timer
+    // ("plain start"), the tracked entries ("track <entry>"), the sampler's setting ("off", "on"), a write ("flush") or
+    // nothing (the time alone).
+    void play(const QString &step)
+    {
+        const QStringList words = step.split(QLatin1Char(' '));
+        runUntil(std::chrono::milliseconds(qRound64(words[0].toDouble() * 1000)));
+        const QString what = words.value(1);
+        const QString detail = words.value(2);
+        if (what.isEmpty())
+            return; // the time alone
+        if (what == QLatin1String("editor"))
+            showWindow(kEditorPath, QStringLiteral("Editor"));
+        else if (what == QLatin1String("figma"))
+            showWindow(kFigmaPath, QStringLiteral("Figma"));
+        else if (what == QLatin1String("title"))
+            showWindow(QString(), QString(), QStringLiteral("Remote desktop"));
+        else if (what == QLatin1String("none")) {
+            desktop.setActiveWindow(std::nullopt);
+            QCoreApplication::sendPostedEvents();
+        } else if (what == QLatin1String("session") && detail == QLatin1String("start"))
+            timer.startChipSession(0, 0, kOrder, std::nullopt, 7, QStringLiteral("Plakat"), QStringLiteral("work"),
+                                   clock.now());
+        else if (what == QLatin1String("session") && detail == QLatin1String("pause"))
+            timer.pauseChipSession();
+        else if (what == QLatin1String("session") && detail == QLatin1String("resume"))
+            timer.resumeChipSession();
+        else if (what == QLatin1String("session") && detail == QLatin1String("stop"))
+            timer.stopChipSession();
+        else if (what == QLatin1String("plain"))
+            timer.start();
+        else if (what == QLatin1String("track"))
+            preferences.setStringList(keys::kAdvancedStatsTrackedApps, {detail});
+        else if (what == QLatin1String("off") || what == QLatin1String("on"))
+            preferences.setBool(keys::kAdvancedStatsEnabled, what == QLatin1String("on"));
+        else if (what == QLatin1String("flush"))
+            await(sampler.flushNow());
+        else
+            QTest::qFail(qPrintable(QStringLiteral("unknown step ") + step), __FILE__, __LINE__);
+        QVERIFY(QTest::qWaitFor([this] { return !sampler.isFlushing(); }, 5000));
     }
 
     tests::FreshDatabase database;
@@ -219,6 +274,90 @@ private slots:
         QCOMPARE(f.storedUsage(),
                  (QStringList{"2025-03-10|Editor|-1|7", "2025-03-10|__other__|-1|3", "2025-03-10|figma|-1|2"}));
         QCOMPARE(f.desktop.activeWindowRequests(), 3 + 3);
+    }
+
+    // Whatever happens between two seconds (another window in front, the session started, paused or stopped, the
+    // plain timer started over it, midnight, the tracked applications or the setting changed, a write), the stored
+    // rows are those of a sample taken each second: each second counts once, under what stood at that second. The
+    // seconds fall on whole seconds from the start; a step at a whole second comes after that second's sample.
+    void countsWhatASampleEachSecondCounts_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("windows change between seconds and on one")
+            << "all_time" << kMorning
+            << QStringList{"3.4 figma", "7 editor", "9.5 title", "12.5 editor", "16.2 none", "18 editor", "20.5"}
+            << QStringList{"2025-03-10|Editor|-1|11", "2025-03-10|__other__|-1|3", "2025-03-10|figma|-1|4"};
+        QTest::newRow("the session starts, pauses, resumes and stops between seconds")
+            << "all_time" << kMorning
+            << QStringList{"2.5 session start", "5.3 session pause", "7.8 session resume", "10.1 session stop", "12"}
+            << QStringList{"2025-03-10|Editor|-1|6", "2025-03-10|Editor|42|6"};
+        QTest::newRow("orders only: the running session's seconds")
+            << "orders_only" << kMorning
+            << QStringList{"2.5 session start", "5.3 session pause", "7.8 session resume", "10.1 session stop", "12"}
+            << QStringList{"2025-03-10|Editor|42|6"};
+        QTest::newRow("the plain timer started over the running session")
+            << "all_time" << kMorning << QStringList{"1.5 session start", "4.5 plain start", "7"}
+            << QStringList{"2025-03-10|Editor|-1|4", "2025-03-10|Editor|42|3"};
+        QTest::newRow("midnight between seconds")
+            << "all_time" << QDateTime(QDate(2025, 3, 10), QTime(23, 59, 56)) << QStringList{"2.5 figma", "6"}
+            << QStringList{"2025-03-10|Editor|-1|2", "2025-03-10|figma|-1|1", "2025-03-11|figma|-1|3"};
+        QTest::newRow("the tracked applications change between seconds")
+            << "all_time" << kMorning << QStringList{"4.5 track figma", "8"}
+            << QStringList{"2025-03-10|Editor|-1|4", "2025-03-10|__other__|-1|4"};
+        QTest::newRow("turned off and on again between seconds")
+            << "all_time" << kMorning << QStringList{"3.5 off", "6.2 on", "9"} << QStringList{"2025-03-10|Editor|-1|5"};
+        QTest::newRow("writes between seconds")
+            << "all_time" << kMorning << QStringList{"2.5 flush", "4.7 figma", "5.2 flush", "7.9 flush", "9"}
+            << QStringList{"2025-03-10|Editor|-1|4", "2025-03-10|figma|-1|5"};
+        QTest::newRow("an hour in front of one window, written every three minutes")
+            << "all_time" << kMorning << QStringList{"3600.5 figma", "3602"}
+            << QStringList{"2025-03-10|Editor|-1|3600", "2025-03-10|figma|-1|2"};
+    }
+
+    void countsWhatASampleEachSecondCounts()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QDateTime, start);
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, expected);
+
+        Fixture f(start);
+        f.turnOn(mode, {QStringLiteral("bundle:/opt/tools/editor|Editor"), QStringLiteral("figma")});
+        f.showWindow(kEditorPath, QStringLiteral("Editor"));
+        f.sampler.initialize(f.timer);
+        for (const QString &step : script)
+            f.play(step);
+        // The last write, as at the program's end: the seconds up to it count.
+        await(f.sampler.flushNow());
+        QCOMPARE(f.storedUsage(), expected);
+    }
+
+    // While the host's answer stands nothing wakes the sampler each second. The host's word of another window in front
+    // counts the seconds up to it at once, and the next second asks about the new window.
+    void sleepsWhileTheHostsAnswerStands_andTakesAChangeAtOnce()
+    {
+        Fixture f;
+        f.startSamplingTheEditor();
+        QCOMPARE(f.sampleFor(1), 1);
+        QCOMPARE(f.timers.activeTimers(), 1); // the three-minute write alone
+        QCOMPARE(f.sampleFor(59), 0);
+        QCOMPARE(f.timers.activeTimers(), 1);
+
+        f.timers.advance(500ms);
+        f.showWindow(kFigmaPath, QStringLiteral("Figma"));
+        QCOMPARE(f.timers.activeTimers(), 2); // on the beat again
+        await(f.sampler.flushNow());
+        QCOMPARE(f.storedUsage(), QStringList{"2025-03-10|__other__|-1|60"});
+        QCOMPARE(f.sampleFor(1), 1);
+        QCOMPARE(f.timers.activeTimers(), 1);
+        QCOMPARE(f.desktop.activeWindowRequests(), 2);
+        f.sampleFor(9);
+        await(f.sampler.flushNow());
+        QCOMPARE(f.storedUsage(), QStringList{"2025-03-10|__other__|-1|70"});
     }
 
     void nothingIsCountedBeforeInitializingOrWithoutAHost()

@@ -240,6 +240,76 @@ private slots:
         QCOMPARE(f.timer.consumeActiveSessionDeltaSeconds(), 0);
     }
 
+    // Whether the stopwatch runs and the session it is bound to are told at once, also where changed() waits for the
+    // ticker; what leaves both as they were is not told.
+    void runStateChanged_toldOfEachChangeOfRunOrBinding_data()
+    {
+        QTest::addColumn<QString>("before"); // "stopped", "plain", "session" or "paused"
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("told");
+
+        QTest::newRow("plain start from stopped") << "stopped"
+                                                  << "start" << true;
+        QTest::newRow("plain start over a running session") << "session"
+                                                            << "start" << true;
+        QTest::newRow("plain start while the plain timer runs") << "plain"
+                                                                << "start" << false;
+        QTest::newRow("stop of a running timer") << "plain"
+                                                 << "stop" << true;
+        QTest::newRow("stop of a stopped timer") << "stopped"
+                                                 << "stop" << false;
+        QTest::newRow("session started") << "stopped"
+                                         << "startChipSession" << true;
+        QTest::newRow("session paused") << "session"
+                                        << "pauseChipSession" << true;
+        QTest::newRow("session resumed") << "paused"
+                                         << "resumeChipSession" << true;
+        QTest::newRow("paused session stopped") << "paused"
+                                                << "stopChipSession" << true;
+        QTest::newRow("reset of a running session") << "session"
+                                                    << "reset" << false;
+        QTest::newRow("session's start moved") << "session"
+                                               << "resetActiveSessionStartTime" << false;
+        QTest::newRow("pomodoro started") << "session"
+                                          << "startPomodoro" << false;
+    }
+
+    void runStateChanged_toldOfEachChangeOfRunOrBinding()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, action);
+        QFETCH(bool, told);
+        Fixture f;
+        if (before == QLatin1String("plain"))
+            f.timer.start();
+        if (before == QLatin1String("session") || before == QLatin1String("paused"))
+            f.timer.startChipSession(0, 0, 7, std::nullopt, 3, QStringLiteral("Logo"), QStringLiteral("work"), kStart);
+        if (before == QLatin1String("paused"))
+            f.timer.pauseChipSession();
+        f.advance(2s);
+
+        QSignalSpy runStates(&f.timer, &TimerService::runStateChanged);
+        if (action == QLatin1String("start"))
+            f.timer.start();
+        else if (action == QLatin1String("stop"))
+            f.timer.stop();
+        else if (action == QLatin1String("startChipSession"))
+            f.timer.startChipSession(0, 0, 8, std::nullopt, 4, QStringLiteral("Flyer"), QStringLiteral("work"), kStart);
+        else if (action == QLatin1String("pauseChipSession"))
+            f.timer.pauseChipSession();
+        else if (action == QLatin1String("resumeChipSession"))
+            f.timer.resumeChipSession();
+        else if (action == QLatin1String("stopChipSession"))
+            f.timer.stopChipSession();
+        else if (action == QLatin1String("reset"))
+            f.timer.reset();
+        else if (action == QLatin1String("resetActiveSessionStartTime"))
+            f.timer.resetActiveSessionStartTime(kStart.addSecs(60));
+        else if (action == QLatin1String("startPomodoro"))
+            f.timer.startPomodoro();
+        QCOMPARE(runStates.size() > 0, told);
+    }
+
     void consume_handsOutEachSecondOnce()
     {
         Fixture f;
