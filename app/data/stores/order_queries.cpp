@@ -8,6 +8,8 @@
 #include "app/data/stores/session_columns.h"
 #include "engine/db/database_error.h"
 
+#include <QDebug>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -401,6 +403,21 @@ void readSessionsInto(engine::SqlExecutor &executor, OrderQueries::OrdersWithSes
     read.work = sessionsByOrder(executor, tables::kWorkSessions, ids);
 }
 
+// Runs reads of one job in one read transaction: they see one state of the file, whose lock is taken once (and its
+// pages are checked once) instead of at each statement.
+template <typename Reads> auto inOneRead(engine::SqlExecutor &executor, Reads reads)
+{
+    executor.execute(QStringLiteral("BEGIN"));
+    const auto end = qScopeGuard([&executor] {
+        try {
+            executor.execute(QStringLiteral("COMMIT"));
+        } catch (const engine::DatabaseError &error) {
+            qWarning().noquote() << "[OrderQueries] ending a read failed:" << error.what();
+        }
+    });
+    return reads();
+}
+
 // The page's rows and its orders' rows whole, out of the rows of the whole page's statement (the order's columns, then
 // the client's name and the session ids).
 void splitWholePage(const engine::Rows &rows, OrderQueries::Page &read)
@@ -467,29 +484,31 @@ const QString kOldestOrderDateSql = QStringLiteral("SELECT MIN(data_zlecenia) AS
 QCoro::Task<OrderQueries::Opening> readOpening(engine::Database &db, OrderQueries::OpeningPlan plan)
 {
     return db.run([plan = std::move(plan)](engine::SqlExecutor &executor) {
-        OrderQueries::Opening opening;
-        std::optional<QDateTime> oldest;
-        try {
-            opening.oldest = oldestDate(executor.rawQuery(kOldestOrderDateSql));
-            oldest = opening.oldest;
-        } catch (...) {
-            opening.oldestError = std::current_exception();
-        }
-        try {
-            opening.clients = ClientStore::readClients(executor);
-        } catch (...) {
-            opening.clientsError = std::current_exception();
+        return inOneRead(executor, [&] {
+            OrderQueries::Opening opening;
+            std::optional<QDateTime> oldest;
+            try {
+                opening.oldest = oldestDate(executor.rawQuery(kOldestOrderDateSql));
+                oldest = opening.oldest;
+            } catch (...) {
+                opening.oldestError = std::current_exception();
+            }
+            try {
+                opening.clients = ClientStore::readClients(executor);
+            } catch (...) {
+                opening.clientsError = std::current_exception();
+                return opening;
+            }
+            opening.request = plan(oldest, opening.clients);
+            if (!opening.request)
+                return opening;
+            try {
+                opening.page = readPageOn(executor, *opening.request);
+            } catch (...) {
+                opening.pageError = std::current_exception();
+            }
             return opening;
-        }
-        opening.request = plan(oldest, opening.clients);
-        if (!opening.request)
-            return opening;
-        try {
-            opening.page = readPageOn(executor, *opening.request);
-        } catch (...) {
-            opening.pageError = std::current_exception();
-        }
-        return opening;
+        });
     });
 }
 
@@ -536,13 +555,25 @@ QString OrderQueries::pagedOrdersSql(bool withRange)
     return pageSql(withRange, pageColumnsSql());
 }
 
+namespace {
+
+// Whether two ranges bind the same texts: the start as it is, the end by its day.
+bool sameBounds(const std::optional<OrderQueries::DateRange> &a, const std::optional<OrderQueries::DateRange> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    // Local times of one instant, and ends of one day, read as the same texts without writing them out.
+    if (a->start.timeSpec() == Qt::LocalTime && b->start.timeSpec() == Qt::LocalTime &&
+        a->end.timeSpec() == Qt::LocalTime && b->end.timeSpec() == Qt::LocalTime)
+        return a->start == b->start && a->end.date() == b->end.date();
+    return rangeArgs(a->start, a->end) == rangeArgs(b->start, b->end);
+}
+
+} // namespace
+
 bool OrderQueries::PageRequest::readsSameAs(const PageRequest &other) const
 {
-    const auto bounds = [](const std::optional<DateRange> &range) {
-        return range ? rangeArgs(range->start, range->end) : QVariantList();
-    };
-    return clientId == other.clientId && page == other.page && range.has_value() == other.range.has_value() &&
-           bounds(range) == bounds(other.range) &&
+    return clientId == other.clientId && page == other.page && sameBounds(range, other.range) &&
            QSet<qint64>(alsoWhole.cbegin(), alsoWhole.cend()) ==
                QSet<qint64>(other.alsoWhole.cbegin(), other.alsoWhole.cend());
 }

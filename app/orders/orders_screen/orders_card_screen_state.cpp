@@ -233,14 +233,35 @@ OrderList OrdersCardScreenState::entriesOf(const engine::Rows &rows, const Order
 {
     OrderList entries;
     entries.reserve(rows.size());
+    // Only the paged rows carry the joined session ids, which the entries leave out. The rows of one read share their
+    // names: the names without the ids are made once for them.
+    QStringList names;
+    QStringList keptNames;
+    QList<int> keptColumns;
     for (const engine::Row &row : rows) {
         auto entry = std::make_shared<OrderEntry>();
-        entry->row = row;
-        // Only the paged rows carry the joined session ids; taking a key out copies the whole row.
-        if (row.contains(kCorrectionSessionsKey))
-            entry->row.remove(kCorrectionSessionsKey);
-        if (row.contains(kWorkSessionsKey))
-            entry->row.remove(kWorkSessionsKey);
+        if (row.names() != names) {
+            names = row.names();
+            keptNames.clear();
+            keptColumns.clear();
+            for (int column = 0; column < names.size(); ++column) {
+                if (names.at(column) != kCorrectionSessionsKey && names.at(column) != kWorkSessionsKey) {
+                    keptNames << names.at(column);
+                    keptColumns << column;
+                }
+            }
+            if (keptNames.size() == names.size())
+                keptNames = names;
+        }
+        if (keptColumns.size() == row.size()) {
+            entry->row = row;
+        } else {
+            QVariantList values;
+            values.reserve(keptColumns.size());
+            for (const int column : std::as_const(keptColumns))
+                values << row.at(column);
+            entry->row = engine::Row(keptNames, std::move(values));
+        }
         const qint64 id = row.value(o::kId).toLongLong();
         entry->correctionSessions = corrections.value(id);
         entry->workSessions = work.value(id);
