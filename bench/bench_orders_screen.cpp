@@ -99,10 +99,11 @@ void openScreenState(benchmark::State &state, bool firstPage)
             state.SkipWithError("the first page was not shown, or not every order was counted");
         state.SetIterationTime(double(firstPage ? shownAt : endedAt) / 1e9);
         // Loads the start left running end, and the screen is closed, before the next opening: closing is not
-        // part of opening.
+        // part of opening. What the closed screen's reads left to be deleted later (their results among it) goes too.
         while (screen->isLoading())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         screen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -109,10 +109,12 @@ bool SqlExecutor::tableExists(const QString &table)
 {
     if (m_columns.contains(table))
         return true;
-    QSqlQuery &q =
-        run(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?"), {table});
-    const bool found = q.next();
-    q.finish();
+    bool found = false;
+    m_reader->forEach(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?"),
+                      {table}, [&found](Row &&) {
+                          found = true;
+                          return false;
+                      });
     return found;
 }
 

@@ -10,6 +10,11 @@
 
 namespace quorvel::engine {
 
+namespace {
+// Set on a pane once its buttons have their look.
+constexpr char kStyled[] = "swipeActionsStyled";
+} // namespace
+
 SwipeActions::SwipeActions(QWidget *content, QWidget *parent) : QWidget(parent), m_content(content)
 {
     m_content->setParent(this);
@@ -71,8 +76,6 @@ void SwipeActions::rebuildPane(QWidget *&pane, const QList<Action> &actions)
         button->setToolTip(action.toolTip);
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px; }")
-                                  .arg(action.background.name(QColor::HexArgb)));
         const std::function<void()> run = action.run;
         connect(button, &QToolButton::clicked, this, [this, run] {
             close();
@@ -81,7 +84,25 @@ void SwipeActions::rebuildPane(QWidget *&pane, const QList<Action> &actions)
         });
         row->addWidget(button);
     }
+    pane->hide();
     pane->lower();
+}
+
+void SwipeActions::showPane(QWidget *pane, const QList<Action> &actions)
+{
+    if (!pane->isHidden())
+        return;
+    // The buttons take the actions' colours as the pane first shows: a row that is never slid open keeps no style of
+    // its own for them (each style sheet holds its rules for its widget as long as it lives).
+    if (!pane->property(kStyled).toBool()) {
+        const QList<QToolButton *> buttons = pane->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < buttons.size() && i < actions.size(); ++i)
+            buttons.at(i)->setStyleSheet(
+                QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px; }")
+                    .arg(actions.at(i).background.name(QColor::HexArgb)));
+        pane->setProperty(kStyled, true);
+    }
+    pane->show();
 }
 
 void SwipeActions::setSlidingEnabled(bool enabled)
@@ -152,11 +173,17 @@ void SwipeActions::layoutChildren()
     m_content->setGeometry(m_offset, 0, width(), height());
     if (m_startPane) {
         m_startPane->setGeometry(0, 0, startWidth(), height());
-        m_startPane->setVisible(m_offset > 0);
+        if (m_offset > 0)
+            showPane(m_startPane, m_startActions);
+        else
+            m_startPane->hide();
     }
     if (m_endPane) {
         m_endPane->setGeometry(width() - endWidth(), 0, endWidth(), height());
-        m_endPane->setVisible(m_offset < 0);
+        if (m_offset < 0)
+            showPane(m_endPane, m_endActions);
+        else
+            m_endPane->hide();
     }
 }
 

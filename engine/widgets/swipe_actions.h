@@ -60,6 +60,8 @@ protected:
 
 private:
     void rebuildPane(QWidget *&pane, const QList<Action> &actions);
+    // Shows a hidden pane, its buttons given their look first.
+    void showPane(QWidget *pane, const QList<Action> &actions);
     void layoutChildren();
     void animateTo(int offset);
     int startWidth() const;

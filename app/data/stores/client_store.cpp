@@ -111,7 +111,12 @@ QCoro::Task<bool> ClientStore::insertClient(QString name, QString logoPath, QStr
 QCoro::Task<engine::Rows> ClientStore::getClients()
 {
     auto db = co_await m_database();
-    co_return co_await db->query(tables::kClient, allWhere(QStringLiteral("is_hidden = ?"), QVariantList() << 0));
+    co_return co_await db->run(&ClientStore::readClients);
+}
+
+engine::Rows ClientStore::readClients(engine::SqlExecutor &executor)
+{
+    return executor.query(tables::kClient, allWhere(QStringLiteral("is_hidden = ?"), QVariantList() << 0));
 }
 
 QCoro::Task<engine::Rows> ClientStore::getAllClients()

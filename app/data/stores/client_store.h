@@ -23,6 +23,8 @@ public:
     QCoro::Task<bool> insertClient(QString name, QString logoPath, QString directoryPath);
     // The clients that are not hidden, in storage order.
     QCoro::Task<engine::Rows> getClients();
+    // The same read, on the database's thread inside a job of its own (a read that goes with others).
+    static engine::Rows readClients(engine::SqlExecutor &executor);
     // Every client, hidden ones too, with all columns, in storage order.
     QCoro::Task<engine::Rows> getAllClients();
     // The id of the newest client of exactly this name, or none.

@@ -3,11 +3,17 @@
 #include "app/core/stored_date_time.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/client_columns.h"
+#include "app/data/stores/client_store.h"
 #include "app/data/stores/order_columns.h"
 #include "app/data/stores/session_columns.h"
 #include "engine/db/database_error.h"
 
+#include <QDebug>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace quorvel::app {
 
@@ -42,10 +48,81 @@ QVariantList rangeArgs(const QDateTime &start, const QDateTime &end)
     return QVariantList() << start.toString(Qt::ISODateWithMs) << endDay + QStringLiteral("T23:59:59.999");
 }
 
-BoundStatement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range)
+// The columns of the paged query, in its order: the order's own, the client's name and the ids of the order's
+// sessions joined by ",".
+const QStringList &pageColumns()
+{
+    static const QStringList names{o::kId,
+                                   o::kDescription,
+                                   o::kOrderDate,
+                                   o::kPrice,
+                                   o::kTotalCost,
+                                   o::kToAcceptDate,
+                                   o::kClientName,
+                                   o::kOrdererName,
+                                   o::kRevisionSessionCount,
+                                   o::kNumber,
+                                   o::kFolderPath,
+                                   o::kIsDeleted,
+                                   o::kIsClosed,
+                                   o::kDeadline,
+                                   o::kIsFinish,
+                                   o::kToAccept,
+                                   o::kIncludedInStatement,
+                                   kCorrectionSessionIds,
+                                   kWorkSessionIds};
+    return names;
+}
+
+// What the paged query reads beside the order's own columns.
+const QString kClientNameColumn = QStringLiteral("k.nazwa AS klient_nazwa");
+const QString kCorrectionSessionIdsColumn = QStringLiteral(
+    "(SELECT GROUP_CONCAT(sp.id) FROM sesje_poprawkowe sp WHERE sp.zlecenie_id = z.id) AS correctionSessions");
+const QString kWorkSessionIdsColumn =
+    QStringLiteral("(SELECT GROUP_CONCAT(s.id) FROM sesje_pracy s WHERE s.zlecenie_id = z.id) AS workSessions");
+
+QString pageColumnsSql()
+{
+    QStringList columns;
+    for (const QString &name : pageColumns()) {
+        if (name == o::kClientName)
+            columns << kClientNameColumn;
+        else if (name == kCorrectionSessionIds)
+            columns << kCorrectionSessionIdsColumn;
+        else if (name == kWorkSessionIds)
+            columns << kWorkSessionIdsColumn;
+        else
+            columns << QStringLiteral("z.") + name;
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+// Every column of the order, then what the paged query reads beside them: the page and the page's orders whole in
+// one statement.
+QString wholePageColumnsSql()
+{
+    return QStringList{QStringLiteral("z.*"), kClientNameColumn, kCorrectionSessionIdsColumn, kWorkSessionIdsColumn}
+        .join(QStringLiteral(", "));
+}
+
+// The paged query's statement over these columns.
+QString pageSql(bool withRange, const QString &columns)
+{
+    QString sql = QStringLiteral("WITH page AS (SELECT id FROM zlecenie WHERE ") + kClientsOrders;
+    if (withRange)
+        sql += kInRange;
+    return sql +
+           QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?) SELECT %2 "
+                          "FROM page INNER JOIN zlecenie z ON z.id = page.id INNER JOIN klient k ON z.klient_id = "
+                          "k.id ORDER BY z.data_zlecenia DESC, z.id")
+               .arg(kNewestFirst, columns);
+}
+
+BoundStatement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range,
+                        bool whole = false)
 {
     BoundStatement s;
-    s.sql = OrderQueries::pagedOrdersSql(range.has_value());
+    s.sql = whole ? pageSql(range.has_value(), wholePageColumnsSql()) : OrderQueries::pagedOrdersSql(range.has_value());
     s.args << clientId;
     if (range)
         s.args << rangeArgs(range->start, range->end);
@@ -326,21 +403,133 @@ void readSessionsInto(engine::SqlExecutor &executor, OrderQueries::OrdersWithSes
     read.work = sessionsByOrder(executor, tables::kWorkSessions, ids);
 }
 
-// A page with the client's count, and the page's orders with the others asked for read whole with their sessions, in
-// one job of the database's thread.
-QCoro::Task<OrderQueries::Page> readPage(engine::Database &db, BoundStatement count, BoundStatement page,
-                                         std::function<engine::QueryOptions(const QList<qint64> &)> whole)
+// Runs reads of one job in one read transaction: they see one state of the file, whose lock is taken once (and its
+// pages are checked once) instead of at each statement.
+template <typename Reads> auto inOneRead(engine::SqlExecutor &executor, Reads reads)
+{
+    executor.execute(QStringLiteral("BEGIN"));
+    const auto end = qScopeGuard([&executor] {
+        try {
+            executor.execute(QStringLiteral("COMMIT"));
+        } catch (const engine::DatabaseError &error) {
+            qWarning().noquote() << "[OrderQueries] ending a read failed:" << error.what();
+        }
+    });
+    return reads();
+}
+
+// The page's rows and its orders' rows whole, out of the rows of the whole page's statement (the order's columns, then
+// the client's name and the session ids).
+void splitWholePage(const engine::Rows &rows, OrderQueries::Page &read)
+{
+    if (rows.isEmpty())
+        return;
+    const QStringList &names = rows.first().names();
+    const qsizetype orderColumns = names.size() - 3;
+    const QStringList wholeNames = names.mid(0, orderColumns);
+    QList<int> pageIndexes;
+    for (const QString &name : pageColumns()) {
+        const int index = rows.first().indexOf(name);
+        if (index < 0)
+            throw engine::DatabaseError(QStringLiteral("no such column: ") + name);
+        pageIndexes << index;
+    }
+    read.rows.reserve(rows.size());
+    read.whole.rows.reserve(rows.size());
+    for (const engine::Row &row : rows) {
+        QVariantList pageValues;
+        pageValues.reserve(pageIndexes.size());
+        for (const int index : std::as_const(pageIndexes))
+            pageValues << row.at(index);
+        read.rows << engine::Row(pageColumns(), std::move(pageValues));
+        QVariantList wholeValues;
+        wholeValues.reserve(orderColumns);
+        for (qsizetype column = 0; column < orderColumns; ++column)
+            wholeValues << row.at(int(column));
+        read.whole.rows << engine::Row(wholeNames, std::move(wholeValues));
+    }
+}
+
+// A page with the client's count, and the page's orders with the others asked for read whole with their sessions, on
+// the database's thread. The page's orders come whole with the page; the others asked for, when there are any, are
+// read again with them, so that the whole orders keep the list's order.
+OrderQueries::Page readPageOn(engine::SqlExecutor &executor, const OrderQueries::PageRequest &request)
+{
+    OrderQueries::Page read;
+    const BoundStatement count = countStatement(request.clientId, startOf(request.range), endOf(request.range));
+    const engine::Rows total = executor.rawQuery(count.sql, count.args);
+    read.total = total.isEmpty() ? 0 : total.first().value(QStringLiteral("total")).toInt();
+    const BoundStatement page = pageStatement(request.clientId, request.page, request.range, true);
+    splitWholePage(executor.rawQuery(page.sql, page.args), read);
+    const QList<qint64> pageIds = orderIdsOf(read.rows);
+    const bool othersAsked = std::any_of(request.alsoWhole.cbegin(), request.alsoWhole.cend(),
+                                         [&pageIds](qint64 id) { return !pageIds.contains(id); });
+    if (othersAsked) {
+        read.whole.rows = executor.query(
+            tables::kOrder, clientsOrdersAmong(request.clientId, request.range, pageIds + request.alsoWhole));
+    }
+    readSessionsInto(executor, read.whole);
+    return read;
+}
+
+QCoro::Task<OrderQueries::Page> readPage(engine::Database &db, OrderQueries::PageRequest request)
 {
     return db.run(
-        [count = std::move(count), page = std::move(page), whole = std::move(whole)](engine::SqlExecutor &executor) {
-            OrderQueries::Page read;
-            const engine::Rows total = executor.rawQuery(count.sql, count.args);
-            read.total = total.isEmpty() ? 0 : total.first().value(QStringLiteral("total")).toInt();
-            read.rows = executor.rawQuery(page.sql, page.args);
-            read.whole.rows = executor.query(tables::kOrder, whole(orderIdsOf(read.rows)));
-            readSessionsInto(executor, read.whole);
-            return read;
+        [request = std::move(request)](engine::SqlExecutor &executor) { return readPageOn(executor, request); });
+}
+
+const QString kOldestOrderDateSql = QStringLiteral("SELECT MIN(data_zlecenia) AS oldest FROM zlecenie");
+
+// The opening's reads, each failing alone; no page is planned without the clients.
+QCoro::Task<OrderQueries::Opening> readOpening(engine::Database &db, OrderQueries::OpeningPlan plan)
+{
+    return db.run([plan = std::move(plan)](engine::SqlExecutor &executor) {
+        return inOneRead(executor, [&] {
+            OrderQueries::Opening opening;
+            std::optional<QDateTime> oldest;
+            try {
+                opening.oldest = oldestDate(executor.rawQuery(kOldestOrderDateSql));
+                oldest = opening.oldest;
+            } catch (...) {
+                opening.oldestError = std::current_exception();
+            }
+            try {
+                opening.clients = ClientStore::readClients(executor);
+            } catch (...) {
+                opening.clientsError = std::current_exception();
+                return opening;
+            }
+            opening.request = plan(oldest, opening.clients);
+            if (!opening.request)
+                return opening;
+            try {
+                opening.page = readPageOn(executor, *opening.request);
+            } catch (...) {
+                opening.pageError = std::current_exception();
+            }
+            return opening;
         });
+    });
+}
+
+// An opening whose database could not be had: neither the oldest date nor the clients were read.
+OrderQueries::Opening unreadOpening(std::exception_ptr error)
+{
+    OrderQueries::Opening opening;
+    opening.oldestError = error;
+    opening.clientsError = error;
+    return opening;
+}
+
+OrderQueries::PageRequest pageRequest(qint64 clientId, int page, std::optional<OrderQueries::DateRange> range,
+                                      QList<qint64> alsoWhole)
+{
+    OrderQueries::PageRequest request;
+    request.clientId = clientId;
+    request.page = page;
+    request.range = std::move(range);
+    request.alsoWhole = std::move(alsoWhole);
+    return request;
 }
 
 // The client's orders among the ids, whole and with their sessions, in one job of the database's thread.
@@ -363,21 +552,30 @@ QCoro::Task<OrderQueries::OrdersWithSessions> readOrdersAmong(engine::Database &
 // orders as joining it before: all of them when the client row is missing.
 QString OrderQueries::pagedOrdersSql(bool withRange)
 {
-    QString sql = QStringLiteral("WITH page AS (SELECT id FROM zlecenie WHERE ") + kClientsOrders;
-    if (withRange)
-        sql += kInRange;
-    return sql +
-           QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?) "
-                          "SELECT z.id, z.opis_zlecenia, z.data_zlecenia, z.cena, z.total_cost, z.to_accept_date, "
-                          "k.nazwa AS klient_nazwa, z.nazwisko_osoby_zamawiajacej, z.ilosc_sesji_poprawkowych, "
-                          "z.numer_zlecenia, z.sciezka_katalogu, z.is_deleted, z.is_closed, z.deadline, z.is_finish, "
-                          "z.to_accept, z.included_in_statement, "
-                          "(SELECT GROUP_CONCAT(sp.id) FROM sesje_poprawkowe sp WHERE sp.zlecenie_id = z.id) "
-                          "AS correctionSessions, "
-                          "(SELECT GROUP_CONCAT(s.id) FROM sesje_pracy s WHERE s.zlecenie_id = z.id) AS workSessions "
-                          "FROM page INNER JOIN zlecenie z ON z.id = page.id INNER JOIN klient k ON z.klient_id = k.id "
-                          "ORDER BY z.data_zlecenia DESC, z.id")
-               .arg(kNewestFirst);
+    return pageSql(withRange, pageColumnsSql());
+}
+
+namespace {
+
+// Whether two ranges bind the same texts: the start as it is, the end by its day.
+bool sameBounds(const std::optional<OrderQueries::DateRange> &a, const std::optional<OrderQueries::DateRange> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    // Local times of one instant, and ends of one day, read as the same texts without writing them out.
+    if (a->start.timeSpec() == Qt::LocalTime && b->start.timeSpec() == Qt::LocalTime &&
+        a->end.timeSpec() == Qt::LocalTime && b->end.timeSpec() == Qt::LocalTime)
+        return a->start == b->start && a->end.date() == b->end.date();
+    return rangeArgs(a->start, a->end) == rangeArgs(b->start, b->end);
+}
+
+} // namespace
+
+bool OrderQueries::PageRequest::readsSameAs(const PageRequest &other) const
+{
+    return clientId == other.clientId && page == other.page && sameBounds(range, other.range) &&
+           QSet<qint64>(alsoWhole.cbegin(), alsoWhole.cend()) ==
+               QSet<qint64>(other.alsoWhole.cbegin(), other.alsoWhole.cend());
 }
 
 OrderQueries::OrderQueries(DatabaseProvider database) : m_database(std::move(database)) {}
@@ -405,15 +603,23 @@ QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clie
 QCoro::Task<OrderQueries::Page>
 OrderQueries::getPageWithSessions(qint64 clientId, int page, std::optional<DateRange> range, QList<qint64> alsoWhole)
 {
-    const BoundStatement count = countStatement(clientId, startOf(range), endOf(range));
-    const BoundStatement rows = pageStatement(clientId, page, range);
-    // The page's orders are known once it is read.
-    const std::function<engine::QueryOptions(const QList<qint64> &)> whole = [clientId, range,
-                                                                              alsoWhole](const QList<qint64> &pageIds) {
-        return clientsOrdersAmong(clientId, range, pageIds + alsoWhole);
-    };
+    const PageRequest request = pageRequest(clientId, page, std::move(range), std::move(alsoWhole));
     auto db = co_await m_database();
-    co_return co_await readPage(*db, count, rows, whole);
+    co_return co_await readPage(*db, request);
+}
+
+QCoro::Task<OrderQueries::Opening> OrderQueries::getOpening(OpeningPlan plan)
+{
+    std::shared_ptr<engine::Database> db;
+    std::exception_ptr unopened;
+    try {
+        db = co_await m_database();
+    } catch (...) {
+        unopened = std::current_exception();
+    }
+    if (unopened)
+        co_return unreadOpening(unopened);
+    co_return co_await readOpening(*db, std::move(plan));
 }
 
 QCoro::Task<int> OrderQueries::getTotalOrdersByClientAndDateRange(qint64 clientId, std::optional<QDateTime> start,
@@ -515,8 +721,7 @@ QCoro::Task<engine::Rows> OrderQueries::getOrderByClientAndNumber(qint64 clientI
 QCoro::Task<QDateTime> OrderQueries::getOldestOrderDate()
 {
     auto db = co_await m_database();
-    const engine::Rows rows =
-        co_await db->rawQuery(QStringLiteral("SELECT MIN(data_zlecenia) AS oldest FROM zlecenie"));
+    const engine::Rows rows = co_await db->rawQuery(kOldestOrderDateSql);
     co_return oldestDate(rows);
 }
 

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,33 @@ public:
         OrdersWithSessions whole;
     };
 
+    // What a page read asks for: the client, the page (from 0), the range and the other orders to read whole.
+    struct PageRequest {
+        qint64 clientId = 0;
+        int page = 0;
+        std::optional<DateRange> range;
+        QList<qint64> alsoWhole;
+        // Whether both read the same orders: a range's end counts by its day, as the read takes it, and the other
+        // orders as a set.
+        bool readsSameAs(const PageRequest &other) const;
+    };
+
+    // What an opening list reads before its first page is shown, each part with the error that kept it from being
+    // read (then empty).
+    struct Opening {
+        QDateTime oldest;
+        std::exception_ptr oldestError;
+        engine::Rows clients;
+        std::exception_ptr clientsError;
+        // The page the plan asked for, if any, and what reading it gave.
+        std::optional<PageRequest> request;
+        Page page;
+        std::exception_ptr pageError;
+    };
+    // The page to read once the oldest date (none when it could not be read) and the visible clients are known.
+    using OpeningPlan =
+        std::function<std::optional<PageRequest>(const std::optional<QDateTime> &oldest, const engine::Rows &clients)>;
+
     explicit OrderQueries(DatabaseProvider database);
 
     // The paged query's SQL; its values are bound in this order: client id, (range start, range end,)
@@ -66,6 +94,10 @@ public:
     // what a list reads to show a page.
     QCoro::Task<Page> getPageWithSessions(qint64 clientId, int page, std::optional<DateRange> range,
                                           QList<qint64> alsoWhole = {});
+    // getOldestOrderDate, ClientStore::getClients, then getPageWithSessions of the page that `plan` asks for given
+    // those two, in one job of the database's thread: an opening list's reads without a wait between them. `plan`
+    // runs on the database's thread; it is not asked after the clients could not be read.
+    QCoro::Task<Opening> getOpening(OpeningPlan plan);
     // The number of the client's orders; within the range only when both times are given.
     QCoro::Task<int> getTotalOrdersByClientAndDateRange(qint64 clientId, std::optional<QDateTime> start,
                                                         std::optional<QDateTime> end);

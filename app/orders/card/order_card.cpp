@@ -65,6 +65,14 @@ QLabel *icon(QWidget *parent, const QString &name, AppIcon shape, const QColor &
     return label;
 }
 
+// A label's colour, set only when it changes: setting a style sheet again polishes the label anew.
+void setTextColor(QLabel *label, const QColor &color)
+{
+    const QString sheet = AppStyleSheets::transparentText(color);
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
+}
+
 QString present(const engine::Row &row, const QString &column)
 {
     const QVariant value = row.value(column);
@@ -410,7 +418,7 @@ void OrderCard::refreshHeader()
     m_title->setText(titleText());
     if (m_swipe)
         m_swipe->setSlidingEnabled(!archived);
-    m_title->setStyleSheet(AppStyleSheets::transparentText(archived ? AppColors::errorRed() : AppColors::textOnDark()));
+    setTextColor(m_title, archived ? AppColors::errorRed() : AppColors::textOnDark());
     if (auto *folder = findChild<QLabel *>(QStringLiteral("orderFolder")))
         folder->setPixmap(AppIcons::pixmap(archived ? AppIcon::FolderOff : AppIcon::Folder,
                                            archived ? AppColors::errorRed() : AppColors::orderFolderIcon(), kIconSize,
@@ -421,7 +429,7 @@ void OrderCard::refreshHeader()
     m_date->setText(S::current().label_date() +
                     (date ? m_services.dates.format(date->instant(), DatePatternStyle::date) : QString()));
     for (QLabel *line : {static_cast<QLabel *>(m_description), m_date, m_price})
-        line->setStyleSheet(AppStyleSheets::transparentText(values));
+        setTextColor(line, values);
     refreshAddButtons();
     refreshPrice();
     update();
@@ -597,7 +605,7 @@ void OrderCard::refreshDeadline()
     const S s = S::current();
     m_deadline->setText(when ? s.label_deadline(m_services.dates.format(when->instant(), DatePatternStyle::dateTime))
                              : s.label_deadline_add());
-    m_deadline->setStyleSheet(AppStyleSheets::transparentText(when ? AppColors::textOnDark() : AppColors::primary()));
+    setTextColor(m_deadline, when ? AppColors::textOnDark() : AppColors::primary());
 }
 
 void OrderCard::refreshSessions()

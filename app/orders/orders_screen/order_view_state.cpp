@@ -190,6 +190,14 @@ void OrderViewState::createMissingForSearch(const OrderEntry &order)
 
 void OrderViewState::syncDropTargets(const OrderList &orders)
 {
+    if (orders.size() == 1) {
+        const qint64 only = orders.first()->id();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it.key() != only)
+                (*it)->dropTarget.reset();
+        }
+        return;
+    }
     QSet<qint64> kept;
     for (const std::shared_ptr<OrderEntry> &order : orders)
         kept.insert(order->id());

@@ -57,6 +57,43 @@ double displayedCost(const OrderEntry &order)
     return order.totalCost ? order.totalCost->value() : rules::orderTotalCost(order.row);
 }
 
+// The client the list opens on: the stored one when it is among the visible clients, else the first of them.
+std::optional<qint64> chosenClient(const engine::Rows &clients, std::optional<int> stored)
+{
+    std::optional<qint64> first;
+    if (!clients.isEmpty())
+        first = clients.first().value(client_columns::kId).toLongLong();
+    std::optional<qint64> chosen = first;
+    if (stored) {
+        for (const engine::Row &row : clients) {
+            if (row.value(client_columns::kId).toLongLong() == *stored)
+                chosen = *stored;
+        }
+    }
+    return chosen;
+}
+
+// The range the month switches give: this month, last month, or from the oldest order's day to now.
+rules::Range switchedRange(bool currentMonth, bool previousMonth, const QDateTime &oldest, const QDateTime &now)
+{
+    if (currentMonth)
+        return rules::currentMonth(now);
+    if (previousMonth)
+        return rules::previousMonth(now);
+    return rules::Range{oldest, now};
+}
+
+OrderQueries::PageRequest pageRequest(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range,
+                                      const QList<qint64> &alsoWhole)
+{
+    OrderQueries::PageRequest request;
+    request.clientId = clientId;
+    request.page = page;
+    request.range = range;
+    request.alsoWhole = alsoWhole;
+    return request;
+}
+
 engine::Rows withoutArchived(const engine::Rows &rows)
 {
     engine::Rows kept;
@@ -102,19 +139,36 @@ QCoro::Task<> OrdersCardScreenState::initializeApp()
         m_isPreviousMonthSelected = m_preferences.getBool(keys::kIsPreviousMonthSelected).value_or(false);
         m_showArchivedOrders = m_preferences.getBool(keys::kShowArchivedOrders).value_or(true);
         emit changed();
-        co_await initializeDates();
+        // The oldest date, the clients and the first page are read in one go; each is then taken in, in that order, as
+        // its own read would be.
+        const OrderQueries::OpeningPlan plan = openingPlan();
+        OrderQueries::Opening opening = co_await m_orderQueries.getOpening(plan);
+        if (!self)
+            co_return;
+        if (!opening.oldestError) {
+            takeOldestDate(opening.oldest);
+        } else {
+            try {
+                std::rethrow_exception(opening.oldestError);
+            } catch (const std::exception &error) {
+                qWarning().noquote() << "[OrdersScreen] oldest order date failed:" << error.what();
+            }
+        }
         if (!self)
             co_return;
         if (!m_isUpdatingDateRange)
             runDetached(updateDateRangeBasedOnState());
-        co_await loadClients();
+        if (opening.clientsError)
+            std::rethrow_exception(opening.clientsError);
+        takeClients(opening.clients);
         if (!self)
             co_return;
         co_await loadSelectedClientId();
         if (!self)
             co_return;
-        if (m_selectedClientId)
-            co_await loadOrders();
+        if (m_selectedClientId) {
+            co_await runLoadOrders(false, readAhead(std::move(opening)));
+        }
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -122,6 +176,45 @@ QCoro::Task<> OrdersCardScreenState::initializeApp()
         co_return;
     qWarning().noquote() << "[OrdersScreen] loading failed:" << failure;
     emit loadFailed(failure);
+}
+
+std::optional<OrdersCardScreenState::PageReadAhead> OrdersCardScreenState::readAhead(OrderQueries::Opening opening)
+{
+    if (!opening.request)
+        return std::nullopt;
+    PageReadAhead ahead;
+    ahead.request = std::move(*opening.request);
+    ahead.page = std::move(opening.page);
+    ahead.error = opening.pageError;
+    return ahead;
+}
+
+OrderQueries::OpeningPlan OrdersCardScreenState::openingPlan() const
+{
+    // Everything the plan reads is copied: it runs on the database's thread. A load that ends up asking for another
+    // page (the preferences or the clock moved meanwhile) reads its own.
+    const std::optional<int> stored = m_preferences.getInt(keys::kSelectedClientId);
+    const bool currentMonth = m_isCurrentMonthSelected;
+    const bool previousMonth = m_isPreviousMonthSelected;
+    const bool rangeFollowsSwitches = !m_isUpdatingDateRange;
+    const QDateTime oldestBefore = m_oldestOrderDate;
+    const std::optional<Range> rangeBefore = m_dateRange;
+    const QDateTime current = now();
+    const QList<qint64> drawn = m_viewState.drawableOrderIds();
+    return [=](const std::optional<QDateTime> &oldest,
+               const engine::Rows &clients) -> std::optional<OrderQueries::PageRequest> {
+        const std::optional<qint64> client = chosenClient(clients, stored);
+        if (!client)
+            return std::nullopt;
+        const QDateTime oldestDay = oldest ? QDateTime(oldest->date(), QTime(0, 0)) : oldestBefore;
+        std::optional<Range> range = oldest ? std::optional<Range>(Range{oldestDay, current}) : rangeBefore;
+        if (rangeFollowsSwitches)
+            range = switchedRange(currentMonth, previousMonth, oldestDay, current);
+        std::optional<OrderQueries::DateRange> queried;
+        if (range)
+            queried = OrderQueries::DateRange{range->start, range->end};
+        return pageRequest(*client, 0, queried, drawn);
+    };
 }
 
 void OrdersCardScreenState::attachNavigation()
@@ -140,14 +233,35 @@ OrderList OrdersCardScreenState::entriesOf(const engine::Rows &rows, const Order
 {
     OrderList entries;
     entries.reserve(rows.size());
+    // Only the paged rows carry the joined session ids, which the entries leave out. The rows of one read share their
+    // names: the names without the ids are made once for them.
+    QStringList names;
+    QStringList keptNames;
+    QList<int> keptColumns;
     for (const engine::Row &row : rows) {
         auto entry = std::make_shared<OrderEntry>();
-        entry->row = row;
-        // Only the paged rows carry the joined session ids; taking a key out copies the whole row.
-        if (row.contains(kCorrectionSessionsKey))
-            entry->row.remove(kCorrectionSessionsKey);
-        if (row.contains(kWorkSessionsKey))
-            entry->row.remove(kWorkSessionsKey);
+        if (row.names() != names) {
+            names = row.names();
+            keptNames.clear();
+            keptColumns.clear();
+            for (int column = 0; column < names.size(); ++column) {
+                if (names.at(column) != kCorrectionSessionsKey && names.at(column) != kWorkSessionsKey) {
+                    keptNames << names.at(column);
+                    keptColumns << column;
+                }
+            }
+            if (keptNames.size() == names.size())
+                keptNames = names;
+        }
+        if (keptColumns.size() == row.size()) {
+            entry->row = row;
+        } else {
+            QVariantList values;
+            values.reserve(keptColumns.size());
+            for (const int column : std::as_const(keptColumns))
+                values << row.at(column);
+            entry->row = engine::Row(keptNames, std::move(values));
+        }
         const qint64 id = row.value(o::kId).toLongLong();
         entry->correctionSessions = corrections.value(id);
         entry->workSessions = work.value(id);
@@ -306,7 +420,7 @@ QCoro::Task<> OrdersCardScreenState::loadOrders(bool loadMore)
     return runLoadOrders(loadMore);
 }
 
-QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore)
+QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore, std::optional<PageReadAhead> ahead)
 {
     if (!m_selectedClientId || !m_searchQuery.isEmpty() || m_singleOrderMode || m_isLoading)
         co_return;
@@ -326,9 +440,16 @@ QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore)
     bool failed = false;
     try {
         // The count, the page, and the orders the list will draw read whole, with their sessions, come in one read.
-        const OrderQueries::Page read = co_await m_orderQueries.getPageWithSessions(clientId, page, range, drawn);
-        if (!self || !isCurrent(requestId))
-            co_return;
+        OrderQueries::Page read;
+        if (ahead && ahead->request.readsSameAs(pageRequest(clientId, page, range, drawn))) {
+            if (ahead->error)
+                std::rethrow_exception(ahead->error);
+            read = std::move(ahead->page);
+        } else {
+            read = co_await m_orderQueries.getPageWithSessions(clientId, page, range, drawn);
+            if (!self || !isCurrent(requestId))
+                co_return;
+        }
         const int count = read.total;
         const engine::Rows &rows = read.rows;
         if (m_orders.size() >= count || rows.isEmpty()) {
@@ -507,6 +628,11 @@ QCoro::Task<> OrdersCardScreenState::loadClients()
     const engine::Rows rows = co_await m_clientStore.getClients();
     if (!self)
         co_return;
+    takeClients(rows);
+}
+
+void OrdersCardScreenState::takeClients(const engine::Rows &rows)
+{
     m_clients = rows;
     QSet<qint64> visible;
     for (const engine::Row &row : rows)
@@ -526,18 +652,7 @@ QCoro::Task<> OrdersCardScreenState::loadClients()
 
 QCoro::Task<> OrdersCardScreenState::loadSelectedClientId()
 {
-    const std::optional<int> stored = m_preferences.getInt(keys::kSelectedClientId);
-    std::optional<qint64> first;
-    if (!m_clients.isEmpty())
-        first = m_clients.first().value(client_columns::kId).toLongLong();
-    std::optional<qint64> chosen = first;
-    if (stored) {
-        for (const engine::Row &row : std::as_const(m_clients)) {
-            if (row.value(client_columns::kId).toLongLong() == *stored)
-                chosen = *stored;
-        }
-    }
-    m_selectedClientId = chosen;
+    m_selectedClientId = chosenClient(m_clients, m_preferences.getInt(keys::kSelectedClientId));
     emit changed();
     co_return;
 }
@@ -631,6 +746,11 @@ QCoro::Task<> OrdersCardScreenState::initializeDates()
     }
     if (!self)
         co_return;
+    takeOldestDate(oldest);
+}
+
+void OrdersCardScreenState::takeOldestDate(const QDateTime &oldest)
+{
     const QDateTime current = now();
     m_oldestOrderDate = QDateTime(oldest.date(), QTime(0, 0));
     m_sliderMin = m_oldestOrderDate.toMSecsSinceEpoch();
@@ -651,15 +771,9 @@ QCoro::Task<> OrdersCardScreenState::runUpdateDateRange()
     m_isUpdatingDateRange = true;
     QPointer<OrdersCardScreenState> self(this);
     const QDateTime current = now();
-    Range range;
-    if (m_isCurrentMonthSelected) {
-        range = rules::currentMonth(current);
-    } else if (m_isPreviousMonthSelected) {
-        range = rules::previousMonth(current);
-    } else {
-        range = Range{m_oldestOrderDate, current};
+    const Range range = switchedRange(m_isCurrentMonthSelected, m_isPreviousMonthSelected, m_oldestOrderDate, current);
+    if (!m_isCurrentMonthSelected && !m_isPreviousMonthSelected)
         m_latestDate = current;
-    }
     m_dateRange = range;
     m_sliderMin = range.start.toMSecsSinceEpoch();
     m_sliderMax = range.end.toMSecsSinceEpoch();

@@ -208,7 +208,22 @@ private:
         OrderQueries::OrdersWithSessions whole;
     };
 
-    QCoro::Task<> runLoadOrders(bool loadMore);
+    // A page read before its load asked for it (with the opening's reads), for the request it was read for.
+    struct PageReadAhead {
+        OrderQueries::PageRequest request;
+        OrderQueries::Page page;
+        std::exception_ptr error;
+    };
+
+    // The paged load; a page read ahead for the same request is taken instead of reading it again.
+    QCoro::Task<> runLoadOrders(bool loadMore, std::optional<PageReadAhead> ahead = std::nullopt);
+    static std::optional<PageReadAhead> readAhead(OrderQueries::Opening opening);
+    // What the start reads in one go: the page its first load will ask for, from the oldest date and the clients.
+    OrderQueries::OpeningPlan openingPlan() const;
+    // The oldest date read (or its failure) taken in, as initializeDates does after its read.
+    void takeOldestDate(const QDateTime &oldest);
+    // The clients read taken in, as loadClients does after its read.
+    void takeClients(const engine::Rows &rows);
     // The filter pass. One that ends a page load takes the orders the load read whole when they are still the ones
     // drawn, and hides the loading entry as the page's cards show.
     QCoro::Task<> runFilterOrders(std::optional<PageRead> pageLoad = std::nullopt);

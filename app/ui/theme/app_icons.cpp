@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <unordered_map>
+
 namespace quorvel::app {
 
 namespace {
@@ -172,12 +174,35 @@ void AppIcons::paint(QPainter &painter, const QRectF &rect, AppIcon icon, const 
 
 QPixmap AppIcons::pixmap(AppIcon icon, const QColor &color, int size, qreal devicePixelRatio)
 {
+    // Drawn pictures, kept on the UI thread; the screens ask for few of them, each many times (every card's icons).
+    struct Key {
+        AppIcon icon;
+        QRgb color;
+        int size;
+        qreal ratio;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &key) const noexcept
+        {
+            return qHashMulti(0, int(key.icon), key.color, key.size, key.ratio);
+        }
+    };
+    static std::unordered_map<Key, QPixmap, KeyHash> drawn;
+    constexpr size_t kMaxDrawn = 512;
+    const Key key{icon, color.rgba(), size, devicePixelRatio};
+    if (const auto found = drawn.find(key); found != drawn.end())
+        return found->second;
+    if (drawn.size() >= kMaxDrawn)
+        drawn.clear();
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paint(painter, QRectF(0, 0, size, size), icon, color);
+    painter.end();
+    drawn.emplace(key, pixmap);
     return pixmap;
 }
 

@@ -86,6 +86,8 @@ public:
     static QFont font(int pixelSize);
     // Draws the icon centred in rect, as large as the smaller side.
     static void paint(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor &color);
+    // The icon drawn once for each colour, size and pixel ratio: every caller of the same shares its pixels (a caller
+    // that paints on its copy gets pixels of its own).
     static QPixmap pixmap(AppIcon icon, const QColor &color, int size, qreal devicePixelRatio = 1.0);
     // One frame of a small progress ring: a three-quarter arc on the circle in rect, turned by `angle` degrees.
     static void paintProgressRing(QPainter &painter, const QRectF &rect, const QColor &color, int angle);

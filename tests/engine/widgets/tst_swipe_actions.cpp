@@ -69,6 +69,32 @@ private slots:
         QCOMPARE(row.swipe->offset(), 0);
     }
 
+    // The buttons of a pane take their actions' colours as the pane first shows, and keep them; a row that is never
+    // slid open gives them no style of their own. Hidden, they still run their actions.
+    void paneButtons_takeTheirLookAsThePaneShows()
+    {
+        Row row;
+        const QList<QToolButton *> buttons = row.swipe->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), 3);
+        for (const QToolButton *button : buttons) {
+            QVERIFY(!button->isVisible());
+            QVERIFY(button->styleSheet().isEmpty());
+        }
+        row.drag(-150);
+        auto *remove = row.swipe->findChild<QToolButton *>(QStringLiteral("delete"));
+        auto *close = row.swipe->findChild<QToolButton *>(QStringLiteral("close"));
+        QVERIFY(remove->isVisible());
+        QVERIFY(remove->styleSheet().contains(QColor(Qt::red).name(QColor::HexArgb)));
+        QVERIFY(close->styleSheet().contains(QColor(Qt::gray).name(QColor::HexArgb)));
+        QVERIFY(row.swipe->findChild<QToolButton *>(QStringLiteral("files"))->styleSheet().isEmpty());
+        row.swipe->close();
+        QTest::qWait(SwipeActions::kSnapMs + 80);
+        QVERIFY(!remove->isVisible());
+        QVERIFY(remove->styleSheet().contains(QColor(Qt::red).name(QColor::HexArgb)));
+        row.swipe->findChild<QToolButton *>(QStringLiteral("files"))->click();
+        QCOMPARE(row.ran, QStringList{"files"});
+    }
+
     void slidingOff_keepsTheRowClosed()
     {
         Row row;

@@ -349,6 +349,131 @@ private slots:
         }
     }
 
+    // What a list reads to open, in one job, checked against the reads it stands for on the same register: the oldest
+    // date, the visible clients (both handed to the plan), and the page the plan asks for with its count, the page's
+    // rows as the paged query gives them, and the page's orders with the others asked for read whole with their
+    // sessions.
+    void opening_readsWhatItsReadsStandFor_data()
+    {
+        QTest::addColumn<qint64>("clientId");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("first page, nothing else whole") << qint64(1) << QDateTime() << QDateTime() << 0 << "none";
+        QTest::newRow("range, the page's orders asked again") << qint64(1) << at(2, 0) << at(4, 10) << 0 << "page";
+        QTest::newRow("second page, orders beyond it asked")
+            << qint64(1) << QDateTime() << QDateTime() << 1 << "beyond";
+        QTest::newRow("hidden client") << qint64(2) << at(2, 12) << at(5, 0) << 0 << "page";
+        QTest::newRow("client row missing") << qint64(9) << QDateTime() << QDateTime() << 0 << "beyond";
+    }
+
+    void opening_readsWhatItsReadsStandFor()
+    {
+        QFETCH(qint64, clientId);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(int, page);
+        QFETCH(QString, asked);
+        addRegister();
+        const std::optional<OrderQueries::DateRange> range =
+            start.isValid() ? std::optional(OrderQueries::DateRange{start, end}) : std::nullopt;
+        const engine::Rows pageRows = await(queries().getOrdersByClientIdPaginated(clientId, page, range));
+        QList<qint64> alsoWhole;
+        if (asked == QLatin1String("page")) {
+            for (const engine::Row &row : pageRows.mid(0, 5))
+                alsoWhole << row.value(QStringLiteral("id")).toLongLong();
+        } else if (asked == QLatin1String("beyond")) {
+            alsoWhole << 100000 << 3 << 4;
+            for (const engine::Row &row : await(queries().getOrdersByClientIdPaginated(clientId, page + 1, range)))
+                alsoWhole << row.value(QStringLiteral("id")).toLongLong();
+        }
+
+        std::optional<QDateTime> planOldest;
+        engine::Rows planClients;
+        const OrderQueries::Opening opening =
+            await(queries().getOpening([&](const std::optional<QDateTime> &oldest,
+                                           const engine::Rows &clients) -> std::optional<OrderQueries::PageRequest> {
+                planOldest = oldest;
+                planClients = clients;
+                OrderQueries::PageRequest request;
+                request.clientId = clientId;
+                request.page = page;
+                request.range = range;
+                request.alsoWhole = alsoWhole;
+                return request;
+            }));
+        QVERIFY(!opening.oldestError && !opening.clientsError && !opening.pageError);
+        QCOMPARE(opening.oldest, await(queries().getOldestOrderDate()));
+        QCOMPARE(planOldest, std::optional<QDateTime>(opening.oldest));
+        QCOMPARE(opening.clients, await(DatabaseHelper::instance().clients().getClients()));
+        QCOMPARE(planClients, opening.clients);
+        QVERIFY(opening.request);
+        QCOMPARE(opening.page.total, await(queries().getTotalOrdersByClientAndDateRange(
+                                         clientId, range ? std::optional(range->start) : std::nullopt,
+                                         range ? std::optional(range->end) : std::nullopt)));
+        QCOMPARE(opening.page.rows, pageRows);
+        QList<qint64> wholeIds = alsoWhole;
+        for (const engine::Row &row : pageRows)
+            wholeIds << row.value(QStringLiteral("id")).toLongLong();
+        const OrderQueries::OrdersWithSessions whole =
+            await(queries().searchOrdersAmong(clientId, QString(), range, wholeIds));
+        QCOMPARE(opening.page.whole.rows, whole.rows);
+        QCOMPARE(opening.page.whole.work, whole.work);
+        QCOMPARE(opening.page.whole.corrections, whole.corrections);
+    }
+
+    // A part of the opening that cannot be read holds its error and leaves the others read; without the clients no
+    // page is planned, and a plan that asks for none reads none.
+    void opening_partsThatFailLeaveTheirErrors_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("clients unreadable") << "clients";
+        QTest::newRow("oldest date unreadable") << "oldest";
+        QTest::newRow("nothing planned") << "none";
+    }
+
+    void opening_partsThatFailLeaveTheirErrors()
+    {
+        QFETCH(QString, fault);
+        addOrder(1, 1, QStringLiteral("2024-03-01T10:00:00.000"));
+        if (fault == QLatin1String("clients"))
+            file().exec(QStringLiteral("ALTER TABLE klient RENAME TO klient_gone"));
+        if (fault == QLatin1String("oldest"))
+            addOrder(2, 1, QStringLiteral("1st of March"), 2);
+        int planned = 0;
+        std::optional<QDateTime> planOldest;
+        const OrderQueries::Opening opening =
+            await(queries().getOpening([&](const std::optional<QDateTime> &oldest,
+                                           const engine::Rows &) -> std::optional<OrderQueries::PageRequest> {
+                ++planned;
+                planOldest = oldest;
+                if (fault == QLatin1String("none"))
+                    return std::nullopt;
+                OrderQueries::PageRequest request;
+                request.clientId = 1;
+                return request;
+            }));
+        QCOMPARE(bool(opening.clientsError), fault == QLatin1String("clients"));
+        QCOMPARE(bool(opening.oldestError), fault == QLatin1String("oldest"));
+        QVERIFY(!opening.pageError);
+        QCOMPARE(planned, fault == QLatin1String("clients") ? 0 : 1);
+        QCOMPARE(bool(opening.request), fault == QLatin1String("oldest"));
+        if (fault == QLatin1String("clients")) {
+            QVERIFY(opening.clients.isEmpty());
+            QCOMPARE(opening.oldest, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        } else {
+            QCOMPARE(opening.clients.size(), 1);
+        }
+        if (fault == QLatin1String("oldest")) {
+            QCOMPARE(planOldest, std::nullopt);
+            QCOMPARE(opening.page.total, 2);
+            QCOMPARE(opening.page.rows.size(), 2);
+        }
+        if (fault == QLatin1String("none"))
+            QVERIFY(opening.page.rows.isEmpty());
+    }
+
     void ordersById_readsEachOrderDeletedOrNot()
     {
         addOrder(1, 1, QStringLiteral("2024-03-01T10:00:00.000"));

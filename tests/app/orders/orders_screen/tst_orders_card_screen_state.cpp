@@ -1,5 +1,6 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
+#include "app/data/stores/client_store.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -139,6 +140,70 @@ private slots:
         QCOMPARE(state.oldestOrderDate(), QDateTime(QDate(2023, 5, 16), QTime(0, 0)));
         QVERIFY(state.filteredOrders().isEmpty());
         QVERIFY(!state.hasMore());
+    }
+
+    // The start reads the oldest date, the clients and the first page in one go: the database is asked for once
+    // before the page is shown, whichever switches and client were stored, and the page is the one the list shows.
+    void start_readsOnceBeforeTheFirstPage_data()
+    {
+        QTest::addColumn<QString>("switched");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("firstNumber");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("all orders") << QString() << 2 << 1000 << 50;
+        QTest::newRow("this month") << keys::kIsCurrentMonthSelected << 1 << 1 << 17;
+        QTest::newRow("last month") << keys::kIsPreviousMonthSelected << 1 << 18 << 28;
+        QTest::newRow("stored client hidden") << QString() << 3 << 1 << 50;
+    }
+
+    void start_readsOnceBeforeTheFirstPage()
+    {
+        QFETCH(QString, switched);
+        QFETCH(int, stored);
+        QFETCH(int, firstNumber);
+        QFETCH(int, shown);
+        addClient(1, QStringLiteral("Atelier"));
+        addClient(2, QStringLiteral("Studio"));
+        addClient(3, QStringLiteral("Ukryty"), 1);
+        addOrders(1, 120);
+        // The second client's orders are numbered from 1000.
+        file().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 70) "
+                                   "INSERT INTO zlecenie (id, klient_id, data_zlecenia, numer_zlecenia, total_cost) "
+                                   "SELECT 1000 + i, 2, strftime('%Y-%m-%dT10:00:00.000', '2026-03-17', '-' || (i - 1) "
+                                   "|| ' days'), 999 + i, i FROM n"));
+        if (!switched.isEmpty())
+            engine::Preferences::instance().setBool(switched, true);
+        engine::Preferences::instance().setInt(keys::kSelectedClientId, stored);
+        int asked = 0;
+        const auto counted = [&asked] {
+            ++asked;
+            return DatabaseHelper::instance().database();
+        };
+        OrderQueries orders(counted);
+        ClientStore clients(counted);
+        OrdersCardScreenState state(orders, clients, engine::Preferences::instance(), &m_navigation, m_timers);
+        int askedWhenShown = -1;
+        QStringList shownNumbers;
+        connect(&state, &OrdersCardScreenState::listChanged, this, [&] {
+            QStringList drawn;
+            for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders()) {
+                if (state.viewState().isDrawable(order->id()))
+                    drawn << order->row.value(QStringLiteral("numer_zlecenia")).toString();
+            }
+            if (askedWhenShown < 0 && drawn.size() == shown) {
+                askedWhenShown = asked;
+                shownNumbers = drawn;
+            }
+        });
+        await(state.initializeApp());
+        QTRY_VERIFY(!state.isLoading());
+        QCOMPARE(askedWhenShown, 1);
+        QStringList expected;
+        for (int number = firstNumber; number < firstNumber + shown; ++number)
+            expected << QString::number(number);
+        QCOMPARE(shownNumbers, expected);
+        QCOMPARE(numbers(state.orders()), expected);
+        QCOMPARE(state.selectedClientId(), std::optional<qint64>(stored == 2 ? 2 : 1));
     }
 
     // A start whose client list cannot be read ends there and says so; the screen stays open with what it had.
