@@ -521,17 +521,6 @@ OrderQueries::Opening unreadOpening(std::exception_ptr error)
     return opening;
 }
 
-OrderQueries::PageRequest pageRequest(qint64 clientId, int page, std::optional<OrderQueries::DateRange> range,
-                                      QList<qint64> alsoWhole)
-{
-    OrderQueries::PageRequest request;
-    request.clientId = clientId;
-    request.page = page;
-    request.range = std::move(range);
-    request.alsoWhole = std::move(alsoWhole);
-    return request;
-}
-
 // The client's orders among the ids, whole and with their sessions, in one job of the database's thread.
 QCoro::Task<OrderQueries::OrdersWithSessions> readOrdersAmong(engine::Database &db, engine::QueryOptions options,
                                                               QString query)
@@ -571,6 +560,17 @@ bool sameBounds(const std::optional<OrderQueries::DateRange> &a, const std::opti
 
 } // namespace
 
+OrderQueries::PageRequest OrderQueries::PageRequest::of(qint64 clientId, int page, std::optional<DateRange> range,
+                                                        QList<qint64> alsoWhole)
+{
+    PageRequest request;
+    request.clientId = clientId;
+    request.page = page;
+    request.range = std::move(range);
+    request.alsoWhole = std::move(alsoWhole);
+    return request;
+}
+
 bool OrderQueries::PageRequest::readsSameAs(const PageRequest &other) const
 {
     return clientId == other.clientId && page == other.page && sameBounds(range, other.range) &&
@@ -603,7 +603,7 @@ QCoro::Task<engine::Rows> OrderQueries::getOrdersByClientIdPaginated(qint64 clie
 QCoro::Task<OrderQueries::Page>
 OrderQueries::getPageWithSessions(qint64 clientId, int page, std::optional<DateRange> range, QList<qint64> alsoWhole)
 {
-    const PageRequest request = pageRequest(clientId, page, std::move(range), std::move(alsoWhole));
+    const PageRequest request = PageRequest::of(clientId, page, std::move(range), std::move(alsoWhole));
     auto db = co_await m_database();
     co_return co_await readPage(*db, request);
 }

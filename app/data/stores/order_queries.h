@@ -51,6 +51,8 @@ public:
         int page = 0;
         std::optional<DateRange> range;
         QList<qint64> alsoWhole;
+        // Built outside the coroutines: GCC 12 miscompiles brace lists inside coroutine bodies.
+        static PageRequest of(qint64 clientId, int page, std::optional<DateRange> range, QList<qint64> alsoWhole);
         // Whether both read the same orders: a range's end counts by its day, as the read takes it, and the other
         // orders as a set.
         bool readsSameAs(const PageRequest &other) const;

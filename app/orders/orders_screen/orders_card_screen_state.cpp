@@ -83,17 +83,6 @@ rules::Range switchedRange(bool currentMonth, bool previousMonth, const QDateTim
     return rules::Range{oldest, now};
 }
 
-OrderQueries::PageRequest pageRequest(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range,
-                                      const QList<qint64> &alsoWhole)
-{
-    OrderQueries::PageRequest request;
-    request.clientId = clientId;
-    request.page = page;
-    request.range = range;
-    request.alsoWhole = alsoWhole;
-    return request;
-}
-
 engine::Rows withoutArchived(const engine::Rows &rows)
 {
     engine::Rows kept;
@@ -213,7 +202,7 @@ OrderQueries::OpeningPlan OrdersCardScreenState::openingPlan() const
         std::optional<OrderQueries::DateRange> queried;
         if (range)
             queried = OrderQueries::DateRange{range->start, range->end};
-        return pageRequest(*client, 0, queried, drawn);
+        return OrderQueries::PageRequest::of(*client, 0, queried, drawn);
     };
 }
 
@@ -441,7 +430,7 @@ QCoro::Task<> OrdersCardScreenState::runLoadOrders(bool loadMore, std::optional<
     try {
         // The count, the page, and the orders the list will draw read whole, with their sessions, come in one read.
         OrderQueries::Page read;
-        if (ahead && ahead->request.readsSameAs(pageRequest(clientId, page, range, drawn))) {
+        if (ahead && ahead->request.readsSameAs(OrderQueries::PageRequest::of(clientId, page, range, drawn))) {
             if (ahead->error)
                 std::rethrow_exception(ahead->error);
             read = std::move(ahead->page);

@@ -396,12 +396,7 @@ private slots:
                                            const engine::Rows &clients) -> std::optional<OrderQueries::PageRequest> {
                 planOldest = oldest;
                 planClients = clients;
-                OrderQueries::PageRequest request;
-                request.clientId = clientId;
-                request.page = page;
-                request.range = range;
-                request.alsoWhole = alsoWhole;
-                return request;
+                return OrderQueries::PageRequest::of(clientId, page, range, alsoWhole);
             }));
         QVERIFY(!opening.oldestError && !opening.clientsError && !opening.pageError);
         QCOMPARE(opening.oldest, await(queries().getOldestOrderDate()));
