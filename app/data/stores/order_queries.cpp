@@ -404,11 +404,19 @@ void readSessionsInto(engine::SqlExecutor &executor, OrderQueries::OrdersWithSes
 }
 
 // Runs reads of one job in one read transaction: they see one state of the file, whose lock is taken once (and its
-// pages are checked once) instead of at each statement.
+// pages are checked once) instead of at each statement. Where no transaction can begin, each reads on its own.
 template <typename Reads> auto inOneRead(engine::SqlExecutor &executor, Reads reads)
 {
-    executor.execute(QStringLiteral("BEGIN"));
-    const auto end = qScopeGuard([&executor] {
+    bool begun = true;
+    try {
+        executor.execute(QStringLiteral("BEGIN"));
+    } catch (const engine::DatabaseError &error) {
+        qWarning().noquote() << "[OrderQueries] a read of one state could not begin:" << error.what();
+        begun = false;
+    }
+    const auto end = qScopeGuard([&executor, begun] {
+        if (!begun)
+            return;
         try {
             executor.execute(QStringLiteral("COMMIT"));
         } catch (const engine::DatabaseError &error) {
