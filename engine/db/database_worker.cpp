@@ -2,12 +2,12 @@
 
 #include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
+#include "engine/db/sqlite_reader.h"
 #include "engine/db/yielding_readers.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 
 #include <sqlite3.h>
@@ -88,10 +88,7 @@ void DatabaseWorker::open(const OpenOptions &options)
 
 void DatabaseWorker::waitForLocksYieldingReaders(const QSqlDatabase &connection)
 {
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DatabaseError(QStringLiteral("not an open SQLite connection"));
-    sqlite3_busy_handler(*static_cast<sqlite3 *const *>(handle.constData()), &waitForLock, &m_lockWait);
+    sqlite3_busy_handler(SqliteReader::handleOf(connection), &waitForLock, &m_lockWait);
 }
 
 void DatabaseWorker::runVersioning(const OpenOptions &options)

@@ -96,14 +96,20 @@ SqliteReader::SqliteReader(const QSqlDatabase &connection) : m_connection(connec
 
 sqlite3 *SqliteReader::handle()
 {
-    if (!m_handle) {
-        const QVariant handle = m_connection.driver() ? m_connection.driver()->handle() : QVariant();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            m_handle = *static_cast<sqlite3 *const *>(handle.constData());
-        if (!m_handle)
-            throw DatabaseError(QStringLiteral("not an open SQLite connection"));
-    }
+    if (!m_handle)
+        m_handle = handleOf(m_connection);
     return m_handle;
+}
+
+sqlite3 *SqliteReader::handleOf(const QSqlDatabase &connection)
+{
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    sqlite3 *sqlite = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!sqlite)
+        throw DatabaseError(QStringLiteral("not an open SQLite connection"));
+    return sqlite;
 }
 
 SqliteReader::~SqliteReader()

@@ -33,6 +33,9 @@ public:
     // Finalizes every kept statement (after a change of the schema, or before the connection closes).
     void clear();
 
+    // The SQLite connection under a QSqlDatabase; throws DatabaseError when it is not an open SQLite one.
+    static sqlite3 *handleOf(const QSqlDatabase &connection);
+
 private:
     sqlite3 *handle();
     sqlite3_stmt *statement(const QString &sql);

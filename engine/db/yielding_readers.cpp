@@ -1,9 +1,8 @@
 #include "engine/db/yielding_readers.h"
 
-#include "engine/db/database_error.h"
+#include "engine/db/sqlite_reader.h"
 
 #include <QMutexLocker>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -24,13 +23,7 @@ YieldingReaders::Reader::~Reader()
 std::unique_ptr<YieldingReaders::Reader> YieldingReaders::enrol(const std::shared_ptr<YieldingReaders> &readers,
                                                                 const QSqlDatabase &connection)
 {
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    sqlite3 *sqlite = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        sqlite = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!sqlite)
-        throw DatabaseError(QStringLiteral("not an open SQLite connection"));
-    std::unique_ptr<Reader> reader(new Reader(readers, sqlite));
+    std::unique_ptr<Reader> reader(new Reader(readers, SqliteReader::handleOf(connection)));
     const QMutexLocker locker(&readers->m_mutex);
     readers->m_readers.push_back(reader.get());
     return reader;
