@@ -188,8 +188,10 @@ void BM_RawPageQuery(benchmark::State &state)
 }
 
 // What the opening reads through the raw API up to its first page: the clients, the oldest date, the count, the page
-// and its sessions; with `everyOrder`, then all of the client's orders and their sessions too.
-void rawOpeningReads(benchmark::State &state, bool everyOrder)
+// and its sessions; with `everyOrder`, then all of the client's orders and their sessions too. With `afterEveryOrder`
+// the first page is timed after an untimed read of every order, which leaves the page cache as the screen's own pass
+// leaves it before each of its openings.
+void rawOpeningReads(benchmark::State &state, bool everyOrder, bool afterEveryOrder)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(fixture().path.toUtf8().constData(), &db);
@@ -210,6 +212,13 @@ void rawOpeningReads(benchmark::State &state, bool everyOrder)
         RawStatement corrections(db, "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT id FROM zlecenie "
                                      "WHERE klient_id = ? AND is_deleted = 0)");
         for (auto _ : state) {
+            if (afterEveryOrder) {
+                state.PauseTiming();
+                orders.readAll({kClient});
+                work.readAll({kClient});
+                corrections.readAll({kClient});
+                state.ResumeTiming();
+            }
             clients.readAll();
             oldest.readAll();
             count.readAll({kClient});
@@ -233,8 +242,11 @@ BENCHMARK(BM_LayerAllSessions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExecutorRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawExecutorReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawPageQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(rawOpeningReads, first_page, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(rawOpeningReads, every_order, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(rawOpeningReads, first_page, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(rawOpeningReads, first_page_after_every_order, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(rawOpeningReads, every_order, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
