@@ -3,6 +3,7 @@
 #include "app/l10n/language_codes.h"
 #include "app/l10n/locale_names.h"
 #include "app/l10n/message_catalogs.h"
+#include "app/l10n/qt_translations.h"
 
 #include <QDebug>
 #include <QFile>
@@ -95,6 +96,7 @@ QString CatalogRegistry::loadLocale(const QString &tag)
     initializeMessages(name);
     MessageCatalogs::instance().setDefaultLocale(name);
     QLocale::setDefault(QLocale(name));
+    QtTranslations::load(name);
     return name;
 }
 

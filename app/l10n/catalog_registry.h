@@ -29,7 +29,8 @@ public:
     static bool initializeMessages(const QString &localeName);
 
     // Loads a locale given as a tag ("pl", "pl_PL", "de-AT"): installs the catalog that serves it and makes its
-    // canonical name the default locale of every message and of date and number formatting. Gives that name.
+    // canonical name the default locale of every message, of date and number formatting and of Qt's own dialogs.
+    // Gives that name.
     static QString loadLocale(const QString &tag);
 
     // The folder the catalogs are read from (":/l10n/catalogs", built into the program).
