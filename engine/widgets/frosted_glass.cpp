@@ -78,6 +78,8 @@ void FrostedGlass::paintEvent(QPaintEvent *event)
         painter.fillRect(area, m_tint);
     }
 
+    takeGround(glass);
+
     QImage picture = glass;
     if (m_cornerRadius > 0) {
         // Frosted inside the rounded corners, what lies behind as it is outside them, blended along the edge.
@@ -102,6 +104,17 @@ void FrostedGlass::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), picture);
+}
+
+void FrostedGlass::takeGround(const QImage &glass)
+{
+    // The mean of the picture, by shrinking it to one pixel with a smooth (averaging) scale.
+    const QColor ground = QColor::fromRgba(
+        glass.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32).pixel(0, 0));
+    if (ground == m_ground)
+        return;
+    m_ground = ground;
+    emit groundChanged(ground);
 }
 
 QImage FrostedGlass::backdrop(qreal devicePixelRatio) const

@@ -29,6 +29,14 @@ public:
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
 
+    // The glass's average colour as last painted (the blurred backdrop under the tint); invalid before the first
+    // paint. What is laid over the glass can choose its colours by it.
+    QColor ground() const { return m_ground; }
+
+signals:
+    // The average colour changed at a paint.
+    void groundChanged(const QColor &ground);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,12 +46,14 @@ private:
     void followParent();
     // What lies behind this widget, unblurred, at the given device pixel ratio.
     QImage backdrop(qreal devicePixelRatio) const;
+    void takeGround(const QImage &glass);
 
     qreal m_blurSigma = 10.0;
     QColor m_tint = Qt::transparent;
     qreal m_cornerRadius = 0.0;
     QPointer<QWidget> m_followed;
     bool m_wholeRepaintPending = false;
+    QColor m_ground;
 };
 
 } // namespace quorvel::engine

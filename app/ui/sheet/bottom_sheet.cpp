@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -20,6 +21,7 @@ BottomSheet::BottomSheet(QWidget *page, QWidget *host, double heightFactor)
     : QWidget(host), m_host(host), m_page(page), m_heightFactor(heightFactor)
 {
     setObjectName(QStringLiteral("bottomSheet"));
+    markGround();
     setAttribute(Qt::WA_StyledBackground, false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, kCornerRadius, 0, 0);
@@ -82,7 +84,17 @@ void BottomSheet::slideTo(int top, int durationMs, bool close)
 void BottomSheet::setFill(const QColor &fill)
 {
     m_fill = fill;
+    markGround();
     update();
+}
+
+void BottomSheet::markGround()
+{
+    // The style sheets pick the colour of selected text by it.
+    const QColor ground = m_fill.value_or(AppColors::sheetBackground());
+    setProperty("lightGround", AppColors::textOn(ground) == AppColors::textOnLight());
+    style()->unpolish(this);
+    style()->polish(this);
 }
 
 void BottomSheet::dismiss()

@@ -52,6 +52,8 @@ private:
     QRect restingRect() const;
     void slideTo(int top, int durationMs, bool finishClose);
     void finishClose();
+    // Marks the sheet's ground as light or dark (the property "lightGround").
+    void markGround();
 
     QWidget *m_host;
     QWidget *m_page;

@@ -71,10 +71,6 @@ QLabel *textLabel(const QString &text, const QString &name, int pixelSize, bool 
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    // Set on the label itself: under the card's style sheet Qt does not pass a parent's palette down.
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppColors::textOnDark());
-    label->setPalette(palette);
     return label;
 }
 
@@ -113,6 +109,8 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     glass->setBlurSigma(kFrostSigma);
     glass->setTint(withOpacity(m_accent, kTintOpacity));
     glass->setCornerRadius(kCardRadius);
+    // The texts and the icon read on what shows through: a light page below makes a light card.
+    connect(glass, &engine::FrostedGlass::groundChanged, this, &CustomTopSnackBar::followGround);
     auto *face = new QFrame(m_card);
     face->setObjectName(QStringLiteral("face"));
     face->setStyleSheet(QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
@@ -129,21 +127,48 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     row->setContentsMargins(metrics.padding);
     row->setSpacing(kIconGap);
 
-    auto *icon = new PlainLabel(face);
-    icon->setObjectName(QStringLiteral("icon"));
-    icon->setFixedSize(metrics.iconSize, metrics.iconSize);
-    icon->setPixmap(
-        AppIcons::pathPixmap(snackBarIcon(kind), AppColors::textOnDark(), metrics.iconSize, devicePixelRatioF()));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    m_icon = new PlainLabel(face);
+    m_icon->setObjectName(QStringLiteral("icon"));
+    m_icon->setFixedSize(metrics.iconSize, metrics.iconSize);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
     if (!title.trimmed().isEmpty()) {
-        column->addWidget(textLabel(title, QStringLiteral("title"), metrics.titleSize, true, face));
+        m_texts << textLabel(title, QStringLiteral("title"), metrics.titleSize, true, face);
+        column->addWidget(m_texts.last());
         column->addSpacing(metrics.titleGap);
     }
-    column->addWidget(textLabel(message, QStringLiteral("message"), metrics.messageSize, false, face));
+    m_texts << textLabel(message, QStringLiteral("message"), metrics.messageSize, false, face);
+    column->addWidget(m_texts.last());
     row->addLayout(column, 1);
+    setTextColor(AppColors::textOnDark());
+}
+
+QColor CustomTopSnackBar::textColor() const
+{
+    return m_textColor;
+}
+
+void CustomTopSnackBar::followGround(const QColor &glassGround)
+{
+    // The face's gradient over the glass, taken at its middle.
+    const QColor face = withOpacity(m_accent, (kGradientStartOpacity + kGradientEndOpacity) / 2);
+    setTextColor(AppColors::textOn(AppColors::over(face, glassGround)));
+}
+
+void CustomTopSnackBar::setTextColor(const QColor &color)
+{
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    const int iconSize = m_icon->width();
+    m_icon->setPixmap(AppIcons::pathPixmap(snackBarIcon(m_kind), color, iconSize, devicePixelRatioF()));
+    for (QLabel *label : std::as_const(m_texts)) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
 }
 
 QRect CustomTopSnackBar::cardRect() const

@@ -34,17 +34,26 @@ public:
     bool isCompact() const { return m_compact; }
     // The card within the widget (the rest is room for its shadow).
     QRect cardRect() const;
+    // The colour of the texts and the icon: white on a dark card, near-black where a light page shows through.
+    QColor textColor() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void followGround(const QColor &glassGround);
+    // Set on each label itself: under the card's style sheet Qt does not pass a parent's palette down.
+    void setTextColor(const QColor &color);
+
     QString m_title;
     QString m_message;
     SnackBarType m_kind;
     bool m_compact;
     QColor m_accent;
     QWidget *m_card;
+    QLabel *m_icon;
+    QList<QLabel *> m_texts;
+    QColor m_textColor;
     QImage m_shadow;
 };
 

@@ -2,6 +2,9 @@
 
 #include "app/ui/theme/theme_notifier.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorvel::app {
 
 namespace {
@@ -16,6 +19,46 @@ QColor AppColors::primary()
 {
     const ThemeNotifier *theme = themeLookup() ? themeLookup()() : nullptr;
     return theme ? theme->primaryColor() : QColor::fromRgba(ThemeNotifier::kDefaultPrimaryColor);
+}
+
+namespace {
+
+// The WCAG relative luminance of an sRGB colour.
+double luminance(const QColor &color)
+{
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+constexpr double kReadableContrast = 4.5;
+
+} // namespace
+
+double AppColors::contrastRatio(const QColor &a, const QColor &b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor AppColors::over(const QColor &top, const QColor &ground)
+{
+    const QColor upper = top.toRgb();
+    const QColor lower = ground.toRgb();
+    const double alpha = upper.alphaF();
+    const auto mix = [alpha](double a, double b) { return a * alpha + b * (1.0 - alpha); };
+    return QColor::fromRgbF(float(mix(upper.redF(), lower.redF())), float(mix(upper.greenF(), lower.greenF())),
+                            float(mix(upper.blueF(), lower.blueF())));
+}
+
+QColor AppColors::textOn(const QColor &ground)
+{
+    const QColor opaque = over(ground, QColor(Qt::black));
+    const QColor white = QColor::fromRgba(0xFFFFFFFF);
+    return contrastRatio(white, opaque) >= kReadableContrast ? white : textOnLight();
 }
 
 QColor AppColors::snackSuccess()

@@ -16,8 +16,18 @@ class AppColors {
 public:
     // The running root's primary colour, read without listening; the default 0xFF60827D while there is no root.
     static QColor primary();
-    // Text and marks drawn on the primary colour: filled buttons, ticked boxes.
-    static QColor textOnPrimary() { return QColor::fromRgba(0xFFFFFFFF); }
+    // Text and marks drawn on the primary colour: filled buttons, ticked boxes. White where white reads well on it,
+    // near-black otherwise (see textOn).
+    static QColor textOnPrimary() { return textOn(primary()); }
+    // Text drawn on a ground: white when white reaches a contrast of 4.5 to 1 on it (the WCAG measure for body text),
+    // near-black otherwise, which then always does. A translucent ground counts as laid over black.
+    static QColor textOn(const QColor &ground);
+    // The near-black of text on light grounds.
+    static QColor textOnLight() { return QColor::fromRgba(0xFF050505); }
+    // The contrast ratio of two opaque colours by their relative luminance, from 1 (alike) to 21 (black and white).
+    static double contrastRatio(const QColor &a, const QColor &b);
+    // A translucent colour laid over an opaque ground: the opaque colour seen.
+    static QColor over(const QColor &top, const QColor &ground);
 
     // The main screen: its background, which a gradient from a lighter top leads into below the header.
     static QColor screenBackground() { return QColor::fromRgba(0xFF121214); }

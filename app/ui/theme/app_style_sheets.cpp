@@ -16,12 +16,20 @@ QString AppStyleSheets::transparentText(const QColor &color)
 
 QString AppStyleSheets::root(const QColor &primary)
 {
-    const auto tone = [&](double alpha) {
+    const auto toneColor = [&](double alpha) {
         QColor color = primary;
         color.setAlpha(int(alpha * 255));
-        return AppColors::css(color);
+        return color;
     };
-    return QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { selection-background-color: %1; }\n"
+    const auto tone = [&](double alpha) { return AppColors::css(toneColor(alpha)); };
+    // Selected text reads on the tone over its field's ground: the dark panels and dialogs, or a light sheet.
+    const auto selectedText = [&](const QColor &ground) {
+        return AppColors::css(AppColors::textOn(AppColors::over(toneColor(0.3), ground)));
+    };
+    return QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { selection-background-color: %1; "
+                          "selection-color: %10; }\n"
+                          "#bottomSheet[lightGround=\"true\"] QLineEdit, #bottomSheet[lightGround=\"true\"] QTextEdit, "
+                          "#bottomSheet[lightGround=\"true\"] QPlainTextEdit { selection-color: %11; }\n"
                           "QPushButton[filled=\"true\"] { background-color: %2; color: %6; }\n"
                           "QPushButton[filled=\"true\"]:hover { background-color: %2; border: 1px solid %3; }\n"
                           "QPushButton[flat=\"true\"], QToolButton { color: %2; }\n"
@@ -30,8 +38,9 @@ QString AppStyleSheets::root(const QColor &primary)
                           "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; }\n"
                           "QToolTip { color: %7; background-color: %8; border: 1px solid %9; padding: 4px 6px; }\n")
         .arg(tone(0.3), primary.name(QColor::HexRgb), tone(0.1), tone(0.1), tone(0.2),
-             AppColors::css(AppColors::textOnPrimary()), AppColors::css(AppColors::toolTipText()),
-             AppColors::css(AppColors::toolTipBackground()), AppColors::css(AppColors::toolTipBorder()));
+             AppColors::css(AppColors::textOn(primary)), AppColors::css(AppColors::toolTipText()),
+             AppColors::css(AppColors::toolTipBackground()), AppColors::css(AppColors::toolTipBorder()))
+        .arg(selectedText(AppColors::dialogBackground()), selectedText(AppColors::sheetBackground()));
 }
 
 QString AppStyleSheets::thinScrollBar(const QString &selector, const QColor &handle)

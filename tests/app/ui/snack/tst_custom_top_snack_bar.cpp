@@ -181,6 +181,38 @@ private slots:
         QVERIFY(notice.isNull());
     }
 
+    void textReadsOnWhatShowsThrough_data()
+    {
+        QTest::addColumn<SnackBarType>("kind");
+        QTest::addColumn<QColor>("page");
+        QTest::newRow("info over a white sheet") << SnackBarType::info << AppColors::sheetBackground();
+        QTest::newRow("info over the dark panel") << SnackBarType::info << AppColors::screenBackground();
+        QTest::newRow("success over a white sheet") << SnackBarType::success << AppColors::sheetBackground();
+        QTest::newRow("error over a white sheet") << SnackBarType::error << AppColors::sheetBackground();
+        QTest::newRow("error over the dark panel") << SnackBarType::error << AppColors::screenBackground();
+    }
+
+    // The texts and the icon take white or near-black by the card's ground as it shows, whichever reads at 4.5:1:
+    // the notice's face read off its picture, where no text is.
+    void textReadsOnWhatShowsThrough()
+    {
+        QFETCH(SnackBarType, kind);
+        QFETCH(QColor, page);
+        m_window->setStyleSheet(QStringLiteral("background: %1;").arg(page.name()));
+        TopBanner *notice = showCustomTopSnackBar(m_window.get(), kMessage, QStringLiteral("Title"), kind);
+        notice->timeline()->pause();
+        notice->timeline()->setCurrentTime(1200);
+        const auto *card = qobject_cast<CustomTopSnackBar *>(notice->content());
+        QTRY_VERIFY(card->textColor() == AppColors::textOnDark() || card->textColor() == AppColors::textOnLight());
+        const QImage picture = m_window->grab().toImage();
+        const QPoint corner = card->mapTo(m_window.get(), card->cardRect().bottomRight()) - QPoint(14, 4);
+        const QColor ground = picture.pixelColor(corner);
+        QVERIFY2(AppColors::contrastRatio(card->textColor(), ground) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2").arg(card->textColor().name(), ground.name())));
+        const auto *message = card->findChild<QLabel *>(QStringLiteral("message"));
+        QCOMPARE(message->palette().color(QPalette::WindowText), card->textColor());
+    }
+
     void withoutContextShowsNothing()
     {
         QCOMPARE(showCustomTopSnackBar(nullptr, kMessage, QString(), SnackBarType::info), nullptr);

@@ -1,0 +1,89 @@
+#include "app/settings/options_screen/color_choice_dialog.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "tests/support/test_environment.h"
+
+#include <QRegularExpression>
+
+using quorvel::app::AppColors;
+using quorvel::app::AppStyleSheets;
+using quorvel::app::ColorChoiceDialog;
+
+namespace {
+
+// The value of a property in the first rule of a style sheet whose selector starts with `selector`.
+QColor ruleColor(const QString &sheet, const QString &selector, const QString &property)
+{
+    const QRegularExpression rule(QRegularExpression::escape(selector) + QStringLiteral("[^{]*\\{([^}]*)\\}"));
+    const QString body = rule.match(sheet).captured(1);
+    const QRegularExpression value(QStringLiteral("(?:^|[;\\s])") + QRegularExpression::escape(property) +
+                                   QStringLiteral(":\\s*([^;]+);"));
+    return QColor(value.match(body).captured(1).trimmed());
+}
+
+} // namespace
+
+class TestAppColors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textOnPrimary_reads_data()
+    {
+        QTest::addColumn<QColor>("primary");
+        for (const ColorChoiceDialog::Preset &preset : ColorChoiceDialog::presets())
+            QTest::newRow(qPrintable(preset.label)) << preset.color;
+        // Custom colours: the ends, the grey where white and black read alike, and saturated hues.
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("middle grey") << QColor(0x76, 0x76, 0x76);
+        QTest::newRow("yellow") << QColor(Qt::yellow);
+        QTest::newRow("blue") << QColor(Qt::blue);
+        QTest::newRow("red") << QColor(Qt::red);
+        QTest::newRow("light blue of the notices") << QColor::fromRgba(0xFF58B0F8);
+    }
+
+    // Filled buttons, and selected text in the fields of the dark panels and of the white sheets, all read at 4.5:1.
+    void textOnPrimary_reads()
+    {
+        QFETCH(QColor, primary);
+        const QColor onPrimary = AppColors::textOn(primary);
+        QVERIFY(onPrimary == AppColors::textOnDark() || onPrimary == AppColors::textOnLight());
+        QVERIFY2(AppColors::contrastRatio(onPrimary, primary) >= 4.5, qPrintable(onPrimary.name()));
+
+        const QString sheet = AppStyleSheets::root(primary);
+        QCOMPARE(ruleColor(sheet, QStringLiteral("QPushButton[filled=\"true\"]"), QStringLiteral("color")), onPrimary);
+        QColor tone = primary;
+        tone.setAlpha(int(0.3 * 255));
+        const QColor darkField = AppColors::over(tone, AppColors::dialogBackground());
+        const QColor lightField = AppColors::over(tone, AppColors::sheetBackground());
+        const QColor onDark =
+            ruleColor(sheet, QStringLiteral("QLineEdit, QTextEdit"), QStringLiteral("selection-color"));
+        const QColor onLight = ruleColor(sheet, QStringLiteral("#bottomSheet[lightGround=\"true\"] QLineEdit"),
+                                         QStringLiteral("selection-color"));
+        QVERIFY2(AppColors::contrastRatio(onDark, darkField) >= 4.5, qPrintable(onDark.name()));
+        QVERIFY2(AppColors::contrastRatio(onLight, lightField) >= 4.5, qPrintable(onLight.name()));
+    }
+
+    void contrastRatio_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black and white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("alike") << QColor(0x60827D) << QColor(0x60827D) << 1.0;
+        QTest::newRow("white on the default primary") << QColor(Qt::white) << QColor(0x60827D) << 4.21;
+        QTest::newRow("order does not matter") << QColor(0x60827D) << QColor(Qt::white) << 4.21;
+    }
+
+    void contrastRatio()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QVERIFY2(qAbs(AppColors::contrastRatio(a, b) - ratio) < 0.01,
+                 qPrintable(QString::number(AppColors::contrastRatio(a, b))));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestAppColors)
+#include "tst_app_colors.moc"
