@@ -5,6 +5,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
 #include <QCheckBox>
@@ -61,10 +62,11 @@ QCheckBox *checkBox(const QString &label, const QString &toolTip, const QString 
     box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; spacing: 10px; }"
                                       "QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px;"
                                       " border: 2px solid %2; background: transparent; }"
-                                      "QCheckBox::indicator:checked { background: %3; border-color: %3; }"
+                                      "QCheckBox::indicator:checked { background: %3; border-color: %3; %5 }"
                                       "QCheckBox:disabled { color: %4; }")
                            .arg(AppColors::css(AppColors::textOnDark()), AppColors::css(AppColors::checkBoxBorder()),
-                                AppColors::css(AppColors::primary()), AppColors::css(AppColors::mutedTextOnDark())));
+                                AppColors::css(AppColors::primary()), AppColors::css(AppColors::mutedTextOnDark()),
+                                AppStyleSheets::checkMark(AppColors::primary())));
     line->addWidget(box);
     if (!toolTip.isEmpty())
         line->addWidget(helpIcon(toolTip, holder));

@@ -35,12 +35,19 @@ QString AppStyleSheets::root(const QColor &primary)
                           "QPushButton[flat=\"true\"], QToolButton { color: %2; }\n"
                           "QPushButton[flat=\"true\"]:hover, QToolButton:hover { background-color: %4; }\n"
                           "QPushButton:pressed, QToolButton:pressed { background-color: %5; }\n"
-                          "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; }\n"
+                          "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; %12 }\n"
                           "QToolTip { color: %7; background-color: %8; border: 1px solid %9; padding: 4px 6px; }\n")
         .arg(tone(0.3), primary.name(QColor::HexRgb), tone(0.1), tone(0.1), tone(0.2),
              AppColors::css(AppColors::textOn(primary)), AppColors::css(AppColors::toolTipText()),
              AppColors::css(AppColors::toolTipBackground()), AppColors::css(AppColors::toolTipBorder()))
-        .arg(selectedText(AppColors::dialogBackground()), selectedText(AppColors::sheetBackground()));
+        .arg(selectedText(AppColors::dialogBackground()), selectedText(AppColors::sheetBackground()), checkMark(primary));
+}
+
+QString AppStyleSheets::checkMark(const QColor &primary)
+{
+    const bool light = AppColors::textOn(primary) == AppColors::textOnLight();
+    return light ? QStringLiteral("image: url(:/assets/images/check_mark_dark.svg);")
+                 : QStringLiteral("image: url(:/assets/images/check_mark_white.svg);");
 }
 
 QString AppStyleSheets::thinScrollBar(const QString &selector, const QColor &handle)

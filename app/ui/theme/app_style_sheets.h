@@ -17,6 +17,10 @@ public:
     static QString root(const QColor &primary);
     // A thin vertical scroll bar, without arrows or a track, for the scroll area `selector` names (for example
     // "QScrollArea#ordersList"): a rounded handle in the colour.
+    // The tick of a ticked check box on the primary colour, as a style sheet's "image" property: white or near-black,
+    // whichever reads on it.
+    static QString checkMark(const QColor &primary);
+
     static QString thinScrollBar(const QString &selector, const QColor &handle);
 };
 
