@@ -23,6 +23,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/focused_wheel_guard.h"
 #include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
@@ -70,6 +71,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     setWindowTitle(kTitle);
     // The font and the style sheet first: every layer made after them takes them as it is made.
     AppFonts::applyAsDefault();
+    FocusedWheelGuard::install();
     setStyleSheet(AppStyleSheets::root(AppColors::primary()));
     if (m_home)
         m_home->setParent(this);
