@@ -1,6 +1,7 @@
 #include "app/shell/navigation/navigation_widget.h"
 
 #include "app/l10n/message_catalogs.h"
+#include "app/l10n/s.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/shell/navigation/nav_bar_button.h"
@@ -91,13 +92,18 @@ QList<ToolBubble> NavigationWidget::bubbles()
             openSheet(index, activateZone);
         };
     };
+    const S s = S::of(this);
     if (isPolish())
-        bubbles << ToolBubble{AppIcon::TextFields, tool(BottomSheetNotifier::kTextProcessor, true)};
-    bubbles << ToolBubble{AppIcon::Image, tool(BottomSheetNotifier::kDpiCalculator, true)};
-    bubbles << ToolBubble{AppIcon::FormatShapes, tool(BottomSheetNotifier::kFormatSizes, true)};
+        bubbles << ToolBubble{AppIcon::TextFields, tool(BottomSheetNotifier::kTextProcessor, true),
+                              s.drag_buttontext_cleaner()};
+    bubbles << ToolBubble{AppIcon::Image, tool(BottomSheetNotifier::kDpiCalculator, true), s.drag_buttondpi_calculator()};
+    bubbles << ToolBubble{AppIcon::FormatShapes, tool(BottomSheetNotifier::kFormatSizes, true),
+                          s.drag_buttonpopular_formats()};
     // The sheet itself points the drop zones at the colour sampler's page.
-    bubbles << ToolBubble{AppIcon::Colorize, tool(BottomSheetNotifier::kColorSampler, false)};
-    bubbles << ToolBubble{AppIcon::Dashboard, tool(BottomSheetNotifier::kReferenceBoard, true)};
+    bubbles << ToolBubble{AppIcon::Colorize, tool(BottomSheetNotifier::kColorSampler, false),
+                          s.color_sampler_tool_title()};
+    bubbles << ToolBubble{AppIcon::Dashboard, tool(BottomSheetNotifier::kReferenceBoard, true),
+                          s.drag_buttondashboard()};
     return bubbles;
 }
 

@@ -3,9 +3,11 @@
 #include "app/shell/navigation/navigation_geometry.h"
 #include "app/ui/theme/app_colors.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QToolTip>
 
 namespace quorvel::app {
 
@@ -151,6 +153,19 @@ void ToolsMenu::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     m_pressedBubble = -1;
     setHovered(false);
+}
+
+bool ToolsMenu::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int bubble = bubbleAt(help->pos());
+    if (bubble >= 0 && !m_bubbles[bubble].name.isEmpty())
+        QToolTip::showText(help->globalPos(), m_bubbles[bubble].name, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void ToolsMenu::mouseMoveEvent(QMouseEvent *event)

@@ -13,6 +13,8 @@ namespace quorvel::app {
 struct ToolBubble {
     AppIcon icon;
     std::function<void()> action;
+    // The tool's name, shown as the bubble's tool tip.
+    QString name;
 };
 
 // The tools menu of the navigation bar: a row of round bubbles that pop out one after another. It lies over the
@@ -50,6 +52,7 @@ signals:
     void hoverExited();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

@@ -604,7 +604,7 @@ private slots:
         fixed("calendar_month_may", u"Mai");
         fixed("calendar_month_december", u"Dezember");
         fixed("label_deadline_add", u"+ Deadline");
-        fixed("drag_buttondashboard", u"Dashboard");
+        fixed("drag_buttondashboard", u"Referenzboard");
         fixed("czasomierz", u"Timer");
 
         function("acceptance_statusdays_agoother", 1, u"vor X1 Tagen");

@@ -112,8 +112,8 @@ private slots:
                            << "Kalkulator DPI";
         QTest::newRow("8") << 8 << "Popular Formats"
                            << "Popularne formaty";
-        QTest::newRow("9") << 9 << "Dashboard"
-                           << "Pulpit";
+        QTest::newRow("9") << 9 << "Reference Board"
+                           << "Tablica inspiracji";
         QTest::newRow("10") << 10 << "Color Sampler"
                             << "Próbnik kolorów";
         QTest::newRow("1") << 1 << "Unknown button"

@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <memory>
 
@@ -219,6 +221,40 @@ private slots:
         QCOMPARE(inBar.bottom(), double(G::kHeight - G::kMenuBottom));
         QCOMPARE(menu->parentWidget(), f.window.get());
         QVERIFY(menu->isVisible());
+    }
+
+    void bubblesNameTheirTools_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("en") << QStringLiteral("en")
+                            << QStringList{QStringLiteral("DPI Calculator"), QStringLiteral("Popular Formats"),
+                                           QStringLiteral("Color Sampler"), QStringLiteral("Reference Board")};
+        QTest::newRow("pl: the cleaner first, the board by its name")
+            << QStringLiteral("pl") << QStringList{QStringLiteral("Czyściciel tekstu"), QString(), QString(), QString(),
+                                                   QStringLiteral("Tablica inspiracji")};
+    }
+
+    // Resting the pointer on a bubble shows the tool's name (blank rows: any name).
+    void bubblesNameTheirTools()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, names);
+        S::load(language);
+        Fixture f;
+        f.openMenuAndSettle();
+        ToolsMenu *menu = f.bar->toolsMenu();
+        QCOMPARE(menu->bubbleCount(), names.size());
+        for (int position = 0; position < names.size(); ++position) {
+            const QPoint at = menu->bubbleCentre(position).toPoint();
+            QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+            QApplication::sendEvent(menu, &help);
+            QVERIFY(QToolTip::isVisible());
+            QVERIFY(!QToolTip::text().isEmpty());
+            if (!names[position].isEmpty())
+                QCOMPARE(QToolTip::text(), names[position]);
+        }
+        QToolTip::hideText();
     }
 
     void menuStaysInsideNarrowBar()
