@@ -46,8 +46,12 @@ int recommendedDpi(double width, double height)
 
 double centimetres(const QString &text)
 {
+    // A decimal point or a decimal comma, whatever the locale; not both, which would be a thousands separator.
+    QString number = text.trimmed();
+    if (!number.contains(u'.'))
+        number.replace(u',', u'.');
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok); // always a point, whatever the locale
+    const double value = number.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0;
 }
 

@@ -70,8 +70,14 @@ private slots:
                                    << "900" << warning("90.00", "90.00", "400");
         QTest::newRow("500.04 x 12.345: two decimals") << "500.04"
                                                        << "12.345" << warning("50.00", "1.23", "1000");
-        QTest::newRow("decimal comma") << "1,5"
-                                       << "50" << provide;
+        QTest::newRow("decimal comma, as typed in Polish") << "120,5"
+                                                           << "50,25" << "Recommended DPI: 150";
+        QTest::newRow("decimal comma over the scale") << "600,5"
+                                                      << "300" << warning("60.05", "30.00", "500");
+        QTest::newRow("a comma beside a point") << "1,250.5"
+                                                << "50" << provide;
+        QTest::newRow("two commas") << "1,2,5"
+                                    << "50" << provide;
         QTest::newRow("empty width") << ""
                                      << "50" << provide;
         QTest::newRow("empty height") << "50"
