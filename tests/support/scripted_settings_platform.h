@@ -37,6 +37,7 @@ struct SettingsScript {
     // The backup file the user "chooses" and the password they "type" (nothing: cancelled); each prompt as
     // "title|confirm label" with "|confirm" when asked twice.
     std::optional<QString> backupFile;
+    QStringList backupPickerFolders;
     std::optional<QString> password;
     QStringList passwordPrompts;
     QStringList pickTitles;
@@ -85,8 +86,9 @@ public:
         co_return image;
     }
     void showSnackbar(const QString &message) override { m_script->snackbars.append(message); }
-    QCoro::Task<std::optional<QString>> pickBackupFile() override
+    QCoro::Task<std::optional<QString>> pickBackupFile(QString folder) override
     {
+        m_script->backupPickerFolders.append(folder);
         const std::optional<QString> file = m_script->backupFile;
         co_return file;
     }

@@ -7,6 +7,7 @@
 #include "app/platform/finder_utils.h"
 #include "app/settings/options_screen/settings_page_platform.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace quorvel::app {
@@ -275,6 +276,23 @@ QCoro::Task<> BackupSettings::runDatabaseBackupNow()
     emit changed();
 }
 
+QString BackupSettings::importFolder() const
+{
+    // Where the backups are: the chosen folder, that of the last backup, or beside the database (where they go when
+    // no folder is chosen or it cannot be written).
+    QStringList candidates;
+    if (m_backupFolder)
+        candidates << *m_backupFolder;
+    if (m_lastBackupPath)
+        candidates << QFileInfo(*m_lastBackupPath).absolutePath();
+    candidates << QFileInfo(m_database.databaseFilePath()).absolutePath();
+    for (const QString &folder : std::as_const(candidates)) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QString();
+}
+
 QCoro::Task<> BackupSettings::importDatabaseBackup()
 {
     if (isBusy())
@@ -286,7 +304,7 @@ QCoro::Task<> BackupSettings::importDatabaseBackup()
     m_importRunning = true;
     emit changed();
     try {
-        const std::optional<QString> file = co_await platform->pickBackupFile();
+        const std::optional<QString> file = co_await platform->pickBackupFile(importFolder());
         std::optional<QString> password;
         bool go = file.has_value();
         if (go && file->toLower().endsWith(QStringLiteral(".enc"))) {

@@ -60,6 +60,9 @@ private:
     void showSuccess(const QString &message);
     void showError(const QString &message);
 
+    // The folder the import's file picker opens in.
+    QString importFolder() const;
+
     DatabaseHelper &m_database;
     std::shared_ptr<SettingsPagePlatform> m_platform;
     std::optional<QString> m_backupFolder;

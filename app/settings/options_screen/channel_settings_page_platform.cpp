@@ -70,10 +70,10 @@ QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::pickImageFile(Q
     return awaitAnswer(answer);
 }
 
-QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::pickBackupFile()
+QCoro::Task<std::optional<QString>> ChannelSettingsPagePlatform::pickBackupFile(QString folder)
 {
     QFuture<std::optional<QString>> answer = askForFile(m_context, S::current().options_db_import_backup_button(),
-                                                        {QStringLiteral("*.db"), QStringLiteral("*.enc")});
+                                                        {QStringLiteral("*.db"), QStringLiteral("*.enc")}, folder);
     return awaitAnswer(answer);
 }
 

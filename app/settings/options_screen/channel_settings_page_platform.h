@@ -21,7 +21,7 @@ public:
     QCoro::Task<bool> testWriteAccess(QString path) override;
     QCoro::Task<> createBookmark(QString path) override;
     QCoro::Task<std::optional<QString>> pickImageFile(QString title) override;
-    QCoro::Task<std::optional<QString>> pickBackupFile() override;
+    QCoro::Task<std::optional<QString>> pickBackupFile(QString folder) override;
     QCoro::Task<std::optional<QString>> promptForBackupPassword(QString confirmLabel, bool confirm,
                                                                 QString title) override;
     void showNotice(const QString &message, const QString &title, SnackBarType kind) override;

@@ -24,7 +24,8 @@ public:
     // The picture file the user chose, or nothing when they cancelled; `title` heads the dialog.
     virtual QCoro::Task<std::optional<QString>> pickImageFile(QString title) = 0;
     // A backup file (".db" or ".enc") the user chose, or nothing when they cancelled.
-    virtual QCoro::Task<std::optional<QString>> pickBackupFile() = 0;
+    // A backup file to import, the picker opened in `folder`.
+    virtual QCoro::Task<std::optional<QString>> pickBackupFile(QString folder) = 0;
     // A backup password from the user, trimmed; nothing when they cancelled. With `confirm` it is typed twice.
     virtual QCoro::Task<std::optional<QString>> promptForBackupPassword(QString confirmLabel, bool confirm,
                                                                         QString title) = 0;

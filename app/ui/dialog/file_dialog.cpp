@@ -15,9 +15,10 @@ QFuture<std::optional<QString>> askForImageFile(QWidget *context, const QString 
     return askForFile(context, title, patterns);
 }
 
-QFuture<std::optional<QString>> askForFile(QWidget *context, const QString &title, const QStringList &patterns)
+QFuture<std::optional<QString>> askForFile(QWidget *context, const QString &title, const QStringList &patterns,
+                                           const QString &folder)
 {
-    auto *dialog = new QFileDialog(context ? context->window() : nullptr, title);
+    auto *dialog = new QFileDialog(context ? context->window() : nullptr, title, folder);
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -1,6 +1,7 @@
 // The Database card's actions over a temporary register, a memory keyring and its own preferences: encryption and
 // its password, backups on demand, the backup folder, and imports of plain and encrypted backups.
 #include "app/data/backup/backup_service.h"
+#include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
 #include "app/settings/options_screen/backup_settings.h"
 #include "tests/app/data/backup/backup_test_world.h"
@@ -8,6 +9,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace quorvel;
@@ -152,6 +154,41 @@ private slots:
         await(std::move(backup));
         QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("ours"));
         QVERIFY(!m_backups->isBusy());
+    }
+
+    void importPicker_opensWhereTheBackupsAre_data()
+    {
+        QTest::addColumn<QString>("chosen");       // the chosen backup folder, under the test's root; "" for none
+        QTest::addColumn<bool>("backupMade");      // a backup is made into the chosen folder, then the choice cleared
+        QTest::addColumn<QString>("expected");     // "data" beside the database, or the chosen folder's name
+        QTest::newRow("nothing chosen: beside the database") << "" << false << "data";
+        QTest::newRow("a chosen folder") << "mine" << false << "mine";
+        QTest::newRow("a chosen folder that is gone: beside the database") << "gone" << false << "data";
+        QTest::newRow("no folder chosen now: the last backup's") << "mine" << true << "mine";
+    }
+
+    void importPicker_opensWhereTheBackupsAre()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(bool, backupMade);
+        QFETCH(QString, expected);
+        if (!chosen.isEmpty()) {
+            const QString folder = m_world->root() + u'/' + chosen;
+            if (chosen != QLatin1String("gone"))
+                QDir().mkpath(folder);
+            m_world->preferences().setString(preference_keys::kAutoBackupDirectory, folder);
+            await(m_backups->loadAll());
+        }
+        if (backupMade) {
+            await(m_backups->runDatabaseBackupNow());
+            QVERIFY2(lastNotice().startsWith(QStringLiteral("Ok|")), qPrintable(lastNotice()));
+            m_backups->clearAutoBackupDirectory();
+            QVERIFY(!m_backups->backupFolder());
+        }
+        await(m_backups->importDatabaseBackup()); // the picker is cancelled
+        const QString folder = expected == QLatin1String("data") ? m_world->dataFolder()
+                                                                 : m_world->root() + u'/' + expected;
+        QCOMPARE(m_script->backupPickerFolders, QStringList{QFileInfo(folder).absoluteFilePath()});
     }
 
     void import_data()
