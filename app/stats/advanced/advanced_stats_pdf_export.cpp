@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <qcoro/qcorofuture.h>
@@ -85,17 +86,19 @@ QCoro::Task<> AdvancedStatsPdfExport::exportAdvancedStatsToPdf(QWidget *context,
         document.report = std::move(report);
         QByteArray bytes = AdvancedStatsPdfGenerator::generatePdf(document);
 
-        if (co_await savePdfFile(where, dates.format(now, DatePatternStyle::date), std::move(bytes), title))
-            notify(where, s.pdf_exportsnackbarsuccessmessage(), s.pdf_exportsnackbarsuccesstitle(),
-                   SnackBarType::success);
+        const std::optional<QString> saved =
+            co_await savePdfFile(where, dates.format(now, DatePatternStyle::date), std::move(bytes), title);
+        if (saved)
+            notify(where, s.advanced_stats_pdf_saved_to(QDir::toNativeSeparators(*saved)),
+                   s.pdf_exportsnackbarsuccesstitle(), SnackBarType::success);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[AdvancedStatsPdf] The report could not be made:" << errorText(error);
         notify(where, s.pdf_generation_error_message(), s.pdf_generation_error_title(), SnackBarType::error);
     }
 }
 
-QCoro::Task<bool> AdvancedStatsPdfExport::savePdfFile(QWidget *context, QString dateText, QByteArray bytes,
-                                                      QString title)
+QCoro::Task<std::optional<QString>> AdvancedStatsPdfExport::savePdfFile(QWidget *context, QString dateText,
+                                                                        QByteArray bytes, QString title)
 {
     QPointer<QWidget> where(context);
     const S s = S::current();
@@ -104,13 +107,18 @@ QCoro::Task<bool> AdvancedStatsPdfExport::savePdfFile(QWidget *context, QString 
         co_await m_services.chooseTarget(where, s.pdf_exportfile_pickertitle(), suggestedName);
     if (!target) {
         notify(where, s.pdf_exportcancelled(), s.pdf_exportsnackbarinfotitle(), SnackBarType::info);
-        co_return false;
+        co_return std::nullopt;
     }
+    const qint64 size = bytes.size();
     const std::optional<QString> failure =
         co_await ReplacingFileWriter::write(m_services.writeFile, *target, std::move(bytes));
     if (failure)
         throw std::runtime_error(failure->toStdString());
-    co_return true;
+    // Told as saved only once the whole file is there.
+    const QFileInfo written(*target);
+    if (!written.isFile() || written.size() != size)
+        throw std::runtime_error("the saved report is not whole: " + target->toStdString());
+    co_return written.absoluteFilePath();
 }
 
 QByteArray AdvancedStatsPdfExport::readAsset(const QString &path) const

@@ -49,9 +49,10 @@ public:
     // PDF." and its cause in the log.
     QCoro::Task<> exportAdvancedStatsToPdf(QWidget *context, AdvancedStatsReport report);
 
-    // Asks where to save the bytes and writes them there: true when written, false when the user cancelled (the
-    // info notice is shown). Throws std::runtime_error when the file cannot be written.
-    QCoro::Task<bool> savePdfFile(QWidget *context, QString dateText, QByteArray bytes, QString title);
+    // Asks where to save the bytes and writes them there: the file's absolute path once it is there whole, nothing
+    // when the user cancelled (the info notice is shown). Throws std::runtime_error when the file cannot be written.
+    QCoro::Task<std::optional<QString>> savePdfFile(QWidget *context, QString dateText, QByteArray bytes,
+                                                    QString title);
 
 private:
     QByteArray readAsset(const QString &path) const;

@@ -120,17 +120,17 @@ private slots:
                                      << "Advanced_statistics_13.12.2026.pdf"
                                      << "Choose Save Location"
                                      << "Success"
-                                     << "PDF file has been successfully saved";
+                                     << "PDF file saved to: ";
         QTest::newRow("slashed date") << "en" << DateFormatOption::dmySlashes << "Advanced statistics"
                                       << "Advanced_statistics_13-12-2026.pdf"
                                       << "Choose Save Location"
                                       << "Success"
-                                      << "PDF file has been successfully saved";
+                                      << "PDF file saved to: ";
         QTest::newRow("Polish, year first") << "pl" << DateFormatOption::ymdDashes << "Zaawansowane statystyki"
                                             << "Zaawansowane_statystyki_2026-12-13.pdf"
                                             << "Wybierz miejsce zapisu"
                                             << "Sukces"
-                                            << "Plik PDF został zapisany";
+                                            << "Plik PDF zapisany w: ";
     }
     void saved()
     {
@@ -151,7 +151,9 @@ private slots:
         QVERIFY(notice());
         QCOMPARE(notice()->kind(), SnackBarType::success);
         QTEST(notice()->title(), "noticeTitle");
-        QTEST(notice()->message(), "noticeMessage");
+        // The notice names the file written.
+        QFETCH(QString, noticeMessage);
+        QCOMPARE(notice()->message(), noticeMessage + QDir::toNativeSeparators(target()));
 
         // The footer's export time is written in the same format, with the time of day.
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
@@ -191,7 +193,7 @@ private slots:
         QCOMPARE(m_save.title, QStringLiteral("Choisir l'emplacement d'enregistrement"));
         QVERIFY(notice());
         QCOMPARE(notice()->title(), QStringLiteral("Succès"));
-        QCOMPARE(notice()->message(), QStringLiteral("Le fichier PDF a bien été enregistré"));
+        QCOMPARE(notice()->message(), QStringLiteral("Fichier PDF enregistré dans : ") + QDir::toNativeSeparators(target()));
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target(), QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
