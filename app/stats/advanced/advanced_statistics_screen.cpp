@@ -7,6 +7,7 @@
 #include "app/stats/advanced/advanced_stats_rules.h"
 #include "app/stats/advanced/tracked_apps_dialog.h"
 #include "app/stats/advanced/usage_donut_chart.h"
+#include "app/stats/advanced/usage_legend_icon.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -74,38 +74,20 @@ QLabel *filterLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-// An application's mark in the list: its icon, or a dot in its colour.
-class LegendIcon : public QWidget {
-public:
-    LegendIcon(const QByteArray &icon, const QColor &color, QWidget *parent) : QWidget(parent), m_color(color)
-    {
-        setFixedSize(16, 16);
-        if (!icon.isEmpty())
-            m_icon.loadFromData(icon);
-    }
+// The options menu's icons, and the room between an icon and its text.
+constexpr int kMenuIconPixels = 18;
+constexpr int kMenuIconGap = 8;
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!m_icon.isNull()) {
-            QPainterPath rounded;
-            rounded.addRoundedRect(QRectF(rect()), 4, 4);
-            painter.setClipPath(rounded);
-            painter.drawImage(QRectF(rect()), m_icon);
-            return;
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(4, 4, 8, 8));
-    }
-
-private:
-    QImage m_icon;
-    QColor m_color;
-};
+// A menu entry's icon with the gap after it, as one picture for the button.
+QIcon menuIcon(AppIcon icon, const QColor &color, qreal devicePixelRatio)
+{
+    QPixmap spaced(QSize(kMenuIconPixels + kMenuIconGap, kMenuIconPixels) * devicePixelRatio);
+    spaced.setDevicePixelRatio(devicePixelRatio);
+    spaced.fill(Qt::transparent);
+    QPainter painter(&spaced);
+    painter.drawPixmap(0, 0, AppIcons::pixmap(icon, color, kMenuIconPixels, devicePixelRatio));
+    return QIcon(spaced);
+}
 
 } // namespace
 
@@ -200,7 +182,7 @@ void AdvancedStatisticsScreen::buildUi()
     m_noData->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetHint()));
     column->addWidget(m_noData);
     m_chart = new UsageDonutChart(m_content);
-    column->addWidget(m_chart);
+    column->addItem(UsageDonutChart::layoutItem(m_chart));
     m_list = new QWidget(m_content);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
@@ -221,7 +203,8 @@ void AdvancedStatisticsScreen::buildUi()
     auto *menuLayout = new QVBoxLayout(m_menu);
     menuLayout->setContentsMargins(6, 6, 6, 6);
     menuLayout->setSpacing(0);
-    const auto entry = [this, menuLayout](const QString &text, const QString &objectName, std::function<void()> run) {
+    const auto entry = [this, menuLayout](AppIcon icon, const QString &text, const QString &objectName,
+                                          std::function<void()> run) {
         if (!m_menuEntries.isEmpty()) {
             auto *line = new QFrame(m_menu);
             line->setFixedHeight(1);
@@ -233,6 +216,7 @@ void AdvancedStatisticsScreen::buildUi()
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(34);
+        button->setIconSize(QSize(kMenuIconPixels + kMenuIconGap, kMenuIconPixels));
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none;"
                                              " padding: 0 10px; }")
                                   .arg(AppColors::css(AppColors::textOnDark())));
@@ -241,14 +225,15 @@ void AdvancedStatisticsScreen::buildUi()
             run();
         });
         menuLayout->addWidget(button);
-        m_menuEntries.append(button);
+        m_menuEntries.append({button, icon});
     };
-    entry(s.advanced_stats_title(), QStringLiteral("menuEnabled"),
+    entry(AppIcon::Insights, s.advanced_stats_title(), QStringLiteral("menuEnabled"),
           [this] { runDetached(m_state->setEnabled(!m_state->isEnabled())); });
-    entry(s.advanced_stats_menu_add_apps(), QStringLiteral("menuAddApps"), [this] { showAppsDialog(); });
-    entry(s.advanced_stats_menu_log_all(), QStringLiteral("menuLogAll"),
+    entry(AppIcon::AddCircle, s.advanced_stats_menu_add_apps(), QStringLiteral("menuAddApps"),
+          [this] { showAppsDialog(); });
+    entry(AppIcon::AllInclusive, s.advanced_stats_menu_log_all(), QStringLiteral("menuLogAll"),
           [this] { runDetached(m_state->setAllTime(true)); });
-    entry(s.advanced_stats_menu_log_orders(), QStringLiteral("menuLogOrders"),
+    entry(AppIcon::Assignment, s.advanced_stats_menu_log_orders(), QStringLiteral("menuLogOrders"),
           [this] { runDetached(m_state->setAllTime(false)); });
     m_menu->hide();
 
@@ -282,12 +267,12 @@ void AdvancedStatisticsScreen::refresh()
     m_export->setIcon(
         m_exporting ? QIcon()
                     : QIcon(AppIcons::pixmap(AppIcon::Download, AppColors::sheetText(), 20, devicePixelRatioF())));
-    // The menu's entries are in the primary colour while they are in force.
+    // The menu's icons are in the primary colour while their entries are in force, dimmed white otherwise.
     const QList<bool> active{enabled, true, m_state->isAllTime(), !m_state->isAllTime()};
-    for (int i = 0; i < m_menuEntries.size(); ++i)
-        m_menuEntries.at(i)->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; text-align: left; border: none; padding: 0 10px; }")
-                .arg(AppColors::css(active.at(i) ? AppColors::primary() : AppColors::faintWhite(0.7))));
+    for (int i = 0; i < m_menuEntries.size(); ++i) {
+        const QColor color = active.at(i) ? AppColors::primary() : AppColors::faintWhite(0.7);
+        m_menuEntries.at(i).button->setIcon(menuIcon(m_menuEntries.at(i).icon, color, devicePixelRatioF()));
+    }
     rebuildFilters();
     rebuildList();
 }
@@ -340,6 +325,7 @@ void AdvancedStatisticsScreen::rebuildList()
         delete item->widget();
         delete item;
     }
+    m_legends.clear();
     const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
     for (int i = 0; i < rows.size(); ++i) {
         const AdvancedStatisticsState::UsageRow &row = rows.at(i);
@@ -354,7 +340,9 @@ void AdvancedStatisticsScreen::rebuildList()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(10, 6, 10, 6);
         layout->setSpacing(8);
-        layout->addWidget(new LegendIcon(m_icons.value(row.appName), color, line));
+        auto *legend = new UsageLegendIcon(m_icons.value(row.appName), color, line);
+        m_legends.insert(row.appName, legend);
+        layout->addWidget(legend);
         const auto text = [line](const QString &value, QFont::Weight weight) {
             auto *label = new PlainLabel(value, line);
             label->setObjectName(QStringLiteral("usageText"));
@@ -395,7 +383,6 @@ QCoro::Task<> AdvancedStatisticsScreen::loadIconsSequentially(QList<AdvancedStat
 {
     QPointer<AdvancedStatisticsScreen> self(this);
     engine::BinaryMessenger &messenger = m_messenger;
-    bool found = false;
     for (const AdvancedStatisticsState::UsageRow &row : rows) {
         if (!self)
             co_return;
@@ -414,7 +401,9 @@ QCoro::Task<> AdvancedStatisticsScreen::loadIconsSequentially(QList<AdvancedStat
             m_icons.insert(row.appName, *icon);
             if (bundleId && !bundleId->isEmpty())
                 m_icons.insert(*bundleId, *icon);
-            found = true;
+            // Shown as it comes, in the row that shows the application now.
+            if (UsageLegendIcon *legend = m_legends.value(row.appName))
+                legend->setIcon(*icon);
         }
         QTimer pause;
         pause.setSingleShot(true);
@@ -424,10 +413,6 @@ QCoro::Task<> AdvancedStatisticsScreen::loadIconsSequentially(QList<AdvancedStat
     if (!self)
         co_return;
     m_iconsScheduled = false;
-    if (found) {
-        m_shownRows.clear();
-        rebuildList();
-    }
 }
 
 bool AdvancedStatisticsScreen::isMenuOpen() const

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "app/stats/advanced/advanced_statistics_state.h"
+#include "app/ui/theme/app_icons.h"
 #include "engine/channels/binary_messenger.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -22,6 +25,7 @@ namespace quorvel::app {
 
 class LoadingRing;
 class UsageDonutChart;
+class UsageLegendIcon;
 
 // Page 11: where the hours went. A header (refresh, export to PDF, and a menu that switches the sampling on and
 // off, picks its mode and edits the tracked applications), the range, client and order filters, and for the rows a
@@ -87,6 +91,8 @@ private:
     bool m_exporting = false;
     QHash<QString, QByteArray> m_icons;
     QList<AdvancedStatisticsState::UsageRow> m_shownRows;
+    // The list's marks by application name, for an icon that arrives while they show.
+    QHash<QString, QPointer<UsageLegendIcon>> m_legends;
 
     QToolButton *m_refresh;
     QToolButton *m_export;
@@ -104,7 +110,11 @@ private:
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     QWidget *m_menu;
-    QList<QWidget *> m_menuEntries;
+    struct MenuEntry {
+        QPushButton *button;
+        AppIcon icon;
+    };
+    QList<MenuEntry> m_menuEntries;
 };
 
 } // namespace quorvel::app

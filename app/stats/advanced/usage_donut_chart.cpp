@@ -3,6 +3,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
+#include <QLayoutItem>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -10,13 +11,43 @@
 namespace quorvel::app {
 
 namespace {
+
 constexpr double kGapPixels = 2.0;
+
+// Lays the chart out in a place of kHeight pixels, the widget reaching kOverflow beyond it above and below.
+class OverflowingItem : public QLayoutItem {
+public:
+    explicit OverflowingItem(UsageDonutChart *chart) : m_chart(chart) {}
+
+    QSize sizeHint() const override { return {m_chart->sizeHint().width(), UsageDonutChart::kHeight}; }
+    QSize minimumSize() const override { return {2 * UsageDonutChart::kOuterRadius, UsageDonutChart::kHeight}; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, UsageDonutChart::kHeight}; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool isEmpty() const override { return m_chart->isHidden(); }
+    QWidget *widget() const override { return m_chart; }
+    QRect geometry() const override { return m_place; }
+    void setGeometry(const QRect &place) override
+    {
+        m_place = place;
+        m_chart->setGeometry(place.adjusted(0, -UsageDonutChart::kOverflow, 0, UsageDonutChart::kOverflow));
+    }
+
+private:
+    UsageDonutChart *m_chart;
+    QRect m_place;
+};
+
 } // namespace
+
+QLayoutItem *UsageDonutChart::layoutItem(UsageDonutChart *chart)
+{
+    return new OverflowingItem(chart);
+}
 
 UsageDonutChart::UsageDonutChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("usageDonutChart"));
-    setMinimumHeight(kHeight);
+    setFixedHeight(kHeight + 2 * kOverflow);
     m_grow.setDuration(150);
     m_grow.setStartValue(0.0);
     m_grow.setEndValue(1.0);
@@ -64,8 +95,7 @@ void UsageDonutChart::paintEvent(QPaintEvent *)
         total += section.value;
     const QStringList texts = labels();
     if (total > 0) {
-        // The ring runs from the hole out by the section radius, kept inside the chart's height.
-        const double outer = qMin(double(kHoleRadius + kRadius), height() / 2.0 - 2.0);
+        const double outer = kOuterRadius;
         const QRectF outerRect(centre.x() - outer, centre.y() - outer, 2 * outer, 2 * outer);
         const QRectF innerRect(centre.x() - kHoleRadius, centre.y() - kHoleRadius, 2 * kHoleRadius, 2 * kHoleRadius);
         const double gapDegrees = m_sections.size() > 1 ? qRadiansToDegrees(kGapPixels / outer) : 0.0;
@@ -93,7 +123,9 @@ void UsageDonutChart::paintEvent(QPaintEvent *)
     if (!m_caption.isEmpty()) {
         painter.setPen(AppColors::mutedTextOnDark());
         painter.setFont(AppFonts::dmSans(10));
-        painter.drawText(rect().adjusted(0, 0, -4, -2), Qt::AlignRight | Qt::AlignBottom, m_caption);
+        // At the bottom right of the chart's place, not of the ring's.
+        painter.drawText(rect().adjusted(0, kOverflow, -4, -kOverflow - 2), Qt::AlignRight | Qt::AlignBottom,
+                         m_caption);
     }
 }
 

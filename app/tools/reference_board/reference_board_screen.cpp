@@ -59,6 +59,13 @@ ReferenceBoardScreen::ReferenceBoardScreen(DropZoneManager &dropZones, Reference
                                   s.reference_board_invalid_file_title(), SnackBarType::error, {.compact = true});
         }
     };
+    hooks.showTooLargeWarning = [self](const QString &fileName) {
+        if (self) {
+            const S s = S::current();
+            showCustomTopSnackBar(self, s.reference_board_too_large_message(fileName), s.reference_board_limit_title(),
+                                  SnackBarType::error, {.compact = true});
+        }
+    };
     hooks.showImageLimitWarning = [self] {
         if (self) {
             const S s = S::current();

@@ -119,6 +119,10 @@ QCoro::Task<> ReferenceBoardState::addImage(QString path, bool isTemporary)
     --m_additionsUnderWay;
     if (decoded.outcome == ThumbnailImage::Outcome::dropped)
         co_return;
+    if (decoded.outcome == ThumbnailImage::Outcome::tooLarge) {
+        m_hooks.showTooLargeWarning(shownName(path));
+        co_return;
+    }
     if (decoded.outcome != ThumbnailImage::Outcome::picture) {
         m_hooks.showInvalidFileWarning(shownName(path));
         co_return;

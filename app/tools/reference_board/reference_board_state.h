@@ -40,8 +40,9 @@ public:
     static constexpr int kDeletionTicks = 12;
 
     struct Hooks {
-        // The warnings, shown while the page is open.
+        // The warnings, shown while the page is open: a file that is no picture, a picture too large to decode.
         std::function<void(const QString &fileName)> showInvalidFileWarning;
+        std::function<void(const QString &fileName)> showTooLargeWarning;
         std::function<void()> showImageLimitWarning;
         // Captures a region into the file at the path (by default ScreenshotService::takeRegionScreenshot).
         std::function<QCoro::Task<bool>(QString path)> takeRegionScreenshot;
@@ -77,7 +78,8 @@ public:
     void prepareFrame();
 
     // Reads and decodes the file off the UI thread and puts the picture on top of the board at its top-left corner.
-    // A board at the limit, a file that is not a picture or a page closed meanwhile add nothing.
+    // A board at the limit, a file that is not a picture, a picture too large to decode or a page closed meanwhile
+    // add nothing.
     QCoro::Task<> addImage(QString path, bool isTemporary = false);
     // Starts an addition for each path, in order, without waiting: each lands when its own decode ends. Only as many
     // paths are taken as the board has room for (roomLeft()); when there are more, the limit's warning is shown once

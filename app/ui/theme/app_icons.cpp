@@ -143,6 +143,10 @@ QString AppIcons::ligature(AppIcon icon)
         return QStringLiteral("refresh");
     case AppIcon::Search:
         return QStringLiteral("search");
+    case AppIcon::AllInclusive:
+        return QStringLiteral("all_inclusive");
+    case AppIcon::Assignment:
+        return QStringLiteral("assignment");
     }
     return QString();
 }

@@ -73,6 +73,8 @@ enum class AppIcon {
     Download,
     Refresh,
     Search,
+    AllInclusive,
+    Assignment,
 };
 
 class AppIcons {

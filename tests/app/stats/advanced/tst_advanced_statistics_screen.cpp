@@ -1,10 +1,14 @@
 // The app-usage page over a small register: the ranges, the client and order filters, hidden zero rows, the list's
-// texts, the options menu's hover timing, and the export's guards.
+// texts and icons, the ring, the options menu's entries and hover timing, and the export's guards.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
+#include "app/platform/active_app_helper.h"
 #include "app/stats/advanced/advanced_statistics_screen.h"
 #include "app/stats/advanced/usage_donut_chart.h"
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
+#include "engine/channels/method_channel.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/top_banner.h"
 #include "tests/support/await.h"
@@ -13,19 +17,64 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <qcoro/qcorosignal.h>
+
+#include <cmath>
 
 using namespace quorvel;
 using namespace quorvel::app;
 using quorvel::tests::await;
 using quorvel::tests::SqliteFile;
 using Range = AdvancedStatisticsState::Range;
+
+namespace {
+
+namespace names = engine::channel_names;
+
+const QRgb kPrimary = 0xFF00C853;
+
+QByteArray pngOf(QColor color)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The most opaque pixel of an icon: the colour it is drawn in.
+QColor inkOf(const QIcon &icon, QSize size)
+{
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > ink.alpha())
+                ink = image.pixelColor(x, y);
+    return ink;
+}
+
+// Holds the host's answer until it is opened.
+class Gate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+} // namespace
 
 class TestAdvancedStatisticsScreen : public QObject {
     Q_OBJECT
@@ -35,6 +84,7 @@ class TestAdvancedStatisticsScreen : public QObject {
     std::unique_ptr<engine::Preferences> m_preferences;
     std::unique_ptr<QWidget> m_window;
     quorvel::tests::ManualTimerSource m_timers;
+    std::unique_ptr<engine::BinaryMessenger> m_messenger;
     int m_flushes = 0;
     bool m_flushFails = false;
     int m_reloads = 0;
@@ -58,6 +108,7 @@ class TestAdvancedStatisticsScreen : public QObject {
                                                    [this] { ++m_reloads; }, [this] { return m_today; }};
         AdvancedStatisticsScreen::Hooks hooks;
         hooks.timers = &m_timers;
+        hooks.messenger = m_messenger.get();
         auto *page = new AdvancedStatisticsScreen(std::move(services), hooks, m_window.get());
         layout->addWidget(page);
         page->show();
@@ -73,6 +124,8 @@ private slots:
     void init()
     {
         S::load(QStringLiteral("en"));
+        ActiveAppHelper::clearIconCacheForTests();
+        m_messenger = std::make_unique<engine::BinaryMessenger>();
         m_helper = std::make_unique<DatabaseHelper>();
         m_helper->setDatabasePath(QDir::tempPath() + QStringLiteral("/usagePage%1").arg(++m_counter));
         await(m_helper->database());
@@ -193,6 +246,119 @@ private slots:
         QVERIFY(page->isMenuOpen());
         m_timers.advance(std::chrono::milliseconds(1));
         QVERIFY(!page->isMenuOpen());
+    }
+
+    // Each entry of the options menu is an icon and a text; the icon is in the primary colour while the entry is in
+    // force, dimmed white otherwise, and the texts stay white.
+    void optionsMenu_entriesAreIconAndText_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("allTime");
+        QTest::addColumn<QList<bool>>("active");
+        QTest::newRow("on, all time") << true << true << QList<bool>{true, true, true, false};
+        QTest::newRow("on, orders only") << true << false << QList<bool>{true, true, false, true};
+        QTest::newRow("off, all time") << false << true << QList<bool>{false, true, true, false};
+    }
+    void optionsMenu_entriesAreIconAndText()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, allTime);
+        QFETCH(QList<bool>, active);
+        const quorvel::tests::ScopedPrimaryColor primary(kPrimary);
+        m_preferences->setBool(preference_keys::kAdvancedStatsEnabled, enabled);
+        m_preferences->setString(preference_keys::kAdvancedStatsMode,
+                                 allTime ? QStringLiteral("all_time") : QStringLiteral("orders_only"));
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        QTRY_COMPARE(page->state().isAllTime(), allTime);
+        QTRY_COMPARE(page->state().isEnabled(), enabled);
+        page->openOptionsMenu();
+        QTest::qWait(200);
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_menu_%1.png")
+                                                                   .arg(QTest::currentDataTag())
+                                                                   .replace(' ', '_')
+                                                                   .replace(',', '_')));
+        const QStringList names{"menuEnabled", "menuAddApps", "menuLogAll", "menuLogOrders"};
+        const QStringList texts{"Advanced statistics", "Add apps to statistics", "Log all time", "Log orders only"};
+        for (int i = 0; i < names.size(); ++i) {
+            auto *entry = page->optionsMenu()->findChild<QPushButton *>(names.at(i));
+            QVERIFY(entry);
+            QCOMPARE(entry->text(), texts.at(i));
+            QVERIFY2(!entry->icon().isNull(), qPrintable(names.at(i)));
+            const QColor ink = inkOf(entry->icon(), entry->iconSize());
+            if (active.at(i)) {
+                QCOMPARE(ink.rgb(), QColor::fromRgba(kPrimary).rgb());
+            } else {
+                QCOMPARE(ink.rgb(), QColor(Qt::white).rgb());
+                QVERIFY2(ink.alpha() < 255, qPrintable(names.at(i)));
+            }
+            QCOMPARE(entry->palette().color(QPalette::ButtonText).rgb(), QColor(Qt::white).rgb());
+        }
+    }
+
+    // The ring runs from the hole of 36 pixels out by the section radius of 46, whole, in a place 150 pixels high.
+    void chart_ringIsTheHoleAndTheSectionRadius()
+    {
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        UsageDonutChart *chart = page->chart();
+        // Photoshop's half runs from twelve o'clock clockwise to six, labelled at three: half past four is in it.
+        const QColor photoshop = AdvancedStatisticsState::colorAt(0);
+        const auto at = [chart](const QImage &ring, int radius, double degrees = 135) {
+            const QPointF centre(chart->width() / 2.0, chart->height() / 2.0);
+            const double angle = qDegreesToRadians(degrees);
+            const QPointF point = centre + QPointF(std::sin(angle), -std::cos(angle)) * radius;
+            return ring.pixelColor(int(point.x()), int(point.y())).rgb();
+        };
+        // Grown in: the half reaches six o'clock.
+        QTRY_COMPARE(at(chart->grab().toImage(), 60, 175), photoshop.rgb());
+        const QImage ring = chart->grab().toImage();
+        for (int radius : {37, 46, 60, 72, 80})
+            QVERIFY2(at(ring, radius) == photoshop.rgb(), qPrintable(QString::number(radius)));
+        for (int radius : {30, 35, 84})
+            QVERIFY2(at(ring, radius) != photoshop.rgb(), qPrintable(QString::number(radius)));
+        // The page keeps 150 pixels for it between the filters and the list, as it keeps 8 between other parts.
+        const QWidget *list = page->findChild<QFrame *>(QStringLiteral("usageRow"))->parentWidget();
+        const int top = chart->y() + chart->height() / 2 - UsageDonutChart::kHeight / 2;
+        QCOMPARE(list->geometry().top() - (top + UsageDonutChart::kHeight), 8);
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_ring.png")));
+    }
+
+    // The icons come one at a time: each shows as soon as it arrives, while the next is still being fetched.
+    void icons_showOneByOneAsTheyArrive()
+    {
+        Gate gate;
+        QStringList asked;
+        engine::MethodChannel(names::kActiveApp, *m_messenger)
+            .setMethodCallHandler([&](engine::MethodCall call) -> QCoro::Task<QVariant> {
+                const QString app = call.arguments.toMap().value(QStringLiteral("bundleId")).toString();
+                asked << app;
+                if (app == QStringLiteral("Figma"))
+                    co_await qCoro(&gate, &Gate::opened);
+                co_return QVariant(pngOf(app == QStringLiteral("Figma") ? Qt::blue : Qt::green));
+            });
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        const auto legend = [page](int row) {
+            QWidget *line = page->findChildren<QFrame *>(QStringLiteral("usageRow")).value(row);
+            if (!line)
+                return QColor();
+            QWidget *mark = line->layout()->itemAt(0)->widget();
+            return mark->grab().toImage().pixelColor(mark->width() / 2, mark->height() / 2);
+        };
+        QCOMPARE(legend(0), AdvancedStatisticsState::colorAt(0));
+        m_timers.advance(AdvancedStatisticsScreen::kIconDelay);
+        QTRY_COMPARE(asked, (QStringList{"Photoshop", "Figma"}));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_icons_first.png"), 100));
+        QTRY_COMPARE(legend(0), QColor(Qt::green));
+        QCOMPARE(legend(1), AdvancedStatisticsState::colorAt(1));
+        emit gate.opened();
+        QTRY_COMPARE(legend(1), QColor(Qt::blue));
+        QCOMPARE(legend(0), QColor(Qt::green));
+        // "Other" never gets an icon.
+        QCOMPARE(legend(2), AdvancedStatisticsState::colorAt(2));
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_icons_all.png")));
     }
 
     void menuSwitches_storeAndReload()

@@ -4,6 +4,7 @@
 #include "app/tools/reference_board/reference_board_state.h"
 #include "app/tools/reference_board/reference_board_store.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "tests/support/claimed_size_png.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -124,20 +125,37 @@ private slots:
         QCOMPARE(m_store.images().first()->path, picture);
     }
 
-    // The warnings are compact top notices over the window.
-    void drop_notAPicture_showsTheInvalidFileNotice()
+    // The warnings are compact top notices over the window: a file that is no picture is not supported, a picture
+    // too large to decode is said to be too large.
+    void drop_fileNotTaken_showsWhy_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a picture") << "brief.txt" << QByteArray("words") << "Unsupported file"
+                                       << "Cannot load brief.txt. Only image files are supported.";
+        QTest::newRow("30000 × 30000 picture")
+            << "poster.png" << tests::claimedSizePng(QSize(30000, 30000)) << "Reference board"
+            << "Cannot load poster.png. The image is too large to open.";
+    }
+    void drop_fileNotTaken_showsWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
         openPage();
-        const QString text = m_folder.filePath(QStringLiteral("brief.txt"));
-        QFile file(text);
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("words");
+        file.write(bytes);
         file.close();
-        drop({text});
+        drop({path});
         QTRY_COMPARE(notices().size(), 1);
         CustomTopSnackBar *notice = notices().first();
-        QCOMPARE(notice->title(), QStringLiteral("Unsupported file"));
-        QCOMPARE(notice->message(), QStringLiteral("Cannot load brief.txt. Only image files are supported."));
+        QCOMPARE(notice->title(), title);
+        QCOMPARE(notice->message(), message);
         QCOMPARE(notice->kind(), SnackBarType::error);
         QVERIFY(notice->isCompact());
         QVERIFY(m_store.images().isEmpty());

@@ -35,6 +35,7 @@ struct Board {
     tests::ManualTimerSource timers;
     ThumbnailDecodeQueue queue{&ThumbnailImage::decode};
     QStringList invalidFiles;
+    QStringList tooLargeFiles;
     int limitWarnings = 0;
     QStringList capturePaths;
     std::function<bool(const QString &path)> capture = [](const QString &) { return false; };
@@ -50,6 +51,7 @@ struct Board {
     {
         ReferenceBoardState::Hooks hooks;
         hooks.showInvalidFileWarning = [this](const QString &name) { invalidFiles << name; };
+        hooks.showTooLargeWarning = [this](const QString &name) { tooLargeFiles << name; };
         hooks.showImageLimitWarning = [this] { ++limitWarnings; };
         hooks.takeRegionScreenshot = [this](QString path) -> QCoro::Task<bool> {
             capturePaths << path;
@@ -220,7 +222,6 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("text file") << "text";
         QTest::newRow("folder") << "folder";
-        QTest::newRow("header claiming 30000 × 30000") << "huge";
         QTest::newRow("missing file") << "missing";
     }
     void add_notAPicture_warnsWithItsName()
@@ -233,13 +234,30 @@ private slots:
         } else if (kind == "folder") {
             target = path(QStringLiteral("Refs"));
             QVERIFY(QDir().mkpath(target));
-        } else if (kind == "huge") {
-            target = writeBytes(path(QStringLiteral("huge.png")), tests::claimedSizePng(QSize(30000, 30000)));
         } else {
             target = path(QStringLiteral("gone.png"));
         }
         tests::await(board.state->addImage(target));
         QCOMPARE(board.invalidFiles, QStringList{QFileInfo(target).fileName()});
+        QVERIFY(board.tooLargeFiles.isEmpty());
+        QVERIFY(board.images().isEmpty());
+    }
+
+    // A picture too large to decode is named in a warning of its own, which says so; nothing is added.
+    void add_tooLargeToDecode_saysSo_data()
+    {
+        QTest::addColumn<QSize>("claimed");
+        QTest::newRow("30000 × 30000") << QSize(30000, 30000);
+        QTest::newRow("a very long strip") << QSize(1000000, 100);
+    }
+    void add_tooLargeToDecode_saysSo()
+    {
+        QFETCH(QSize, claimed);
+        Board board(m_folder.path());
+        const QString target = writeBytes(path(QStringLiteral("huge.png")), tests::claimedSizePng(claimed));
+        tests::await(board.state->addImage(target));
+        QCOMPARE(board.tooLargeFiles, QStringList{QFileInfo(target).fileName()});
+        QVERIFY(board.invalidFiles.isEmpty());
         QVERIFY(board.images().isEmpty());
     }
 
@@ -279,6 +297,7 @@ private slots:
         }
         tests::await(board.state->addImage(target));
         QCOMPARE(board.invalidFiles.size() + board.images().size(), 1);
+        QVERIFY(board.tooLargeFiles.isEmpty());
         if (mustDraw)
             QCOMPARE(board.images().size(), 1);
         if (!board.images().isEmpty()) {

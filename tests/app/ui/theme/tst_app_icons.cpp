@@ -15,7 +15,7 @@ private slots:
     void everyIconIsOneGlyph_data()
     {
         QTest::addColumn<int>("icon");
-        for (int icon = int(AppIcon::Add); icon <= int(AppIcon::StickyNote); ++icon)
+        for (int icon = int(AppIcon::Add); icon <= int(AppIcon::Assignment); ++icon)
             QTest::newRow(qPrintable(AppIcons::ligature(AppIcon(icon)))) << icon;
     }
     void everyIconIsOneGlyph()
