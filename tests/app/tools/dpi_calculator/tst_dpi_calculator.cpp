@@ -51,7 +51,15 @@ private slots:
         QTest::keyClick(height, Qt::Key_Return);
         QCOMPARE(page.resultText(), QStringLiteral("Recommended DPI: 150"));
 
-        width->setText(QStringLiteral("1,5"));
+        // A decimal comma reads as the point.
+        width->setText(QStringLiteral("100,5"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QString withComma = page.resultText();
+        QVERIFY(withComma.startsWith(QStringLiteral("Recommended DPI:")));
+        width->setText(QStringLiteral("100.5"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(page.resultText(), withComma);
+        width->setText(QStringLiteral("wide"));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(page.resultText(), QStringLiteral("Provide your print dimensions"));
     }
