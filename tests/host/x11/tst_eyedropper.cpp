@@ -221,11 +221,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(overWindow()), QColor(Qt::blue), 5000);
         moveTo(overWindow() + QPoint(1, 0));
         QTRY_COMPARE_WITH_TIMEOUT(swatchColour(), QColor(Qt::blue), 5000);
-        // Around the colour, the ring shows the desktop through the swatch: the window, blue too.
+        // Around the colour, the ring shows the desktop through the swatch: the window, blue too, once it has drawn
+        // what the swatch's move uncovered.
         const QRect swatch = m_eyedropper.swatch()->geometry();
         QCOMPARE(X11Program::screenPixel(swatch.topLeft() + QPoint(1, 1)), host::EyedropperOverlay::frameColor());
-        QCOMPARE(X11Program::screenPixel(swatch.topLeft() + QPoint(4, 30)), QColor(Qt::blue));
-        QCOMPARE(X11Program::screenPixel(swatch.topLeft() + QPoint(3, 30)), QColor(Qt::blue));
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(swatch.topLeft() + QPoint(4, 30)), QColor(Qt::blue), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(swatch.topLeft() + QPoint(3, 30)), QColor(Qt::blue), 5000);
         QCOMPARE(X11Program::screenPixel(swatch.topLeft() + QPoint(2, 30)), host::EyedropperOverlay::frameColor());
         // The screen as the user sees it during the pick, for a person to look at.
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
