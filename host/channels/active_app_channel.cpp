@@ -36,6 +36,11 @@ QString ActiveAppChannel::appNameForPath(const QString &path)
     return name.isEmpty() ? QFileInfo(path).fileName() : name;
 }
 
+QString ActiveAppChannel::programName(const DesktopApps::Window &window)
+{
+    return window.executablePath.isEmpty() ? window.className : appNameForPath(window.executablePath);
+}
+
 void ActiveAppChannel::activeWindowChanged()
 {
     m_activeInfo.reset();
@@ -59,14 +64,14 @@ QVariantMap ActiveAppChannel::activeAppInfo()
         keep();
         return info;
     }
-    QString name = appNameForPath(window->executablePath);
+    QString name = programName(*window);
     if (name.isEmpty())
         name = window->title;
     if (name.isEmpty())
         name = kUnknown;
     info.insert(names::kAppNameKey, name);
-    if (!window->executablePath.isEmpty()) {
-        info.insert(names::kBundleIdKey, window->executablePath);
+    if (const QString program = window->programId(); !program.isEmpty()) {
+        info.insert(names::kBundleIdKey, program);
         // Kept only when named by its program: a name read from the title changes while the window stays in front.
         keep();
     }
@@ -78,12 +83,12 @@ QVariantList ActiveAppChannel::runningApps()
     QVariantList apps;
     QSet<QString> taken;
     for (const DesktopApps::Window &window : m_apps.programWindows()) {
-        const QString &path = window.executablePath;
+        const QString path = window.programId();
         if (window.title.isEmpty() || path.isEmpty() || taken.contains(path))
             continue;
         // The first window of a program in the list stands for it; its name comes from the program, not the title.
         taken.insert(path);
-        QString name = appNameForPath(path);
+        QString name = programName(window);
         if (name.isEmpty())
             name = window.title;
         const QByteArray icon = m_apps.iconPng(path, window.id);

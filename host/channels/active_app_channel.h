@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/channels/method_call.h"
+#include "host/os/desktop_apps.h"
 
 #include <QVariant>
 
@@ -16,14 +17,13 @@ class MethodChannel;
 
 namespace quorvel::host {
 
-class DesktopApps;
-
 // "com.example.quorvel/active_app": the application in front, the applications with windows, and their icons. An
-// application is known by its program's full path (the bundle id). Every answer is read from the desktop when it is
-// asked for, except that the application in front is found once for each window the desktop puts in front and kept
-// until it tells of the next one (so sampling it each second costs the desktop nothing); no call fails. An answer
-// kept that way says so ("keptUntilChange"), and each window put in front is told to the application's end of the
-// channel ("activeAppChanged"), so the application may keep the answer as long.
+// application is known by its program's full path (the bundle id), or by its windows' class where its program cannot
+// be found. Every answer is read from the desktop when it is asked for, except that the application in front is found
+// once for each window the desktop puts in front and kept until it tells of the next one (so sampling it each second
+// costs the desktop nothing); no call fails. An answer kept that way says so ("keptUntilChange"), and each window put
+// in front is told to the application's end of the channel ("activeAppChanged"), so the application may keep the
+// answer as long.
 class ActiveAppChannel {
 public:
     // The name of an application that cannot be told; the application skips it when it samples.
@@ -45,6 +45,8 @@ public:
 
     // What the desktop calls the program at the path, else its file name; empty for an empty path.
     QString appNameForPath(const QString &path);
+    // The program's name: by its path as above, else the class its window names; empty when neither is known.
+    QString programName(const DesktopApps::Window &window);
 
 private:
     QCoro::Task<QVariant> answer(const engine::MethodCall &call);

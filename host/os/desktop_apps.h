@@ -19,6 +19,11 @@ public:
         std::uint32_t id = 0;
         QString executablePath; // the full path of the program that shows it; empty when it cannot be had
         QString title;
+        QString className; // the program's class as the window names it; empty when it names none
+
+        // What tells the program apart from others: its path, else, where the program cannot be found (a program on
+        // another machine), the class its windows name. Empty when neither is known.
+        QString programId() const { return executablePath.isEmpty() ? className : executablePath; }
 
         bool operator==(const Window &) const = default;
     };
@@ -41,7 +46,8 @@ public:
     virtual QString displayName(const QString &executablePath) = 0;
     // The icon of the program, or of the file, at the path, as the bytes of a PNG file of kIconSize pixels; empty when
     // nothing exists at the path or no icon can be made. shownBy, when not 0, is a window of the program, whose own
-    // icon serves when the desktop has none for the program.
+    // icon serves when the desktop has none for the program. A program known by its windows' class alone (not a path)
+    // takes the icon of such a window.
     virtual QByteArray iconPng(const QString &path, std::uint32_t shownBy) = 0;
 };
 

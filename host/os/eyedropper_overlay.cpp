@@ -14,12 +14,6 @@ namespace quorvel::host {
 
 namespace {
 
-// The swatch's frame, and the ring inside it through which the desktop shows (physical pixels from the swatch's
-// corner): the colour fills what the ring holds.
-const QColor kSwatchFrame = QColor(0x46, 0x46, 0x46);
-constexpr int kRingOuter = 3;
-constexpr int kRingWidth = 2;
-constexpr int kRingEnd = 56;
 constexpr int kGrabTryMs = 50;
 constexpr int kGrabTries = 40;
 
@@ -110,7 +104,7 @@ void EyedropperOverlay::paintSwatch(QPainter &painter, const QRectF &swatch) con
     QPainterPath frame;
     frame.addRect(swatch);
     frame.addRect(ring);
-    painter.fillPath(frame, kSwatchFrame); // the ring itself stays the frozen desktop
+    painter.fillPath(frame, frameColor()); // the ring itself stays the frozen desktop
     painter.fillRect(inside, colorAt(*m_pointer));
 }
 

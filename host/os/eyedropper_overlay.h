@@ -28,6 +28,12 @@ public:
     static constexpr int kSwatchSize = 60;
     static constexpr int kSwatchOffset = 20;
     static constexpr int kSwatchJump = 80;
+    // The ring inside the swatch through which the desktop shows, in physical pixels from the swatch's corner: from
+    // kRingOuter, kRingWidth wide, to kRingEnd; the colour fills what it holds, the frame's grey the rest.
+    static constexpr int kRingOuter = 3;
+    static constexpr int kRingWidth = 2;
+    static constexpr int kRingEnd = 56;
+    static QColor frameColor() { return QColor(0x46, 0x46, 0x46); }
 
     // `grab` is the picture of the screen's whole area, at its device pixel ratio.
     EyedropperOverlay(QScreen *screen, QImage grab, QWidget *parent = nullptr);

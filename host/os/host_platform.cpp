@@ -8,8 +8,11 @@
 #include "host/os/qt_tray_icon.h"
 #include "host/os/x11_desktop_apps.h"
 #include "host/os/x11_global_hot_key.h"
+#include "host/os/x11_screen_eyedropper.h"
 #include "host/os/x11_window_finder.h"
 #include "host/os/xdg_launch_at_login.h"
+
+#include <QGuiApplication>
 
 namespace quorvel::host {
 
@@ -24,7 +27,12 @@ HostPlatform HostPlatform::system()
     platform.apps = std::make_unique<X11DesktopApps>();
     platform.windows = std::make_unique<X11WindowFinder>();
     platform.regionCapture = std::make_unique<QtRegionCapture>();
-    platform.eyedropper = std::make_unique<QtScreenEyedropper>();
+    // On an X server the pick reads the live screen; elsewhere it picks from a picture taken as it starts.
+    const bool x11 = qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11)
+        platform.eyedropper = std::make_unique<X11ScreenEyedropper>(qgetenv("DISPLAY"));
+    else
+        platform.eyedropper = std::make_unique<QtScreenEyedropper>();
     platform.colorDialog = std::make_unique<QtColorDialog>();
     return platform;
 }

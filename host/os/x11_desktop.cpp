@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QSysInfo>
 
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -270,7 +271,54 @@ qint64 X11Desktop::processId(Window window)
     if (!client.isEmpty() && !local.isEmpty() && client.compare(local, Qt::CaseInsensitive) != 0)
         return 0;
     const QList<std::uint32_t> pid = cardinals(window, m_atoms->wmPid, XCB_ATOM_CARDINAL);
-    return pid.isEmpty() ? 0 : static_cast<qint64>(pid.first());
+    if (!pid.isEmpty() && pid.first() != 0)
+        return static_cast<qint64>(pid.first());
+    // Programs that do not say (plain Xlib and Tk programs): the server knows the process at the client's end of a
+    // local connection.
+    return clientProcessId(connection(), window);
+}
+
+qint64 X11Desktop::clientProcessId(xcb_connection_t *connection, Window window)
+{
+    if (!m_hasClientIds) {
+        m_hasClientIds = false;
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_res_id);
+        if (extension && extension->present) {
+            const Reply<xcb_res_query_version_reply_t> version(
+                xcb_res_query_version_reply(connection, xcb_res_query_version(connection, 1, 2), nullptr));
+            m_hasClientIds =
+                version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+        }
+    }
+    if (!*m_hasClientIds)
+        return 0;
+    const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    const Reply<xcb_res_query_client_ids_reply_t> reply(
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr));
+    if (!reply)
+        return 0;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        if (!(ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) ||
+            xcb_res_client_id_value_value_length(ids.data) < 1)
+            continue;
+        const std::uint32_t pid = *xcb_res_client_id_value_value(ids.data);
+        // The server answers -1 for a client whose process it cannot tell.
+        if (pid != 0 && pid != std::uint32_t(-1))
+            return static_cast<qint64>(pid);
+    }
+    return 0;
+}
+
+QString X11Desktop::className(Window window)
+{
+    if (!isAvailable())
+        return QString();
+    // Two texts, each ended by a NUL: the instance, then the class.
+    const QList<QByteArray> parts = text(window, XCB_ATOM_WM_CLASS, nullptr).split('\0');
+    const QByteArray instance = parts.value(0).trimmed();
+    const QByteArray windowClass = parts.value(1).trimmed();
+    return QString::fromLocal8Bit(windowClass.isEmpty() ? instance : windowClass);
 }
 
 QString X11Desktop::title(Window window)

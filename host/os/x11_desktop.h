@@ -31,8 +31,11 @@ public:
     bool belongsToAnotherWindow(Window window);
     // Whether the window is on the workspace in view or on all of them; minimised windows are too.
     bool isOnWorkspaceInView(Window window);
-    // The id of the process that made the window, on this machine; 0 when it does not say, or it runs elsewhere.
+    // The id of the process that made the window, on this machine: the one it names (_NET_WM_PID), else the one the
+    // X server knows for the client that made it (X-Resource); 0 when neither is known, or it runs elsewhere.
     qint64 processId(Window window);
+    // The program's class as the window names it (WM_CLASS: its class, else its instance); empty when it names none.
+    QString className(Window window);
     QString title(Window window);
     // The window's own icon in the size nearest to size by size pixels (the smallest not smaller, else the largest),
     // as it is; a null image when it has none.
@@ -63,11 +66,15 @@ private:
     xcb_connection_t *connection() const;
     Window root(xcb_connection_t *connection) const;
     bool internAtoms(xcb_connection_t *connection);
+    // The process of the client that made the window, as the X server knows it from the client's connection; 0 when
+    // the server cannot tell (no X-Resource 1.2, a client over the network).
+    qint64 clientProcessId(xcb_connection_t *connection, Window window);
     // A property's values of 32 bits; empty when the window has none of that type.
     QList<std::uint32_t> cardinals(Window window, std::uint32_t property, std::uint32_t type);
     QByteArray text(Window window, std::uint32_t property, std::uint32_t *type);
 
     std::optional<Atoms> m_atoms;
+    std::optional<bool> m_hasClientIds; // X-Resource 1.2 or later, asked once
     std::unique_ptr<ActiveWindowFilter> m_activeWindowFilter;
 };
 

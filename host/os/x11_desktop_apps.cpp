@@ -67,7 +67,18 @@ X11DesktopApps::X11DesktopApps(QStringList entryFolders) : m_entries(std::move(e
 
 DesktopApps::Window X11DesktopApps::describe(X11Desktop::Window window)
 {
-    return Window{window, ProcessInfo::executablePath(m_desktop.processId(window)), m_desktop.title(window)};
+    const QString path = ProcessInfo::executablePath(m_desktop.processId(window));
+    // The class matters only where the program cannot be found.
+    return Window{window, path, m_desktop.title(window), path.isEmpty() ? m_desktop.className(window) : QString()};
+}
+
+X11Desktop::Window X11DesktopApps::windowOfClass(const QString &className)
+{
+    for (const X11Desktop::Window window : m_desktop.clientsTopFirst()) {
+        if (m_desktop.className(window) == className)
+            return window;
+    }
+    return 0;
 }
 
 X11Desktop::Window X11DesktopApps::windowOf(const QString &path)
@@ -114,7 +125,12 @@ QString X11DesktopApps::displayName(const QString &executablePath)
 
 QByteArray X11DesktopApps::iconPng(const QString &path, std::uint32_t shownBy)
 {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo::exists(path))
+    if (path.isEmpty())
+        return QByteArray();
+    // A program known by its windows' class alone: the icon one of them shows.
+    if (!QDir::isAbsolutePath(path))
+        return toPng(m_desktop.icon(shownBy ? shownBy : windowOfClass(path), kIconSize));
+    if (!QFileInfo::exists(path))
         return QByteArray();
     // The program's own picture from its desktop entry, as the menus show it.
     if (const auto entry = m_entries.entryFor(path)) {

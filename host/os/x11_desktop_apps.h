@@ -7,7 +7,8 @@
 namespace quorvel::host {
 
 // The programs of an X11 desktop: windows from the window manager's lists, each window's program from its process
-// (_NET_WM_PID, then /proc), names and icons from the desktop entries, else from the window's own icon, else, for a
+// (_NET_WM_PID, else the X server's knowledge of its client, then /proc; a window whose program cannot be found
+// stands for it by its class), names and icons from the desktop entries, else from the window's own icon, else, for a
 // file, from the icon theme's picture of its type. Without an X11 display there are no windows; names and icons are
 // still found.
 class X11DesktopApps : public DesktopApps {
@@ -29,6 +30,8 @@ private:
     Window describe(X11Desktop::Window window);
     // The topmost window of the program at the path; 0 when it shows none.
     X11Desktop::Window windowOf(const QString &path);
+    // The topmost window that names this class; 0 when none does.
+    X11Desktop::Window windowOfClass(const QString &className);
 
     X11Desktop m_desktop;
     DesktopEntryIndex m_entries;

@@ -67,31 +67,43 @@ private slots:
         QTest::addColumn<QString>("desktopName");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className"); // what the window names its program's class; "" when nothing
 
         QTest::newRow("the desktop entry's name") << true << "/usr/bin/gimp-2.10"
                                                   << "GNU Image Manipulation Program"
                                                   << "poster.xcf-1.0 (RGB)"
-                                                  << "GNU Image Manipulation Program";
+                                                  << "GNU Image Manipulation Program"
+                                                  << "";
         QTest::newRow("no entry: the program's file name") << true << "/opt/Studio Tools/inkscape"
                                                            << ""
                                                            << "logo.svg - Inkscape"
-                                                           << "inkscape";
+                                                           << "inkscape"
+                                                           << "";
         QTest::newRow("a file name with a dot stays whole") << true << "/opt/setup/Setup.EXE"
                                                             << ""
                                                             << "Setup"
-                                                            << "Setup.EXE";
+                                                            << "Setup.EXE"
+                                                            << "";
         QTest::newRow("program unknown: the title") << true << ""
                                                     << ""
                                                     << "Notes — draft"
-                                                    << "Notes — draft";
+                                                    << "Notes — draft"
+                                                    << "";
         QTest::newRow("program unknown and untitled") << true << ""
                                                       << ""
                                                       << ""
-                                                      << "Unknown";
+                                                      << "Unknown"
+                                                      << "";
+        QTest::newRow("program not found: its class") << true << ""
+                                                      << ""
+                                                      << "Calculator"
+                                                      << "XCalc"
+                                                      << "XCalc";
         QTest::newRow("no window in front") << false << ""
                                             << ""
                                             << ""
-                                            << "Unknown";
+                                            << "Unknown"
+                                            << "";
     }
 
     void activeApp_namedByTheDesktopThenTheProgramThenTheTitle()
@@ -101,17 +113,20 @@ private slots:
         QFETCH(QString, desktopName);
         QFETCH(QString, title);
         QFETCH(QString, name);
+        QFETCH(QString, className);
         if (hasWindow)
-            m_apps->setActiveWindow(Window{7, path, title});
+            m_apps->setActiveWindow(Window{7, path, title, className});
         if (!desktopName.isEmpty())
             m_apps->setDisplayName(path, desktopName);
 
         QVariantMap expected;
         expected.insert(QStringLiteral("name"), name);
-        if (!path.isEmpty())
-            expected.insert(QStringLiteral("bundleId"), path); // only when the program is known
+        // Only when the program is known, by its path or else by its class.
+        const QString program = path.isEmpty() ? className : path;
+        if (!program.isEmpty())
+            expected.insert(QStringLiteral("bundleId"), program);
         // Kept until the desktop puts another window in front, unless named by a title that may change meanwhile.
-        if (!hasWindow || !path.isEmpty())
+        if (!hasWindow || !program.isEmpty())
             expected.insert(QStringLiteral("keptUntilChange"), true);
         QCOMPARE(invoke(names::kGetActiveAppInfo), QVariant(expected));
         QCOMPARE(invoke(names::kGetActiveAppName), QVariant(name));
@@ -171,6 +186,10 @@ private slots:
             Window{4, QStringLiteral("/usr/bin/editor"), QStringLiteral("notes.txt - Editor")},
             Window{5, QStringLiteral("/opt/paint/paint"), QStringLiteral("Paint")},
             Window{6, QStringLiteral("/usr/bin/viewer"), QStringLiteral("photo.jpg")},
+            // Programs not found: known by their windows' class, one entry a class.
+            Window{7, QString(), QStringLiteral("Calculator"), QStringLiteral("XCalc")},
+            Window{8, QString(), QStringLiteral("Calculator (2)"), QStringLiteral("XCalc")},
+            Window{9, QString(), QString(), QStringLiteral("XLogo")}, // untitled: not listed
         });
         m_apps->setDisplayName(QStringLiteral("/usr/bin/editor"), QStringLiteral("Text Editor"));
         m_apps->setIcon(QStringLiteral("/usr/bin/editor"), editorIcon);
@@ -178,12 +197,13 @@ private slots:
         const QVariantList expected{
             listed(QStringLiteral("Text Editor"), QStringLiteral("/usr/bin/editor"), editorIcon),
             listed(QStringLiteral("paint"), QStringLiteral("/opt/paint/paint")),
-            listed(QStringLiteral("viewer"), QStringLiteral("/usr/bin/viewer"))};
+            listed(QStringLiteral("viewer"), QStringLiteral("/usr/bin/viewer")),
+            listed(QStringLiteral("XCalc"), QStringLiteral("XCalc"))};
         QCOMPARE(invoke(names::kGetRunningApps), QVariant(expected));
         // One icon a program, made when its first window is met.
         QCOMPARE(m_apps->iconRequests(),
                  (QStringList{QStringLiteral("/usr/bin/editor"), QStringLiteral("/opt/paint/paint"),
-                              QStringLiteral("/usr/bin/viewer")}));
+                              QStringLiteral("/usr/bin/viewer"), QStringLiteral("XCalc")}));
     }
 
     void appIcon_answersBytesOrNull_data()

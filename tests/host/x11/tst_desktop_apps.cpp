@@ -15,7 +15,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QSysInfo>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <memory>
 
@@ -111,6 +114,43 @@ public:
 
 private:
     QProcess m_process;
+};
+
+// A window made the plain X way, by this test's own process on a connection of its own: a title and a class, and no
+// _NET_WM_PID, as xcalc, xlogo and Tk programs make them. `machine`, when not empty, says where its program runs.
+class PlainXWindow {
+public:
+    PlainXWindow(const QByteArray &title, const QByteArray &instance, const QByteArray &windowClass,
+                 const QByteArray &machine)
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        const std::uint32_t background = screen->white_pixel;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 100, 100, 240, 160, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &background);
+        const auto set = [this](xcb_atom_t property, const QByteArray &value) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, property, XCB_ATOM_STRING, 8,
+                                value.size(), value.constData());
+        };
+        set(XCB_ATOM_WM_NAME, title);
+        set(XCB_ATOM_WM_CLASS, instance + '\0' + windowClass + '\0');
+        if (!machine.isEmpty())
+            set(XCB_ATOM_WM_CLIENT_MACHINE, machine);
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+    ~PlainXWindow() { xcb_disconnect(m_connection); }
+    PlainXWindow(const PlainXWindow &) = delete;
+    PlainXWindow &operator=(const PlainXWindow &) = delete;
+
+    quint32 id() const { return m_window; }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
 };
 
 } // namespace
@@ -219,6 +259,47 @@ private slots:
         QCOMPARE(invoke(names::kActiveApp, names::kGetAppIcon,
                         QVariantMap{{QStringLiteral("bundleId"), m_dir.filePath(QStringLiteral("gone"))}}),
                  QVariant());
+    }
+
+    // A window that does not name its process is the program's whose client made it, as the X server tells; where
+    // no process can be found (a program on another machine), its class stands for the program.
+    void windowWithoutProcessId_isFoundThroughTheServer_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<bool>("byProgram"); // false: by its class
+        QTest::newRow("program of this machine") << QByteArray() << true;
+        QTest::newRow("this machine named") << QSysInfo::machineHostName().toLatin1() << true;
+        QTest::newRow("program on another machine") << QByteArray("far-studio") << false;
+    }
+    void windowWithoutProcessId_isFoundThroughTheServer()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(bool, byProgram);
+        host::X11DesktopApps apps;
+        host::ActiveAppChannel channel(m_messenger, apps);
+        const PlainXWindow window("Plain board", "plainboard", "PlainBoard", machine);
+        QVERIFY(window.id());
+        QTRY_VERIFY_WITH_TIMEOUT(windowTitled(QStringLiteral("Plain board")) == window.id(), 20000);
+        QCOMPARE(xdotool({QStringLiteral("getwindowpid"), QString::number(window.id())}), QString());
+
+        // This test's own process made the window.
+        const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+        const QString program = byProgram ? self : QStringLiteral("PlainBoard");
+        const QString name = byProgram ? QFileInfo(self).fileName() : QStringLiteral("PlainBoard");
+        QVariantMap listed;
+        for (const QVariant &entry : invoke(names::kActiveApp, names::kGetRunningApps).toList()) {
+            if (entry.toMap().value(QStringLiteral("bundleId")) == program)
+                listed = entry.toMap();
+        }
+        QCOMPARE(listed.value(QStringLiteral("name")), QVariant(name));
+
+        // In front, it is the same program.
+        activate(window.id());
+        QTRY_COMPARE(activeWindow(), window.id());
+        const QVariantMap expected{{QStringLiteral("name"), name},
+                                   {QStringLiteral("bundleId"), program},
+                                   {QStringLiteral("keptUntilChange"), true}};
+        QTRY_COMPARE(invoke(names::kActiveApp, names::kGetActiveAppInfo), QVariant(expected));
     }
 
     // The window manager's own events tell of each window put in front, and of nothing while the front stays.

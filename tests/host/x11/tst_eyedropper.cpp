@@ -4,12 +4,15 @@
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "host/channels/eyedropper_channel.h"
-#include "host/os/qt_screen_eyedropper.h"
+#include "host/os/eyedropper_overlay.h"
+#include "host/os/eyedropper_swatch.h"
+#include "host/os/x11_screen_eyedropper.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/x11_program.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -22,17 +25,40 @@ namespace names = engine::channel_names;
 
 namespace {
 
-// A window of pure red that counts the presses it receives.
-class RedWindow : public QWidget {
+// A window of one colour, which may change, that counts the input it receives.
+class ColourWindow : public QWidget {
 public:
-    RedWindow() { setWindowTitle(QStringLiteral("eyedropper target")); }
+    ColourWindow() { setWindowTitle(QStringLiteral("eyedropper target")); }
+    void setColour(const QColor &colour)
+    {
+        m_colour = colour;
+        update();
+    }
     int mousePresses = 0;
+    int wheels = 0;
     int keyPresses = 0;
+    int keyReleases = 0;
+    Qt::KeyboardModifiers lastModifiers;
+
+    void forget()
+    {
+        mousePresses = wheels = keyPresses = keyReleases = 0;
+        lastModifiers = {};
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_colour); }
     void mousePressEvent(QMouseEvent *) override { ++mousePresses; }
-    void keyPressEvent(QKeyEvent *) override { ++keyPresses; }
+    void wheelEvent(QWheelEvent *) override { ++wheels; }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ++keyPresses;
+        lastModifiers = event->modifiers();
+    }
+    void keyReleaseEvent(QKeyEvent *) override { ++keyReleases; }
+
+private:
+    QColor m_colour = Qt::red;
 };
 
 void xdotool(const QStringList &arguments)
@@ -47,59 +73,67 @@ void moveTo(QPoint point)
     xdotool({QStringLiteral("mousemove"), QString::number(physical.x()), QString::number(physical.y())});
 }
 
+// Lets every event sent so far reach this program's windows, or fail to.
+void settle()
+{
+    X11Program::sync();
+    QTest::qWait(150);
+    X11Program::sync();
+}
+
 } // namespace
 
-// The host's eyedropper on a real X server: the application asks over the channel, the user clicks, presses keys
-// or cancels with real input over a window of the test's own, which must hear nothing of it.
+// The host's eyedropper on a real X server: the application asks over the channel, the user moves, clicks, presses
+// keys or cancels with real input over a window of the test's own, which hears only what the pick lets through.
 class TestEyedropper : public QObject {
     Q_OBJECT
     engine::BinaryMessenger m_messenger;
-    host::QtScreenEyedropper m_eyedropper;
+    host::X11ScreenEyedropper m_eyedropper{qgetenv("DISPLAY")};
     std::unique_ptr<host::EyedropperChannel> m_channel;
-    std::unique_ptr<RedWindow> m_window;
+    std::unique_ptr<ColourWindow> m_window;
 
     QCoro::Task<std::optional<QString>> start() { return app::Eyedropper::start(m_messenger); }
 
-    // Waits until the overlay covers the screen and holds the input.
-    bool overlayShown()
+    // Waits until the pick runs and its swatch is on the screen.
+    bool swatchShown()
     {
-        const auto holder = [this] {
-            for (host::EyedropperOverlay *overlay : m_eyedropper.overlays())
-                if (overlay->holdsInput())
-                    return overlay;
-            return static_cast<host::EyedropperOverlay *>(nullptr);
-        };
-        if (!QTest::qWaitFor([&] { return holder() != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return m_eyedropper.swatch() && m_eyedropper.swatch()->isVisible(); }, 5000))
             return false;
-        return QTest::qWaitForWindowExposed(holder());
+        return QTest::qWaitForWindowExposed(m_eyedropper.swatch());
+    }
+    // What the swatch shows inside its ring, as the screen shows it.
+    QColor swatchColour() const
+    {
+        const host::EyedropperSwatch *swatch = m_eyedropper.swatch();
+        return swatch ? X11Program::screenPixel(swatch->geometry().center()) : QColor();
     }
 
-    QPoint overRed() const { return m_window->mapToGlobal(m_window->rect().center()); }
+    QPoint overWindow() const { return m_window->mapToGlobal(m_window->rect().center()); }
 
 private slots:
     void init()
     {
         m_channel = std::make_unique<host::EyedropperChannel>(m_messenger, m_eyedropper);
-        m_window = std::make_unique<RedWindow>();
+        m_window = std::make_unique<ColourWindow>();
         m_window->setGeometry(300, 200, 400, 300);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(overRed()), QColor(Qt::red), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(overWindow()), QColor(Qt::red), 5000);
         // The window hears real input, so that hearing none during a pick means something.
-        moveTo(overRed());
+        moveTo(overWindow());
         xdotool({QStringLiteral("click"), QStringLiteral("1")});
         xdotool({QStringLiteral("key"), QStringLiteral("a")});
         QTRY_COMPARE_WITH_TIMEOUT(m_window->mousePresses, 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->keyPresses, 1, 5000);
-        m_window->mousePresses = 0;
-        m_window->keyPresses = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->keyReleases, 1, 5000);
+        m_window->forget();
     }
     void cleanup()
     {
         m_channel.reset();
-        QTRY_VERIFY(m_eyedropper.overlays().isEmpty());
+        QTRY_VERIFY(m_eyedropper.swatch() == nullptr);
         m_window.reset();
     }
 
@@ -110,6 +144,8 @@ private slots:
         QTest::addColumn<QStringList>("input"); // xdotool's words after the letters typed
         QTest::addColumn<QString>("answer");    // empty: null
         QTest::newRow("left click") << QStringList{"click", "1"} << "#FF0000";
+        QTest::newRow("left click with Alt held")
+            << QStringList{"keydown", "alt", "click", "1", "keyup", "alt"} << "#FF0000";
         QTest::newRow("escape") << QStringList{"key", "Escape"} << "";
         QTest::newRow("right click") << QStringList{"click", "3"} << "";
         QTest::newRow("left click and escape at once") << QStringList{"click", "1", "key", "Escape"} << "#FF0000";
@@ -119,18 +155,88 @@ private slots:
         QFETCH(QStringList, input);
         QFETCH(QString, answer);
         auto call = start();
-        QVERIFY(overlayShown());
-        moveTo(overRed() + QPoint(10, 10));
+        QVERIFY(swatchShown());
+        moveTo(overWindow() + QPoint(10, 10));
         xdotool({QStringLiteral("type"), QStringLiteral("abc")});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        settle();
+        QCOMPARE(m_window->keyPresses, 0);
+        QVERIFY(m_eyedropper.isActive());
         xdotool(input);
         const std::optional<QString> answered = await(std::move(call));
         QCOMPARE(answered.value_or(QString()), answer);
-        QTRY_VERIFY(m_eyedropper.overlays().isEmpty());
-        X11Program::sync();
-        QTest::qWait(100);
+        QTRY_VERIFY(m_eyedropper.swatch() == nullptr);
+        settle();
         QCOMPARE(m_window->mousePresses, 0);
-        QCOMPARE(m_window->keyPresses, 0);
+    }
+
+    // What the pick does not use goes on to the window under the pointer or with the focus, and the pick goes on:
+    // the middle button, the wheel, keys pressed with Alt (and Alt itself), and the release of every key.
+    void passedOn_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<int>("mousePresses");
+        QTest::addColumn<int>("wheels");
+        QTest::addColumn<int>("keyPresses");
+        QTest::addColumn<int>("keyReleases");
+        QTest::newRow("middle button") << QStringList{"click", "2"} << 1 << 0 << 0 << 0;
+        QTest::newRow("wheel") << QStringList{"click", "5"} << 0 << 1 << 0 << 0;
+        QTest::newRow("Alt combination") << QStringList{"key", "alt+x"} << 0 << 0 << 2 << 2;
+        QTest::newRow("letters: their releases only") << QStringList{"type", "xyz"} << 0 << 0 << 0 << 3;
+    }
+    void passedOn()
+    {
+        QFETCH(QStringList, input);
+        QFETCH(int, mousePresses);
+        QFETCH(int, wheels);
+        QFETCH(int, keyPresses);
+        QFETCH(int, keyReleases);
+        auto call = start();
+        QVERIFY(swatchShown());
+        moveTo(overWindow());
+        xdotool(input);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->keyReleases, keyReleases, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->mousePresses, mousePresses, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->wheels, wheels, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->keyPresses, keyPresses, 5000);
+        settle();
+        QCOMPARE(m_window->keyPresses, keyPresses);
+        if (keyPresses)
+            QCOMPARE(m_window->lastModifiers, Qt::AltModifier);
+        QVERIFY(m_eyedropper.isActive());
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QCOMPARE(await(std::move(call)), std::nullopt);
+    }
+
+    // The swatch shows the screen as it is now, and the click picks the pixel as it is when the button goes down: a
+    // window that changes its colour during the pick is followed.
+    void liveScreen_isFollowed()
+    {
+        auto call = start();
+        QVERIFY(swatchShown());
+        moveTo(overWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(swatchColour(), QColor(Qt::red), 5000);
+
+        m_window->setColour(Qt::blue);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(overWindow()), QColor(Qt::blue), 5000);
+        moveTo(overWindow() + QPoint(1, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(swatchColour(), QColor(Qt::blue), 5000);
+        // Around the colour, the ring shows the desktop through the swatch: the window, blue too, once it has drawn
+        // what the swatch's move uncovered.
+        const QRect swatch = m_eyedropper.swatch()->geometry();
+        QCOMPARE(X11Program::screenPixel(swatch.topLeft() + QPoint(1, 1)), host::EyedropperOverlay::frameColor());
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(swatch.topLeft() + QPoint(4, 30)), QColor(Qt::blue), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(swatch.topLeft() + QPoint(3, 30)), QColor(Qt::blue), 5000);
+        QCOMPARE(X11Program::screenPixel(swatch.topLeft() + QPoint(2, 30)), host::EyedropperOverlay::frameColor());
+        // The screen as the user sees it during the pick, for a person to look at.
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + QStringLiteral("/eyedropper_live.png")));
+
+        // Changed under a pointer that stays put: the click takes the colour shown at that moment.
+        m_window->setColour(Qt::green);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(overWindow()), QColor(Qt::green), 5000);
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QCOMPARE(await(std::move(call)), std::optional<QString>(QStringLiteral("#00FF00")));
     }
 
     // The swatch follows the pointer beside it, and jumps to its left near the right edge of the screen.
@@ -146,10 +252,12 @@ private slots:
         QFETCH(QPoint, pointer);
         QFETCH(QPoint, swatch);
         auto call = start();
-        QVERIFY(overlayShown());
+        QVERIFY(swatchShown());
         moveTo(pointer);
-        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(swatch + QPoint(1, 1)), QColor(0x46, 0x46, 0x46), 5000);
-        QCOMPARE(X11Program::screenPixel(swatch + QPoint(58, 58)), QColor(0x46, 0x46, 0x46));
+        QTRY_COMPARE_WITH_TIMEOUT(m_eyedropper.swatch()->geometry().topLeft(), swatch, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(swatch + QPoint(1, 1)), host::EyedropperOverlay::frameColor(),
+                                  5000);
+        QCOMPARE(X11Program::screenPixel(swatch + QPoint(58, 58)), host::EyedropperOverlay::frameColor());
         // The screen as the user sees it during the pick, for a person to look at.
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
             qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) + QStringLiteral("/eyedropper_pick_") +
@@ -162,7 +270,7 @@ private slots:
     void secondStart_isRefused()
     {
         auto first = start();
-        QVERIFY(overlayShown());
+        QVERIFY(swatchShown());
         const engine::MethodChannel channel(names::kEyedropper, m_messenger);
         QString refusal;
         try {
@@ -172,12 +280,12 @@ private slots:
         }
         QCOMPARE(refusal, names::kEyedropperActiveError);
         QVERIFY(m_eyedropper.isActive());
-        moveTo(overRed());
+        moveTo(overWindow());
         xdotool({QStringLiteral("click"), QStringLiteral("1")});
         QCOMPARE(await(std::move(first)), std::optional<QString>(QStringLiteral("#FF0000")));
 
         auto again = start();
-        QVERIFY(overlayShown());
+        QVERIFY(swatchShown());
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QCOMPARE(await(std::move(again)), std::nullopt);
         QCOMPARE(m_window->mousePresses, 0);
