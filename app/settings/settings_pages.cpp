@@ -1,6 +1,6 @@
 // The settings are page 4 of the bottom sheet.
 #include "app/settings/advanced_stats/advanced_stats_settings.h"
-#include "app/settings/options_screen/options_screen.h"
+#include "app/settings/page/options_screen.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/page_registry.h"

@@ -3,7 +3,7 @@
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
 #include "app/settings/directory_migration/directory_migration_state.h"
-#include "app/settings/options_screen/channel_settings_page_platform.h"
+#include "app/settings/page/channel_settings_page_platform.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"

@@ -2,7 +2,7 @@
 
 #include "app/l10n/s.h"
 #include "app/settings/folders/custom_directory_rules.h"
-#include "app/settings/options_screen/options_screen_state.h"
+#include "app/settings/page/options_screen_state.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"

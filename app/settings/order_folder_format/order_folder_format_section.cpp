@@ -18,7 +18,7 @@
 namespace quorvel::app {
 
 namespace {
-constexpr int kIconSize = 20;
+constexpr int kFormatIconSize = 20;
 } // namespace
 
 OrderFolderFormatSection::OrderFolderFormatSection(DatabaseHelper &database, QWidget *parent)
@@ -78,7 +78,7 @@ void OrderFolderFormatSection::setExpanded(bool expanded)
 void OrderFolderFormatSection::showChevron()
 {
     const AppIcon icon = isExpanded() ? AppIcon::ExpandMore : AppIcon::ChevronRight;
-    m_chevron->setPixmap(AppIcons::pixmap(icon, AppColors::textOnDark(), kIconSize, devicePixelRatioF()));
+    m_chevron->setPixmap(AppIcons::pixmap(icon, AppColors::textOnDark(), kFormatIconSize, devicePixelRatioF()));
 }
 
 } // namespace quorvel::app

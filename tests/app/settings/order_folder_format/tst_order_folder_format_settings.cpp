@@ -4,7 +4,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/l10n/s.h"
-#include "app/settings/options_screen/section_tile.h"
+#include "app/settings/page/section_tile.h"
 #include "app/settings/order_folder_format/order_folder_format_section.h"
 #include "app/settings/order_folder_format/order_folder_format_settings.h"
 #include "app/settings/order_folder_format/order_folder_format_settings_state.h"

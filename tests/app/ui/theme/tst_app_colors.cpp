@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/color_choice_dialog.h"
+#include "app/settings/appearance/color_choice_dialog.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "tests/support/test_environment.h"

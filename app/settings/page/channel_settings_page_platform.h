@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/options_screen/settings_page_platform.h"
+#include "app/settings/page/settings_page_platform.h"
 
 #include <QPointer>
 #include <QWidget>

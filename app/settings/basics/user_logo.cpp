@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/user_logo.h"
+#include "app/settings/basics/user_logo.h"
 
 #include "app/core/disk_work.h"
 #include "engine/platform/picture_file.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/options_screen/options_screen_state.h"
+#include "app/settings/page/options_screen_state.h"
 
 #include <QWidget>
 

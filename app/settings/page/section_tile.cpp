@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/section_tile.h"
+#include "app/settings/page/section_tile.h"
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"

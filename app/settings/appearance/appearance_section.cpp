@@ -1,9 +1,9 @@
-#include "app/settings/options_screen/appearance_section.h"
+#include "app/settings/appearance/appearance_section.h"
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
-#include "app/settings/options_screen/color_choice_dialog.h"
-#include "app/settings/options_screen/options_screen_state.h"
+#include "app/settings/appearance/color_choice_dialog.h"
+#include "app/settings/page/options_screen_state.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"

@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/bridge_search_dialog.h"
+#include "app/settings/integrations/bridge_search_dialog.h"
 #include "app/settings/directory_migration/directory_migration_rules.h"
 
 #include "app/core/detached_task.h"
@@ -28,7 +28,7 @@ namespace quorvel::app {
 namespace {
 
 constexpr int kWidth = 400;
-constexpr int kIconSize = 56;
+constexpr int kBridgeIconSize = 56;
 constexpr std::chrono::milliseconds kStepDelays[] = {std::chrono::milliseconds(800), std::chrono::milliseconds(600),
                                                      std::chrono::milliseconds(400)};
 
@@ -57,7 +57,7 @@ class SearchIcon : public QWidget {
 public:
     explicit SearchIcon(QWidget *parent) : QWidget(parent), m_turn(new QVariantAnimation(this))
     {
-        setFixedSize(kIconSize, kIconSize);
+        setFixedSize(kBridgeIconSize, kBridgeIconSize);
         m_turn->setStartValue(0.0);
         m_turn->setEndValue(360.0);
         m_turn->setDuration(2000);
@@ -83,8 +83,8 @@ protected:
         painter.translate(width() / 2.0, height() / 2.0);
         if (m_turn->state() == QAbstractAnimation::Running)
             painter.rotate(m_turn->currentValue().toReal());
-        painter.drawPixmap(QPointF(-kIconSize / 2.0, -kIconSize / 2.0),
-                           AppIcons::pixmap(m_icon, m_color, kIconSize, devicePixelRatioF()));
+        painter.drawPixmap(QPointF(-kBridgeIconSize / 2.0, -kBridgeIconSize / 2.0),
+                           AppIcons::pixmap(m_icon, m_color, kBridgeIconSize, devicePixelRatioF()));
     }
 
 private:

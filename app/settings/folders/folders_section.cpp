@@ -1,10 +1,10 @@
-#include "app/settings/options_screen/folders_section.h"
+#include "app/settings/folders/folders_section.h"
 
 #include "app/l10n/s.h"
 #include "app/orders/archive/archive_dialog.h"
 #include "app/settings/directory_migration/directory_migration_row.h"
 #include "app/settings/folders/custom_directories_dialog.h"
-#include "app/settings/options_screen/options_screen_state.h"
+#include "app/settings/page/options_screen_state.h"
 #include "app/settings/order_folder_format/order_folder_format_section.h"
 #include "app/settings/settings_rows.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/backup_password_dialog.h"
+#include "app/settings/backups/backup_password_dialog.h"
 
 #include "app/l10n/s.h"
 #include "app/settings/settings_rows.h"

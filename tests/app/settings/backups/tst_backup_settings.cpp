@@ -3,7 +3,7 @@
 #include "app/data/backup/backup_service.h"
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
-#include "app/settings/options_screen/backup_settings.h"
+#include "app/settings/backups/backup_settings.h"
 #include "tests/app/data/backup/backup_test_world.h"
 #include "tests/support/scripted_settings_platform.h"
 #include "tests/support/test_environment.h"

@@ -1,8 +1,8 @@
-#include "app/settings/options_screen/database_section.h"
+#include "app/settings/backups/database_section.h"
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
-#include "app/settings/options_screen/backup_settings.h"
+#include "app/settings/backups/backup_settings.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"

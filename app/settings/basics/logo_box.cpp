@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/logo_box.h"
+#include "app/settings/basics/logo_box.h"
 
 #include "app/l10n/s.h"
 #include "app/ui/theme/app_colors.h"
@@ -16,7 +16,7 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kInset = 8;
-constexpr int kIconSize = 22;
+constexpr int kLogoIconSize = 22;
 } // namespace
 
 LogoBox::LogoBox(QWidget *parent) : QAbstractButton(parent)
@@ -76,12 +76,12 @@ void LogoBox::paintEvent(QPaintEvent *)
     const QString text = S::current().optionsadd_logo();
     painter.setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Medium));
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
-    const int total = kIconSize + 8 + textWidth;
+    const int total = kLogoIconSize + 8 + textWidth;
     const int left = (width() - total) / 2;
-    painter.drawPixmap(left, (height() - kIconSize) / 2,
-                       AppIcons::pixmap(AppIcon::CameraAlt, AppColors::sheetHint(), kIconSize, devicePixelRatioF()));
+    painter.drawPixmap(left, (height() - kLogoIconSize) / 2,
+                       AppIcons::pixmap(AppIcon::CameraAlt, AppColors::sheetHint(), kLogoIconSize, devicePixelRatioF()));
     painter.setPen(AppColors::sheetText());
-    painter.drawText(QRect(left + kIconSize + 8, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.drawText(QRect(left + kLogoIconSize + 8, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
 } // namespace quorvel::app

@@ -1,8 +1,8 @@
-#include "app/settings/options_screen/channel_settings_page_platform.h"
+#include "app/settings/page/channel_settings_page_platform.h"
 
 #include "app/l10n/s.h"
 #include "app/platform/platform_channel.h"
-#include "app/settings/options_screen/backup_password_dialog.h"
+#include "app/settings/backups/backup_password_dialog.h"
 #include "app/ui/dialog/directory_dialog.h"
 #include "app/ui/dialog/file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"

@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/color_choice_dialog.h"
+#include "app/settings/appearance/color_choice_dialog.h"
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"

@@ -1,4 +1,4 @@
-#include "app/settings/options_screen/integration_settings.h"
+#include "app/settings/integrations/integration_settings.h"
 #include "app/settings/directory_migration/directory_migration_rules.h"
 
 #include "app/core/detached_task.h"
@@ -6,7 +6,7 @@
 #include "app/data/db/preference_keys.h"
 #include "app/data/db/settings_keys.h"
 #include "app/platform/startup_launch_service.h"
-#include "app/settings/options_screen/settings_page_platform.h"
+#include "app/settings/page/settings_page_platform.h"
 #include "engine/prefs/preferences.h"
 
 #include <QDebug>

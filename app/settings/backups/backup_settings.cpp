@@ -1,11 +1,11 @@
-#include "app/settings/options_screen/backup_settings.h"
+#include "app/settings/backups/backup_settings.h"
 
 #include "app/data/backup/backup_error.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
 #include "app/platform/finder_utils.h"
-#include "app/settings/options_screen/settings_page_platform.h"
+#include "app/settings/page/settings_page_platform.h"
 
 #include <QFileInfo>
 #include <QPointer>

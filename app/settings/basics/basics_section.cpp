@@ -1,10 +1,10 @@
-#include "app/settings/options_screen/basics_section.h"
+#include "app/settings/basics/basics_section.h"
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
 #include "app/settings/folders/storage_status_tile.h"
-#include "app/settings/options_screen/logo_box.h"
-#include "app/settings/options_screen/options_screen_state.h"
+#include "app/settings/basics/logo_box.h"
+#include "app/settings/page/options_screen_state.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/theme/app_colors.h"

@@ -1,7 +1,7 @@
-#include "app/settings/options_screen/timer_apps_dialog.h"
+#include "app/settings/integrations/timer_apps_dialog.h"
 
 #include "app/l10n/s.h"
-#include "app/settings/options_screen/integration_settings.h"
+#include "app/settings/integrations/integration_settings.h"
 #include "app/stats/advanced/tracked_apps_dialog.h"
 
 #include <QPointer>
