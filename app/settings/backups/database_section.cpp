@@ -87,7 +87,8 @@ QPushButton *button(const QString &text, const QString &objectName, bool primary
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
                        " padding: 0 10px; }"
                        "QPushButton:disabled { background: %4; color: %5; }")
-            .arg(AppColors::css(ground), AppColors::css(AppColors::textOn(AppColors::over(ground, AppColors::settingsTop()))))
+            .arg(AppColors::css(ground),
+                 AppColors::css(AppColors::textOn(AppColors::over(ground, AppColors::settingsTop()))))
             .arg(AppMetrics::kMediumRadius)
             .arg(AppColors::css(AppColors::faintWhite(0.06)), AppColors::css(AppColors::mutedTextOnDark())));
     return pushButton;

@@ -2,8 +2,8 @@
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
-#include "app/settings/folders/storage_status_tile.h"
 #include "app/settings/basics/logo_box.h"
+#include "app/settings/folders/storage_status_tile.h"
 #include "app/settings/page/options_screen_state.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/dialog/quorvel_dialog.h"

@@ -78,10 +78,12 @@ void LogoBox::paintEvent(QPaintEvent *)
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
     const int total = kLogoIconSize + 8 + textWidth;
     const int left = (width() - total) / 2;
-    painter.drawPixmap(left, (height() - kLogoIconSize) / 2,
-                       AppIcons::pixmap(AppIcon::CameraAlt, AppColors::sheetHint(), kLogoIconSize, devicePixelRatioF()));
+    painter.drawPixmap(
+        left, (height() - kLogoIconSize) / 2,
+        AppIcons::pixmap(AppIcon::CameraAlt, AppColors::sheetHint(), kLogoIconSize, devicePixelRatioF()));
     painter.setPen(AppColors::sheetText());
-    painter.drawText(QRect(left + kLogoIconSize + 8, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.drawText(QRect(left + kLogoIconSize + 8, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     text);
 }
 
 } // namespace quorvel::app

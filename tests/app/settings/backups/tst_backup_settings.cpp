@@ -158,9 +158,9 @@ private slots:
 
     void importPicker_opensWhereTheBackupsAre_data()
     {
-        QTest::addColumn<QString>("chosen");       // the chosen backup folder, under the test's root; "" for none
-        QTest::addColumn<bool>("backupMade");      // a backup is made into the chosen folder, then the choice cleared
-        QTest::addColumn<QString>("expected");     // "data" beside the database, or the chosen folder's name
+        QTest::addColumn<QString>("chosen");   // the chosen backup folder, under the test's root; "" for none
+        QTest::addColumn<bool>("backupMade");  // a backup is made into the chosen folder, then the choice cleared
+        QTest::addColumn<QString>("expected"); // "data" beside the database, or the chosen folder's name
         QTest::newRow("nothing chosen: beside the database") << "" << false << "data";
         QTest::newRow("a chosen folder") << "mine" << false << "mine";
         QTest::newRow("a chosen folder that is gone: beside the database") << "gone" << false << "data";
@@ -186,8 +186,8 @@ private slots:
             QVERIFY(!m_backups->backupFolder());
         }
         await(m_backups->importDatabaseBackup()); // the picker is cancelled
-        const QString folder = expected == QLatin1String("data") ? m_world->dataFolder()
-                                                                 : m_world->root() + u'/' + expected;
+        const QString folder =
+            expected == QLatin1String("data") ? m_world->dataFolder() : m_world->root() + u'/' + expected;
         QCOMPARE(m_script->backupPickerFolders, QStringList{QFileInfo(folder).absoluteFilePath()});
     }
 
