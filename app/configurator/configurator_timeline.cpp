@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace quorvel::app {
 
@@ -17,7 +18,7 @@ constexpr int kTimelineLogoHeight = 24;
 const QString kLogo = QStringLiteral(":/assets/images/logo_quorvel_white.svg");
 } // namespace
 
-ConfiguratorTimeline::ConfiguratorTimeline(QWidget *parent) : QWidget(parent), m_logo(kLogo)
+ConfiguratorTimeline::ConfiguratorTimeline(QWidget *parent) : QWidget(parent), m_logo(new QSvgRenderer(kLogo, this))
 {
     setObjectName(QStringLiteral("configuratorTimeline"));
     setFixedWidth(kWidth);
@@ -48,10 +49,10 @@ void ConfiguratorTimeline::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(width() - 1, 0, 1, height()), AppColors::faintWhite(0.08));
 
     int y = 48;
-    if (m_logo.isValid()) {
-        const QSizeF size = QSizeF(m_logo.defaultSize())
+    if (m_logo->isValid()) {
+        const QSizeF size = QSizeF(m_logo->defaultSize())
                                 .scaled(QSizeF(kWidth - 2 * kPadding, kTimelineLogoHeight), Qt::KeepAspectRatio);
-        m_logo.render(&painter, QRectF(QPointF(kPadding, y), size));
+        m_logo->render(&painter, QRectF(QPointF(kPadding, y), size));
     }
     y += kTimelineLogoHeight + 8;
     painter.setFont(AppFonts::dmSans(11));

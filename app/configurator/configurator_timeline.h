@@ -3,8 +3,9 @@
 #include "app/ui/theme/app_icons.h"
 
 #include <QList>
-#include <QSvgRenderer>
 #include <QWidget>
+
+class QSvgRenderer;
 
 namespace quorvel::app {
 
@@ -31,7 +32,7 @@ private:
     QList<Step> m_steps;
     int m_current = 0;
     QString m_subtitle;
-    QSvgRenderer m_logo;
+    QSvgRenderer *m_logo;
 };
 
 } // namespace quorvel::app
