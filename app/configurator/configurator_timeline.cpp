@@ -2,9 +2,11 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/elided_text_tips.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace quorvel::app {
 
@@ -14,10 +16,12 @@ constexpr int kPadding = 20;
 constexpr int kCircle = 32;
 constexpr int kConnector = 22;
 constexpr int kTimelineLogoHeight = 24;
+constexpr int kTitleLines = 2;
 const QString kLogo = QStringLiteral(":/assets/images/logo_quorvel_white.svg");
 } // namespace
 
-ConfiguratorTimeline::ConfiguratorTimeline(QWidget *parent) : QWidget(parent), m_logo(kLogo)
+ConfiguratorTimeline::ConfiguratorTimeline(QWidget *parent)
+    : QWidget(parent), m_logo(new QSvgRenderer(kLogo, this)), m_tips(new ElidedTextTips(this))
 {
     setObjectName(QStringLiteral("configuratorTimeline"));
     setFixedWidth(kWidth);
@@ -44,14 +48,15 @@ void ConfiguratorTimeline::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    m_tips->clear();
     painter.fillRect(rect(), AppColors::configuratorTimeline());
     painter.fillRect(QRect(width() - 1, 0, 1, height()), AppColors::faintWhite(0.08));
 
     int y = 48;
-    if (m_logo.isValid()) {
-        const QSizeF size = QSizeF(m_logo.defaultSize())
+    if (m_logo->isValid()) {
+        const QSizeF size = QSizeF(m_logo->defaultSize())
                                 .scaled(QSizeF(kWidth - 2 * kPadding, kTimelineLogoHeight), Qt::KeepAspectRatio);
-        m_logo.render(&painter, QRectF(QPointF(kPadding, y), size));
+        m_logo->render(&painter, QRectF(QPointF(kPadding, y), size));
     }
     y += kTimelineLogoHeight + 8;
     painter.setFont(AppFonts::dmSans(11));
@@ -88,9 +93,7 @@ void ConfiguratorTimeline::paintEvent(QPaintEvent *)
         painter.setPen(state == State::Ahead     ? AppColors::faintWhite(0.4)
                        : state == State::Current ? AppColors::textOnDark()
                                                  : AppColors::faintWhite(0.85));
-        const QRect title(kPadding + kCircle + 12, y, kWidth - kPadding - kCircle - 16, kCircle);
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(m_steps[i].title, Qt::ElideRight, title.width()));
+        drawTitle(painter, m_steps[i].title, y);
         y += kCircle;
         if (i + 1 < m_steps.size()) {
             QColor line = state == State::Done ? AppColors::configuratorDone() : AppColors::faintWhite(0.15);
@@ -99,6 +102,24 @@ void ConfiguratorTimeline::paintEvent(QPaintEvent *)
             painter.fillRect(QRectF(kPadding + kCircle / 2.0 - 1, y + 3, 2, kConnector - 6), line);
             y += kConnector;
         }
+    }
+}
+
+void ConfiguratorTimeline::drawTitle(QPainter &painter, const QString &title, int top)
+{
+    // Beside the circle, on up to two lines centred on it: a title longer than that ends in "…" and shows whole as
+    // the tool tip over it. Two lines stand a pixel or two over the circle's height, into the gap of the connectors.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int width = kWidth - kPadding - kCircle - 16;
+    const int block = metrics.lineSpacing() + metrics.height();
+    const QRect area(kPadding + kCircle + 12, top + kCircle / 2 - qMax(kCircle, block) / 2, width,
+                     qMax(kCircle, block));
+    const QStringList lines = m_tips->fit(title, painter.font(), area, kTitleLines);
+    const int height = metrics.lineSpacing() * int(lines.size() - 1) + metrics.height();
+    int lineTop = top + (kCircle - height) / 2;
+    for (const QString &line : lines) {
+        painter.drawText(QRect(area.left(), lineTop, width, metrics.height()), Qt::AlignLeft | Qt::AlignTop, line);
+        lineTop += metrics.lineSpacing();
     }
 }
 

@@ -34,13 +34,6 @@ FinderUtils::ProgramStarter &programStarter()
     return starter;
 }
 
-bool openInFileManager(const QString &folder)
-{
-    if (folderOpener())
-        return folderOpener()(folder);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
-
 std::optional<qint64> startDetached(const QString &program, const QStringList &arguments)
 {
     if (programStarter())
@@ -59,6 +52,13 @@ QVariant pidArgument(qint64 pid)
 }
 
 } // namespace
+
+bool FinderUtils::openInFileManager(const QString &folder)
+{
+    if (folderOpener())
+        return folderOpener()(folder);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 QCoro::Task<> FinderUtils::openDirectory(SettingsStore &settings, QString path)
 {

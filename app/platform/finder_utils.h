@@ -27,6 +27,9 @@ public:
     static QCoro::Task<> openDirectory(SettingsStore &settings, QString path);
     // The same without going up a level.
     static QCoro::Task<> openDirectoryExact(SettingsStore &settings, QString path);
+    // Shows the folder in the desktop's file manager, whatever the settings say of Bridge; false when it could not be
+    // started.
+    static bool openInFileManager(const QString &folder);
 
     // The folder to show for a path that exists: a file's folder, then, with goUp, the parent when the parent's path
     // contains the catalog name (case-sensitive, anywhere). Throws FileSystemError when nothing exists at the path.

@@ -5,6 +5,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_metrics.h"
+#include "app/ui/widgets/elided_text_tips.h"
 #include "engine/time/clock.h"
 
 #include <QEasingCurve>
@@ -61,7 +62,8 @@ QFont timeFont()
 DeadlineListItem::DeadlineListItem(DeadlineItem item, engine::Clock &clock, engine::TimerSource &timers,
                                    std::function<void(const DeadlineItem &)> onTap, QWidget *parent)
     : QWidget(parent), m_item(std::move(item)), m_clock(clock), m_onTap(std::move(onTap)),
-      m_controller(new QVariantAnimation(this)), m_pulseColor(AppColors::deadlineRow()), m_pulseEnd(&timers)
+      m_controller(new QVariantAnimation(this)), m_tips(new ElidedTextTips(this)),
+      m_pulseColor(AppColors::deadlineRow()), m_pulseEnd(&timers)
 {
     setObjectName(QStringLiteral("deadlineRow"));
     setCursor(Qt::PointingHandCursor);
@@ -226,13 +228,17 @@ void DeadlineListItem::paintEvent(QPaintEvent *)
     const int leftWidth = leftColumnWidth();
     const QRect nameRect(inner.left(), inner.top(), leftWidth, inner.height() / 2);
     const QRect descriptionRect(inner.left(), nameRect.bottom() + 1, leftWidth, inner.height() - nameRect.height());
+    // A name or description cut short shows whole as the tool tip over it.
+    m_tips->clear();
     painter.setFont(nameFont());
     painter.setPen(AppColors::textOnDark());
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(nameFont()).elidedText(clientText(), Qt::ElideRight, leftWidth));
+                     m_tips->fitLine(clientText(), nameFont(), nameRect));
     painter.setFont(descriptionFont());
     painter.setPen(AppColors::secondaryTextOnDark());
-    painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownDescriptionText());
+    const QString description = shownDescriptionText();
+    m_tips->add(descriptionRect, descriptionText(), {description}, description != descriptionText());
+    painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, description);
 }
 
 void DeadlineListItem::mouseReleaseEvent(QMouseEvent *event)

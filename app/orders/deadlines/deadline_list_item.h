@@ -18,11 +18,13 @@ class TimerSource;
 
 namespace quorvel::app {
 
+class ElidedTextTips;
+
 // One row of the deadlines list: the client's name and the description on the left, each on one line and cut with
-// "…" only where the row has no room for the rest; on the right the days left ("+3 days" green, "-2 days" red) or,
-// for a deadline of today, "today" above the hours and minutes left. While a deadline of today comes close the row
-// pulses for six seconds, green an hour, half an hour, 25 and 20 minutes before it and red in each of its last 15
-// minutes. A click on the row calls the tap action.
+// "…" only where the row has no room for the rest, the whole text then showing as the tool tip over it; on the right
+// the days left ("+3 days" green, "-2 days" red) or, for a deadline of today, "today" above the hours and minutes
+// left. While a deadline of today comes close the row pulses for six seconds, green an hour, half an hour, 25 and 20
+// minutes before it and red in each of its last 15 minutes. A click on the row calls the tap action.
 class DeadlineListItem : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +78,7 @@ private:
     engine::Clock &m_clock;
     std::function<void(const DeadlineItem &)> m_onTap;
     QVariantAnimation *m_controller = nullptr;
+    ElidedTextTips *m_tips = nullptr;
     double m_pulse = 0;
     QColor m_pulseColor;
     std::optional<int> m_lastPulseMinutes;

@@ -14,6 +14,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
 #include "engine/time/next_emission.h"
@@ -115,7 +116,9 @@ void AdvancedStatisticsScreen::buildUi()
     outer->setSpacing(10);
 
     auto *header = new QHBoxLayout;
-    auto *title = new PlainLabel(s.advanced_stats_title(), this);
+    // On one line beside the buttons, ended with "…" where the language's words are longer than the room left.
+    auto *title = new ClampedLabel(1, this);
+    title->setText(s.advanced_stats_title());
     title->setObjectName(QStringLiteral("advancedStatsTitle"));
     title->setFont(AppFonts::dmSans(22, QFont::Bold));
     title->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));

@@ -3,6 +3,7 @@
 #include "app/core/detached_task.h"
 #include "app/core/disk_work.h"
 #include "app/l10n/s.h"
+#include "app/platform/finder_utils.h"
 #include "app/tools/format_sizes/dimension_row.h"
 #include "app/tools/format_sizes/format_size_table.h"
 #include "app/tools/format_sizes/format_templates.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -223,9 +226,14 @@ QCoro::Task<> FormatSizeCalculator::openTemplateFile(QString extension)
     const S s = S::current();
     const QString shownExtension = extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension;
     if (!m_hooks.openUrl(QUrl::fromLocalFile(copy.path))) {
-        // The desktop gives no reason why nothing could open the file.
-        showCustomTopSnackBar(this, s.format_size_calculatorsnackbarerrormessage(QStringLiteral("Unexpected error")),
-                              s.format_size_calculatorsnackbarerrortitle(), SnackBarType::error);
+        // No program takes this kind of file: the folder holding the copy is shown instead, so it can be opened from
+        // there or taken elsewhere, and the notice names the folder for when no file manager could show it either.
+        const QString folder = QFileInfo(copy.path).absolutePath();
+        if (!FinderUtils::openInFileManager(folder))
+            qWarning().noquote() << "[FormatSizeCalculator] Cannot show the template's folder:" << folder;
+        showCustomTopSnackBar(
+            this, s.format_size_calculatorno_program_for_type(shownExtension, QDir::toNativeSeparators(folder)),
+            s.format_size_calculatorsnackbarerrortitle(), SnackBarType::error);
         co_return;
     }
     showCustomTopSnackBar(this, s.format_size_calculatoropen_templatesuccess(format, shownExtension),

@@ -14,7 +14,8 @@ namespace quorvel::app {
 
 // The format page: pick a series and a format to see its size in millimetres and pixels, click a number to copy it,
 // or open an empty template of the format in the application the desktop opens that kind of file with. The template
-// is a fresh copy in the user's private temporary folder, so the built-in one stays as it is.
+// is a fresh copy in the user's private temporary folder, so the built-in one stays as it is. Where no program opens
+// that kind of file, the page says so and shows the folder holding the copy in the file manager.
 class FormatSizeCalculator : public QWidget {
     Q_OBJECT
 public:

@@ -1,53 +1,21 @@
 #include "app/ui/widgets/clamped_label.h"
 
+#include "app/ui/widgets/elided_text_tips.h"
+
 #include <QPainter>
 #include <QStyle>
-#include <QTextLayout>
 
 namespace quorvel::app {
 
 ClampedLabel::ClampedLabel(int maximumLines, QWidget *parent)
-    : PlainLabel(parent), m_maximumLines(qMax(1, maximumLines))
+    : PlainLabel(parent), m_maximumLines(qMax(1, maximumLines)), m_tips(new ElidedTextTips(this))
 {
     setWordWrap(true);
 }
 
 QStringList ClampedLabel::shownLines(int textWidth) const
 {
-    QString source = text();
-    if (source.isEmpty())
-        return {};
-    // A line break in the text starts a new line, as a label shows it.
-    source.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(source, font(), const_cast<ClampedLabel *>(this));
-    QTextOption option(alignment());
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QList<std::pair<int, int>> ranges;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(qMax(1, textWidth));
-        ranges.append({line.textStart(), line.textLength()});
-    }
-    layout.endLayout();
-
-    const auto lineText = [&source](int start, int length) {
-        QString text = source.mid(start, length);
-        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
-            text.chop(1);
-        return text;
-    };
-    QStringList lines;
-    const int kept = qMin<qsizetype>(ranges.size(), m_maximumLines);
-    for (int index = 0; index < kept; ++index)
-        lines.append(lineText(ranges.at(index).first, ranges.at(index).second));
-    if (ranges.size() > m_maximumLines) {
-        // The last line holds as much of the rest as fits and ends in the ellipsis.
-        QString rest = source.mid(ranges.at(kept - 1).first);
-        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines.last() = QFontMetrics(font(), this).elidedText(rest, Qt::ElideRight, qMax(1, textWidth));
-    }
-    return lines;
+    return ElidedTextTips::fitLines(text(), font(), textWidth, m_maximumLines, this).lines;
 }
 
 QString ClampedLabel::shownText() const
@@ -75,7 +43,8 @@ QSize ClampedLabel::minimumSizeHint() const
 void ClampedLabel::paintEvent(QPaintEvent *)
 {
     const QRect area = textArea();
-    const QStringList lines = shownLines(area.width());
+    m_tips->clear();
+    const QStringList lines = m_tips->fit(text(), font(), area, m_maximumLines);
     if (lines.isEmpty())
         return;
     const QFontMetrics metrics(font(), this);

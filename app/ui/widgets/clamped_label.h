@@ -6,9 +6,12 @@
 
 namespace quorvel::app {
 
+class ElidedTextTips;
+
 // A wrapping label of plain text that shows at most a given number of lines: when the text goes on, the last line it
-// shows ends in an ellipsis ("…") instead of being cut off without a sign. Words wrap as in any label; a word longer
-// than a line breaks where the line ends. text() stays the whole text; shownText() is what the label draws.
+// shows ends in an ellipsis ("…") instead of being cut off without a sign, and the whole text shows as its tool tip.
+// Words wrap as in any label; a word longer than a line breaks where the line ends. text() stays the whole text;
+// shownText() is what the label draws.
 class ClampedLabel : public PlainLabel {
     Q_OBJECT
 public:
@@ -34,6 +37,7 @@ private:
     int heightOfLines(int lines) const;
 
     int m_maximumLines;
+    ElidedTextTips *m_tips;
 };
 
 } // namespace quorvel::app

@@ -1,4 +1,5 @@
 #include "app/l10n/s.h"
+#include "app/platform/finder_utils.h"
 #include "app/tools/format_sizes/dimension_row.h"
 #include "app/tools/format_sizes/format_size_calculator.h"
 #include "app/tools/format_sizes/format_templates.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -219,15 +221,47 @@ private slots:
         QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("private/Szablon_%1.%2").arg(format, extension))));
     }
 
-    void openerThatFailsSaysSo()
+    // Where no program opens that kind of file, the notice says so and names the folder holding the copy, and the
+    // file manager shows that folder; the notice alone tells where it is when no file manager starts either.
+    void openerThatFailsShowsTheFolder_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("fileManager");
+        QTest::addColumn<QString>("message"); // %1: the folder
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << "en" << true
+                            << "No program on this computer opens .ai files. The template was saved in the folder %1"
+                            << "Error";
+        QTest::newRow("pl, no file manager")
+            << "pl" << false << "Żaden program na tym komputerze nie otwiera plików .ai. Szablon zapisano w folderze %1"
+            << "Błąd";
+    }
+    void openerThatFailsShowsTheFolder()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, fileManager);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QStringList shownFolders;
+        FinderUtils::setFolderOpenerForTests([&](const QString &folder) {
+            shownFolders << folder;
+            return fileManager;
+        });
+        const auto restore = qScopeGuard([] { FinderUtils::setFolderOpenerForTests({}); });
         m_openAnswer = false;
         choose(seriesBox(), QStringLiteral("A"));
         choose(formatBox(), QStringLiteral("A4"));
+        S::load(language);
         await(m_page->openTemplateFile(QStringLiteral("ai")));
-        QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(latestNotice()->message(), QStringLiteral("An error occurred: Unexpected error"));
-        QCOMPARE(latestNotice()->title(), QStringLiteral("Error"));
+        const QString folder = m_folder->filePath(QStringLiteral("private"));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/Szablon_A4.ai"))});
+        QVERIFY(QFile::exists(m_opened.first().toLocalFile()));
+        QCOMPARE(shownFolders, QStringList{folder});
+        QCOMPARE(latestNotice()->message(), message.arg(QDir::toNativeSeparators(folder)));
+        QCOMPARE(latestNotice()->title(), title);
+        QCOMPARE(latestNotice()->kind(), SnackBarType::error);
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(),
+                                               QStringLiteral("format_sizes_no_program_%1.png").arg(language), 50));
     }
 
     // Without hooks the copy goes to the user's private temporary folder and is handed to QDesktopServices (here

@@ -1,0 +1,122 @@
+#include "app/ui/widgets/elided_text_tips.h"
+
+#include "app/ui/widgets/text_label.h"
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QWidget>
+
+namespace quorvel::app {
+
+ElidedTextTips::ElidedTextTips(QWidget *widget) : QObject(widget), m_widget(widget)
+{
+    widget->installEventFilter(this);
+}
+
+ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont &font, int width, int maximumLines,
+                                               const QPaintDevice *device)
+{
+    QString source = text;
+    if (source.isEmpty())
+        return {};
+    maximumLines = qMax(1, maximumLines);
+    width = qMax(1, width);
+    // A line break in the text starts a new line, as a label shows it.
+    source.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(source, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<std::pair<int, int>> ranges;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ranges.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+
+    const auto lineText = [&source](int start, int length) {
+        QString text = source.mid(start, length);
+        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
+            text.chop(1);
+        return text;
+    };
+    Lines fitted;
+    const int kept = qMin<qsizetype>(ranges.size(), maximumLines);
+    for (int index = 0; index < kept; ++index)
+        fitted.lines.append(lineText(ranges.at(index).first, ranges.at(index).second));
+    if (ranges.size() > maximumLines) {
+        // The last line holds as much of the rest as fits and ends in the ellipsis.
+        QString rest = source.mid(ranges.at(kept - 1).first);
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        fitted.lines.last() = QFontMetrics(font, device).elidedText(rest, Qt::ElideRight, width);
+        fitted.cut = fitted.lines.last() != rest;
+    }
+    return fitted;
+}
+
+void ElidedTextTips::clear()
+{
+    m_places.clear();
+}
+
+QStringList ElidedTextTips::fit(const QString &text, const QFont &font, const QRect &area, int maximumLines)
+{
+    const Lines fitted = fitLines(text, font, area.width(), maximumLines, m_widget);
+    add(area, text, fitted.lines, fitted.cut);
+    return fitted.lines;
+}
+
+QString ElidedTextTips::fitLine(const QString &text, const QFont &font, const QRect &area)
+{
+    return fit(text, font, area, 1).value(0);
+}
+
+void ElidedTextTips::add(const QRect &area, const QString &wholeText, const QStringList &shownLines, bool cut)
+{
+    m_places.append({area, wholeText, shownLines, cut});
+}
+
+const ElidedTextTips::Place *ElidedTextTips::placeOf(const QString &wholeText) const
+{
+    for (const Place &place : m_places) {
+        if (place.wholeText == wholeText)
+            return &place;
+    }
+    return nullptr;
+}
+
+QString ElidedTextTips::wholeTextAt(const QPoint &point) const
+{
+    for (const Place &place : m_places) {
+        if (place.cut && place.area.contains(point))
+            return place.wholeText;
+    }
+    return {};
+}
+
+bool ElidedTextTips::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_widget || event->type() != QEvent::ToolTip)
+        return QObject::eventFilter(watched, event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    for (const Place &place : m_places) {
+        if (place.cut && place.area.contains(help->pos())) {
+            // A tip takes the style sheet of the widget it is shown for, and a label's own sheet (its colour on a
+            // transparent ground) would style the tip too: it is shown for the nearest widget up from this one that
+            // has no sheet of its own, and so looks like every other tip of the window. Kept while the pointer stays
+            // over the place.
+            QWidget *owner = m_widget;
+            while (!owner->styleSheet().isEmpty() && owner->parentWidget())
+                owner = owner->parentWidget();
+            const QRect area(m_widget->mapTo(owner, place.area.topLeft()), place.area.size());
+            QToolTip::showText(help->globalPos(), plainToolTip(place.wholeText), owner, area);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace quorvel::app
