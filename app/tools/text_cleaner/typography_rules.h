@@ -9,8 +9,9 @@ namespace quorvel::app::typography_rules {
 struct Options {
     // Tabs are dropped (not turned into spaces).
     bool removeTabs = true;
-    // A line broken in the middle of a sentence is joined to the next one. While this is off, no rule turns a line
-    // break into a space.
+    // A line broken in the middle of a sentence is joined to the next one. While this is off, the cleaned text has
+    // the text's line breaks, each between the same words: no rule takes one out, turns it into a space or adds one
+    // (only blank lines go, as they do with this on).
     bool removeLineBreaks = true;
     // The result is one HTML paragraph in which the places kept together are non-wrapping spans.
     bool htmlFormat = false;
