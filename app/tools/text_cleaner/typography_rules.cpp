@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 // The rules are regular expressions of the JavaScript dialect, written here for PCRE2. Where the two differ the
 // patterns spell out what the JavaScript side means, and Unicode properties stay off (they would widen \d, \w, \b):
@@ -492,6 +493,63 @@ QString setAsideDates(const QString &text, const QRegularExpression &re, const Q
     });
 }
 
+// Where a date or a web address was set aside (Placeholders::add).
+bool placeholderAt(const QString &text, qsizetype at)
+{
+    if (text[at] != u'<')
+        return false;
+    const QStringView rest = QStringView(text).sliced(at + 1);
+    return rest.startsWith(u"DATE") || rest.startsWith(u"SHORT_DATE_RANGE") || rest.startsWith(u"URL");
+}
+
+// Whether a word starts at `at`: a letter or a digit of any script, or a date or web address set aside.
+bool wordAt(const QString &text, qsizetype at)
+{
+    if (at >= text.size())
+        return false;
+    const QChar c = text[at];
+    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, text[at + 1]));
+    return c.isLetterOrNumber() || placeholderAt(text, at);
+}
+
+// For each closing quote ” of the text, in order: whether it stands where an opening quote belongs, at the text's
+// start or after white space and right before a word. Read on the text as typed (dates and web addresses set aside),
+// before the spacing rules put a space after a mark: ”a typed right after a "?" or a "," stays a closing quote.
+std::vector<bool> closingQuotesInOpeningPlace(const QString &text)
+{
+    std::vector<bool> places;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'\u201D')
+            places.push_back((at == 0 || isBlank(text[at - 1])) && wordAt(text, at + 1));
+    }
+    return places;
+}
+
+// Straight and curly quotes alternate opening „ and closing ”, from an opening one. A typed closing ” in an opening
+// quote's place (`openingPlaces`, one for each ” in order) is that opening quote: it becomes „ and the next quote
+// closes. Anywhere else a typed ” closes the pair, so the next quote opens again.
+void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
+{
+    bool opening = true;
+    auto place = openingPlaces.cbegin();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == u'\u201D') {
+            // The rules between the reading of the places and this one neither add nor take out a quote.
+            Q_ASSERT(place != openingPlaces.cend());
+            const bool openingPlace = *place++;
+            if (openingPlace)
+                text[at] = QChar(0x201E);
+            opening = !openingPlace;
+        } else if (c == u'"' || c == u'\u201C') {
+            text[at] = opening ? QChar(0x201E) : QChar(0x201D);
+            opening = !opening;
+        }
+    }
+    Q_ASSERT(place == openingPlaces.cend());
+}
+
 // A half of a surrogate pair without its other half becomes U+FFFD: PCRE2 matches nothing in a text that is not valid
 // UTF-16, so one such unit would leave the whole text uncleaned.
 QString withoutLoneSurrogates(QString text)
@@ -601,6 +659,8 @@ QString clean(const QString &text, const Options &options)
     rewriteFound(t, WebAddressFinder(t, kWebEndings, keepBreaks), [&](const TextSpan &address, QString &out) {
         out += addresses.add(QStringLiteral("URL"), normalisedAddress(address.in(t).toString(), p));
     });
+    // Where each typed ” stands is read before the spacing rules move the white space around it.
+    const std::vector<bool> quotesInOpeningPlace = closingQuotesInOpeningPlace(t);
 
     // Spacing and line breaks.
     takeBlanks(t, p.aroundSlash, keepBreaks);
@@ -627,17 +687,8 @@ QString clean(const QString &text, const Options &options)
     t = markSpacing(t, u",.:;?!)}", spacedAfterAnyMark, p);
     t = tightBefore(t, u",.:;?!", keepBreaks);
 
-    // Quotes: straight and curly ones alternate opening „ and closing ”. A closing ” typed as such closes the pair,
-    // so the next quote opens again.
-    bool opening = true;
-    for (QChar &c : t) {
-        if (c == u'\u201D') {
-            opening = true;
-        } else if (c == u'"' || c == u'\u201C') {
-            c = opening ? QChar(0x201E) : QChar(0x201D);
-            opening = !opening;
-        }
-    }
+    // Quotes: paired, then the white space around them set.
+    pairQuotes(t, quotesInOpeningPlace);
     t = spacedOpeningQuotes(t, keepBreaks);
     t = spacedClosingQuotes(t, keepBreaks);
     // Dashes.

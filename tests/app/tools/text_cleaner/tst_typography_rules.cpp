@@ -55,6 +55,8 @@ private slots:
     void everyLineBreakStaysBetweenTheSameWords();
     void closingQuoteEndsThePair_data();
     void closingQuoteEndsThePair();
+    void closingQuoteTypedToOpenOpensThePair_data();
+    void closingQuoteTypedToOpenOpensThePair();
     void webAddressEndsWhereTheAddressEnds_data();
     void webAddressEndsWhereTheAddressEnds();
     void addressesAndFileNamesKeepTheirDots_data();
@@ -172,6 +174,8 @@ void TestTypographyRules::keepsLineBreaksWhileTheSwitchIsOff_data()
     QTest::newRow("breaks around a slash") << QStringLiteral("i\n/\nlub") << QStringLiteral("i\n/\nlub");
     QTest::newRow("break before an ampersand") << QStringLiteral("x\n& y") << QStringLiteral("x\n& y");
     // Quotes typed the wrong way round, and breaks on either side of a quote.
+    QTest::newRow("closing quote typed to open a line")
+        << QStringLiteral("Napis\n\u201DMamy 3 pudla\"") << QStringLiteral("Napis\n\u201EMamy 3\u00A0pudla\u201D");
     QTest::newRow("closing quote opening a line, alone")
         << QStringLiteral("Tak\n\u201D koniec") << QStringLiteral("Tak\n\u201D koniec");
     QTest::newRow("straight quote ending a line")
@@ -303,6 +307,50 @@ void TestTypographyRules::closingQuoteEndsThePair()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::closingQuoteTypedToOpenOpensThePair_data()
+{
+    // A closing quote after a blank or at the text's start and right before a word stands where an opening one
+    // belongs: it opens the pair, and the straight quote after it closes. Anywhere else it closes the pair, so the
+    // next straight quote opens again.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("opening, at the start of a text")
+        << QStringLiteral("\u201DMamy 3 pudla\"") << kDefaults << QStringLiteral("\u201EMamy 3\u00A0pudla\u201D");
+    QTest::newRow("opening, after a space") << QStringLiteral("Napis \u201DMamy 3 pudla\" na boku") << kDefaults
+                                            << QStringLiteral("Napis \u201EMamy 3\u00A0pudla\u201D na\u00A0boku");
+    QTest::newRow("opening, after a line break") << QStringLiteral("Napis\n\u201DMamy 3 pudla\"") << kKeepBreaks
+                                                 << QStringLiteral("Napis\n\u201EMamy 3\u00A0pudla\u201D");
+    QTest::newRow("opening, after a line break the switch joins")
+        << QStringLiteral("Napis\n\u201DMamy 3 pudla\"") << kDefaults
+        << QStringLiteral("Napis \u201EMamy 3\u00A0pudla\u201D");
+    QTest::newRow("opening, then closing after a word") << QStringLiteral("\u201DTak\u201D i \"nie\"") << kDefaults
+                                                        << QStringLiteral("\u201ETak\u201D i\u00A0\u201Enie\u201D");
+    QTest::newRow("opening, before a date") << QStringLiteral("Termin \u201D01.02.2024\" minal") << kDefaults
+                                            << QStringLiteral("Termin \u201E01.02.2024\u201D minal");
+    QTest::newRow("closing, at the start of a text")
+        << QStringLiteral("\u201D i \"tak\"") << kDefaults << QStringLiteral("\u201D i\u00A0\u201Etak\u201D");
+    QTest::newRow("closing, after a space") << QStringLiteral("Koniec \u201D i \"tak\"") << kDefaults
+                                            << QStringLiteral("Koniec\u201D i\u00A0\u201Etak\u201D");
+    QTest::newRow("closing, after a line break") << QStringLiteral("Koniec\n\u201D i \"tak\"") << kKeepBreaks
+                                                 << QStringLiteral("Koniec\n\u201D i\u00A0\u201Etak\u201D");
+    QTest::newRow("closing, typed right after a mark and before a word")
+        << QStringLiteral("\"Tak?\u201Di \"nie\"") << kDefaults
+        << QStringLiteral("\u201ETak?\u201D i\u00A0\u201Enie\u201D");
+    QTest::newRow("closing, after a space and before a comma")
+        << QStringLiteral("\"Tak \u201D, rzekl \"Ala\"") << kDefaults
+        << QStringLiteral("\u201ETak\u201D, rzekl \u201EAla\u201D");
+}
+
+void TestTypographyRules::closingQuoteTypedToOpenOpensThePair()
+{
+    QFETCH(QString, text);
+    QFETCH(Options, options);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text, options), expected);
 }
 
 void TestTypographyRules::webAddressEndsWhereTheAddressEnds_data()
