@@ -8,6 +8,12 @@
 // "@", names and "@", blanks before marks far away, blanks after a sentence's end, line feeds before a long number,
 // digits before a range of degrees, straight quotes, hyphens, words and ellipses, tabs, line feeds and "http:". Each
 // should take no more than 200 ms too.
+// Then 200,000 of one token with the line-break switch on and off: closing and straight quotes (bare, after a blank,
+// before a word, at the start of each line), line feeds, blanks and line feeds before a mark or a closing bracket far
+// away, web and e-mail addresses broken over lines. While the switch is off, every rule that takes out white space
+// keeps its line break, and the quote mend looks at the character before and after each closing quote; both must stay
+// one pass. Beside each, the raw anchor: one loop over the same text that copies it character by character, the least a
+// rule's pass can cost.
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QCoreApplication>
@@ -73,6 +79,39 @@ void BM_CleanLineFeedsBeforeANumber(benchmark::State &state)
     const QString text = QString(half, u'\n') + QString(half, u'1');
     for (auto _ : state)
         benchmark::DoNotOptimize(typography_rules::clean(text));
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+// A word, `count` tokens and `tail`.
+QString runOf(const QString &token, qsizetype count, const QString &tail)
+{
+    return QStringLiteral("a") + token.repeated(count) + tail;
+}
+
+// `state.range(0)` tokens, then `tail`, cleaned with the line-break switch as `removeLineBreaks` says.
+void BM_CleanTokens(benchmark::State &state, const QString &token, const QString &tail, bool removeLineBreaks)
+{
+    const QString text = runOf(token, state.range(0), tail);
+    typography_rules::Options options;
+    options.removeLineBreaks = removeLineBreaks;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typography_rules::clean(text, options));
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+// The raw anchor of BM_CleanTokens: the same text copied in one loop, a test of each character on the way.
+void BM_CopyTokens(benchmark::State &state, const QString &token, const QString &tail)
+{
+    const QString text = runOf(token, state.range(0), tail);
+    for (auto _ : state) {
+        QString copy;
+        copy.reserve(text.size());
+        for (const QChar c : text) {
+            if (c != u'\t')
+                copy += c;
+        }
+        benchmark::DoNotOptimize(copy);
+    }
     state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
 }
 
@@ -144,6 +183,31 @@ BENCHMARK_CAPTURE(BM_CleanRun, line_feeds, QStringLiteral("\n"), QStringLiteral(
 BENCHMARK_CAPTURE(BM_CleanRun, http_and_colons, QStringLiteral("http: "), QString())
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
+
+// Each token run three ways: the anchor, the switch on (the default), the switch off.
+#define QUORVEL_TOKEN_RUN(name, token, tail)                                                                           \
+    BENCHMARK_CAPTURE(BM_CopyTokens, name, QStringLiteral(token), QStringLiteral(tail))                                \
+        ->Arg(200000)                                                                                                  \
+        ->Unit(benchmark::kMillisecond);                                                                               \
+    BENCHMARK_CAPTURE(BM_CleanTokens, name##_joining_lines, QStringLiteral(token), QStringLiteral(tail), true)         \
+        ->Arg(200000)                                                                                                  \
+        ->Unit(benchmark::kMillisecond);                                                                               \
+    BENCHMARK_CAPTURE(BM_CleanTokens, name##_keeping_lines, QStringLiteral(token), QStringLiteral(tail), false)        \
+        ->Arg(200000)                                                                                                  \
+        ->Unit(benchmark::kMillisecond)
+
+QUORVEL_TOKEN_RUN(closing_quotes, "\u201D", "");
+QUORVEL_TOKEN_RUN(closing_quotes_after_blanks, " \u201D", "");
+QUORVEL_TOKEN_RUN(closing_quotes_before_words, " \u201Da", "");
+QUORVEL_TOKEN_RUN(closing_quotes_opening_lines, "\n\u201Da", "");
+QUORVEL_TOKEN_RUN(straight_quotes_and_line_feeds, "\"\n", "");
+QUORVEL_TOKEN_RUN(line_feeds, "\n", "x");
+QUORVEL_TOKEN_RUN(blanks_then_a_dot, " ", ".");
+QUORVEL_TOKEN_RUN(line_feeds_then_a_dot, "\n", ".");
+QUORVEL_TOKEN_RUN(blanks_and_line_feeds_then_a_bracket, " \n", ")");
+QUORVEL_TOKEN_RUN(line_feeds_before_marks, "\n.\n,\n?\n)", "");
+QUORVEL_TOKEN_RUN(www_and_line_feeds, "www.\n", "pl");
+QUORVEL_TOKEN_RUN(names_and_line_feeds_then_a_domain, "a @\n", "x.pl");
 
 int main(int argc, char **argv)
 {

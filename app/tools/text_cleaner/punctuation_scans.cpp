@@ -2,6 +2,9 @@
 
 #include "app/tools/text_cleaner/character_classes.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -30,6 +33,41 @@ qsizetype endOfBlanks(const QString &text, qsizetype at)
     return at;
 }
 
+// The first line terminator of `run`, or a null character when it holds none or line breaks are not kept.
+QChar keptBreak(QStringView run, bool keepBreaks)
+{
+    if (keepBreaks) {
+        for (const QChar c : run)
+            if (isLineTerminator(c))
+                return c;
+    }
+    return QChar();
+}
+
+// The marks a rule stands on, each character tested against them as quickly as a table look-up.
+class MarkSet {
+public:
+    explicit MarkSet(QStringView marks)
+    {
+        for (const QChar mark : marks) {
+            if (mark.unicode() < m_ascii.size())
+                m_ascii[mark.unicode()] = true;
+            else
+                m_others.append(mark);
+        }
+    }
+    bool contains(QChar c) const
+    {
+        if (c.unicode() < m_ascii.size())
+            return m_ascii[c.unicode()];
+        return std::find(m_others.cbegin(), m_others.cend(), c) != m_others.cend();
+    }
+
+private:
+    std::array<bool, 128> m_ascii{};
+    QVarLengthArray<QChar, 4> m_others;
+};
+
 // A text being rewritten: the stretches the rule leaves as they are are copied whole, when the next change comes.
 // When nothing changed, the result is the text itself.
 class Rewriting {
@@ -49,6 +87,20 @@ public:
             return;
         copyUpTo(at);
         m_copied = to;
+    }
+    // The white space from `at` to `to` taken out as appendWithoutBlanks takes it: left out, or while line breaks are
+    // kept and it holds one, its first line terminator in its place.
+    void takeBlanks(qsizetype at, qsizetype to, bool keepBreaks)
+    {
+        if (to == at)
+            return;
+        const QChar kept = keptBreak(QStringView(m_text).sliced(at, to - at), keepBreaks);
+        if (kept.isNull()) {
+            skip(at, to);
+        } else if (to - at > 1 || m_text[at] != kept) {
+            put(at, kept);
+            m_copied = to;
+        }
     }
     QString result()
     {
@@ -87,6 +139,23 @@ QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
     return instead;
 }
 
+void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks)
+{
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isBlank(text[at])) {
+            out += text[at++];
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < text.size() && isBlank(text[at]))
+            ++at;
+        const QChar kept = keptBreak(text.sliced(start, at - start), keepBreaks);
+        if (!kept.isNull())
+            out += kept;
+    }
+}
+
 QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QChar),
                          const QList<qsizetype> &joinedDots)
 {
@@ -111,7 +180,27 @@ QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QC
     return rewriting.result();
 }
 
-QString joinedNumbers(const QString &text)
+QString tightBefore(const QString &text, QStringView marks, bool keepBreaks)
+{
+    // The pattern's match starts where a run of white space starts and takes the whole run (a shorter one would end
+    // before more white space, which is no mark): the run before each mark, read back from the mark as far as the
+    // mark before it at most, so that each character is read twice at most.
+    const MarkSet isMark(marks);
+    Rewriting rewriting(text);
+    qsizetype readBack = 0; // where the reading back of the next run stops
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!isMark.contains(text[at]))
+            continue;
+        qsizetype start = at;
+        while (start > readBack && isBlank(text[start - 1]))
+            --start;
+        rewriting.takeBlanks(start, at, keepBreaks);
+        readBack = at + 1;
+    }
+    return rewriting.result();
+}
+
+QString joinedNumbers(const QString &text, bool keepBreaks)
 {
     Rewriting rewriting(text);
     qsizetype at = 0;
@@ -121,8 +210,8 @@ QString joinedNumbers(const QString &text)
             if (mark < text.size() && (text[mark] == u',' || text[mark] == u'.')) {
                 const qsizetype digit = endOfBlanks(text, mark + 1);
                 if (digit < text.size() && isAsciiDigit(text[digit])) {
-                    rewriting.skip(at + 1, mark);
-                    rewriting.skip(mark + 1, digit);
+                    rewriting.takeBlanks(at + 1, mark, keepBreaks);
+                    rewriting.takeBlanks(mark + 1, digit, keepBreaks);
                     at = digit + 1;
                     continue;
                 }
@@ -133,7 +222,7 @@ QString joinedNumbers(const QString &text)
     return rewriting.result();
 }
 
-QString joinedDecimals(const QString &text)
+QString joinedDecimals(const QString &text, bool keepBreaks)
 {
     Rewriting rewriting(text);
     qsizetype at = 0;
@@ -141,7 +230,7 @@ QString joinedDecimals(const QString &text)
         if (isAsciiDigit(text[at]) && at + 1 < text.size() && text[at + 1] == u'.') {
             const qsizetype digit = endOfBlanks(text, at + 2);
             if (digit > at + 2 && digit < text.size() && isAsciiDigit(text[digit])) {
-                rewriting.skip(at + 2, digit);
+                rewriting.takeBlanks(at + 2, digit, keepBreaks);
                 at = digit + 1;
                 continue;
             }
@@ -181,7 +270,7 @@ QString spacedOpeningQuotes(const QString &text, bool keepBreaks)
             const qsizetype after = endOfBlanks(text, blanksEnd + 1);
             rewriting.skip(at, blanksEnd);
             rewriting.put(blanksEnd, spaceOrBreakCharacter(QStringView(text).sliced(at, blanksEnd - at), keepBreaks));
-            rewriting.skip(blanksEnd + 1, after);
+            rewriting.takeBlanks(blanksEnd + 1, after, keepBreaks);
             at = after;
         } else {
             at = blanksEnd;
@@ -202,7 +291,7 @@ QString spacedClosingQuotes(const QString &text, bool keepBreaks)
         const qsizetype blanksEnd = endOfBlanks(text, at);
         if (blanksEnd < text.size() && text[blanksEnd] == kClosingQuote) {
             const qsizetype after = endOfBlanks(text, blanksEnd + 1);
-            rewriting.skip(at, blanksEnd);
+            rewriting.takeBlanks(at, blanksEnd, keepBreaks);
             rewriting.put(
                 blanksEnd + 1,
                 spaceOrBreakCharacter(QStringView(text).sliced(blanksEnd + 1, after - blanksEnd - 1), keepBreaks));
@@ -215,16 +304,16 @@ QString spacedClosingQuotes(const QString &text, bool keepBreaks)
     return rewriting.result();
 }
 
-QString tightAfterOpenings(const QString &text)
+QString tightAfter(const QString &text, QStringView marks, bool keepBreaks)
 {
+    const MarkSet isMark(marks);
     Rewriting rewriting(text);
     qsizetype at = 0;
     while (at < text.size()) {
-        const QChar c = text[at++];
-        if (c == kOpeningQuote || c == u'[' || c == u'(' || c == u'{') {
+        if (isMark.contains(text[at++])) {
             const qsizetype after = endOfBlanks(text, at);
             if (after > at)
-                rewriting.skip(at, after);
+                rewriting.takeBlanks(at, after, keepBreaks);
             at = after;
         }
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 // The rules are regular expressions of the JavaScript dialect, written here for PCRE2. Where the two differ the
 // patterns spell out what the JavaScript side means, and Unicode properties stay off (they would widen \d, \w, \b):
@@ -23,6 +24,10 @@
 // the run's end is kept to the run's first character (kRunStart); the e-mail and web address patterns, which read on
 // over a whole token from each place in it, and the rules that a text of punctuation makes match at nearly every
 // character, are plain scans that give what their patterns give (EmailFinder, WebAddressFinder, punctuation_scans.h).
+// While line breaks are kept (the switch off), every rule that takes out or replaces white space keeps the line break
+// it holds in its place (spaceOrBreak, appendWithoutBlanks), and an address is not looked for across one: the cleaned
+// text has the text's line breaks between the same words. Only blank lines still go (each run of line breaks keeps its
+// first), as they do with the switch on.
 
 namespace quorvel::app::typography_rules {
 namespace {
@@ -239,6 +244,33 @@ void replaceAll(QString &text, const QRegularExpression &re, QStringView after)
     });
 }
 
+// Every match with its white space taken out as appendWithoutBlanks takes it: what "\\1" (or the groups side by side)
+// gives in the rules whose groups are all of the match but the white space between them.
+void takeBlanks(QString &text, const QRegularExpression &re, bool keepBreaks)
+{
+    rewrite(text, re, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        appendWithoutBlanks(out, m.capturedView(0), keepBreaks);
+    });
+}
+
+// The text between two groups of a match, from the end of `before` to the start of `after` (views of the one text the
+// match was found in).
+QStringView between(QStringView before, QStringView after)
+{
+    return QStringView(before.data() + before.size(), after.data());
+}
+
+// "\s*-\s*" or "\s*–\s*" of a range: an en dash, the white space around it taken out (appendWithoutBlanks).
+void appendDash(QString &out, QStringView gap, bool keepBreaks)
+{
+    const qsizetype from = out.size();
+    appendWithoutBlanks(out, gap, keepBreaks);
+    for (qsizetype i = from; i < out.size(); ++i) {
+        if (out[i] == u'-')
+            out[i] = kEnDash;
+    }
+}
+
 struct Patterns {
     QRegularExpression dateRange = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*-\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
     QRegularExpression date = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
@@ -263,7 +295,7 @@ struct Patterns {
     QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
     // A match ends on its run's last line feed: what is left of the run cannot match.
     QRegularExpression beforeLineFeed = rx(kRunStart + QStringLiteral(R"(\s*\n)"));
-    QRegularExpression spacedTime = rx(uR"((\d{1,2}):\s*0?(\d{2}))");
+    QRegularExpression spacedTime = rx(uR"((\d{1,2}):(\s*)0?(\d{2}))");
     QRegularExpression timeEndingLine = rx(uR"((\d{1,2}:\d{2}\.)\s*\n)");
     // The look-behind's alternatives each have one length, as PCRE2 wants: \d{1,2} is written out twice. A run of
     // white space is tried at its first two places only (as kRunStart does with one): where the run begins, which the
@@ -273,7 +305,6 @@ struct Patterns {
     // A run of line feeds is tried where it begins only, as a run of white space is (kRunStart): the number after it is
     // read once.
     QRegularExpression blankLinesBeforeNumber = rx(uR"((?<!\n)\n{2,}(?=\d+\.))");
-    QRegularExpression beforePunctuation = rx(kRunStart + QStringLiteral(R"(\s+([,.:;?!]))"));
 
     QRegularExpression spacedHyphen = rx(uR"((\s)-(\s))");
     QRegularExpression timeRange = rx(uR"((\d{1,2}:\d{2})\s*-\s*(\d{1,2}:\d{2}))");
@@ -287,7 +318,6 @@ struct Patterns {
 
     QList<QRegularExpression> unitsAfterSpace;
     QRegularExpression digitSpace = rx(uR"((\d)(\s))");
-    QRegularExpression beforeClosing = rx(kRunStart + QStringLiteral(R"(\s*([\]\)\}]))"));
     QRegularExpression blankLines = rx(uR"((\r?\n|\r){2,})");
     QRegularExpression numberDashNumber = rx(u"(\\d)\\s*\u2013\\s*(\\d)");
     // "^" of a multi-line pattern: the text's start or just after any line terminator.
@@ -316,11 +346,6 @@ struct Patterns {
     QRegularExpression closingBeforePunctuation = rx(uR"(([\)\]\}])\s+([.,:;!?]))");
     QRegularExpression colonClosingQuote = rx(u":\\s*\u201D");
     QRegularExpression gluedAfterMark = rx(uR"(([?!])([^\s]))");
-    QRegularExpression beforeParenthesis = rx(kRunStart + QStringLiteral(R"(\s+\))"));
-    QRegularExpression beforeBracket = rx(kRunStart + QStringLiteral(R"(\s+\])"));
-    QRegularExpression beforeBrace = rx(kRunStart + QStringLiteral(R"(\s+\})"));
-    QRegularExpression insideOpeningQuote = rx(u"\u201E\\s+");
-    QRegularExpression insideClosingQuote = rx(kRunStart + QStringLiteral("\\s+\u201D"));
 
     Patterns()
     {
@@ -454,16 +479,75 @@ void glueShortWords(QString &text)
 }
 
 QString setAsideDates(const QString &text, const QRegularExpression &re, const QString &kind, bool range,
-                      Placeholders &dates, const Patterns &p)
+                      bool keepBreaks, Placeholders &dates, const Patterns &p)
 {
     return replaceEach(text, re, [&](const QRegularExpressionMatch &m, QString &out) {
         QString value = m.captured(0);
         if (range) {
             const QRegularExpressionMatch hyphen = p.rangeHyphen.match(value);
-            value.replace(hyphen.capturedStart(), hyphen.capturedLength(), kEnDash);
+            QString dash;
+            appendDash(dash, hyphen.capturedView(), keepBreaks);
+            value.replace(hyphen.capturedStart(), hyphen.capturedLength(), dash);
         }
         out += dates.add(kind, value);
     });
+}
+
+// Where a date or a web address was set aside (Placeholders::add).
+bool placeholderAt(const QString &text, qsizetype at)
+{
+    if (text[at] != u'<')
+        return false;
+    const QStringView rest = QStringView(text).sliced(at + 1);
+    return rest.startsWith(u"DATE") || rest.startsWith(u"SHORT_DATE_RANGE") || rest.startsWith(u"URL");
+}
+
+// Whether a word starts at `at`: a letter or a digit of any script, or a date or web address set aside.
+bool wordAt(const QString &text, qsizetype at)
+{
+    if (at >= text.size())
+        return false;
+    const QChar c = text[at];
+    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, text[at + 1]));
+    return c.isLetterOrNumber() || placeholderAt(text, at);
+}
+
+// For each closing quote ” of the text, in order: whether it stands where an opening quote belongs, at the text's
+// start or after white space and right before a word. Read on the text as typed (dates and web addresses set aside),
+// before the spacing rules put a space after a mark: ”a typed right after a "?" or a "," stays a closing quote.
+std::vector<bool> closingQuotesInOpeningPlace(const QString &text)
+{
+    std::vector<bool> places;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'\u201D')
+            places.push_back((at == 0 || isBlank(text[at - 1])) && wordAt(text, at + 1));
+    }
+    return places;
+}
+
+// Straight and curly quotes alternate opening „ and closing ”, from an opening one. A typed closing ” in an opening
+// quote's place (`openingPlaces`, one for each ” in order) is that opening quote: it becomes „ and the next quote
+// closes. Anywhere else a typed ” closes the pair, so the next quote opens again.
+void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
+{
+    bool opening = true;
+    auto place = openingPlaces.cbegin();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == u'\u201D') {
+            // The rules between the reading of the places and this one neither add nor take out a quote.
+            Q_ASSERT(place != openingPlaces.cend());
+            const bool openingPlace = *place++;
+            if (openingPlace)
+                text[at] = QChar(0x201E);
+            opening = !openingPlace;
+        } else if (c == u'"' || c == u'\u201C') {
+            text[at] = opening ? QChar(0x201E) : QChar(0x201D);
+            opening = !opening;
+        }
+    }
+    Q_ASSERT(place == openingPlaces.cend());
 }
 
 // A half of a surrogate pair without its other half becomes U+FFFD: PCRE2 matches nothing in a text that is not valid
@@ -542,26 +626,29 @@ QString clean(const QString &text, const Options &options)
 
     // Dates are kept aside until the numbers are done.
     Placeholders dates;
-    t = setAsideDates(t, p.dateRange, QStringLiteral("DATE_RANGE"), true, dates, p);
-    t = setAsideDates(t, p.date, QStringLiteral("DATE"), false, dates, p);
-    t = setAsideDates(t, p.shortDateRange, QStringLiteral("SHORT_DATE_RANGE"), true, dates, p);
+    t = setAsideDates(t, p.dateRange, QStringLiteral("DATE_RANGE"), true, keepBreaks, dates, p);
+    t = setAsideDates(t, p.date, QStringLiteral("DATE"), false, keepBreaks, dates, p);
+    t = setAsideDates(t, p.shortDateRange, QStringLiteral("SHORT_DATE_RANGE"), true, keepBreaks, dates, p);
 
     // E-mail addresses broken by blanks are joined; the Polish letters of their names are transliterated.
     using Form = EmailFinder::Form;
     using Letters = EmailFinder::Letters;
-    const auto joinedAtDot = [&t](const FoundEmail &email, QString &out) {
+    // The blanks around the dot and the "@" go; a line break among them stays while line breaks are kept.
+    const auto gap = [&t](qsizetype start, qsizetype end) { return QStringView(t).sliced(start, end - start); };
+    const auto joinedAtDot = [&t, &gap, keepBreaks](const FoundEmail &email, QString &out) {
         out += email.name.in(t);
-        out += u'.';
+        appendWithoutBlanks(out, gap(email.name.end, email.afterDot.start), keepBreaks);
         out += email.afterDot.in(t);
-        out += u'@';
+        appendWithoutBlanks(out, gap(email.afterDot.end, email.domain.start), keepBreaks);
         out += email.domain.in(t);
     };
     rewriteFound(t, EmailFinder(t, Form::SpacedDot, Letters::Ascii), joinedAtDot);
-    rewriteFound(t, EmailFinder(t, Form::SpacedAt, Letters::Ascii), [&t](const FoundEmail &email, QString &out) {
-        out += email.name.in(t);
-        out += u'@';
-        out += email.domain.in(t);
-    });
+    rewriteFound(t, EmailFinder(t, Form::SpacedAt, Letters::Ascii),
+                 [&t, &gap, keepBreaks](const FoundEmail &email, QString &out) {
+                     out += email.name.in(t);
+                     appendWithoutBlanks(out, gap(email.name.end, email.domain.start), keepBreaks);
+                     out += email.domain.in(t);
+                 });
     rewriteFound(t, EmailFinder(t, Form::Written, Letters::Polish), [&t](const FoundEmail &email, QString &out) {
         out += transliterated(email.name.in(t).toString());
         out += QStringView(t).sliced(email.name.end, email.whole.end - email.name.end);
@@ -569,19 +656,26 @@ QString clean(const QString &text, const Options &options)
 
     // Web addresses are kept aside, normalised, until the end.
     Placeholders addresses;
-    rewriteFound(t, WebAddressFinder(t, kWebEndings), [&](const TextSpan &address, QString &out) {
+    rewriteFound(t, WebAddressFinder(t, kWebEndings, keepBreaks), [&](const TextSpan &address, QString &out) {
         out += addresses.add(QStringLiteral("URL"), normalisedAddress(address.in(t).toString(), p));
     });
+    // Where each typed ” stands is read before the spacing rules move the white space around it.
+    const std::vector<bool> quotesInOpeningPlace = closingQuotesInOpeningPlace(t);
 
     // Spacing and line breaks.
-    replaceAll(t, p.aroundSlash, QStringLiteral("/"));
+    takeBlanks(t, p.aroundSlash, keepBreaks);
     rewrite(t, p.afterQuestion, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks);
     });
-    replaceAll(t, p.beforeAmpersandOrEquals, QStringLiteral("\\1"));
+    takeBlanks(t, p.beforeAmpersandOrEquals, keepBreaks);
     t.replace(kNbsp, u' ');
     replaceAll(t, p.beforeLineFeed, QStringLiteral("\n"));
-    replaceAll(t, p.spacedTime, QStringLiteral("\\1:\\2"));
+    rewrite(t, p.spacedTime, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        out += m.capturedView(1);
+        out += u':';
+        out += spaceOrBreak(m.capturedView(2), QString(), keepBreaks);
+        out += m.capturedView(3);
+    });
     replaceAll(t, p.timeEndingLine, QStringLiteral("\\1\n\n"));
     if (options.removeLineBreaks)
         replaceAll(t, p.brokenSentence, QStringLiteral(" "));
@@ -591,19 +685,10 @@ QString clean(const QString &text, const Options &options)
     t.replace(QLatin1String("..."), QString(QChar(0x2026)));
     replaceAll(t, p.blankLinesBeforeNumber, QStringLiteral("\n"));
     t = markSpacing(t, u",.:;?!)}", spacedAfterAnyMark, p);
-    replaceAll(t, p.beforePunctuation, QStringLiteral("\\1"));
+    t = tightBefore(t, u",.:;?!", keepBreaks);
 
-    // Quotes: straight and curly ones alternate opening „ and closing ”. A closing ” typed as such closes the pair,
-    // so the next quote opens again.
-    bool opening = true;
-    for (QChar &c : t) {
-        if (c == u'\u201D') {
-            opening = true;
-        } else if (c == u'"' || c == u'\u201C') {
-            c = opening ? QChar(0x201E) : QChar(0x201D);
-            opening = !opening;
-        }
-    }
+    // Quotes: paired, then the white space around them set.
+    pairQuotes(t, quotesInOpeningPlace);
     t = spacedOpeningQuotes(t, keepBreaks);
     t = spacedClosingQuotes(t, keepBreaks);
     // Dashes.
@@ -611,9 +696,26 @@ QString clean(const QString &text, const Options &options)
         out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + kEnDash +
                spaceOrBreak(m.capturedView(2), QStringLiteral(" "), keepBreaks);
     });
-    replaceAll(t, p.timeRange, QStringLiteral("\\1\u2013\\2"));
-    replaceAll(t, p.numberRangeWord, QStringLiteral("\\1\u2013\\2 \\3"));
-    replaceAll(t, p.degreeRange, QStringLiteral("\\1\u2013\\2 \\3"));
+    const auto timeRange = [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        const QStringView from = m.capturedView(1);
+        const QStringView to = m.capturedView(2);
+        out += from;
+        appendDash(out, between(from, to), keepBreaks);
+        out += to;
+    };
+    const auto rangeBeforeWord = [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        const QStringView from = m.capturedView(1);
+        const QStringView to = m.capturedView(2);
+        const QStringView word = m.capturedView(3);
+        out += from;
+        appendDash(out, between(from, to), keepBreaks);
+        out += to;
+        out += spaceOrBreak(between(to, word), QStringLiteral(" "), keepBreaks);
+        out += word;
+    };
+    rewrite(t, p.timeRange, timeRange);
+    rewrite(t, p.numberRangeWord, rangeBeforeWord);
+    rewrite(t, p.degreeRange, rangeBeforeWord);
 
     // No-break spaces: after the short words, before the units, after every digit.
     glueShortWords(t);
@@ -631,12 +733,12 @@ QString clean(const QString &text, const Options &options)
         out += m.capturedView(1);
         out += spaceOrBreak(m.capturedView(2), nbsp, keepBreaks);
     });
-    t = tightAfterOpenings(t);
-    replaceAll(t, p.beforeClosing, QStringLiteral("\\1"));
+    t = tightAfter(t, u"\u201E[({", keepBreaks);
+    t = tightBefore(t, u"])}", keepBreaks);
     replaceAll(t, p.blankLines, QStringLiteral("\n"));
-    replaceAll(t, p.numberDashNumber, QStringLiteral("\\1\u2013\\2"));
+    takeBlanks(t, p.numberDashNumber, keepBreaks);
     replaceAll(t, p.lineIndent, u"");
-    replaceAll(t, p.beforePunctuation, QStringLiteral("\\1"));
+    t = tightBefore(t, u",.:;?!", keepBreaks);
     replaceAll(t, p.doubleSpaces, QStringLiteral(" "));
     replaceAll(t, p.doubleTabs, QStringLiteral("\t"));
     replaceAll(t, p.exclamations, QStringLiteral("!"));
@@ -647,45 +749,70 @@ QString clean(const QString &text, const Options &options)
     replaceAll(t, p.closingQuotes, QStringLiteral("\u201D"));
     replaceAll(t, p.commas, QStringLiteral(","));
     t = markSpacing(t, u",.;:!?)", spacedBeforeAllButDigits, p);
-    t = joinedNumbers(t);
+    t = joinedNumbers(t, keepBreaks);
     if (options.removeTabs)
         t.remove(u'\t');
 
     if (options.htmlFormat) {
         t = QStringLiteral("<p lang=\"pl\" style=\"text-align: justify; word-wrap: break-word; hyphens: auto;\">") + t +
             QStringLiteral("</p>");
-        for (const QRegularExpression &word : p.shortWordSpans)
-            replaceAll(t, word, QStringLiteral("<span style=\"white-space: nowrap;\">\\1 </span>"));
+        for (const QRegularExpression &word : p.shortWordSpans) {
+            rewrite(t, word, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+                out += QLatin1String("<span style=\"white-space: nowrap;\">");
+                out += m.capturedView(1);
+                out += spaceOrBreak(m.capturedView(0).sliced(m.capturedLength(1)), QStringLiteral(" "), keepBreaks);
+                out += QLatin1String("</span>");
+            });
+        }
     } else {
         glueShortWords(t);
     }
 
     // Numbers and times.
-    replaceAll(t, p.spacedTimeAgain, QStringLiteral("\\1:\\2"));
+    takeBlanks(t, p.spacedTimeAgain, keepBreaks);
     t = spacedDotsBeforeDigits(t);
-    t = joinedDecimals(t);
-    replaceAll(t, p.timeBeforeNumber, QStringLiteral("\\1\n\\2"));
-    replaceAll(t, p.timeRange, QStringLiteral("\\1\u2013\\2"));
+    t = joinedDecimals(t, keepBreaks);
+    // A time that ends a sentence and a number after it: the number starts a line; while line breaks are kept, it is
+    // only set apart by a space (no rule adds a line break either).
+    rewrite(t, p.timeBeforeNumber, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        const QStringView time = m.capturedView(1);
+        const QStringView number = m.capturedView(2);
+        out += time;
+        out += keepBreaks ? spaceOrBreak(between(time, number), QStringLiteral(" "), true) : QStringLiteral("\n");
+        out += number;
+    });
+    rewrite(t, p.timeRange, timeRange);
     t = dates.putBack(t, p.placedDate, false);
-    replaceAll(t, p.degrees, QStringLiteral("\\1°C"));
-    replaceAll(t, p.phone, QStringLiteral("\\1 \\2 \\3 \\4"));
-    replaceAll(t, p.dotSpaceColon, QStringLiteral(".:"));
-    replaceAll(t, p.dotSpaceHyphen, QStringLiteral(".-"));
+    takeBlanks(t, p.degrees, keepBreaks);
+    rewrite(t, p.phone, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        QStringView group = m.capturedView(1);
+        out += group;
+        for (int next = 2; next <= 4; ++next) {
+            const QStringView previous = group;
+            group = m.capturedView(next);
+            out += spaceOrBreak(between(previous, group), QStringLiteral(" "), keepBreaks);
+            out += group;
+        }
+    });
+    takeBlanks(t, p.dotSpaceColon, keepBreaks);
+    takeBlanks(t, p.dotSpaceHyphen, keepBreaks);
 
     // Web addresses back, and the last tightening.
     t = addresses.putBack(t, p.placedAddress, true);
     rewrite(t, p.questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks) + m.captured(2);
     });
-    replaceAll(t, p.spacedDomain, QStringLiteral(".\\2"));
-    replaceAll(t, p.closingBeforePunctuation, QStringLiteral("\\1\\2"));
-    replaceAll(t, p.colonClosingQuote, QStringLiteral(": \u201E"));
+    takeBlanks(t, p.spacedDomain, keepBreaks);
+    takeBlanks(t, p.closingBeforePunctuation, keepBreaks);
+    rewrite(t, p.colonClosingQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        out += u':';
+        out += spaceOrBreak(m.capturedView(0).sliced(1, m.capturedLength() - 2), QStringLiteral(" "), keepBreaks);
+        out += QChar(0x201E);
+    });
     replaceAll(t, p.gluedAfterMark, QStringLiteral("\\1 \\2"));
-    replaceAll(t, p.beforeParenthesis, QStringLiteral(")"));
-    replaceAll(t, p.beforeBracket, QStringLiteral("]"));
-    replaceAll(t, p.beforeBrace, QStringLiteral("}"));
-    replaceAll(t, p.insideOpeningQuote, QStringLiteral("\u201E"));
-    replaceAll(t, p.insideClosingQuote, QStringLiteral("\u201D"));
+    t = tightBefore(t, u")]}", keepBreaks);
+    t = tightAfter(t, u"\u201E", keepBreaks);
+    t = tightBefore(t, u"\u201D", keepBreaks);
     spareBuffer() = QString();
     return trimmed(t);
 }

@@ -9,8 +9,9 @@ namespace quorvel::app::typography_rules {
 struct Options {
     // Tabs are dropped (not turned into spaces).
     bool removeTabs = true;
-    // A line broken in the middle of a sentence is joined to the next one. While this is off, no rule turns a line
-    // break into a space.
+    // A line broken in the middle of a sentence is joined to the next one. While this is off, the cleaned text has
+    // the text's line breaks, each between the same words: no rule takes one out, turns it into a space or adds one
+    // (only blank lines go, as they do with this on).
     bool removeLineBreaks = true;
     // The result is one HTML paragraph in which the places kept together are non-wrapping spans.
     bool htmlFormat = false;
@@ -22,10 +23,11 @@ const QStringList &shortWords();
 const QStringList &units();
 
 // The text set by Polish typographic habits: spacing around punctuation, brackets and slashes tightened,
-// typographic quotes, en dashes and the ellipsis, no-break spaces after short words, numbers and before units,
-// e-mail and web addresses broken by spaces mended. Dates and web addresses are kept aside while the spacing rules
-// run. The result has no white space at either end. Pure and linear in the text's length, also for a long run of one
-// token (bench/bench_text_cleaner.cpp); safe to call from several threads at once.
+// typographic quotes (a closing quote typed where an opening one belongs taken for it), en dashes and the ellipsis,
+// no-break spaces after short words, numbers and before units, e-mail and web addresses broken by spaces mended. Dates
+// and web addresses are kept aside while the spacing rules run. The result has no white space at either end. Pure and
+// linear in the text's length, also for a long run of one token (bench/bench_text_cleaner.cpp); safe to call from
+// several threads at once.
 QString clean(const QString &text, const Options &options = {});
 
 } // namespace quorvel::app::typography_rules

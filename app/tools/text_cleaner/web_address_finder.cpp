@@ -14,7 +14,8 @@ bool isAddressJoint(QChar c)
 
 } // namespace
 
-WebAddressFinder::WebAddressFinder(const QString &text, const QStringList &endings) : m_text(text), m_endings(endings)
+WebAddressFinder::WebAddressFinder(const QString &text, const QStringList &endings, bool keepBreaks)
+    : m_text(text), m_endings(endings), m_keepBreaks(keepBreaks)
 {
     for (const QString &ending : endings)
         m_endingLetters |= 1u << (ending.front().unicode() - 'a');
@@ -93,8 +94,11 @@ std::optional<TextSpan> WebAddressFinder::next(qsizetype from)
         while (at < m_text.size()) {
             if (isBlank(m_text[at])) {
                 qsizetype after = at;
+                bool lineBreak = false;
                 while (after < m_text.size() && isBlank(m_text[after]))
-                    ++after;
+                    lineBreak = isLineTerminator(m_text[after++]) || lineBreak;
+                if (m_keepBreaks && lineBreak)
+                    break;
                 if (!isAddressJoint(m_text[at - 1]) && !(after < m_text.size() && isAddressJoint(m_text[after])))
                     break;
                 at = after;

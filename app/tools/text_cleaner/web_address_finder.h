@@ -13,14 +13,14 @@ namespace quorvel::app::typography_rules {
 //   (https?|www)\b\S*?(?:(?:\s+(?=[:/.])|(?<=[:/.])\s+)\S*?)*?\b(ending)(\.[a-zA-Z]{2,3})?\b
 // with the letters of either case: from "http", "https" or "www" to the nearest listed ending that stands as a word,
 // plus ".xx" or ".xxx" if it follows. The address may cross blanks only beside a ":", "/" or "."; other blanks end
-// the search. The pattern reads on from every "www" to the first ending or such blank, so a long text of "www" and
-// no ending costs the square of its length; the finder remembers how far a search that found nothing went, and a
-// later search that begins within that stretch ends at once.
+// the search, and so do blanks that hold a line break while line breaks are kept. The pattern reads on from every "www"
+// to the first ending or such blank, so a long text of "www" and no ending costs the square of its length; the finder
+// remembers how far a search that found nothing went, and a later search that begins within that stretch ends at once.
 class WebAddressFinder {
 public:
     // Reads `text` and `endings` (of lower-case ASCII letters), which must outlive the finder and stay unchanged while
-    // it is used.
-    WebAddressFinder(const QString &text, const QStringList &endings);
+    // it is used; `keepBreaks` says whether line breaks are kept.
+    WebAddressFinder(const QString &text, const QStringList &endings, bool keepBreaks);
 
     // The first address that starts at `from` or after it. Calls come with `from` growing, as a search goes on.
     std::optional<TextSpan> next(qsizetype from);
@@ -35,6 +35,7 @@ private:
 
     const QString &m_text;
     const QStringList &m_endings;
+    bool m_keepBreaks = false;
     // The first letters of the endings, a bit each from "a".
     quint32 m_endingLetters = 0;
     // The stretch that the last search which found no ending went over.

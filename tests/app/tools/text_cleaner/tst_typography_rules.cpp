@@ -1,6 +1,7 @@
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace quorvel::app;
@@ -20,6 +21,7 @@ const Options kDefaults = options();
 const Options kKeepBreaks = options(true, false);
 const Options kKeepTabs = options(false);
 const Options kHtml = options(true, true, true);
+const Options kHtmlKeepingBreaks = options(true, false, true);
 
 const QString kParagraph =
     QStringLiteral("<p lang=\"pl\" style=\"text-align: justify; word-wrap: break-word; hyphens: auto;\">");
@@ -50,8 +52,11 @@ private slots:
     void cleansTheWayPolishTypographyWants();
     void keepsLineBreaksWhileTheSwitchIsOff_data();
     void keepsLineBreaksWhileTheSwitchIsOff();
+    void everyLineBreakStaysBetweenTheSameWords();
     void closingQuoteEndsThePair_data();
     void closingQuoteEndsThePair();
+    void closingQuoteTypedToOpenOpensThePair_data();
+    void closingQuoteTypedToOpenOpensThePair();
     void webAddressEndsWhereTheAddressEnds_data();
     void webAddressEndsWhereTheAddressEnds();
     void addressesAndFileNamesKeepTheirDots_data();
@@ -154,13 +159,134 @@ void TestTypographyRules::keepsLineBreaksWhileTheSwitchIsOff_data()
     QTest::newRow("line ending in a question") << QStringLiteral("Kiedy?\nJutro.") << QStringLiteral("Kiedy?\nJutro.");
     QTest::newRow("quote at a line's edge")
         << QStringLiteral("Powiedzial:\n\"Tak\"\nKoniec") << QStringLiteral("Powiedzial:\n\u201ETak\u201D\nKoniec");
+    // The rules that take the white space before a mark or a closing bracket, or after an opening one.
+    QTest::newRow("break before a dot") << QStringLiteral("Koniec zdania\n. Dalej")
+                                        << QStringLiteral("Koniec zdania\n. Dalej");
+    QTest::newRow("break before a question mark")
+        << QStringLiteral("Naprawde\n? Tak") << QStringLiteral("Naprawde\n? Tak");
+    QTest::newRow("break before a comma") << QStringLiteral("Jablka\n, gruszki") << QStringLiteral("Jablka\n, gruszki");
+    QTest::newRow("break before a closing bracket")
+        << QStringLiteral("(uwaga\n) dalej") << QStringLiteral("(uwaga\n) dalej");
+    QTest::newRow("break between a bracket and a dot")
+        << QStringLiteral("(uwaga)\n. Dalej") << QStringLiteral("(uwaga)\n. Dalej");
+    QTest::newRow("break after an opening bracket")
+        << QStringLiteral("Dalej (\nuwaga)") << QStringLiteral("Dalej (\nuwaga)");
+    QTest::newRow("breaks around a slash") << QStringLiteral("i\n/\nlub") << QStringLiteral("i\n/\nlub");
+    QTest::newRow("break before an ampersand") << QStringLiteral("x\n& y") << QStringLiteral("x\n& y");
+    // Quotes typed the wrong way round, and breaks on either side of a quote.
+    QTest::newRow("closing quote typed to open a line")
+        << QStringLiteral("Napis\n\u201DMamy 3 pudla\"") << QStringLiteral("Napis\n\u201EMamy 3\u00A0pudla\u201D");
+    QTest::newRow("closing quote opening a line, alone")
+        << QStringLiteral("Tak\n\u201D koniec") << QStringLiteral("Tak\n\u201D koniec");
+    QTest::newRow("straight quote ending a line")
+        << QStringLiteral("Mowi \"\ntak\" i") << QStringLiteral("Mowi \u201E\ntak\u201D i");
+    QTest::newRow("straight quote opening a line")
+        << QStringLiteral("\"tak\n\" powiedzial") << QStringLiteral("\u201Etak\n\u201D powiedzial");
+    QTest::newRow("closing quote after a colon and a break")
+        << QStringLiteral("Napis:\n\u201D tak") << QStringLiteral("Napis:\n\u201Etak");
+    // Numbers, dashes, dates, times and addresses.
+    QTest::newRow("break inside a number range")
+        << QStringLiteral("Od 10 -\n12 maja") << QStringLiteral("Od 10\u2013\n12\u00A0maja");
+    QTest::newRow("break before a comma of a number")
+        << QStringLiteral("Rok 3\n, 5 kg") << QStringLiteral("Rok 3\n,5\u00A0kg");
+    QTest::newRow("numbered lines") << QStringLiteral("Punkt 1.\n2. Punkt") << QStringLiteral("Punkt 1.\n2. Punkt");
+    QTest::newRow("break inside a date range")
+        << QStringLiteral("Od 01.02.2024 -\n05.02.2024") << QStringLiteral("Od 01.02.2024\u2013\n05.02.2024");
+    QTest::newRow("break inside a time") << QStringLiteral("Godz. 12:\n30") << QStringLiteral("Godz. 12:\n30");
+    QTest::newRow("no break added after a time")
+        << QStringLiteral("O 12:30. 5 osob") << QStringLiteral("O 12:30. 5\u00A0osob");
+    QTest::newRow("break inside a telephone number")
+        << QStringLiteral("Tel. +48\n600 100 200") << QStringLiteral("Tel. +48\n600 100 200");
+    QTest::newRow("break before degrees") << QStringLiteral("Jest 5\n\u00B0C") << QStringLiteral("Jest 5\n\u00B0C");
+    QTest::newRow("e-mail address across a break")
+        << QStringLiteral("Pisz: jan @\nfirma.pl") << QStringLiteral("Pisz: jan@\nfirma.pl");
+    QTest::newRow("web address across a break")
+        << QStringLiteral("Strona www.firma.\npl dzis") << QStringLiteral("Strona www. firma.\npl dzis");
+    QTest::newRow("html, short word at a line's end")
+        << QStringLiteral("Ala ma\nkota")
+        << kParagraph + QStringLiteral("Ala ") + kSpan + QStringLiteral("ma\n</span>kota</p>");
 }
 
 void TestTypographyRules::keepsLineBreaksWhileTheSwitchIsOff()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(typography_rules::clean(text, kKeepBreaks), expected);
+    const bool html = expected.startsWith(kParagraph);
+    QCOMPARE(typography_rules::clean(text, html ? kHtmlKeepingBreaks : kKeepBreaks), expected);
+}
+
+void TestTypographyRules::everyLineBreakStaysBetweenTheSameWords()
+{
+    // Texts made of what the rules work on: words (short ones among them), quotes of every kind typed anywhere,
+    // dashes, numbers with units and ranges, marks and brackets, some of them right after a line break. With the
+    // switch off, the cleaned text has as many line breaks as the text and each between the same words: each line
+    // keeps its words (the marks, blanks and quotes around them may change), also in an HTML paragraph.
+    const QStringList words = {QStringLiteral("Ala"),   QStringLiteral("kota"), QStringLiteral("tekst"),
+                               QStringLiteral("pudla"), QStringLiteral("żółw"), QStringLiteral("Mamy"),
+                               QStringLiteral("i"),     QStringLiteral("w"),    QStringLiteral("na"),
+                               QStringLiteral("do"),    QStringLiteral("ok."),  QStringLiteral("np.")};
+    const QStringList others = {
+        QStringLiteral("\""),      QStringLiteral("\""),         QStringLiteral("\u201D"),  QStringLiteral("\u201C"),
+        QStringLiteral("\u201E"),  QStringLiteral("-"),          QStringLiteral("\u2013"),  QStringLiteral("\u2014"),
+        QStringLiteral("5 kg"),    QStringLiteral("12 cm"),      QStringLiteral("3 , 5 m"), QStringLiteral("2.5 l"),
+        QStringLiteral("10 - 12"), QStringLiteral("15 z\u0142"), QStringLiteral("7"),       QStringLiteral("20 proc."),
+        QStringLiteral("."),       QStringLiteral(","),          QStringLiteral("?"),       QStringLiteral("!"),
+        QStringLiteral(":"),       QStringLiteral(";"),          QStringLiteral("..."),     QStringLiteral("("),
+        QStringLiteral(")"),       QStringLiteral("["),          QStringLiteral("]"),       QStringLiteral("/")};
+    const QStringList breaks = {QStringLiteral("\n"), QStringLiteral(" \n"), QStringLiteral("\n "),
+                                QStringLiteral("\r\n")};
+    const QStringList blanks = {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(""), QStringLiteral("  ")};
+    quint32 seed = 2024;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    // The words of each line, the lines split at every line break (CR LF is one).
+    const auto wordsByLine = [](const QString &text) {
+        QList<QStringList> lines(1);
+        QString word;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const QChar c = i < text.size() ? text[i] : QChar(u' ');
+            if (c.isLetterOrNumber()) {
+                word += c;
+                continue;
+            }
+            if (!word.isEmpty())
+                lines.last() << word;
+            word.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                continue;
+            if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029))
+                lines.append(QStringList());
+        }
+        return lines;
+    };
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    for (int sample = 0; sample < 600; ++sample) {
+        QString text = words.at(next(words.size()));
+        bool lineHasWord = true;
+        for (int i = 0, count = 4 + next(20); i < count; ++i) {
+            // A line break only after a word, so that no line is blank and every break stands between words.
+            if (lineHasWord && next(4) == 0) {
+                text += breaks.at(next(breaks.size()));
+                lineHasWord = false;
+            } else {
+                text += blanks.at(next(blanks.size()));
+            }
+            const bool word = next(2) == 0;
+            text += word ? words.at(next(words.size())) : others.at(next(others.size()));
+            lineHasWord = lineHasWord || word;
+        }
+        for (const Options &options : {kKeepBreaks, kHtmlKeepingBreaks}) {
+            QString cleaned = typography_rules::clean(text, options);
+            if (options.htmlFormat)
+                cleaned.remove(tag);
+            QVERIFY2(wordsByLine(cleaned) == wordsByLine(text),
+                     qPrintable(QStringLiteral("\"%1\" became \"%2\"")
+                                    .arg(QString(text).replace(u'\n', QStringLiteral("\\n")),
+                                         QString(cleaned).replace(u'\n', QStringLiteral("\\n")))));
+        }
+    }
 }
 
 void TestTypographyRules::closingQuoteEndsThePair_data()
@@ -181,6 +307,50 @@ void TestTypographyRules::closingQuoteEndsThePair()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::closingQuoteTypedToOpenOpensThePair_data()
+{
+    // A closing quote after a blank or at the text's start and right before a word stands where an opening one
+    // belongs: it opens the pair, and the straight quote after it closes. Anywhere else it closes the pair, so the
+    // next straight quote opens again.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("opening, at the start of a text")
+        << QStringLiteral("\u201DMamy 3 pudla\"") << kDefaults << QStringLiteral("\u201EMamy 3\u00A0pudla\u201D");
+    QTest::newRow("opening, after a space") << QStringLiteral("Napis \u201DMamy 3 pudla\" na boku") << kDefaults
+                                            << QStringLiteral("Napis \u201EMamy 3\u00A0pudla\u201D na\u00A0boku");
+    QTest::newRow("opening, after a line break") << QStringLiteral("Napis\n\u201DMamy 3 pudla\"") << kKeepBreaks
+                                                 << QStringLiteral("Napis\n\u201EMamy 3\u00A0pudla\u201D");
+    QTest::newRow("opening, after a line break the switch joins")
+        << QStringLiteral("Napis\n\u201DMamy 3 pudla\"") << kDefaults
+        << QStringLiteral("Napis \u201EMamy 3\u00A0pudla\u201D");
+    QTest::newRow("opening, then closing after a word") << QStringLiteral("\u201DTak\u201D i \"nie\"") << kDefaults
+                                                        << QStringLiteral("\u201ETak\u201D i\u00A0\u201Enie\u201D");
+    QTest::newRow("opening, before a date") << QStringLiteral("Termin \u201D01.02.2024\" minal") << kDefaults
+                                            << QStringLiteral("Termin \u201E01.02.2024\u201D minal");
+    QTest::newRow("closing, at the start of a text")
+        << QStringLiteral("\u201D i \"tak\"") << kDefaults << QStringLiteral("\u201D i\u00A0\u201Etak\u201D");
+    QTest::newRow("closing, after a space") << QStringLiteral("Koniec \u201D i \"tak\"") << kDefaults
+                                            << QStringLiteral("Koniec\u201D i\u00A0\u201Etak\u201D");
+    QTest::newRow("closing, after a line break") << QStringLiteral("Koniec\n\u201D i \"tak\"") << kKeepBreaks
+                                                 << QStringLiteral("Koniec\n\u201D i\u00A0\u201Etak\u201D");
+    QTest::newRow("closing, typed right after a mark and before a word")
+        << QStringLiteral("\"Tak?\u201Di \"nie\"") << kDefaults
+        << QStringLiteral("\u201ETak?\u201D i\u00A0\u201Enie\u201D");
+    QTest::newRow("closing, after a space and before a comma")
+        << QStringLiteral("\"Tak \u201D, rzekl \"Ala\"") << kDefaults
+        << QStringLiteral("\u201ETak\u201D, rzekl \u201EAla\u201D");
+}
+
+void TestTypographyRules::closingQuoteTypedToOpenOpensThePair()
+{
+    QFETCH(QString, text);
+    QFETCH(Options, options);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text, options), expected);
 }
 
 void TestTypographyRules::webAddressEndsWhereTheAddressEnds_data()
