@@ -11,7 +11,6 @@
 
 namespace quorvel::app {
 
-
 OrdersClientChoice::OrdersClientChoice(ClientStore &clients, engine::Preferences &preferences, QObject *parent)
     : QObject(parent), m_clientStore(clients), m_preferences(preferences)
 {

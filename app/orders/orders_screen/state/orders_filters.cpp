@@ -72,8 +72,10 @@ void OrdersFilters::switchMonth(bool current, bool on)
 
 void OrdersFilters::storeMonthSwitches(bool current, bool on)
 {
-    const QString &switched = current ? preference_keys::kIsCurrentMonthSelected : preference_keys::kIsPreviousMonthSelected;
-    const QString &other = current ? preference_keys::kIsPreviousMonthSelected : preference_keys::kIsCurrentMonthSelected;
+    const QString &switched =
+        current ? preference_keys::kIsCurrentMonthSelected : preference_keys::kIsPreviousMonthSelected;
+    const QString &other =
+        current ? preference_keys::kIsPreviousMonthSelected : preference_keys::kIsCurrentMonthSelected;
     m_preferences.setBools({{switched, on}, {other, false}});
 }
 
