@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("the asked one") << QList<int>{1, 2, 3} << 2 << 1;
         QTest::newRow("no number asked") << QList<int>{1, 2, 3} << -1 << 0;
         QTest::newRow("number not shown") << QList<int>{1, 2, 3} << 7 << 0;
-        QTest::newRow("number 0 of no order") << QList<int>{-1, 1} << 0 << 0;
+        QTest::newRow("number 0 of no order") << QList<int>{1, -1} << 0 << 0;
         QTest::newRow("twice the number") << QList<int>{1, 2, 2} << 2 << 1;
     }
     void target()
