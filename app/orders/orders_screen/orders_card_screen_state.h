@@ -5,22 +5,26 @@
 #include "app/orders/orders_screen/order_entry.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/orders/orders_screen/orders_screen_rules.h"
+#include "app/orders/orders_screen/state/orders_client_choice.h"
+#include "app/orders/orders_screen/state/orders_filters.h"
+#include "app/orders/orders_screen/state/orders_list_loader.h"
+#include "app/orders/orders_screen/state/orders_paged_list.h"
+#include "app/orders/orders_screen/state/orders_scroll_state.h"
+#include "app/orders/orders_screen/state/orders_search.h"
+#include "app/orders/orders_screen/state/pending_expansion.h"
+#include "app/orders/orders_screen/state/single_order_mode.h"
 #include "app/orders/thumbnail/order_image_cache.h"
 #include "app/ui/state/real_notifier.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 #include <qcoro/qcorotask.h>
 
-#include <memory>
 #include <optional>
 
 namespace quorvel::engine {
-class PeriodicTimer;
 class Preferences;
 class TimerSource;
 } // namespace quorvel::engine
@@ -30,28 +34,26 @@ namespace quorvel::app {
 class ClientStore;
 class OrderNavigationNotifier;
 
-// Everything the orders screen shows, without a widget: the visible clients and the chosen one, the loaded list (the
-// client's orders fetched page by page, 50 at a time, newest first) and the displayed list (every order that passes
-// the search text, the date range and the switches, which the screen counts and sums), the per-order view state the
-// cards draw from, the switches and the date range, the search with its half-second pause, the single-order mode and
-// the navigation requests. The view redraws on its signals and calls the operations below; tests drive it alone.
-//
-// The displayed list holds whole only the orders the screen draws (those with a card's view state); the others are
-// summaries of their id, number and total (OrderEntry). A filter pass shows the drawn orders first, then counts the
-// list: until the count of a list for other switches arrives, the displayed list holds the drawn orders alone and the
-// count and total stay those of the last list counted.
-//
-// Loads interleave on the event loop: a paged load checks after each query that the state still lives and that no
-// newer load, client change or navigation request has come (the load counter); the filter pass and the search drop
-// their result only after a client change, a navigation request or a return to the full list, so otherwise
-// whichever of them finishes last sets the displayed list.
+// Everything the orders screen shows, without a widget, and what the screen calls: the screen's one entry to its
+// state. It keeps its parts (state/) and says what changed:
+// - OrdersClientChoice: the visible clients, the chosen one and their ratings;
+// - OrdersFilters: the switches, the date range and the slider;
+// - OrdersSearch: the search text and its half-second pause;
+// - OrdersPagedList: the loaded list (the client's orders fetched page by page, 50 at a time, newest first) and the
+//   displayed list (every order that passes the search text, the date range and the switches, which the screen
+//   counts and sums; whole only the orders the screen draws, the others summaries of their id, number and total);
+// - SingleOrderMode and PendingExpansion: the order a navigation request (or a duplication) asked for;
+// - OrdersScrollState: the way back to the top;
+// - OrdersListLoader: the reads that fill the lists, with the guards that drop a stale one;
+// beside the per-order view state the cards draw from and the cards' picture caches. The view redraws on its signals
+// and calls the operations below; tests drive it alone.
 class OrdersCardScreenState : public QObject {
     Q_OBJECT
 public:
     using Range = orders_screen_rules::Range;
 
-    static constexpr int kSearchDebounceMs = 500;
-    static inline const QDate kDefaultOldestDate = QDate(2023, 5, 16);
+    static constexpr int kSearchDebounceMs = OrdersSearch::kSearchDebounceMs;
+    static inline const QDate kDefaultOldestDate = OrdersFilters::kDefaultOldestDate;
 
     // The stores it reads, the preference store of the switches and the remembered client, the root's navigation
     // notifier (none: no requests) and the timers of the search pause.
@@ -106,41 +108,41 @@ public:
     void setScrollingToTop(bool running, bool far);
 
     // Fields, for the view and the tests.
-    const engine::Rows &clients() const { return m_clients; }
-    std::optional<qint64> selectedClientId() const { return m_selectedClientId; }
-    const OrderList &orders() const { return m_orders; }
-    const OrderList &filteredOrders() const { return m_filteredOrders; }
+    const engine::Rows &clients() const { return m_clients.clients(); }
+    std::optional<qint64> selectedClientId() const { return m_clients.selectedClientId(); }
+    const OrderList &orders() const { return m_list.orders(); }
+    const OrderList &filteredOrders() const { return m_list.filteredOrders(); }
     // Whether the displayed list holds every order that passes (not while a new list's count is on its way).
-    bool isDisplayedListCounted() const { return m_listCounted; }
+    bool isDisplayedListCounted() const { return m_list.isDisplayedListCounted(); }
     // The number of orders of the displayed list as last counted, and their total.
-    int displayedCount() const;
-    RealNotifier &totalDisplayedCost() { return m_totalDisplayedCost; }
+    int displayedCount() const { return m_list.displayedCount(); }
+    RealNotifier &totalDisplayedCost() { return m_list.totalDisplayedCost(); }
     // The rows of every displayed order, in the list's order: those held whole as they stand, with their total as it
     // is now; the summaries read now (an order no longer in the register is left out).
     QCoro::Task<engine::Rows> displayedRows();
     OrderViewState &viewState() { return m_viewState; }
-    std::optional<Range> dateRange() const { return m_dateRange; }
-    QDateTime oldestOrderDate() const { return m_oldestOrderDate; }
-    qint64 sliderMin() const { return m_sliderMin; }
-    qint64 sliderMax() const { return m_sliderMax; }
-    int currentPage() const { return m_currentPage; }
-    bool hasMore() const { return m_hasMore; }
-    bool isLoading() const { return m_isLoading; }
-    int loadRequestId() const { return m_loadRequestId; }
-    QString searchText() const { return m_searchText; }
-    QString searchQuery() const { return m_searchQuery; }
-    bool showOnlyOpen() const { return m_showOnlyOpen; }
-    bool showOnlyClosed() const { return m_showOnlyClosed; }
-    bool onlyNotInStatement() const { return m_onlyNotInStatement; }
-    bool isCurrentMonthSelected() const { return m_isCurrentMonthSelected; }
-    bool isPreviousMonthSelected() const { return m_isPreviousMonthSelected; }
-    bool showArchivedOrders() const { return m_showArchivedOrders; }
-    bool pendingExpand() const { return m_pendingExpand; }
-    bool singleOrderMode() const { return m_singleOrderMode; }
+    std::optional<Range> dateRange() const { return m_filters.dateRange(); }
+    QDateTime oldestOrderDate() const { return m_filters.oldestOrderDate(); }
+    qint64 sliderMin() const { return m_filters.sliderMin(); }
+    qint64 sliderMax() const { return m_filters.sliderMax(); }
+    int currentPage() const { return m_list.currentPage(); }
+    bool hasMore() const { return m_list.hasMore(); }
+    bool isLoading() const { return m_list.isLoading(); }
+    int loadRequestId() const { return m_loader.loadRequestId(); }
+    QString searchText() const { return m_search.text(); }
+    QString searchQuery() const { return m_search.query(); }
+    bool showOnlyOpen() const { return m_filters.showOnlyOpen(); }
+    bool showOnlyClosed() const { return m_filters.showOnlyClosed(); }
+    bool onlyNotInStatement() const { return m_filters.onlyNotInStatement(); }
+    bool isCurrentMonthSelected() const { return m_filters.isCurrentMonthSelected(); }
+    bool isPreviousMonthSelected() const { return m_filters.isPreviousMonthSelected(); }
+    bool showArchivedOrders() const { return m_filters.showArchivedOrders(); }
+    bool pendingExpand() const { return m_expansion.isPending(); }
+    bool singleOrderMode() const { return m_singleOrder.isOn(); }
     int viewKey() const { return m_viewKey; }
-    bool showScrollToTop() const { return m_showScrollToTop; }
-    bool isScrollingToTop() const { return m_isScrollingToTop; }
-    bool isFarScrollToTop() const { return m_isFarScrollToTop; }
+    bool showScrollToTop() const { return m_scroll.showScrollToTop(); }
+    bool isScrollingToTop() const { return m_scroll.isScrollingToTop(); }
+    bool isFarScrollToTop() const { return m_scroll.isFarScrollToTop(); }
     // The cards' pictures: copy-path lookups and measured sizes.
     OrderImageCache &imageCache() { return m_imageCache; }
     // What the session chips call after they changed an order's sessions: its sessions and revision count read again
@@ -166,7 +168,7 @@ public:
     void refreshClientAverageRating(qint64 clientId);
     // The client's average rating, looked up once while the screen lives; none while it runs or after it failed.
     std::optional<double> clientRating(qint64 clientId);
-    bool clientRatingFailed(qint64 clientId) const { return m_failedRatings.contains(clientId); }
+    bool clientRatingFailed(qint64 clientId) const { return m_clients.clientRatingFailed(clientId); }
 
 signals:
     // Anything the header, the switches or the slider show.
@@ -187,132 +189,36 @@ signals:
     void orderChanged(qint64 orderId);
 
 private:
-    // What a displayed list was made for: the client, the search text, the range and the switches.
-    struct ListKey {
-        qint64 clientId = 0;
-        QString query;
-        std::optional<OrderQueries::DateRange> range;
-        orders_screen_rules::ListFilters filters;
-        bool operator==(const ListKey &other) const;
-    };
-
-    // What a page load read for the filter pass that follows it: the orders it asked for whole (the page's and those
-    // drawn before), for the client and range it read.
-    struct PageRead {
-        int requestId = 0;
-        qint64 clientId = 0;
-        std::optional<OrderQueries::DateRange> range;
-        QSet<qint64> asked;
-        // OrderViewState::noteEditCount() as the load began to read.
-        quint64 noteEdits = 0;
-        OrderQueries::OrdersWithSessions whole;
-    };
-
-    // A page read before its load asked for it (with the opening's reads), for the request it was read for.
-    struct PageReadAhead {
-        OrderQueries::PageRequest request;
-        OrderQueries::Page page;
-        std::exception_ptr error;
-    };
-
-    // The paged load; a page read ahead for the same request is taken instead of reading it again.
-    QCoro::Task<> runLoadOrders(bool loadMore, std::optional<PageReadAhead> ahead = std::nullopt);
-    static std::optional<PageReadAhead> readAhead(OrderQueries::Opening opening);
-    // What the start reads in one go: the page its first load will ask for, from the oldest date and the clients.
-    OrderQueries::OpeningPlan openingPlan() const;
     // The oldest date read (or its failure) taken in, as initializeDates does after its read.
     void takeOldestDate(const QDateTime &oldest);
     // The clients read taken in, as loadClients does after its read.
     void takeClients(const engine::Rows &rows);
-    // The filter pass. One that ends a page load takes the orders the load read whole when they are still the ones
-    // drawn, and hides the loading entry as the page's cards show.
-    QCoro::Task<> runFilterOrders(std::optional<PageRead> pageLoad = std::nullopt);
-    QCoro::Task<> runSearch(QString text);
-    QCoro::Task<> runSingleOrder(qint64 clientId, int orderNumber);
-    QCoro::Task<> runUpdateDateRange();
-    QCoro::Task<> lookUpRating(qint64 clientId);
-    // A fresh copy of each row with its sessions and an observable total that the running total follows.
-    OrderList entriesOf(const engine::Rows &rows, const OrderQueries::SessionsByOrder &corrections,
-                        const OrderQueries::SessionsByOrder &work);
-    void recalculateTotalDisplayedCost();
-    // A displayed list that holds every order that passes, with its total (key: what it was made for, none for a
-    // search or one order alone).
-    void setDisplayed(OrderList orders, double total, std::optional<ListKey> key = std::nullopt);
-    // The drawn orders of a filter pass, shown before the list is counted: in place in the counted list when it was
-    // made for the same, else alone.
-    void showDrawnOrders(const OrderList &drawn, const ListKey &key);
-    // The counted list: the drawn orders whole, the others as summaries of their rows.
-    OrderList withSummaries(const engine::Rows &listed, const OrderList &drawn) const;
     void clearSearchController();
     void resetViewKey();
     // Empties the cards' copy-path lookups (the list starts over).
     void clearImageCaches();
-    void selectClient(std::optional<qint64> clientId);
-    void saveSelectedClientId(std::optional<qint64> clientId);
-    std::optional<OrderQueries::DateRange> queryRange() const;
-    std::optional<OrderQueries::DateRange> queryRange(const std::optional<Range> &range) const;
-    orders_screen_rules::ListFilters listFilters() const;
-    void setLoading(bool loading);
     // This month (current) or Last month turned on or off: the other goes off, both are stored, the range follows.
     void applyMonthSwitch(bool current, bool on);
-    void initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order);
-    void emptyLists();
+    // A switch or the range changed: the list loads again and the filter pass runs.
+    void reloadForSwitches();
     // The search ends, both lists start over and the first page loads with the list at its top.
     QCoro::Task<> reloadFromTop();
     void leaveSingleOrderMode();
-    bool isCurrent(int requestId) const { return requestId == m_loadRequestId; }
 
     OrderQueries &m_orderQueries;
-    ClientStore &m_clientStore;
-    engine::Preferences &m_preferences;
     QPointer<OrderNavigationNotifier> m_navigationNotifier;
-    engine::TimerSource &m_timers;
-
-    engine::Rows m_clients;
-    QHash<qint64, std::optional<double>> m_ratings;
-    QSet<qint64> m_failedRatings;
-    std::optional<qint64> m_selectedClientId;
-    OrderList m_orders;
-    OrderList m_filteredOrders;
-    bool m_listCounted = true;
-    // The count shown while the displayed list waits for its count.
-    int m_countShown = 0;
-    // What the counted displayed list was made for.
-    std::optional<ListKey> m_countedKey;
-    RealNotifier m_totalDisplayedCost;
     OrderViewState m_viewState;
-    std::optional<Range> m_dateRange;
-    QDateTime m_oldestOrderDate;
-    QDateTime m_latestDate;
-    qint64 m_sliderMin = 0;
-    qint64 m_sliderMax = 0;
-    int m_currentPage = 0;
-    bool m_hasMore = true;
-    bool m_isLoading = false;
-    int m_loadRequestId = 0;
-    // Moves on with every client change, navigation request and return to the full list: a filter pass or search
-    // started before one drops its result.
-    int m_listGeneration = 0;
-    QString m_searchText; // what the search field holds
-    QString m_searchQuery;
-    std::unique_ptr<engine::PeriodicTimer> m_searchDebounce;
-    bool m_showOnlyOpen = false;
-    bool m_showOnlyClosed = false;
-    bool m_onlyNotInStatement = false;
-    bool m_isCurrentMonthSelected = false;
-    bool m_isPreviousMonthSelected = false;
-    bool m_showArchivedOrders = true;
-    bool m_isUpdatingDateRange = false;
-    bool m_pendingExpand = false;
-    std::optional<int> m_pendingOrderNumber;
-    bool m_singleOrderMode = false;
-    std::optional<qint64> m_singleOrderClientId;
-    std::optional<int> m_singleOrderNumber;
-    int m_viewKey = 0;
-    bool m_showScrollToTop = false;
-    bool m_isScrollingToTop = false;
-    bool m_isFarScrollToTop = false;
+    OrdersClientChoice m_clients;
+    OrdersFilters m_filters;
+    OrdersSearch m_search;
+    SingleOrderMode m_singleOrder;
+    PendingExpansion m_expansion;
+    OrdersPagedList m_list;
+    OrdersScrollState m_scroll;
     OrderImageCache m_imageCache;
+    OrdersListLoader m_loader;
+    bool m_isUpdatingDateRange = false;
+    int m_viewKey = 0;
 };
 
 } // namespace quorvel::app
