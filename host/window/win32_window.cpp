@@ -1,10 +1,14 @@
 #include "host/window/win32_window.h"
 
 #include "host/os/display_info.h"
+#include "host/os/window_activation.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 namespace quorvel::host {
 
@@ -81,6 +85,27 @@ void Win32Window::changeEvent(QEvent *event)
     QWidget *focus = focusWidget();
     if (!focus || (focus != m_child && !m_child->isAncestorOf(focus)))
         m_child->setFocus();
+}
+
+void Win32Window::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    // A window of our own over this one (a file or folder dialog, the colour dialog) is watched for when it goes.
+    if (event->type() == QEvent::ChildPolished && event->child()->isWidgetType() &&
+        static_cast<QWidget *>(event->child())->isWindow())
+        event->child()->installEventFilter(this);
+}
+
+bool Win32Window::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window over this one that goes while it holds the keyboard gives it back to this one, as the owner of a
+    // closed window gets it back on Windows. Left alone, a window manager may give it to another program (openbox
+    // does: it passes the keyboard on only to windows of the kinds a user works in, and this one is a tool window).
+    if (event->type() == QEvent::Hide && watched->parent() == this && watched->isWidgetType() && isVisible() &&
+        !m_destroying && QGuiApplication::focusWindow() &&
+        QGuiApplication::focusWindow() == static_cast<QWidget *>(watched)->windowHandle())
+        WindowActivation::activateForUser(*this);
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quorvel::host
