@@ -1,7 +1,7 @@
 #include "host/window/win32_window.h"
 
 #include "host/os/display_info.h"
-#include "host/os/window_activation.h"
+#include "host/os/x11_desktop.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -104,8 +104,21 @@ bool Win32Window::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Hide && watched->parent() == this && watched->isWidgetType() && isVisible() &&
         !m_destroying && QGuiApplication::focusWindow() &&
         QGuiApplication::focusWindow() == static_cast<QWidget *>(watched)->windowHandle())
-        WindowActivation::activateForUser(*this);
+        giveKeyboardBack();
     return QWidget::eventFilter(watched, event);
+}
+
+void Win32Window::giveKeyboardBack()
+{
+    if (!m_desktop)
+        m_desktop = std::make_unique<X11Desktop>();
+    // On X11 the window manager is asked in the user's name, as a pager asks: the user closed the window over this
+    // one. openbox refuses an application's own request for half a second after the user's last key or click once it
+    // has given the keyboard to another program.
+    if (m_desktop->isAvailable())
+        m_desktop->activate(static_cast<X11Desktop::Window>(winId()));
+    else
+        activateWindow();
 }
 
 } // namespace quorvel::host

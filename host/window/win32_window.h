@@ -4,10 +4,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace quorvel::host {
 
 class DisplayInfo;
+class X11Desktop;
 
 // The base of the host's main window: one frameless top-level tool window that never shows in the
 // task bar and does not take the focus when it appears, created at a size scaled for the DPI of the
@@ -66,6 +68,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes the keyboard back from a window of its own that went while holding it.
+    void giveKeyboardBack();
+
     DisplayInfo &m_display;
     bool m_quitOnClose = false;
     std::function<void(int exitCode)> m_quit;
@@ -75,6 +80,7 @@ private:
     bool m_destroying = false;
     QPointer<QWidget> m_child;
     unsigned m_dpi = 96;
+    std::unique_ptr<X11Desktop> m_desktop; // made when first needed
 };
 
 } // namespace quorvel::host
