@@ -22,6 +22,12 @@ void MemoryTrayIcon::remove()
     m_menu = nullptr;
 }
 
+void MemoryTrayIcon::setGeometry(const QRect &geometry)
+{
+    m_geometry = geometry;
+    emit geometryChanged();
+}
+
 void MemoryTrayIcon::openMenu()
 {
     emit activated(Activation::Context);

@@ -14,7 +14,10 @@ public:
     bool add(const QIcon &icon, const QString &toolTip, QMenu *menu) override;
     void setIcon(const QIcon &icon) override { m_icon = icon; }
     void remove() override;
+    QRect geometry() const override { return m_geometry; }
 
+    // The notification area shows the icon there (empty: nowhere).
+    void setGeometry(const QRect &geometry);
     void setAvailable(bool available) { m_available = available; }
     bool isShown() const { return m_shown; }
     QIcon icon() const { return m_icon; }
@@ -32,6 +35,7 @@ private:
     bool m_shown = false;
     int m_addCount = 0;
     QIcon m_icon;
+    QRect m_geometry;
     QString m_toolTip;
     QPointer<QMenu> m_menu;
 };

@@ -1,13 +1,57 @@
 #include "host/os/qt_tray_icon.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cmath>
 
 namespace quorvel::host {
 
+namespace {
+
+// The toolkit's own class of the window an XEmbed notification area docks.
+constexpr char kEmbeddedIconClass[] = "QSystemTrayIconSys";
+
+// The window an X event of the structure kinds is about, or none for any other event.
+xcb_window_t structureEventWindow(const xcb_generic_event_t *event)
+{
+    switch (event->response_type & ~0x80) {
+    case XCB_REPARENT_NOTIFY:
+        return reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window;
+    case XCB_MAP_NOTIFY:
+        return reinterpret_cast<const xcb_map_notify_event_t *>(event)->window;
+    case XCB_UNMAP_NOTIFY:
+        return reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window;
+    case XCB_CONFIGURE_NOTIFY:
+        return reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window;
+    default:
+        return XCB_WINDOW_NONE;
+    }
+}
+
+bool isMapOrReparent(const xcb_generic_event_t *event)
+{
+    const int type = event->response_type & ~0x80;
+    return type == XCB_MAP_NOTIFY || type == XCB_REPARENT_NOTIFY;
+}
+
+} // namespace
+
 QtTrayIcon::QtTrayIcon() = default;
 
-QtTrayIcon::~QtTrayIcon() = default;
+QtTrayIcon::~QtTrayIcon()
+{
+    if (m_watching)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
 
 bool QtTrayIcon::add(const QIcon &icon, const QString &toolTip, QMenu *menu)
 {
@@ -30,10 +74,15 @@ bool QtTrayIcon::add(const QIcon &icon, const QString &toolTip, QMenu *menu)
             }
         });
     }
+    if (!m_watching && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_watching = true;
+    }
     m_icon->setIcon(icon);
     m_icon->setToolTip(toolTip);
     m_icon->setContextMenu(menu);
     m_icon->show();
+    checkGeometry();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
@@ -49,6 +98,87 @@ void QtTrayIcon::remove()
         return;
     m_icon->hide();
     m_icon->setContextMenu(nullptr);
+    checkGeometry();
+}
+
+QWidget *QtTrayIcon::embeddedWindow() const
+{
+    if (!m_embedded) {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (window->inherits(kEmbeddedIconClass)) {
+                m_embedded = window;
+                break;
+            }
+        }
+    }
+    return m_embedded;
+}
+
+QRect QtTrayIcon::geometry() const
+{
+    if (!m_icon || !m_icon->isVisible())
+        return QRect();
+    // Until the notification area has docked the window, the toolkit tells the place it made the window at.
+    if (const QWidget *embedded = embeddedWindow();
+        embedded && !(embedded->windowHandle() && embedded->windowHandle()->isExposed()))
+        return QRect();
+    const QRect logical = m_icon->geometry();
+    if (logical.isEmpty())
+        return QRect();
+    const QScreen *screen = QGuiApplication::screenAt(logical.center());
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return QRect(static_cast<int>(std::lround(logical.x() * ratio)), static_cast<int>(std::lround(logical.y() * ratio)),
+                 static_cast<int>(std::lround(logical.width() * ratio)),
+                 static_cast<int>(std::lround(logical.height() * ratio)));
+}
+
+bool QtTrayIcon::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t" || m_checkQueued)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const xcb_window_t window = structureEventWindow(event);
+    if (window == XCB_WINDOW_NONE)
+        return false;
+    // The window is looked for again only when one of ours is mapped or docked; other events count only when they
+    // are about it.
+    const QWidget *embedded = m_embedded ? m_embedded.data() : (isMapOrReparent(event) ? embeddedWindow() : nullptr);
+    if (!embedded || embedded->internalWinId() != window)
+        return false;
+    queueCheck();
+    return false;
+}
+
+bool QtTrayIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose)
+        queueCheck();
+    return TrayIcon::eventFilter(watched, event);
+}
+
+void QtTrayIcon::queueCheck()
+{
+    if (m_checkQueued)
+        return;
+    // Once, after the toolkit has handled this event and those that came with it.
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(this, &QtTrayIcon::checkGeometry, Qt::QueuedConnection);
+}
+
+void QtTrayIcon::checkGeometry()
+{
+    m_checkQueued = false;
+    if (const QWidget *embedded = embeddedWindow(); embedded && embedded->windowHandle() != m_watchedWindow) {
+        m_watchedWindow = embedded->windowHandle();
+        if (m_watchedWindow)
+            m_watchedWindow->installEventFilter(this);
+    }
+    const QRect now = geometry();
+    if (now == m_toldGeometry)
+        return;
+    m_toldGeometry = now;
+    emit geometryChanged();
 }
 
 } // namespace quorvel::host

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QMenu;
@@ -23,9 +24,13 @@ public:
     virtual bool add(const QIcon &icon, const QString &toolTip, QMenu *menu) = 0;
     virtual void setIcon(const QIcon &icon) = 0;
     virtual void remove() = 0;
+    // Where the notification area shows the icon, in physical screen pixels; empty while it shows none.
+    virtual QRect geometry() const = 0;
 
 signals:
     void activated(quorvel::host::TrayIcon::Activation activation);
+    // The icon appeared, moved or went: geometry() tells where it is now.
+    void geometryChanged();
 };
 
 } // namespace quorvel::host

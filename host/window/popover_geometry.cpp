@@ -123,6 +123,28 @@ qint64 overlapArea(const QRect &a, const QRect &b)
     return w > 0 && h > 0 ? w * h : 0;
 }
 
+bool liesInside(const QRect &rect, const QRect &area)
+{
+    return rect.x() >= area.x() && rect.y() >= area.y() && wideRight(rect) <= wideRight(area) &&
+           wideBottom(rect) <= wideBottom(area);
+}
+
+// Of rect moved by each offset, the one of the shortest move that lies inside the work area.
+std::optional<QRect> shortestMoveInside(const QRect &rect, std::initializer_list<QPoint> offsets, const QRect &workArea)
+{
+    std::optional<QRect> best;
+    qint64 bestLength = 0;
+    for (const QPoint &offset : offsets) {
+        const QRect moved = rect.translated(offset);
+        const qint64 length = std::abs(qint64(offset.x())) + std::abs(qint64(offset.y()));
+        if (liesInside(moved, workArea) && (!best || length < bestLength)) {
+            best = moved;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 int PopoverGeometry::scaleToDpi(int value, unsigned dpi)
@@ -371,6 +393,20 @@ QRect PopoverGeometry::fitToWorkArea(const QRect &rect, const QRect &workArea)
     const int left = std::clamp(rect.x(), workArea.x(), rightOf(workArea) - width);
     const int top = std::clamp(rect.y(), workArea.y(), bottomOf(workArea) - height);
     return QRect(left, top, width, height);
+}
+
+QRect PopoverGeometry::clearOfIcon(const QRect &rect, const QRect &icon, const QRect &workArea, unsigned dpi)
+{
+    if (icon.isEmpty() || overlapArea(rect, icon) == 0)
+        return rect;
+    const int margin = scaleToDpi(kMargin, dpi);
+    const QPoint down(0, bottomOf(icon) + margin - rect.y());
+    const QPoint up(0, icon.y() - margin - bottomOf(rect));
+    if (const auto moved = shortestMoveInside(rect, {down, up}, workArea))
+        return *moved;
+    const QPoint left(icon.x() - margin - rightOf(rect), 0);
+    const QPoint right(rightOf(icon) + margin - rect.x(), 0);
+    return shortestMoveInside(rect, {left, right}, workArea).value_or(rect);
 }
 
 } // namespace quorvel::host

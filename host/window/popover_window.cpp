@@ -179,6 +179,8 @@ void PopoverWindow::setUpTray()
     if (m_tray || m_configuratorMode || !hasWindow())
         return;
     m_tray = std::make_unique<PopoverTray>(*this, m_registry, *m_platform.tray, *m_platform.hotKey);
+    // The icon docks a moment after it is added, maybe under the panel.
+    connect(m_platform.tray.get(), &TrayIcon::geometryChanged, this, &PopoverWindow::fitToDesktop);
     m_tray->setUp();
     // The application may have asked for the alert dot before the tray was there.
     if (m_alertDot)
@@ -395,12 +397,13 @@ void PopoverWindow::saveWindowRect(const QRect &rect)
 void PopoverWindow::moveToCorner(int commandId)
 {
     const QSize size = m_savedRect.value_or(defaultRect()).size();
-    const auto rect = Geometry::moveToCorner(commandId, size, workArea(), windowDpi());
-    if (!rect)
+    const auto corner = Geometry::moveToCorner(commandId, size, workArea(), windowDpi());
+    if (!corner)
         return;
-    saveWindowRect(*rect);
+    const QRect rect = clearOfTrayIcon(*corner);
+    saveWindowRect(rect);
     if (isVisible())
-        setRect(*rect);
+        setRect(rect);
 }
 
 void PopoverWindow::handleDpiChange(unsigned dpi)
@@ -448,11 +451,40 @@ void PopoverWindow::displaySettingsChanged()
     const unsigned dpi = windowDpi();
     logDpi(QStringLiteral("WM_DISPLAY/SETTING dpi=%1").arg(dpi));
     handleDpiChange(dpi);
+    fitToDesktop();
+}
+
+void PopoverWindow::fitToDesktop()
+{
+    if (!hasWindow() || isDestroying() || !isVisible() || m_animation.running || isDragging())
+        return;
+    const auto current = display().windowRect(*this);
+    if (!current)
+        return;
+    const QRect area = workArea();
+    QRect rect =
+        m_configuratorMode ? Geometry::fitToWorkArea(*current, area) : Geometry::panelRect(*current, m_size, area);
+    if (!m_configuratorMode && rect != *current) {
+        if (const auto snapped = Geometry::snapToCorner(rect, area, windowDpi()))
+            rect = *snapped;
+    }
+    rect = clearOfTrayIcon(rect);
+    if (rect == *current)
+        return;
+    setRect(rect);
+    saveWindowRect(rect);
 }
 
 void PopoverWindow::setRect(const QRect &rect)
 {
     display().setWindowRect(*this, rect);
+}
+
+QRect PopoverWindow::clearOfTrayIcon(const QRect &rect) const
+{
+    if (m_configuratorMode || !m_tray || !m_platform.tray)
+        return rect;
+    return Geometry::clearOfIcon(rect, m_platform.tray->geometry(), workArea(), windowDpi());
 }
 
 void PopoverWindow::showPopover()
@@ -467,8 +499,10 @@ void PopoverWindow::showPopover()
         if (m_savedRect)
             rect = Geometry::resizedKeepingNearerEdge(rect, m_size.width, m_size.fullHeight, workArea());
         rect = Geometry::fitToWorkArea(rect, workArea());
-    } else if (m_savedRect) {
-        rect = Geometry::panelRect(rect, m_size, workArea());
+    } else {
+        if (m_savedRect)
+            rect = Geometry::panelRect(rect, m_size, workArea());
+        rect = clearOfTrayIcon(rect);
     }
     if (isVisible()) {
         raise();
@@ -549,10 +583,12 @@ void PopoverWindow::exitSizeMove()
     auto rect = display().windowRect(*this);
     if (!rect)
         return;
-    if (const auto snapped = Geometry::snapToCorner(*rect, workArea(), windowDpi())) {
+    const QRect dropped = *rect;
+    if (const auto snapped = Geometry::snapToCorner(*rect, workArea(), windowDpi()))
         rect = snapped;
+    rect = clearOfTrayIcon(*rect);
+    if (*rect != dropped)
         setRect(*rect);
-    }
     saveWindowRect(*rect);
 }
 

@@ -98,6 +98,10 @@ public:
     void windowDpiChanged();
     // Monitors, work areas or their DPI changed.
     void displaySettingsChanged();
+    // The shown panel moved the least that puts it inside its work area (into the corner again when it stood near
+    // one) and, in normal mode, clear of the tray icon; remembered when it moved. A panel or dock that reserves an
+    // edge, or a tray icon that docks under the panel, moves it.
+    void fitToDesktop();
 
     // Show, hide and resize.
     void showPopover();
@@ -140,6 +144,8 @@ private:
     void registerChannels();
     void watchScreens();
     void setRect(const QRect &rect);
+    // In normal mode, rect moved clear of the tray icon where it covers it (PopoverGeometry::clearOfIcon).
+    QRect clearOfTrayIcon(const QRect &rect) const;
     void animationStep();
     // The end of a drag: snap to a corner when near one, and remember the place.
     void exitSizeMove();

@@ -1,10 +1,14 @@
 #include "host/window/win32_window.h"
 
 #include "host/os/display_info.h"
+#include "host/os/x11_desktop.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 namespace quorvel::host {
 
@@ -81,6 +85,40 @@ void Win32Window::changeEvent(QEvent *event)
     QWidget *focus = focusWidget();
     if (!focus || (focus != m_child && !m_child->isAncestorOf(focus)))
         m_child->setFocus();
+}
+
+void Win32Window::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    // A window of our own over this one (a file or folder dialog, the colour dialog) is watched for when it goes.
+    if (event->type() == QEvent::ChildPolished && event->child()->isWidgetType() &&
+        static_cast<QWidget *>(event->child())->isWindow())
+        event->child()->installEventFilter(this);
+}
+
+bool Win32Window::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window over this one that goes while it holds the keyboard gives it back to this one, as the owner of a
+    // closed window gets it back on Windows. Left alone, a window manager may give it to another program (openbox
+    // does: it passes the keyboard on only to windows of the kinds a user works in, and this one is a tool window).
+    if (event->type() == QEvent::Hide && watched->parent() == this && watched->isWidgetType() && isVisible() &&
+        !m_destroying && QGuiApplication::focusWindow() &&
+        QGuiApplication::focusWindow() == static_cast<QWidget *>(watched)->windowHandle())
+        giveKeyboardBack();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Win32Window::giveKeyboardBack()
+{
+    if (!m_desktop)
+        m_desktop = std::make_unique<X11Desktop>();
+    // On X11 the window manager is asked in the user's name, as a pager asks: the user closed the window over this
+    // one. openbox refuses an application's own request for half a second after the user's last key or click once it
+    // has given the keyboard to another program.
+    if (m_desktop->isAvailable())
+        m_desktop->activate(static_cast<X11Desktop::Window>(winId()));
+    else
+        activateWindow();
 }
 
 } // namespace quorvel::host

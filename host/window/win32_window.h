@@ -4,15 +4,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace quorvel::host {
 
 class DisplayInfo;
+class X11Desktop;
 
 // The base of the host's main window: one frameless top-level tool window that never shows in the
 // task bar and does not take the focus when it appears, created at a size scaled for the DPI of the
-// monitor it starts on, holding one child that fills it. Destroying it ends the event loop only when
-// quit on close is set.
+// monitor it starts on, holding one child that fills it. A window of its own opened over it (a dialog
+// whose parent it is) gives the keyboard back to it when it closes. Destroying it ends the event loop
+// only when quit on close is set.
 class Win32Window : public QWidget {
     Q_OBJECT
 public:
@@ -60,8 +63,14 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Watches the windows it owns for when they go.
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes the keyboard back from a window of its own that went while holding it.
+    void giveKeyboardBack();
+
     DisplayInfo &m_display;
     bool m_quitOnClose = false;
     std::function<void(int exitCode)> m_quit;
@@ -71,6 +80,7 @@ private:
     bool m_destroying = false;
     QPointer<QWidget> m_child;
     unsigned m_dpi = 96;
+    std::unique_ptr<X11Desktop> m_desktop; // made when first needed
 };
 
 } // namespace quorvel::host

@@ -279,6 +279,40 @@ private slots:
         QCOMPARE(PopoverGeometry::moveToCorner(command, QSize(428, 700), kWorkArea, 96), rect);
     }
 
+    // The panel never covers its own tray icon: it steps off the tray's row, one margin from the icon, else beside it.
+    void clearOfIcon_data()
+    {
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<QRect>("panel");
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QRect>("cleared");
+        const QRect topRight(1482, 10, 428, 700);
+        QTest::newRow("tray at the top right: below the icon")
+            << 96u << topRight << QRect(1897, 1, 22, 30) << QRect(1482, 41, 428, 700);
+        QTest::newRow("tray at the bottom right: above the icon")
+            << 96u << QRect(1482, 330, 428, 700) << QRect(1890, 1016, 24, 24) << QRect(1482, 306, 428, 700);
+        QTest::newRow("compact: up is shorter than down")
+            << 96u << QRect(1482, 500, 428, 57) << QRect(1890, 540, 24, 24) << QRect(1482, 473, 428, 57);
+        QTest::newRow("no room above or below: beside it")
+            << 96u << QRect(1482, 10, 428, 1020) << QRect(1897, 500, 22, 22) << QRect(1459, 10, 428, 1020);
+        QTest::newRow("no room anywhere: as it is")
+            << 96u << QRect(10, 10, 1900, 1020) << QRect(900, 500, 22, 22) << QRect(10, 10, 1900, 1020);
+        QTest::newRow("beside the icon already") << 96u << topRight << QRect(1920, 1, 22, 30) << topRight;
+        QTest::newRow("touching it is not covering it") << 96u << topRight << QRect(1910, 0, 10, 10) << topRight;
+        QTest::newRow("no icon shown") << 96u << topRight << QRect() << topRight;
+        QTest::newRow("at 144 DPI the margin scales")
+            << 144u << QRect(1265, 15, 640, 1045) << QRect(1880, 0, 33, 33) << QRect(1265, 48, 640, 1045);
+    }
+    void clearOfIcon()
+    {
+        QFETCH(unsigned, dpi);
+        QFETCH(QRect, panel);
+        QFETCH(QRect, icon);
+        QFETCH(QRect, cleared);
+        const QRect workArea = dpi == 96 ? kWorkArea : QRect(0, 0, 2880, 1560);
+        QCOMPARE(PopoverGeometry::clearOfIcon(panel, icon, workArea, dpi), cleared);
+    }
+
     void dpiChange_data()
     {
         QTest::addColumn<QRect>("before");

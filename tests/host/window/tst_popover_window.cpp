@@ -8,8 +8,10 @@
 #include "host/os/memory_registry_store.h"
 #include "host/os/memory_single_instance.h"
 #include "host/registry_names.h"
+#include "host/window/popover_tray.h"
 #include "host/window/popover_window.h"
 #include "host/window/splash_window.h"
+#include "tests/host/host_panel.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
@@ -23,6 +25,7 @@ using namespace quorvel::host;
 using quorvel::tests::await;
 using Value = RegistryStore::Value;
 using Values = QHash<QString, Value>;
+using quorvel::tests::HostPanel;
 
 namespace {
 
@@ -113,8 +116,8 @@ struct Panel {
     bool create(bool waitForFirstFrame = true)
     {
         auto start = [this](QWidget *, const QStringList &) { return application(); };
-        window = std::make_unique<PopoverWindow>(EngineProject{{}, start, {}, [this] { prepare(); }}, registry,
-                                                 display, messenger);
+        window = std::make_unique<PopoverWindow>(EngineProject{{}, start, {}, [this] { prepare(); }}, registry, display,
+                                                 messenger);
         window->setClock([this] { return now; });
         window->setQuitHandler([this](int exitCode) { quits.append(exitCode); });
         if (!window->create(QStringLiteral("quorvel"), QPoint(10, 10), QSize(640, 1040)))
@@ -533,6 +536,65 @@ private slots:
         QVERIFY(!panel.window->isVisible());
         QCOMPARE(panel.visibility, QList<bool>{true});
         QCOMPARE(panel.quits, QList<int>{0});
+    }
+
+    // The tray sits at the top right, and the panel's own icon in it: the panel stands below the icon, one margin
+    // from it, in every way it comes to that corner; that is where it is remembered.
+    void trayIcon_atTheTopRight_isNeverCoveredByThePanel_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("the icon docks under the shown panel") << QStringLiteral("docks");
+        QTest::newRow("the panel shows again") << QStringLiteral("shows");
+        QTest::newRow("Position > Top Right") << QStringLiteral("position");
+    }
+    void trayIcon_atTheTopRight_isNeverCoveredByThePanel()
+    {
+        QFETCH(QString, way);
+        HostPanel panel;
+        QVERIFY(panel.create());
+        QVERIFY(panel.window->tray());
+        QCOMPARE(panel.window->geometry(), edges(1482, 10, 1910, 710));
+        const QRect icon(1897, 1, 22, 30);
+        if (way == QLatin1String("docks")) {
+            panel.tray->setGeometry(icon);
+        } else if (way == QLatin1String("shows")) {
+            panel.window->hidePopover();
+            panel.tray->setGeometry(icon);
+            QCOMPARE(panel.window->geometry(), edges(1482, 10, 1910, 710));
+            panel.window->showPopover();
+        } else {
+            panel.window->tray()->action(PopoverGeometry::kBottomLeft)->trigger();
+            panel.tray->setGeometry(icon);
+            QCOMPARE(panel.window->geometry(), QRect(10, 330, 428, 700));
+            panel.window->tray()->action(PopoverGeometry::kTopRight)->trigger();
+        }
+        QCOMPARE(panel.window->geometry(), QRect(1482, 41, 428, 700));
+        QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kWindowTop),
+                 std::optional<quint32>(41));
+    }
+
+    // A panel or dock that reserves an edge of the screen while the panel is shown: the panel moves inside the new
+    // work area, back into its corner.
+    void workArea_shrinking_movesThePanelInsideIntoItsCorner_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("a bar along the top") << QRect(0, 32, 1920, 1008) << QRect(1482, 42, 428, 700);
+        QTest::newRow("a dock along the right") << QRect(0, 0, 1856, 1040) << QRect(1418, 10, 428, 700);
+        QTest::newRow("a bar along the bottom: room enough") << QRect(0, 0, 1920, 1000) << QRect(1482, 10, 428, 700);
+    }
+    void workArea_shrinking_movesThePanelInsideIntoItsCorner()
+    {
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, shown);
+        HostPanel panel;
+        QVERIFY(panel.create());
+        QCOMPARE(panel.window->geometry(), edges(1482, 10, 1910, 710));
+        panel.display.setWorkAreas({workArea});
+        panel.window->displaySettingsChanged();
+        QCOMPARE(panel.window->geometry(), shown);
+        QCOMPARE(panel.registry.readDWord(registry_names::kHostKey, registry_names::kWindowTop),
+                 std::optional<quint32>(shown.y()));
     }
 };
 
