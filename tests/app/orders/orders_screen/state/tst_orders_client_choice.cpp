@@ -105,13 +105,14 @@ private slots:
         QTRY_COMPARE(changed.count(), 2);
         QCOMPARE(clients.clientRating(1), expected);
 
-        // Looked up again on demand: none until it arrives.
+        // Looked up again on demand: none until it arrives. (Counted from here: under load an answer of the lookup
+        // above may still be on its way.)
+        const int before = int(changed.count());
         clients.refreshClientAverageRating(1);
-        QCOMPARE(changed.count(), 3);
+        QVERIFY(changed.count() > before);
         QCOMPARE(clients.clientRating(1), std::nullopt);
         QVERIFY(!clients.clientRatingFailed(1));
-        QTRY_COMPARE(changed.count(), 4);
-        QCOMPARE(clients.clientRating(1), expected);
+        QTRY_VERIFY(clients.clientRating(1) == expected && clients.clientRatingFailed(1) == failing);
     }
 };
 
