@@ -120,8 +120,7 @@ QRect QtTrayIcon::geometry() const
     if (!m_icon || !m_icon->isVisible())
         return QRect();
     // Until the notification area has docked the window, the toolkit tells the place it made the window at.
-    if (const QWidget *embedded = embeddedWindow();
-        embedded && !(embedded->windowHandle() && embedded->windowHandle()->isExposed()))
+    if (embeddedWindow() && !m_docked)
         return QRect();
     const QRect logical = m_icon->geometry();
     if (logical.isEmpty())
@@ -152,7 +151,11 @@ bool QtTrayIcon::nativeEventFilter(const QByteArray &eventType, void *message, q
 
 bool QtTrayIcon::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watchedWindow && event->type() == QEvent::Expose)
+    const QEvent::Type type = event->type();
+    const bool ofTheWindow = watched == m_watchedWindow && type == QEvent::Expose;
+    const bool ofTheWidget = watched == m_filteredWidget && (type == QEvent::Move || type == QEvent::Resize ||
+                                                             type == QEvent::Show || type == QEvent::Hide);
+    if (ofTheWindow || ofTheWidget)
         queueCheck();
     return TrayIcon::eventFilter(watched, event);
 }
@@ -169,10 +172,24 @@ void QtTrayIcon::queueCheck()
 void QtTrayIcon::checkGeometry()
 {
     m_checkQueued = false;
-    if (const QWidget *embedded = embeddedWindow(); embedded && embedded->windowHandle() != m_watchedWindow) {
-        m_watchedWindow = embedded->windowHandle();
-        if (m_watchedWindow)
-            m_watchedWindow->installEventFilter(this);
+    if (QWidget *embedded = embeddedWindow()) {
+        if (embedded != m_filteredWidget) {
+            embedded->installEventFilter(this);
+            m_filteredWidget = embedded;
+        }
+        if (embedded->windowHandle() != m_watchedWindow) {
+            // A new native window (the toolkit makes one for each notification area that appears) is docked anew.
+            m_watchedWindow = embedded->windowHandle();
+            m_docked = false;
+            if (m_watchedWindow)
+                m_watchedWindow->installEventFilter(this);
+        }
+        // Docked from its first frame on, until the toolkit hides it (the notification area went away). A window
+        // covered whole by another one may count as not exposed while the icon is still there.
+        if (!embedded->isVisible())
+            m_docked = false;
+        else if (m_watchedWindow && m_watchedWindow->isExposed())
+            m_docked = true;
     }
     const QRect now = geometry();
     if (now == m_toldGeometry)

@@ -26,7 +26,8 @@ public:
     QRect geometry() const override;
 
 protected:
-    // The docked window's first frame: it shows the icon from then on.
+    // The docked window as the toolkit has taken in the X server's events: its first frame, moves, resizes, and its
+    // hiding when the notification area goes away.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -40,7 +41,9 @@ private:
 
     std::unique_ptr<QSystemTrayIcon> m_icon;
     mutable QPointer<QWidget> m_embedded;
+    QPointer<QWidget> m_filteredWidget;
     QPointer<QWindow> m_watchedWindow;
+    bool m_docked = false;
     QRect m_toldGeometry;
     bool m_checkQueued = false;
     bool m_watching = false;

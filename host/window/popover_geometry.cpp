@@ -397,9 +397,9 @@ QRect PopoverGeometry::fitToWorkArea(const QRect &rect, const QRect &workArea)
 
 QRect PopoverGeometry::clearOfIcon(const QRect &rect, const QRect &icon, const QRect &workArea, unsigned dpi)
 {
-    if (icon.isEmpty() || overlapArea(rect, icon) == 0)
-        return rect;
     const int margin = scaleToDpi(kMargin, dpi);
+    if (icon.isEmpty() || overlapArea(rect.adjusted(-margin, -margin, margin, margin), icon) == 0)
+        return rect;
     const QPoint down(0, bottomOf(icon) + margin - rect.y());
     const QPoint up(0, icon.y() - margin - bottomOf(rect));
     if (const auto moved = shortestMoveInside(rect, {down, up}, workArea))

@@ -113,10 +113,11 @@ public:
     // rect shrunk to fit the work area and moved inside it.
     static QRect fitToWorkArea(const QRect &rect, const QRect &workArea);
 
-    // rect moved clear of the notification-area icon when it covers any of it: the least move straight down or up
-    // that leaves one margin between them and keeps rect wholly inside the work area, else the least such move left
-    // or right (a tray lies along an edge: a move off its row clears the icons beside ours too). rect as it is when it
-    // covers nothing of the icon, when the icon is empty, or when no such place is inside the work area.
+    // rect moved clear of the notification-area icon when it covers any of it or comes closer than one margin: the
+    // least move straight down or up that leaves one margin between them and keeps rect wholly inside the work area,
+    // else the least such move left or right (a tray lies along an edge: a move off its row clears the icons beside
+    // ours too). rect as it is when it stays a margin away, when the icon is empty, or when no such place is inside
+    // the work area.
     static QRect clearOfIcon(const QRect &rect, const QRect &icon, const QRect &workArea, unsigned dpi);
 };
 

@@ -297,8 +297,9 @@ private slots:
             << 96u << QRect(1482, 10, 428, 1020) << QRect(1897, 500, 22, 22) << QRect(1459, 10, 428, 1020);
         QTest::newRow("no room anywhere: as it is")
             << 96u << QRect(10, 10, 1900, 1020) << QRect(900, 500, 22, 22) << QRect(10, 10, 1900, 1020);
-        QTest::newRow("beside the icon already") << 96u << topRight << QRect(1920, 1, 22, 30) << topRight;
-        QTest::newRow("touching it is not covering it") << 96u << topRight << QRect(1910, 0, 10, 10) << topRight;
+        QTest::newRow("a margin beside it already") << 96u << topRight << QRect(1920, 1, 22, 30) << topRight;
+        QTest::newRow("touching it: a margin below it")
+            << 96u << topRight << QRect(1910, 0, 10, 10) << QRect(1482, 20, 428, 700);
         QTest::newRow("no icon shown") << 96u << topRight << QRect() << topRight;
         QTest::newRow("at 144 DPI the margin scales")
             << 144u << QRect(1265, 15, 640, 1045) << QRect(1880, 0, 33, 33) << QRect(1265, 48, 640, 1045);

@@ -150,8 +150,10 @@ private slots:
         const auto standsClear = [&] {
             panel = X11Program::geometryOf(window);
             iconRect = x.geometry(*icon);
-            return !iconRect.isEmpty() && expectedArea.contains(panel) && !panel.intersects(iconRect) &&
-                   panel.x() + panel.width() == 1910 && savedTop() == std::optional<quint32>(panel.y());
+            // One margin (10 pixels) between the panel and the icon.
+            return !iconRect.isEmpty() && expectedArea.contains(panel) &&
+                   !panel.adjusted(-10, -10, 10, 10).intersects(iconRect) && panel.x() + panel.width() == 1910 &&
+                   savedTop() == std::optional<quint32>(panel.y());
         };
         QTRY_VERIFY2_WITH_TIMEOUT(standsClear(),
                                   qPrintable(QStringLiteral("panel %1,%2 %3x%4, icon %5,%6 %7x%8")
