@@ -105,14 +105,18 @@ private slots:
         QTRY_COMPARE(changed.count(), 2);
         QCOMPARE(clients.clientRating(1), expected);
 
-        // Looked up again on demand: none until it arrives. (Counted from here: under load an answer of the lookup
-        // above may still be on its way.)
+        // Looked up again on demand, from the register as it is now. (An answer may come at once: a fast worker
+        // settles the lookup before it is awaited, so only the new value is waited for.)
+        if (failing)
+            file.exec(QStringLiteral("ALTER TABLE zlecenie_gone RENAME TO zlecenie"));
+        else
+            file.exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, ocena_zlecenia) VALUES "
+                                     "(3, 1, 3, 3)"));
+        const std::optional<double> refreshed = failing ? 4.5 : 4.0;
         const int before = int(changed.count());
         clients.refreshClientAverageRating(1);
         QVERIFY(changed.count() > before);
-        QCOMPARE(clients.clientRating(1), std::nullopt);
-        QVERIFY(!clients.clientRatingFailed(1));
-        QTRY_VERIFY(clients.clientRating(1) == expected && clients.clientRatingFailed(1) == failing);
+        QTRY_VERIFY(clients.clientRating(1) == refreshed && !clients.clientRatingFailed(1));
     }
 };
 
