@@ -2,8 +2,8 @@
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
+#include "app/settings/appearance/appearance_settings.h"
 #include "app/settings/appearance/color_choice_dialog.h"
-#include "app/settings/page/options_screen_state.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -61,7 +61,7 @@ QHBoxLayout *row(QWidget *label, QWidget *control)
 
 } // namespace
 
-AppearanceSection::AppearanceSection(OptionsScreenState &state, QWidget *parent) : QWidget(parent), m_state(state)
+AppearanceSection::AppearanceSection(AppearanceSettings &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("appearanceSection"));
     const S s = S::current();
@@ -70,14 +70,14 @@ AppearanceSection::AppearanceSection(OptionsScreenState &state, QWidget *parent)
     layout->setSpacing(8);
 
     m_language = dropDown(QStringLiteral("languageBox"), this);
-    for (const auto &[code, name] : OptionsScreenState::languages())
+    for (const auto &[code, name] : AppearanceSettings::languages())
         m_language->addItem(name, code);
     layout->addLayout(row(rowLabel(s.options_app_language(), this), m_language));
 
     m_dateFormat = dropDown(QStringLiteral("dateFormatBox"), this);
     for (const DateFormatOption option : {DateFormatOption::dmyDots, DateFormatOption::dmySlashes,
                                           DateFormatOption::mdySlashes, DateFormatOption::ymdDashes})
-        m_dateFormat->addItem(OptionsScreenState::dateFormatLabel(option), int(option));
+        m_dateFormat->addItem(AppearanceSettings::dateFormatLabel(option), int(option));
     layout->addLayout(row(rowLabel(s.options_date_format(), this), m_dateFormat));
     layout->addWidget(settings_rows::insetDivider(this, 12));
 
@@ -119,7 +119,7 @@ void AppearanceSection::refresh()
 
 void AppearanceSection::showColorDialog()
 {
-    QPointer<OptionsScreenState> state(&m_state);
+    QPointer<AppearanceSettings> state(&m_state);
     ColorChoiceDialog::showFor(window(), m_state.primaryColor(), [state](const QColor &color) {
         if (state)
             state->setPrimaryColor(color);

@@ -8,14 +8,14 @@ class QToolButton;
 
 namespace quorvel::app {
 
-class OptionsScreenState;
+class AppearanceSettings;
 
 // The settings page's "Appearance & language" card: the interface language, the date format, the primary colour
 // (its swatch opens the colour dialog) and the goal indicators. Every choice is stored and takes effect at once.
 class AppearanceSection : public QWidget {
     Q_OBJECT
 public:
-    AppearanceSection(OptionsScreenState &state, QWidget *parent = nullptr);
+    AppearanceSection(AppearanceSettings &state, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -28,7 +28,7 @@ public:
     void showColorDialog();
 
 private:
-    OptionsScreenState &m_state;
+    AppearanceSettings &m_state;
     QComboBox *m_language;
     QComboBox *m_dateFormat;
     QToolButton *m_swatch;

@@ -2,9 +2,9 @@
 
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
+#include "app/settings/basics/basics_settings.h"
 #include "app/settings/basics/logo_box.h"
-#include "app/settings/folders/storage_status_tile.h"
-#include "app/settings/page/options_screen_state.h"
+#include "app/settings/basics/storage_status_tile.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/theme/app_colors.h"
@@ -64,7 +64,7 @@ QLineEdit *labelledField(const QString &label, const QString &objectName, QWidge
 
 } // namespace
 
-BasicsSection::BasicsSection(OptionsScreenState &state, QWidget *parent) : QWidget(parent), m_state(state)
+BasicsSection::BasicsSection(BasicsSettings &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("basicsSection"));
     const S s = S::current();

@@ -9,7 +9,7 @@ class QPushButton;
 namespace quorvel::app {
 
 class LogoBox;
-class OptionsScreenState;
+class BasicsSettings;
 class StorageStatusTile;
 class ToggleSwitch;
 
@@ -19,7 +19,7 @@ class ToggleSwitch;
 class BasicsSection : public QWidget {
     Q_OBJECT
 public:
-    BasicsSection(OptionsScreenState &state, QWidget *parent = nullptr);
+    BasicsSection(BasicsSettings &state, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -39,7 +39,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    OptionsScreenState &m_state;
+    BasicsSettings &m_state;
     QPushButton *m_selectDirectory;
     QLineEdit *m_folderName;
     StorageStatusTile *m_storage;

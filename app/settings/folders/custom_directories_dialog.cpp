@@ -2,7 +2,7 @@
 
 #include "app/l10n/s.h"
 #include "app/settings/folders/custom_directory_rules.h"
-#include "app/settings/page/options_screen_state.h"
+#include "app/settings/folders/folder_settings.h"
 #include "app/settings/settings_rows.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
@@ -19,7 +19,7 @@
 
 namespace quorvel::app {
 
-CustomDirectoriesDialog *CustomDirectoriesDialog::showFor(QWidget *context, OptionsScreenState &state)
+CustomDirectoriesDialog *CustomDirectoriesDialog::showFor(QWidget *context, FolderSettings &state)
 {
     auto *dialog = new CustomDirectoriesDialog(context, state);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -28,7 +28,7 @@ CustomDirectoriesDialog *CustomDirectoriesDialog::showFor(QWidget *context, Opti
     return dialog;
 }
 
-CustomDirectoriesDialog::CustomDirectoriesDialog(QWidget *context, OptionsScreenState &state)
+CustomDirectoriesDialog::CustomDirectoriesDialog(QWidget *context, FolderSettings &state)
     : QuorvelDialog(context), m_context(context), m_state(&state)
 {
     connect(&state, &QObject::destroyed, this, &QDialog::reject);
@@ -93,17 +93,17 @@ void CustomDirectoriesDialog::add()
         return;
     const S s = S::current();
     switch (m_state->addDirectory(text)) {
-    case OptionsScreenState::AddResult::limit:
+    case FolderSettings::AddResult::limit:
         showCustomTopSnackBar(m_context, s.optionsindividualfolderslimit(), s.optionsindividualfolders(),
                               SnackBarType::info);
         return;
-    case OptionsScreenState::AddResult::refused:
+    case FolderSettings::AddResult::refused:
         // "..", a device name: no folder could bear it. The field keeps the text to be corrected.
         showCustomTopSnackBar(m_context, s.optionsindividualfoldersinvalid(), s.optionsindividualfolders(),
                               SnackBarType::info);
         return;
-    case OptionsScreenState::AddResult::added:
-    case OptionsScreenState::AddResult::unchanged:
+    case FolderSettings::AddResult::added:
+    case FolderSettings::AddResult::unchanged:
         reopen();
         return;
     }
@@ -120,7 +120,7 @@ void CustomDirectoriesDialog::remove(const QString &name)
 void CustomDirectoriesDialog::reopen()
 {
     QWidget *context = m_context;
-    QPointer<OptionsScreenState> state = m_state;
+    QPointer<FolderSettings> state = m_state;
     accept();
     if (state)
         showFor(context, *state);

@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace quorvel::app {
 
-class OptionsScreenState;
+class FolderSettings;
 class QuorvelDialogAction;
 
 // "Individual subdirectories (max. 10)": the subfolders made in every new order folder, each with a delete button,
@@ -18,7 +18,7 @@ class CustomDirectoriesDialog : public QuorvelDialog {
     Q_OBJECT
 public:
     // Opens the dialog over the context's window; it deletes itself when closed.
-    static CustomDirectoriesDialog *showFor(QWidget *context, OptionsScreenState &state);
+    static CustomDirectoriesDialog *showFor(QWidget *context, FolderSettings &state);
 
     QLineEdit *field() const { return m_field; }
     QuorvelDialogAction *addButton() const { return m_add; }
@@ -27,11 +27,11 @@ public:
     void remove(const QString &name);
 
 private:
-    CustomDirectoriesDialog(QWidget *context, OptionsScreenState &state);
+    CustomDirectoriesDialog(QWidget *context, FolderSettings &state);
     void reopen();
 
     QWidget *m_context;
-    QPointer<OptionsScreenState> m_state;
+    QPointer<FolderSettings> m_state;
     QLineEdit *m_field;
     QuorvelDialogAction *m_add;
 };

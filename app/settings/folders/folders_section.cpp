@@ -4,8 +4,8 @@
 #include "app/orders/archive/archive_dialog.h"
 #include "app/settings/directory_migration/directory_migration_row.h"
 #include "app/settings/folders/custom_directories_dialog.h"
+#include "app/settings/folders/folder_settings.h"
 #include "app/settings/order_folder_format/order_folder_format_section.h"
-#include "app/settings/page/options_screen_state.h"
 #include "app/settings/settings_rows.h"
 
 #include <QCheckBox>
@@ -15,7 +15,7 @@
 
 namespace quorvel::app {
 
-FoldersSection::FoldersSection(OptionsScreenState &state, QWidget *parent) : QWidget(parent), m_state(state)
+FoldersSection::FoldersSection(FolderSettings &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("foldersSection"));
     const S s = S::current();

@@ -7,14 +7,14 @@ class QPushButton;
 
 namespace quorvel::app {
 
-class OptionsScreenState;
+class FolderSettings;
 
 // The settings page's "Folders & archive" card: the two switches of order creation, the folder name format, the
 // additional subfolders, the order archiving and the move of the orders folder to another drive.
 class FoldersSection : public QWidget {
     Q_OBJECT
 public:
-    FoldersSection(OptionsScreenState &state, QWidget *parent = nullptr);
+    FoldersSection(FolderSettings &state, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -28,7 +28,7 @@ public:
     void showArchiveManagementDialog();
 
 private:
-    OptionsScreenState &m_state;
+    FolderSettings &m_state;
     QCheckBox *m_openFolder;
     QCheckBox *m_copyConfirmation;
     QPushButton *m_subfolders;

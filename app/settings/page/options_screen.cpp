@@ -147,9 +147,9 @@ void OptionsScreen::buildUi()
     layout->addWidget(m_header);
     layout->addSpacing(kHeaderSpacing - kCardSpacing);
 
-    m_basics = new BasicsSection(*m_state);
-    m_folders = new FoldersSection(*m_state);
-    m_appearance = new AppearanceSection(*m_state);
+    m_basics = new BasicsSection(m_state->basics());
+    m_folders = new FoldersSection(m_state->folderSettings());
+    m_appearance = new AppearanceSection(m_state->appearance());
     m_database = new DatabaseSection(m_state->backups());
     m_integrations = new IntegrationsSection(
         m_state->integrations(), new AdvancedStatsRows({m_state->preferences(), m_reloadUsageSampler}, *m_messenger));

@@ -23,8 +23,7 @@ public:
     virtual QCoro::Task<> createBookmark(QString path) = 0;
     // The picture file the user chose, or nothing when they cancelled; `title` heads the dialog.
     virtual QCoro::Task<std::optional<QString>> pickImageFile(QString title) = 0;
-    // A backup file (".db" or ".enc") the user chose, or nothing when they cancelled.
-    // A backup file to import, the picker opened in `folder`.
+    // A backup file (".db" or ".enc") to import, the picker opened in `folder`; nothing when the user cancelled.
     virtual QCoro::Task<std::optional<QString>> pickBackupFile(QString folder) = 0;
     // A backup password from the user, trimmed; nothing when they cancelled. With `confirm` it is typed twice.
     virtual QCoro::Task<std::optional<QString>> promptForBackupPassword(QString confirmLabel, bool confirm,
@@ -33,6 +32,11 @@ public:
     virtual void showNotice(const QString &message, const QString &title, SnackBarType kind) = 0;
     // A plain notice at the bottom of the window, for three seconds.
     virtual void showSnackbar(const QString &message) = 0;
+
+    // A notice at the top under the title the page's own messages carry.
+    void showError(const QString &message) { showNotice(message, QStringLiteral("Błąd"), SnackBarType::error); }
+    void showInfo(const QString &message) { showNotice(message, QStringLiteral("Info"), SnackBarType::info); }
+    void showSuccess(const QString &message) { showNotice(message, QStringLiteral("Sukces"), SnackBarType::success); }
 };
 
 } // namespace quorvel::app

@@ -10,9 +10,10 @@
 #include "app/settings/appearance/color_choice_dialog.h"
 #include "app/settings/backups/backup_password_dialog.h"
 #include "app/settings/basics/basics_section.h"
+#include "app/settings/basics/storage_status_tile.h"
 #include "app/settings/folders/custom_directories_dialog.h"
+#include "app/settings/folders/folder_settings.h"
 #include "app/settings/folders/folders_section.h"
-#include "app/settings/folders/storage_status_tile.h"
 #include "app/settings/order_folder_format/order_folder_format_section.h"
 #include "app/settings/page/options_screen.h"
 #include "app/settings/page/section_tile.h"
@@ -224,7 +225,7 @@ private slots:
         QTRY_VERIFY((dialog = m_window->findChild<CustomDirectoriesDialog *>()) && dialog->isVisible());
         QCOMPARE(dialog->field()->text(), QString());
         QCOMPARE(dialog->findChildren<QToolButton *>(QStringLiteral("removeSubfolder")).size(), 1);
-        QCOMPARE(page->state().customDirectories(), QStringList{QStringLiteral("Print_Final_A_old")});
+        QCOMPARE(page->state().folderSettings().customDirectories(), QStringList{QStringLiteral("Print_Final_A_old")});
 
         dialog->field()->setText(QStringLiteral(".."));
         QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
@@ -235,7 +236,7 @@ private slots:
         QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("removeSubfolder")), Qt::LeftButton);
         QTRY_VERIFY((dialog = m_window->findChild<CustomDirectoriesDialog *>()) && dialog->isVisible());
         QCOMPARE(dialog->findChildren<QToolButton *>(QStringLiteral("removeSubfolder")).size(), 0);
-        QCOMPARE(page->state().customDirectories(), QStringList());
+        QCOMPARE(page->state().folderSettings().customDirectories(), QStringList());
     }
 
     void subfolderDialog_atTheLimit_tellsAndStays()
@@ -243,13 +244,14 @@ private slots:
         DatabaseHelper::instance().settings().clearCache();
         OptionsScreen *page = showPage();
         for (int i = 1; i <= 10; ++i)
-            page->state().addDirectory(QStringLiteral("F%1").arg(i));
-        CustomDirectoriesDialog *dialog = CustomDirectoriesDialog::showFor(m_window.get(), page->state());
+            page->state().folderSettings().addDirectory(QStringLiteral("F%1").arg(i));
+        CustomDirectoriesDialog *dialog =
+            CustomDirectoriesDialog::showFor(m_window.get(), page->state().folderSettings());
         dialog->field()->setText(QStringLiteral("F11"));
         QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->field()->text(), QStringLiteral("F11"));
-        QCOMPARE(page->state().customDirectories().size(), 10);
+        QCOMPARE(page->state().folderSettings().customDirectories().size(), 10);
         QTRY_VERIFY(bannerText().contains(QStringLiteral("You can add up to 10 subfolders.")));
         dialog->reject();
     }

@@ -1,4 +1,4 @@
-#include "app/settings/folders/storage_status_tile.h"
+#include "app/settings/basics/storage_status_tile.h"
 
 #include "app/l10n/s.h"
 #include "app/settings/settings_rows.h"
@@ -132,8 +132,9 @@ void StorageStatusTile::showStatus(const std::optional<StorageHealthResult> &res
     m_description->setVisible(!m_ok);
     m_path->setText(s.options_storage_selected_path(selectedPath));
     m_refresh->setEnabled(!refreshRunning);
-    m_refresh->setIcon(
-        refreshRunning ? QIcon() : QIcon(AppIcons::pixmap(AppIcon::Refresh, m_color, kStateIconSize, devicePixelRatioF())));
+    m_refresh->setIcon(refreshRunning
+                           ? QIcon()
+                           : QIcon(AppIcons::pixmap(AppIcon::Refresh, m_color, kStateIconSize, devicePixelRatioF())));
     m_ring->setVisible(refreshRunning);
     update();
 }
