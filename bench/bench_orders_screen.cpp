@@ -2,8 +2,8 @@
 // each): the screen's state from its start until its first page is shown (the clients, the client's count, the first
 // page and its sessions, the page's rows as the list shows them), and until its start has ended with every one of the
 // client's orders counted and summed; beside them the page's query alone through the raw sqlite3 API, the reads of
-// the first page through the raw API, and every read of the opening done through the raw API. Raw statements are
-// prepared once, as the data layer keeps its own.
+// the first page through the raw API (also as the very statements the screen runs, bound as it binds them), and every
+// read of the opening done through the raw API. Raw statements are prepared once, as the data layer keeps its own.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -50,18 +50,63 @@ public:
     {
         for (int i = 0; i < values.size(); ++i)
             sqlite3_bind_int64(m_statement, i + 1, values[i]);
+        return stepAll();
+    }
+
+    // Binds numbers and texts as the data layer does; the first column of every row goes to `firstColumn`.
+    int readBound(const QVariantList &values, QList<qint64> *firstColumn = nullptr)
+    {
+        QList<QByteArray> texts;
+        for (int i = 0; i < values.size(); ++i) {
+            if (values[i].typeId() == QMetaType::QString) {
+                texts << values[i].toString().toUtf8();
+                sqlite3_bind_text(m_statement, i + 1, texts.last().constData(), int(texts.last().size()),
+                                  SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(m_statement, i + 1, values[i].toLongLong());
+            }
+        }
+        return stepAll(firstColumn);
+    }
+
+private:
+    int stepAll(QList<qint64> *firstColumn = nullptr)
+    {
         int rows = 0;
         while (sqlite3_step(m_statement) == SQLITE_ROW) {
             for (int column = 0; column < sqlite3_column_count(m_statement); ++column)
                 benchmark::DoNotOptimize(sqlite3_column_text(m_statement, column));
+            if (firstColumn)
+                *firstColumn << sqlite3_column_int64(m_statement, 0);
             ++rows;
         }
         sqlite3_reset(m_statement);
         return rows;
     }
 
-private:
     sqlite3_stmt *m_statement = nullptr;
+};
+
+// Every one of the client's orders and their sessions, through the raw API.
+struct EveryOrderReads {
+    explicit EveryOrderReads(sqlite3 *db)
+        : orders(db, "SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC, id"),
+          work(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE klient_id = ? AND "
+                   "is_deleted = 0)"),
+          corrections(db, "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE "
+                          "klient_id = ? AND is_deleted = 0)")
+    {
+    }
+    void readAll()
+    {
+        orders.readAll({kClient});
+        work.readAll({kClient});
+        corrections.readAll({kClient});
+    }
+
+    RawStatement orders;
+    RawStatement work;
+    RawStatement corrections;
 };
 
 // Whether the displayed list holds the first page drawn: kPageSize orders that the screen draws.
@@ -205,18 +250,11 @@ void rawOpeningReads(benchmark::State &state, bool everyOrder, bool afterEveryOr
                                      "WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC LIMIT 50)");
         RawStatement pageWork(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE "
                                   "klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC LIMIT 50)");
-        RawStatement orders(
-            db, "SELECT * FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 ORDER BY data_zlecenia DESC, id");
-        RawStatement work(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT id FROM zlecenie WHERE "
-                              "klient_id = ? AND is_deleted = 0)");
-        RawStatement corrections(db, "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT id FROM zlecenie "
-                                     "WHERE klient_id = ? AND is_deleted = 0)");
+        EveryOrderReads everyOrderReads(db);
         for (auto _ : state) {
             if (afterEveryOrder) {
                 state.PauseTiming();
-                orders.readAll({kClient});
-                work.readAll({kClient});
-                corrections.readAll({kClient});
+                everyOrderReads.readAll();
                 state.ResumeTiming();
             }
             clients.readAll();
@@ -225,11 +263,51 @@ void rawOpeningReads(benchmark::State &state, bool everyOrder, bool afterEveryOr
             page.readAll({kClient, app::OrderQueries::kPageSize, 0});
             pageCorrections.readAll({kClient});
             pageWork.readAll({kClient});
-            if (!everyOrder)
-                continue;
-            orders.readAll({kClient});
-            work.readAll({kClient});
-            corrections.readAll({kClient});
+            if (everyOrder)
+                everyOrderReads.readAll();
+        }
+    }
+    sqlite3_close(db);
+}
+
+// The statements the screen's opening runs up to its first page, as it binds them, through the raw API: the oldest
+// date, the clients, the count and the page over the range from the oldest order's day to today, and the page's
+// sessions by their orders' ids. Timed after an untimed read of every order, as the screen's own pass leaves the page
+// cache before each of its openings.
+void BM_RawScreenOpeningReads(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(fixture().path.toUtf8().constData(), &db);
+    {
+        RawStatement oldest(db, "SELECT MIN(data_zlecenia) AS oldest FROM zlecenie");
+        RawStatement clients(db, "SELECT * FROM klient WHERE is_hidden = ?");
+        RawStatement count(db, "SELECT COUNT(*) AS total FROM zlecenie WHERE klient_id = ? AND is_deleted = 0 AND "
+                               "data_zlecenia BETWEEN ? AND ?");
+        RawStatement page(db, app::OrderQueries::pagedOrdersSql(true).toUtf8().constData());
+        RawStatement corrections(db, "SELECT * FROM sesje_poprawkowe WHERE zlecenie_id IN (SELECT value FROM "
+                                     "json_each(?))");
+        RawStatement work(db, "SELECT * FROM sesje_pracy WHERE zlecenie_id IN (SELECT value FROM json_each(?))");
+        EveryOrderReads everyOrderReads(db);
+        // The range the screen opens with: from the day of the register's first order to the end of today.
+        const QString start = QStringLiteral("2020-01-01T00:00:00.000");
+        const QString end = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T23:59:59.999");
+        for (auto _ : state) {
+            state.PauseTiming();
+            everyOrderReads.readAll();
+            state.ResumeTiming();
+            oldest.readAll();
+            clients.readBound(QVariantList{0});
+            count.readBound(QVariantList{kClient, start, end});
+            QList<qint64> ids;
+            if (page.readBound(QVariantList{kClient, start, end, app::OrderQueries::kPageSize, 0}, &ids) !=
+                app::OrderQueries::kPageSize)
+                state.SkipWithError("not a full page");
+            QStringList idTexts;
+            for (const qint64 id : ids)
+                idTexts << QString::number(id);
+            const QString json = QLatin1Char('[') + idTexts.join(QLatin1Char(',')) + QLatin1Char(']');
+            corrections.readBound(QVariantList{json});
+            work.readBound(QVariantList{json});
         }
     }
     sqlite3_close(db);
@@ -246,6 +324,7 @@ BENCHMARK_CAPTURE(rawOpeningReads, first_page, false, false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(rawOpeningReads, first_page_after_every_order, false, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RawScreenOpeningReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(rawOpeningReads, every_order, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
