@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
 
@@ -10,6 +11,15 @@
 #include <memory>
 
 namespace quorvel::tests {
+
+// The notice at the top of the window, waited for up to `timeoutMs`; none when none came in that time.
+inline app::CustomTopSnackBar *shownNotice(const QWidget *window, int timeoutMs)
+{
+    app::CustomTopSnackBar *found = nullptr;
+    if (!QTest::qWaitFor([&] { return (found = window->findChild<app::CustomTopSnackBar *>()) != nullptr; }, timeoutMs))
+        return nullptr;
+    return found;
+}
 
 // A plain top-level window, shown, for widgets that lay themselves over a window.
 inline std::unique_ptr<QWidget> shownWindow(QSize size = {400, 600})

@@ -28,12 +28,7 @@ class TestOrdersBottomBar : public QObject {
     Q_OBJECT
     quorvel::tests::OrderScreenFixture m_fixture{kNow};
 
-    static CustomTopSnackBar *notice(QWidget *window)
-    {
-        CustomTopSnackBar *found = nullptr;
-        QTest::qWaitFor([&] { return (found = window->findChild<CustomTopSnackBar *>()) != nullptr; }, 3000);
-        return found;
-    }
+    static CustomTopSnackBar *notice(QWidget *window) { return quorvel::tests::shownNotice(window, 3000); }
 
 private slots:
     void init() { m_fixture.start(QStringLiteral("bottombar")); }

@@ -86,14 +86,7 @@ class TestOrderFilesPanelLauncher : public QObject {
         return entry;
     }
     void sendPreviewClosed() { await(m_host->invokeMethod(names::kPreviewClosed)); }
-    static CustomTopSnackBar *notice(QWidget *window)
-    {
-        CustomTopSnackBar *found = nullptr;
-        const bool shown =
-            QTest::qWaitFor([&] { return (found = window->findChild<CustomTopSnackBar *>()) != nullptr; }, 2000);
-        Q_UNUSED(shown);
-        return found;
-    }
+    static CustomTopSnackBar *notice(QWidget *window) { return quorvel::tests::shownNotice(window, 2000); }
 
 private slots:
     void initTestCase() { engine::FontLoader::loadBundledFonts(); }

@@ -158,14 +158,7 @@ class TestOrderCardDropTarget : public QObject {
         }
         return m_window->findChild<CommandCenter *>()->state().dropHoverFlag(5).value();
     }
-    CustomTopSnackBar *notice()
-    {
-        CustomTopSnackBar *found = nullptr;
-        const bool shown =
-            QTest::qWaitFor([&] { return (found = m_window->findChild<CustomTopSnackBar *>()) != nullptr; }, 3000);
-        Q_UNUSED(shown);
-        return found;
-    }
+    CustomTopSnackBar *notice() { return quorvel::tests::shownNotice(m_window.get(), 3000); }
 
 private slots:
     void initTestCase() { engine::FontLoader::loadBundledFonts(); }
@@ -209,7 +202,7 @@ private slots:
         QTest::addColumn<bool>("withFolder");
         QTest::addColumn<QString>("zoneOnTop"); // empty: the screen's own
         QTest::addColumn<bool>("taken");
-        for (const QString screen : {QStringLiteral("orders"), QStringLiteral("command")}) {
+        for (const QString &screen : {QStringLiteral("orders"), QStringLiteral("command")}) {
             QTest::addRow("%s: copied", qPrintable(screen)) << screen << 0 << true << QString() << true;
             QTest::addRow("%s: the files panel on top", qPrintable(screen))
                 << screen << 0 << true << DropZoneManager::kOrderFilesPanel << false;
@@ -320,7 +313,7 @@ private slots:
         addOrder(0, true);
         desktopFile(QStringLiteral("brief.pdf"));
         auto mime = filesOf({at(QStringLiteral("Desktop/brief.pdf"))});
-        for (const QString screen : {QStringLiteral("orders"), QStringLiteral("command")}) {
+        for (const QString &screen : {QStringLiteral("orders"), QStringLiteral("command")}) {
             QWidget *card = cardOn(screen);
             QVERIFY(card);
             QVERIFY(dragEnter(card, *mime));

@@ -160,14 +160,7 @@ class TestOrderFolderAvailability : public QObject {
         QTest::mouseClick(dialog->findChild<QuorvelDialogAction *>(QStringLiteral("missingDirectoryOk")),
                           Qt::LeftButton);
     }
-    static CustomTopSnackBar *notice(QWidget *window)
-    {
-        CustomTopSnackBar *found = nullptr;
-        const bool shown =
-            QTest::qWaitFor([&] { return (found = window->findChild<CustomTopSnackBar *>()) != nullptr; }, 2000);
-        Q_UNUSED(shown);
-        return found;
-    }
+    static CustomTopSnackBar *notice(QWidget *window) { return quorvel::tests::shownNotice(window, 2000); }
 
 private slots:
     void initTestCase()

@@ -90,12 +90,7 @@ class TestOrderEdits : public QObject {
     {
         QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("mainAction")), Qt::LeftButton);
     }
-    static CustomTopSnackBar *notice(QWidget *window)
-    {
-        CustomTopSnackBar *found = nullptr;
-        QTest::qWaitFor([&] { return (found = window->findChild<CustomTopSnackBar *>()) != nullptr; }, 2000);
-        return found;
-    }
+    static CustomTopSnackBar *notice(QWidget *window) { return quorvel::tests::shownNotice(window, 2000); }
     static void savePng(QWidget *window, const QString &name)
     {
         QTest::qWait(50);

@@ -90,7 +90,8 @@ class TestOrdersCardScreen : public QObject {
         m_screen = new OrdersCardScreen(*m_context, db(), &m_timers, m_window.get());
         m_screen->setGeometry(m_window->rect());
         m_screen->show();
-        QTest::qWaitFor([this] { return !m_screen->state().clients().isEmpty(); });
+        // A register without clients opens without them: the wait only ends sooner when they come.
+        (void)QTest::qWaitFor([this] { return !m_screen->state().clients().isEmpty(); });
         settle();
         return *m_screen;
     }

@@ -65,9 +65,11 @@ class TestStatementExportFlow : public QObject {
     static QuorvelDialog *columnDialog(QWidget *window)
     {
         QuorvelDialog *dialog = nullptr;
-        QTest::qWaitFor([&] {
-            return (dialog = window->findChild<QuorvelDialog *>(QStringLiteral("columnSelectionDialog"))) != nullptr;
-        });
+        if (!QTest::qWaitFor([&] {
+                return (dialog = window->findChild<QuorvelDialog *>(QStringLiteral("columnSelectionDialog"))) !=
+                       nullptr;
+            }))
+            return nullptr;
         return dialog;
     }
     static void press(QuorvelDialog *dialog, const QString &action)

@@ -160,14 +160,7 @@ class TestOrderThumbnailCapture : public QObject {
     }
     bool refreshFlag(Screen &screen) { return screen.parts->entry(5).thumbnailRefresh->value(); }
 
-    static CustomTopSnackBar *notice(QWidget *window)
-    {
-        CustomTopSnackBar *found = nullptr;
-        const bool shown =
-            QTest::qWaitFor([&] { return (found = window->findChild<CustomTopSnackBar *>()) != nullptr; }, 2000);
-        Q_UNUSED(shown);
-        return found;
-    }
+    static CustomTopSnackBar *notice(QWidget *window) { return quorvel::tests::shownNotice(window, 2000); }
 
     static void write(const QString &path, const QImage &image, const char *format)
     {
