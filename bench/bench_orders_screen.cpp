@@ -4,6 +4,7 @@
 // client's orders counted and summed; beside them the page's query alone through the raw sqlite3 API, the reads of
 // the first page through the raw API (also as the very statements the screen runs, bound as it binds them), and every
 // read of the opening done through the raw API. Raw statements are prepared once, as the data layer keeps its own.
+// Last, forty pages read one after another after the opening, as scrolling far down the list reads them.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -149,6 +150,37 @@ void openScreenState(benchmark::State &state, bool firstPage)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         screen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Scrolling far down the list: the screen opened and its start ended, then pages read one after another until
+// `pages` more are shown, timed from the first of them to the last.
+void loadMorePages(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    fixture();
+    auto &helper = app::DatabaseHelper::instance();
+    QCoro::waitFor(helper.database());
+    engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
+                                                                   engine::Preferences::instance(), nullptr,
+                                                                   engine::TimerSource::instance());
+        QCoro::waitFor(screen->initializeApp());
+        while (screen->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
+        for (int page = 0; page < pages; ++page)
+            QCoro::waitFor(screen->loadOrders(true));
+        state.PauseTiming();
+        if (screen->orders().size() != (pages + 1) * app::OrderQueries::kPageSize)
+            state.SkipWithError("not every page was read");
+        while (screen->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        screen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
 }
 
@@ -315,6 +347,7 @@ void BM_RawScreenOpeningReads(benchmark::State &state)
 
 BENCHMARK_CAPTURE(openScreenState, first_page, true)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(openScreenState, every_order_counted, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(loadMorePages)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LayerAllOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LayerAllSessions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExecutorRows)->Unit(benchmark::kMillisecond)->UseRealTime();

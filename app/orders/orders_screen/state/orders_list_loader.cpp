@@ -128,8 +128,7 @@ QCoro::Task<> OrdersListLoader::loadOrders(bool loadMore, std::optional<PageRead
         else
             list.nextPage();
         const OrderList entries = list.entriesOf(rows, read.whole.corrections, read.whole.work);
-        for (const std::shared_ptr<OrderEntry> &entry : entries)
-            list.initializeOrderStateNotifiers(entry);
+        list.initializeOrderStateNotifiers(entries);
         if (m_parts.singleOrder.isOn()) {
             list.setLoading(false);
             co_return;
@@ -287,7 +286,7 @@ QCoro::Task<> OrdersListLoader::loadSingleOrder(qint64 clientId, int orderNumber
         OrderQueries::SessionsByOrder workById;
         workById.insert(id, work);
         const OrderList entries = list.entriesOf(first, correctionsById, workById);
-        list.initializeOrderStateNotifiers(entries.first());
+        list.initializeOrderStateNotifiers(entries);
         list.setLoaded(entries);
         list.setLoadingFlag(false);
         list.setDisplayed(entries, rules::orderTotalCost(entries.first()->row));

@@ -180,10 +180,11 @@ void OrdersPagedList::startOver()
     emit listChanged();
 }
 
-void OrdersPagedList::initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order)
+void OrdersPagedList::initializeOrderStateNotifiers(const OrderList &orders)
 {
-    m_viewState.initialize(*order);
-    m_viewState.syncDropTargets(m_filteredOrders.isEmpty() ? OrderList() << order : m_filteredOrders);
+    for (const std::shared_ptr<OrderEntry> &order : orders)
+        m_viewState.initialize(*order);
+    m_viewState.syncDropTargets(m_filteredOrders.isEmpty() ? orders : m_filteredOrders);
 }
 
 void OrdersPagedList::setLoading(bool loading)

@@ -64,8 +64,9 @@ public:
     void emptyLists();
     // The same, with more to read, said at once.
     void startOver();
-    // The cards' values of an order read for the lists.
-    void initializeOrderStateNotifiers(const std::shared_ptr<OrderEntry> &order);
+    // The cards' values of orders read together for the lists; the drop targets are then kept for the orders shown
+    // (these, while none is shown yet).
+    void initializeOrderStateNotifiers(const OrderList &orders);
     void appendLoaded(const OrderList &orders) { m_orders << orders; }
     void setLoaded(const OrderList &orders) { m_orders = orders; }
     void nextPage() { ++m_currentPage; }
