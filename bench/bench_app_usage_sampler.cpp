@@ -24,6 +24,7 @@
 #include "app/time/advanced_stats_service.h"
 #include "app/time/timer_service.h"
 #include "bench/large_register.h"
+#include "bench/load_average.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
@@ -98,14 +99,6 @@ qint64 threadSwitches()
             switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
     }
     return switches;
-}
-
-std::string loadAverage()
-{
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (!load.open(QIODevice::ReadOnly))
-        return "?";
-    return load.readAll().split(' ').mid(0, 3).join(' ').toStdString();
 }
 
 // The calling thread's real time awake: on a processor, or ready and waiting for one (schedstat, nanoseconds).
@@ -512,13 +505,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("load_average_at_start", loadAverage());
+    benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
     benchmark::AddCustomContext("live_seconds", std::to_string(liveSeconds()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_host.reset();
     app::DatabaseHelper::instance().resetForTests();
     g_register.reset();
-    std::printf("load average at the end: %s\n", loadAverage().c_str());
+    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
     return 0;
 }

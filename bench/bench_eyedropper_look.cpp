@@ -7,6 +7,7 @@
 // Anchors in the same run: the rawest question the server answers (GetInputFocus, one round trip on a connection of
 // its own), a frame of a 60 Hz screen (16,667 us, the budget of a look), and the whole-screen picture the eyedropper
 // took when a pick began before it read the live screen (QScreen::grabWindow of the primary screen).
+#include "bench/load_average.h"
 #include "host/os/x11_pick_input.h"
 
 #include <QApplication>
@@ -23,16 +24,6 @@
 using namespace quorvel;
 
 namespace {
-
-std::string loadAverage()
-{
-    double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) != 3)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-    return text;
-}
 
 bool hasDisplay()
 {
@@ -65,8 +56,12 @@ void BM_RawRoundTrip(benchmark::State &state)
         return;
     }
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    for (auto _ : state)
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (xcb_connection_has_error(connection)) {
+        state.SkipWithError("no connection to the X server");
+    } else {
+        for (auto _ : state)
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
     xcb_disconnect(connection);
 }
 BENCHMARK(BM_RawRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -93,10 +88,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("load_average_at_start", loadAverage());
+    benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
     benchmark::AddCustomContext("frame_of_a_60_hz_screen_us", "16667");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("load average at the end: %s\n", loadAverage().c_str());
+    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
     return 0;
 }

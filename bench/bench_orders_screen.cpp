@@ -2,9 +2,9 @@
 // each): the screen's state from its start until its first page is shown (the clients, the client's count, the first
 // page and its sessions, the page's rows as the list shows them), and until its start has ended with every one of the
 // client's orders counted and summed; beside them the page's query alone through the raw sqlite3 API, the reads of
-// the first page through the raw API (also as the very statements the screen runs, bound as it binds them), and every
-// read of the opening done through the raw API. Raw statements are prepared once, as the data layer keeps its own.
-// Last, forty pages read one after another after the opening, as scrolling far down the list reads them.
+// the first page through the raw API (also as statements shaped like the screen's own, bound as it binds them), and
+// every read of the opening done through the raw API. Raw statements are prepared once, as the data layer keeps its
+// own. Last, forty pages read one after another after the opening, as scrolling far down the list reads them.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -302,10 +302,11 @@ void rawOpeningReads(benchmark::State &state, bool everyOrder, bool afterEveryOr
     sqlite3_close(db);
 }
 
-// The statements the screen's opening runs up to its first page, as it binds them, through the raw API: the oldest
-// date, the clients, the count and the page over the range from the oldest order's day to today, and the page's
-// sessions by their orders' ids. Timed after an untimed read of every order, as the screen's own pass leaves the page
-// cache before each of its openings.
+// Statements shaped like those the screen's opening runs up to its first page, bound as it binds them, through the
+// raw API: the oldest date, the clients, the count and the page over the range from the oldest order's day to today,
+// and the page's sessions by their orders' ids. The page lists its columns where the screen reads every column of
+// the order, and each statement reads on its own where the screen reads them in one transaction. Timed after an untimed
+// read of every order, as the screen's own pass leaves the page cache before each of its openings.
 void BM_RawScreenOpeningReads(benchmark::State &state)
 {
     sqlite3 *db = nullptr;

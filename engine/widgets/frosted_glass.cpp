@@ -109,8 +109,9 @@ void FrostedGlass::paintEvent(QPaintEvent *event)
 void FrostedGlass::takeGround(const QImage &glass)
 {
     // The mean of the picture, by shrinking it to one pixel with a smooth (averaging) scale.
-    const QColor ground = QColor::fromRgba(
-        glass.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32).pixel(0, 0));
+    const QColor ground = QColor::fromRgba(glass.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                               .convertToFormat(QImage::Format_ARGB32)
+                                               .pixel(0, 0));
     if (ground == m_ground)
         return;
     m_ground = ground;

@@ -29,12 +29,9 @@ public:
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
 
-    // The glass's average colour as last painted (the blurred backdrop under the tint); invalid before the first
-    // paint. What is laid over the glass can choose its colours by it.
-    QColor ground() const { return m_ground; }
-
 signals:
-    // The average colour changed at a paint.
+    // The glass's average colour (the blurred backdrop under the tint) changed at a paint. What is laid over the glass
+    // can choose its colours by it.
     void groundChanged(const QColor &ground);
 
 protected:

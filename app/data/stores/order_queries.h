@@ -27,6 +27,7 @@ public:
     struct DateRange {
         QDateTime start;
         QDateTime end;
+        bool operator==(const DateRange &) const = default;
     };
 
     static constexpr int kPageSize = 50;

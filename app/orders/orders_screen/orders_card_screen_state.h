@@ -53,7 +53,6 @@ public:
     using Range = orders_screen_rules::Range;
 
     static constexpr int kSearchDebounceMs = OrdersSearch::kSearchDebounceMs;
-    static inline const QDate kDefaultOldestDate = OrdersFilters::kDefaultOldestDate;
 
     // The stores it reads, the preference store of the switches and the remembered client, the root's navigation
     // notifier (none: no requests) and the timers of the search pause.

@@ -54,12 +54,12 @@ struct ListFilters {
     bool onlyClosed = false;
     bool onlyNotInStatement = false;
     bool showArchived = true;
+    bool operator==(const ListFilters &) const = default;
 };
 // Whether a row stays in the displayed list: open or closed as asked, not in a statement when asked, not deleted,
 // not archived unless archived orders are shown.
 bool passesListFilters(const engine::Row &row, const ListFilters &filters);
 
-// Scrolling, in logical pixels.
 // The periods a bulk status change covers, with their codes.
 enum class BulkPeriod { currentMonth, previousMonth, all };
 QString bulkPeriodCode(BulkPeriod period); // "current_month", "previous_month", "all"

@@ -1,5 +1,6 @@
 #include "app/tools/dpi_calculator/dpi_calculator_rules.h"
 
+#include "app/core/amount_text.h"
 #include "app/l10n/s.h"
 
 #include <array>
@@ -46,13 +47,9 @@ int recommendedDpi(double width, double height)
 
 double centimetres(const QString &text)
 {
-    // A decimal point or a decimal comma, whatever the locale; not both, which would be a thousands separator.
-    QString number = text.trimmed();
-    if (!number.contains(u'.'))
-        number.replace(u',', u'.');
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    // A decimal point or a decimal comma, whatever the locale, as an amount field reads it; not both, which would be
+    // a thousands separator.
+    return amount_text::parse(text).value_or(0);
 }
 
 QString resultText(const QString &widthText, const QString &heightText)

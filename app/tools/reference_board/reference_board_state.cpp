@@ -57,6 +57,8 @@ ReferenceBoardState::ReferenceBoardState(ReferenceBoardStore &store, engine::Tim
         m_hooks.showInvalidFileWarning = [](const QString &) {};
     if (!m_hooks.showImageLimitWarning)
         m_hooks.showImageLimitWarning = [] {};
+    if (!m_hooks.showTooLargeWarning)
+        m_hooks.showTooLargeWarning = [](const QString &) {};
     if (!m_hooks.takeRegionScreenshot)
         m_hooks.takeRegionScreenshot = &ScreenshotService::takeRegionScreenshot;
     if (!m_hooks.makeCaptureFolder)

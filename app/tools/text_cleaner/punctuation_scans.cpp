@@ -15,17 +15,6 @@ namespace {
 constexpr QChar kOpeningQuote(0x201E);
 constexpr QChar kClosingQuote(0x201D);
 
-// spaceOrBreak's one character: a space, or the run's first line terminator while line breaks are kept.
-QChar spaceOrBreakCharacter(QStringView run, bool keepBreaks)
-{
-    if (keepBreaks) {
-        for (const QChar c : run)
-            if (isLineTerminator(c))
-                return c;
-    }
-    return u' ';
-}
-
 qsizetype endOfBlanks(const QString &text, qsizetype at)
 {
     while (at < text.size() && isBlank(text[at]))
@@ -42,6 +31,13 @@ QChar keptBreak(QStringView run, bool keepBreaks)
                 return c;
     }
     return QChar();
+}
+
+// spaceOrBreak's one character: a space, or the run's first line terminator while line breaks are kept.
+QChar spaceOrBreakCharacter(QStringView run, bool keepBreaks)
+{
+    const QChar kept = keptBreak(run, keepBreaks);
+    return kept.isNull() ? QChar(u' ') : kept;
 }
 
 // The marks a rule stands on, each character tested against them as quickly as a table look-up.
@@ -131,12 +127,8 @@ private:
 
 QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
 {
-    if (keepBreaks) {
-        for (const QChar c : run)
-            if (isLineTerminator(c))
-                return QString(c);
-    }
-    return instead;
+    const QChar kept = keptBreak(run, keepBreaks);
+    return kept.isNull() ? instead : QString(kept);
 }
 
 void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks)
@@ -159,15 +151,13 @@ void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks)
 QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QChar),
                          const QList<qsizetype> &joinedDots)
 {
-    std::array<bool, 128> isMark{};
-    for (const QChar mark : marks)
-        isMark[mark.unicode()] = true;
+    const MarkSet isMark(marks);
     Rewriting rewriting(text);
     auto joined = joinedDots.cbegin();
     const QChar *data = text.constData();
     for (qsizetype at = 0; at + 1 < text.size(); ++at) {
         const char16_t c = data[at].unicode();
-        if (c >= isMark.size() || !isMark[c] || !next(data[at + 1]))
+        if (!isMark.contains(data[at]) || !next(data[at + 1]))
             continue;
         while (joined != joinedDots.cend() && *joined < at)
             ++joined;

@@ -15,12 +15,11 @@ public:
     // The application's own sheet, set on the root: selections, filled, flat and tool buttons and ticked boxes in
     // the primary colour, with its lighter tones for hover and press; the dark tool tips of every widget below it.
     static QString root(const QColor &primary);
-    // A thin vertical scroll bar, without arrows or a track, for the scroll area `selector` names (for example
-    // "QScrollArea#ordersList"): a rounded handle in the colour.
     // The tick of a ticked check box on the primary colour, as a style sheet's "image" property: white or near-black,
     // whichever reads on it.
     static QString checkMark(const QColor &primary);
-
+    // A thin vertical scroll bar, without arrows or a track, for the scroll area `selector` names (for example
+    // "QScrollArea#ordersList"): a rounded handle in the colour.
     static QString thinScrollBar(const QString &selector, const QColor &handle);
 };
 

@@ -88,13 +88,19 @@ const ElidedTextTips::Place *ElidedTextTips::placeOf(const QString &wholeText) c
     return nullptr;
 }
 
-QString ElidedTextTips::wholeTextAt(const QPoint &point) const
+const ElidedTextTips::Place *ElidedTextTips::cutPlaceAt(const QPoint &point) const
 {
     for (const Place &place : m_places) {
         if (place.cut && place.area.contains(point))
-            return place.wholeText;
+            return &place;
     }
-    return {};
+    return nullptr;
+}
+
+QString ElidedTextTips::wholeTextAt(const QPoint &point) const
+{
+    const Place *place = cutPlaceAt(point);
+    return place ? place->wholeText : QString();
 }
 
 bool ElidedTextTips::eventFilter(QObject *watched, QEvent *event)
@@ -102,21 +108,18 @@ bool ElidedTextTips::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_widget || event->type() != QEvent::ToolTip)
         return QObject::eventFilter(watched, event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    for (const Place &place : m_places) {
-        if (place.cut && place.area.contains(help->pos())) {
-            // A tip takes the style sheet of the widget it is shown for, and a label's own sheet (its colour on a
-            // transparent ground) would style the tip too: it is shown for the nearest widget up from this one that
-            // has no sheet of its own, and so looks like every other tip of the window. Kept while the pointer stays
-            // over the place.
-            QWidget *owner = m_widget;
-            while (!owner->styleSheet().isEmpty() && owner->parentWidget())
-                owner = owner->parentWidget();
-            const QRect area(m_widget->mapTo(owner, place.area.topLeft()), place.area.size());
-            QToolTip::showText(help->globalPos(), plainToolTip(place.wholeText), owner, area);
-            return true;
-        }
-    }
-    return false;
+    const Place *place = cutPlaceAt(help->pos());
+    if (!place)
+        return false;
+    // A tip takes the style sheet of the widget it is shown for, and a label's own sheet (its colour on a transparent
+    // ground) would style the tip too: it is shown for the nearest widget up from this one that has no sheet of its
+    // own, and so looks like every other tip of the window. Kept while the pointer stays over the place.
+    QWidget *owner = m_widget;
+    while (!owner->styleSheet().isEmpty() && owner->parentWidget())
+        owner = owner->parentWidget();
+    const QRect area(m_widget->mapTo(owner, place->area.topLeft()), place->area.size());
+    QToolTip::showText(help->globalPos(), plainToolTip(place->wholeText), owner, area);
+    return true;
 }
 
 } // namespace quorvel::app

@@ -59,6 +59,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const Place *cutPlaceAt(const QPoint &point) const;
+
     QWidget *m_widget;
     QList<Place> m_places;
 };

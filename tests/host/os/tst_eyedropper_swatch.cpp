@@ -6,9 +6,6 @@
 using quorvel::host::EyedropperSwatch;
 using Screen = EyedropperSwatch::Screen;
 
-Q_DECLARE_METATYPE(Screen)
-Q_DECLARE_METATYPE(std::optional<Screen>)
-
 // The live eyedropper's swatch: which screen a physical pixel of the desktop is on, and where the swatch stands for
 // it; the swatch itself is seen on a real X server (tests/host/x11/tst_eyedropper.cpp).
 class TestEyedropperSwatch : public QObject {

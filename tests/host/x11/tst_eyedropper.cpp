@@ -137,23 +137,26 @@ private slots:
         m_window.reset();
     }
 
-    // Keys typed during a pick and the click or cancel that ends it reach no window: a left click over the red window
-    // answers its colour, Escape or the right button null; a click and Escape together answer once.
+    // Keys typed during a pick and the click or cancel that ends it reach no window (Alt, which the pick lets
+    // through, aside): a left click over the red window answers its colour, Escape or the right button null; a click
+    // and Escape together answer once.
     void pick_data()
     {
         QTest::addColumn<QStringList>("input"); // xdotool's words after the letters typed
         QTest::addColumn<QString>("answer");    // empty: null
-        QTest::newRow("left click") << QStringList{"click", "1"} << "#FF0000";
+        QTest::addColumn<int>("keyPresses");    // that reach the window
+        QTest::newRow("left click") << QStringList{"click", "1"} << "#FF0000" << 0;
         QTest::newRow("left click with Alt held")
-            << QStringList{"keydown", "alt", "click", "1", "keyup", "alt"} << "#FF0000";
-        QTest::newRow("escape") << QStringList{"key", "Escape"} << "";
-        QTest::newRow("right click") << QStringList{"click", "3"} << "";
-        QTest::newRow("left click and escape at once") << QStringList{"click", "1", "key", "Escape"} << "#FF0000";
+            << QStringList{"keydown", "alt", "click", "1", "keyup", "alt"} << "#FF0000" << 1;
+        QTest::newRow("escape") << QStringList{"key", "Escape"} << "" << 0;
+        QTest::newRow("right click") << QStringList{"click", "3"} << "" << 0;
+        QTest::newRow("left click and escape at once") << QStringList{"click", "1", "key", "Escape"} << "#FF0000" << 0;
     }
     void pick()
     {
         QFETCH(QStringList, input);
         QFETCH(QString, answer);
+        QFETCH(int, keyPresses);
         auto call = start();
         QVERIFY(swatchShown());
         moveTo(overWindow() + QPoint(10, 10));
@@ -168,6 +171,7 @@ private slots:
         QTRY_VERIFY(m_eyedropper.swatch() == nullptr);
         settle();
         QCOMPARE(m_window->mousePresses, 0);
+        QCOMPARE(m_window->keyPresses, keyPresses);
     }
 
     // What the pick does not use goes on to the window under the pointer or with the focus, and the pick goes on:

@@ -170,8 +170,7 @@ QCoro::Task<> OrdersListLoader::runFilterOrders(std::optional<PageRead> pageLoad
     // The orders the screen draws are read whole, with their sessions (or taken from the page load that read them for
     // the same list); the others only by their id and total.
     const QList<qint64> drawable = m_parts.viewState.drawableOrderIds();
-    const bool readByPage = pageLoad && pageLoad->clientId == clientId && query.isEmpty() &&
-                            OrdersPagedList::ListKey::sameRange(pageLoad->range, range) &&
+    const bool readByPage = pageLoad && pageLoad->clientId == clientId && query.isEmpty() && pageLoad->range == range &&
                             std::all_of(drawable.cbegin(), drawable.cend(),
                                         [&asked = pageLoad->asked](qint64 id) { return asked.contains(id); });
     const quint64 noteEdits = readByPage ? pageLoad->noteEdits : m_parts.viewState.noteEditCount();

@@ -18,12 +18,6 @@ namespace {
 const QString kCorrectionSessionsKey = QStringLiteral("correctionSessions");
 const QString kWorkSessionsKey = QStringLiteral("workSessions");
 
-bool sameListFilters(const rules::ListFilters &a, const rules::ListFilters &b)
-{
-    return a.onlyOpen == b.onlyOpen && a.onlyClosed == b.onlyClosed && a.onlyNotInStatement == b.onlyNotInStatement &&
-           a.showArchived == b.showArchived;
-}
-
 // An order's total as the displayed list sums it: the observable total of an order held whole, the row's of a summary.
 double displayedCost(const OrderEntry &order)
 {
@@ -31,18 +25,6 @@ double displayedCost(const OrderEntry &order)
 }
 
 } // namespace
-
-bool OrdersPagedList::ListKey::operator==(const ListKey &other) const
-{
-    return clientId == other.clientId && query == other.query && sameRange(range, other.range) &&
-           sameListFilters(filters, other.filters);
-}
-
-bool OrdersPagedList::ListKey::sameRange(const std::optional<OrderQueries::DateRange> &a,
-                                         const std::optional<OrderQueries::DateRange> &b)
-{
-    return a.has_value() == b.has_value() && (!a || (a->start == b->start && a->end == b->end));
-}
 
 OrdersPagedList::OrdersPagedList(OrderViewState &viewState, QObject *parent) : QObject(parent), m_viewState(viewState)
 {

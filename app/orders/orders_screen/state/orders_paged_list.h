@@ -30,9 +30,7 @@ public:
         QString query;
         std::optional<OrderQueries::DateRange> range;
         orders_screen_rules::ListFilters filters;
-        bool operator==(const ListKey &other) const;
-        static bool sameRange(const std::optional<OrderQueries::DateRange> &a,
-                              const std::optional<OrderQueries::DateRange> &b);
+        bool operator==(const ListKey &) const = default;
     };
 
     // The view state the drop-target flags and the cards' values are kept in.

@@ -90,8 +90,9 @@ class TestOrdersCardScreen : public QObject {
         m_screen = new OrdersCardScreen(*m_context, db(), &m_timers, m_window.get());
         m_screen->setGeometry(m_window->rect());
         m_screen->show();
-        // A register without clients opens without them: the wait only ends sooner when they come.
-        (void)QTest::qWaitFor([this] { return !m_screen->state().clients().isEmpty(); });
+        // Every test adds its client first: a screen whose clients never come fails here, not further down.
+        if (!QTest::qWaitFor([this] { return !m_screen->state().clients().isEmpty(); }))
+            QTest::qFail("the screen's clients never came", __FILE__, __LINE__);
         settle();
         return *m_screen;
     }

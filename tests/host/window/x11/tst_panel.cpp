@@ -14,16 +14,10 @@ using quorvel::tests::XServer;
 
 namespace {
 
-std::optional<quint32> savedLeft()
+// The panel's place as the program remembered it: kWindowLeft or kWindowTop.
+std::optional<quint32> saved(const QString &name)
 {
-    return host::FileRegistryStore(X11Program::registryPath())
-        .readDWord(host::registry_names::kHostKey, host::registry_names::kWindowLeft);
-}
-
-std::optional<quint32> savedTop()
-{
-    return host::FileRegistryStore(X11Program::registryPath())
-        .readDWord(host::registry_names::kHostKey, host::registry_names::kWindowTop);
+    return host::FileRegistryStore(X11Program::registryPath()).readDWord(host::registry_names::kHostKey, name);
 }
 
 // A registry as the set-up leaves it: no place of the panel remembered yet.
@@ -77,12 +71,7 @@ class TestPanel : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        host::FileRegistryStore registry(X11Program::registryPath());
-        QVERIFY(registry.write(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete,
-                               host::RegistryStore::Value::dword(1)));
-    }
+    void initTestCase() { QVERIFY(freshRegistry()); }
 
     void panel_standsTopRightOutOfTheTaskBarAndComesBackWhereItWasLeft()
     {
@@ -99,7 +88,7 @@ private slots:
 
         X11Program::runTool(QStringLiteral("xdotool"),
                             {QStringLiteral("windowmove"), window, QStringLiteral("300"), QStringLiteral("200")});
-        QTRY_COMPARE_WITH_TIMEOUT(savedLeft(), std::optional<quint32>(300), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(saved(host::registry_names::kWindowLeft), std::optional<quint32>(300), 20000);
         QVERIFY(program.stop());
 
         X11Program again;
@@ -153,7 +142,7 @@ private slots:
             // One margin (10 pixels) between the panel and the icon.
             return !iconRect.isEmpty() && expectedArea.contains(panel) &&
                    !panel.adjusted(-10, -10, 10, 10).intersects(iconRect) && panel.x() + panel.width() == 1910 &&
-                   savedTop() == std::optional<quint32>(panel.y());
+                   saved(host::registry_names::kWindowTop) == std::optional<quint32>(panel.y());
         };
         QTRY_VERIFY2_WITH_TIMEOUT(standsClear(),
                                   qPrintable(QStringLiteral("panel %1,%2 %3x%4, icon %5,%6 %7x%8")

@@ -123,6 +123,39 @@ private slots:
         QCOMPARE(m_list->totalDisplayedCost().value(), counted ? total + 100 : total);
     }
 
+    // A page's orders get their cards' values; the drop targets are then kept for the displayed list, or for the
+    // whole page while none is displayed yet. An order of an earlier list loses its own either way.
+    void initializeOrderStateNotifiers_data()
+    {
+        QTest::addColumn<bool>("displayed");
+        QTest::addColumn<QList<qint64>>("targets");
+        QTest::newRow("nothing displayed yet") << false << QList<qint64>{5, 6, 7};
+        // Orders 3 and 4 of the displayed list are summaries, which have no card.
+        QTest::newRow("a displayed list") << true << QList<qint64>{1, 2};
+    }
+    void initializeOrderStateNotifiers()
+    {
+        QFETCH(bool, displayed);
+        QFETCH(QList<qint64>, targets);
+        const OrderList earlier = m_list->entriesOf(engine::Rows() << orderRow(9, 9), {}, {});
+        m_list->initializeOrderStateNotifiers(earlier);
+        QVERIFY(m_viewState->entry(9)->dropTarget);
+        if (displayed) {
+            const OrderList drawn = countFourOrders();
+            m_list->initializeOrderStateNotifiers(drawn);
+        }
+        const OrderList page =
+            m_list->entriesOf(engine::Rows() << orderRow(5, 5) << orderRow(6, 6) << orderRow(7, 7), {}, {});
+        m_list->initializeOrderStateNotifiers(page);
+        QList<qint64> kept;
+        for (const qint64 id : {1, 2, 3, 4, 5, 6, 7, 9}) {
+            const OrderViewState::Entry *entry = m_viewState->entry(id);
+            if (entry && entry->dropTarget)
+                kept << id;
+        }
+        QCOMPARE(kept, targets);
+    }
+
     // A column set reaches both lists and the revision count the card; a removed order leaves both lists and the
     // total, and only a change of the displayed list is said.
     void changesInPlace()
