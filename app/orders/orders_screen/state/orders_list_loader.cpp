@@ -165,6 +165,7 @@ QCoro::Task<> OrdersListLoader::runFilterOrders(std::optional<PageRead> pageLoad
     OrdersPagedList &list = m_parts.list;
     const qint64 clientId = *m_parts.clients.selectedClientId();
     const int generation = m_listGeneration;
+    const int ticket = takeTicket();
     const QString query = m_parts.search.query();
     const std::optional<OrderQueries::DateRange> range = m_parts.filters.queryRange();
     // The orders the screen draws are read whole, with their sessions (or taken from the page load that read them for
@@ -181,7 +182,7 @@ QCoro::Task<> OrdersListLoader::runFilterOrders(std::optional<PageRead> pageLoad
         read = co_await m_orderQueries.searchOrdersAmong(clientId, query, range, drawable);
     // A pass from before a client change or a navigation request would show a list that is no longer asked for
     // (another client's, or the whole list over the one order shown alone) and take the expansion a request left.
-    if (!self || m_listGeneration != generation)
+    if (!self || m_listGeneration != generation || !mayShow(ticket))
         co_return;
     const rules::ListFilters filters = m_parts.filters.listFilters();
     engine::Rows kept;
@@ -196,11 +197,12 @@ QCoro::Task<> OrdersListLoader::runFilterOrders(std::optional<PageRead> pageLoad
     if (pageLoad && isCurrent(pageLoad->requestId))
         list.setLoadingFlag(false);
     list.showDrawnOrders(drawn, key);
+    shownFor(ticket);
     const std::function<bool(const engine::Row &)> passes = [filters](const engine::Row &row) {
         return rules::passesListFilters(row, filters);
     };
     const engine::Rows listed = co_await m_orderQueries.searchOrderTotals(clientId, query, range, passes);
-    if (!self || m_listGeneration != generation)
+    if (!self || m_listGeneration != generation || !mayShow(ticket))
         co_return;
     const OrderList counted = OrdersPagedList::withSummaries(listed, drawn);
     double total = 0.0;
@@ -221,6 +223,7 @@ QCoro::Task<> OrdersListLoader::search(QString text)
     list.setLoading(true);
     const qint64 clientId = *m_parts.clients.selectedClientId();
     const int generation = m_listGeneration;
+    const int ticket = takeTicket();
     const std::optional<OrderQueries::DateRange> range = m_parts.filters.queryRange();
     bool failed = false;
     try {
@@ -235,7 +238,7 @@ QCoro::Task<> OrdersListLoader::search(QString text)
         const OrderQueries::SessionsByOrder corrections = co_await m_orderQueries.getCorrectionSessionsForOrders(ids);
         if (!self)
             co_return;
-        if (m_listGeneration != generation) {
+        if (m_listGeneration != generation || !mayShow(ticket)) {
             list.endLoading();
             co_return;
         }
@@ -247,6 +250,7 @@ QCoro::Task<> OrdersListLoader::search(QString text)
         }
         list.setLoadingFlag(false);
         list.setDisplayed(entries, total);
+        shownFor(ticket);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[OrdersScreen] search failed:" << error.what();
         failed = true;

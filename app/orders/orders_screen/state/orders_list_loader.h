@@ -91,12 +91,19 @@ private:
     // drawn, and hides the loading entry as the page's cards show.
     QCoro::Task<> runFilterOrders(std::optional<PageRead> pageLoad);
     bool isCurrent(int requestId) const { return requestId == m_loadRequestId; }
+    // Filter passes and searches end in any order: each takes a ticket as it starts, and a list is shown only when no
+    // list asked for later has been shown already, so that an earlier text's pass never covers a later search.
+    int takeTicket() { return ++m_lastTicket; }
+    bool mayShow(int ticket) const { return ticket >= m_shownTicket; }
+    void shownFor(int ticket) { m_shownTicket = ticket; }
 
     OrderQueries &m_orderQueries;
     Parts m_parts;
     int m_loadRequestId = 0;
     // Moves on with every client change, navigation request and return to the full list.
     int m_listGeneration = 0;
+    int m_lastTicket = 0;
+    int m_shownTicket = 0;
 };
 
 } // namespace quorvel::app
