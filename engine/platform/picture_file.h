@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,6 +33,14 @@ public:
     // Qt 6.4's own default: 6000 × 6000 with alpha (144 MB) is refused, a 61-megapixel JPEG decoded at a reduced
     // size is not.
     static constexpr int kAllocationLimitMiB = 128;
+
+    // Whether the reader refuses to decode a picture of this size whole: it counts four bytes a pixel against
+    // kAllocationLimitMiB whatever the format (so 5792 × 5792 passes, 5793 × 5793 does not), and tells of the refusal
+    // only as of a picture that does not decode.
+    static constexpr bool pastAllocationLimit(QSize size)
+    {
+        return qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMiB) * 1024 * 1024;
+    }
 
     enum class Status {
         opened,

@@ -47,14 +47,19 @@ ThumbnailImage ThumbnailImage::decode(const ThumbnailRequest &request)
         return ThumbnailImage{Outcome::tooLarge, QImage(), full};
 
     const QSize decoded = decodedSize(full, request);
+    // A reader that cannot decode at a reduced size decodes the whole picture first, as one asked for its full size.
+    const bool whole = decoded == full || !reader.supportsOption(QImageIOHandler::ScaledSize);
     const QRect crop = request.crop ? cropOf(decoded, request.box) : QRect(QPoint(0, 0), decoded);
     if (decoded != full)
         reader.setScaledSize(decoded);
     if (request.crop)
         reader.setScaledClipRect(crop);
     QImage picture = reader.read();
-    if (picture.isNull())
-        return ThumbnailImage{Outcome::unreadable, QImage(), full};
+    if (picture.isNull()) {
+        // Refused for its allocation, a whole decode fails as a broken file would: the size tells the two apart.
+        const bool refused = whole && engine::PictureFile::pastAllocationLimit(full);
+        return ThumbnailImage{refused ? Outcome::tooLarge : Outcome::unreadable, QImage(), full};
+    }
     // A reader that ignores the scaled size or the clip gives the whole picture: it is brought to the size here.
     if (picture.size() != crop.size()) {
         if (picture.size() != decoded)

@@ -35,9 +35,9 @@ struct ThumbnailImage {
     // Larger pictures are never decoded; their thumbnails show the file's type instead. A decode takes time in
     // proportion to the pixels even at a reduced size (a JPEG decoded at an eighth still reads every block), and PNG,
     // GIF and BMP decode whole before they are scaled (the reader refuses those above
-    // PictureFile::kAllocationLimitMiB, 128 MiB, about 33 megapixels, on its own). 8192 × 8192 (67 megapixels) still
-    // takes in the photographs of full-frame cameras (up to about 61 megapixels) and a poster of A2 at 300 dpi (35
-    // megapixels). bench/bench_thumbnail_decode.cpp measures decodes.
+    // PictureFile::kAllocationLimitMiB, 128 MiB, about 33 megapixels, on its own: too large as well). 8192 × 8192 (67
+    // megapixels) still takes in the photographs of full-frame cameras (up to about 61 megapixels) and a poster of A2
+    // at 300 dpi (35 megapixels). bench/bench_thumbnail_decode.cpp measures decodes.
     static constexpr qint64 kMaxPixels = engine::PictureFile::kMaxPixels;
 
     enum class Outcome {
@@ -45,7 +45,9 @@ struct ThumbnailImage {
         // The file is missing, cannot be read, is no regular file, is longer than PictureFile::kMaxBytes or is not a
         // picture; or its decode did not end within ThumbnailDecodeQueue::kDecodeLimit.
         unreadable,
-        // The header gives more than kMaxPixels; nothing was decoded.
+        // The header gives more than kMaxPixels, and nothing was decoded; or the picture had to be decoded whole (its
+        // format cannot be decoded at a reduced size, or it was asked at its full size) and the reader refused it as
+        // past PictureFile::pastAllocationLimit.
         tooLarge,
         // The request was dropped before its decode started; nothing was read.
         dropped,

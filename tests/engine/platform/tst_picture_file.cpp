@@ -166,6 +166,32 @@ private slots:
             QTest::failOnWarning(refusal);
         QVERIFY(file.read().isNull());
     }
+
+    // The reader's own bound on a whole decode is the one pastAllocationLimit() gives: four bytes a pixel, whatever
+    // the picture's kind, against kAllocationLimitMiB. The files give a header and no picture.
+    void pastAllocationLimit_isTheReadersBound_data()
+    {
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<bool>("past");
+        QTest::newRow("5792 × 5792: within") << QSize(5792, 5792) << false;
+        QTest::newRow("5793 × 5793: past") << QSize(5793, 5793) << true;
+    }
+    void pastAllocationLimit_isTheReadersBound()
+    {
+        QFETCH(QSize, claimed);
+        QFETCH(bool, past);
+        QCOMPARE(PictureFile::pastAllocationLimit(claimed), past);
+        const QString made = path(QStringLiteral("claims_%1x%2.png").arg(claimed.width()).arg(claimed.height()));
+        QVERIFY(writeBytes(made, quorvel::tests::claimedSizePng(claimed)));
+        PictureFile file(made);
+        QVERIFY(file.isOpen());
+        const QRegularExpression refusal(QStringLiteral("exceeds the current allocation limit"));
+        if (past)
+            QTest::ignoreMessage(QtWarningMsg, refusal);
+        else
+            QTest::failOnWarning(refusal);
+        QVERIFY(file.read().isNull());
+    }
 };
 
 QUORVEL_TEST_MAIN(TestPictureFile)

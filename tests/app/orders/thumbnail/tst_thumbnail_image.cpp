@@ -1,9 +1,11 @@
 #include "app/orders/thumbnail/thumbnail_image.h"
+#include "tests/support/claimed_size_bmp.h"
 #include "tests/support/claimed_size_png.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +51,39 @@ private slots:
             QCOMPARE(decoded.fullSize, claimed);
             QVERIFY(decoded.picture.isNull());
         }
+    }
+
+    // A picture that is decoded whole (its format cannot be decoded at a reduced size, or it is asked at its own size)
+    // and that the reader refuses to allocate whole is too large, not unreadable. Decoded at a reduced size it is not
+    // refused, and its body, which does not decode, makes it unreadable.
+    void decode_refusedWholeForItsSize_isTooLarge_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<int>("outcome");
+        const QSize claimed(7000, 7000);
+        QTest::newRow("BMP, shown small") << tests::claimedSizeBmp(claimed) << QSize(64, 64) << int(Outcome::tooLarge);
+        QTest::newRow("PNG, at its own size") << tests::claimedSizePng(claimed) << claimed << int(Outcome::tooLarge);
+        QTest::newRow("PNG, shown small")
+            << tests::claimedSizePng(claimed) << QSize(64, 64) << int(Outcome::unreadable);
+    }
+    void decode_refusedWholeForItsSize_isTooLarge()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, box);
+        QFETCH(int, outcome);
+        const QString path = write(QStringLiteral("scan"), bytes);
+        ThumbnailRequest request{path, box};
+        request.fit = true;
+        const QRegularExpression refusal(QStringLiteral("exceeds the current allocation limit"));
+        if (outcome == int(Outcome::tooLarge))
+            QTest::ignoreMessage(QtWarningMsg, refusal);
+        else
+            QTest::failOnWarning(refusal);
+        const ThumbnailImage decoded = ThumbnailImage::decode(request);
+        QCOMPARE(int(decoded.outcome), outcome);
+        QCOMPARE(decoded.fullSize, QSize(7000, 7000));
+        QVERIFY(decoded.picture.isNull());
     }
 
     // The picture covers the box keeping its aspect ratio, and is never made larger than the file; a cropped one is

@@ -4,6 +4,7 @@
 #include "app/tools/reference_board/reference_board_state.h"
 #include "app/tools/reference_board/reference_board_store.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "tests/support/claimed_size_bmp.h"
 #include "tests/support/claimed_size_png.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
@@ -138,6 +139,9 @@ private slots:
         QTest::newRow("30000 × 30000 picture")
             << "poster.png" << tests::claimedSizePng(QSize(30000, 30000)) << "Reference board"
             << "Cannot load poster.png. The image is too large to open.";
+        QTest::newRow("7000 × 7000 picture decoded whole")
+            << "scan.bmp" << tests::claimedSizeBmp(QSize(7000, 7000)) << "Reference board"
+            << "Cannot load scan.bmp. The image is too large to open.";
     }
     void drop_fileNotTaken_showsWhy()
     {
