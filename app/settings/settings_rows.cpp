@@ -5,7 +5,6 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
 #include <QCheckBox>

@@ -25,6 +25,12 @@ QWidget *wheelField(QWidget *widget)
     return nullptr;
 }
 
+bool isWheelField(const QObject *object)
+{
+    return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object) ||
+           (qobject_cast<const QAbstractSlider *>(object) && !qobject_cast<const QScrollBar *>(object));
+}
+
 } // namespace
 
 void FocusedWheelGuard::install()
@@ -38,6 +44,14 @@ void FocusedWheelGuard::install()
 
 bool FocusedWheelGuard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Polish && isWheelField(watched)) {
+        // Qt gives the keyboard to a field that takes the focus by the wheel (drop-downs and number fields do) before
+        // anything sees the wheel: such a field would always look focused here. A click or Tab still focuses it.
+        auto *field = static_cast<QWidget *>(watched);
+        if ((field->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+            field->setFocusPolicy(Qt::StrongFocus);
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::Wheel || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     QWidget *field = wheelField(static_cast<QWidget *>(watched));
