@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -193,6 +194,11 @@ private slots:
 
         // The row slides to its actions unless the order is archived; the end actions say what a tap does.
         engine::SwipeActions *swipe = card.wrapInSwipeActions();
+        // The card lives on this stack, inside the row it was wrapped in: the row goes first, without the card.
+        const auto unwrap = qScopeGuard([&card, swipe] {
+            card.setParent(nullptr);
+            delete swipe;
+        });
         swipe->resize(400, 160);
         swipe->setOffset(-400);
         const bool archived = title.endsWith(QLatin1String("ARCHIVE"));
