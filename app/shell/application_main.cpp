@@ -16,6 +16,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
+#include "app/shell/startup_trouble_view.h"
 #include "app/time/advanced_stats_service.h"
 #include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
@@ -211,14 +212,17 @@ QCoro::Task<> ApplicationMain::run()
 
 QCoro::Task<> ApplicationMain::runNormal()
 {
-    QPointer<ApplicationMain> self(this);
     startErrorLog();
 
     const std::optional<bool> hasRunBefore = engine::Preferences::instance().getBool(preference_keys::kHasRunBefore);
     qInfo("[App] has_run_before raw: %s", hasRunBefore ? (*hasRunBefore ? "true" : "false") : "null");
-    const bool firstRun = !hasRunBefore.value_or(false);
+    co_await startNormally(!hasRunBefore.value_or(false));
+}
 
-    QString failure;
+QCoro::Task<> ApplicationMain::startNormally(bool firstRun)
+{
+    QPointer<ApplicationMain> self(this);
+    std::optional<StartFailure> failure;
     try {
         std::optional<DatabaseRecoveryInfo> recovery = co_await integrityCheck();
         if (!self)
@@ -227,10 +231,53 @@ QCoro::Task<> ApplicationMain::runNormal()
             recovery.reset();
         co_await openAndShow(recovery, firstRun);
     } catch (const std::exception &error) {
-        failure = errorText(error);
+        failure = failureOf(error);
     }
-    if (self && !failure.isNull())
-        co_await failStart(failure);
+    if (self && failure)
+        co_await reportFailure(*failure, firstRun);
+}
+
+ApplicationMain::StartFailure ApplicationMain::failureOf(const std::exception &error)
+{
+    StartFailure failure{errorText(error), std::nullopt};
+    if (const auto *unavailable = dynamic_cast<const DatabaseUnavailable *>(&error)) {
+        failure.trouble = *unavailable;
+        return failure;
+    }
+    // The open after the check (a new file on a full drive, a restored one that a lock holds) fails the same ways.
+    const DatabaseFault fault = DatabaseUnavailable::faultOf(error);
+    if (fault == DatabaseFault::damaged || fault == DatabaseFault::other)
+        return failure;
+    const QString path = DatabaseHelper::instance().databaseFilePath();
+    const qint64 toFree = fault == DatabaseFault::full ? DatabaseUnavailable::roomWanted(path) : 0;
+    failure.trouble = DatabaseUnavailable(fault, path, failure.text, toFree);
+    return failure;
+}
+
+QCoro::Task<> ApplicationMain::reportFailure(StartFailure failure, bool firstRun)
+{
+    if (!failure.trouble) {
+        co_await failStart(failure.text);
+        co_return;
+    }
+    ErrorOnlyLogger::instance().logError(QStringLiteral("App startup stopped: the database cannot be used now"),
+                                         failure.text, std::nullopt, ErrorOnlyLogger::kSeverityError);
+    // Nothing of the program was built: the texts come in the chosen language all the same.
+    S::load(InterfaceLanguage::fromPreferences(engine::Preferences::instance()));
+    QPointer<ApplicationMain> self(this);
+    show(new StartupTroubleView(*failure.trouble, [self, firstRun] {
+        if (!self)
+            return;
+        // After the click has been handled: the start replaces the view whose button was pressed.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, firstRun] {
+                if (self)
+                    runDetached(self->startNormally(firstRun));
+            },
+            Qt::QueuedConnection);
+    }));
+    co_await hideNativeSplash(m_messenger);
 }
 
 QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> recovery, bool firstRun)
@@ -298,17 +345,17 @@ QCoro::Task<> ApplicationMain::checkDatabaseDeeply()
     // notice a restore at the start gives. The running session's seconds are not written into the damaged file.
     show(nullptr);
     m_context.reset();
-    const DatabaseRecoveryInfo recovery = co_await helper.restorer().restoreDamagedDatabase();
-    if (!self)
-        co_return;
-    QString failure;
+    std::optional<StartFailure> failure;
     try {
+        const DatabaseRecoveryInfo recovery = co_await helper.restorer().restoreDamagedDatabase();
+        if (!self)
+            co_return;
         co_await openAndShow(recovery, false);
     } catch (const std::exception &error) {
-        failure = errorText(error);
+        failure = failureOf(error);
     }
-    if (self && !failure.isNull())
-        co_await failStart(failure);
+    if (self && failure)
+        co_await reportFailure(*failure, false);
 }
 
 QCoro::Task<> ApplicationMain::failStart(QString failure)

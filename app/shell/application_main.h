@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/backup/database_recovery_info.h"
+#include "app/data/db/database_unavailable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,7 +59,19 @@ public:
     AppContext *context() const { return m_context.get(); }
 
 private:
+    // Why a start did not come up: the text of what failed, and what the user can do about a database that cannot
+    // be used now (its file left as it was).
+    struct StartFailure {
+        QString text;
+        std::optional<DatabaseUnavailable> trouble;
+    };
+
     QCoro::Task<> runNormal();
+    // The guarded part of the start, again on each retry.
+    QCoro::Task<> startNormally(bool firstRun);
+    static StartFailure failureOf(const std::exception &error);
+    // A database that cannot be used now shows what is wrong with a retry; anything else the failure text.
+    QCoro::Task<> reportFailure(StartFailure failure, bool firstRun);
     // The check begun by prepareNormalStart(), else one begun now.
     static QCoro::Task<std::optional<DatabaseRecoveryInfo>> integrityCheck();
     // Opens the database and shows the main screen with the notice of a restore, if any; throws when the start fails.

@@ -255,12 +255,15 @@ void MyApp::afterFirstFrame()
 MyApp::RecoveryTexts MyApp::recoveryTexts(const DatabaseRecoveryInfo &info)
 {
     const S s = S::current();
+    // Where the damaged file went, so that nothing it held is out of the user's reach.
+    const QString setAside =
+        info.setAsideAs ? QStringLiteral("\n\n") + s.database_recovery_set_aside(*info.setAsideAs) : QString();
     if (!info.restored)
-        return {s.database_recovery_title_failed(), s.database_recovery_content_no_backup()};
+        return {s.database_recovery_title_failed(), s.database_recovery_content_no_backup() + setAside};
     const QString date = info.backupDate
                              ? DateFormatPreferences::instance().format(*info.backupDate, DatePatternStyle::date)
                              : s.database_recovery_unknown_date();
-    return {s.database_recovery_title_restored(), s.database_recovery_content_with_backup(date)};
+    return {s.database_recovery_title_restored(), s.database_recovery_content_with_backup(date) + setAside};
 }
 
 void MyApp::showRecoveryDialog()

@@ -1,6 +1,7 @@
 #include "app/storage_health/storage_health_banner.h"
 
 #include "app/core/detached_task.h"
+#include "app/data/backup/backup_health.h"
 #include "app/data/storage/storage_health_service.h"
 #include "app/storage_health/storage_health_presentation.h"
 #include "app/ui/theme/app_colors.h"
@@ -90,8 +91,8 @@ QLabel *textLabel(const QString &name, const QFont &font, const QColor &color, Q
 } // namespace
 
 StorageHealthBanner::StorageHealthBanner(StorageHealthService &service, std::function<void()> onOpenOptions,
-                                         QWidget *parent)
-    : QWidget(parent), m_onOpenOptions(std::move(onOpenOptions)), m_service(service)
+                                         QWidget *parent, BackupHealth *backups)
+    : QWidget(parent), m_onOpenOptions(std::move(onOpenOptions)), m_service(service), m_backups(backups)
 {
     setObjectName(QStringLiteral("storageHealthBanner"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -138,6 +139,8 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthService &service, std::fun
     connect(m_retry, &QToolButton::clicked, this, &StorageHealthBanner::refresh);
     connect(m_openOptions, &QToolButton::clicked, this, &StorageHealthBanner::openOptions);
     connect(&m_service, &StorageHealthService::statusChanged, this, &StorageHealthBanner::setLatestResult);
+    if (m_backups)
+        connect(m_backups, &BackupHealth::changed, this, &StorageHealthBanner::updateView);
 
     updateView();
     refresh();
@@ -182,9 +185,14 @@ void StorageHealthBanner::updateView()
         m_spinner->stop();
     updateRetryIcon();
 
-    const bool show = m_latestResult && m_latestResult->state != StorageHealthState::ok;
+    const bool storageTrouble = m_latestResult && m_latestResult->state != StorageHealthState::ok;
+    const std::optional<QString> backupFailure = m_backups ? m_backups->automaticFailure() : std::nullopt;
+    const bool show = storageTrouble || backupFailure;
+    // The folder comes first: no backup helps while new work cannot be saved.
+    m_retry->setVisible(storageTrouble);
     if (show) {
-        const StorageHealthPresentation presentation = describeStorageState(*m_latestResult);
+        const StorageHealthPresentation presentation =
+            storageTrouble ? describeStorageState(*m_latestResult) : describeBackupFailure(*backupFailure);
         m_borderColor = presentation.color;
         m_borderColor.setAlpha(kBorderAlpha);
         m_icon->setPixmap(AppIcons::pathPixmap(storageHealthIconPath(presentation.icon), presentation.color, kIconSize,

@@ -16,11 +16,13 @@ class QVariantAnimation;
 
 namespace quorvel::app {
 
+class BackupHealth;
 class StorageHealthService;
 
 // The warning card of the main screen while the orders folder cannot be written: the state's symbol, title and
 // description, a button that probes again and one that opens the settings page. It probes (forced) when it is made
-// and follows every later probe of the application; with no result yet, or with the folder writable, it is hidden
+// and follows every later probe of the application. While the folder is writable it tells of an automatic backup
+// that failed (with its cause and the settings button), until a backup is written; with nothing to tell it is hidden
 // and takes no space. The button labels are fixed Polish texts in every interface language.
 class StorageHealthBanner : public QWidget {
     Q_OBJECT
@@ -30,7 +32,8 @@ public:
     static inline const QString kOpenOptionsLabel = QStringLiteral("Ustaw katalog");
 
     // `onOpenOptions` opens the settings page (the main screen's options sheet).
-    StorageHealthBanner(StorageHealthService &service, std::function<void()> onOpenOptions, QWidget *parent = nullptr);
+    StorageHealthBanner(StorageHealthService &service, std::function<void()> onOpenOptions, QWidget *parent = nullptr,
+                        BackupHealth *backups = nullptr);
 
     std::optional<StorageHealthResult> latestResult() const { return m_latestResult; }
     bool isChecking() const { return m_checking; }
@@ -50,6 +53,7 @@ private:
 
     std::function<void()> m_onOpenOptions;
     StorageHealthService &m_service;
+    BackupHealth *m_backups = nullptr;
     std::optional<StorageHealthResult> m_latestResult;
     bool m_checking = false;
     QColor m_borderColor;

@@ -67,6 +67,20 @@ StorageHealthPresentation describeStorageState(const StorageHealthResult &result
                         StorageHealthIcon::errorOutline, AppColors::storageError());
 }
 
+StorageHealthPresentation describeBackupFailure(const QString &cause)
+{
+    const S s = S::current();
+    QString text = cause.trimmed();
+    if (!text.isEmpty()) {
+        text[0] = text.at(0).toUpper();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        text += QLatin1Char(' ');
+    }
+    return presentation(s.backup_automatic_failed_title(), text + s.backup_automatic_failed_description(),
+                        StorageHealthIcon::errorOutline, AppColors::storageError());
+}
+
 QPainterPath storageHealthIconPath(StorageHealthIcon icon)
 {
     switch (icon) {

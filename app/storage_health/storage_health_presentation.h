@@ -23,6 +23,9 @@ struct StorageHealthPresentation {
 // The presentation of the result's state, its texts in the current language.
 StorageHealthPresentation describeStorageState(const StorageHealthResult &result);
 
+// The presentation of an automatic backup that failed for `cause`.
+StorageHealthPresentation describeBackupFailure(const QString &cause);
+
 // The symbol as a filled shape in a 24 by 24 box.
 QPainterPath storageHealthIconPath(StorageHealthIcon icon);
 

@@ -6,6 +6,7 @@
 #include "engine/db/yielding_readers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -56,6 +57,7 @@ DatabaseWorker::~DatabaseWorker()
 void DatabaseWorker::open(const OpenOptions &options)
 {
     const QFileInfo file(m_path);
+    const bool existed = file.exists();
     if (!QDir().mkpath(file.absolutePath()))
         throw DatabaseError(QStringLiteral("unable to create the folder of ") + m_path);
     if (file.isDir())
@@ -65,11 +67,11 @@ void DatabaseWorker::open(const OpenOptions &options)
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         connection.setDatabaseName(m_path);
         if (!connection.open()) {
-            const QString message = connection.lastError().databaseText().isEmpty()
-                                        ? connection.lastError().text()
-                                        : connection.lastError().databaseText();
+            const QSqlError error = connection.lastError();
+            const QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+            const int code = error.nativeErrorCode().toInt();
             close();
-            throw DatabaseError(message);
+            throw DatabaseError(message, code);
         }
         m_executor = std::make_unique<SqlExecutor>(connection);
     }
@@ -82,6 +84,10 @@ void DatabaseWorker::open(const OpenOptions &options)
             options.onOpen(*m_executor);
     } catch (...) {
         close();
+        // A file this open made and could not fill (a full drive) holds nothing: it goes, rather than stay behind as
+        // an empty file that the next start would have to judge.
+        if (!existed && QFileInfo(m_path).size() == 0 && !QFileInfo::exists(m_path + QStringLiteral("-journal")))
+            QFile::remove(m_path);
         throw;
     }
 }
@@ -107,13 +113,20 @@ void DatabaseWorker::runVersioning(const OpenOptions &options)
         }
         m_executor->setUserVersion(options.version);
         m_executor->execute(QStringLiteral("COMMIT"));
-    } catch (...) {
+    } catch (const std::exception &error) {
         try {
             m_executor->execute(QStringLiteral("ROLLBACK"));
         } catch (const DatabaseError &) {
             // The failed statement may already have ended the transaction.
         }
-        throw;
+        if (stored == 0)
+            throw;
+        const auto *database = dynamic_cast<const DatabaseError *>(&error);
+        throw DatabaseUpgradeError(QStringLiteral("the upgrade from version %1 to %2 failed: %3")
+                                       .arg(stored)
+                                       .arg(options.version)
+                                       .arg(QString::fromUtf8(error.what())),
+                                   database ? database->code() : 0);
     }
 }
 

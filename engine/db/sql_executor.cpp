@@ -25,6 +25,11 @@ QString messageOf(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
+int codeOf(const QSqlError &error)
+{
+    return error.nativeErrorCode().toInt();
+}
+
 QString conflictClause(ConflictAlgorithm conflict)
 {
     switch (conflict) {
@@ -76,7 +81,7 @@ QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
         auto statement = std::make_shared<QSqlQuery>(m_connection);
         statement->setForwardOnly(true);
         if (!statement->prepare(sql))
-            throw DatabaseError(messageOf(statement->lastError()));
+            throw DatabaseError(messageOf(statement->lastError()), codeOf(statement->lastError()));
         it = m_statements.insert(sql, statement);
     }
     QSqlQuery &statement = **it;
@@ -85,9 +90,9 @@ QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
         statement.bindValue(i, value.typeId() == QMetaType::Bool ? QVariant(value.toBool() ? 1 : 0) : value);
     }
     if (!statement.exec()) {
-        const QString message = messageOf(statement.lastError());
+        const QSqlError error = statement.lastError();
         statement.finish();
-        throw DatabaseError(message);
+        throw DatabaseError(messageOf(error), codeOf(error));
     }
     return statement;
 }

@@ -126,7 +126,7 @@ void SqliteReader::clear()
 
 void SqliteReader::fail() const
 {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)), sqlite3_extended_errcode(m_handle));
 }
 
 sqlite3_stmt *SqliteReader::statement(const QString &sql)

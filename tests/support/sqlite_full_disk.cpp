@@ -15,7 +15,8 @@ namespace quorvel::tests {
 namespace {
 
 QMutex g_mutex;
-QByteArray g_fullFolder; // with a trailing slash; empty: no folder is full
+QByteArray g_fullFolder;     // with a trailing slash; empty: no folder is full
+QByteArray g_readOnlyFolder; // the same for a read-only drive
 std::atomic<int> g_refused{0};
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
@@ -131,12 +132,17 @@ const sqlite3_io_methods g_methods = {
     fileUnfetch,
 };
 
-bool insideFullFolder(const char *name)
+bool inside(const char *name, const QByteArray &folder)
 {
     if (!name)
         return false;
     QMutexLocker lock(&g_mutex);
-    return !g_fullFolder.isEmpty() && std::strncmp(name, g_fullFolder.constData(), size_t(g_fullFolder.size())) == 0;
+    return !folder.isEmpty() && std::strncmp(name, folder.constData(), size_t(folder.size())) == 0;
+}
+
+bool insideFullFolder(const char *name)
+{
+    return inside(name, g_fullFolder);
 }
 
 int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
@@ -145,6 +151,13 @@ int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags,
     ours->real = reinterpret_cast<sqlite3_file *>(ours + 1);
     ours->full = insideFullFolder(name);
     ours->base.pMethods = nullptr;
+    if (inside(name, g_readOnlyFolder) && (flags & SQLITE_OPEN_READWRITE)) {
+        // SQLite's own layer opens the main file read-only when the system refuses to open it for writing; nothing
+        // else can be made there.
+        if (!(flags & SQLITE_OPEN_MAIN_DB))
+            return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
     const int result = g_real->xOpen(g_real, name, ours->real, flags, outFlags);
     if (ours->real->pMethods)
         ours->base.pMethods = &g_methods;
@@ -238,6 +251,14 @@ void SqliteFullDisk::fill(const QString &folder)
     const QString real = QFileInfo(folder).canonicalFilePath();
     const QString path = real.isEmpty() ? QDir::cleanPath(folder) : real;
     g_fullFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(path + QLatin1Char('/'));
+}
+
+void SqliteFullDisk::makeReadOnly(const QString &folder)
+{
+    QMutexLocker lock(&g_mutex);
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString path = real.isEmpty() ? QDir::cleanPath(folder) : real;
+    g_readOnlyFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(path + QLatin1Char('/'));
 }
 
 int SqliteFullDisk::refusedWrites()

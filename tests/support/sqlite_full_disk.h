@@ -14,6 +14,10 @@ public:
     static void install();
     // Files opened from now on whose path lies inside the folder cannot be written; an empty folder: none.
     static void fill(const QString &folder);
+    // Files opened from now on inside the folder behave as on a read-only drive: a database opens read-only, as
+    // SQLite opens one that the system refuses to open for writing (EROFS), and no journal can be made there; an
+    // empty folder: none.
+    static void makeReadOnly(const QString &folder);
     // The writes refused so far.
     static int refusedWrites();
 };

@@ -16,6 +16,7 @@ public:
         OutOfRange,      // a container whose length bytes point past its end
         Authentication,  // a wrong password or a changed container
         State,           // the operation cannot run as things are (no password, not a database)
+        NotRegularFile,  // a named pipe, socket, device or folder where a file was asked for
     };
 
     BackupError(Kind kind, const QString &message) : std::runtime_error(message.toStdString()), m_kind(kind) {}

@@ -167,7 +167,10 @@ QCoro::Task<BackupService::Outcome> BackupService::runBackup(bool force)
     BackupLock::Guard guard = co_await m_lock.acquire();
     Outcome failed = nothingWritten();
     try {
-        co_return co_await writeBackup(force);
+        Outcome outcome = co_await writeBackup(force);
+        if (outcome.path)
+            m_health.recordWritten();
+        co_return outcome;
     } catch (const std::exception &error) {
         failed.failure = failureText(error);
         if (*failed.failure == QString::fromUtf8(error.what()))
@@ -188,10 +191,9 @@ QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
     std::optional<QString> password;
     if (encrypt) {
         password = co_await getBackupEncryptionPassword();
-        if (!password) {
-            qInfo("[DatabaseHelper] Backup skipped: encryption is on and no password is stored");
-            co_return nothingWritten();
-        }
+        // Encryption without a password writes nothing: a failure to tell, never a backup quietly skipped.
+        if (!password)
+            throw BackupError(BackupError::Kind::State, S::current().backup_no_password_error());
     }
     const QString target =
         QDir(folder).filePath(BackupFiles::backupFileName(engine::Clock::instance().now(), force, encrypt));

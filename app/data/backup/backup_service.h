@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/backup/backup_health.h"
 #include "app/data/backup/backup_lock.h"
 #include "app/platform/platform_channel.h"
 
@@ -65,6 +66,8 @@ public:
     QCoro::Task<> createConsistentBackup(QString targetPath, QString databasePath, Copy copy = Copy::durable);
 
     BackupLock &lock() { return m_lock; }
+    // The cause of the last automatic backup that failed, until a backup is written.
+    BackupHealth &health() { return m_health; }
     PlatformChannel &folders() { return m_folders; }
 
 private:
@@ -76,6 +79,7 @@ private:
     DatabaseHelper &m_helper;
     PlatformChannel m_folders;
     BackupLock m_lock;
+    BackupHealth m_health;
 };
 
 } // namespace quorvel::app

@@ -74,7 +74,10 @@ QCoro::Task<> DailyBackupScheduler::runScheduledBackupIfDue()
     if (!shouldRunScheduledBackup(preferences.getString(preference_keys::kLastBackupDate), now))
         co_return;
     const BackupService::Outcome outcome = co_await m_backups.runBackup(false);
-    // A run that wrote nothing (no password, a full disk) is tried again at the next check, not skipped for a day.
+    // A run that wrote nothing (no password, a full disk) is tried again at the next check, not skipped for a day,
+    // and its cause is shown until a backup is written.
+    if (outcome.failure)
+        m_backups.health().recordAutomaticFailure(*outcome.failure);
     if (outcome.dayDone)
         preferences.setString(preference_keys::kLastBackupDate, today);
 }

@@ -1,6 +1,8 @@
 #include "app/data/backup/database_file_validator.h"
 
 #include "app/data/backup/durable_files.h"
+#include "app/data/db/database_unavailable.h"
+#include "app/data/storage/file_system_error.h"
 #include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
 
@@ -11,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
 
 #include <qcoro/qcorofuture.h>
 
@@ -142,6 +146,17 @@ std::optional<DatabaseFileValidator::Contents> inspect(const QString &path, bool
     return std::nullopt;
 }
 
+// The system's error number behind a failed open of `file`, as near as Qt tells it.
+int errnoOf(const QFile &file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return EACCES;
+    default:
+        return errno != 0 ? errno : EIO;
+    }
+}
+
 template <typename T> QCoro::Task<T> settle(QFuture<T> future)
 {
     co_return co_await future;
@@ -228,10 +243,15 @@ DatabaseFileValidator::checkDeeply(QString path, std::shared_ptr<engine::Yieldin
 
 void DatabaseFileValidator::checkLightly(const QString &path, engine::SqlExecutor &sql)
 {
-    if (!hasHeader(path) || !holdsEveryPage(path) || !tableEndsRead(sql))
-        throw engine::DatabaseError(QStringLiteral("not a readable database"));
+    // A file that cannot be read now says nothing of its bytes: that is trouble to report, never damage.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FileSystemError::raise(QStringLiteral("Cannot read the database file"), path, errnoOf(file));
+    const bool whole = file.read(kHeader.size()) == kHeader && holdsEveryPage(path) && tableEndsRead(sql);
+    if (!whole)
+        throw engine::DatabaseError(QStringLiteral("not a readable database"), kSqliteNotADatabase);
     if (DatabaseSchema::layoutOf(sql) == DatabaseSchema::Layout::foreign)
-        throw engine::DatabaseError(QStringLiteral("it holds the tables of another program"));
+        throw engine::DatabaseError(QStringLiteral("it holds the tables of another program"), kSqliteNotADatabase);
 }
 
 std::optional<DatabaseFileValidator::Contents> DatabaseFileValidator::contentsNow(const QString &path)
@@ -270,6 +290,9 @@ bool DatabaseFileValidator::tableEndsRead(engine::SqlExecutor &sql)
         readTableEnds(sql);
         return true;
     } catch (const engine::DatabaseError &error) {
+        // A lock held elsewhere, a full drive or a failed read is no sign of damage: it goes up as it is.
+        if (DatabaseUnavailable::faultOf(error) != DatabaseFault::damaged)
+            throw;
         qWarning("[DatabaseHelper] A table of the database does not read: %s", error.what());
         return false;
     }

@@ -15,22 +15,79 @@
 #include "app/data/db/table_names.h"
 #include "app/data/storage/file_system_error.h"
 
+#include "engine/platform/regular_file.h"
+
 #include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <cerrno>
+#include <exception>
+#include <memory>
+
+#include <unistd.h>
 
 namespace quorvel::app {
 
 namespace {
 
+// The file opened as a regular file, never waiting on a pipe, socket or device; throws why not.
+std::unique_ptr<engine::RegularFile> openRegular(const QString &path)
+{
+    auto file = std::make_unique<engine::RegularFile>(QFile::encodeName(path));
+    switch (file->status()) {
+    case engine::RegularFile::Status::opened:
+        return file;
+    case engine::RegularFile::Status::notRegular:
+        throw BackupError(BackupError::Kind::NotRegularFile,
+                          QStringLiteral("Only a regular file can be imported: ") + path);
+    case engine::RegularFile::Status::cannotOpen:
+    case engine::RegularFile::Status::cannotRead:
+        break;
+    }
+    FileSystemError::raise(QStringLiteral("Cannot read the file"), path, file->error());
+}
+
 // The first bytes of the file: enough to tell a container.
 QByteArray firstBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
-    const QByteArray head = file.read(8);
-    if (file.error() != QFileDevice::NoError)
-        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
+    const std::unique_ptr<engine::RegularFile> file = openRegular(path);
+    QByteArray head(8, Qt::Uninitialized);
+    const ssize_t read = ::read(file->descriptor(), head.data(), head.size());
+    if (read < 0)
+        FileSystemError::raise(QStringLiteral("Cannot read the file"), path, errno);
+    head.truncate(read);
     return head;
+}
+
+// The first bytes of a file, or what reading them threw.
+struct HeadRead {
+    QByteArray head;
+    std::exception_ptr error;
+};
+
+QFuture<HeadRead> readHead(QString path)
+{
+    return QtConcurrent::run([path = std::move(path)] {
+        HeadRead read;
+        try {
+            read.head = firstBytes(path);
+        } catch (...) {
+            read.error = std::current_exception();
+        }
+        return read;
+    });
+}
+
+// The first bytes of the file read on the thread pool, so that a slow drive holds up no event loop; whatever the
+// reading throws reaches the caller.
+QCoro::Task<QByteArray> firstBytesOnPool(QString path)
+{
+    HeadRead read = co_await readHead(std::move(path));
+    if (read.error)
+        std::rethrow_exception(read.error);
+    co_return read.head;
 }
 
 // Whether the file may take the register's place: a whole database of ours, at this version or an older one, which
@@ -71,15 +128,22 @@ DatabaseImporter::DatabaseImporter(DatabaseHelper &helper, BackupService &backup
 {
 }
 
+QCoro::Task<> DatabaseImporter::checkFile(QString file)
+{
+    co_await firstBytesOnPool(std::move(file));
+}
+
 QCoro::Task<bool> DatabaseImporter::isEncrypted(QString file)
 {
     if (BackupFiles::isEncryptedBackupPath(file))
         co_return true;
-    co_return BackupEncryptionService::looksEncrypted(firstBytes(file));
+    co_return BackupEncryptionService::looksEncrypted(co_await firstBytesOnPool(std::move(file)));
 }
 
 QCoro::Task<> DatabaseImporter::importDatabaseFromFile(QString file, std::optional<QString> password)
 {
+    // Refused before the backup lock is taken: nothing waits on a pipe while backups wait on it.
+    co_await checkFile(file);
     const BackupLock::Guard guard = co_await m_backups.lock().acquire();
     const bool encrypted = co_await isEncrypted(file);
     QString source = file;

@@ -25,6 +25,10 @@ public:
     // with the database left as it was (or put back from the ".bak" copy when the imported file does not open).
     QCoro::Task<> importDatabaseFromFile(QString file, std::optional<QString> password = std::nullopt);
 
+    // Whether the file can be read as a file to import, without waiting on it: throws BackupError (NotRegularFile)
+    // for a named pipe, socket, device or folder, and FileSystemError when it cannot be opened. On the thread pool.
+    static QCoro::Task<> checkFile(QString file);
+
     // Copies the closed database file to its path followed by ".bak", replacing an older copy.
     static QCoro::Task<> backupDatabase(QString databasePath);
 

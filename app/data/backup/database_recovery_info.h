@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 #include <optional>
 
@@ -11,6 +12,8 @@ namespace quorvel::app {
 struct DatabaseRecoveryInfo {
     bool restored = false;
     std::optional<QDateTime> backupDate;
+    // Where the damaged file was set aside (its ".corrupt_" name), when there was one.
+    std::optional<QString> setAsideAs;
 };
 
 } // namespace quorvel::app

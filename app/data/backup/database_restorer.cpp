@@ -5,6 +5,7 @@
 #include "app/data/backup/backup_service.h"
 #include "app/data/backup/database_file_validator.h"
 #include "app/data/backup/durable_files.h"
+#include "app/data/backup/open_files.h"
 #include "app/data/backup/owned_file_copy.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/database_schema.h"
@@ -123,6 +124,9 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
     if (const int stale = PrivateTempFolder::removeStale())
         qInfo("[DatabaseHelper] Removed %d temporary backup folder(s) left by an earlier run", stale);
     const QString databasePath = m_helper.databaseFilePath();
+    // Before anything looks at the file: a second copy of the program must not set aside or replace the file the
+    // first one is writing.
+    co_await claimDataFolder(databasePath);
     const bool exists = QFileInfo::exists(databasePath);
     try {
         const BackupLock::Guard guard = co_await m_backups.lock().acquire();
@@ -131,27 +135,80 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
             qWarning("[DatabaseHelper] A folder stands at the database path; nothing restored");
             co_return nothingRestored();
         }
-        if (exists && co_await opensAsOurDatabase(databasePath))
-            co_return std::nullopt;
+        if (exists) {
+            const std::optional<OpenFailure> failure = co_await openFailure(databasePath);
+            if (!failure)
+                co_return std::nullopt;
+            // Only a file the database library reads as damaged, or one that does not open as our database, is set
+            // aside. A lock held elsewhere, a full or read-only drive, a failed read or an upgrade that was rolled
+            // back leave the file as it is, and the start says so.
+            if (failure->fault != DatabaseFault::damaged && failure->fault != DatabaseFault::other)
+                throw unavailable(databasePath, *failure);
+        }
         co_return co_await setAsideAndRestore(databasePath, exists);
+    } catch (const DatabaseUnavailable &) {
+        throw;
     } catch (const std::exception &error) {
         qWarning("[DatabaseHelper] Integrity check failed: %s", error.what());
     }
     co_return nothingRestored();
 }
 
+QCoro::Task<> DatabaseRestorer::claimDataFolder(QString databasePath)
+{
+    if (m_folderLock && m_folderLock->lockPath() == DataFolderLock::lockPathOf(databasePath))
+        co_return;
+    m_folderLock.reset();
+    const auto deadline = std::chrono::steady_clock::now() + m_folderClaimWait;
+    for (;;) {
+        DataFolderLock::Outcome outcome = DataFolderLock::Outcome::unavailable;
+        QString error;
+        m_folderLock = DataFolderLock::tryClaim(databasePath, outcome, &error);
+        if (outcome == DataFolderLock::Outcome::claimed)
+            co_return;
+        if (outcome == DataFolderLock::Outcome::unavailable) {
+            // Nobody can hold it there; the open says what is wrong with the drive, if anything.
+            qWarning("[DatabaseHelper] The data folder's lock cannot be taken: %s", qUtf8Printable(error));
+            co_return;
+        }
+        // A copy that is ending (a restart) lets go within moments.
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        co_await pauseFor(kFolderClaimPoll);
+    }
+    qWarning("[DatabaseHelper] Another copy of the program works on %s", qUtf8Printable(databasePath));
+    throw DatabaseUnavailable(DatabaseFault::anotherCopy, databasePath,
+                              QStringLiteral("another copy of the program is using the database"));
+}
+
+DatabaseUnavailable DatabaseRestorer::unavailable(const QString &databasePath, const OpenFailure &failure)
+{
+    qWarning("[DatabaseHelper] The database cannot be used now and stays as it is: %s", qUtf8Printable(failure.detail));
+    const qint64 toFree = failure.fault == DatabaseFault::full ? DatabaseUnavailable::roomWanted(databasePath) : 0;
+    return DatabaseUnavailable(failure.fault, databasePath, failure.detail, toFree);
+}
+
 QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString databasePath, bool exists)
 {
+    std::optional<QString> archive;
     if (exists || anyCompanion(databasePath)) {
-        qWarning("[DatabaseHelper] The database file is missing or damaged; setting it aside");
-        if (!archiveCorruptedDatabase(databasePath, engine::Clock::instance().now())) {
+        if (OpenFiles::isOpenElsewhere(databasePath)) {
+            // A file another program has open is never moved: it may be writing it, or mending it.
+            throw DatabaseUnavailable(DatabaseFault::busy, databasePath,
+                                      QStringLiteral("another program has the database file open"));
+        }
+        qWarning("[DatabaseHelper] The database file is damaged; setting it aside");
+        archive = archiveCorruptedDatabase(databasePath, engine::Clock::instance().now());
+        if (!archive) {
             // Never delete a file that may still hold the user's data: leave it and restore nothing.
             qWarning("[DatabaseHelper] The damaged database cannot be moved aside; nothing restored");
             co_return nothingRestored();
         }
     }
     const std::optional<QDateTime> date = co_await restoreFromLatestBackup(databasePath);
-    co_return date ? restoredFrom(*date) : nothingRestored();
+    DatabaseRecoveryInfo info = date ? restoredFrom(*date) : nothingRestored();
+    info.setAsideAs = archive;
+    co_return info;
 }
 
 QCoro::Task<bool> DatabaseRestorer::isOpenDatabaseDamaged()
@@ -190,6 +247,8 @@ QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::restoreDamagedDatabase()
         const BackupLock::Guard guard = co_await m_backups.lock().acquire();
         co_await m_helper.closeConnection();
         co_return co_await setAsideAndRestore(databasePath, QFileInfo::exists(databasePath));
+    } catch (const DatabaseUnavailable &) {
+        throw;
     } catch (const std::exception &error) {
         qWarning("[DatabaseHelper] The damaged database was not restored: %s", error.what());
     }
@@ -202,7 +261,7 @@ QCoro::Task<> DatabaseRestorer::readThrough(QString path)
     co_await qCoro(reader.get()).waitForFinished();
 }
 
-QCoro::Task<bool> DatabaseRestorer::opensAsOurDatabase(QString databasePath)
+QCoro::Task<std::optional<DatabaseRestorer::OpenFailure>> DatabaseRestorer::openFailure(QString databasePath)
 {
     // Read first, on the connection the start opens and before anything is written into the file, so that a file
     // that is not ours is left as it was; then opened as every start opens it. All of it on the database's thread
@@ -210,29 +269,35 @@ QCoro::Task<bool> DatabaseRestorer::opensAsOurDatabase(QString databasePath)
     DatabaseHelper::Admission admit = [databasePath](engine::SqlExecutor &sql) {
         DatabaseFileValidator::checkLightly(databasePath, sql);
     };
-    return opensWithOurTables(std::move(admit));
+    return tryOpen(std::move(admit));
 }
 
-QCoro::Task<bool> DatabaseRestorer::opensWithOurTables(std::function<void(engine::SqlExecutor &)> admit)
+QCoro::Task<std::optional<DatabaseRestorer::OpenFailure>>
+DatabaseRestorer::tryOpen(std::function<void(engine::SqlExecutor &)> admit)
 {
-    bool ours = false;
+    std::optional<OpenFailure> failure;
     try {
         co_await m_helper.ourDatabase(std::move(admit));
-        ours = true;
     } catch (const std::exception &error) {
         qWarning("[DatabaseHelper] The database is not usable: %s", error.what());
+        failure = OpenFailure{DatabaseUnavailable::faultOf(error), QString::fromUtf8(error.what())};
     }
-    if (!ours)
+    if (failure)
         co_await m_helper.closeConnection();
-    co_return ours;
+    co_return failure;
 }
 
-bool DatabaseRestorer::archiveCorruptedDatabase(const QString &databasePath, const QDateTime &now)
+QCoro::Task<bool> DatabaseRestorer::opensWithOurTables()
+{
+    co_return !(co_await tryOpen({}));
+}
+
+std::optional<QString> DatabaseRestorer::archiveCorruptedDatabase(const QString &databasePath, const QDateTime &now)
 {
     const QString archive = freeArchiveName(databasePath, now);
     // A plain rename: moved whole or not at all, never copied and deleted.
     if (QFileInfo::exists(databasePath) && !moveFile(databasePath, archive))
-        return false;
+        return std::nullopt;
     // The journal files go with it: applied to another file put in its place, they would damage that one.
     const QStringList companions = DurableFiles::companions(databasePath);
     const QStringList archived = DurableFiles::companions(archive);
@@ -241,7 +306,7 @@ bool DatabaseRestorer::archiveCorruptedDatabase(const QString &databasePath, con
             moveFile(companions.at(i), archived.at(i));
     }
     qInfo("[DatabaseHelper] Damaged database moved to %s", qUtf8Printable(archive));
-    return true;
+    return archive;
 }
 
 QStringList DatabaseRestorer::backupSearchDirectories(const QString &databasePath) const

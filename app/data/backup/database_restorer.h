@@ -3,6 +3,8 @@
 #include "app/data/backup/database_file_validator.h"
 #include "app/data/backup/database_recovery_info.h"
 #include "app/data/backup/private_temp_folder.h"
+#include "app/data/db/data_folder_lock.h"
+#include "app/data/db/database_unavailable.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -27,9 +29,11 @@ class DatabaseHelper;
 
 // The check of the database file at start: a missing or damaged file is replaced by the newest backup that reads
 // as a good database (an encrypted one with the stored password), or left for an empty database to be made. A file
-// that holds another program's tables, or that does not open as our database, counts as damaged: it is set aside as
-// it is, and our tables are never written into it. A backup is used only when it is a regular file of the current
-// user, is not dated after now, and holds our tables.
+// that holds another program's tables, or that the database library reads as no database or as a damaged one, is
+// set aside as it is, and our tables are never written into it. A file that cannot be used for another reason (a
+// lock held elsewhere, a full or read-only drive, a failed read, an upgrade that did not finish) is not damaged: it
+// stays as it is, and the check throws DatabaseUnavailable. A backup is used only when it is a regular file of the
+// current user, is not dated after now, and holds our tables.
 class DatabaseRestorer {
 public:
     // A decrypted backup, in a private temporary folder that goes with this object.
@@ -46,7 +50,16 @@ public:
     // Absent when the database file is there and opens as our database; otherwise what was done about it. Leaves the
     // helper's connection open when the file was good or a backup was restored. The file's check is the light one,
     // which costs the same on every size of file; isOpenDatabaseDamaged reads the rest once the program is up.
+    // First claims the data folder (DataFolderLock) for as long as this object lives, waiting kFolderClaimWait for
+    // a copy that is ending. Throws DatabaseUnavailable when another copy holds the folder or the file cannot be
+    // used now; the file is then left as it was.
     QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
+
+    static constexpr std::chrono::milliseconds kFolderClaimWait{10000};
+    static constexpr std::chrono::milliseconds kFolderClaimPoll{100};
+    void setFolderClaimWaitForTests(std::chrono::milliseconds wait) { m_folderClaimWait = wait; }
+    // Lets the data folder's lock go, when the helper is pointed at another folder.
+    void releaseDataFolder() { m_folderLock.reset(); }
 
     // How often the deep check starts again after it let go of the file for a write, and how long it waits first.
     static constexpr int kDeepCheckRuns = 10;
@@ -63,7 +76,8 @@ public:
     void setDeepCheckHoldForTests(DatabaseFileValidator::Hold hold) { m_deepCheckHold = std::move(hold); }
     // What the start does for a damaged file, for damage found later: the connection is closed, the file set aside
     // and the newest usable backup put in its place (or none, for an empty database to be made). Nothing may use
-    // the database meanwhile.
+    // the database meanwhile. Throws DatabaseUnavailable, leaving the file where it is, when another program has it
+    // open.
     QCoro::Task<DatabaseRecoveryInfo> restoreDamagedDatabase();
 
     // The backup's date, or absent when no candidate could be used.
@@ -72,9 +86,9 @@ public:
     QCoro::Task<QFileInfoList> listBackupFiles(QString databasePath);
     QStringList backupSearchDirectories(const QString &databasePath) const;
 
-    // Moves the damaged file, and the journal files beside it, to "<path>.corrupt_yyyyMMdd_HHmmss". False when
-    // the file stays where it is.
-    static bool archiveCorruptedDatabase(const QString &databasePath, const QDateTime &now);
+    // Moves the damaged file, and the journal files beside it, to "<path>.corrupt_yyyyMMdd_HHmmss", and gives that
+    // name. Absent when the file stays where it is.
+    static std::optional<QString> archiveCorruptedDatabase(const QString &databasePath, const QDateTime &now);
     // Decrypts the container into "restored_database.db" of a new private temporary folder; throws on failure,
     // creating no folder when the decryption fails.
     static QCoro::Task<DecryptedBackup> decryptBackupToTempFile(QString file, QString password);
@@ -91,19 +105,32 @@ public:
     static QCoro::Task<> readThrough(QString path);
 
 private:
+    // Why a file did not open.
+    struct OpenFailure {
+        DatabaseFault fault = DatabaseFault::other;
+        QString detail;
+    };
+
+    // Holds the data folder's lock, or throws DatabaseUnavailable (anotherCopy) after waiting for it.
+    QCoro::Task<> claimDataFolder(QString databasePath);
+    static DatabaseUnavailable unavailable(const QString &databasePath, const OpenFailure &failure);
     // With the backup lock held: the damaged file set aside and the newest usable backup put in place.
     QCoro::Task<DatabaseRecoveryInfo> setAsideAndRestore(QString databasePath, bool exists);
-    // A readable file with our tables (or none yet) that opens through the helper, with our tables afterwards.
-    QCoro::Task<bool> opensAsOurDatabase(QString databasePath);
-    // Opens the helper's connection (DatabaseHelper::ourDatabase, with `admit`); false, with the connection closed
-    // again, when the file is refused, does not open or does not hold our tables afterwards.
-    QCoro::Task<bool> opensWithOurTables(std::function<void(engine::SqlExecutor &)> admit = {});
+    // Absent when the file, read lightly first, opens through the helper with our tables (or none yet, which the
+    // open makes); otherwise why not.
+    QCoro::Task<std::optional<OpenFailure>> openFailure(QString databasePath);
+    // Opens the helper's connection (DatabaseHelper::ourDatabase, with `admit`); on a failure, the connection is
+    // closed again and the failure given.
+    QCoro::Task<std::optional<OpenFailure>> tryOpen(std::function<void(engine::SqlExecutor &)> admit);
+    QCoro::Task<bool> opensWithOurTables();
     QCoro::Task<bool> tryCandidate(QString databasePath, QFileInfo candidate, std::optional<QString> password);
     static void discardRestoredCopy(const QString &databasePath);
 
     DatabaseHelper &m_helper;
     BackupService &m_backups;
     DatabaseFileValidator::Hold m_deepCheckHold;
+    std::unique_ptr<DataFolderLock> m_folderLock;
+    std::chrono::milliseconds m_folderClaimWait = kFolderClaimWait;
 };
 
 } // namespace quorvel::app

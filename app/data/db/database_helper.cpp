@@ -106,6 +106,8 @@ void DatabaseHelper::setDatabasePath(const QString &folder)
 {
     m_databaseFolder = folder;
     dropConnection();
+    // The next check claims the folder it opens.
+    m_restorer.releaseDataFolder();
 }
 
 void DatabaseHelper::dropConnection()
@@ -142,6 +144,9 @@ void DatabaseHelper::resetForTests()
     m_scheduler.stop();
     dropConnection();
     m_restorer.setDeepCheckHoldForTests({});
+    m_restorer.setFolderClaimWaitForTests(DatabaseRestorer::kFolderClaimWait);
+    // What an earlier test's backups left untold is not this one's.
+    m_backups.health().recordWritten();
     m_databaseFolder.reset();
     m_settings.resetHalfHourPricing();
     m_storageHealth->resetForTests();

@@ -305,6 +305,9 @@ QCoro::Task<> BackupSettings::importDatabaseBackup()
     emit changed();
     try {
         const std::optional<QString> file = co_await platform->pickBackupFile(importFolder());
+        // A pipe or device is refused before anything is asked or read.
+        if (file)
+            co_await DatabaseImporter::checkFile(*file);
         std::optional<QString> password;
         bool go = file.has_value();
         if (go && file->toLower().endsWith(QStringLiteral(".enc"))) {
@@ -317,6 +320,10 @@ QCoro::Task<> BackupSettings::importDatabaseBackup()
             if (self)
                 showSuccess(s.options_db_import_success());
         }
+    } catch (const BackupError &error) {
+        if (self)
+            showError(error.kind() == BackupError::Kind::NotRegularFile ? s.options_db_import_not_regular_file()
+                                                                        : s.options_db_import_error(errorText(error)));
     } catch (const std::exception &error) {
         if (self)
             showError(s.options_db_import_error(errorText(error)));

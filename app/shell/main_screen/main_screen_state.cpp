@@ -244,7 +244,8 @@ void MainScreenState::buildBody()
     connect(m_dashboards, &DashboardSwitcher::swiped, this, &MainScreenState::toggleView);
 
     m_bannerSlot = new StorageHealthBanner(
-        m_context.database().storageHealth(), [this] { openOptionsSheet(); }, m_body);
+        m_context.database().storageHealth(), [this] { openOptionsSheet(); }, m_body,
+        &m_context.database().backups().health());
     m_bannerSlot->setObjectName(QStringLiteral("storageBanner"));
     m_bannerSlot->installEventFilter(this); // its height follows what it says
 

@@ -1,3 +1,4 @@
+#include "app/data/db/data_folder_lock.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
@@ -9,6 +10,7 @@
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/main_screen/main_screen_state.h"
 #include "app/shell/my_app.h"
+#include "app/shell/startup_trouble_view.h"
 #include "app/time/advanced_stats_service.h"
 #include "app/time/timer_service.h"
 #include "app/ui/dialog/quorvel_dialog.h"
@@ -30,6 +32,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 
@@ -440,6 +444,50 @@ private slots:
         QVERIFY2(shown.contains(told.title), qPrintable(shown.join(" | ")));
         QCOMPARE(QDir(folder).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*")}, QDir::Files).size(), 1);
         app::DatabaseHelper::instance().backupScheduler().stop();
+    }
+
+    // Another copy of the program holds the data folder (started with another runtime folder, so its one-instance
+    // lock was not met): the start says so, touches nothing, and starts on Retry once the other copy has ended.
+    void databaseOfAnotherCopy_saysSoAndStartsOnRetry()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString database = folder + QStringLiteral("/Quorvel_DB.db");
+        QFile::remove(database);
+        tests::BackupTestWorld::makeDatabase(database, QStringLiteral("live"));
+        const QByteArray before = tests::BackupTestWorld::readFile(database);
+        // This process lets go of the folder an earlier start here claimed.
+        app::DatabaseHelper::instance().setDatabasePath(folder);
+        QProcess other;
+        other.start(QStringLiteral("flock"), {app::DataFolderLock::lockPathOf(database), QStringLiteral("cat")});
+        QVERIFY(other.waitForStarted());
+        // Taken once flock has it: a claim of our own fails from then on.
+        QTRY_VERIFY([&database] {
+            app::DataFolderLock::Outcome outcome = app::DataFolderLock::Outcome::claimed;
+            const std::unique_ptr<app::DataFolderLock> mine = app::DataFolderLock::tryClaim(database, outcome, nullptr);
+            return outcome == app::DataFolderLock::Outcome::heldElsewhere;
+        }());
+        app::DatabaseHelper::instance().restorer().setFolderClaimWaitForTests(std::chrono::milliseconds(200));
+        const auto restoreWait = qScopeGuard([] {
+            app::DatabaseHelper::instance().restorer().setFolderClaimWaitForTests(
+                app::DatabaseRestorer::kFolderClaimWait);
+        });
+
+        ShownStart start;
+        auto *trouble = start.view.findChild<app::StartupTroubleView *>();
+        QVERIFY(trouble);
+        QVERIFY(!start.main->context());
+        const QString body = trouble->findChild<QLabel *>(QStringLiteral("startupTroubleBody"))->text();
+        QCOMPARE(body, app::S::current().database_unavailable_another_copy());
+        QVERIFY(tests::savePngIfAsked(&start.view, QStringLiteral("startup_trouble_another_copy.png"), 100));
+        QCOMPARE(tests::BackupTestWorld::readFile(database), before);
+        QVERIFY(errorLogText().contains(QStringLiteral("the database cannot be used now")));
+
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished());
+        QTest::mouseClick(trouble->findChild<QWidget *>(QStringLiteral("startupTroubleRetry")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(start.view.findChild<app::MyApp *>(), 30000);
+        QVERIFY(start.main->context());
+        QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("live"));
     }
 
     void unopenableDatabase_showsTheFailureAndLogsItAsCritical()

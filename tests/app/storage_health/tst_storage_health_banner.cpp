@@ -1,3 +1,4 @@
+#include "app/data/backup/backup_health.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/storage_health_service.h"
 #include "app/storage_health/storage_health_banner.h"
@@ -40,7 +41,7 @@ class TestStorageHealthBanner : public QObject {
     StorageHealthService &service() { return DatabaseHelper::instance().storageHealth(); }
 
     // A main-screen-like window: the banner on top, 20 pixels from the sides, content below.
-    StorageHealthBanner *showBanner(int width = 428)
+    StorageHealthBanner *showBanner(int width = 428, BackupHealth *backups = nullptr)
     {
         m_window = quorvel::tests::shownWindow(QSize(width, 300));
         QPalette palette = m_window->palette();
@@ -50,7 +51,7 @@ class TestStorageHealthBanner : public QObject {
         auto *column = new QVBoxLayout(m_window.get());
         column->setContentsMargins(20, 12, 20, 12);
         auto *banner = new StorageHealthBanner(
-            service(), [this] { ++m_optionsOpened; }, m_window.get());
+            service(), [this] { ++m_optionsOpened; }, m_window.get(), backups);
         column->addWidget(banner);
         column->addStretch(1);
         return banner;
@@ -117,6 +118,41 @@ private slots:
         QCOMPARE(banner->latestResult()->state, StorageHealthState::ok);
         QVERIFY(!banner->isVisible());
         QCOMPARE(banner->height() > 0 && banner->isVisible(), false);
+    }
+
+    // An automatic backup that failed is told with its cause while the folder is writable, and stays until a backup
+    // is written; a folder that cannot be written goes first.
+    void failedAutomaticBackup_isToldUntilABackupIsWritten()
+    {
+        BackupHealth backups;
+        StorageHealthBanner *banner = showBanner(428, &backups);
+        QTRY_VERIFY(banner->latestResult().has_value() && !banner->isChecking());
+        QVERIFY(!banner->isVisible());
+
+        backups.recordAutomaticFailure(QStringLiteral("the backup folder /media/usb/backups does not exist"));
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->findChild<QLabel *>(QStringLiteral("title"))->text(),
+                 QStringLiteral("Automatic backup failed"));
+        QCOMPARE(banner->findChild<QLabel *>(QStringLiteral("description"))->text(),
+                 QStringLiteral("The backup folder /media/usb/backups does not exist. Until a backup succeeds, nothing "
+                                "new is backed up."));
+        QVERIFY(!retry(banner)->isVisible());
+        QVERIFY(banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton"))->isVisible());
+        QVERIFY(m_window->grab().save(snapshotPath(QStringLiteral("storage_health_banner_backup_failed.png"))));
+
+        // Any probe of the application reaches the banner.
+        m_disk->makeReadOnly(true);
+        await(service().ensureHealthy(true));
+        QTRY_COMPARE(banner->findChild<QLabel *>(QStringLiteral("title"))->text(),
+                     describeStorageState({StorageHealthState::readOnly, {}, {}}).title);
+        QVERIFY(retry(banner)->isVisible());
+        m_disk->makeReadOnly(false);
+        await(service().ensureHealthy(true));
+        QTRY_COMPARE(banner->findChild<QLabel *>(QStringLiteral("title"))->text(),
+                     QStringLiteral("Automatic backup failed"));
+
+        backups.recordWritten();
+        QTRY_VERIFY(!banner->isVisible());
     }
 
     void readOnlyFolder_showsTheWarningUntilItIsWritableAgain()

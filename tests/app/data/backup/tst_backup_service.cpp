@@ -111,6 +111,8 @@ private slots:
         QCOMPARE(backupFilesIn(m_world->dataFolder()), QStringList());
         QVERIFY(BackupTestWorld::tempFolders().isEmpty());
         QVERIFY(!m_world->preferences().contains(preference_keys::kLastBackupDate));
+        // Told until a backup is written.
+        QCOMPARE(helper().backups().health().automaticFailure(), std::optional<QString>(noSpace));
 
         // What a caller shows the user.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Backup failed: ")));
@@ -125,6 +127,7 @@ private slots:
         QCOMPARE(backupFilesIn(m_world->dataFolder()),
                  QStringList{encrypted ? "Quorvel_DB_backup_20250314.db.enc" : "Quorvel_DB_backup_20250314.db"});
         QCOMPARE(m_world->preferences().getString(preference_keys::kLastBackupDate), kToday);
+        QCOMPARE(helper().backups().health().automaticFailure(), std::nullopt);
     }
 
     void fullDrive_messageInTheInterfaceLanguage()
@@ -215,13 +218,37 @@ private slots:
                      dayFileExists ? QStringLiteral("earlier") : QStringLiteral("live"));
     }
 
-    void scheduledRun_thatWritesNothing_recordsNothing()
+    // Encryption on and the password not to be had (none stored, or a keyring that cannot be read now): the daily
+    // backup writes nothing, records no day, and its cause is kept for the user until a backup is written.
+    void scheduledRun_withoutItsPassword_isToldUntilABackupIsWritten_data()
     {
-        helper().backups().setBackupEncryptionEnabled(true); // and no password stored
+        QTest::addColumn<bool>("keyringFails");
+        QTest::newRow("no password stored") << false;
+        QTest::newRow("keyring cannot be read") << true;
+    }
+    void scheduledRun_withoutItsPassword_isToldUntilABackupIsWritten()
+    {
+        QFETCH(bool, keyringFails);
+        S::load(QStringLiteral("en"));
+        helper().backups().setBackupEncryptionEnabled(true);
+        if (keyringFails) {
+            m_world->storePassword();
+            m_world->secrets().failNextCall();
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Backup failed: ")));
         m_world->clock().m_now = at(18, 0);
         await(helper().backupScheduler().runScheduledBackupIfDue());
         QVERIFY(backupsIn(m_world->dataFolder()).isEmpty());
         QVERIFY(!m_world->preferences().contains(preference_keys::kLastBackupDate));
+        const std::optional<QString> told = helper().backups().health().automaticFailure();
+        QVERIFY(told);
+        if (!keyringFails)
+            QCOMPARE(*told, S::current().backup_no_password_error());
+
+        m_world->storePassword();
+        await(helper().backupScheduler().runScheduledBackupIfDue());
+        QCOMPARE(backupsIn(m_world->dataFolder()).size(), 1);
+        QCOMPARE(helper().backups().health().automaticFailure(), std::nullopt);
     }
 
     void scheduler_startsAndStops()

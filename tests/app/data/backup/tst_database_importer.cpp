@@ -1,6 +1,7 @@
 #include "app/data/backup/backup_error.h"
 #include "app/data/storage/file_system_error.h"
 #include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 
 using namespace quorvel::app;
@@ -120,6 +121,11 @@ private slots:
         QTest::newRow("truncated database") << "truncated" << none << none << "Invalid database file";
         QTest::newRow("truncated container") << "enc-truncated" << pw << none << "Wrong password or damaged backup";
         QTest::newRow("missing file") << "missing" << none << none << "Cannot read the file: No such file or directory";
+        // Nobody writes to them: an open or read that waited would hang the import, and the backups behind its lock.
+        QTest::newRow("named pipe") << "pipe" << none << none << "Only a regular file can be imported: %1";
+        QTest::newRow("named pipe under a container's name")
+            << "pipe-enc" << pw << pw << "Only a regular file can be imported: %1";
+        QTest::newRow("folder") << "folder" << none << none << "Only a regular file can be imported: %1";
     }
 
     void refused()
@@ -128,9 +134,14 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, stored);
         QFETCH(QString, failure);
-        const QString file = path(kind.startsWith(QLatin1String("enc")) && kind != QLatin1String("enc-as-db")
+        const QString file = path((kind.startsWith(QLatin1String("enc")) && kind != QLatin1String("enc-as-db")) ||
+                                          kind == QLatin1String("pipe-enc")
                                       ? QStringLiteral("picked.db.enc")
                                       : QStringLiteral("picked.db"));
+        if (kind.startsWith(QLatin1String("pipe")))
+            QVERIFY(!quorvel::tests::makeNamedPipe(file).isEmpty());
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(file));
         if (kind.startsWith(QLatin1String("enc")))
             BackupTestWorld::makeEncrypted(file, QStringLiteral("new"));
         if (kind == QLatin1String("enc-truncated"))
@@ -148,10 +159,13 @@ private slots:
         }
         if (!stored.isNull())
             m_world->storePassword(stored);
-        QCOMPARE(importFailure(file, given.isNull() ? std::nullopt : std::optional<QString>(given)), failure);
+        QCOMPARE(importFailure(file, given.isNull() ? std::nullopt : std::optional<QString>(given)),
+                 failure.contains(QLatin1String("%1")) ? failure.arg(file) : failure);
         QCOMPARE(liveMarker(), QStringLiteral("old"));
         QVERIFY(!QFile::exists(bak()));
         QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+        // Nothing was left waiting with the backup lock: a backup runs at once.
+        QVERIFY(await(helper().backups().autoBackupDatabase(true)).has_value());
     }
 
     void twoImports_bakHoldsTheDatabaseBeforeTheSecond()

@@ -463,7 +463,7 @@ private slots:
                      QStringLiteral("1"));
     }
 
-    // A damaged file that cannot be moved aside is never deleted: nothing is restored over it.
+    // A file that cannot be opened or moved aside is never deleted: nothing is restored over it.
     void databaseThatCannotBeMovedAside_staysAsItIs()
     {
         // The archive's name is 24 characters longer than the database's path: past PATH_MAX it cannot exist.
@@ -481,9 +481,14 @@ private slots:
         helper().backups().setAutoBackupDirectory(m_world->dataFolder());
         helper().setDatabasePath(folder);
 
-        const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
-        QVERIFY(info);
-        QVERIFY(!info->restored);
+        // SQLite takes no path that long either: the start says it cannot open the file, and restores nothing.
+        bool told = false;
+        try {
+            await(helper().restorer().ensureDatabaseIntegrity());
+        } catch (const DatabaseUnavailable &trouble) {
+            told = trouble.fault() == DatabaseFault::noAccess;
+        }
+        QVERIFY(told);
         QCOMPARE(BackupTestWorld::readFile(databasePath), kGarbage);
         helper().setDatabasePath(m_world->dataFolder());
     }
@@ -513,7 +518,7 @@ private slots:
         QCOMPARE(database.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'marker'")),
                  QStringLiteral("0"));
         QCOMPARE(BackupTestWorld::filesIn(m_world->dataFolder()),
-                 (QStringList{"Quorvel_DB.db", "Quorvel_DB_backup_20250314.db"}));
+                 (QStringList{"Quorvel_DB.db", "Quorvel_DB.db.lock", "Quorvel_DB_backup_20250314.db"}));
     }
 
     void staleTempFolders_removedAtStart()

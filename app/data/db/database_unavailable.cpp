@@ -1,0 +1,133 @@
+#include "app/data/db/database_unavailable.h"
+
+#include "app/data/storage/file_system_error.h"
+#include "app/data/storage/no_space.h"
+#include "engine/db/database_error.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+#include <cerrno>
+
+namespace quorvel::app {
+
+namespace {
+
+// SQLite's primary result codes.
+constexpr int kSqlitePermission = 3;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteNoMemory = 7;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoError = 10;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteCannotOpen = 14;
+constexpr int kSqliteProtocol = 15;
+constexpr int kSqliteAuthorization = 23;
+constexpr int kSqliteNotADatabase = 26;
+
+constexpr qint64 kMegabyte = 1000 * 1000;
+constexpr qint64 kMargin = 16 * kMegabyte;
+
+DatabaseFault faultOfSqliteCode(int primary)
+{
+    switch (primary) {
+    case kSqliteCorrupt:
+    case kSqliteNotADatabase:
+        return DatabaseFault::damaged;
+    case kSqliteBusy:
+    case kSqliteLocked:
+    case kSqliteProtocol:
+        return DatabaseFault::busy;
+    case kSqliteNoMemory:
+        return DatabaseFault::outOfMemory;
+    case kSqliteReadOnly:
+        return DatabaseFault::readOnly;
+    case kSqliteIoError:
+        return DatabaseFault::io;
+    case kSqliteFull:
+        return DatabaseFault::full;
+    case kSqlitePermission:
+    case kSqliteCannotOpen:
+    case kSqliteAuthorization:
+        return DatabaseFault::noAccess;
+    default:
+        return DatabaseFault::other;
+    }
+}
+
+// SQLite's own words, for an error that came without its code.
+DatabaseFault faultOfText(const QString &text)
+{
+    if (text.contains(QLatin1String("malformed")) || text.contains(QLatin1String("not a database")))
+        return DatabaseFault::damaged;
+    if (text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("database table is locked")))
+        return DatabaseFault::busy;
+    if (NoSpace::isInText(text))
+        return DatabaseFault::full;
+    if (text.contains(QLatin1String("readonly database")))
+        return DatabaseFault::readOnly;
+    if (text.contains(QLatin1String("disk I/O error")))
+        return DatabaseFault::io;
+    return DatabaseFault::other;
+}
+
+} // namespace
+
+DatabaseUnavailable::DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree)
+    : std::runtime_error(detail.toStdString()), m_fault(fault), m_path(std::move(path)), m_detail(std::move(detail)),
+      m_bytesToFree(bytesToFree)
+{
+}
+
+DatabaseFault DatabaseUnavailable::faultOf(const std::exception &error)
+{
+    if (const auto *unavailable = dynamic_cast<const DatabaseUnavailable *>(&error))
+        return unavailable->fault();
+    if (const auto *database = dynamic_cast<const engine::DatabaseError *>(&error)) {
+        const DatabaseFault fault =
+            database->code() != 0 ? faultOfSqliteCode(database->primaryCode()) : faultOfText(database->message());
+        if (fault == DatabaseFault::other && dynamic_cast<const engine::DatabaseUpgradeError *>(&error))
+            return DatabaseFault::upgradeFailed;
+        return fault;
+    }
+    if (const auto *files = dynamic_cast<const FileSystemError *>(&error)) {
+        if (files->osErrorCode() > 0)
+            return faultOfErrorNumber(files->osErrorCode());
+    }
+    return faultOfText(QString::fromUtf8(error.what()));
+}
+
+DatabaseFault DatabaseUnavailable::faultOfErrorNumber(int code)
+{
+    if (NoSpace::isErrorNumber(code))
+        return DatabaseFault::full;
+    switch (code) {
+    case EROFS:
+        return DatabaseFault::readOnly;
+    case EACCES:
+    case EPERM:
+        return DatabaseFault::noAccess;
+    case ENOMEM:
+        return DatabaseFault::outOfMemory;
+    case EAGAIN:
+    case EBUSY:
+        return DatabaseFault::busy;
+    default:
+        return DatabaseFault::io;
+    }
+}
+
+qint64 DatabaseUnavailable::roomWanted(const QString &path)
+{
+    const QFileInfo file(path);
+    const qint64 wanted = (file.exists() ? file.size() : 0) + kMargin;
+    const QStorageInfo drive(file.absolutePath());
+    const qint64 free = drive.isValid() ? drive.bytesAvailable() : 0;
+    return std::max(kMegabyte, wanted - std::max<qint64>(free, 0));
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+namespace quorvel::app {
+
+// Why the register's file cannot be used. Only `damaged` says anything of the file itself: the database library
+// reads it as no database, or as a database with faults. Everything else is trouble around a good file (another
+// program holds it, its drive is full or read-only, a read failed that may pass), which leaves the file as it is.
+enum class DatabaseFault {
+    damaged,
+    // Another program, or another copy of this one, holds the file's lock.
+    busy,
+    // Another copy of Quorvel works on this data folder.
+    anotherCopy,
+    full,
+    readOnly,
+    // The system does not let this program open, read or write the file or its folder.
+    noAccess,
+    // A read or write of the drive failed.
+    io,
+    outOfMemory,
+    // The schema's upgrade failed for another reason, and was rolled back.
+    upgradeFailed,
+    // Anything else: the file did not open as our database.
+    other,
+};
+
+// The register cannot be opened now, and its file was left as it was: what the start tells the user in place of
+// starting on an empty or older register.
+class DatabaseUnavailable : public std::runtime_error {
+public:
+    DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree = 0);
+
+    DatabaseFault fault() const { return m_fault; }
+    // The database file.
+    QString path() const { return m_path; }
+    // What the database library or the system said.
+    QString detail() const { return m_detail; }
+    // For a full drive: how much room the start wants freed beside what is free now.
+    qint64 bytesToFree() const { return m_bytesToFree; }
+
+    // What an error of the database layer (engine::DatabaseError, by its SQLite code) or of the system says of the
+    // file: `damaged` only for SQLite's "corrupt" and "not a database" (with their texts, for a driver that gives no
+    // code); `upgradeFailed` for an upgrade that failed otherwise; `other` for an error that says nothing of either.
+    static DatabaseFault faultOf(const std::exception &error);
+    // The same for a system call's error number.
+    static DatabaseFault faultOfErrorNumber(int code);
+    // The room a start on the file at `path` wants freed on its drive (the size of the file, for its journal and the
+    // pages an upgrade adds, and a margin), less what is free there now; at least 1 MB.
+    static qint64 roomWanted(const QString &path);
+
+private:
+    DatabaseFault m_fault;
+    QString m_path;
+    QString m_detail;
+    qint64 m_bytesToFree;
+};
+
+} // namespace quorvel::app

@@ -1,0 +1,117 @@
+#include "app/shell/startup_trouble_view.h"
+
+#include "app/l10n/s.h"
+#include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/plain_label.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quorvel::app {
+
+namespace {
+
+PlainLabel *wrappedLabel(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new PlainLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setStyleSheet(AppStyleSheets::textColor(color));
+    return label;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(qint64(std::ceil(double(bytes) / 1e6)));
+}
+
+} // namespace
+
+StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable &trouble)
+{
+    const S s = S::current();
+    Texts texts;
+    texts.title = s.database_unavailable_title();
+    texts.unchanged = s.database_unavailable_unchanged(trouble.path());
+    switch (trouble.fault()) {
+    case DatabaseFault::busy:
+        texts.body = s.database_unavailable_busy();
+        break;
+    case DatabaseFault::anotherCopy:
+        texts.body = s.database_unavailable_another_copy();
+        break;
+    case DatabaseFault::full:
+        texts.body = s.database_unavailable_full(megabytes(trouble.bytesToFree()));
+        break;
+    case DatabaseFault::readOnly:
+        texts.body = s.database_unavailable_read_only();
+        break;
+    case DatabaseFault::noAccess:
+        texts.body = s.database_unavailable_no_access();
+        break;
+    case DatabaseFault::io:
+        texts.body = s.database_unavailable_io(trouble.detail());
+        break;
+    case DatabaseFault::outOfMemory:
+        texts.body = s.database_unavailable_memory();
+        break;
+    case DatabaseFault::upgradeFailed:
+        texts.body = s.database_unavailable_upgrade(trouble.detail());
+        break;
+    case DatabaseFault::damaged:
+    case DatabaseFault::other:
+        texts.body = s.database_unavailable_other(trouble.detail());
+        break;
+    }
+    return texts;
+}
+
+StartupTroubleView::StartupTroubleView(const DatabaseUnavailable &trouble, std::function<void()> retry, QWidget *parent)
+    : QWidget(parent), m_retry(std::move(retry))
+{
+    setObjectName(QStringLiteral("startupTrouble"));
+    const Texts texts = textsOf(trouble);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 28, 28, 28);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+
+    PlainLabel *title = wrappedLabel(texts.title, AppColors::startupFailureText(), this);
+    title->setObjectName(QStringLiteral("startupTroubleTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(AppFonts::kLargePoints);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    PlainLabel *body = wrappedLabel(texts.body, AppColors::textOnDark(), this);
+    body->setObjectName(QStringLiteral("startupTroubleBody"));
+    layout->addWidget(body);
+
+    PlainLabel *unchanged = wrappedLabel(texts.unchanged, AppColors::secondaryTextOnDark(), this);
+    unchanged->setObjectName(QStringLiteral("startupTroubleUnchanged"));
+    layout->addWidget(unchanged);
+
+    m_retryButton = new QuorvelDialogAction(
+        S::current().database_unavailable_retry(),
+        [this] {
+            setRetrying(true);
+            if (m_retry)
+                m_retry();
+        },
+        std::nullopt, true, this);
+    m_retryButton->setObjectName(QStringLiteral("startupTroubleRetry"));
+    layout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+void StartupTroubleView::setRetrying(bool retrying)
+{
+    m_retryButton->setEnabled(!retrying);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/data/db/database_unavailable.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quorvel::app {
+
+class QuorvelDialogAction;
+
+// What the start shows in place of the program when the register's file cannot be used now and was left as it was:
+// what is wrong, what to do about it, that nothing was changed, and a button that tries the start again.
+class StartupTroubleView : public QWidget {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString title;
+        QString body;
+        QString unchanged;
+    };
+    // In the interface language S holds now.
+    static Texts textsOf(const DatabaseUnavailable &trouble);
+
+    StartupTroubleView(const DatabaseUnavailable &trouble, std::function<void()> retry, QWidget *parent = nullptr);
+
+    // While a retry runs, its button waits.
+    void setRetrying(bool retrying);
+
+private:
+    std::function<void()> m_retry;
+    QuorvelDialogAction *m_retryButton = nullptr;
+};
+
+} // namespace quorvel::app
