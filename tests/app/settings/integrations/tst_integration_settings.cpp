@@ -146,7 +146,7 @@ private slots:
         m_launchRefuses = true;
         await(settings->toggleStartupLaunch(true));
         QVERIFY(!settings->launchAtStartup());
-        QCOMPARE(m_script->notices.last().message, QStringLiteral("Nie udało się zaktualizować ustawienia startu."));
+        QCOMPARE(m_script->notices.last().message, QStringLiteral("Could not change the start-up setting."));
         QCOMPARE(setting(settings_keys::kLaunchAtStartup), std::optional(QStringLiteral("false")));
     }
 

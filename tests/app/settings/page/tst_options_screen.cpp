@@ -294,7 +294,7 @@ private slots:
         const auto saves = [this] {
             return std::count_if(m_script->notices.cbegin(), m_script->notices.cend(),
                                  [](const SettingsScript::Notice &notice) {
-                                     return notice.message == QStringLiteral("Dane zapisane pomyślnie.");
+                                     return notice.message == QStringLiteral("Data saved.");
                                  });
         };
         QTRY_COMPARE(saves(), 1);
