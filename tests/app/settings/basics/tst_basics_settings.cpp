@@ -275,9 +275,12 @@ private slots:
         await(state->basics().refreshStorageStatus(true));
         auto window = quorvel::tests::shownWindow(QSize(428, 700));
         auto *section = new BasicsSection(state->basics(), window.get());
-        section->resize(window->width(), section->sizeHint().height());
         section->show();
         section->refresh();
+        // Laid out as the page lays it, with the tile's lines shown.
+        section->resize(window->width(), section->heightForWidth(window->width()) > 0
+                                             ? section->heightForWidth(window->width())
+                                             : section->sizeHint().height());
         auto *tile = section->findChild<StorageStatusTile *>();
         QCOMPARE(tile->statusText(), QStringLiteral("Status: Ok"));
         QCOMPARE(tile->pathText(), QStringLiteral("Selected path: %1/Orders").arg(moved));
@@ -312,9 +315,12 @@ private slots:
         // The tile does not call a folder that is not there "Ok".
         auto window = quorvel::tests::shownWindow(QSize(428, 700));
         auto *section = new BasicsSection(state->basics(), window.get());
-        section->resize(window->width(), section->sizeHint().height());
         section->show();
         section->refresh();
+        // Laid out as the page lays it, with the tile's lines shown.
+        section->resize(window->width(), section->heightForWidth(window->width()) > 0
+                                             ? section->heightForWidth(window->width())
+                                             : section->sizeHint().height());
         auto *tile = section->findChild<StorageStatusTile *>();
         QVERIFY(tile && tile->isVisible());
         QCOMPARE(tile->statusText(), QStringLiteral("Status: Folder not found"));
