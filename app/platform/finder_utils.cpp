@@ -4,6 +4,7 @@
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
+#include "app/platform/no_file_manager_error.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -106,7 +107,7 @@ QCoro::Task<> FinderUtils::openDirectoryInternal(SettingsStore &settings, QStrin
         }
     }
     if (!openInFileManager(folder))
-        throw FileSystemError(S::current().error_open_directory_unknown(), folder);
+        throw NoFileManagerError(folder);
 }
 
 QCoro::Task<bool> FinderUtils::launchBridge(QString executable, QString folder)

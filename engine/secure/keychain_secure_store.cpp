@@ -39,7 +39,7 @@ QString reason(const QKeychain::Job &job)
     case QKeychain::AccessDenied:
         return QStringLiteral("access denied");
     case QKeychain::NoBackendAvailable:
-        return QStringLiteral("no keychain service is available");
+        return QStringLiteral("no keyring service is available");
     case QKeychain::NotImplemented:
         return QStringLiteral("not supported on this system");
     default:
@@ -50,7 +50,7 @@ QString reason(const QKeychain::Job &job)
 // QtKeychain's messages describe the job, never the secret it carries.
 SecureStoreError failure(const char *action, const QString &key, const QKeychain::Job &job)
 {
-    return SecureStoreError(QStringLiteral("cannot %1 \"%2\" in the keychain: %3")
+    return SecureStoreError(QStringLiteral("cannot %1 \"%2\" in the keyring: %3")
                                 .arg(QLatin1String(action), key, reason(job))
                                 .toStdString());
 }

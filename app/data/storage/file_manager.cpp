@@ -29,7 +29,6 @@ namespace quorvel::app {
 
 namespace {
 const QString kDeletedSuffix = QStringLiteral("_DELETED");
-const QString kDefaultCatalog = QStringLiteral("Orders");
 // The fixed messages of folder creation; the callers show them as they are.
 const QString kNoAccessMessage = QStringLiteral("Brak dostępu do katalogu zamówień");
 const QString kSourceMissingMessage = QStringLiteral("Folder źródłowy nie istnieje: ");
@@ -243,7 +242,7 @@ QString FileManager::catalogFolderOf(const QString &root, const QString &catalog
 {
     if (root.isEmpty())
         throw FileSystemError(QStringLiteral("No root folder for the orders"));
-    const QString catalog = catalogName.isEmpty() ? kDefaultCatalog : catalogName;
+    const QString catalog = catalogName.isEmpty() ? kDefaultCatalogName : catalogName;
     return join(root, PathGuard::component(catalog, QStringLiteral("the orders catalog")));
 }
 

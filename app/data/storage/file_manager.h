@@ -23,6 +23,8 @@ class FileManager {
 public:
     // The folder inside every client folder that holds the client's documents.
     static inline const QString kDocsFolder = QStringLiteral("_Docs");
+    // The catalog name used while the setting catalog_name is absent or empty.
+    static inline const QString kDefaultCatalogName = QStringLiteral("Orders");
 
     // Reads the root, catalog name and subfolders from the settings; every folder made is checked by the probe first.
     FileManager(SettingsStore &settings, StorageHealthService &storageHealth);

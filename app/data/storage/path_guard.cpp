@@ -51,7 +51,9 @@ PathGuard::FittedName PathGuard::fitted(const QString &text, const QString &suff
 
 bool PathGuard::isUsableComponent(const QString &name)
 {
-    const QString clean = sanitizeComponent(name);
+    // Judged as the folder would be named: a name too long for a folder is cut first, and a long run of combining
+    // marks (one character to the cut) is cut to nothing.
+    const QString clean = fitted(sanitizeComponent(name)).name;
     return !onlyDotsAndBlanks(clean) && !isReservedDeviceName(clean);
 }
 

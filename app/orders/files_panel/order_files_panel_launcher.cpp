@@ -219,12 +219,22 @@ void OrderFilesPanelLauncher::toggleOrderPreview(QWidget *context, const QString
         runDetached(openOrderPreview(context, path));
 }
 
+// Why a path that is no regular file opens nothing: gone, or there but a pipe, a socket or a device.
+QString OrderFilesPanelLauncher::notAFileText(const QString &path)
+{
+    const S s = S::current();
+    const QFileInfo info(path);
+    // A link is followed: one to nothing is a file not found.
+    if (!info.exists())
+        return s.snackbarerrorfile_not_found();
+    return s.quick_look_not_a_file(info.fileName());
+}
+
 QCoro::Task<> OrderFilesPanelLauncher::openOrderPreview(QWidget *context, QString path)
 {
     QPointer<QWidget> where(context);
     if (!QFileInfo(path).isFile()) {
-        const S s = S::current();
-        showError(where, s.snackbarerrortitle(), s.snackbarerrorfile_not_found());
+        showError(where, S::current().snackbarerrortitle(), notAFileText(path));
         co_return;
     }
     QPointer<OrderFilesPanelLauncher> self(this);
@@ -251,7 +261,7 @@ void OrderFilesPanelLauncher::openOrderFile(QWidget *context, const QString &pat
 {
     const S s = S::current();
     if (!QFileInfo(path).isFile()) {
-        showError(context, s.snackbarerrortitle(), s.snackbarerrorfile_not_found());
+        showError(context, s.snackbarerrortitle(), notAFileText(path));
         return;
     }
     if (!openWithDefaultApplication(path))

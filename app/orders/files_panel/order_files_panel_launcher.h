@@ -66,6 +66,9 @@ public:
     QCoro::Task<> closeOrderPreview();
     // Opens the file with its default application; a missing file or a failure gives an error notice.
     void openOrderFile(QWidget *context, const QString &path);
+    // The notice for a path that is no regular file: not found when nothing is there, else that it is no regular file
+    // (a pipe, a socket, a device).
+    static QString notAFileText(const QString &path);
     // Command center: the open panel's listing takes the keyboard again after the next frame (and once more 60 ms
     // later when it has not got it).
     void restorePanelFocus();

@@ -10,6 +10,7 @@
 #include "app/orders/folders/order_directory_recreation.h"
 #include "app/orders/folders/order_flags.h"
 #include "app/platform/finder_utils.h"
+#include "app/platform/no_file_manager_error.h"
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
@@ -277,6 +278,9 @@ QCoro::Task<> OrderFolderAvailability::openOrderDirectory(QWidget *context, QStr
     } catch (const FileSystemError &error) {
         qWarning().noquote() << "[OrderFolders] Cannot open the folder" << path << ":" << error.what();
         failure = S::current().error_cannot_open_directory_message();
+    } catch (const NoFileManagerError &error) {
+        qWarning().noquote() << "[OrderFolders] Opening the folder" << path << "failed:" << error.what();
+        failure = S::current().error_open_directory_no_file_manager();
     } catch (const std::exception &error) {
         qWarning().noquote() << "[OrderFolders] Opening the folder" << path << "failed:" << error.what();
         failure = S::current().error_open_directory_unknown();

@@ -5,6 +5,8 @@
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
 #include "app/platform/finder_utils.h"
+#include "app/platform/no_file_manager_error.h"
+#include "app/settings/backups/import_failure_text.h"
 #include "app/settings/page/settings_page_platform.h"
 
 #include <QFileInfo>
@@ -154,6 +156,8 @@ QCoro::Task<> BackupSettings::openBackupDirectory(QString path)
         co_await FinderUtils::openDirectory(settings, path);
     } catch (const FileSystemError &) {
         failure = S::current().error_cannot_open_directory_message();
+    } catch (const NoFileManagerError &) {
+        failure = S::current().error_open_directory_no_file_manager();
     } catch (const std::exception &) {
         failure = S::current().error_open_directory_unknown();
     }
@@ -326,7 +330,7 @@ QCoro::Task<> BackupSettings::importDatabaseBackup()
                                                                         : s.options_db_import_error(errorText(error)));
     } catch (const std::exception &error) {
         if (self)
-            showError(s.options_db_import_error(errorText(error)));
+            showError(s.options_db_import_error(import_failure_text::of(error)));
     }
     if (!self)
         co_return;

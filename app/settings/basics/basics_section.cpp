@@ -181,7 +181,8 @@ void BasicsSection::refresh()
     }
     m_logo->showLogo(m_state.logoPath());
     m_save->setEnabled(m_state.isSaveEnabled());
-    m_storage->showStatus(m_state.latestStorage(), m_state.isStorageRefreshRunning(), m_state.selectedPathValue());
+    m_storage->showStatus(m_state.latestStorage(), m_state.isStorageRefreshRunning(), m_state.selectedPathValue(),
+                          m_state.shownFolderExists());
 }
 
 void BasicsSection::selectDirectory()

@@ -2,18 +2,28 @@
 
 #include "app/core/amount_text.h"
 #include "app/core/detached_task.h"
+#include "app/core/disk_work.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
+#include "app/data/storage/file_manager.h"
+#include "app/data/storage/path_guard.h"
 #include "app/data/storage/storage_health_service.h"
+#include "app/data/stores/client_columns.h"
+#include "app/data/stores/client_store.h"
 #include "app/data/stores/user_columns.h"
 #include "app/l10n/s.h"
+#include "app/settings/basics/orders_root_rules.h"
 #include "app/settings/basics/user_logo.h"
+#include "app/settings/directory_migration/directory_migration_rules.h"
 #include "app/settings/page/settings_page_platform.h"
 #include "app/settings/stored_setting.h"
 #include "app/shell/root_notifier.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QtConcurrentRun>
 
 #include <cmath>
 
@@ -68,6 +78,79 @@ std::optional<double> storedAmount(const QVariant &value)
     return ok && !value.isNull() && std::isfinite(amount) ? std::optional(amount) : std::nullopt;
 }
 
+// How long the picked folder may take to be looked at.
+constexpr std::chrono::milliseconds kDiskLimit = StorageHealthService::kProbeTimeout;
+
+// The register's client folders: the folders stored with the clients, and the names a client's folder is made
+// under.
+struct ClientFolders {
+    QStringList stored;
+    QStringList names;
+};
+
+ClientFolders clientFoldersOf(const engine::Rows &clients)
+{
+    ClientFolders folders;
+    for (const engine::Row &client : clients) {
+        const QString stored = client.value(client_columns::kDirectoryPath).toString();
+        if (!stored.isEmpty()) {
+            folders.stored.append(stored);
+            folders.names.append(directory_migration_rules::lastComponent(stored));
+        }
+        if (PathGuard::isUsableComponent(client.value(client_columns::kName).toString()))
+            folders.names.append(PathGuard::component(client.value(client_columns::kName).toString(), QString()));
+    }
+    folders.names.removeDuplicates();
+    folders.names.removeAll(QString());
+    return folders;
+}
+
+// What a pick of the orders folder comes to: the root to store, the orders folder that new folders go into then, and
+// the client folders that would stay out of it (how many, and where the first one lies).
+struct PickedRoot {
+    QString root;
+    QString catalog;
+    int clientsElsewhere = 0;
+    QString elsewhere;
+};
+
+bool holdsAnyOf(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names)
+        if (QFileInfo(folder + QLatin1Char('/') + name).isDir())
+            return true;
+    return false;
+}
+
+PickedRoot rootOfPick(const QString &picked, const QString &catalogName, const ClientFolders &clients)
+{
+    const QString folder = QDir::cleanPath(directory_migration_rules::trimTrailingSeparators(picked));
+    const orders_root_rules::PickedFolder look{folder, holdsAnyOf(folder, clients.names),
+                                               holdsAnyOf(folder + QLatin1Char('/') + catalogName, clients.names)};
+    PickedRoot result;
+    result.root = orders_root_rules::ordersRoot(look, catalogName);
+    result.catalog = FileManager::catalogFolderOf(result.root, catalogName);
+    for (const QString &stored : clients.stored) {
+        if (!QFileInfo(stored).isDir() || PathGuard::isInside(stored, result.catalog))
+            continue;
+        if (result.clientsElsewhere++ == 0)
+            result.elsewhere = directory_migration_rules::parentFolder(stored);
+    }
+    return result;
+}
+
+// Handed to the pool outside any coroutine body (GCC 12 may destroy a lambda's captures inside one twice).
+QFuture<PickedRoot> rootOfPickLater(const QString &picked, const QString &catalogName, const ClientFolders &clients)
+{
+    return QtConcurrent::run(diskWorkPool(),
+                             [picked, catalogName, clients] { return rootOfPick(picked, catalogName, clients); });
+}
+
+QFuture<bool> isFolderLater(const QString &path)
+{
+    return QtConcurrent::run(diskWorkPool(), [path] { return QFileInfo(path).isDir(); });
+}
+
 } // namespace
 
 BasicsSettings::BasicsSettings(DatabaseHelper &database, std::shared_ptr<SettingsPagePlatform> platform,
@@ -82,6 +165,8 @@ void BasicsSettings::followStorage()
             [this](const StorageHealthResult &result) {
                 m_latestStorage = result;
                 emit changed();
+                // A probe makes the orders folder when it is missing.
+                runDetached(checkShownFolder());
             });
 }
 
@@ -91,6 +176,7 @@ void BasicsSettings::setFolderName(const QString &name)
         return;
     m_folderName = name;
     emit changed();
+    runDetached(checkShownFolder());
 }
 
 void BasicsSettings::takeMovedCatalog(const QString &root, const QString &catalogName)
@@ -98,15 +184,35 @@ void BasicsSettings::takeMovedCatalog(const QString &root, const QString &catalo
     m_ordersRoot = nonEmpty(root);
     m_folderName = catalogName;
     emit changed();
+    runDetached(checkShownFolder());
 }
 
 QString BasicsSettings::selectedPathValue() const
 {
     if (!m_ordersRoot || m_ordersRoot->isEmpty())
         return QStringLiteral("-");
-    if (m_folderName.isEmpty())
-        return *m_ordersRoot;
-    return *m_ordersRoot + QLatin1Char('/') + m_folderName;
+    // New folders go into the root joined with the name, the default name while none is given.
+    return *m_ordersRoot + QLatin1Char('/') +
+           (m_folderName.isEmpty() ? FileManager::kDefaultCatalogName : m_folderName);
+}
+
+QCoro::Task<> BasicsSettings::checkShownFolder()
+{
+    QPointer<BasicsSettings> self(this);
+    const int generation = ++m_shownFolderGeneration;
+    if (!m_ordersRoot || m_ordersRoot->isEmpty()) {
+        m_shownFolderExists.reset();
+        emit changed();
+        co_return;
+    }
+    const std::optional<bool> exists = co_await awaitWithin(isFolderLater(selectedPathValue()), kDiskLimit);
+    // Only the newest look counts: the root or the name may have changed while the disk answered.
+    if (!self || generation != m_shownFolderGeneration)
+        co_return;
+    if (m_shownFolderExists == exists)
+        co_return;
+    m_shownFolderExists = exists;
+    emit changed();
 }
 
 QCoro::Task<> BasicsSettings::refreshStorageStatus(bool force)
@@ -130,6 +236,7 @@ QCoro::Task<> BasicsSettings::selectDirectory()
     QPointer<BasicsSettings> self(this);
     const std::shared_ptr<SettingsPagePlatform> folders = m_platform;
     SettingsStore &settings = m_database.settings();
+    ClientStore &clients = m_database.clients();
     try {
         const std::optional<QString> picked = co_await folders->pickDirectory(S::current().optionsselect_directory());
         if (!picked)
@@ -139,14 +246,30 @@ QCoro::Task<> BasicsSettings::selectDirectory()
             folders->showError(S::current().options_directory_no_write_access());
             co_return;
         }
+        // The orders folder the pick is measured against: the stored name (the one folders are made under now).
+        const std::optional<QString> storedName = co_await settings.getSettingSafe(settings_keys::kCatalogName);
+        const QString catalogName =
+            storedName && !storedName->isEmpty() ? *storedName : FileManager::kDefaultCatalogName;
+        const ClientFolders clientFolders = clientFoldersOf(co_await clients.getAllClients());
+        const std::optional<PickedRoot> choice =
+            co_await awaitWithin(rootOfPickLater(*picked, catalogName, clientFolders), kDiskLimit);
+        if (!choice) {
+            folders->showError(S::current().options_directory_not_answering(*picked));
+            co_return;
+        }
         if (self) {
-            m_ordersRoot = nonEmpty(*picked);
+            m_ordersRoot = nonEmpty(choice->root);
             emit changed();
         }
-        co_await settings.insertOrUpdateSetting(settings_keys::kDirectoryPath, *picked);
-        runDetached(folders->createBookmark(*picked));
+        co_await settings.insertOrUpdateSetting(settings_keys::kDirectoryPath, choice->root);
+        runDetached(folders->createBookmark(choice->root));
+        // New order folders would go apart from the folders the clients have: the user hears of it.
+        if (choice->clientsElsewhere > 0)
+            folders->showInfo(S::current().options_directory_clients_elsewhere(choice->catalog, choice->elsewhere));
+        if (self)
+            runDetached(self->checkShownFolder());
     } catch (const std::exception &error) {
-        folders->showError(QStringLiteral("Błąd podczas wybierania ścieżki: ") + errorText(error));
+        folders->showError(S::current().options_directory_select_error(errorText(error)));
     }
 }
 
@@ -174,6 +297,7 @@ QCoro::Task<> BasicsSettings::loadSettings()
         co_return;
     m_halfHourPricing = halfHour;
     emit changed();
+    runDetached(checkShownFolder());
 }
 
 void BasicsSettings::setHalfHourPricing(bool halfHour)
@@ -227,15 +351,15 @@ QCoro::Task<> BasicsSettings::saveUserData()
         if (!self)
             co_return;
         if (!m_ordersRoot || m_ordersRoot->isEmpty()) {
-            m_platform->showInfo(QStringLiteral("Musisz wybrać ścieżkę do katalogu przed zapisaniem danych."));
+            m_platform->showInfo(S::current().options_basics_root_required());
             co_return;
         }
         if (m_rateText.isEmpty()) {
-            m_platform->showInfo(QStringLiteral("Musisz podać stawkę godzinową."));
+            m_platform->showInfo(S::current().options_basics_rate_required());
             co_return;
         }
         if (m_goalText.isEmpty()) {
-            m_platform->showInfo(QStringLiteral("Musisz podać miesięczny cel przychodów."));
+            m_platform->showInfo(S::current().options_basics_goal_required());
             co_return;
         }
         co_await writeUserRow();
@@ -256,11 +380,11 @@ QCoro::Task<> BasicsSettings::saveUserData()
         co_await settings.insertOrUpdateSetting(settings_keys::kDirectoryPath, m_ordersRoot.value_or(QString()));
         if (!self)
             co_return;
-        notices->showSuccess(QStringLiteral("Dane zapisane pomyślnie."));
+        notices->showSuccess(S::current().options_basics_saved());
         if (m_root)
             m_root->requestFreshHome();
     } catch (const std::exception &error) {
-        notices->showError(QStringLiteral("Błąd podczas zapisywania danych: ") + errorText(error));
+        notices->showError(S::current().options_basics_save_error(errorText(error)));
     }
 }
 
@@ -268,11 +392,11 @@ QCoro::Task<> BasicsSettings::pickLogoFile()
 {
     QPointer<BasicsSettings> self(this);
     const std::shared_ptr<SettingsPagePlatform> platform = m_platform;
-    const std::optional<QString> picked = co_await platform->pickImageFile(QStringLiteral("Wybierz logo klienta"));
+    const std::optional<QString> picked = co_await platform->pickImageFile(S::current().options_logo_picker_title());
     if (!self)
         co_return;
     if (!picked) {
-        m_platform->showInfo(QStringLiteral("Wybór pliku został anulowany."));
+        m_platform->showInfo(S::current().options_logo_pick_cancelled());
         co_return;
     }
     co_await scaleImage(*picked);
@@ -285,15 +409,28 @@ QCoro::Task<> BasicsSettings::scaleImage(QString path)
     DatabaseHelper &database = m_database;
     try {
         const QString databaseFile = co_await database.getDatabasePath();
-        const std::optional<QString> stored = co_await user_logo::store(path, databaseFile);
-        if (!self || !stored)
+        const user_logo::Stored stored = co_await user_logo::store(path, databaseFile);
+        if (!self)
             co_return;
-        m_logoPath = *stored;
+        // A file that gives no logo is refused in the words the reference board uses for it.
+        const S s = S::current();
+        const QString fileName = QFileInfo(path).fileName();
+        switch (stored.refusal) {
+        case user_logo::Refusal::notAPicture:
+            platform->showError(s.reference_board_invalid_file_message(fileName));
+            co_return;
+        case user_logo::Refusal::tooLarge:
+            platform->showError(s.reference_board_too_large_message(fileName));
+            co_return;
+        case user_logo::Refusal::none:
+            break;
+        }
+        m_logoPath = stored.path;
         emit changed();
         co_await writeUserRow();
-        platform->showSnackbar(QStringLiteral("Logo zostało zoptymalizowane i zapisane pomyślnie."));
+        platform->showSnackbar(s.options_logo_saved());
     } catch (const std::exception &error) {
-        platform->showSnackbar(QStringLiteral("Błąd podczas optymalizacji logo: ") + errorText(error));
+        platform->showSnackbar(S::current().options_logo_error(errorText(error)));
     }
 }
 
@@ -313,7 +450,7 @@ QCoro::Task<> BasicsSettings::loadUser()
         emit changed();
     } catch (const std::exception &error) {
         if (self)
-            m_platform->showError(QStringLiteral("Błąd podczas ładowania danych użytkownika: ") + errorText(error));
+            m_platform->showError(S::current().options_user_load_error(errorText(error)));
     }
 }
 

@@ -36,8 +36,14 @@ public:
     void setFolderName(const QString &name);
     // The orders folder moved elsewhere: its new root and name.
     void takeMovedCatalog(const QString &root, const QString &catalogName);
-    // "-" without a root folder, else the root followed by "/" and the folder name when that is not empty.
+    // "-" without a root folder, else the orders folder that new folders go into: the root followed by "/" and the
+    // folder name (the default name while the field is empty).
     QString selectedPathValue() const;
+    // Whether the folder selectedPathValue names exists, as the disk last answered; none before it answered, without a
+    // root folder or when the disk did not answer in time.
+    std::optional<bool> shownFolderExists() const { return m_shownFolderExists; }
+    // Looks at the disk again for the shown folder.
+    QCoro::Task<> checkShownFolder();
     std::optional<double> defaultRate() const { return m_defaultRate; }
     bool halfHourPricing() const { return m_halfHourPricing; }
     // Stores the half-hour billing at once; a failing write is ignored.
@@ -66,8 +72,10 @@ public:
     // nothing.
     QCoro::Task<> refreshStorageStatus(bool force = false);
 
-    // The root folder choice: a folder from the user, the write test, then the setting. Ends in a notice on every
-    // failure; none reaches the caller.
+    // The root folder choice: a folder from the user, the write test, then the setting. A folder named like the orders
+    // folder that holds the register's client folders is taken as the orders folder itself (its parent is stored, see
+    // orders_root_rules); when the register's client folders then lie outside the orders folder that new folders go
+    // into, a notice says so. Ends in a notice on every failure; none reaches the caller.
     QCoro::Task<> selectDirectory();
 
     // Reads the root folder, the folder name, the rate and the half-hour billing; a failure reaches the caller and
@@ -96,6 +104,8 @@ private:
     QString m_companyName;
     std::optional<QString> m_logoPath;
     std::optional<StorageHealthResult> m_latestStorage;
+    std::optional<bool> m_shownFolderExists;
+    int m_shownFolderGeneration = 0;
     bool m_storageRefreshRunning = false;
 };
 

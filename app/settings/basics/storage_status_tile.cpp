@@ -116,14 +116,25 @@ StorageStatusTile::StorageStatusTile(QWidget *parent) : QWidget(parent)
 }
 
 void StorageStatusTile::showStatus(const std::optional<StorageHealthResult> &result, bool refreshRunning,
-                                   const QString &selectedPath)
+                                   const QString &selectedPath, std::optional<bool> folderExists)
 {
     setVisible(result.has_value());
     if (!result)
         return;
     const S s = S::current();
-    const StorageHealthPresentation presentation = describeStorageState(*result);
+    StorageHealthPresentation presentation = describeStorageState(*result);
     m_ok = result->state == StorageHealthState::ok;
+    // The probe answered for the orders folder it found stored; the folder shown is where new folders go, and it is
+    // "Ok" only while it is there.
+    if (m_ok && folderExists == false) {
+        const StorageHealthPresentation missing =
+            describeStorageState(StorageHealthResult{StorageHealthState::noDirectory, std::nullopt, std::nullopt});
+        presentation.title = s.options_storage_folder_missing_title();
+        presentation.description = s.options_storage_folder_missing_description();
+        presentation.icon = missing.icon;
+        presentation.color = missing.color;
+        m_ok = false;
+    }
     m_color = m_ok ? AppColors::storageOk() : presentation.color;
     m_icon->setIcon(m_ok ? StorageHealthIcon::checkCircle : presentation.icon, m_color);
     m_status->setText(s.options_storage_status_prefix() + (m_ok ? QStringLiteral("Ok") : presentation.title));

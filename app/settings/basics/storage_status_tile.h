@@ -23,8 +23,10 @@ public:
     explicit StorageStatusTile(QWidget *parent = nullptr);
 
     // What to show: the last result (none: the tile is empty), whether a refresh runs (the button is disabled and
-    // turns), and the path line's value.
-    void showStatus(const std::optional<StorageHealthResult> &result, bool refreshRunning, const QString &selectedPath);
+    // turns), the path line's value, and whether that folder exists (false: the tile says it does not, whatever the
+    // probe found; none: not known).
+    void showStatus(const std::optional<StorageHealthResult> &result, bool refreshRunning, const QString &selectedPath,
+                    std::optional<bool> folderExists = std::nullopt);
 
     QString statusText() const;
     QString pathText() const;

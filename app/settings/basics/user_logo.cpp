@@ -18,24 +18,24 @@ namespace {
 
 // What the work off the UI thread found: nothing to do, the path written, or why writing failed.
 struct Outcome {
-    bool picture = false;
+    Refusal refusal = Refusal::none;
     QString path;
     QString error;
 };
 
 Outcome write(const QString &source, const QString &target)
 {
-    const QImage logo = scaled(source);
-    if (logo.isNull())
-        return {};
+    const Scaled logo = scaled(source);
+    if (logo.image.isNull())
+        return {logo.refusal, QString(), QString()};
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        return {true, QString(), file.errorString()};
-    if (!logo.save(&file, "PNG"))
-        return {true, QString(), QStringLiteral("the picture could not be written as PNG")};
+        return {Refusal::none, QString(), file.errorString()};
+    if (!logo.image.save(&file, "PNG"))
+        return {Refusal::none, QString(), QStringLiteral("the picture could not be written as PNG")};
     if (!file.commit())
-        return {true, QString(), file.errorString()};
-    return {true, target, QString()};
+        return {Refusal::none, QString(), file.errorString()};
+    return {Refusal::none, target, QString()};
 }
 
 } // namespace
@@ -45,27 +45,33 @@ QString targetPath(const QString &databaseFile, const QString &source)
     return QFileInfo(databaseFile).absoluteDir().filePath(QStringLiteral("logo_") + QFileInfo(source).fileName());
 }
 
-QImage scaled(const QString &source)
+Scaled scaled(const QString &source)
 {
     // The reader refuses a picture whose pixels would take more memory than its allocation limit.
     engine::PictureFile file(source);
+    if (file.status() == engine::PictureFile::Status::tooLarge)
+        return {QImage(), Refusal::tooLarge};
     file.reader().setAutoTransform(true);
+    const QSize header = file.reader().size();
     const QImage image = file.read();
-    if (image.isNull() || image.width() <= 0)
-        return {};
-    return image.scaledToWidth(kWidth, Qt::SmoothTransformation);
+    if (image.isNull() || image.width() <= 0) {
+        // A header of too many pixels, or one the reader refused to allocate, is a picture too large, not a broken one.
+        const bool large =
+            header.isValid() && (qint64(header.width()) * header.height() > engine::PictureFile::kMaxPixels ||
+                                 engine::PictureFile::pastAllocationLimit(header));
+        return {QImage(), large ? Refusal::tooLarge : Refusal::notAPicture};
+    }
+    return {image.scaledToWidth(kWidth, Qt::SmoothTransformation), Refusal::none};
 }
 
-QCoro::Task<std::optional<QString>> store(QString source, QString databaseFile)
+QCoro::Task<Stored> store(QString source, QString databaseFile)
 {
     const QString target = targetPath(databaseFile, source);
     QFuture<Outcome> work = QtConcurrent::run(diskWorkPool(), &write, source, target);
     const Outcome outcome = co_await work;
-    if (!outcome.picture)
-        co_return std::nullopt;
     if (!outcome.error.isEmpty())
         throw std::runtime_error(outcome.error.toStdString());
-    co_return outcome.path;
+    co_return Stored{outcome.path, outcome.refusal};
 }
 
 } // namespace quorvel::app::user_logo

@@ -21,9 +21,6 @@ namespace quorvel::app {
 
 namespace {
 
-const QString kInfoTitle = QStringLiteral("Info");
-const QString kErrorTitle = QStringLiteral("Błąd");
-const QString kSuccessTitle = QStringLiteral("Sukces");
 // How long the picked folder may take to be looked at, and the folders of the copy to be looked for in it.
 constexpr std::chrono::milliseconds kDiskLimit = StorageHealthService::kProbeTimeout;
 constexpr std::chrono::milliseconds kCheckLimit{30000};
@@ -85,8 +82,7 @@ QCoro::Task<> DirectoryMigrationState::pickDirectoryForMigration()
     if (!self)
         co_return;
     if (failed)
-        m_platform->showNotice(S::current().options_migrate_directory_generic_error(), kErrorTitle,
-                               SnackBarType::error);
+        m_platform->showError(S::current().options_migrate_directory_generic_error());
     setRunning(false);
 }
 
@@ -95,7 +91,8 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     QPointer<DirectoryMigrationState> self(this);
     SettingsStore &settings = m_database.settings();
 
-    const std::optional<QString> picked = co_await m_platform->pickDirectory(kPickerTitle);
+    const std::optional<QString> picked =
+        co_await m_platform->pickDirectory(S::current().options_migrate_directory_picker_title());
     if (!self || !picked)
         co_return;
 
@@ -107,7 +104,7 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     if (!self)
         co_return;
     if (!oldRoot || oldRoot->isEmpty()) {
-        m_platform->showNotice(S::current().options_migrate_directory_error_missing(), kInfoTitle, SnackBarType::info);
+        m_platform->showInfo(S::current().options_migrate_directory_error_missing());
         co_return;
     }
     // The orders folder in use, exactly where its client and order folders were built.
@@ -122,7 +119,7 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     if (!place)
         throw std::runtime_error("the picked folder did not answer in time");
     if (place->inUse) {
-        m_platform->showNotice(S::current().options_migrate_directory_error_same(), kInfoTitle, SnackBarType::info);
+        m_platform->showInfo(S::current().options_migrate_directory_error_same());
         co_return;
     }
 
@@ -130,7 +127,7 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     if (!self)
         co_return;
     if (!writable) {
-        m_platform->showNotice(S::current().options_directory_no_write_access(), kErrorTitle, SnackBarType::error);
+        m_platform->showError(S::current().options_directory_no_write_access());
         co_return;
     }
 
@@ -170,9 +167,8 @@ QCoro::Task<> DirectoryMigrationState::migrate()
             MigrationCopyCheck::Missing{QDir::cleanPath(place->candidates.last() + QLatin1Char('/') +
                                                         directory_migration_rules::lastComponent(oldCatalogFolder)),
                                         1, 1});
-        m_platform->showNotice(
-            S::current().options_migrate_directory_error_copy_missing(missing.first, missing.missing, missing.checked),
-            kErrorTitle, SnackBarType::error);
+        m_platform->showError(
+            S::current().options_migrate_directory_error_copy_missing(missing.first, missing.missing, missing.checked));
         co_return;
     }
 
@@ -187,8 +183,7 @@ QCoro::Task<> DirectoryMigrationState::migrate()
     m_statusText = S::current().options_migrate_directory_result(result.orders, result.clients);
     emit changed();
     emit catalogMoved(target->newRoot, target->newCatalogName);
-    m_platform->showNotice(S::current().options_migrate_directory_success(target->newCatalogFolder), kSuccessTitle,
-                           SnackBarType::success);
+    m_platform->showSuccess(S::current().options_migrate_directory_success(target->newCatalogFolder));
 }
 
 void DirectoryMigrationState::setRunning(bool running)

@@ -22,9 +22,6 @@ class DatabaseHelper;
 class DirectoryMigrationState : public QObject {
     Q_OBJECT
 public:
-    // The fixed title of the platform's folder dialog.
-    static inline const QString kPickerTitle = QStringLiteral("Wskaż dysk lub katalog");
-
     DirectoryMigrationState(DatabaseHelper &database, std::shared_ptr<SettingsPagePlatform> platform,
                             QObject *parent = nullptr);
     ~DirectoryMigrationState() override;

@@ -5,6 +5,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/db/settings_keys.h"
+#include "app/l10n/s.h"
 #include "app/platform/startup_launch_service.h"
 #include "app/settings/page/settings_page_platform.h"
 #include "engine/prefs/preferences.h"
@@ -18,7 +19,6 @@ namespace {
 
 const QString kIntegrationOn = QStringLiteral("true");
 const QString kIntegrationOff = QStringLiteral("false");
-const QString kIntegrationErrorTitle = QStringLiteral("Błąd");
 
 QString comparable(const QString &name)
 {
@@ -180,9 +180,7 @@ QCoro::Task<> IntegrationSettings::initializeStartupLaunchPreference()
     } catch (const std::exception &error) {
         qDebug().noquote() << "Failed to sync startup launch preference:" << error.what();
         if (self)
-            platform->showNotice(QStringLiteral("Nie udało się wczytać ustawienia startu: ") +
-                                     QString::fromUtf8(error.what()),
-                                 kIntegrationErrorTitle, SnackBarType::error);
+            platform->showError(S::current().options_launch_at_startup_read_error(QString::fromUtf8(error.what())));
     }
     if (!self)
         co_return;
@@ -210,8 +208,7 @@ QCoro::Task<> IntegrationSettings::toggleStartupLaunch(bool enabled)
             qDebug().noquote() << "Failed to persist launch_at_startup:" << error.what();
         }
     } else {
-        m_platform->showNotice(QStringLiteral("Nie udało się zaktualizować ustawienia startu."), kIntegrationErrorTitle,
-                               SnackBarType::error);
+        m_platform->showError(S::current().options_launch_at_startup_write_error());
     }
     if (!self)
         co_return;

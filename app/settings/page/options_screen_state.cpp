@@ -90,7 +90,7 @@ QCoro::Task<> OptionsScreenState::loadSettings()
         co_await m_basics->refreshStorageStatus();
     } catch (const std::exception &error) {
         if (self)
-            notices->showError(QStringLiteral("Błąd podczas ładowania ustawień: ") + QString::fromUtf8(error.what()));
+            notices->showError(S::current().options_settings_load_error(QString::fromUtf8(error.what())));
     }
 }
 

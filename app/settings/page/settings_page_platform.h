@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/l10n/s.h"
 #include "app/ui/snack/snack_bar_type.h"
 
 #include <QString>
@@ -33,10 +34,16 @@ public:
     // A plain notice at the bottom of the window, for three seconds.
     virtual void showSnackbar(const QString &message) = 0;
 
-    // A notice at the top under the title the page's own messages carry.
-    void showError(const QString &message) { showNotice(message, QStringLiteral("Błąd"), SnackBarType::error); }
-    void showInfo(const QString &message) { showNotice(message, QStringLiteral("Info"), SnackBarType::info); }
-    void showSuccess(const QString &message) { showNotice(message, QStringLiteral("Sukces"), SnackBarType::success); }
+    // A notice at the top under the title of its kind, in the interface's language.
+    void showError(const QString &message)
+    {
+        showNotice(message, S::current().snackbarerrortitle(), SnackBarType::error);
+    }
+    void showInfo(const QString &message) { showNotice(message, S::current().snackbarinfotitle(), SnackBarType::info); }
+    void showSuccess(const QString &message)
+    {
+        showNotice(message, S::current().snackbarsuccesstitle(), SnackBarType::success);
+    }
 };
 
 } // namespace quorvel::app

@@ -112,8 +112,12 @@ QCoro::Task<std::optional<QString>> AdvancedStatsPdfExport::savePdfFile(QWidget 
     const qint64 size = bytes.size();
     const std::optional<QString> failure =
         co_await ReplacingFileWriter::write(m_services.writeFile, *target, std::move(bytes));
-    if (failure)
-        throw std::runtime_error(failure->toStdString());
+    if (failure) {
+        // The report was made; only its write failed, and the notice says why, as the statement's does.
+        qWarning().noquote() << "[AdvancedStatsPdf] The report could not be written:" << *failure;
+        notify(where, s.advanced_stats_pdf_save_error(*failure), s.pdf_generation_error_title(), SnackBarType::error);
+        co_return std::nullopt;
+    }
     // Told as saved only once the whole file is there.
     const QFileInfo written(*target);
     if (!written.isFile() || written.size() != size)

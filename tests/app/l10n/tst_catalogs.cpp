@@ -588,7 +588,8 @@ private slots:
                                                       u"Wähle ihn erneut oder prüfe seine Berechtigungen.");
         fixed("optionsopen_in_bridgetooltip", u"Adobe Bridge anstelle des Dateimanagers des Systems verwenden");
         fixed("options_db_backup_dir_tooltip",
-              u"Wähle, wo Backups gespeichert werden (z. B. externe Festplatte/iCloud/Google-Drive-Ordner).");
+              u"Wähle, wo Backups gespeichert werden (z. B. externe Festplatte, Netzwerkfreigabe oder ein Ordner, den "
+              u"dein Cloud-Client synchronisiert, etwa Nextcloud).");
         fixed("client_rating_warning", u"Ihre Kooperationsbewertung ist unterdurchschnittlich – berücksichtigen Sie "
                                        u"dies bei der Preisgestaltung.");
         fixed("slogan9", u"Nichts, woran wir dich erinnern müssen.");

@@ -2,6 +2,7 @@
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/storage_health_service.h"
 #include "app/platform/finder_utils.h"
+#include "app/platform/no_file_manager_error.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "tests/support/await.h"
@@ -260,8 +261,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FileSystemError, await(FinderUtils::openDirectory(
                                                       DatabaseHelper::instance().settings(), m_base + "/missing")));
         QVERIFY(m_opened.isEmpty());
+        // A folder that is there but that no file manager opens is told apart from a missing one.
         m_openerWorks = false;
-        QVERIFY_THROWS_EXCEPTION(FileSystemError,
+        QVERIFY_THROWS_EXCEPTION(NoFileManagerError,
                                  await(FinderUtils::openDirectoryExact(DatabaseHelper::instance().settings(), m_work)));
         QCOMPARE(m_opened, QStringList{m_work});
     }

@@ -486,8 +486,11 @@ private slots:
         QTest::newRow("a breadcrumb: exactly the crumb's folder")
             << "crumb" << work + "/Mockups" << true << false << work + "/Mockups"
             << "";
-        QTest::newRow("the file manager does not start") << "order"
-                                                         << "" << false << false << "Orders/Acme/Acme.1" << cannot;
+        QTest::newRow("no file manager starts: said so, not a missing path")
+            << "order"
+            << "" << false << false << "Orders/Acme/Acme.1"
+            << "The folder is there, but no file manager opened it. Install one (such as Files, Dolphin or Thunar) "
+               "or choose the default application for folders in your desktop's settings.";
         QTest::newRow("a path that is gone") << "path"
                                              << "Orders/Gone" << true << false << "" << cannot;
         QTest::newRow("any other failure") << "path" << work << true << true << ""

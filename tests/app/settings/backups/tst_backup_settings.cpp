@@ -264,7 +264,7 @@ private slots:
             m_script->password = BackupTestWorld::kPassword;
         }
         await(m_backups->importDatabaseBackup());
-        QCOMPARE(lastNotice(), QStringLiteral("Error|Failed to import backup: Invalid database file"));
+        QCOMPARE(lastNotice(), QStringLiteral("Error|Failed to import backup: The file is not a Quorvel database."));
         QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("ours"));
         QVERIFY(!QFile::exists(m_world->databasePath() + QStringLiteral(".bak")));
         QVERIFY(!m_backups->isBusy());

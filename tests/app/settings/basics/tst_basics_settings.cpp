@@ -1,12 +1,21 @@
 // The Basics card's state over a temporary database: the orders root choice, when a save is offered, what a save
 // stores, and the logo.
+#include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
+#include "app/data/storage/file_manager.h"
+#include "app/settings/basics/basics_section.h"
 #include "app/settings/basics/basics_settings.h"
+#include "app/settings/basics/storage_status_tile.h"
 #include "tests/support/await.h"
+#include "tests/support/claimed_size_png.h"
 #include "tests/support/options_state_fixture.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -34,10 +43,10 @@ private slots:
         QTest::newRow("cancelled") << QString() << SettingsScript::Write::passes << QString() << false;
         QTest::newRow("write refused")
             << "{new}" << SettingsScript::Write::refused
-            << "Błąd|Quorvel doesn't have permission to write to the selected directory. Choose another location."
+            << "Error|Quorvel doesn't have permission to write to the selected directory. Choose another location."
             << false;
         QTest::newRow("write test fails") << "{new}" << SettingsScript::Write::throws
-                                          << "Błąd|Błąd podczas wybierania ścieżki: the drive went away" << false;
+                                          << "Error|Error while choosing the path: the drive went away" << false;
         QTest::newRow("chosen") << "{new}" << SettingsScript::Write::passes << QString() << true;
     }
     void selectDirectory()
@@ -139,7 +148,7 @@ private slots:
         QVERIFY2(userRows().first().endsWith(QStringLiteral("|9000.25")), qPrintable(userRows().first()));
         QCOMPARE(setting(settings_keys::kDefaultRate), std::optional(QStringLiteral("85.5")));
         QCOMPARE(setting(settings_keys::kCatalogName), std::optional(QStringLiteral("Zlecenia")));
-        QCOMPARE(noticeTexts().last(), QStringLiteral("Sukces|Dane zapisane pomyślnie."));
+        QCOMPARE(noticeTexts().last(), QStringLiteral("Success|Data saved."));
     }
 
     // The largest amounts keep their cents through a save, unchanged or typed.
@@ -174,10 +183,9 @@ private slots:
         QCOMPARE(reader.size(), QSize(800, 600));
         QVERIFY2(userRows() == QStringList{QStringLiteral("|") + logo + QStringLiteral("|100.0")},
                  qPrintable(userRows().join(QLatin1Char(';'))));
-        QCOMPARE(m_script->snackbars,
-                 QStringList{QStringLiteral("Logo zostało zoptymalizowane i zapisane pomyślnie.")});
+        QCOMPARE(m_script->snackbars, QStringList{QStringLiteral("The logo was optimized and saved.")});
 
-        // A file that is no picture changes nothing and says nothing.
+        // A file that is no picture changes nothing and says why (logoRefused below has every kind).
         const QString text = m_world->base() + QStringLiteral("/notes.png");
         QFile file(text);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
@@ -186,11 +194,138 @@ private slots:
         QCOMPARE(state->basics().logoPath(), std::optional(logo));
         QVERIFY(!QFile::exists(m_world->databaseFolder() + QStringLiteral("/logo_notes.png")));
         QCOMPARE(m_script->snackbars.size(), 1);
+        QCOMPARE(noticeTexts().last(), QStringLiteral("Error|Cannot load notes.png. Only image files are supported."));
 
         // A cancelled choice says so.
         m_script->image.reset();
         await(state->basics().pickLogoFile());
-        QCOMPARE(noticeTexts().last(), QStringLiteral("Info|Wybór pliku został anulowany."));
+        QCOMPARE(noticeTexts().last(), QStringLiteral("Info|No file was chosen."));
+    }
+
+    // A file that gives no logo leaves the logo as it was and says why, in the words the reference board uses: no
+    // regular file and no picture alike, a picture too large to decode apart.
+    void logoRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("notice");
+        const QString invalid = QStringLiteral("Error|Cannot load %1. Only image files are supported.");
+        const QString large = QStringLiteral("Error|Cannot load %1. The image is too large to open.");
+        QTest::newRow("named pipe") << "pipe" << invalid.arg("pipe.png");
+        QTest::newRow("socket") << "socket" << invalid.arg("socket.png");
+        QTest::newRow("undecodable") << "broken" << invalid.arg("broken.png");
+        QTest::newRow("header past the pixel bound") << "huge" << large.arg("huge.png");
+        QTest::newRow("past the reader's allocation") << "allocation" << large.arg("allocation.png");
+    }
+    void logoRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, notice);
+        const QString path = m_world->base() + QLatin1Char('/') + kind + QStringLiteral(".png");
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY(!quorvel::tests::makeNamedPipe(path).isEmpty());
+        } else if (kind == QLatin1String("socket")) {
+            if (quorvel::tests::makeSocketEntry(path).isEmpty())
+                QSKIP("the system made no socket entry");
+        } else {
+            QByteArray bytes("not a picture");
+            if (kind == QLatin1String("huge"))
+                bytes = quorvel::tests::claimedSizePng(QSize(9000, 9000));
+            else if (kind == QLatin1String("allocation"))
+                bytes = quorvel::tests::claimedSizePng(QSize(6000, 6000));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        auto state = makeState();
+        await(state->basics().scaleImage(path));
+        QCOMPARE(state->basics().logoPath(), std::nullopt);
+        QCOMPARE(noticeTexts(), QStringList{notice});
+        QCOMPARE(m_script->snackbars, QStringList());
+    }
+
+    // The orders folder itself, picked as the button's label invites, is taken as the orders folder: its parent is
+    // stored, and the next client's and order's folders go into the one tree with the client folders already there.
+    void selectDirectory_ordersFolderItself()
+    {
+        const qint64 acme = m_world->addClient(QStringLiteral("Acme"));
+        m_world->addOrderWithFolder(acme, QStringLiteral("Acme"), 1);
+        m_world->file().exec(QStringLiteral("UPDATE klient SET directory_path = %1")
+                                 .arg(quorvel::tests::OrderFolderWorld::quoted(m_world->catalog() + "/Acme")));
+        // The user moves the whole tree elsewhere and picks the orders folder in it.
+        const QString moved = m_world->base() + QStringLiteral("/Work");
+        QVERIFY(QDir().rename(m_world->root(), moved));
+        m_script->picked = moved + QStringLiteral("/Orders");
+        auto state = makeState();
+        await(state->loadSettings());
+        await(state->basics().selectDirectory());
+        QCOMPARE(setting(settings_keys::kDirectoryPath), std::optional(moved));
+        QCOMPARE(state->basics().ordersRoot(), std::optional(moved));
+        QCOMPARE(state->basics().selectedPathValue(), moved + QStringLiteral("/Orders"));
+        QTRY_COMPARE(state->basics().shownFolderExists(), std::optional(true));
+        // The client's folder is at the new place: nothing to tell.
+        QCOMPARE(noticeTexts(), QStringList());
+
+        FileManager &files = DatabaseHelper::instance().files();
+        QCOMPARE(await(files.createClientDirectory(QStringLiteral("Bolt"))), moved + QStringLiteral("/Orders/Bolt"));
+        const QString work =
+            await(files.createOrderDirectory(QStringLiteral("Acme"), QStringLiteral("2"), QStringLiteral("Ewa"),
+                                             QStringLiteral("2024-03-18T10:00:00"), QString()));
+        QVERIFY2(work.startsWith(moved + QStringLiteral("/Orders/Acme/")), qPrintable(work));
+        QVERIFY(!QFileInfo::exists(moved + QStringLiteral("/Orders/Orders")));
+
+        await(state->basics().refreshStorageStatus(true));
+        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto *section = new BasicsSection(state->basics(), window.get());
+        section->show();
+        section->refresh();
+        // Laid out as the page lays it, with the tile's lines shown.
+        section->resize(window->width(), section->heightForWidth(window->width()) > 0
+                                             ? section->heightForWidth(window->width())
+                                             : section->sizeHint().height());
+        auto *tile = section->findChild<StorageStatusTile *>();
+        QCOMPARE(tile->statusText(), QStringLiteral("Status: Ok"));
+        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: %1/Orders").arg(moved));
+        QVERIFY(quorvel::tests::savePngIfAsked(section, QStringLiteral("basics_orders_folder_picked.png")));
+    }
+
+    // A pick that sends new folders apart from the client folders says so, and the tile tells that the orders
+    // folder there does not exist yet.
+    void selectDirectory_apartFromTheClientsIsSaid()
+    {
+        m_world->addClient(QStringLiteral("Acme"));
+        QVERIFY(QDir().mkpath(m_world->catalog() + QStringLiteral("/Acme/_Docs")));
+        m_world->file().exec(QStringLiteral("UPDATE klient SET directory_path = %1")
+                                 .arg(quorvel::tests::OrderFolderWorld::quoted(m_world->catalog() + "/Acme")));
+        const QString elsewhere = m_world->base() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        m_script->picked = elsewhere;
+        auto state = makeState();
+        await(state->loadSettings());
+        // The probe answered for the orders folder in use before the pick.
+        await(state->basics().refreshStorageStatus(true));
+        await(state->basics().selectDirectory());
+        QCOMPARE(setting(settings_keys::kDirectoryPath), std::optional(elsewhere));
+        QCOMPARE(noticeTexts(),
+                 QStringList{QStringLiteral("Info|New client and order folders will be made in %1/Orders, but your "
+                                            "clients' folders are in %2. If you moved the orders folder, use "
+                                            "\"Migrate Orders directory\" instead, so that each client's orders stay "
+                                            "with its documents.")
+                                 .arg(elsewhere, m_world->catalog())});
+        QTRY_COMPARE(state->basics().shownFolderExists(), std::optional(false));
+
+        // The tile does not call a folder that is not there "Ok".
+        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto *section = new BasicsSection(state->basics(), window.get());
+        section->show();
+        section->refresh();
+        // Laid out as the page lays it, with the tile's lines shown.
+        section->resize(window->width(), section->heightForWidth(window->width()) > 0
+                                             ? section->heightForWidth(window->width())
+                                             : section->sizeHint().height());
+        auto *tile = section->findChild<StorageStatusTile *>();
+        QVERIFY(tile && tile->isVisible());
+        QCOMPARE(tile->statusText(), QStringLiteral("Status: Folder not found"));
+        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: %1/Orders").arg(elsewhere));
+        QVERIFY(quorvel::tests::savePngIfAsked(section, QStringLiteral("basics_apart_from_clients.png")));
     }
 };
 

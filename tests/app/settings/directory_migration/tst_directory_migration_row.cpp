@@ -173,7 +173,7 @@ private slots:
 
         QFileDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = window->findChild<QFileDialog *>(QStringLiteral("directoryDialog"))));
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Wskaż dysk lub katalog"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Point to the drive or folder"));
         QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
         dialog->setDirectory(picked);
         static_cast<QDialog *>(dialog)->accept();

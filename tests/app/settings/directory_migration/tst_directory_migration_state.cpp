@@ -86,7 +86,7 @@ private slots:
         const QString orders = QStringLiteral("{base}/home/Orders");
         const QString orderInOrders = QStringLiteral("{base}/home/Orders/Orders/Client/Order");
         const QString inUse = QStringLiteral("info|Info|That location is already in use.");
-        const QString saved = QStringLiteral("success|Sukces|New drive saved: {base}/media/me/USB/Orders");
+        const QString saved = QStringLiteral("success|Success|New drive saved: {base}/media/me/USB/Orders");
         const SettingsScript::Write passes = SettingsScript::Write::passes;
 
         QTest::newRow("picker cancelled") << work << "Orders" << QString() << passes << order << copied << ""
@@ -128,13 +128,13 @@ private slots:
             << "";
         QTest::newRow("write test refused")
             << work << "Orders" << usb << SettingsScript::Write::refused << order << copied
-            << "error|Błąd|Quorvel doesn't have permission to write to the selected directory. Choose another "
+            << "error|Error|Quorvel doesn't have permission to write to the selected directory. Choose another "
                "location."
             << ""
             << ""
             << "";
         QTest::newRow("write test fails") << work << "Orders" << usb << SettingsScript::Write::throws << order << copied
-                                          << "error|Błąd|Could not update the paths. Try again."
+                                          << "error|Error|Could not update the paths. Try again."
                                           << ""
                                           << ""
                                           << "";
@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("the copy under another name")
             << work << "Orders"
             << "{base}/disk/Archive/Orders 2024/" << passes << order << "{base}/disk/Archive/Orders 2024/Client/Order"
-            << "success|Sukces|New drive saved: {base}/disk/Archive/Orders 2024"
+            << "success|Success|New drive saved: {base}/disk/Archive/Orders 2024"
             << "{base}/disk/Archive"
             << "Orders 2024"
             << "{base}/disk/Archive/Orders 2024/Client/Order";
@@ -167,14 +167,14 @@ private slots:
             << "";
         QTest::newRow("mount point without the copy")
             << work << "Orders" << usb << passes << order << ""
-            << "error|Błąd|Not found in the chosen place: {base}/media/me/USB/Client. Folders missing: 2 (checked: 2). "
+            << "error|Error|Not found in the chosen place: {base}/media/me/USB/Client. Folders missing: 2 (checked: 2). "
                "No paths were changed."
             << ""
             << ""
             << "";
         QTest::newRow("copy missing the order folder")
             << work << "Orders" << usb << passes << order << "{base}/media/me/USB/Orders/Client"
-            << "error|Błąd|Not found in the chosen place: {base}/media/me/USB/Orders/Client/Order. Folders missing: 1 "
+            << "error|Error|Not found in the chosen place: {base}/media/me/USB/Orders/Client/Order. Folders missing: 1 "
                "(checked: 2). No paths were changed."
             << ""
             << ""
@@ -185,7 +185,7 @@ private slots:
             << "Orders"
             << "/" << passes << "/home/u/Documents/Orders/Client/Order"
             << ""
-            << "error|Błąd|Not found in the chosen place: /Orders. Folders missing: 1 (checked: 1). No paths were "
+            << "error|Error|Not found in the chosen place: /Orders. Folders missing: 1 (checked: 1). No paths were "
                "changed."
             << ""
             << ""

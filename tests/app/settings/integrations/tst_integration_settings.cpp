@@ -146,7 +146,7 @@ private slots:
         m_launchRefuses = true;
         await(settings->toggleStartupLaunch(true));
         QVERIFY(!settings->launchAtStartup());
-        QCOMPARE(m_script->notices.last().message, QStringLiteral("Nie udało się zaktualizować ustawienia startu."));
+        QCOMPARE(m_script->notices.last().message, QStringLiteral("Could not change the start-up setting."));
         QCOMPARE(setting(settings_keys::kLaunchAtStartup), std::optional(QStringLiteral("false")));
     }
 
@@ -210,15 +210,15 @@ private slots:
         bool skipped = false;
         BridgeSearchDialog *dialog = BridgeSearchDialog::showFor(
             window.get(), hooks, [&found](const QString &path) { found = path; }, [&skipped] { skipped = true; });
-        QCOMPARE(dialog->currentSearchStatus(), QStringLiteral("Checking Applications folder..."));
+        QCOMPARE(dialog->currentSearchStatus(), QStringLiteral("Checking the program folders..."));
         QVERIFY(!dialog->leftButton()->isVisible());
         QVERIFY(!dialog->isBarrierDismissible());
         timers.advance(std::chrono::milliseconds(799));
-        QCOMPARE(dialog->currentSearchStatus(), QStringLiteral("Checking Applications folder..."));
+        QCOMPARE(dialog->currentSearchStatus(), QStringLiteral("Checking the program folders..."));
         timers.advance(std::chrono::milliseconds(1));
         QCOMPARE(dialog->currentSearchStatus(), QStringLiteral("Looking for latest versions..."));
         timers.advance(std::chrono::milliseconds(600));
-        QCOMPARE(dialog->currentSearchStatus(), QStringLiteral("Checking CC versions..."));
+        QCOMPARE(dialog->currentSearchStatus(), QStringLiteral("Checking Adobe Bridge versions..."));
         QVERIFY(dialog->isSearching());
         timers.advance(std::chrono::milliseconds(400));
         QVERIFY(!dialog->isSearching());

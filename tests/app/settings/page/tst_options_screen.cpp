@@ -199,7 +199,8 @@ private slots:
         QCOMPARE(tile->pathText(), QStringLiteral("Selected path: ") + m_world->root() + QStringLiteral("/Orders"));
         page->basics()->folderNameField()->selectAll();
         QTest::keyClick(page->basics()->folderNameField(), Qt::Key_Delete);
-        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: ") + m_world->root());
+        // Without a name new folders go under the default one: the tile names that folder.
+        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: ") + m_world->root() + QStringLiteral("/Orders"));
 
         // The refresh button is off while a probe it asked for runs.
         QTest::mouseClick(tile->refreshButton(), Qt::LeftButton);
@@ -292,10 +293,9 @@ private slots:
         QTRY_VERIFY(save->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
         const auto saves = [this] {
-            return std::count_if(m_script->notices.cbegin(), m_script->notices.cend(),
-                                 [](const SettingsScript::Notice &notice) {
-                                     return notice.message == QStringLiteral("Dane zapisane pomyślnie.");
-                                 });
+            return std::count_if(
+                m_script->notices.cbegin(), m_script->notices.cend(),
+                [](const SettingsScript::Notice &notice) { return notice.message == QStringLiteral("Data saved."); });
         };
         QTRY_COMPARE(saves(), 1);
         QCOMPARE(storedRate(), std::optional(95.5));

@@ -60,8 +60,9 @@ private slots:
         QCOMPARE(state->folderSettings().copyConfirmationText(), false);
         QCOMPARE(state->folderSettings().customDirectories(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
         QCOMPARE(state->basics().selectedPathValue(), m_world->root() + QStringLiteral("/Zlecenia"));
+        // An emptied name: new folders would go under the default name, and the path says that folder.
         state->basics().setFolderName(QString());
-        QCOMPARE(state->basics().selectedPathValue(), m_world->root());
+        QCOMPARE(state->basics().selectedPathValue(), m_world->root() + QStringLiteral("/Orders"));
     }
 
     void headerTaps_openTheGameMenuEveryThird()

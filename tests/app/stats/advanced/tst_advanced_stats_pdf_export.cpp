@@ -193,7 +193,8 @@ private slots:
         QCOMPARE(m_save.title, QStringLiteral("Choisir l'emplacement d'enregistrement"));
         QVERIFY(notice());
         QCOMPARE(notice()->title(), QStringLiteral("Succès"));
-        QCOMPARE(notice()->message(), QStringLiteral("Fichier PDF enregistré dans : ") + QDir::toNativeSeparators(target()));
+        QCOMPARE(notice()->message(),
+                 QStringLiteral("Fichier PDF enregistré dans : ") + QDir::toNativeSeparators(target()));
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target(), QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
@@ -255,14 +256,20 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("asked");
-        QTest::newRow("the write fails") << "write" << 1;
-        QTest::newRow("the logo cannot be read") << "missing logo" << 0;
-        QTest::newRow("the logo is no drawing") << "broken logo" << 0;
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("message");
+        const QString notMade = QStringLiteral("The report could not be made");
+        QTest::newRow("the write fails: its cause told") << "write" << 1 << "The report could not be written"
+                                                         << "Error while saving: Cannot write the file: No space";
+        QTest::newRow("the logo cannot be read") << "missing logo" << 0 << notMade << "Could not generate PDF.";
+        QTest::newRow("the logo is no drawing") << "broken logo" << 0 << notMade << "Could not generate PDF.";
     }
     void failures()
     {
         QFETCH(QString, failure);
         QFETCH(int, asked);
+        QFETCH(QString, log);
+        QFETCH(QString, message);
         QDir().mkpath(QFileInfo(target()).absolutePath());
         QFile old(target());
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -283,8 +290,7 @@ private slots:
             QVERIFY(logo.open(QIODevice::WriteOnly));
             logo.write("not a drawing");
         }
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AdvancedStatsPdf\\] The report could not be made")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AdvancedStatsPdf\\] ") + log));
         run(usage());
         QCOMPARE(m_save.asked, asked);
         QCOMPARE(contentsOf(target()), QByteArray("old report"));
@@ -292,7 +298,7 @@ private slots:
         QVERIFY(notice());
         QCOMPARE(notice()->kind(), SnackBarType::error);
         QCOMPARE(notice()->title(), QStringLiteral("Error"));
-        QCOMPARE(notice()->message(), QStringLiteral("Could not generate PDF."));
+        QCOMPARE(notice()->message(), message);
     }
 };
 
