@@ -88,6 +88,8 @@ QCoro::Task<bool> holdsLockedEntry(QString service, QString key)
         QDBusMessage::createMethodCall(kSecretsName, kSecretsPath, kSecretsInterface, QStringLiteral("SearchItems"));
     const QMap<QString, QString> attributes{{QStringLiteral("user"), key}, {QStringLiteral("server"), service}};
     search << QVariant::fromValue(attributes);
+    // Only a Secret Service that runs already is asked: none is started for the question.
+    search.setAutoStartService(false);
     QDBusPendingCallWatcher watcher(bus.asyncCall(search, kSearchTimeoutMs));
     if (!watcher.isFinished())
         co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
