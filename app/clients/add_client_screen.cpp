@@ -3,8 +3,11 @@
 #include "app/clients/client_tile.h"
 #include "app/clients/contract_templates.h"
 #include "app/core/detached_task.h"
+#include "app/core/error_only_logger.h"
 #include "app/data/db/database_helper.h"
+#include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/no_space.h"
 #include "app/data/storage/path_guard.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
@@ -79,6 +82,16 @@ QWidget *withHelp(const QString &title, const QString &help, const QString &icon
 bool isPolishInterface()
 {
     return ClientListRules::isPolish(QLocale().name());
+}
+
+// Why the client's row was not written, in the interface language: the full drive named as such. The error's own
+// text goes to the error log.
+QString notSavedMessage(const std::exception &error)
+{
+    ErrorOnlyLogger::instance().logError(QStringLiteral("[AddClient] The client was not saved"),
+                                         QString::fromUtf8(error.what()));
+    const S s = S::current();
+    return NoSpace::isCauseOf(error) ? s.add_client_save_no_space_message() : s.add_client_save_error_message();
 }
 } // namespace
 
@@ -365,16 +378,25 @@ QCoro::Task<> AddClientScreen::saveClient()
             m_saving = false;
             co_return;
         }
+        FileManager::ClientDirectory made;
         try {
-            folder = co_await db.files().createClientDirectory(name);
+            made = co_await db.files().makeClientDirectory(name);
+            folder = made.folder;
         } catch (const FileSystemError &error) {
             problem = error.text();
         } catch (const std::exception &) {
             problem = s.add_client_directory_create_error();
         }
         if (!problem) {
-            const bool inserted = co_await db.clients().insertClient(name, QString(), folder);
-            duplicate = !inserted;
+            try {
+                const bool inserted = co_await db.clients().insertClient(name, QString(), folder);
+                duplicate = !inserted;
+            } catch (const std::exception &error) {
+                problem = notSavedMessage(error);
+            }
+            // No row points at the folders made for it: those this attempt made go again while they are empty.
+            if (problem)
+                co_await FileManager::removeFoldersIfEmpty(made.created);
         }
     } catch (...) {
         if (self)

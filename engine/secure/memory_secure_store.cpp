@@ -28,12 +28,21 @@ void MemorySecureStore::failNextCall(QString message)
     m_nextFailure = std::move(message);
 }
 
+void MemorySecureStore::failAlways(std::optional<QString> message)
+{
+    m_failure = std::move(message);
+}
+
 void MemorySecureStore::throwIfFailing()
 {
-    if (!m_nextFailure)
-        return;
-    const QString message = *std::exchange(m_nextFailure, std::nullopt);
-    throw SecureStoreError(message.toStdString());
+    if (m_nextFailure) {
+        const QString message = *std::exchange(m_nextFailure, std::nullopt);
+        throw SecureStoreError(message.toStdString());
+    }
+    if (m_failure)
+        throw SecureStoreError(m_failure->toStdString());
+    if (m_locked)
+        throw SecureStoreLocked("the credential store is locked");
 }
 
 } // namespace quorvel::engine

@@ -14,8 +14,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The credential store is locked (its unlock was refused or dismissed): what it holds cannot be read now, and may
+// well be there.
+class SecureStoreLocked : public SecureStoreError {
+public:
+    using SecureStoreError::SecureStoreError;
+};
+
 // The operating system's credential store: secret text values by key. Every operation throws SecureStoreError when
-// the store cannot do it; a key that holds nothing is not a failure.
+// the store cannot do it (SecureStoreLocked while it is locked); a key that holds nothing is not a failure, and a
+// locked store never answers that a key holds nothing.
 class SecureStore {
 public:
     virtual ~SecureStore() = default;

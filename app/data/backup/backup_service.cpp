@@ -67,9 +67,12 @@ void removePartial(const QString &partial)
         QFile::remove(companion);
 }
 
-// What the user is told of a failed run: a full drive in words of its own, anything else in the error's text.
+// What the user is told of a failed run: a full drive and a locked keyring in words of their own, anything else in
+// the error's text.
 QString failureText(const std::exception &error)
 {
+    if (dynamic_cast<const engine::SecureStoreLocked *>(&error))
+        return S::current().backup_keyring_locked_error();
     return NoSpace::isCauseOf(error) ? S::current().backup_no_space_error() : QString::fromUtf8(error.what());
 }
 
@@ -140,6 +143,22 @@ QCoro::Task<bool> BackupService::hasBackupEncryptionPassword()
 {
     const std::optional<QString> stored = co_await getBackupEncryptionPassword();
     co_return stored.has_value();
+}
+
+QCoro::Task<BackupService::PasswordStatus> BackupService::backupPasswordStatus()
+{
+    PasswordStatus status;
+    try {
+        const bool stored = co_await hasBackupEncryptionPassword();
+        status.state = stored ? PasswordState::set : PasswordState::notSet;
+    } catch (const engine::SecureStoreLocked &error) {
+        status.state = PasswordState::locked;
+        status.detail = QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        status.state = PasswordState::unreadable;
+        status.detail = QString::fromUtf8(error.what());
+    }
+    co_return status;
 }
 
 QCoro::Task<> BackupService::setBackupEncryptionPassword(QString password)

@@ -47,6 +47,14 @@ public:
 
     QCoro::Task<std::optional<QString>> getBackupEncryptionPassword();
     QCoro::Task<bool> hasBackupEncryptionPassword();
+    // What the keyring says of the backup password: stored, not stored, or not known now because the keyring is
+    // locked or cannot be read (`detail` holds the keyring's reason then). Never throws.
+    enum class PasswordState { set, notSet, locked, unreadable };
+    struct PasswordStatus {
+        PasswordState state = PasswordState::notSet;
+        QString detail;
+    };
+    QCoro::Task<PasswordStatus> backupPasswordStatus();
     // Throws BackupError "Password must not be empty" for a blank password and stores nothing then.
     QCoro::Task<> setBackupEncryptionPassword(QString password);
     QCoro::Task<> clearBackupEncryptionPassword();

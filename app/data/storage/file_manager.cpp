@@ -257,15 +257,25 @@ QCoro::Task<QString> FileManager::clientDirectoryPath(QString clientName)
 
 QCoro::Task<QString> FileManager::createClientDirectory(QString clientName)
 {
+    const ClientDirectory made = co_await makeClientDirectory(std::move(clientName));
+    co_return made.folder;
+}
+
+QCoro::Task<FileManager::ClientDirectory> FileManager::makeClientDirectory(QString clientName)
+{
     co_await requireHealthyStorage();
     const QString clientFolder = co_await clientDirectoryPath(clientName);
     const QStringList folders = QStringList() << clientFolder << join(clientFolder, FileManager::kDocsFolder);
     const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
-    if (outcome.fileSystemError)
-        throw *outcome.fileSystemError;
-    if (outcome.otherError)
-        throw FileSystemError(*outcome.otherError, clientFolder);
-    co_return clientFolder;
+    std::optional<FileSystemError> failure = outcome.fileSystemError;
+    if (!failure && outcome.otherError)
+        failure = FileSystemError(*outcome.otherError, clientFolder);
+    if (failure) {
+        // A client folder without its "_Docs" (a full drive refusing the second folder) is taken back.
+        co_await removeFoldersIfEmpty(outcome.created);
+        throw *failure;
+    }
+    co_return ClientDirectory{clientFolder, outcome.created};
 }
 
 QCoro::Task<QString> FileManager::createOrderDirectory(QString clientName, QString orderNumber, QString ordererName,

@@ -48,6 +48,14 @@ public:
     // After a forced storage probe, creates the client's folder and its "_Docs" folder where missing; returns the
     // client folder. Throws FileSystemError (the probe's message when storage is not ready).
     QCoro::Task<QString> createClientDirectory(QString clientName);
+    // The same, also telling which of the two folders it made (outermost first), so that a client whose row cannot
+    // be written afterwards leaves no folder behind. When making them fails, those it made are removed again while
+    // they are empty.
+    struct ClientDirectory {
+        QString folder;
+        QStringList created;
+    };
+    QCoro::Task<ClientDirectory> makeClientDirectory(QString clientName);
     // After a forced storage probe, creates the order folder (named by the folder-name rule), the work folder
     // (orderer, "_", formatDate(createdAt)) and the custom_directories subfolders where missing; returns the work
     // folder. Throws FileSystemError, or std::invalid_argument for a creation time that is no ISO-8601 text.

@@ -8,6 +8,7 @@
 #include "app/platform/no_file_manager_error.h"
 #include "app/settings/backups/import_failure_text.h"
 #include "app/settings/page/settings_page_platform.h"
+#include "engine/secure/secure_store.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -54,6 +55,36 @@ QString BackupSettings::backupFolderLabel() const
     return S::current().options_db_backup_dir_default_label();
 }
 
+QString BackupSettings::passwordStatusLine() const
+{
+    const S s = S::current();
+    switch (m_passwordState) {
+    case BackupService::PasswordState::set:
+        return s.options_db_password_set_status();
+    case BackupService::PasswordState::locked:
+        return s.options_db_password_locked_status();
+    case BackupService::PasswordState::unreadable:
+        return s.options_db_password_unreadable_status();
+    case BackupService::PasswordState::notSet:
+        break;
+    }
+    return s.options_db_password_not_set_status();
+}
+
+bool BackupSettings::canForgetPassword() const
+{
+    switch (m_passwordState) {
+    case BackupService::PasswordState::set:
+    case BackupService::PasswordState::locked:
+        return true;
+    case BackupService::PasswordState::unreadable:
+        return m_encryptionOn;
+    case BackupService::PasswordState::notSet:
+        break;
+    }
+    return false;
+}
+
 QCoro::Task<> BackupSettings::loadAll()
 {
     QPointer<BackupSettings> self(this);
@@ -63,21 +94,21 @@ QCoro::Task<> BackupSettings::loadAll()
     m_backupFolder = backups.getAutoBackupDirectory();
     co_await loadLastBackupInfo();
     const bool encryption = backups.isBackupEncryptionEnabled();
-    std::optional<QString> failure;
-    bool passwordSet = false;
-    try {
-        passwordSet = co_await backups.hasBackupEncryptionPassword();
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    }
+    const BackupService::PasswordStatus status = co_await backups.backupPasswordStatus();
     if (!self)
         co_return;
-    // A keyring that cannot be read leaves the switch as stored and says so; the password is not known to be set.
+    // A keyring that is locked or cannot be read leaves the switch as stored, and the password line says that it is
+    // not known now (never that none is set). Backups need the password only while encryption is on: only then is
+    // the keyring's trouble an error to tell.
     m_encryptionOn = encryption;
-    m_passwordSet = passwordSet;
+    m_passwordState = status.state;
     emit changed();
-    if (failure)
-        showError(S::current().options_db_password_read_error(*failure));
+    if (!encryption)
+        co_return;
+    if (status.state == BackupService::PasswordState::locked)
+        showError(S::current().options_db_password_read_error(S::current().options_db_keyring_locked()));
+    else if (status.state == BackupService::PasswordState::unreadable)
+        showError(S::current().options_db_password_read_error(status.detail));
 }
 
 QCoro::Task<> BackupSettings::loadLastBackupInfo()
@@ -219,7 +250,7 @@ QCoro::Task<bool> BackupSettings::storeNewPassword(QString title, QString succes
     if (!backups.setBackupEncryptionEnabled(true)) {
         if (self) {
             m_encryptionOn = backups.isBackupEncryptionEnabled();
-            m_passwordSet = true;
+            m_passwordState = BackupService::PasswordState::set;
             emit changed();
             showError(
                 S::current().options_db_password_store_error(QStringLiteral("the preference store cannot be written")));
@@ -228,7 +259,7 @@ QCoro::Task<bool> BackupSettings::storeNewPassword(QString title, QString succes
     }
     if (self) {
         m_encryptionOn = true;
-        m_passwordSet = true;
+        m_passwordState = BackupService::PasswordState::set;
         emit changed();
         showSuccess(success);
     }
@@ -239,12 +270,25 @@ QCoro::Task<> BackupSettings::forgetBackupPassword()
 {
     QPointer<BackupSettings> self(this);
     BackupService &backups = m_database.backups();
-    co_await backups.clearBackupEncryptionPassword();
+    // A keyring that does not remove the password (locked, or not answering) changes nothing, and says why.
+    std::optional<QString> failure;
+    try {
+        co_await backups.clearBackupEncryptionPassword();
+    } catch (const engine::SecureStoreLocked &) {
+        failure = S::current().options_db_keyring_locked();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        if (self)
+            showError(S::current().options_db_password_forget_error(*failure));
+        co_return;
+    }
     backups.setBackupEncryptionEnabled(false);
     if (!self)
         co_return;
     m_encryptionOn = false;
-    m_passwordSet = false;
+    m_passwordState = BackupService::PasswordState::notSet;
     emit changed();
     showSuccess(S::current().options_db_password_forget_success());
 }
@@ -258,7 +302,9 @@ QCoro::Task<> BackupSettings::runDatabaseBackupNow()
     m_backupRunning = true;
     emit changed();
     try {
-        if (m_encryptionOn && !m_passwordSet)
+        // Known to be missing: said at once. A keyring locked or unreadable when the page loaded is asked again by
+        // the backup, which says why when it still cannot read it.
+        if (m_encryptionOn && m_passwordState == BackupService::PasswordState::notSet)
             throw BackupError(BackupError::Kind::State, S::current().options_db_missing_password_error());
         const BackupService::Outcome outcome = co_await backups.runBackup(true);
         if (!self)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/backup/backup_service.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -28,7 +30,14 @@ public:
     bool isBusy() const { return m_backupRunning || m_importRunning; }
     bool isBackupRunning() const { return m_backupRunning; }
     bool isEncryptionOn() const { return m_encryptionOn; }
-    bool isPasswordSet() const { return m_passwordSet; }
+    bool isPasswordSet() const { return m_passwordState == BackupService::PasswordState::set; }
+    // What the keyring said of the password when last asked: a locked or unreadable keyring is not "not set".
+    BackupService::PasswordState passwordState() const { return m_passwordState; }
+    // The password line: set, not set, or why it is not known now.
+    QString passwordStatusLine() const;
+    // "Forget" is offered while a password may be stored: one is, the keyring is locked (it hides the one it holds),
+    // or it cannot be read while encryption is on (and needs one).
+    bool canForgetPassword() const;
     bool isAutoBackupOn() const { return m_autoBackupOn; }
     std::optional<QString> lastBackupPath() const { return m_lastBackupPath; }
     std::optional<QDateTime> lastBackupTime() const { return m_lastBackupTime; }
@@ -69,7 +78,7 @@ private:
     bool m_backupRunning = false;
     bool m_importRunning = false;
     bool m_encryptionOn = false;
-    bool m_passwordSet = false;
+    BackupService::PasswordState m_passwordState = BackupService::PasswordState::notSet;
     bool m_autoBackupOn = true;
     std::optional<QString> m_lastBackupPath;
     std::optional<QDateTime> m_lastBackupTime;

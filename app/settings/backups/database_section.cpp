@@ -215,9 +215,8 @@ void DatabaseSection::refresh()
     m_folderLink->setVisible(chosen);
     m_resetFolder->setVisible(chosen);
 
-    m_passwordStatus->setText(m_backups.isPasswordSet() ? s.options_db_password_set_status()
-                                                        : s.options_db_password_not_set_status());
-    m_forget->setVisible(m_backups.isPasswordSet());
+    m_passwordStatus->setText(m_backups.passwordStatusLine());
+    m_forget->setVisible(m_backups.canForgetPassword());
 
     const bool running = m_backups.isBackupRunning();
     m_backupNow->setText(running ? QString() : s.options_db_backup_now_button());

@@ -68,7 +68,7 @@ QString trimTrailingSeparators(const QString &path)
 
 QString normalizeForCompare(const QString &path)
 {
-    return trimTrailingSeparators(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toLower();
+    return trimTrailingSeparators(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 QString parentFolder(const QString &path)

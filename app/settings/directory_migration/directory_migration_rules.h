@@ -11,7 +11,8 @@ namespace quorvel::app::directory_migration_rules {
 // The path without surrounding blanks and without trailing separators, except those of a drive root, of a share
 // root (one kept) and of "/" alone.
 QString trimTrailingSeparators(const QString &path);
-// The trimmed path with "\" for every "/", in lower case: two spellings of one folder compare equal.
+// The trimmed path with "\" for every "/": two spellings of one folder compare equal. Letter case is kept, as the
+// file systems here keep it: "usb2" and "USB2" are two folders.
 QString normalizeForCompare(const QString &path);
 // The folder holding a path (trimmed) and the path's last folder name, by text.
 QString parentFolder(const QString &path);

@@ -3,7 +3,10 @@
 #include "app/settings/directory_migration/directory_migration_rules.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace quorvel::app {
 
@@ -58,8 +61,13 @@ bool MigrationCopyCheck::isSameFolder(const QString &a, const QString &b)
 {
     if (migration_rules::normalizeForCompare(a) == migration_rules::normalizeForCompare(b))
         return true;
-    const QString resolvedA = QFileInfo(a).canonicalFilePath();
-    return !resolvedA.isEmpty() && resolvedA == QFileInfo(b).canonicalFilePath();
+    // Two existing paths are one folder when the file system says so: the same folder through links, or two
+    // spellings on a drive that ignores case.
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 } // namespace quorvel::app

@@ -37,8 +37,9 @@ public:
     // copied, and a move cannot mend it.
     static Missing missing(const FoldersToMove &folders, const QString &oldCatalogFolder);
 
-    // Whether two paths name one folder: written alike up to case and separators, or both existing and resolving to
-    // one folder through links.
+    // Whether two paths name one folder as the file system tells them apart: written alike up to separators (letter
+    // case counts, as it does on the file systems here), or both existing as one folder on the disk (through links,
+    // or on a drive that ignores case).
     static bool isSameFolder(const QString &a, const QString &b);
 };
 

@@ -19,8 +19,10 @@
 #include "engine/time/clock.h"
 #include "engine/widgets/top_banner.h"
 #include "tests/support/await.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/sqlite_full_disk.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -241,6 +243,9 @@ class TestAddClientScreen : public QObject {
     }
 
 private slots:
+    // SQLite's files go through a file layer that a test can make behave as on a full drive.
+    void initTestCase() { tests::SqliteFullDisk::install(); }
+
     void init()
     {
         m_base = QDir::tempPath() + QStringLiteral("/clients%1").arg(++m_counter);
@@ -267,6 +272,7 @@ private slots:
     }
     void cleanup()
     {
+        tests::SqliteFullDisk::fill(QString());
         m_window.reset();
         m_context.reset();
         engine::MethodChannel(engine::channel_names::kMenubar, engine::BinaryMessenger::instance())
@@ -355,6 +361,64 @@ private slots:
             for (ClientTile *other : screen->activeTiles().mid(1))
                 QVERIFY(!other->isExpanded());
         }
+    }
+
+    // The client's row cannot be written (the database's drive is full, or the row is refused): a notice says why in
+    // the interface language, naming the full drive, never in SQLite's words; no row is made, and the folders this
+    // attempt made go again, while a client folder that was there before stays.
+    void saveClient_rowNotWritten_saysWhyAndLeavesNoFolder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("full");          // the database's drive is full; else a trigger refuses the row
+        QTest::addColumn<QStringList>("before"); // folders under the orders folder before the save
+        QTest::addColumn<QString>("notice");
+        const QString full = QStringLiteral("Error|The client could not be saved: the disk that holds the database "
+                                            "is full. Free up some space and try again.");
+        QTest::newRow("drive full") << "en" << true << QStringList() << full;
+        QTest::newRow("drive full, client folder there before")
+            << "en" << true << QStringList{"Acme", "Acme/_Docs"} << full;
+        QTest::newRow("drive full, only the client folder there before") << "en" << true << QStringList{"Acme"} << full;
+        QTest::newRow("drive full, Polish")
+            << "pl" << true << QStringList()
+            << "Błąd|Nie udało się zapisać klienta: dysk z bazą danych jest pełny. Zwolnij trochę miejsca i spróbuj "
+               "ponownie.";
+        QTest::newRow("row refused") << "en" << false << QStringList()
+                                     << "Error|The client could not be saved. Please try again.";
+    }
+    void saveClient_rowNotWritten_saysWhyAndLeavesNoFolder()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, full);
+        QFETCH(QStringList, before);
+        QFETCH(QString, notice);
+        const QString catalog = m_root + QStringLiteral("/Orders");
+        QVERIFY(QDir().mkpath(catalog));
+        for (const QString &folder : before)
+            QVERIFY(QDir().mkpath(catalog + u'/' + folder));
+        S::load(language);
+        AddClientScreen *screen = shownScreen();
+        if (full)
+            tests::SqliteFullDisk::fill(m_base);
+        else
+            await(connection()->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON klient BEGIN "
+                                                       "SELECT RAISE(ABORT, 'refused by klient'); END")));
+        const int refusedBefore = tests::SqliteFullDisk::refusedWrites();
+        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("clientNameField"));
+        field->setText(QStringLiteral("Acme"));
+        await(screen->saveClient());
+
+        QCOMPARE(m_log.notices, QStringList{notice});
+        QCOMPARE(tests::SqliteFullDisk::refusedWrites() > refusedBefore, full);
+        tests::SqliteFullDisk::fill(QString());
+        QCOMPARE(storedNames(), QStringList());
+        QCOMPARE(tests::treeBelow(catalog), before);
+        // The name stays typed for the next try, and the next try may come.
+        QCOMPARE(field->text(), QStringLiteral("Acme"));
+        if (!full)
+            await(connection()->execute(QStringLiteral("DROP TRIGGER refuse")));
+        await(screen->saveClient());
+        QCOMPARE(storedNames(), QStringList{"Acme"});
+        QVERIFY(QFileInfo(catalog + QStringLiteral("/Acme/_Docs")).isDir());
     }
 
     // A double click on Save Client saves the client once and says so once: its second click does not save the

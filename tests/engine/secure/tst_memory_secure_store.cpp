@@ -8,6 +8,7 @@ using quorvel::engine::KeychainSecureStore;
 using quorvel::engine::MemorySecureStore;
 using quorvel::engine::SecureStore;
 using quorvel::engine::SecureStoreError;
+using quorvel::engine::SecureStoreLocked;
 
 namespace {
 
@@ -35,6 +36,8 @@ private slots:
     void removeForgetsTheKey();
     void injectedFailureThrowsOnceAndChangesNothing_data();
     void injectedFailureThrowsOnceAndChangesNothing();
+    void lockedOrFailingStoreThrowsUntilCleared_data();
+    void lockedOrFailingStoreThrowsUntilCleared();
     void instanceIsTheKeychainUnlessReplaced();
 };
 
@@ -106,6 +109,58 @@ void TestMemorySecureStore::injectedFailureThrowsOnceAndChangesNothing()
     QCOMPARE(QCoro::waitFor(errorOf(call())), std::optional<QString>(QStringLiteral("keyring locked")));
     QCOMPARE(QCoro::waitFor(secure.read(key)), std::optional<QString>(QStringLiteral("kept")));
     QCOMPARE(QCoro::waitFor(errorOf(call())), std::nullopt);
+}
+
+void TestMemorySecureStore::lockedOrFailingStoreThrowsUntilCleared_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("locked"); // else failing always
+
+    for (const char *operation : {"read", "write", "remove"}) {
+        QTest::addRow("locked, %s", operation) << QString::fromLatin1(operation) << true;
+        QTest::addRow("failing, %s", operation) << QString::fromLatin1(operation) << false;
+    }
+}
+
+// A locked store (its unlock dismissed) throws SecureStoreLocked, never "nothing stored", on every call; a failing
+// one throws its message on every call; neither changes what it holds, and both work again once cleared.
+void TestMemorySecureStore::lockedOrFailingStoreThrowsUntilCleared()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, locked);
+    MemorySecureStore store;
+    SecureStore &secure = store;
+    const QString key = QStringLiteral("backup_password");
+    QCoro::waitFor(secure.write(key, QStringLiteral("kept")));
+
+    const auto call = [&]() -> QCoro::Task<QString> {
+        try {
+            if (operation == QLatin1String("read"))
+                co_await secure.read(key);
+            else if (operation == QLatin1String("write"))
+                co_await secure.write(key, QStringLiteral("replaced"));
+            else
+                co_await secure.remove(key);
+        } catch (const SecureStoreLocked &) {
+            co_return QStringLiteral("locked");
+        } catch (const SecureStoreError &error) {
+            co_return QString::fromStdString(error.what());
+        }
+        co_return QStringLiteral("done");
+    };
+
+    if (locked)
+        store.setLocked(true);
+    else
+        store.failAlways(QStringLiteral("no keyring"));
+    const QString refused = locked ? QStringLiteral("locked") : QStringLiteral("no keyring");
+    QCOMPARE(QCoro::waitFor(call()), refused);
+    QCOMPARE(QCoro::waitFor(call()), refused);
+    QCOMPARE(store.entries().value(key), QStringLiteral("kept"));
+
+    store.setLocked(false);
+    store.failAlways(std::nullopt);
+    QCOMPARE(QCoro::waitFor(call()), QStringLiteral("done"));
 }
 
 void TestMemorySecureStore::instanceIsTheKeychainUnlessReplaced()

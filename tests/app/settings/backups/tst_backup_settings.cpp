@@ -123,6 +123,113 @@ private slots:
                  QStringLiteral("Error|The system keyring could not be read: the keyring is not answering"));
     }
 
+    // A keyring that is locked (its unlock dismissed) or cannot be read is said as such, never as "not set": the box
+    // and "Forget" stay true to what is stored, and only while encryption is on (backups need the password then) is
+    // it an error on the page. Once the keyring answers again, the page says what it holds.
+    void passwordStatus_keyringLockedOrUnreadable_data()
+    {
+        QTest::addColumn<QString>("keyring"); // "locked", "unreadable" or "open"
+        QTest::addColumn<bool>("stored");     // a password is stored
+        QTest::addColumn<bool>("encryption");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("forget");
+        QTest::addColumn<QString>("notice");
+        const QString locked = QStringLiteral("Password: the keyring is locked; the password cannot be read now");
+        const QString unknown = QStringLiteral("Password: unknown; the keyring cannot be read");
+        const QString lockedNotice = QStringLiteral(
+            "Error|The system keyring could not be read: the keyring is locked; the password cannot be read now");
+        QTest::newRow("locked, encryption on") << "locked" << true << true << locked << true << lockedNotice;
+        QTest::newRow("locked, encryption off") << "locked" << true << false << locked << true << "";
+        QTest::newRow("unreadable, encryption on")
+            << "unreadable" << true << true << unknown << true
+            << "Error|The system keyring could not be read: no keychain service is available";
+        QTest::newRow("unreadable, encryption off") << "unreadable" << false << false << unknown << false << "";
+        QTest::newRow("open, stored") << "open" << true << true << "Password: set (saved in the desktop's keyring)"
+                                      << true << "";
+        QTest::newRow("open, nothing stored") << "open" << false << false << "Password: not set" << false << "";
+    }
+    void passwordStatus_keyringLockedOrUnreadable()
+    {
+        QFETCH(QString, keyring);
+        QFETCH(bool, stored);
+        QFETCH(bool, encryption);
+        QFETCH(QString, status);
+        QFETCH(bool, forget);
+        QFETCH(QString, notice);
+        if (stored)
+            m_world->storePassword();
+        BackupTestWorld::helper().backups().setBackupEncryptionEnabled(encryption);
+        m_world->secrets().setLocked(keyring == QLatin1String("locked"));
+        if (keyring == QLatin1String("unreadable"))
+            m_world->secrets().failAlways(QStringLiteral("no keychain service is available"));
+        m_script->notices.clear();
+        await(m_backups->loadAll());
+
+        QCOMPARE(m_backups->passwordStatusLine(), status);
+        QCOMPARE(m_backups->canForgetPassword(), forget);
+        QCOMPARE(m_backups->isEncryptionOn(), encryption);
+        QCOMPARE(m_backups->isPasswordSet(), keyring == QLatin1String("open") && stored);
+        QCOMPARE(lastNotice(), notice);
+        QVERIFY(m_script->notices.size() <= 1);
+
+        // The keyring answers again: the page says what it holds.
+        m_world->secrets().setLocked(false);
+        m_world->secrets().failAlways(std::nullopt);
+        m_script->notices.clear();
+        await(m_backups->loadAll());
+        QCOMPARE(m_backups->passwordStatusLine(), stored ? QStringLiteral("Password: set (saved in the desktop's "
+                                                                          "keyring)")
+                                                         : QStringLiteral("Password: not set"));
+        QCOMPARE(m_backups->canForgetPassword(), stored);
+        QCOMPARE(m_backups->isEncryptionOn(), encryption);
+        QCOMPARE(lastNotice(), QString());
+    }
+
+    // "Forget" on a locked keyring removes nothing and says why; encryption and the password stay as they were.
+    void forget_onALockedKeyring_changesNothing()
+    {
+        m_world->storePassword();
+        BackupTestWorld::helper().backups().setBackupEncryptionEnabled(true);
+        m_world->secrets().setLocked(true);
+        await(m_backups->loadAll());
+        await(m_backups->forgetBackupPassword());
+        QCOMPARE(lastNotice(), QStringLiteral("Error|The system keyring did not remove the password: the keyring is "
+                                              "locked; the password cannot be read now"));
+        QVERIFY(m_backups->isEncryptionOn());
+        QCOMPARE(m_backups->passwordState(), BackupService::PasswordState::locked);
+        QVERIFY(BackupTestWorld::helper().backups().isBackupEncryptionEnabled());
+        m_world->secrets().setLocked(false);
+        QCOMPARE(storedPassword(), std::optional(QString(BackupTestWorld::kPassword)));
+    }
+
+    // "Back up now" with encryption on and the keyring locked: the backup asks the keyring again and says it is
+    // locked; the log never says that no password is stored. Unlocked, the next backup is written.
+    void backupNow_onALockedKeyring_saysItIsLocked()
+    {
+        m_world->storePassword();
+        BackupTestWorld::helper().backups().setBackupEncryptionEnabled(true);
+        m_world->secrets().setLocked(true);
+        await(m_backups->loadAll());
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { logged.append(message); });
+        await(m_backups->runDatabaseBackupNow());
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(backupFiles(), QStringList());
+        QCOMPARE(lastNotice(), QStringLiteral("Error|Failed to run backup: The backup was not written: the keyring is "
+                                              "locked, so the backup password cannot be read now. Unlock the keyring "
+                                              "and try again."));
+        QVERIFY2(logged.filter(QStringLiteral("no password is stored")).isEmpty(), qPrintable(logged.join(u'\n')));
+        QVERIFY2(!logged.filter(QStringLiteral("Backup failed: ")).isEmpty(), qPrintable(logged.join(u'\n')));
+
+        m_world->secrets().setLocked(false);
+        await(m_backups->runDatabaseBackupNow());
+        QVERIFY2(lastNotice().startsWith(QStringLiteral("Ok|Backup saved: ")), qPrintable(lastNotice()));
+        QCOMPARE(backupFiles().size(), 1);
+    }
+
     // "Back up now" that wrote nothing is a failure with its reason, never "Backup completed.".
     void backupNow_thatWritesNothing_fails()
     {

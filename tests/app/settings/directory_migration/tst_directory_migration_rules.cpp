@@ -22,13 +22,13 @@ private slots:
                                << "";
         QTest::newRow("folder, blanks and separators") << "  E:\\Archive\\Orders\\/ "
                                                        << "E:\\Archive\\Orders"
-                                                       << "e:\\archive\\orders";
+                                                       << "E:\\Archive\\Orders";
         QTest::newRow("drive without separator") << "E:"
                                                  << "E:"
-                                                 << "e:";
+                                                 << "E:";
         QTest::newRow("drive root") << "E:\\"
                                     << "E:\\"
-                                    << "e:\\";
+                                    << "E:\\";
         QTest::newRow("drive root, separators") << "e://\\"
                                                 << "e:/"
                                                 << "e:\\";
@@ -46,7 +46,7 @@ private slots:
                                                 << "\\\\nas\\work\\";
         QTest::newRow("share folder") << "\\\\nas\\work\\Orders\\"
                                       << "\\\\nas\\work\\Orders"
-                                      << "\\\\nas\\work\\orders";
+                                      << "\\\\nas\\work\\Orders";
         QTest::newRow("server alone") << "\\\\nas\\"
                                       << "\\\\nas"
                                       << "\\\\nas";
@@ -58,7 +58,7 @@ private slots:
                                                 << "\\";
         QTest::newRow("POSIX folder") << "/home/u/Orders/"
                                       << "/home/u/Orders"
-                                      << "\\home\\u\\orders";
+                                      << "\\home\\u\\Orders";
     }
     void pathForms()
     {

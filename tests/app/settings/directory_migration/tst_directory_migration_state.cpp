@@ -117,9 +117,18 @@ private slots:
                                        << "{base}/home/Work/Orders" << passes << order << copied << inUse << ""
                                        << ""
                                        << "";
-        QTest::newRow("folder in use, other case and separators")
+        QTest::newRow("folder in use, other separators")
             << work << "Orders"
-            << "{base}/home/work/ORDERS/" << passes << order << copied << inUse << ""
+            << "{base}/home//Work/Orders/" << passes << order << copied << inUse << ""
+            << ""
+            << "";
+        // Letter case tells folders apart here: another folder, which holds no copy.
+        QTest::newRow("other letter case: another folder")
+            << work << "Orders"
+            << "{base}/home/work/ORDERS/" << passes << order << copied
+            << "error|Błąd|Not found in the chosen place: {base}/home/work/ORDERS/Client. Folders missing: 2 "
+               "(checked: 2). No paths were changed."
+            << ""
             << ""
             << "";
         QTest::newRow("root holding the folder in use")

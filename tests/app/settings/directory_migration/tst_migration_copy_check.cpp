@@ -4,6 +4,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,56 @@ private slots:
         QCOMPARE(found.first, first.isEmpty() ? QString() : newFolder + QLatin1Char('/') + first);
         QTEST(found.missing, "missing");
         QCOMPARE(found.checked, 2);
+    }
+
+    // "That location is already in use": the picked place is the orders folder in use only when the file system
+    // takes it for that folder. Letter case counts here, as it does on this system's drives; links are followed. The
+    // orders folder in use is usb2/Orders; every path is relative to a temporary folder.
+    void locate_inUse_data()
+    {
+        QTest::addColumn<QStringList>("folders"); // made before the pick
+        QTest::addColumn<QString>("link");        // "name>target": a link made before the pick; empty: none
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<bool>("inUse");
+
+        const QStringList both{QStringLiteral("usb2/Orders"), QStringLiteral("USB2/Orders")};
+        const QStringList ours{QStringLiteral("usb2/Orders")};
+        QTest::newRow("same folder") << ours << ""
+                                     << "usb2/Orders" << true;
+        QTest::newRow("same folder, trailing separators") << ours << ""
+                                                          << "usb2/Orders//" << true;
+        QTest::newRow("the drive holding it") << ours << ""
+                                              << "usb2" << true;
+        QTest::newRow("other letter case, both folders there") << both << ""
+                                                               << "USB2/Orders" << false;
+        QTest::newRow("other letter case, the other drive") << both << ""
+                                                            << "USB2" << false;
+        QTest::newRow("other letter case, not made yet") << ours << ""
+                                                         << "USB2/Orders" << false;
+        QTest::newRow("other letter case of the name") << QStringList{"usb2/Orders", "usb2/orders"} << ""
+                                                       << "usb2/orders" << false;
+        QTest::newRow("same folder through a link") << ours << "stick>usb2"
+                                                    << "stick/Orders" << true;
+        QTest::newRow("the drive through a link") << ours << "stick>usb2"
+                                                  << "stick" << true;
+        QTest::newRow("link to the other folder") << both << "stick>USB2"
+                                                  << "stick/Orders" << false;
+    }
+    void locate_inUse()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, link);
+        QFETCH(QString, picked);
+        QTemporaryDir base;
+        for (const QString &folder : folders)
+            QVERIFY(QDir().mkpath(base.filePath(folder)));
+        if (!link.isEmpty()) {
+            const QStringList ends = link.split(QLatin1Char('>'));
+            QVERIFY(QFile::link(base.filePath(ends.at(1)), base.filePath(ends.at(0))));
+        }
+        const MigrationCopyCheck::Place place =
+            MigrationCopyCheck::locate(base.filePath(picked), base.filePath(QStringLiteral("usb2/Orders")));
+        QTEST(place.inUse, "inUse");
     }
 };
 

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -434,6 +435,74 @@ private slots:
         QVERIFY(label);
         QFETCH(QString, status);
         QTRY_COMPARE(label->text(), status);
+    }
+
+    // The Database card over a locked or unreadable keyring: the password line says so, never "not set"; "Forget"
+    // stays while a password may be stored and the box shows what is stored; with encryption off an unreadable
+    // keyring is no error on the page, also after the language changes.
+    void databaseCard_keyringLockedOrUnreadable_data()
+    {
+        QTest::addColumn<bool>("locked"); // else unreadable
+        QTest::addColumn<bool>("encryption");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("forget");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("locked, encryption on")
+            << true << true << "Password: the keyring is locked; the password cannot be read now" << true << 1;
+        QTest::newRow("no keyring, encryption off")
+            << false << false << "Password: unknown; the keyring cannot be read" << false << 0;
+    }
+    void databaseCard_keyringLockedOrUnreadable()
+    {
+        QFETCH(bool, locked);
+        QFETCH(bool, encryption);
+        QFETCH(QString, status);
+        QFETCH(bool, forget);
+        QFETCH(int, errors);
+        quorvel::engine::SecureStore::setInstance(&m_keyring);
+        quorvel::tests::await(m_keyring.write(BackupService::kPasswordKey, QStringLiteral("secret")));
+        const auto unlock = qScopeGuard([this] {
+            m_keyring.setLocked(false);
+            m_keyring.failAlways(std::nullopt);
+            DatabaseHelper::instance().backups().setBackupEncryptionEnabled(false);
+        });
+        DatabaseHelper::instance().backups().setBackupEncryptionEnabled(encryption);
+        if (locked)
+            m_keyring.setLocked(true);
+        else
+            m_keyring.failAlways(QStringLiteral("no keychain service is available"));
+        const auto errorNotices = [this] {
+            return std::count_if(
+                m_script->notices.cbegin(), m_script->notices.cend(),
+                [](const SettingsScript::Notice &notice) { return notice.kind == SnackBarType::error; });
+        };
+
+        OptionsScreen *page = showPage();
+        clickHeader(page, Section::database);
+        settle();
+        auto *label = page->findChild<QLabel *>(QStringLiteral("passwordStatus"));
+        auto *forgetButton = page->findChild<QPushButton *>(QStringLiteral("forgetPasswordButton"));
+        auto *box = page->findChild<QCheckBox *>(QStringLiteral("encryptBackupsBox"));
+        QVERIFY(label && forgetButton && box);
+        QTRY_COMPARE(label->text(), status);
+        QCOMPARE(forgetButton->isVisibleTo(page), forget);
+        QCOMPARE(box->isChecked(), encryption);
+        QCOMPARE(errorNotices(), errors);
+        page->findChild<QScrollArea *>()->ensureWidgetVisible(forgetButton->parentWidget(), 0, 0);
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            m_window.get(), QStringLiteral("options_keyring_%1.png").arg(locked ? "locked" : "unreadable"), 900));
+
+        // Another language: the line in it, and no new error.
+        S::load(QStringLiteral("pl"));
+        page = showPage();
+        clickHeader(page, Section::database);
+        settle();
+        label = page->findChild<QLabel *>(QStringLiteral("passwordStatus"));
+        QTRY_COMPARE(label->text(), locked ? QStringLiteral("Hasło: pęk kluczy jest zablokowany; nie można teraz "
+                                                            "odczytać hasła")
+                                           : QStringLiteral("Hasło: nieznane; nie można odczytać pęku kluczy"));
+        QCOMPARE(errorNotices(), 2 * errors);
+        S::load(QStringLiteral("en"));
     }
 
     // The page with each section open, in both languages, for a person to look at.

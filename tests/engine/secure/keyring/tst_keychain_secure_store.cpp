@@ -294,6 +294,37 @@ private slots:
         QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n'))));
     }
 
+    // Last, for the keyring stays locked: a keyring locked with the password in it (its unlock prompt goes unanswered,
+    // as when the user dismisses it) never reads as holding nothing. A key it does not hold still reads as missing.
+    void lockedKeyring_readsAsLockedNeverAsMissing()
+    {
+        DatabaseHelper helper;
+        BackupService backups(helper);
+        await(backups.setBackupEncryptionPassword(QStringLiteral("kept")));
+        QProcess lock;
+        lock.start(QStringLiteral("dbus-send"),
+                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                    QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                    QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                    QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
+        QVERIFY(lock.waitForFinished(30000));
+        QCOMPARE(lock.exitCode(), 0);
+
+        KeychainSecureStore store;
+        QString read;
+        try {
+            const std::optional<QString> value = await(store.read(BackupService::kPasswordKey));
+            read = value ? QStringLiteral("value ") + *value : QStringLiteral("none");
+        } catch (const quorvel::engine::SecureStoreLocked &) {
+            read = QStringLiteral("locked");
+        } catch (const SecureStoreError &error) {
+            read = QStringLiteral("error ") + QString::fromStdString(error.what());
+        }
+        QCOMPARE(read, QStringLiteral("locked"));
+        QCOMPARE(await(backups.backupPasswordStatus()).state, BackupService::PasswordState::locked);
+        QCOMPARE(outcome(store.read(QStringLiteral("never_written"))), QStringLiteral("none"));
+    }
+
 private:
     QString m_sessionRoot;
     QString m_keyringFile;
