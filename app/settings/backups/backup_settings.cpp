@@ -370,10 +370,6 @@ QCoro::Task<> BackupSettings::importDatabaseBackup()
             if (self)
                 showSuccess(s.options_db_import_success());
         }
-    } catch (const BackupError &error) {
-        if (self)
-            showError(error.kind() == BackupError::Kind::NotRegularFile ? s.options_db_import_not_regular_file()
-                                                                        : s.options_db_import_error(errorText(error)));
     } catch (const std::exception &error) {
         if (self)
             showError(s.options_db_import_error(import_failure_text::of(error)));

@@ -24,6 +24,8 @@ QString ofBackupError(const BackupError &error, const S &s)
         return s.options_db_import_not_a_backup();
     case BackupError::Kind::Authentication:
         return s.options_db_import_wrong_password();
+    case BackupError::Kind::NotRegularFile:
+        return s.options_db_import_not_regular_file();
     case BackupError::Kind::State:
         break;
     }

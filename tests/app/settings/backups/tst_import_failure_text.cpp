@@ -51,6 +51,11 @@ private slots:
         QTest::newRow("de no backup container") << "de" << Thrower([] {
             throw BackupError(BackupError::Kind::Format, QStringLiteral("Not an encrypted Quorvel backup"));
         }) << "Die Datei ist keine Quorvel-Sicherung oder sie ist beschädigt.";
+        QTest::newRow("en named pipe") << "en" << Thrower([] {
+            throw BackupError(BackupError::Kind::NotRegularFile, QStringLiteral("Only a regular file can be imported"));
+        })
+                                       << "Only a database or backup file can be imported: the chosen item is a named "
+                                          "pipe, a socket, a device or a folder.";
         QTest::newRow("pl missing password") << "pl" << Thrower([] {
             throw BackupError(BackupError::Kind::State, QStringLiteral("Missing password for encrypted backup"));
         }) << "Brak hasła do kopii zapasowych.";

@@ -126,7 +126,7 @@ private slots:
         QTest::newRow("other letter case: another folder")
             << work << "Orders"
             << "{base}/home/work/ORDERS/" << passes << order << copied
-            << "error|Błąd|Not found in the chosen place: {base}/home/work/ORDERS/Client. Folders missing: 2 "
+            << "error|Error|Not found in the chosen place: {base}/home/work/ORDERS/Client. Folders missing: 2 "
                "(checked: 2). No paths were changed."
             << ""
             << ""
