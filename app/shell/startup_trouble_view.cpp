@@ -7,6 +7,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -107,6 +108,13 @@ StartupTroubleView::StartupTroubleView(const DatabaseUnavailable &trouble, std::
     m_retryButton->setObjectName(QStringLiteral("startupTroubleRetry"));
     layout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+void StartupTroubleView::paintEvent(QPaintEvent *)
+{
+    // The program's dark ground, whatever the window under it shows.
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColors::screenBackground());
 }
 
 void StartupTroubleView::setRetrying(bool retrying)

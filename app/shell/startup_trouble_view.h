@@ -28,6 +28,9 @@ public:
     // While a retry runs, its button waits.
     void setRetrying(bool retrying);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     std::function<void()> m_retry;
     QuorvelDialogAction *m_retryButton = nullptr;
