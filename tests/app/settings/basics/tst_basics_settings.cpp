@@ -29,6 +29,21 @@ using namespace quorvel::app;
 using namespace quorvel;
 using quorvel::tests::await;
 
+namespace {
+
+// The section in the window, laid out as the page lays it, with the status tile's lines shown.
+BasicsSection *shownSection(BasicsSettings &basics, QWidget *window)
+{
+    auto *section = new BasicsSection(basics, window);
+    section->show();
+    section->refresh();
+    const int height = section->heightForWidth(window->width());
+    section->resize(window->width(), height > 0 ? height : section->sizeHint().height());
+    return section;
+}
+
+} // namespace
+
 class TestBasicsSettings : public quorvel::tests::OptionsStateFixture {
     Q_OBJECT
 private slots:
@@ -274,13 +289,7 @@ private slots:
 
         await(state->basics().refreshStorageStatus(true));
         auto window = quorvel::tests::shownWindow(QSize(428, 700));
-        auto *section = new BasicsSection(state->basics(), window.get());
-        section->show();
-        section->refresh();
-        // Laid out as the page lays it, with the tile's lines shown.
-        section->resize(window->width(), section->heightForWidth(window->width()) > 0
-                                             ? section->heightForWidth(window->width())
-                                             : section->sizeHint().height());
+        BasicsSection *section = shownSection(state->basics(), window.get());
         auto *tile = section->findChild<StorageStatusTile *>();
         QCOMPARE(tile->statusText(), QStringLiteral("Status: Ok"));
         QCOMPARE(tile->pathText(), QStringLiteral("Selected path: %1/Orders").arg(moved));
@@ -314,13 +323,7 @@ private slots:
 
         // The tile does not call a folder that is not there "Ok".
         auto window = quorvel::tests::shownWindow(QSize(428, 700));
-        auto *section = new BasicsSection(state->basics(), window.get());
-        section->show();
-        section->refresh();
-        // Laid out as the page lays it, with the tile's lines shown.
-        section->resize(window->width(), section->heightForWidth(window->width()) > 0
-                                             ? section->heightForWidth(window->width())
-                                             : section->sizeHint().height());
+        BasicsSection *section = shownSection(state->basics(), window.get());
         auto *tile = section->findChild<StorageStatusTile *>();
         QVERIFY(tile && tile->isVisible());
         QCOMPARE(tile->statusText(), QStringLiteral("Status: Folder not found"));
