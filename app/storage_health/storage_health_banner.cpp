@@ -3,6 +3,7 @@
 #include "app/core/detached_task.h"
 #include "app/data/backup/backup_health.h"
 #include "app/data/storage/storage_health_service.h"
+#include "app/l10n/s.h"
 #include "app/storage_health/storage_health_presentation.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -108,7 +109,6 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthService &service, std::fun
                               AppColors::secondaryTextOnDark(), this);
     m_retry = textButton(QStringLiteral("retryButton"), this);
     m_openOptions = textButton(QStringLiteral("openOptionsButton"), this);
-    m_openOptions->setText(kOpenOptionsLabel);
     const QString style = buttonStyle();
     m_retry->setStyleSheet(style);
     m_openOptions->setStyleSheet(style);
@@ -178,7 +178,8 @@ void StorageHealthBanner::setLatestResult(const StorageHealthResult &result)
 void StorageHealthBanner::updateView()
 {
     m_retry->setEnabled(!m_checking);
-    m_retry->setText(m_checking ? kCheckingLabel : kRetryLabel);
+    const S s = S::current();
+    m_retry->setText(m_checking ? s.storage_health_banner_checking() : s.storage_health_banner_retry());
     if (m_checking)
         m_spinner->start();
     else
@@ -190,6 +191,8 @@ void StorageHealthBanner::updateView()
     const bool show = storageTrouble || backupFailure;
     // The folder comes first: no backup helps while new work cannot be saved.
     m_retry->setVisible(storageTrouble);
+    m_openOptions->setText(storageTrouble || !backupFailure ? s.storage_health_banner_open_options()
+                                                            : s.storage_health_banner_open_backup_options());
     if (show) {
         const StorageHealthPresentation presentation =
             storageTrouble ? describeStorageState(*m_latestResult) : describeBackupFailure(*backupFailure);

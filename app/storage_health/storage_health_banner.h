@@ -23,14 +23,10 @@ class StorageHealthService;
 // description, a button that probes again and one that opens the settings page. It probes (forced) when it is made
 // and follows every later probe of the application. While the folder is writable it tells of an automatic backup
 // that failed (with its cause and the settings button), until a backup is written; with nothing to tell it is hidden
-// and takes no space. The button labels are fixed Polish texts in every interface language.
+// and takes no space.
 class StorageHealthBanner : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kRetryLabel = QStringLiteral("Spróbuj ponownie");
-    static inline const QString kCheckingLabel = QStringLiteral("Sprawdzanie…");
-    static inline const QString kOpenOptionsLabel = QStringLiteral("Ustaw katalog");
-
     // `onOpenOptions` opens the settings page (the main screen's options sheet).
     StorageHealthBanner(StorageHealthService &service, std::function<void()> onOpenOptions, QWidget *parent = nullptr,
                         BackupHealth *backups = nullptr);

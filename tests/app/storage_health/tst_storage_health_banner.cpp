@@ -138,6 +138,8 @@ private slots:
                                 "new is backed up."));
         QVERIFY(!retry(banner)->isVisible());
         QVERIFY(banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton"))->isVisible());
+        QCOMPARE(banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton"))->text(),
+                 QStringLiteral("Backup settings"));
         QVERIFY(m_window->grab().save(snapshotPath(QStringLiteral("storage_health_banner_backup_failed.png"))));
 
         // Any probe of the application reaches the banner.
@@ -165,9 +167,10 @@ private slots:
         QCOMPARE(banner->findChild<QLabel *>(QStringLiteral("description"))->text(),
                  QStringLiteral("The drive containing the orders directory is mounted read-only. Remount it with "
                                 "write access or choose another drive."));
-        QCOMPARE(retry(banner)->text(), QStringLiteral("Spróbuj ponownie"));
+        // In the interface's language, as every text of the card.
+        QCOMPARE(retry(banner)->text(), QStringLiteral("Try again"));
         QCOMPARE(banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton"))->text(),
-                 QStringLiteral("Ustaw katalog"));
+                 QStringLiteral("Set folder"));
         QVERIFY(retry(banner)->isEnabled());
         QVERIFY(m_window->grab().save(snapshotPath(QStringLiteral("storage_banner_read_only.png"))));
 
@@ -181,7 +184,7 @@ private slots:
         QTRY_COMPARE(m_disk->writes(), writes + 1);
         QVERIFY(banner->isChecking());
         QVERIFY(!retry(banner)->isEnabled());
-        QCOMPARE(retry(banner)->text(), QStringLiteral("Sprawdzanie…"));
+        QCOMPARE(retry(banner)->text(), QStringLiteral("Checking…"));
         QVERIFY(banner->isVisible());
         QVERIFY(m_window->grab().save(snapshotPath(QStringLiteral("storage_banner_checking.png"))));
         m_disk->release();
