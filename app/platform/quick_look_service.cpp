@@ -1,5 +1,6 @@
 #include "app/platform/quick_look_service.h"
 
+#include "app/l10n/s.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/platform_exception.h"
 
@@ -16,6 +17,8 @@ QVariant previewArguments(const QString &path)
 {
     QVariantMap arguments;
     arguments.insert(names::kPathArgument, path);
+    // The host has no catalogs: it shows this text for a file it has no preview of.
+    arguments.insert(names::kNoticeArgument, S::current().quick_look_no_preview());
     return arguments;
 }
 

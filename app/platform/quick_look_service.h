@@ -34,7 +34,7 @@ public:
     // The process's service, on the shared messenger; created on first use.
     static QuickLookService &instance();
 
-    // Asks the host to show the file.
+    // Asks the host to show the file, with the notice for a file without a preview in the interface's language.
     QCoro::Task<PreviewResult> previewFile(QString path);
     // Asks the host to close its preview; a failure is of no interest, the caller counts the preview closed.
     QCoro::Task<> closePreview();

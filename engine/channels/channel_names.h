@@ -56,9 +56,11 @@ inline const QString kSetAlertDot = QStringLiteral("setAlertDot");
 inline const QString kActiveArgument = QStringLiteral("active");
 
 // The host's quick look at a file. Calls run both ways: the application asks for a preview (previewFile with the
-// path argument, togglePreview, closePreview) and the host tells it when its preview window has closed.
+// path argument and the notice shown when the file has no preview, in the interface's language; togglePreview,
+// closePreview) and the host tells it when its preview window has closed.
 inline const QString kQuickLook = QStringLiteral("com.quorvel/quicklook");
 inline const QString kPreviewFile = QStringLiteral("previewFile");
+inline const QString kNoticeArgument = QStringLiteral("notice");
 inline const QString kTogglePreview = QStringLiteral("togglePreview");
 inline const QString kClosePreview = QStringLiteral("closePreview");
 inline const QString kPreviewClosed = QStringLiteral("previewClosed");

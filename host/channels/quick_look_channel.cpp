@@ -32,6 +32,16 @@ QString QuickLookChannel::pathArgument(const QVariant &arguments)
     return path.typeId() == QMetaType::QString ? path.toString() : QString();
 }
 
+QString QuickLookChannel::noticeArgument(const QVariant &arguments)
+{
+    if (arguments.typeId() != QMetaType::QVariantMap)
+        return QuickLookContent::kNotice;
+    const QVariant notice = arguments.toMap().value(names::kNoticeArgument);
+    if (notice.typeId() != QMetaType::QString || notice.toString().trimmed().isEmpty())
+        return QuickLookContent::kNotice;
+    return notice.toString();
+}
+
 QuickLookWindow &QuickLookChannel::ensureQuickLook()
 {
     if (!m_quickLook)
@@ -51,7 +61,7 @@ QCoro::Task<QVariant> QuickLookChannel::answer(const engine::MethodCall &call)
     if (call.method == names::kPreviewFile) {
         const QString path = pathArgument(call.arguments);
         if (!path.isEmpty())
-            ensureQuickLook().showPreview(path);
+            ensureQuickLook().showPreview(path, noticeArgument(call.arguments));
         return engine::MethodChannel::answered();
     }
     if (call.method == names::kTogglePreview) {
@@ -59,7 +69,7 @@ QCoro::Task<QVariant> QuickLookChannel::answer(const engine::MethodCall &call)
         if (m_quickLook && m_quickLook->isOpen())
             m_quickLook->closePreviewWindow();
         else if (!path.isEmpty())
-            ensureQuickLook().showPreview(path);
+            ensureQuickLook().showPreview(path, noticeArgument(call.arguments));
         return engine::MethodChannel::answered();
     }
     if (call.method == names::kClosePreview) {

@@ -158,7 +158,7 @@ std::optional<QString> QuickLookContent::readTextFile(const QString &path)
     return text;
 }
 
-QuickLookContent QuickLookContent::load(const QString &path, const ThumbnailSource &thumbnails)
+QuickLookContent QuickLookContent::load(const QString &path, const ThumbnailSource &thumbnails, const QString &notice)
 {
     QuickLookContent content;
     content.path = path;
@@ -184,7 +184,7 @@ QuickLookContent QuickLookContent::load(const QString &path, const ThumbnailSour
     }
     if (content.kind == Kind::none) {
         content.kind = Kind::notice;
-        content.text = kNotice;
+        content.text = notice.isEmpty() ? kNotice : notice;
     }
     content.loaded = true;
     return content;

@@ -16,6 +16,7 @@ namespace quorvel::host {
 struct QuickLookContent {
     static constexpr qint64 kTextReadLimit = 204800;
     static constexpr int kThumbnailSize = 1400;
+    // The notice when the application sends none in its language.
     static inline const QString kNotice = QStringLiteral("No preview available.");
 
     // A picture of the file at this size or bigger, or none; the desktop's thumbnails only, never an icon.
@@ -29,8 +30,9 @@ struct QuickLookContent {
     QString text;
     bool loaded = false;
 
-    // Loads what the window shows for the file at `path`.
-    static QuickLookContent load(const QString &path, const ThumbnailSource &thumbnails);
+    // Loads what the window shows for the file at `path`; `notice` is the text shown when nothing else is.
+    static QuickLookContent load(const QString &path, const ThumbnailSource &thumbnails,
+                                 const QString &notice = kNotice);
 
     // The extension from the last dot of the file name, lower-cased, with its dot; empty when there is none.
     static QString lowerExtension(const QString &path);

@@ -130,7 +130,7 @@ QRect QuickLookWindow::pictureRect(const QSize &picture, const QRect &area)
     return QRect(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2, width, height);
 }
 
-void QuickLookWindow::showPreview(const QString &path)
+void QuickLookWindow::showPreview(const QString &path, const QString &notice)
 {
     if (!m_preview) {
         auto *preview = new QuickLookPreview(*this, m_owner);
@@ -141,7 +141,7 @@ void QuickLookWindow::showPreview(const QString &path)
         });
         m_preview = preview;
     }
-    loadPreviewFile(path);
+    loadPreviewFile(path, notice);
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
@@ -183,10 +183,10 @@ void QuickLookWindow::windowGone()
         m_closed();
 }
 
-void QuickLookWindow::loadPreviewFile(const QString &path)
+void QuickLookWindow::loadPreviewFile(const QString &path, const QString &notice)
 {
     clearPreview();
-    m_content = QuickLookContent::load(path, m_thumbnails);
+    m_content = QuickLookContent::load(path, m_thumbnails, notice);
 }
 
 void QuickLookWindow::clearPreview()

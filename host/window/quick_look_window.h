@@ -39,8 +39,9 @@ public:
     // Closes an open preview window first (the closed callback runs).
     ~QuickLookWindow() override;
 
-    // Opens the preview window when none is open, then shows the file in it and brings it to the front.
-    void showPreview(const QString &path);
+    // Opens the preview window when none is open, then shows the file in it and brings it to the front; `notice` is
+    // the text shown when the file has no preview.
+    void showPreview(const QString &path, const QString &notice = QuickLookContent::kNotice);
     // Closes the preview window when one is open.
     void closePreviewWindow();
     bool isOpen() const { return m_preview != nullptr; }
@@ -48,7 +49,7 @@ public:
     const QuickLookContent &content() const { return m_content; }
 
     // Loads the file into the object; the open window shows it at its next paint.
-    void loadPreviewFile(const QString &path);
+    void loadPreviewFile(const QString &path, const QString &notice = QuickLookContent::kNotice);
     void clearPreview();
     // Paints the whole preview into `rect`.
     void paintPreview(QPainter &painter, const QRect &rect) const;

@@ -225,6 +225,44 @@ private slots:
         QCOMPARE(m_closedHeard, 1);
     }
 
+    // The host has no catalogs: a file without a preview shows the notice the call brings, in the application's
+    // language; a call without a usable one gets the English notice.
+    void channel_showsTheNoticeItIsSent_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariant>("notice");
+        QTest::addColumn<QString>("shown");
+        const QString english = QStringLiteral("No preview available.");
+        QTest::newRow("Polish") << names::kPreviewFile << QVariant(QStringLiteral("Podgląd niedostępny."))
+                                << "Podgląd niedostępny.";
+        QTest::newRow("Polish, toggled open")
+            << names::kTogglePreview << QVariant(QStringLiteral("Podgląd niedostępny.")) << "Podgląd niedostępny.";
+        QTest::newRow("none") << names::kPreviewFile << QVariant() << english;
+        QTest::newRow("empty") << names::kPreviewFile << QVariant(QString()) << english;
+        QTest::newRow("blank") << names::kPreviewFile << QVariant(QStringLiteral("  ")) << english;
+        QTest::newRow("not a text") << names::kPreviewFile << QVariant(42) << english;
+    }
+    void channel_showsTheNoticeItIsSent()
+    {
+        QFETCH(QString, method);
+        QFETCH(QVariant, notice);
+        QFETCH(QString, shown);
+        QuickLookChannel channel(m_messenger, nullptr, m_display, thumbnails());
+        QVariantMap arguments = pathArguments(path(QStringLiteral("data.bin")));
+        if (notice.isValid())
+            arguments.insert(names::kNoticeArgument, notice);
+        QCOMPARE(call(method, arguments), QVariant());
+        QVERIFY(channel.quickLook() && channel.quickLook()->isOpen());
+        QCOMPARE(int(channel.quickLook()->content().kind), int(Kind::notice));
+        QCOMPARE(channel.quickLook()->content().text, shown);
+        if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR") && method == names::kPreviewFile &&
+            shown != QuickLookContent::kNotice)
+            QVERIFY(channel.quickLook()->previewWindow()->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR") +
+                                                                      QStringLiteral("/quick_look_notice_pl.png")));
+        channel.quickLook()->closePreviewWindow();
+        QTRY_COMPARE(m_closedHeard, 1);
+    }
+
     // togglePreview closes an open preview whatever path it carries; closePreview closes it too.
     void channel_toggleAndClose()
     {

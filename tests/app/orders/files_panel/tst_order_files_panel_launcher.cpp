@@ -1,3 +1,4 @@
+#include "app/l10n/s.h"
 #include "app/orders/files_panel/order_file_list.h"
 #include "app/orders/files_panel/order_files_panel.h"
 #include "app/orders/files_panel/order_files_panel_launcher.h"
@@ -11,6 +12,7 @@
 #include "engine/channels/platform_exception.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/orders_screen_parts.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 #include <QToolButton>
@@ -45,6 +47,7 @@ class TestOrderFilesPanelLauncher : public QObject {
     std::unique_ptr<QuickLookService> m_quickLook;
     std::unique_ptr<engine::MethodChannel> m_host;
     QStringList m_hostCalls;
+    QStringList m_hostNotices;
     bool m_hostFails = false;
     QStringList m_opened;
     std::unique_ptr<OrderFolderAvailability> m_folders;
@@ -55,6 +58,8 @@ class TestOrderFilesPanelLauncher : public QObject {
     QCoro::Task<QVariant> hostAnswer(engine::MethodCall call)
     {
         m_hostCalls << call.method + u' ' + pathOf(call.arguments);
+        if (call.method == names::kPreviewFile)
+            m_hostNotices << call.arguments.toMap().value(names::kNoticeArgument).toString();
         if (m_hostFails && call.method == names::kPreviewFile)
             throw engine::PlatformException(QStringLiteral("PREVIEW_FAILED"), QStringLiteral("no preview"));
         co_return QVariant();
@@ -94,11 +99,13 @@ private slots:
     void init()
     {
         m_fixture.start(QStringLiteral("files_panel"));
+        S::load(QStringLiteral("en"));
         m_quickLook = std::make_unique<QuickLookService>(m_messenger);
         m_host =
             std::make_unique<engine::MethodChannel>(names::kQuickLook, m_messenger, engine::MethodChannel::End::host);
         m_host->setMethodCallHandler([this](engine::MethodCall call) { return hostAnswer(std::move(call)); });
         m_hostCalls.clear();
+        m_hostNotices.clear();
         m_hostFails = false;
         m_opened.clear();
         DropZoneManager::instance().resetForTests();
@@ -160,6 +167,64 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->message(), QStringLiteral("File not found"));
         QVERIFY(m_hostCalls.isEmpty());
+    }
+
+    // The host has no catalogs: the notice it shows for a file without a preview goes with the call, in the
+    // interface's language.
+    void preview_sendsTheNoticeInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("en") << "en"
+                            << "No preview available.";
+        QTest::newRow("pl") << "pl"
+                            << "Podgląd niedostępny.";
+        QTest::newRow("fr") << "fr"
+                            << "Aucun aperçu disponible.";
+    }
+    void preview_sendsTheNoticeInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, notice);
+        S::load(language);
+        auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
+        auto window = tests::shownWindow();
+        await(screen->openOrderPreview(window.get(), m_orderFolder + QStringLiteral("/brief.txt")));
+        QCOMPARE(m_hostNotices, QStringList{notice});
+    }
+
+    // A named pipe is neither previewed nor opened (it would hold whoever reads it), and the notice says it is no
+    // regular file, not that it is missing; a path with nothing there is not found.
+    void preview_refusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("named pipe") << "pipe.txt"
+                                    << "pipe.txt is not a regular file (a pipe, a socket or a device) and cannot be "
+                                       "previewed or opened.";
+        QTest::newRow("nothing there") << "gone.txt"
+                                       << "File not found";
+    }
+    void preview_refusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QString path = m_orderFolder + u'/' + name;
+        if (name == QLatin1String("pipe.txt"))
+            QVERIFY(!tests::makeNamedPipe(path).isEmpty());
+        auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
+        auto window = tests::shownWindow();
+
+        await(screen->openOrderPreview(window.get(), path));
+        CustomTopSnackBar *shown = notice(window.get());
+        QVERIFY(shown);
+        QCOMPARE(shown->message(), message);
+        QVERIFY(m_hostCalls.isEmpty());
+        QVERIFY(!screen->isPreviewOpen());
+
+        screen->openOrderFile(window.get(), path);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(OrderFilesPanelLauncher::notAFileText(path), message);
     }
 
     // One previewClosed from the host clears the record of every screen that keeps one, once, whichever started
