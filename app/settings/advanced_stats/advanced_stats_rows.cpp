@@ -2,6 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/core/while_alive.h"
+#include "app/l10n/s.h"
 #include "app/settings/settings_rows.h"
 #include "app/stats/advanced/tracked_apps_dialog.h"
 
@@ -23,12 +24,13 @@ AdvancedStatsRows::AdvancedStatsRows(AdvancedStatsSettings::Services services, e
     : QWidget(parent), m_settings(new AdvancedStatsSettings(std::move(services), this)), m_messenger(messenger)
 {
     setObjectName(QStringLiteral("advancedStatsRows"));
+    const S s = S::current();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QWidget *enabledRow = nullptr;
-    m_enabledBox =
-        settings_rows::checkBox(kEnabledText, QString(), QStringLiteral("advancedStatsEnabled"), this, &enabledRow);
+    m_enabledBox = settings_rows::checkBox(s.advanced_stats_title(), QString(), QStringLiteral("advancedStatsEnabled"),
+                                           this, &enabledRow);
     column->addWidget(enabledRow);
 
     m_details = new QWidget(this);
@@ -36,15 +38,18 @@ AdvancedStatsRows::AdvancedStatsRows(AdvancedStatsSettings::Services services, e
     auto *details = new QVBoxLayout(m_details);
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(0);
-    m_allTime = settings_rows::radioButton(kAllTimeText, QStringLiteral("advancedStatsAllTime"), m_details);
-    m_ordersOnly = settings_rows::radioButton(kOrdersOnlyText, QStringLiteral("advancedStatsOrdersOnly"), m_details);
+    m_allTime =
+        settings_rows::radioButton(s.advanced_stats_menu_log_all(), QStringLiteral("advancedStatsAllTime"), m_details);
+    m_ordersOnly = settings_rows::radioButton(s.advanced_stats_menu_log_orders(),
+                                              QStringLiteral("advancedStatsOrdersOnly"), m_details);
     auto *mode = new QButtonGroup(m_details);
     mode->addButton(m_allTime);
     mode->addButton(m_ordersOnly);
     details->addWidget(m_allTime);
     details->addWidget(m_ordersOnly);
-    m_addApps = settings_rows::clickableRow(kAddAppsText, QString(), QStringLiteral("advancedStatsAddApps"), m_details,
-                                            nullptr, settings_rows::addIcon(m_details));
+    m_addApps =
+        settings_rows::clickableRow(s.advanced_stats_menu_add_apps(), QString(), QStringLiteral("advancedStatsAddApps"),
+                                    m_details, nullptr, settings_rows::addIcon(m_details));
     auto *indented = new QHBoxLayout;
     indented->setContentsMargins(kAddRowIndent, 0, 0, 0);
     indented->addWidget(m_addApps);

@@ -13,18 +13,14 @@ namespace quorvel::app {
 
 class TrackedAppsDialog;
 
-// The app-usage sampling rows of the settings page's Integrations card: the check box "Zaawansowane statystyki" and,
-// while it is on, the mode ("Loguj cały czas" / "Loguj tylko zlecenia") and the row "Dodaj aplikacje do statystyk",
-// which opens the tracked-applications dialog over the window. The texts are the same in every language. It reads
-// the preferences when made, and every choice is stored at once.
+// The app-usage sampling rows of the settings page's Integrations card: the check box "Advanced statistics" and,
+// while it is on, the mode ("Log all time" / "Log orders only") and the row "Add apps to statistics", which opens the
+// tracked-applications dialog over the window. The texts are those of the advanced statistics screen, in the
+// interface's language when the rows are made. It reads the preferences when made, and every choice is stored at
+// once.
 class AdvancedStatsRows : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kEnabledText = QStringLiteral("Zaawansowane statystyki");
-    static inline const QString kAllTimeText = QStringLiteral("Loguj cały czas");
-    static inline const QString kOrdersOnlyText = QStringLiteral("Loguj tylko zlecenia");
-    static inline const QString kAddAppsText = QStringLiteral("Dodaj aplikacje do statystyk");
-
     // `messenger` reaches the host's list of running applications and their icons.
     explicit AdvancedStatsRows(AdvancedStatsSettings::Services services,
                                engine::BinaryMessenger &messenger = engine::BinaryMessenger::instance(),
@@ -38,7 +34,7 @@ public:
     // The mode and the dialog's row, shown while the sampling is on.
     QWidget *details() const { return m_details; }
 
-    // What the row "Dodaj aplikacje do statystyk" does.
+    // What the row "Add apps to statistics" does.
     TrackedAppsDialog *showTrackedAppsDialog();
 
 private:

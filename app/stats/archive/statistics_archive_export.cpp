@@ -104,7 +104,8 @@ QCoro::Task<std::optional<QString>> StatisticsArchiveExport::exportStatisticsArc
         co_return std::nullopt;
     const QString suggestedName =
         StatisticsArchiveCsv::localizedCsvBaseName(languageCode) + QStringLiteral(".") + kExtension;
-    const std::optional<QString> path = co_await m_saveDialog(m_context, kSaveDialogTitle, suggestedName);
+    const std::optional<QString> path =
+        co_await m_saveDialog(m_context, S::current().monthly_statistics_export_csv_dialog_title(), suggestedName);
     if (!path || !self)
         co_return std::nullopt;
 

@@ -24,8 +24,6 @@ class StatisticsQueries;
 class StatisticsArchiveExport : public QObject {
     Q_OBJECT
 public:
-    // The save dialog's title, the same in every language.
-    static inline const QString kSaveDialogTitle = QStringLiteral("Zapisz archiwum statystyk jako CSV");
     static inline const QString kExtension = QStringLiteral("csv");
     // An export still reading its months this long after the file was chosen shows its progress (in the archive,
     // which stays usable meanwhile).

@@ -197,23 +197,33 @@ private slots:
         QVERIFY(shownDialog());
     }
 
-    void textsStayPolish_data()
+    // The switch, its two modes and its row speak the interface's language.
+    void textsFollowTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("en") << "en";
-        QTest::newRow("pl") << "pl";
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("en") << "en"
+                            << QStringList{"Advanced statistics", "Log all time", "Log orders only",
+                                           "Add apps to statistics"};
+        QTest::newRow("pl") << "pl"
+                            << QStringList{"Zaawansowane statystyki", "Loguj cały czas", "Loguj tylko zlecenia",
+                                           "Dodaj aplikacje do statystyk"};
+        QTest::newRow("de") << "de"
+                            << QStringList{"Erweiterte Statistik", "Gesamte Zeit erfassen", "Nur Aufträge erfassen",
+                                           "Apps zur Statistik hinzufügen"};
     }
 
-    void textsStayPolish()
+    void textsFollowTheLanguage()
     {
         QFETCH(QString, language);
+        QFETCH(QStringList, texts);
         app::S::load(language);
         store(true, QStringLiteral("orders_only"));
         AdvancedStatsRows *rows = showRows();
-        QCOMPARE(rows->enabledBox()->text(), QStringLiteral("Zaawansowane statystyki"));
-        QCOMPARE(rows->allTimeButton()->text(), QStringLiteral("Loguj cały czas"));
-        QCOMPARE(rows->ordersOnlyButton()->text(), QStringLiteral("Loguj tylko zlecenia"));
-        QCOMPARE(rows->addAppsRow()->accessibleName(), QStringLiteral("Dodaj aplikacje do statystyk"));
+        QCOMPARE(rows->enabledBox()->text(), texts.at(0));
+        QCOMPARE(rows->allTimeButton()->text(), texts.at(1));
+        QCOMPARE(rows->ordersOnlyButton()->text(), texts.at(2));
+        QCOMPARE(rows->addAppsRow()->accessibleName(), texts.at(3));
         QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_rows_%1.png").arg(language), 200));
         rows->showTrackedAppsDialog();
         QVERIFY(shownDialog());

@@ -134,13 +134,14 @@ private slots:
 
     // The first order in November 2023, exported in February 2024: the block of 2023 with November and December, an
     // empty line, the block of 2024 with January and February. Year and month labels, month names and the file name
-    // follow the language asked for; the figures' labels the interface's language.
+    // follow the language asked for; the figures' labels and the save dialog's title the interface's language.
     void export_writesOneBlockPerYear_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("interface");
         QTest::addColumn<QString>("suggestedName");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("title");
 
         const auto archive = [](const QString &year, const QString &month, const QString &interface,
                                 const QStringList &months) {
@@ -151,23 +152,33 @@ private slots:
                    ";2;0;150;300;30;\"Studio \"\"Kot\"\"\";\"Studio \"\"Kot\"\"\"\n" + months.at(3) +
                    ";0;0;0;0;0;N/A;N/A\n";
         };
+        const QString polishTitle = QStringLiteral("Zapisz archiwum statystyk jako CSV");
         QTest::newRow("pl") << "pl"
                             << "pl"
                             << "Statystyki_Quorvel.csv"
-                            << archive("Rok", "Miesiac", "pl", {"listopada", "grudnia", "stycznia", "lutego"});
+                            << archive("Rok", "Miesiac", "pl", {"listopada", "grudnia", "stycznia", "lutego"})
+                            << polishTitle;
         QTest::newRow("pl with a region")
             << "pl_PL"
             << "pl"
             << "Statystyki_Quorvel.csv"
-            << archive("Rok", "Miesiac", "pl", {"listopada", "grudnia", "stycznia", "lutego"});
+            << archive("Rok", "Miesiac", "pl", {"listopada", "grudnia", "stycznia", "lutego"}) << polishTitle;
+        QTest::newRow("pl archive, English interface")
+            << "pl"
+            << "en"
+            << "Statystyki_Quorvel.csv"
+            << archive("Rok", "Miesiac", "en", {"listopada", "grudnia", "stycznia", "lutego"})
+            << "Save the statistics archive as CSV";
         QTest::newRow("es") << "es"
                             << "es"
                             << "Estadisticas_Quorvel.csv"
-                            << archive("Ano", "Mes", "es", {"noviembre", "diciembre", "enero", "febrero"});
+                            << archive("Ano", "Mes", "es", {"noviembre", "diciembre", "enero", "febrero"})
+                            << "Guardar el histórico de estadísticas como CSV";
         QTest::newRow("de") << "de"
                             << "de"
                             << "Quorvel_Statistics.csv"
-                            << archive("Year", "Month", "de", {"November", "Dezember", "Januar", "Februar"});
+                            << archive("Year", "Month", "de", {"November", "Dezember", "Januar", "Februar"})
+                            << "Statistikarchiv als CSV speichern";
     }
 
     void export_writesOneBlockPerYear()
@@ -176,6 +187,7 @@ private slots:
         QFETCH(QString, interface);
         QFETCH(QString, suggestedName);
         QFETCH(QString, expected);
+        QFETCH(QString, title);
         fillArchive();
         S::load(interface);
         SaveAnswer answer;
@@ -184,7 +196,7 @@ private slots:
         QCOMPARE(exportIn(language, answer), answer.path);
 
         QCOMPARE(answer.asked, 1);
-        QCOMPARE(answer.title, QStringLiteral("Zapisz archiwum statystyk jako CSV"));
+        QCOMPARE(answer.title, title);
         QCOMPARE(answer.suggestedName, suggestedName);
         QCOMPARE(QString::fromUtf8(contentsOf(*answer.path)), expected); // UTF-8 without a byte-order mark
     }
