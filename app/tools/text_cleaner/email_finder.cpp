@@ -138,14 +138,9 @@ std::optional<FoundEmail> EmailFinder::addressAt(qsizetype start, qsizetype runE
                 return found(runEnd, afterDot, *domain);
         }
     }
-    // The run's last character as the dot, then blanks and the rest of the name after them.
-    if (m_text[runEnd - 1] == u'.' && runEnd - 1 > start && isName(gap)) {
-        const TextSpan afterDot{gap, nameEnd(gap)};
-        if (const std::optional<TextSpan> domain = domainAfter(afterDot.end))
-            return found(runEnd - 1, afterDot, *domain);
-    }
-    // A dot inside the run: the rest of the name is the rest of the run, so any such dot leaves the same text to
-    // match, and the last one is taken.
+    // The run's last character as the dot leaves no name after it: a blank typed after a dot ends the word before
+    // the address ("np. jan@firma.pl"). A dot inside the run: the rest of the name is the rest of the run, so any such
+    // dot leaves the same text to match, and the last one is taken.
     qsizetype dot = runEnd - 2;
     while (dot > start && m_text[dot] != u'.')
         --dot;

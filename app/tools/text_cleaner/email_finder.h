@@ -27,7 +27,8 @@ struct FoundEmail {
 class EmailFinder {
 public:
     enum class Form {
-        // \b([name]+)\s*\.\s*([name]+)\s*@\s*([domain]+\.[a-zA-Z]{2,}): a name with a dot, typed with blanks.
+        // \b([name]+)(?:\s+\.\s*|\.)([name]+)\s*@\s*([domain]+\.[a-zA-Z]{2,}): a name with a dot, typed with
+        // blanks. A dot typed with blanks after it and none before it ends a word before the address, not a name.
         SpacedDot,
         // \b([name]+)\s*@\s*([domain]+\.[a-zA-Z]{2,})
         SpacedAt,

@@ -279,8 +279,13 @@ struct Patterns {
     QRegularExpression placedDate = rx(uR"(<(?:DATE_RANGE|DATE|SHORT_DATE_RANGE)\d+>)");
 
     QRegularExpression email = rx(uR"((?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,})");
-    QRegularExpression fileDot = rx(QStringLiteral("[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]\\.(?:") +
-                                    caselessAlternatives(kFileEndings) + QStringLiteral(")(?![a-zA-Z0-9_])"));
+    // A file's name, a letter or a digit right before its dot, and the ending right after it. The name is tried where
+    // its run of name characters begins only (and read once, possessively): a bare number before a capitalised word
+    // is a sentence's number ("1.Ai"), not a file.
+    QRegularExpression fileDot =
+        rx(QStringLiteral("(?<![a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-])(?![0-9]++\\.[A-Z][a-z])"
+                          "[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]++(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])(\\.)(?:") +
+           caselessAlternatives(kFileEndings) + QStringLiteral(")(?![a-zA-Z0-9_])"));
 
     QRegularExpression spaces = rx(uR"(\s+)");
     QRegularExpression notAddressCharacters = rx(uR"([^a-zA-Z0-9./:\-]+)");
@@ -423,7 +428,7 @@ QList<qsizetype> joinedDots(const QString &text, const Patterns &p)
     QRegularExpressionMatchIterator files = p.fileDot.globalMatch(
         text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     while (files.hasNext())
-        dots << files.next().capturedStart() + 1;
+        dots << files.next().capturedStart(1);
     // Each search gives its dots in order: the two lists are merged, not sorted.
     std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
     return dots;

@@ -200,6 +200,10 @@ void TestTypographyRules::keepsLineBreaksWhileTheSwitchIsOff_data()
     QTest::newRow("break before degrees") << QStringLiteral("Jest 5\n\u00B0C") << QStringLiteral("Jest 5\n\u00B0C");
     QTest::newRow("e-mail address across a break")
         << QStringLiteral("Pisz: jan @\nfirma.pl") << QStringLiteral("Pisz: jan@\nfirma.pl");
+    QTest::newRow("sentence's end, a line break, then an e-mail")
+        << QStringLiteral("Pozdrawiam.\nanna@studio.pl") << QStringLiteral("Pozdrawiam.\nanna@studio.pl");
+    QTest::newRow("abbreviation, a line break, then an e-mail")
+        << QStringLiteral("Pisz np.\njan@firma.pl") << QStringLiteral("Pisz np.\njan@firma.pl");
     QTest::newRow("web address across a break")
         << QStringLiteral("Strona www.firma.\npl dzis") << QStringLiteral("Strona www. firma.\npl dzis");
     QTest::newRow("html, short word at a line's end")
@@ -396,9 +400,19 @@ void TestTypographyRules::addressesAndFileNamesKeepTheirDots_data()
                                               << QStringLiteral("Pisz na\u00A0jan.kowalski@firma.pl dzis");
     QTest::newRow("e-mail with another ending")
         << QStringLiteral("Adres: anna.nowak@studio.xyz.") << QStringLiteral("Adres: anna.nowak@studio.xyz.");
-    QTest::newRow("e-mail typed with a blank after its dot")
+    // A word that ends in a dot, then a blank or a line break, then an address: the word is no part of the address,
+    // and only the dots typed inside the address keep no space after them.
+    QTest::newRow("word ending in a dot before an e-mail")
         << QStringLiteral("Pisz na jan. kowalski@firma.pl dzis")
-        << QStringLiteral("Pisz na\u00A0jan.kowalski@firma.pl dzis");
+        << QStringLiteral("Pisz na\u00A0jan. kowalski@firma.pl dzis");
+    QTest::newRow("abbreviation before an e-mail") << QStringLiteral("Kontakt mailowy to np. jan@firma.pl")
+                                                   << QStringLiteral("Kontakt mailowy to\u00A0np.\u00A0jan@firma.pl");
+    QTest::newRow("title before a dotted e-mail") << QStringLiteral("Napisz do Prof. jan.kowalski@firma.pl")
+                                                  << QStringLiteral("Napisz do\u00A0Prof. jan.kowalski@firma.pl");
+    QTest::newRow("sentence's end, a line break, then an e-mail")
+        << QStringLiteral("Pozdrawiam.\nanna@studio.pl") << QStringLiteral("Pozdrawiam.\nanna@studio.pl");
+    QTest::newRow("sentence's end, a blank, then an e-mail")
+        << QStringLiteral("Pozdrawiam. anna@studio.pl") << QStringLiteral("Pozdrawiam. anna@studio.pl");
     QTest::newRow("e-mail with two dots, typed with blanks")
         << QStringLiteral("Pisz na anna.maria.nowak @ firma.pl dzis")
         << QStringLiteral("Pisz na\u00A0anna.maria.nowak@firma.pl dzis");
@@ -416,6 +430,12 @@ void TestTypographyRules::addressesAndFileNamesKeepTheirDots_data()
                                << QStringLiteral("W zalaczniku raport.pdf oraz Logo_Final.PSD.");
     QTest::newRow("sentence glued to the next")
         << QStringLiteral("Koniec.Nowe zdanie,drugie") << QStringLiteral("Koniec. Nowe zdanie, drugie");
+    // A file ending counts after a name of a file: not after a bare number and before a capitalised word.
+    QTest::newRow("sentence's number before a capitalised word")
+        << QStringLiteral("Krok 1.Ai otwiera plik") << QStringLiteral("Krok 1. Ai otwiera plik");
+    QTest::newRow("file named with a number") << QStringLiteral("Plik 2024.pdf i logo1.Ai oraz 3.AI")
+                                              << QStringLiteral("Plik 2024.pdf i\u00A0logo1.Ai oraz 3.AI");
+    QTest::newRow("file ending after a blank") << QStringLiteral("Plik logo. ai") << QStringLiteral("Plik logo. ai");
 }
 
 void TestTypographyRules::addressesAndFileNamesKeepTheirDots()
