@@ -519,28 +519,37 @@ bool wordAt(const QString &text, qsizetype at)
 }
 
 // For each closing quote ” of the text, in order: whether it stands where an opening quote belongs, at the text's
-// start or after white space and right before a word. Read on the text as typed (dates and web addresses set aside),
-// before the spacing rules put a space after a mark: ”a typed right after a "?" or a "," stays a closing quote.
+// start or after white space or an opening bracket, and right before a word. Read on the text as typed (dates and web
+// addresses set aside), before the spacing rules put a space after a mark: ”a typed right after a "?" or a "," stays a
+// closing quote.
 std::vector<bool> closingQuotesInOpeningPlace(const QString &text)
 {
+    const auto openingPlaceBefore = [&text](qsizetype at) {
+        if (at == 0)
+            return true;
+        const QChar before = text[at - 1];
+        return isBlank(before) || before == u'(' || before == u'[' || before == u'{';
+    };
     std::vector<bool> places;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (text[at] == u'\u201D')
-            places.push_back((at == 0 || isBlank(text[at - 1])) && wordAt(text, at + 1));
+            places.push_back(openingPlaceBefore(at) && wordAt(text, at + 1));
     }
     return places;
 }
 
-// Straight and curly quotes alternate opening „ and closing ”, from an opening one. A typed closing ” in an opening
-// quote's place (`openingPlaces`, one for each ” in order) is that opening quote: it becomes „ and the next quote
-// closes. Anywhere else a typed ” closes the pair, so the next quote opens again.
+// Straight and curly quotes alternate opening „ and closing ”, from an opening one. A typed opening „ opens the pair,
+// and so does a typed closing ” in an opening quote's place (`openingPlaces`, one for each ” in order): it becomes „;
+// the next quote closes either. Anywhere else a typed ” closes the pair, so the next quote opens again.
 void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
 {
     bool opening = true;
     auto place = openingPlaces.cbegin();
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar c = text[at];
-        if (c == u'\u201D') {
+        if (c == u'\u201E') {
+            opening = false;
+        } else if (c == u'\u201D') {
             // The rules between the reading of the places and this one neither add nor take out a quote.
             Q_ASSERT(place != openingPlaces.cend());
             const bool openingPlace = *place++;

@@ -23,9 +23,10 @@ const QStringList &shortWords();
 const QStringList &units();
 
 // The text set by Polish typographic habits: spacing around punctuation, brackets and slashes tightened,
-// typographic quotes (a closing quote typed where an opening one belongs taken for it), en dashes and the ellipsis,
-// no-break spaces after short words, numbers and before units, e-mail and web addresses broken by spaces mended. Dates
-// and web addresses are kept aside while the spacing rules run. The result has no white space at either end. Pure and
+// typographic quotes (a typed opening quote opens a pair, and a closing quote typed where an opening one belongs is
+// taken for it), en dashes and the ellipsis, no-break spaces after short words, numbers and before units, e-mail and
+// web addresses broken by spaces mended (a word ending in a dot before an address stays a word of its own). Dates and
+// web addresses are kept aside while the spacing rules run. The result has no white space at either end. Pure and
 // linear in the text's length, also for a long run of one token (bench/bench_text_cleaner.cpp); safe to call from
 // several threads at once.
 QString clean(const QString &text, const Options &options = {});

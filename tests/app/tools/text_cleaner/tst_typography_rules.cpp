@@ -57,6 +57,8 @@ private slots:
     void closingQuoteEndsThePair();
     void closingQuoteTypedToOpenOpensThePair_data();
     void closingQuoteTypedToOpenOpensThePair();
+    void openingQuoteTypedOpensThePair_data();
+    void openingQuoteTypedOpensThePair();
     void webAddressEndsWhereTheAddressEnds_data();
     void webAddressEndsWhereTheAddressEnds();
     void addressesAndFileNamesKeepTheirDots_data();
@@ -344,9 +346,54 @@ void TestTypographyRules::closingQuoteTypedToOpenOpensThePair_data()
     QTest::newRow("closing, typed right after a mark and before a word")
         << QStringLiteral("\"Tak?\u201Di \"nie\"") << kDefaults
         << QStringLiteral("\u201ETak?\u201D i\u00A0\u201Enie\u201D");
+    // An opening bracket is an opening quote's place too.
+    QTest::newRow("opening, after a bracket") << QStringLiteral("(\u201DTak\") i \"drugi\"") << kDefaults
+                                              << QStringLiteral("(\u201ETak\u201D) i\u00A0\u201Edrugi\u201D");
+    QTest::newRow("opening, after a bracket, breaks kept")
+        << QStringLiteral("(\u201DTak\")\ni \"drugi\"") << kKeepBreaks
+        << QStringLiteral("(\u201ETak\u201D)\ni \u201Edrugi\u201D");
+    QTest::newRow("opening, after a bracket, breaks joined")
+        << QStringLiteral("(\u201DTak\")\ni \"drugi\"") << kDefaults
+        << QStringLiteral("(\u201ETak\u201D) i\u00A0\u201Edrugi\u201D");
+    QTest::newRow("opening, after a square bracket") << QStringLiteral("[\u201DTak\"] i \"drugi\"") << kKeepBreaks
+                                                     << QStringLiteral("[\u201ETak\u201D] i\u00A0\u201Edrugi\u201D");
     QTest::newRow("closing, after a space and before a comma")
         << QStringLiteral("\"Tak \u201D, rzekl \"Ala\"") << kDefaults
         << QStringLiteral("\u201ETak\u201D, rzekl \u201EAla\u201D");
+}
+
+void TestTypographyRules::openingQuoteTypedOpensThePair_data()
+{
+    // A typed opening quote opens the pair: the straight quote after it closes, and the next one opens again.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("expected");
+
+    const QString text = QStringLiteral("Napis \u201EMamy 3 pud\u0142a\" na boku i \"drugi\" cytat");
+    const QString expected =
+        QStringLiteral("Napis \u201EMamy 3\u00A0pud\u0142a\u201D na\u00A0boku i\u00A0\u201Edrugi\u201D cytat");
+    QTest::newRow("then straight quotes") << text << kDefaults << expected;
+    QTest::newRow("then straight quotes, breaks kept") << text << kKeepBreaks << expected;
+    const QString broken = QStringLiteral("Napis\n\u201EMamy 3 pud\u0142a\"\nna boku i \"drugi\" cytat");
+    QTest::newRow("across line breaks, breaks kept")
+        << broken << kKeepBreaks
+        << QStringLiteral("Napis\n\u201EMamy 3\u00A0pud\u0142a\u201D\nna boku i\u00A0\u201Edrugi\u201D cytat");
+    QTest::newRow("across line breaks, breaks joined")
+        << broken << kDefaults
+        << QStringLiteral("Napis \u201EMamy 3\u00A0pud\u0142a\u201D na\u00A0boku i\u00A0\u201Edrugi\u201D cytat");
+    QTest::newRow("closed by a curly quote") << QStringLiteral("\u201ETak\u201D i \"nie\"") << kDefaults
+                                             << QStringLiteral("\u201ETak\u201D i\u00A0\u201Enie\u201D");
+    QTest::newRow("closed by a typographic quote of another kind")
+        << QStringLiteral("\u201ETak\u201C i \"nie\"") << kDefaults
+        << QStringLiteral("\u201ETak\u201D i\u00A0\u201Enie\u201D");
+}
+
+void TestTypographyRules::openingQuoteTypedOpensThePair()
+{
+    QFETCH(QString, text);
+    QFETCH(Options, options);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text, options), expected);
 }
 
 void TestTypographyRules::closingQuoteTypedToOpenOpensThePair()
