@@ -170,6 +170,21 @@ BENCHMARK_CAPTURE(BM_CleanRun, digits_then_degrees, QStringLiteral("1"), QString
 BENCHMARK_CAPTURE(BM_CleanRun, straight_quotes, QStringLiteral("\""), QString())
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, sentence_numbers_before_capitals, QStringLiteral("1.Ai "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, digits_then_a_capitalised_word, QStringLiteral("1"), QStringLiteral(".Ai"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, abbreviations_before_addresses, QStringLiteral("np. a@b.pl "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, typed_opening_quotes, QStringLiteral("\u201Ea\" "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, closing_quotes_after_brackets, QStringLiteral("(\u201Da\") "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CleanRun, hyphens, QStringLiteral("-"), QString())->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CleanRun, words_and_ellipses, QStringLiteral("a..."), QString())
     ->Arg(1 << 20)

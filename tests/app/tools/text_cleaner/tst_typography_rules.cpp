@@ -638,6 +638,16 @@ void TestTypographyRules::longRunsOfOneTokenCleanAsShortOnes_data()
                                            << QStringLiteral("a ") << none << QStringLiteral("b");
     QTest::newRow("straight quotes") << QStringLiteral("\"\"") << QStringLiteral("\"\"") << none
                                      << QStringLiteral("\u201E\u201D") << QStringLiteral(" \u201E\u201D") << none;
+    QTest::newRow("sentence numbers before capitalised words")
+        << none << QStringLiteral("1.Ai ") << QStringLiteral("x") << none << QStringLiteral("1. Ai ")
+        << QStringLiteral("x");
+    QTest::newRow("abbreviations before addresses")
+        << QStringLiteral("x") << QStringLiteral(" np. a@b.pl") << none << QStringLiteral("x")
+        << QStringLiteral(" np.\u00A0a@b.pl") << none;
+    QTest::newRow("typed opening quotes") << none << QStringLiteral("\u201Ea\" ") << QStringLiteral("x") << none
+                                          << QStringLiteral("\u201Ea\u201D ") << QStringLiteral("x");
+    QTest::newRow("closing quotes after brackets") << none << QStringLiteral("(\u201Da\") ") << QStringLiteral("x")
+                                                   << none << QStringLiteral("(\u201Ea\u201D) ") << QStringLiteral("x");
     QTest::newRow("hyphens") << QStringLiteral("a") << QStringLiteral("-") << QStringLiteral(" b")
                              << QStringLiteral("a") << QStringLiteral("-") << QStringLiteral(" b");
     QTest::newRow("ellipses") << QStringLiteral("a") << QStringLiteral("...") << QStringLiteral("b")
