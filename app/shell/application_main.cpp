@@ -248,9 +248,7 @@ ApplicationMain::StartFailure ApplicationMain::failureOf(const std::exception &e
     const DatabaseFault fault = DatabaseUnavailable::faultOf(error);
     if (fault == DatabaseFault::damaged || fault == DatabaseFault::other)
         return failure;
-    const QString path = DatabaseHelper::instance().databaseFilePath();
-    const qint64 toFree = fault == DatabaseFault::full ? DatabaseUnavailable::roomWanted(path) : 0;
-    failure.trouble = DatabaseUnavailable(fault, path, failure.text, toFree);
+    failure.trouble = DatabaseUnavailable::measured(fault, DatabaseHelper::instance().databaseFilePath(), failure.text);
     return failure;
 }
 

@@ -5,6 +5,7 @@
 #include "app/data/storage/file_system_error.h"
 #include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
+#include "engine/platform/regular_file.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -16,6 +17,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 #include <qcoro/qcorofuture.h>
 
 namespace quorvel::app {
@@ -23,6 +26,8 @@ namespace quorvel::app {
 namespace {
 
 const QByteArray kHeader("SQLite format 3\0", 16);
+// The length of SQLite's database header, which says the page size and count.
+constexpr qsizetype kHeaderLength = 100;
 QAtomicInt g_connections;
 
 bool hasHeader(const QString &path)
@@ -48,10 +53,7 @@ QString quotedName(const QString &name)
 
 using DeepCheck = DatabaseFileValidator::DeepCheck;
 
-// SQLite's primary result codes, as Qt's driver reports them.
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteCorrupt = 11;
+// SQLite's result code for a file that is no database, which the light check's refusals carry.
 constexpr int kSqliteNotADatabase = 26;
 
 // A connection of its own on the file at `path`, used and closed on one thread.
@@ -85,14 +87,15 @@ private:
 // or unreadable one.
 DeepCheck failureOf(const QSqlError &error)
 {
-    const int code = error.nativeErrorCode().toInt();
-    const QString message = error.databaseText();
-    if (code == kSqliteCorrupt || code == kSqliteNotADatabase || message.contains(QLatin1String("malformed")) ||
-        message.contains(QLatin1String("not a database")))
+    switch (
+        DatabaseUnavailable::faultOf(engine::DatabaseError(error.databaseText(), error.nativeErrorCode().toInt()))) {
+    case DatabaseFault::damaged:
         return DeepCheck::damaged;
-    if (code == kSqliteBusy || code == kSqliteLocked)
+    case DatabaseFault::busy:
         return DeepCheck::yielded;
-    return DeepCheck::unfinished;
+    default:
+        return DeepCheck::unfinished;
+    }
 }
 
 // "PRAGMA quick_check" on the connection: passed when its one line says "ok"; damaged when it reports faults (the
@@ -144,17 +147,6 @@ std::optional<DatabaseFileValidator::Contents> inspect(const QString &path, bool
         qWarning("[DatabaseHelper] The tables of %s cannot be read: %s", qUtf8Printable(path), error.what());
     }
     return std::nullopt;
-}
-
-// The system's error number behind a failed open of `file`, as near as Qt tells it.
-int errnoOf(const QFile &file)
-{
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return EACCES;
-    default:
-        return errno != 0 ? errno : EIO;
-    }
 }
 
 template <typename T> QCoro::Task<T> settle(QFuture<T> future)
@@ -243,11 +235,21 @@ DatabaseFileValidator::checkDeeply(QString path, std::shared_ptr<engine::Yieldin
 
 void DatabaseFileValidator::checkLightly(const QString &path, engine::SqlExecutor &sql)
 {
-    // A file that cannot be read now says nothing of its bytes: that is trouble to report, never damage.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        FileSystemError::raise(QStringLiteral("Cannot read the database file"), path, errnoOf(file));
-    const bool whole = file.read(kHeader.size()) == kHeader && holdsEveryPage(path) && tableEndsRead(sql);
+    // A file that cannot be read now says nothing of its bytes: that is trouble to report, never damage. Anything but
+    // a regular file is no database, and is never waited on.
+    const engine::RegularFile file(QFile::encodeName(path));
+    if (file.status() == engine::RegularFile::Status::cannotOpen ||
+        file.status() == engine::RegularFile::Status::cannotRead)
+        FileSystemError::raise(QStringLiteral("Cannot read the database file"), path, file.error());
+    QByteArray header;
+    if (file.isOpen()) {
+        header.resize(kHeaderLength);
+        const ssize_t read = ::read(file.descriptor(), header.data(), header.size());
+        if (read < 0)
+            FileSystemError::raise(QStringLiteral("Cannot read the database file"), path, errno);
+        header.truncate(read);
+    }
+    const bool whole = header.startsWith(kHeader) && holdsEveryPage(path, header, file.size()) && tableEndsRead(sql);
     if (!whole)
         throw engine::DatabaseError(QStringLiteral("not a readable database"), kSqliteNotADatabase);
     if (DatabaseSchema::layoutOf(sql) == DatabaseSchema::Layout::foreign)
@@ -264,7 +266,7 @@ QCoro::Task<std::optional<DatabaseFileValidator::Contents>> DatabaseFileValidato
     return settle(QtConcurrent::run(&DatabaseFileValidator::contentsNow, std::move(path)));
 }
 
-bool DatabaseFileValidator::holdsEveryPage(const QString &path)
+bool DatabaseFileValidator::holdsEveryPage(const QString &path, const QByteArray &header, qint64 size)
 {
     for (const QString &companion : DurableFiles::companions(path)) {
         // A journal left by an interrupted write puts the file right when it opens; until then its length says
@@ -272,16 +274,12 @@ bool DatabaseFileValidator::holdsEveryPage(const QString &path)
         if (QFileInfo::exists(companion))
             return true;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(100);
-    if (header.size() < 100)
+    if (header.size() < kHeaderLength)
         return false;
     const quint32 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
     const quint32 pages = bigEndian(header, 28, 4);
     const bool countKept = pages != 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
-    return !countKept || file.size() >= qint64(pageSize) * pages;
+    return !countKept || size >= qint64(pageSize) * pages;
 }
 
 bool DatabaseFileValidator::tableEndsRead(engine::SqlExecutor &sql)

@@ -73,9 +73,10 @@ public:
     static void checkLightly(const QString &path, engine::SqlExecutor &sql);
 
 private:
-    // Whether the file is as long as its header says (when the header's page count can be trusted, as SQLite since
-    // 3.7.0 keeps it, and no journal may still change the file): a file cut short is not.
-    static bool holdsEveryPage(const QString &path);
+    // Whether the file, whose first 100 bytes are `header` and whose length is `size`, is as long as its header says
+    // (when the header's page count can be trusted, as SQLite since 3.7.0 keeps it, and no journal may still change
+    // the file): a file cut short is not.
+    static bool holdsEveryPage(const QString &path, const QByteArray &header, qint64 size);
     // Whether every table's first and last rows read on the open connection.
     static bool tableEndsRead(engine::SqlExecutor &sql);
     static void readTableEnds(engine::SqlExecutor &sql);

@@ -133,19 +133,17 @@ QCoro::Task<> DatabaseImporter::checkFile(QString file)
     co_await firstBytesOnPool(std::move(file));
 }
 
-QCoro::Task<bool> DatabaseImporter::isEncrypted(QString file)
+bool DatabaseImporter::isEncrypted(const QString &file, const QByteArray &head)
 {
-    if (BackupFiles::isEncryptedBackupPath(file))
-        co_return true;
-    co_return BackupEncryptionService::looksEncrypted(co_await firstBytesOnPool(std::move(file)));
+    return BackupFiles::isEncryptedBackupPath(file) || BackupEncryptionService::looksEncrypted(head);
 }
 
 QCoro::Task<> DatabaseImporter::importDatabaseFromFile(QString file, std::optional<QString> password)
 {
     // Refused before the backup lock is taken: nothing waits on a pipe while backups wait on it.
-    co_await checkFile(file);
+    const QByteArray head = co_await firstBytesOnPool(file);
     const BackupLock::Guard guard = co_await m_backups.lock().acquire();
-    const bool encrypted = co_await isEncrypted(file);
+    const bool encrypted = isEncrypted(file, head);
     QString source = file;
     DatabaseRestorer::DecryptedBackup decrypted;
     if (encrypted) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -33,7 +34,8 @@ public:
     static QCoro::Task<> backupDatabase(QString databasePath);
 
 private:
-    QCoro::Task<bool> isEncrypted(QString file);
+    // By its name, or by its first bytes `head`.
+    static bool isEncrypted(const QString &file, const QByteArray &head);
     QCoro::Task<> putInPlace(QString source, QString databasePath);
 
     DatabaseHelper &m_helper;

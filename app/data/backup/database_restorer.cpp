@@ -17,6 +17,7 @@
 #include <QPromise>
 #include <QSet>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorothread.h>
@@ -184,15 +185,15 @@ QCoro::Task<> DatabaseRestorer::claimDataFolder(QString databasePath)
 DatabaseUnavailable DatabaseRestorer::unavailable(const QString &databasePath, const OpenFailure &failure)
 {
     qWarning("[DatabaseHelper] The database cannot be used now and stays as it is: %s", qUtf8Printable(failure.detail));
-    const qint64 toFree = failure.fault == DatabaseFault::full ? DatabaseUnavailable::roomWanted(databasePath) : 0;
-    return DatabaseUnavailable(failure.fault, databasePath, failure.detail, toFree);
+    return DatabaseUnavailable::measured(failure.fault, databasePath, failure.detail);
 }
 
 QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString databasePath, bool exists)
 {
     std::optional<QString> archive;
     if (exists || anyCompanion(databasePath)) {
-        if (OpenFiles::isOpenElsewhere(databasePath)) {
+        // The look through every process's open files runs on the pool, not on the UI thread.
+        if (co_await QtConcurrent::run(&OpenFiles::isOpenElsewhere, databasePath)) {
             // A file another program has open is never moved: it may be writing it, or mending it.
             throw DatabaseUnavailable(DatabaseFault::busy, databasePath,
                                       QStringLiteral("another program has the database file open"));

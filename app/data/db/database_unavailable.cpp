@@ -83,6 +83,11 @@ DatabaseUnavailable::DatabaseUnavailable(DatabaseFault fault, QString path, QStr
 {
 }
 
+DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QString &path, const QString &detail)
+{
+    return DatabaseUnavailable(fault, path, detail, fault == DatabaseFault::full ? roomWanted(path) : 0);
+}
+
 DatabaseFault DatabaseUnavailable::faultOf(const std::exception &error)
 {
     if (const auto *unavailable = dynamic_cast<const DatabaseUnavailable *>(&error))

@@ -34,6 +34,8 @@ enum class DatabaseFault {
 class DatabaseUnavailable : public std::runtime_error {
 public:
     DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree = 0);
+    // The same, with the room to free measured on the file's drive when the fault is a full one (roomWanted).
+    static DatabaseUnavailable measured(DatabaseFault fault, const QString &path, const QString &detail);
 
     DatabaseFault fault() const { return m_fault; }
     // The database file.
