@@ -3,6 +3,7 @@
 #include "app/core/detached_task.h"
 #include "app/l10n/s.h"
 #include "app/shell/bottom_sheet_notifier.h"
+#include "app/tools/text_cleaner/long_text_field.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_metrics.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 namespace quorvel::app {
 
@@ -34,9 +36,9 @@ constexpr int kVisibleLines = 10;
 constexpr int kFieldPadding = 8;
 
 // A field of several lines, at most ten of them visible.
-QPlainTextEdit *textField(const QString &name, QWidget *parent)
+LongTextField *textField(const QString &name, QWidget *parent)
 {
-    auto *field = new QPlainTextEdit(parent);
+    auto *field = new LongTextField(parent);
     field->setObjectName(name);
     field->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     field->setTabChangesFocus(true);
@@ -45,6 +47,16 @@ QPlainTextEdit *textField(const QString &name, QWidget *parent)
     field->setMaximumHeight(kVisibleLines * line + 2 * kFieldPadding + 4);
     field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return field;
+}
+
+// The line under a field that says how much of a long text it shows; hidden while it shows everything.
+QLabel *cutNote(const QString &name, QWidget *parent)
+{
+    auto *note = textLabel(QString(), parent, AppFonts::dmSans(AppFonts::kSmallPixels), AppColors::sheetHint());
+    note->setObjectName(name);
+    note->setWordWrap(true);
+    note->hide();
+    return note;
 }
 
 QFuture<QString> cleanOnThePool(const QString &text, typography_rules::Options options)
@@ -68,6 +80,8 @@ TextCleanerPage::TextCleanerPage(engine::TimerSource *timers, ClipboardWriter wr
     connect(m_input, &QPlainTextEdit::textChanged, this, &TextCleanerPage::handleInputChange);
     connect(m_input, &QPlainTextEdit::cursorPositionChanged, this, &TextCleanerPage::handleInputChange);
     connect(m_input, &QPlainTextEdit::selectionChanged, this, &TextCleanerPage::handleInputChange);
+    connect(m_input, &LongTextField::cutChanged, this, [this] { showCutNote(m_inputCut, m_input, true); });
+    connect(m_output, &LongTextField::cutChanged, this, [this] { showCutNote(m_outputCut, m_output, false); });
 }
 
 TextCleanerPage::~TextCleanerPage()
@@ -106,6 +120,8 @@ void TextCleanerPage::buildUi()
     m_input = textField(QStringLiteral("textCleanerInput"), this);
     m_input->setPlaceholderText(s.text_cleaner_input_label());
     layout->addWidget(m_input, 1);
+    m_inputCut = cutNote(QStringLiteral("textCleanerInputCut"), this);
+    layout->addWidget(m_inputCut);
 
     auto *switches = new QHBoxLayout;
     switches->setSpacing(10);
@@ -130,6 +146,8 @@ void TextCleanerPage::buildUi()
     m_output = textField(QStringLiteral("textCleanerOutput"), this);
     m_output->setPlaceholderText(s.text_cleaner_output_label());
     layout->addWidget(m_output, 1);
+    m_outputCut = cutNote(QStringLiteral("textCleanerOutputCut"), this);
+    layout->addWidget(m_outputCut);
     layout->addStretch(0);
 
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
@@ -164,14 +182,30 @@ QWidget *TextCleanerPage::switchColumn(const QString &name, const QString &text,
 void TextCleanerPage::handleInputChange()
 {
     const QTextCursor cursor = m_input->textCursor();
-    QString text = m_input->toPlainText();
+    QString text = m_input->text();
     if (text == m_seenText && cursor.anchor() == m_seenAnchor && cursor.position() == m_seenPosition)
         return;
     m_seenText = std::move(text);
     m_seenAnchor = cursor.anchor();
     m_seenPosition = cursor.position();
+    // The text is cleaned once the field is done with the change: a result writes the clipboard, which would throw
+    // away the data that a paste into the field may still be reading.
     if (!m_seenText.isEmpty())
-        processText(m_seenText);
+        QMetaObject::invokeMethod(
+            this, [this, text = m_seenText] { processText(text); }, Qt::QueuedConnection);
+}
+
+void TextCleanerPage::showCutNote(QLabel *note, const LongTextField *field, bool input)
+{
+    if (!field->isCut()) {
+        note->hide();
+        return;
+    }
+    const S s = S::current();
+    const int shown = static_cast<int>(field->shownLength());
+    const int whole = static_cast<int>(std::min<qsizetype>(field->wholeLength(), INT_MAX));
+    note->setText(input ? s.text_cleaner_input_cut(shown, whole) : s.text_cleaner_output_cut(shown, whole));
+    note->show();
 }
 
 void TextCleanerPage::processText(const QString &text)
@@ -198,7 +232,7 @@ QCoro::Task<> TextCleanerPage::cleanAway(QString text, typography_rules::Options
 
 void TextCleanerPage::showCleaned(const QString &cleaned)
 {
-    m_output->setPlainText(cleaned);
+    m_output->setText(cleaned);
     // The cleaned text itself: the field's plain text would give its no-break spaces back as spaces.
     m_writeClipboard(cleaned);
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 class QLabel;
-class QPlainTextEdit;
 
 namespace quorvel::engine {
 class OneShotTimer;
@@ -22,6 +21,7 @@ class TimerSource;
 
 namespace quorvel::app {
 
+class LongTextField;
 class ToggleSwitch;
 
 // The text cleaner: a text pasted into the input is cleaned by the typography rules, shown in the output and put on
@@ -29,7 +29,8 @@ class ToggleSwitch;
 // switches choose how the next text is cleaned (a switch does not clean the shown text again). The output may be
 // edited; what is changed there is neither cleaned nor copied. A short text is cleaned at once; a long one away from
 // the UI thread while the page says that it works, and only the newest text's result is ever shown, whichever run
-// ends first.
+// ends first. A text longer than the fields show is kept whole: the fields show its beginning and say so, and the
+// whole text is cleaned and copied.
 class TextCleanerPage : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +56,8 @@ private:
     QWidget *switchColumn(const QString &name, const QString &text, bool on, bool typography_rules::Options::*flag);
     // The input's text or selection changed: a text that is not empty is cleaned.
     void handleInputChange();
+    // Says under `field` whether it shows only part of its text.
+    void showCutNote(QLabel *note, const LongTextField *field, bool input);
     void processText(const QString &text);
     QCoro::Task<> cleanAway(QString text, typography_rules::Options options, quint64 run);
     void showCleaned(const QString &cleaned);
@@ -64,8 +67,10 @@ private:
     ClipboardWriter m_writeClipboard;
     BackgroundCleaner m_cleanInBackground;
     typography_rules::Options m_options;
-    QPlainTextEdit *m_input = nullptr;
-    QPlainTextEdit *m_output = nullptr;
+    LongTextField *m_input = nullptr;
+    LongTextField *m_output = nullptr;
+    QLabel *m_inputCut = nullptr;
+    QLabel *m_outputCut = nullptr;
     QLabel *m_busy = nullptr;
     // The number of the newest run: a run that ends after a newer one began shows nothing.
     quint64 m_lastRun = 0;

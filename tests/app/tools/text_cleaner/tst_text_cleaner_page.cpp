@@ -1,4 +1,5 @@
 #include "app/l10n/s.h"
+#include "app/tools/text_cleaner/long_text_field.h"
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 #include "app/ui/theme/app_fonts.h"
@@ -8,12 +9,16 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
 
 #include <chrono>
 #include <memory>
@@ -60,6 +65,17 @@ struct HeldRuns {
     }
 };
 
+// Mime data that notes whether it was thrown away while a paste was reading it.
+class TrackedMimeData : public QMimeData {
+public:
+    TrackedMimeData(const bool &pasting, bool &goneWhilePasting) : m_pasting(pasting), m_gone(goneWhilePasting) {}
+    ~TrackedMimeData() override { m_gone = m_gone || m_pasting; }
+
+private:
+    const bool &m_pasting;
+    bool &m_gone;
+};
+
 // A text long enough to be cleaned away from the UI thread.
 QString longText(const QString &piece)
 {
@@ -85,7 +101,24 @@ struct Fixture {
     QString shown() const { return output()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'); }
     ToggleSwitch *toggle(const char *name) const { return page->findChild<ToggleSwitch *>(QLatin1String(name)); }
     bool busy() const { return !page->findChild<QLabel *>(QStringLiteral("textCleanerBusy"))->isHidden(); }
-    void paste(const QString &text) const { input()->insertPlainText(text); }
+    // The page cleans a changed text once the input is done with the change.
+    void settle() const { QCoreApplication::sendPostedEvents(page.get(), QEvent::MetaCall); }
+    // Pastes `text` from the clipboard, as the user does.
+    void paste(const QString &text) const
+    {
+        auto *data = new QMimeData;
+        data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+        input()->paste();
+        settle();
+    }
+    LongTextField *field(const char *name) const { return page->findChild<LongTextField *>(QLatin1String(name)); }
+    // The note under a field that says it shows only part of its text; empty while hidden.
+    QString cutNote(const char *name) const
+    {
+        auto *note = page->findChild<QLabel *>(QLatin1String(name));
+        return note->isHidden() ? QString() : note->text();
+    }
 };
 
 } // namespace
@@ -114,6 +147,9 @@ private slots:
     void onlyTheNewestTextIsShown_data();
     void onlyTheNewestTextIsShown();
     void closingWithALongRunPendingIsQuiet();
+    void pasteReadsTheClipboardToTheEnd();
+    void laterPastesWhileALongTextIsCleaned_data();
+    void laterPastesWhileALongTextIsCleaned();
     void renders_data();
     void renders();
 };
@@ -206,6 +242,7 @@ void TestTextCleanerPage::clearingByHandStartsNothing()
     Fixture f;
     f.paste(QStringLiteral("Tekst"));
     f.input()->clear();
+    f.settle();
     QCOMPARE(f.clipboard.size(), 1);
     QCOMPARE(f.shown(), QStringLiteral("Tekst"));
 }
@@ -215,6 +252,7 @@ void TestTextCleanerPage::everyChangeHasItsOwnWait()
     // Typing gives a run per key; the input is emptied two seconds after the first, and later waits find it empty.
     Fixture f;
     QTest::keyClicks(f.input(), QStringLiteral("ab"));
+    f.settle();
     QCOMPARE(f.clipboard, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
     f.timers.advance(2s);
     QCOMPARE(f.input()->toPlainText(), QString());
@@ -225,6 +263,7 @@ void TestTextCleanerPage::everyChangeHasItsOwnWait()
     // A move of the cursor alone is a change too: the text is cleaned and copied again.
     f.paste(QStringLiteral("x  y"));
     f.input()->moveCursor(QTextCursor::Start);
+    f.settle();
     QCOMPARE(f.clipboard.size(), 4);
     QCOMPARE(f.clipboard.last(), QStringLiteral("x y"));
 }
@@ -263,12 +302,26 @@ void TestTextCleanerPage::longTextIsCleanedAwayWhileThePageSaysSo()
 
     QTRY_VERIFY(!f.busy());
     const QString cleaned = typography_rules::clean(text);
-    QVERIFY(f.shown() == cleaned);
     QCOMPARE(f.clipboard.size(), 1);
     QVERIFY(f.clipboard.first() == cleaned);
+    // Both fields show the text's beginning and say so; the whole text was cleaned and copied.
+    constexpr qsizetype shown = LongTextField::kShownLength;
+    QVERIFY(cleaned.size() > shown);
+    QVERIFY(f.shown() == cleaned.first(shown));
+    QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
+    QVERIFY(f.field("textCleanerInput")->text() == text);
+    const S s = S::current();
+    QCOMPARE(f.cutNote("textCleanerInputCut"), s.text_cleaner_input_cut(shown, int(text.size())));
+    QCOMPARE(f.cutNote("textCleanerOutputCut"), s.text_cleaner_output_cut(shown, int(cleaned.size())));
+    QVERIFY(tests::savePngIfAsked(f.page.get(), QStringLiteral("text_cleaner_long.png")));
+
     f.timers.advance(2s);
     QCOMPARE(f.input()->toPlainText(), QString());
-    QCOMPARE(f.output()->textCursor().selectionEnd(), cleaned.size());
+    QCOMPARE(f.cutNote("textCleanerInputCut"), QString());
+    QCOMPARE(f.output()->textCursor().selectionEnd(), shown);
+    // What is selected stands for the whole text: a copy of it gives all of it.
+    f.output()->copy();
+    QVERIFY(QGuiApplication::clipboard()->text() == LongTextField::asFieldText(cleaned));
 }
 
 void TestTextCleanerPage::onlyTheNewestTextIsShown_data()
@@ -298,6 +351,7 @@ void TestTextCleanerPage::onlyTheNewestTextIsShown()
     const QString newerCleaned =
         newerIsLong ? QStringLiteral("newer") : typography_rules::clean(newer, f.page->options());
     f.input()->setPlainText(newer);
+    f.settle();
     QCOMPARE(f.busy(), newerIsLong);
 
     if (olderEndsFirst) {
@@ -329,6 +383,60 @@ void TestTextCleanerPage::closingWithALongRunPendingIsQuiet()
     QCoreApplication::processEvents();
     QVERIFY(f.clipboard.isEmpty());
     QCOMPARE(f.timers.activeTimers(), 0);
+}
+
+void TestTextCleanerPage::pasteReadsTheClipboardToTheEnd()
+{
+    // The page writes the system clipboard, which throws away what it held: never while a paste still reads it.
+    tests::ManualTimerSource timers;
+    TextCleanerPage page(&timers);
+    auto *input = page.findChild<LongTextField *>(QStringLiteral("textCleanerInput"));
+    bool pasting = false;
+    bool gone = false;
+    auto *data = new TrackedMimeData(pasting, gone);
+    data->setText(QStringLiteral("Koszt ok. 5 kg"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    pasting = true;
+    input->paste();
+    pasting = false;
+    QVERIFY(!gone);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Koszt ok.\u00A05\u00A0kg"));
+}
+
+void TestTextCleanerPage::laterPastesWhileALongTextIsCleaned_data()
+{
+    QTest::addColumn<int>("pastes");
+    QTest::addColumn<bool>("clearedAfter");
+    QTest::newRow("second paste") << 2 << false;
+    QTest::newRow("third paste") << 3 << false;
+    QTest::newRow("third paste, then the input cleared") << 3 << true;
+}
+
+void TestTextCleanerPage::laterPastesWhileALongTextIsCleaned()
+{
+    // Each paste lands while the runs before it are still cleaning on the thread pool; the newest text wins.
+    QFETCH(int, pastes);
+    QFETCH(bool, clearedAfter);
+    Fixture f;
+    for (int i = 0; i < pastes; ++i) {
+        f.paste(QChar(u'A' + i) + QStringLiteral(" 1.").repeated(20000));
+        QVERIFY(f.busy());
+    }
+    const QString newest = f.field("textCleanerInput")->text();
+    QCOMPARE(newest.size(), pastes * 60001);
+    if (clearedAfter) {
+        f.input()->selectAll();
+        QTest::keyClick(f.input(), Qt::Key_Delete);
+        f.settle();
+        QCOMPARE(f.field("textCleanerInput")->text(), QString());
+    }
+    const QString cleaned = typography_rules::clean(newest);
+    QTRY_VERIFY(!f.busy());
+    QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
+    QVERIFY(!f.clipboard.isEmpty() && f.clipboard.last() == cleaned);
 }
 
 void TestTextCleanerPage::renders_data()

@@ -1,0 +1,161 @@
+#include "app/tools/text_cleaner/long_text_field.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace quorvel::app {
+
+namespace {
+
+// A carriage return before a line feed goes: a field takes the pair as one line break.
+QString withoutReturnsBeforeFeeds(QString text)
+{
+    return text.contains(u'\r') ? text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : text;
+}
+
+// What a field gives back for each character it holds, one for one.
+QString asPlainText(QString text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case u'\r':
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+            c = u'\n';
+            break;
+        case 0x00A0:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+LongTextField::LongTextField(QWidget *parent) : QPlainTextEdit(parent)
+{
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        if (!m_showing)
+            applyEdit(from, removed, added);
+    });
+}
+
+QString LongTextField::text() const
+{
+    return m_cut ? m_whole : toPlainText();
+}
+
+void LongTextField::setText(const QString &text)
+{
+    show(text);
+}
+
+qsizetype LongTextField::shownLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+qsizetype LongTextField::wholeLength() const
+{
+    return m_cut ? m_whole.size() : shownLength();
+}
+
+QString LongTextField::asFieldText(const QString &text)
+{
+    return asPlainText(withoutReturnsBeforeFeeds(text));
+}
+
+void LongTextField::show(QString text)
+{
+    if (text.size() > kShownLength)
+        text = withoutReturnsBeforeFeeds(std::move(text));
+    qsizetype shown = std::min(text.size(), kShownLength);
+    if (shown < text.size() && text.at(shown - 1).isHighSurrogate())
+        --shown;
+    const bool wasCut = m_cut;
+    m_cut = shown < text.size();
+    m_showing = true;
+    setPlainText(m_cut ? text.first(shown) : text);
+    m_showing = false;
+    m_whole = m_cut ? asPlainText(std::move(text)) : QString();
+    m_shown = static_cast<int>(shownLength());
+    if (m_cut || wasCut)
+        emit cutChanged();
+}
+
+qsizetype LongTextField::wholePosition(int position, int shown) const
+{
+    return position >= shown ? m_whole.size() : position;
+}
+
+void LongTextField::applyEdit(int from, int removed, int added)
+{
+    const int shownBefore = m_shown;
+    m_shown = static_cast<int>(shownLength());
+    if (!m_cut)
+        return;
+    // Nothing shown is left (the field was cleared, or everything in it taken away): nothing hidden stays either.
+    if (m_shown == 0) {
+        m_cut = false;
+        m_whole.clear();
+        emit cutChanged();
+        return;
+    }
+    // Qt may count the document's last paragraph end in both numbers; the shown text holds neither.
+    const QString shownText = document()->toRawText();
+    from = std::min(from, shownBefore);
+    const int end = std::min(from + removed, shownBefore);
+    added = std::clamp(added, 0, static_cast<int>(shownText.size()) - from);
+    // An insertion at the end of the shown text goes after the hidden rest, and taking away everything shown takes
+    // it too; any other edit keeps it.
+    const qsizetype wholeFrom = from == shownBefore ? m_whole.size() : from;
+    const qsizetype wholeEnd = (from == shownBefore || (from == 0 && end == shownBefore)) ? m_whole.size() : end;
+    const qsizetype wholeBefore = m_whole.size();
+    m_whole.replace(wholeFrom, wholeEnd - wholeFrom, asPlainText(shownText.mid(from, added)));
+    m_cut = m_whole.size() > m_shown;
+    if (!m_cut)
+        m_whole.clear();
+    if (!m_cut || m_whole.size() != wholeBefore)
+        emit cutChanged();
+}
+
+void LongTextField::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source || !source->hasText())
+        return QPlainTextEdit::insertFromMimeData(source);
+    // The text is read once: nothing below looks at `source` again, whatever the clipboard does meanwhile.
+    QString pasted = source->text();
+    const QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const int shown = static_cast<int>(shownLength());
+    if (!m_cut && shown - (end - start) + pasted.size() <= kShownLength) {
+        insertPlainText(pasted);
+        ensureCursorVisible();
+        return;
+    }
+    const QString whole = m_cut ? m_whole : document()->toRawText();
+    const qsizetype wholeStart = m_cut ? wholePosition(start, shown) : start;
+    const qsizetype wholeEnd = m_cut && (start == shown || (start == 0 && end == shown)) ? whole.size() : end;
+    show(whole.first(wholeStart) + withoutReturnsBeforeFeeds(std::move(pasted)) + whole.sliced(wholeEnd));
+    moveCursor(QTextCursor::End);
+}
+
+QMimeData *LongTextField::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!m_cut || cursor.selectionStart() != 0 || cursor.selectionEnd() != shownLength())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    auto *data = new QMimeData;
+    data->setText(text());
+    return data;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace quorvel::app {
+
+// A plain text field that lays out no more than kShownLength characters. Qt lays out a paragraph whole, and breaking a
+// long run without spaces into lines costs the square of its length (a megabyte of "1." takes a minute), so a longer
+// text is kept whole beside the field, which shows its beginning. The field's text is always the whole text: what it
+// was given, pasted or dropped, with the user's edits of the shown part applied. An edit that takes away everything
+// shown takes away the hidden rest too, and a copy or drag of everything shown gives the whole text.
+class LongTextField : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // Long enough for a few pages of prose; short enough that the worst text lays out within a few tens of ms.
+    static constexpr qsizetype kShownLength = 16 * 1024;
+
+    explicit LongTextField(QWidget *parent = nullptr);
+
+    // The whole text, as the field's plain text gives it (line and paragraph separators as line feeds, no-break
+    // spaces as spaces), had it held all of it.
+    QString text() const;
+    // Shows `text`'s beginning, or all of it when it is short; no-break spaces stay as they are on screen.
+    void setText(const QString &text);
+    // Whether part of the text is not shown.
+    bool isCut() const { return m_cut; }
+    // The number of characters shown, and of the whole text.
+    qsizetype shownLength() const;
+    qsizetype wholeLength() const;
+
+    // `text` as a field's plain text gives it back once it was put in: a carriage return with its line feed, a lone
+    // carriage return and the line and paragraph separators become a line feed, a no-break space a space.
+    static QString asFieldText(const QString &text);
+
+signals:
+    // The text became cut or whole, or the length of a cut text changed.
+    void cutChanged();
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    void applyEdit(int from, int removed, int added);
+    // Where a position of the shown text lies in the whole: its end stands for the whole's end.
+    qsizetype wholePosition(int position, int shown) const;
+    void show(QString text);
+
+    // The whole text while it is cut, as text() gives it: one character for each of the field's, so that positions
+    // in the shown part are positions in it; empty while the field holds everything.
+    QString m_whole;
+    bool m_cut = false;
+    // The number of characters shown before the latest edit.
+    int m_shown = 0;
+    bool m_showing = false;
+};
+
+} // namespace quorvel::app

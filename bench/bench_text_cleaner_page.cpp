@@ -1,0 +1,165 @@
+// The text cleaner's page as the user meets it: a long text pasted into the input from the clipboard, until its
+// cleaned result is shown in the output, then the page's clearing of the input two seconds later. Beside each, the
+// rules alone on the same text. The texts are the rules' adversarial runs (one token repeated) and two ordinary ones,
+// at 100 kB, 1 MB and 5 MB.
+// Counters: "stall_ms" is the longest the UI thread gave no answer (the gap between two ticks of a 5 ms timer, the
+// way a window manager's ping sees the panel); "shown_ms" the time from the paste to the result shown; "clear_ms" the
+// clearing's own time. Goals: no stall above 100 ms, the result shown within 1 s per MB.
+#include "app/tools/text_cleaner/text_cleaner_page.h"
+#include "app/tools/text_cleaner/typography_rules.h"
+#include "bench/load_average.h"
+#include "bench/widget_bench_main.h"
+#include "tests/support/manual_timer_source.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+namespace {
+
+QString runOf(const QString &token, qsizetype length)
+{
+    return token.repeated(length / token.size() + 1).first(length);
+}
+
+const QString kProse = QStringLiteral(
+    "Projekt nowej identyfikacji wizualnej obejmuje logo, papier firmowy i wizytówki dla 12 pracowników. Klient "
+    "prosi o trzy warianty kolorystyczne , a ostateczną wersję chce zobaczyć do 15.04.2024 r. W razie pytań "
+    "kontakt z biurem jest możliwy codziennie ; projektant odpowiada zwykle w ciągu jednego dnia roboczego, "
+    "czasem szybciej. Materiały źródłowe leżą w folderze zlecenia\nrazem z notatkami ze spotkania.\n\n");
+
+const QString kRightToLeft = QStringLiteral("שלום עולם, זהו טקסט לדוגמה בעברית 12.03.2024 ; مرحبا بالعالم \"نص\" . ");
+
+enum Text { DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose };
+
+QString textOf(int which, qsizetype length)
+{
+    switch (which) {
+    case DigitsAndDots:
+        return runOf(QStringLiteral("1."), length);
+    case LineFeedsAndDigits:
+        return runOf(QStringLiteral("\n1"), length);
+    case Tabs:
+        return runOf(QStringLiteral("\t"), length);
+    case RightToLeft:
+        return runOf(kRightToLeft, length);
+    default:
+        return runOf(kProse, length);
+    }
+}
+
+// The longest gap between two ticks of a short timer while it runs: how long the UI thread gave no answer.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_timer.start();
+    }
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    // Ends the watch: the time since the last tick counts too.
+    qint64 longest()
+    {
+        tick();
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+void BM_PagePaste(benchmark::State &state)
+{
+    const QString text = textOf(static_cast<int>(state.range(0)), state.range(1));
+    tests::ManualTimerSource timers;
+    bool shown = false;
+    TextCleanerPage page(&timers, [&shown](const QString &) { shown = true; });
+    page.resize(428, 640);
+    page.show();
+    auto *input = page.findChild<QPlainTextEdit *>(QStringLiteral("textCleanerInput"));
+    input->setFocus();
+    QCoreApplication::processEvents();
+
+    qint64 stall = 0;
+    qint64 shownMs = 0;
+    qint64 clearMs = 0;
+    for (auto _ : state) {
+        auto *data = new QMimeData;
+        data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+        shown = false;
+        QElapsedTimer clock;
+        clock.start();
+        StallWatch watch;
+        QTimer::singleShot(0, input, [input] { input->paste(); });
+        while (!shown)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents();
+        shownMs = std::max(shownMs, clock.elapsed());
+        clock.restart();
+        timers.advance(std::chrono::milliseconds(TextCleanerPage::kClearDelayMs));
+        QCoreApplication::processEvents();
+        clearMs = std::max(clearMs, clock.elapsed());
+        stall = std::max(stall, watch.longest());
+    }
+    const double megabytes = text.toUtf8().size() / double(1 << 20);
+    state.counters["stall_ms"] = double(stall);
+    state.counters["shown_ms"] = double(shownMs);
+    state.counters["shown_ms_per_MB"] = shownMs / megabytes;
+    state.counters["clear_ms"] = double(clearMs);
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+void BM_RulesAlone(benchmark::State &state)
+{
+    const QString text = textOf(static_cast<int>(state.range(0)), state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typography_rules::clean(text));
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+void texts(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgNames({"text", "length"});
+    for (int text : {DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose}) {
+        for (qsizetype length : {100 << 10, 1 << 20, 5 << 20})
+            bench->Args({text, length});
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RulesAlone)->Apply(texts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PagePaste)->Apply(texts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
+    benchmark::AddCustomContext("texts", "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose");
+    const int result = bench::runWidgetBenchmarks(argc, argv);
+    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
+    return result;
+}
