@@ -5,6 +5,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <span>
+
 namespace quorvel::app {
 
 namespace {
@@ -15,24 +18,32 @@ QString withoutReturnsBeforeFeeds(QString text)
     return text.contains(u'\r') ? text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : text;
 }
 
-// What a field gives back for each character it holds, one for one.
+// A character that a field gives back as another one.
+bool changesInAField(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\r':
+    case 0x2028:
+    case 0x2029:
+    case 0xFDD0:
+    case 0xFDD1:
+    case 0x00A0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a field gives back for each character it holds, one for one; a text that needs no change is not copied.
 QString asPlainText(QString text)
 {
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case u'\r':
-        case 0x2028:
-        case 0x2029:
-        case 0xFDD0:
-        case 0xFDD1:
-            c = u'\n';
-            break;
-        case 0x00A0:
-            c = u' ';
-            break;
-        default:
-            break;
-        }
+    const auto first = std::find_if(std::as_const(text).begin(), std::as_const(text).end(), changesInAField);
+    if (first == std::as_const(text).end())
+        return text;
+    const qsizetype from = first - std::as_const(text).begin();
+    for (QChar &c : std::span<QChar>(text.data() + from, text.size() - from)) {
+        if (changesInAField(c))
+            c = c == QChar(0x00A0) ? u' ' : u'\n';
     }
     return text;
 }
@@ -144,7 +155,10 @@ void LongTextField::insertFromMimeData(const QMimeData *source)
     const QString whole = m_cut ? m_whole : document()->toRawText();
     const qsizetype wholeStart = m_cut ? wholePosition(start, shown) : start;
     const qsizetype wholeEnd = m_cut && (start == shown || (start == 0 && end == shown)) ? whole.size() : end;
-    show(whole.first(wholeStart) + withoutReturnsBeforeFeeds(std::move(pasted)) + whole.sliced(wholeEnd));
+    pasted = withoutReturnsBeforeFeeds(std::move(pasted));
+    // Pasted over everything (the usual paste into an empty field), the text is taken as it is, without a copy.
+    show(wholeStart == 0 && wholeEnd == whole.size() ? std::move(pasted)
+                                                     : whole.first(wholeStart) + pasted + whole.sliced(wholeEnd));
     moveCursor(QTextCursor::End);
 }
 
