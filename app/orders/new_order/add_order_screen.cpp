@@ -25,6 +25,7 @@
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/suggestion_popup.h"
 #include "app/ui/widgets/text_limit.h"
+#include "app/ui/widgets/text_limit_counter.h"
 #include "engine/prefs/preferences.h"
 
 #include <QComboBox>
@@ -172,9 +173,11 @@ void AddOrderScreen::buildUi()
     layout->addWidget(fieldLabel(s.field_order_description(), s.tooltip_desc(), this));
     m_descriptionField = new QLineEdit(this);
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
-    TextLimit::attach(m_descriptionField, kDescriptionLength);
+    TextLimit *descriptionLimit = TextLimit::attach(m_descriptionField, kDescriptionLength);
     m_descriptionField->installEventFilter(this);
     layout->addWidget(m_descriptionField);
+    // The limit is shown under the field (it names the order's folder too), and an edit cut to it says so.
+    layout->addWidget(new TextLimitCounter(descriptionLimit, AppColors::sheetHint(), this));
     m_descriptionSuggestions = new SuggestionPopup(m_descriptionField, kDescriptionListWidth);
     m_descriptionSuggestions->setObjectName(QStringLiteral("descriptionSuggestions"));
     m_descriptionHighlight = new MatchHighlightDelegate(m_descriptionSuggestions);

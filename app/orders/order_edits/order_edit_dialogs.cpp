@@ -14,6 +14,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/widgets/amount_input.h"
 #include "app/ui/widgets/text_limit.h"
+#include "app/ui/widgets/text_limit_counter.h"
 #include "engine/time/clock.h"
 
 #include <QAbstractItemView>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QStringListModel>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 #include <QtMath>
 
@@ -249,8 +251,15 @@ QuorvelDialog *showEditDescriptionDialog(QWidget *context, OrderEdits &edits, st
     QPointer<QWidget> window(context->window());
     QPointer<OrderEdits> alive(&edits);
     QPointer<QPlainTextEdit> input(field);
+    // The limit is shown under the field, and an edit cut to it says so.
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(field);
+    column->addWidget(new TextLimitCounter(field->findChild<TextLimit *>(), AppColors::secondaryTextOnDark(), content));
     QuorvelDialog *dialog =
-        openActionDialog(context, QStringLiteral("editDescriptionDialog"), s.edit_desc_title(), field, s.cancel(),
+        openActionDialog(context, QStringLiteral("editDescriptionDialog"), s.edit_desc_title(), content, s.cancel(),
                          s.ordercolumnssave(), [window, alive, order, input] {
                              return saveDescription(window, alive, order, input ? input->toPlainText() : QString());
                          });

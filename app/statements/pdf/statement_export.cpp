@@ -161,9 +161,26 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// The export asks itself about a file already at the picked path, with the same question as in _Docs.
 QCoro::Task<std::optional<QString>> askWithPlatformDialog(QWidget *context, QString title, QString suggestedName)
 {
-    co_return co_await askForSaveFile(context, title, suggestedName, kPdfExtension);
+    co_return co_await askForSaveFile(context, title, suggestedName, kPdfExtension, false);
+}
+
+QCoro::Task<ExistingFileChoice> askWithKitDialog(QWidget *context, QString fileName, QString keptName)
+{
+    co_return co_await askAboutExistingFile(context, fileName, keptName);
+}
+
+// The first "<name> (n).pdf" from 2 that nothing in the folder holds.
+QString firstFreeNumberedName(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    for (int number = 2;; ++number) {
+        const QString name = StatementFileName::numbered(fileName, number);
+        if (!QFileInfo::exists(dir.filePath(name)) && !QFileInfo(dir.filePath(name)).isSymLink())
+            return name;
+    }
 }
 
 QCoro::Task<bool> storageDialogCheck(StorageHealthService *health, QWidget *context)
@@ -190,6 +207,7 @@ StatementExport::Services StatementExport::defaults(DatabaseHelper &database, en
     StorageHealthService *health = &database.storageHealth();
     services.ensureStorageReady = [health](QWidget *context) { return storageDialogCheck(health, context); };
     services.writeFile = ReplacingFileWriter::writeNewFile;
+    services.askAboutExistingFile = askWithKitDialog;
     services.fontsFolder = engine::FontLoader::bundledFontsFolder();
     services.productLogo = PdfPageFooter::kProductLogo;
     return services;
@@ -354,6 +372,19 @@ QCoro::Task<bool> StatementExport::savePdf(QByteArray bytes, QPointer<QWidget> c
             co_return false;
         }
         target = *chosen;
+    }
+    // A statement there may have been sent to the client already: it goes only when the user says so.
+    const QFileInfo existing(target);
+    if (existing.isFile() || existing.isSymLink()) {
+        const QString keptName = firstFreeNumberedName(existing.absolutePath(), existing.fileName());
+        const ExistingFileChoice choice =
+            co_await m_services.askAboutExistingFile(context, existing.fileName(), keptName);
+        if (choice == ExistingFileChoice::cancel) {
+            notify(context, texts.cancelledText, texts.cancelledTitle, SnackBarType::info);
+            co_return false;
+        }
+        if (choice == ExistingFileChoice::keepBoth)
+            target = QDir(existing.absolutePath()).filePath(keptName);
     }
     const std::optional<QString> failure =
         co_await ReplacingFileWriter::write(m_services.writeFile, target, std::move(bytes));

@@ -4,6 +4,7 @@
 #include "app/statements/pdf/statement_columns.h"
 #include "app/statements/pdf/statement_generator.h"
 #include "app/statements/pdf/statement_texts.h"
+#include "app/ui/dialog/existing_file_dialog.h"
 #include "engine/db/row.h"
 
 #include <QByteArray>
@@ -39,6 +40,10 @@ public:
     using StorageCheck = std::function<QCoro::Task<bool>(QWidget *context)>;
     // Writes the bytes as a new file at the path; throws FileSystemError. Runs on a disk worker thread.
     using FileWriter = ReplacingFileWriter::FileWriter;
+    // The question when a file of the statement's name is already where it goes: replace it, save beside it under
+    // `keptName`, or cancel.
+    using ExistingFileQuestion =
+        std::function<QCoro::Task<ExistingFileChoice>(QWidget *context, QString fileName, QString keptName)>;
 
     struct Services {
         DatabaseHelper *database = nullptr;
@@ -48,6 +53,7 @@ public:
         SaveDialog chooseTarget;
         StorageCheck ensureStorageReady;
         FileWriter writeFile;
+        ExistingFileQuestion askAboutExistingFile;
         // The folder of the statement's two TrueType faces (StatementFonts::kBoldFontFile, kRegularFontFile).
         QString fontsFolder;
         // The product logo drawn in the footer, an SVG file.
@@ -55,7 +61,8 @@ public:
     };
 
     // The program's: the given database and preferences, the date format, defaultStatementGenerator, the platform's
-    // save dialog, the storage dialog of the database's storage probe, the bundled fonts and the built-in logo.
+    // save dialog (which leaves the question about a file already there to the export), the storage dialog of the
+    // database's storage probe, the kit's question about an existing file, the bundled fonts and the built-in logo.
     static Services defaults(DatabaseHelper &database, engine::Preferences &preferences);
 
     explicit StatementExport(Services services);
@@ -81,7 +88,8 @@ private:
     QByteArray loadLogo(const StatementTexts &texts) const;
     QByteArray loadFont(const QString &fileName) const;
     QCoro::Task<QByteArray> loadUserLogo();
-    // Saves the document; true when written. Tells every outcome.
+    // Saves the document; true when written. A file already at the target is replaced or kept beside the new one as
+    // the user answers, never without a question. Tells every outcome.
     QCoro::Task<bool> savePdf(QByteArray bytes, QPointer<QWidget> context, StatementTexts texts, QString clientName,
                               QString dateRange, QString clientFolder, bool saveToClientDocs);
 

@@ -19,4 +19,12 @@ QString StatementFileName::build(const QString &prefix, const QString &clientNam
     return FileNameText::fitted(prefix + clientPart(clientName), u'_' + datePart(dateRange) + QStringLiteral(".pdf"));
 }
 
+QString StatementFileName::numbered(const QString &fileName, int number)
+{
+    static const QString extension = QStringLiteral(".pdf");
+    const QString stem =
+        fileName.endsWith(extension, Qt::CaseInsensitive) ? fileName.chopped(extension.size()) : fileName;
+    return FileNameText::fitted(stem, QStringLiteral(" (%1)").arg(number) + extension);
+}
+
 } // namespace quorvel::app

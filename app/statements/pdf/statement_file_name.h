@@ -13,6 +13,9 @@ public:
     static QString clientPart(const QString &clientName);
     static QString datePart(const QString &dateRange);
     static QString build(const QString &prefix, const QString &clientName, const QString &dateRange);
+    // The name a second statement is kept under beside the first: "<name> (<number>).pdf" for the name without its
+    // extension, the name cut (never the number) so that the whole still fits (FileNameText::fitted).
+    static QString numbered(const QString &fileName, int number);
 };
 
 } // namespace quorvel::app

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the empty template files that the format page opens: <format>.psd and <format>.ai into a folder.
+"""Writes the empty template files that the format page opens: <format>.psd, <format>.ai and <format>.idml into a
+folder.
 
 - <format>.psd: a Photoshop document of the format's pixel size, one white RGB background of 8 bits a channel, no
   layers, its merged image compressed with PackBits (RLE), and the print resolution the pixels were counted at
@@ -9,7 +10,15 @@
   points, 72 to the inch, white and empty. A PDF page may be at most 14,400 points (200 inches) on a side, so the
   6-metre billboard gets no .ai file.
 
-The InDesign (.idml) and Affinity (.af) templates are not made: the page tells the user that they are missing.
+- <format>.idml: an InDesign Markup Language package (Adobe's documented interchange format, which InDesign opens
+  as a new document): a ZIP archive whose first entry is the file "mimetype", stored uncompressed, holding
+  "application/vnd.adobe.indesign-idml-package", then META-INF/container.xml, designmap.xml, the resources
+  (Resources/Graphic.xml, Fonts.xml, Styles.xml, Preferences.xml), one master spread and one spread with one page
+  of the format's size in points, single-sided, measured in millimetres, without margins or bleed. An InDesign page
+  may be at most 15,552 points (216 inches) on a side, so the 6-metre billboard gets no .idml file either.
+
+The Affinity (.af) templates are not made: the format is closed and undocumented, and the page tells the user that
+they are missing.
 
 The files are written at build time into the build tree (hundreds of megabytes of white pixels in all, but they
 compress to almost nothing), never kept in the repository. The sizes must match the page's own table
@@ -19,9 +28,11 @@ Usage: make_templates.py <output folder>
        make_templates.py --list      (the names of the files it writes, one a line, for the build)
 """
 
+import io
 import os
 import struct
 import sys
+import zipfile
 
 # Format: millimetres (width, height), pixels (width, height), dots per inch the pixels were counted at.
 FORMATS = {
@@ -62,6 +73,7 @@ FORMATS = {
 }
 
 PDF_MAX_POINTS = 14400
+IDML_MAX_POINTS = 15552
 
 
 def packbits_row(width, value):
@@ -125,6 +137,130 @@ def pdf(width_mm, height_mm, title):
     return bytes(out)
 
 
+IDML_MIMETYPE = b"application/vnd.adobe.indesign-idml-package"
+IDPKG = "http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging"
+DOM_VERSION = "8.0"
+XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+
+
+def idml_part(root, body):
+    """One part of the package: the packaging element `root` around `body`."""
+    return (XML_HEAD + '<idPkg:%s xmlns:idPkg="%s" DOMVersion="%s">\n%s</idPkg:%s>\n'
+            % (root, IDPKG, DOM_VERSION, body, root)).encode("utf-8")
+
+
+def idml_page(self_id, name, applied_master, width, height):
+    """A page of `width` by `height` points in a one-page spread, whose origin is the middle of its left edge."""
+    return ('    <Page Self="%s" Name="%s" AppliedMaster="%s" GeometricBounds="0 0 %s %s" '
+            'ItemTransform="1 0 0 1 0 %s" MasterPageTransform="1 0 0 1 0 0">\n'
+            '      <Properties><PageColor type="enumeration">UseMasterColor</PageColor></Properties>\n'
+            '      <MarginPreference ColumnCount="1" ColumnGutter="12" Top="0" Bottom="0" Left="0" Right="0" '
+            'ColumnDirection="Horizontal" ColumnsPositions="0 %s"/>\n'
+            '    </Page>\n'
+            % (self_id, name, applied_master, number(height), number(width), number(-height / 2), number(width)))
+
+
+def idml(width_mm, height_mm, title):
+    width, height = points(width_mm), points(height_mm)
+    parts = [
+        ("META-INF/container.xml", (
+            XML_HEAD +
+            '<container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container">\n'
+            '  <rootfiles>\n'
+            '    <rootfile full-path="designmap.xml" media-type="text/xml"/>\n'
+            '  </rootfiles>\n'
+            '</container>\n').encode("utf-8")),
+        ("designmap.xml", (
+            XML_HEAD +
+            '<?aid style="50" type="document" readerVersion="6.0" featureSet="257" product="8.0(370)" ?>\n'
+            '<Document xmlns:idPkg="%s" DOMVersion="%s" Self="d" Name="%s" StoryList="" ZeroPoint="0 0" '
+            'ActiveLayer="uLayer">\n'
+            '  <idPkg:Graphic src="Resources/Graphic.xml"/>\n'
+            '  <idPkg:Fonts src="Resources/Fonts.xml"/>\n'
+            '  <idPkg:Styles src="Resources/Styles.xml"/>\n'
+            '  <idPkg:Preferences src="Resources/Preferences.xml"/>\n'
+            '  <Layer Self="uLayer" Name="Layer 1" Visible="true" Locked="false" IgnoreWrap="false" ShowGuides="true" '
+            'LockGuides="false" UI="true" Expendable="true" Printable="true">\n'
+            '    <Properties><LayerColor type="enumeration">LightBlue</LayerColor></Properties>\n'
+            '  </Layer>\n'
+            '  <idPkg:MasterSpread src="MasterSpreads/MasterSpread_uMaster.xml"/>\n'
+            '  <idPkg:Spread src="Spreads/Spread_uSpread.xml"/>\n'
+            '  <Section Self="uSection" Length="1" Name="" ContinueNumbering="true" IncludeSectionPrefix="false" '
+            'Marker="" PageStart="uPage" SectionPrefix="" PageNumberStyle="Arabic"/>\n'
+            '</Document>\n' % (IDPKG, DOM_VERSION, title + ".indd")).encode("utf-8")),
+        ("Resources/Graphic.xml", idml_part("Graphic", (
+            '  <Color Self="Color/Black" Model="Process" Space="CMYK" ColorValue="0 0 0 100" '
+            'ColorOverride="Specialblack" Name="Black" ColorEditable="false" ColorRemovable="false" Visible="true"/>\n'
+            '  <Color Self="Color/Paper" Model="Process" Space="CMYK" ColorValue="0 0 0 0" '
+            'ColorOverride="Specialpaper" Name="Paper" ColorEditable="true" ColorRemovable="false" Visible="true"/>\n'
+            '  <Color Self="Color/Registration" Model="Registration" Space="CMYK" ColorValue="100 100 100 100" '
+            'ColorOverride="Specialregistration" Name="Registration" ColorEditable="false" ColorRemovable="false" '
+            'Visible="true"/>\n'
+            '  <Swatch Self="Swatch/None" Name="None" ColorEditable="false" ColorRemovable="false" Visible="true"/>\n'
+            '  <StrokeStyle Self="StrokeStyle/$ID/Solid" Name="$ID/Solid"/>\n'))),
+        ("Resources/Fonts.xml", idml_part("Fonts", "")),
+        ("Resources/Styles.xml", idml_part("Styles", (
+            '  <RootCharacterStyleGroup Self="uCharacterStyles">\n'
+            '    <CharacterStyle Self="CharacterStyle/$ID/[No character style]" Imported="false" '
+            'Name="$ID/[No character style]"/>\n'
+            '  </RootCharacterStyleGroup>\n'
+            '  <RootParagraphStyleGroup Self="uParagraphStyles">\n'
+            '    <ParagraphStyle Self="ParagraphStyle/$ID/[No paragraph style]" Imported="false" '
+            'Name="$ID/[No paragraph style]"/>\n'
+            '    <ParagraphStyle Self="ParagraphStyle/$ID/NormalParagraphStyle" Imported="false" '
+            'Name="$ID/NormalParagraphStyle" NextStyle="ParagraphStyle/$ID/NormalParagraphStyle">\n'
+            '      <Properties><BasedOn type="string">$ID/[No paragraph style]</BasedOn></Properties>\n'
+            '    </ParagraphStyle>\n'
+            '  </RootParagraphStyleGroup>\n'
+            '  <RootCellStyleGroup Self="uCellStyles">\n'
+            '    <CellStyle Self="CellStyle/$ID/[None]" Name="$ID/[None]"/>\n'
+            '  </RootCellStyleGroup>\n'
+            '  <RootTableStyleGroup Self="uTableStyles">\n'
+            '    <TableStyle Self="TableStyle/$ID/[No table style]" Name="$ID/[No table style]"/>\n'
+            '    <TableStyle Self="TableStyle/$ID/[Basic Table]" Name="$ID/[Basic Table]"/>\n'
+            '  </RootTableStyleGroup>\n'
+            '  <RootObjectStyleGroup Self="uObjectStyles">\n'
+            '    <ObjectStyle Self="ObjectStyle/$ID/[None]" Name="$ID/[None]"/>\n'
+            '    <ObjectStyle Self="ObjectStyle/$ID/[Normal Graphics Frame]" Name="$ID/[Normal Graphics Frame]"/>\n'
+            '    <ObjectStyle Self="ObjectStyle/$ID/[Normal Text Frame]" Name="$ID/[Normal Text Frame]"/>\n'
+            '  </RootObjectStyleGroup>\n'))),
+        ("Resources/Preferences.xml", idml_part("Preferences", (
+            '  <DocumentPreference PageHeight="%s" PageWidth="%s" PagesPerDocument="1" FacingPages="false" '
+            'DocumentBleedTopOffset="0" DocumentBleedBottomOffset="0" DocumentBleedInsideOrLeftOffset="0" '
+            'DocumentBleedOutsideOrRightOffset="0" DocumentBleedUniformSize="true" SlugTopOffset="0" '
+            'SlugBottomOffset="0" SlugInsideOrLeftOffset="0" SlugRightOrOutsideOffset="0" '
+            'DocumentSlugUniformSize="false" PageOrientation="%s" ColumnDirection="Horizontal" Intent="PrintIntent" '
+            'AllowPageShuffle="true" PageBinding="LeftToRight"/>\n'
+            '  <MarginPreference ColumnCount="1" ColumnGutter="12" Top="0" Bottom="0" Left="0" Right="0" '
+            'ColumnDirection="Horizontal" ColumnsPositions="0 %s"/>\n'
+            '  <ViewPreference HorizontalMeasurementUnits="Millimeters" VerticalMeasurementUnits="Millimeters"/>\n'
+            % (number(height), number(width), "Landscape" if width > height else "Portrait", number(width))))),
+        ("MasterSpreads/MasterSpread_uMaster.xml", idml_part("MasterSpread", (
+            '  <MasterSpread Self="uMaster" Name="A-Master" NamePrefix="A" BaseName="Master" ShowMasterItems="true" '
+            'PageCount="1" OverriddenPageItemProps="" PrimaryTextFrame="n" ItemTransform="1 0 0 1 0 0">\n'
+            '    <Properties><PageColor type="enumeration">UseMasterColor</PageColor></Properties>\n'
+            + idml_page("uMasterPage", "A", "n", width, height) +
+            '  </MasterSpread>\n'))),
+        ("Spreads/Spread_uSpread.xml", idml_part("Spread", (
+            '  <Spread Self="uSpread" PageCount="1" BindingLocation="0" AllowPageShuffle="true" '
+            'ItemTransform="1 0 0 1 0 0" ShowMasterItems="true" FlattenerOverride="Default">\n'
+            + idml_page("uPage", "1", "uMaster", width, height) +
+            '  </Spread>\n'))),
+    ]
+    out = io.BytesIO()
+    # A fixed time in every entry, so the same format gives the same bytes at every build.
+    stamp = (2024, 1, 1, 0, 0, 0)
+    with zipfile.ZipFile(out, "w") as package:
+        mimetype = zipfile.ZipInfo("mimetype", stamp)
+        mimetype.compress_type = zipfile.ZIP_STORED
+        package.writestr(mimetype, IDML_MIMETYPE)
+        for name, data in parts:
+            entry = zipfile.ZipInfo(name, stamp)
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            package.writestr(entry, data)
+    return out.getvalue()
+
+
 def write(path, data):
     temporary = path + ".part"
     with open(temporary, "wb") as file:
@@ -138,6 +274,8 @@ def templates():
         yield name + ".psd", lambda w=width_px, h=height_px, d=dpi: psd(w, h, d)
         if max(points(width_mm), points(height_mm)) <= PDF_MAX_POINTS:
             yield name + ".ai", lambda w=width_mm, h=height_mm, n=name: pdf(w, h, "Szablon_" + n)
+        if max(points(width_mm), points(height_mm)) <= IDML_MAX_POINTS:
+            yield name + ".idml", lambda w=width_mm, h=height_mm, n=name: idml(w, h, "Szablon_" + n)
 
 
 def main():

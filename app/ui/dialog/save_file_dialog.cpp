@@ -17,7 +17,7 @@ QString proposedSaveFolder()
 }
 
 QFuture<std::optional<QString>> askForSaveFile(QWidget *context, const QString &title, const QString &suggestedName,
-                                               const QString &extension)
+                                               const QString &extension, bool confirmOverwrite)
 {
     auto *dialog = new QFileDialog(context ? context->window() : nullptr, title);
     dialog->setObjectName(QStringLiteral("saveFileDialog"));
@@ -26,6 +26,7 @@ QFuture<std::optional<QString>> askForSaveFile(QWidget *context, const QString &
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("*.") + extension);
     dialog->setDefaultSuffix(extension);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     const QString folder = proposedSaveFolder();
     dialog->setDirectory(folder);
     dialog->selectFile(QDir(folder).filePath(suggestedName));

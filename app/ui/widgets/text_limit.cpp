@@ -34,8 +34,10 @@ public:
             return Acceptable;
         const Edit edit = kept(m_limit->m_text, input, m_limit->m_limit);
         if (edit.text != input) {
+            const int leftOut = length(input) - length(edit.text);
             input = edit.text;
             position = edit.cursor;
+            emit m_limit->cut(leftOut);
         }
         return Acceptable;
     }
@@ -51,7 +53,7 @@ TextLimit *TextLimit::attach(QLineEdit *field, int limit)
 {
     auto *textLimit = new TextLimit(limit, field->text(), field);
     field->setValidator(new LineLimit(textLimit, field));
-    connect(field, &QLineEdit::textChanged, textLimit, [textLimit, field] { textLimit->m_text = field->text(); });
+    connect(field, &QLineEdit::textChanged, textLimit, [textLimit, field] { textLimit->takeText(field->text()); });
     return textLimit;
 }
 
@@ -67,17 +69,27 @@ TextLimit *TextLimit::attach(QPlainTextEdit *field, int limit)
         if (field->document()->isUndoRedoEnabled()) {
             const Edit edit = kept(textLimit->m_text, text, textLimit->m_limit);
             if (edit.text != text) {
-                textLimit->m_text = edit.text;
+                const int leftOut = length(text) - length(edit.text);
+                textLimit->takeText(edit.text);
                 field->setPlainText(edit.text);
                 QTextCursor cursor = field->textCursor();
                 cursor.setPosition(std::clamp(edit.cursor, 0, int(edit.text.size())));
                 field->setTextCursor(cursor);
+                emit textLimit->cut(leftOut);
                 return;
             }
         }
-        textLimit->m_text = text;
+        textLimit->takeText(text);
     });
     return textLimit;
+}
+
+void TextLimit::takeText(const QString &text)
+{
+    const bool changed = text != m_text;
+    m_text = text;
+    if (changed)
+        emit lengthChanged(length(text));
 }
 
 int TextLimit::length(const QString &text)

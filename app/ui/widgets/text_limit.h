@@ -30,6 +30,8 @@ public:
     static TextLimit *attach(QPlainTextEdit *field, int limit);
 
     int limit() const { return m_limit; }
+    // The number of characters the user sees in the field now.
+    int currentLength() const { return length(m_text); }
 
     // The number of characters the user sees in `text`.
     static int length(const QString &text);
@@ -40,8 +42,17 @@ public:
     // the inserted text that fits, the cursor behind it; `before` when none fits.
     static Edit kept(const QString &before, const QString &after, int limit);
 
+signals:
+    // The field's text changed to `length` characters.
+    void lengthChanged(int length);
+    // An edit of the user was cut to the limit: `leftOut` characters of what it inserted were not taken (a paste
+    // longer than the room left, or a key typed at the limit).
+    void cut(int leftOut);
+
 private:
     class LineLimit;
+
+    void takeText(const QString &text);
 
     TextLimit(int limit, const QString &text, QObject *parent);
 

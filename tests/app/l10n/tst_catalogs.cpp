@@ -475,6 +475,7 @@ private slots:
             QStringLiteral("order_folder_format_segment_date"),
             QStringLiteral("order_folder_format_segment_description"),
             QStringLiteral("pdf_exportsnackbarinfotitle"),
+            QStringLiteral("text_limit_count"),
             QStringLiteral("zamawiajacy"),
         };
         QCOMPARE(same, expected);
@@ -584,8 +585,9 @@ private slots:
         fixed("missing_directory_searching", u"Suche nach dem Auftragsordner…");
         fixed("bridge_search_searching", u"Suche Adobe Bridge...");
         fixed("field_price", u"Preis – Stundensatz, leer lassen");
-        fixed("storage_health_no_access_description", u"Das System hat den Zugriff auf den ausgewählten Ordner verweigert. "
-                                                      u"Wähle ihn erneut oder prüfe seine Berechtigungen.");
+        fixed("storage_health_no_access_description",
+              u"Das System hat den Zugriff auf den ausgewählten Ordner verweigert. "
+              u"Wähle ihn erneut oder prüfe seine Berechtigungen.");
         fixed("optionsopen_in_bridgetooltip", u"Adobe Bridge anstelle des Dateimanagers des Systems verwenden");
         fixed("options_db_backup_dir_tooltip",
               u"Wähle, wo Backups gespeichert werden (z. B. externe Festplatte, Netzwerkfreigabe oder ein Ordner, den "

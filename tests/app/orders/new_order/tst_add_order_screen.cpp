@@ -11,6 +11,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/star_rating.h"
+#include "app/ui/widgets/text_limit_counter.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -501,6 +503,28 @@ private slots:
         QCOMPARE(description->text(), QString(49, u'x') + QStringLiteral("😀"));
         QTest::keyClicks(description, QStringLiteral("y"));
         QCOMPARE(description->text(), QString(49, u'x') + QStringLiteral("😀"));
+    }
+
+    // The limit of the description (which names the order's folder too) is shown under the field, and a pasted
+    // description longer than it is cut with a word, never silently.
+    void descriptionShowsItsLimit()
+    {
+        auto screen = shownScreen();
+        auto *description = screen->findChild<QLineEdit *>("descriptionField");
+        auto *counter = screen->findChild<TextLimitCounter *>();
+        QVERIFY(counter);
+        QCOMPARE(counter->countText(), QStringLiteral("0/50"));
+        description->setFocus();
+        QTest::keyClicks(description, QStringLiteral("Poster for the spring fair"));
+        QCOMPARE(counter->countText(), QStringLiteral("26/50"));
+        QApplication::clipboard()->setText(QStringLiteral(", printed on both sides in A2 and A3 with bleed"));
+        description->paste();
+        QCOMPARE(description->text(), QStringLiteral("Poster for the spring fair, printed on both sides "));
+        QCOMPARE(counter->countText(), QStringLiteral("50/50"));
+        QCOMPARE(counter->cutNotice(), QStringLiteral("The text was cut: this field takes at most 50 characters."));
+        QVERIFY(counter->isVisible());
+        QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+                                    QStringLiteral("/add_order_description_cut.png")));
     }
 
     void deleteAndAddOrderer_selectFirstOrTheUpsertedOne()

@@ -6,10 +6,13 @@
 #include "app/l10n/s.h"
 #include "app/statements/pdf/format_price.h"
 #include "app/statements/pdf/statement_export.h"
+#include "app/ui/dialog/existing_file_dialog.h"
+#include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
+#include "tests/support/dialog_actions.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/full_drive.h"
 #include "tests/support/manual_clock.h"
@@ -20,9 +23,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -93,6 +98,9 @@ class TestStatementExport : public QObject {
     QString m_productLogo;
     QList<double> m_progress;
     bool m_realGenerator = false;
+    // The answer to the question about a file already at the target; none: the kit's own dialog asks.
+    std::optional<ExistingFileChoice> m_existingChoice;
+    QStringList m_existingAsked; // the names each question named
 
     QString clientFolder() const { return QDir(m_db.folder()).filePath(QStringLiteral("Orders/Studio Nord")); }
     QString docs() const { return clientFolder() + QStringLiteral("/_Docs"); }
@@ -115,6 +123,13 @@ class TestStatementExport : public QObject {
         };
         if (m_writer)
             s.writeFile = m_writer;
+        if (m_existingChoice) {
+            s.askAboutExistingFile = [this](QWidget *, QString fileName,
+                                            QString keptName) -> QCoro::Task<ExistingFileChoice> {
+                m_existingAsked << fileName << keptName;
+                co_return *m_existingChoice;
+            };
+        }
         s.productLogo = m_productLogo;
         return s;
     }
@@ -134,6 +149,25 @@ class TestStatementExport : public QObject {
         const ColumnVisibility columns{{QStringLiteral("Numer"), true}, {QStringLiteral("Cena"), false}};
         return await(statement.exportPDFBasedOnLanguage(
             orders, m_window.get(), columns, mark, [this](double value) { m_progress << value; }, toClientDocs));
+    }
+
+    // Presses `button` of the kit's question about an existing file as soon as it shows (while an export is awaited),
+    // and keeps the question's text in `question`.
+    void pressWhenAsked(const QString &button, QString *question)
+    {
+        auto *poll = new QTimer(m_window.get());
+        poll->setInterval(5);
+        connect(poll, &QTimer::timeout, m_window.get(), [this, poll, button, question] {
+            auto *dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("existingFileDialog"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                *question += label->text() + u'\n';
+            tests::pressDialogAction(dialog, button);
+        });
+        poll->start();
     }
 
     CustomTopSnackBar *notice() const
@@ -190,6 +224,8 @@ private slots:
         m_writer = nullptr;
         m_progress.clear();
         m_realGenerator = false;
+        m_existingChoice = ExistingFileChoice::replace;
+        m_existingAsked.clear();
     }
     void cleanup()
     {
@@ -289,14 +325,93 @@ private slots:
         QCOMPARE(notice()->message(), QStringLiteral("Fichier PDF enregistré dans : ") + target);
     }
 
-    // A statement of the same name is replaced without a question.
-    void replacesAnExistingStatement()
+    // A statement of the same name may have been sent already: it is never lost without a question, whether it
+    // stands in _Docs or at the path picked in the save dialog. The kit's dialog asks; Replace writes over it, Keep
+    // both saves the new one as "<name> (2).pdf" (the next free number), Cancel writes nothing and marks nothing.
+    void existingStatementIsAskedAbout_data()
     {
-        const QString target = docs() + QStringLiteral("/Zlecenia_Studio Nord_01.02.2025-15.03.2025.pdf");
-        writeFile(target, "%PDF-old statement");
-        QVERIFY(run(listed({1, 2, 3}), true));
+        QTest::addColumn<bool>("toClientDocs");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("taken"); // numbered names already in the folder
+        QTest::addColumn<QString>("written");   // the name written; empty: nothing
+        for (const bool docs : {true, false}) {
+            const QByteArray where = docs ? "_Docs: " : "save dialog: ";
+            QTest::newRow(where + "replace") << docs << "Replace" << QStringList() << "Orders_Studio Nord.pdf";
+            QTest::newRow(where + "keep both") << docs << "Keep both" << QStringList() << "Orders_Studio Nord (2).pdf";
+            QTest::newRow(where + "keep both, (2) taken")
+                << docs << "Keep both" << QStringList{"Orders_Studio Nord (2).pdf"} << "Orders_Studio Nord (3).pdf";
+            QTest::newRow(where + "cancel") << docs << "Cancel" << QStringList() << "";
+        }
+    }
+    void existingStatementIsAskedAbout()
+    {
+        QFETCH(bool, toClientDocs);
+        QFETCH(QString, button);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, written);
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("en"));
+        const QString fileName = QStringLiteral("Orders_Studio Nord_01.02.2025-15.03.2025.pdf");
+        const QString folder = toClientDocs ? docs() : QDir(m_db.folder()).filePath(QStringLiteral("picked"));
+        const QString existing = folder + u'/' + fileName;
+        m_save.path = existing;
+        writeFile(existing, "%PDF-old statement, sent on Monday");
+        for (const QString &name : taken)
+            writeFile(folder + u'/' +
+                          QString(name).replace(QStringLiteral("Nord"), QStringLiteral("Nord_01.02.2025-15.03.2025")),
+                      "%PDF-an older copy");
+        m_existingChoice.reset();
+        QString question;
+        pressWhenAsked(button, &question);
+
+        const bool saved = run(listed({1, 2, 3}), toClientDocs);
+
+        const QString writtenName =
+            QString(written).replace(QStringLiteral("Nord"), QStringLiteral("Nord_01.02.2025-15.03.2025"));
+        const QString keptName =
+            QStringLiteral("Orders_Studio Nord_01.02.2025-15.03.2025 (%1).pdf").arg(taken.size() + 2);
+        QVERIFY2(question.contains(fileName), qPrintable(question));
+        QVERIFY2(question.contains(keptName), qPrintable(question));
+        QCOMPARE(saved, !written.isEmpty());
+        QVERIFY(notice());
+        if (written.isEmpty()) {
+            QCOMPARE(contentsOf(existing), QByteArray("%PDF-old statement, sent on Monday"));
+            QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1 + taken.size());
+            QVERIFY(marked().isEmpty());
+            QCOMPARE(notice()->kind(), SnackBarType::info);
+            QCOMPARE(notice()->message(), QStringLiteral("PDF file saving was canceled."));
+            return;
+        }
+        const QString target = folder + u'/' + writtenName;
         QCOMPARE(contentsOf(target), QByteArray("%PDF-new statement"));
-        QCOMPARE(QDir(docs()).entryList(QDir::Files).size(), 1);
+        if (target != existing)
+            QCOMPARE(contentsOf(existing), QByteArray("%PDF-old statement, sent on Monday"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), (target == existing ? 1 : 2) + taken.size());
+        QCOMPARE(notice()->kind(), SnackBarType::success);
+        QCOMPARE(notice()->message(), QStringLiteral("PDF file saved to: ") + target);
+        QCOMPARE(marked(), QStringLiteral("1,2,3"));
+    }
+
+    // The same client's statement made twice on one day, the second time kept beside the first: both files stay,
+    // each with its own bytes.
+    void secondStatementOfTheDayKeepsTheFirst()
+    {
+        engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("en"));
+        m_existingChoice.reset();
+        const QByteArray first = QByteArray("%PDF-") + QByteArray(45140 - 5, 'a');
+        const QByteArray second = QByteArray("%PDF-") + QByteArray(23894 - 5, 'b');
+        m_generator.answer = first;
+        QVERIFY(run(listed({1, 2, 3}), true));
+        m_generator.answer = second;
+        QString question;
+        pressWhenAsked(QStringLiteral("Keep both"), &question);
+        QVERIFY(run(listed({1, 2, 3}), true));
+
+        const QFileInfo firstFile(docs() + QStringLiteral("/Orders_Studio Nord_01.02.2025-15.03.2025.pdf"));
+        const QFileInfo secondFile(docs() + QStringLiteral("/Orders_Studio Nord_01.02.2025-15.03.2025 (2).pdf"));
+        QCOMPARE(firstFile.size(), qint64(45140));
+        QCOMPARE(secondFile.size(), qint64(23894));
+        QCOMPARE(contentsOf(firstFile.filePath()), first);
+        QCOMPARE(contentsOf(secondFile.filePath()), second);
     }
 
     // What the generator is handed: the rows by date with their totals and revision lines, the title, the total,
@@ -707,11 +822,11 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
         engine::Preferences::instance().setString(preference_keys::kSelectedLanguage, QStringLiteral("en"));
-        m_db.file().exec(
-            QStringLiteral("UPDATE klient SET nazwa = 'Studio 😀 Nord 👍🏽' WHERE id = 1;"
-                           "UPDATE zlecenie SET opis_zlecenia = 'Plakat ❤️ 1️⃣', nazwisko_osoby_zamawiajacej = 'Ewa "
-                           "🇵🇱' WHERE id = 1;"
-                           "UPDATE sesje_poprawkowe SET opis_sesji = 'Kolory 🎨' WHERE opis_sesji = 'Kolory'"));
+        m_db.file().exec(QStringLiteral(
+            "UPDATE klient SET nazwa = 'Studio 😀 Nord 👍🏽' WHERE id = 1;"
+            "UPDATE zlecenie SET opis_zlecenia = 'Plakat ❤️ 1️⃣', nazwisko_osoby_zamawiajacej = 'Ewa "
+            "🇵🇱' WHERE id = 1;"
+            "UPDATE sesje_poprawkowe SET opis_sesji = 'Kolory 🎨' WHERE opis_sesji = 'Kolory'"));
         ColumnVisibility everyColumn;
         for (const QString &key : statement_columns::keys())
             everyColumn.append({key, true});

@@ -189,9 +189,9 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<bool>("folder");
-        QTest::newRow("InDesign") << "A"
-                                  << "A4"
-                                  << "idml" << true;
+        QTest::newRow("6-metre billboard in InDesign") << "OUTDOOR"
+                                                       << "BB18 600x300"
+                                                       << "idml" << true;
         QTest::newRow("Affinity") << "C"
                                   << "C5"
                                   << "af" << true;

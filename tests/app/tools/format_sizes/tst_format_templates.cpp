@@ -80,7 +80,7 @@ private slots:
     }
 
     // The Illustrator templates are one-page PDF documents sized in points; the 6-metre billboard is larger than a
-    // PDF page may be and has none. No other kind of template is made.
+    // PDF page may be and has none. No Affinity template is made (the format is closed).
     void illustratorTemplatesAreSizedInPoints()
     {
         const QRegularExpression mediaBox(QStringLiteral(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])"));
@@ -88,7 +88,6 @@ private slots:
             const QSize millimetres = FormatSizeTable::dimensions(format)->millimetres;
             const bool fits = qMax(millimetres.width(), millimetres.height()) * 72 / 25.4 <= 14400;
             QCOMPARE(FormatTemplates::exists(format, QStringLiteral("ai")), fits);
-            QVERIFY(!FormatTemplates::exists(format, QStringLiteral("idml")));
             QVERIFY(!FormatTemplates::exists(format, QStringLiteral("af")));
             if (!fits)
                 continue;
@@ -102,6 +101,93 @@ private slots:
             QVERIFY(qAbs(box.captured(2).toDouble() - millimetres.height() * 72 / 25.4) < 0.01);
         }
         QVERIFY(!FormatTemplates::exists(QStringLiteral("BB18 600x300"), QStringLiteral("ai")));
+    }
+
+    // Every format that fits an InDesign page (at most 15,552 points a side: all but the 6-metre billboard) has its
+    // InDesign template, an IDML package as readers find one: a ZIP archive whose first entry is "mimetype", stored
+    // uncompressed and without extra fields, holding the package's media type. Read from the file's bytes.
+    void indesignTemplatesStartAsIdmlPackages()
+    {
+        const QByteArray mediaType("application/vnd.adobe.indesign-idml-package");
+        for (const QString &format : allFormats()) {
+            const QSize millimetres = FormatSizeTable::dimensions(format)->millimetres;
+            const bool fits = qMax(millimetres.width(), millimetres.height()) * 72 / 25.4 <= 15552;
+            QCOMPARE(FormatTemplates::exists(format, QStringLiteral("idml")), fits);
+            if (!fits)
+                continue;
+            const QByteArray file = contentsOf(FormatTemplates::assetPath(format, QStringLiteral("idml")));
+            const auto *bytes = reinterpret_cast<const uchar *>(file.constData());
+            QVERIFY2(file.startsWith("PK\x03\x04"), qPrintable(format));
+            QCOMPARE(qFromLittleEndian<quint16>(bytes + 8), quint16(0));                 // stored
+            QCOMPARE(qFromLittleEndian<quint32>(bytes + 18), quint32(mediaType.size())); // compressed size
+            QCOMPARE(qFromLittleEndian<quint32>(bytes + 22), quint32(mediaType.size())); // size
+            QCOMPARE(qFromLittleEndian<quint16>(bytes + 26), quint16(8));                // name's length
+            QCOMPARE(qFromLittleEndian<quint16>(bytes + 28), quint16(0));                // no extra field
+            QCOMPARE(file.mid(30, 8), QByteArray("mimetype"));
+            QCOMPARE(file.mid(38, mediaType.size()), mediaType);
+        }
+        QVERIFY(!FormatTemplates::exists(QStringLiteral("BB18 600x300"), QStringLiteral("idml")));
+    }
+
+    // A copy of an InDesign template opens as an IDML package in a reader that is not ours (Python's zipfile and
+    // XML parser): the mimetype entry first and stored, designmap.xml read back and parsed, every part it names
+    // present and well-formed, its one spread with one page of the format's size in points, and the document's
+    // preferences of the same size.
+    void indesignCopyOpensAsAPackage_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("A4") << "A4";
+        QTest::newRow("Letter") << "Letter";
+        QTest::newRow("BB12 504x238") << "BB12 504x238";
+        QTest::newRow("CL 118.5x175") << "CL 118.5x175";
+    }
+    void indesignCopyOpensAsAPackage()
+    {
+        QFETCH(QString, format);
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("No python3 (the build needs it too)");
+        QTemporaryDir folder;
+        const QString copy = FormatTemplates::writeCopy(format, QStringLiteral("idml"), folder.path());
+        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("Szablon_%1.idml").arg(format));
+        QProcess reader;
+        reader.start(
+            python,
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
+                            "PKG = '{http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging}'\n"
+                            "package = zipfile.ZipFile(sys.argv[1])\n"
+                            "first = package.infolist()[0]\n"
+                            "assert first.filename == 'mimetype' and first.compress_type == zipfile.ZIP_STORED\n"
+                            "assert package.read('mimetype') == b'application/vnd.adobe.indesign-idml-package'\n"
+                            "assert package.testzip() is None\n"
+                            "container = ET.fromstring(package.read('META-INF/container.xml'))\n"
+                            "root = container.find('.//{urn:oasis:names:tc:opendocument:xmlns:container}rootfile')\n"
+                            "assert root.get('full-path') == 'designmap.xml'\n"
+                            "design = ET.fromstring(package.read('designmap.xml'))\n"
+                            "assert design.tag == 'Document'\n"
+                            "parts = {child.tag[len(PKG):]: child.get('src') for child in design if "
+                            "child.tag.startswith(PKG)}\n"
+                            "for part in package.namelist():\n"
+                            "    if part.endswith('.xml'): ET.fromstring(package.read(part))\n"
+                            "for kind in ('Graphic', 'Fonts', 'Styles', 'Preferences', 'MasterSpread', 'Spread'):\n"
+                            "    assert parts.get(kind) in package.namelist(), kind\n"
+                            "spread = ET.fromstring(package.read(parts['Spread'])).find('Spread')\n"
+                            "pages = spread.findall('Page')\n"
+                            "assert len(pages) == 1 and spread.get('PageCount') == '1'\n"
+                            "top, left, bottom, right = map(float, pages[0].get('GeometricBounds').split())\n"
+                            "document = ET.fromstring(package.read(parts['Preferences'])).find('DocumentPreference')\n"
+                            "assert float(document.get('PageWidth')) == right - left\n"
+                            "assert float(document.get('PageHeight')) == bottom - top\n"
+                            "print(right - left, bottom - top)\n"),
+             copy});
+        QVERIFY(reader.waitForFinished(60000));
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+        const QStringList size = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split(u' ');
+        QCOMPARE(size.size(), 2);
+        const QSize millimetres = FormatSizeTable::dimensions(format)->millimetres;
+        QVERIFY(qAbs(size.at(0).toDouble() - millimetres.width() * 72 / 25.4) < 0.01);
+        QVERIFY(qAbs(size.at(1).toDouble() - millimetres.height() * 72 / 25.4) < 0.01);
     }
 
     // A copy is written anew each time: an earlier one, changed since, is replaced; a link standing at its name is
@@ -145,7 +231,7 @@ private slots:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<bool>("withFolder");
         QTest::newRow("no such template") << "A4"
-                                          << "idml" << true;
+                                          << "af" << true;
         QTest::newRow("no such format") << "A9"
                                         << "psd" << true;
         QTest::newRow("no private folder") << "A4"

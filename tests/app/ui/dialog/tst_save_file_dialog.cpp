@@ -2,11 +2,14 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 using namespace quorvel;
 using app::askForSaveFile;
@@ -71,6 +74,61 @@ private slots:
         dialog->reject();
         QTRY_VERIFY(answer.isFinished());
         QCOMPARE(answer.result(), std::nullopt);
+    }
+
+    // A file picked that exists: the dialog asks before answering its path, unless the caller asks about it itself
+    // (the statement's export, with its own Replace / Keep both), when the path is answered as picked and nothing
+    // asks twice.
+    void existingFileIsConfirmedUnlessTheCallerAsks_data()
+    {
+        QTest::addColumn<bool>("confirmOverwrite");
+        QTest::newRow("the dialog asks") << true;
+        QTest::newRow("the caller asks") << false;
+    }
+    void existingFileIsConfirmedUnlessTheCallerAsks()
+    {
+        QFETCH(bool, confirmOverwrite);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documents));
+        const QString existing = QDir(documents).filePath(QStringLiteral("statement.pdf"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-sent already");
+        file.close();
+        auto window = tests::shownWindow();
+
+        const QFuture<std::optional<QString>> answer =
+            askForSaveFile(window.get(), QStringLiteral("Save"), QStringLiteral("statement.pdf"), QStringLiteral("pdf"),
+                           confirmOverwrite);
+        QFileDialog *dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        // The dialog's own question is modal: note it and say no, which leaves the dialog open.
+        bool questionShown = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                questionShown = true;
+                box->done(QMessageBox::No);
+            }
+        });
+        poll.start();
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which checks the file
+        poll.stop();
+
+        QCOMPARE(questionShown, confirmOverwrite);
+        if (confirmOverwrite) {
+            QVERIFY(!answer.isFinished());
+            dialog->reject();
+            QTRY_VERIFY(answer.isFinished());
+            QCOMPARE(answer.result(), std::nullopt);
+        } else {
+            QTRY_VERIFY(answer.isFinished());
+            QCOMPARE(answer.result(), std::optional<QString>(existing));
+        }
+        QFile kept(existing);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("%PDF-sent already"));
     }
 };
 
