@@ -647,12 +647,14 @@ private slots:
         QCOMPARE(shownDialogs(m_window.get()), QList<QDialog *>{archive.data()});
         QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("statistics_archive_exporting.png"), 200));
 
-        // The selectors: enabled, the topmost widget where they are, and taking a pick.
+        // The selectors: enabled, the topmost widget where they are once the dialog has settled (on a busy machine
+        // its opening may still be drawn over them for a moment), and taking a pick.
         for (QComboBox *box : {selector->yearSelector(), selector->monthSelector()}) {
             QVERIFY(box->isEnabled());
-            const QPoint centre = box->mapTo(m_window.get(), box->rect().center());
-            QWidget *hit = m_window->childAt(centre);
-            QVERIFY2(hit == box || box->isAncestorOf(hit), hit ? qPrintable(hit->objectName()) : "nothing");
+            const auto hit = [this, box] {
+                return m_window->childAt(box->mapTo(m_window.get(), box->rect().center()));
+            };
+            QTRY_VERIFY2(hit() == box || box->isAncestorOf(hit()), hit() ? qPrintable(hit()->objectName()) : "nothing");
         }
         QTest::mouseClick(selector->monthSelector(), Qt::LeftButton);
         QTRY_VERIFY(selector->monthSelector()->view()->isVisible()); // its list opened
