@@ -129,6 +129,7 @@ SingleInstance::Claim UnixSingleInstance::claim()
     if (!openLockFile())
         return Claim::Unguarded;
     const QDeadlineTimer deadline(m_waitForOtherMs);
+    bool waited = false;
     while (true) {
         if (tryLock()) {
             if (!listen())
@@ -139,6 +140,9 @@ SingleInstance::Claim UnixSingleInstance::claim()
             return Claim::AskedOther;
         if (deadline.hasExpired())
             return Claim::OtherSilent;
+        if (!waited)
+            qInfo().noquote() << "[SingleInstance] another start holds" << m_lockPath << "; waiting for it";
+        waited = true;
         QThread::msleep(kRetryMs);
     }
 }

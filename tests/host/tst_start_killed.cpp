@@ -1,15 +1,19 @@
 // The real program killed (SIGKILL) at random points of its first second (every other one while it is still starting),
-// over and over on one home: the start after each kill is ready within two seconds (the killed one's claim on the
-// data folder never holds it up), and the database file passes SQLite's full integrity check every time.
+// over and over on one home: the start after each kill gets ready without waiting on the killed one's claims (the
+// one-copy lock and the data folder's: a start that waits for one says so), and the database file passes SQLite's
+// full integrity check every time. How long each start took is reported, not asserted: a busy machine slows them all.
 
 #include "tests/support/fresh_home.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <algorithm>
 
 using namespace quorvel;
 using quorvel::tests::FreshHome;
@@ -20,12 +24,25 @@ namespace {
 constexpr int kRounds = 30;
 // The kill points lie in the first second after the program was started.
 constexpr int kKillWindowMs = 1000;
-constexpr qint64 kReadyWithinMs = 2000;
+// Only a start that hangs takes this long, however busy the machine.
+constexpr qint64 kHangMs = 60000;
+// What a start that waits for another copy's claim says.
+const QStringList kClaimWaits = {QStringLiteral("[SingleInstance] another start holds"),
+                                 QStringLiteral("[DatabaseHelper] Another copy holds the data folder")};
 
 } // namespace
 
 class TestStartKilled : public QObject {
     Q_OBJECT
+
+    // What the programs wrote to `path` past its first `from` bytes.
+    static QString saidSince(const QString &path, qint64 from)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
 
     // Starts the program; `clock` runs from the moment it was asked to start.
     static void start(QProcess &program, const FreshHome &home, QElapsedTimer &clock)
@@ -80,17 +97,23 @@ private slots:
             QElapsedTimer untilReady;
             start(next, home, untilReady);
             QVERIFY2(next.waitForStarted(10000), qPrintable(next.errorString()));
-            while (home.readyStarts() == readyBeforeNext && untilReady.elapsed() < 4 * kReadyWithinMs &&
+            const qint64 errorsBefore = QFileInfo(home.childErrors()).size();
+            while (home.readyStarts() == readyBeforeNext && untilReady.elapsed() < kHangMs &&
                    next.state() == QProcess::Running)
                 QThread::msleep(5);
             const qint64 took = untilReady.elapsed();
             const bool ready = home.readyStarts() > readyBeforeNext;
             FreshHome::kill(next);
-            QVERIFY2(ready && took <= kReadyWithinMs,
+            const QString said = saidSince(home.childErrors(), errorsBefore);
+            const bool waited = std::any_of(kClaimWaits.begin(), kClaimWaits.end(),
+                                            [&said](const QString &wait) { return said.contains(wait); });
+            QVERIFY2(ready && !waited,
                      qPrintable(QStringLiteral("round %1, after a kill at %2 ms: %3 after %4 ms; the program said:\n%5")
                                     .arg(round)
                                     .arg(killedAt)
-                                    .arg(ready ? QStringLiteral("ready") : QStringLiteral("not ready"))
+                                    .arg(ready ? (waited ? QStringLiteral("ready, having waited for a claim")
+                                                         : QStringLiteral("ready"))
+                                               : QStringLiteral("not ready"))
                                     .arg(took)
                                     .arg(FreshHome::lastLines(home.childErrors()))));
             lastStart = took;

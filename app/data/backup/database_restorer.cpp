@@ -161,6 +161,7 @@ QCoro::Task<> DatabaseRestorer::claimDataFolder(QString databasePath)
         co_return;
     m_folderLock.reset();
     const auto deadline = std::chrono::steady_clock::now() + m_folderClaimWait;
+    bool waited = false;
     for (;;) {
         DataFolderLock::Outcome outcome = DataFolderLock::Outcome::unavailable;
         QString error;
@@ -175,6 +176,10 @@ QCoro::Task<> DatabaseRestorer::claimDataFolder(QString databasePath)
         // A copy that is ending (a restart) lets go within moments.
         if (std::chrono::steady_clock::now() >= deadline)
             break;
+        if (!waited)
+            qInfo("[DatabaseHelper] Another copy holds the data folder of %s; waiting for it",
+                  qUtf8Printable(databasePath));
+        waited = true;
         co_await pauseFor(kFolderClaimPoll);
     }
     qWarning("[DatabaseHelper] Another copy of the program works on %s", qUtf8Printable(databasePath));
