@@ -8,12 +8,10 @@
 #include "app/l10n/s.h"
 #include "app/ui/folder_drop/drop_file_names.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QUrl>
@@ -30,10 +28,12 @@ namespace {
 const QString kUnknownClient = QStringLiteral("NIEZNANY");
 const QString kRule = QString(64, QLatin1Char('='));
 
-// What became of one item written on a worker thread: saved, skipped as empty, or failed with a reason.
+// What became of one item written on a worker thread: saved, skipped as empty, refused as a picture, or failed with a
+// reason.
 struct WriteOutcome {
     bool saved = false;
     QString error;
+    std::optional<DroppedPicture::Outcome> refused;
 };
 
 // Removes what stands at the target so that the new file takes its place; a link goes itself, never what it names.
@@ -58,20 +58,27 @@ WriteOutcome writeItem(const DroppedItem &item, const QString &target)
                 throw std::runtime_error(failure.toStdString());
             return {true, {}};
         }
+        if (item.picture) {
+            // The one decode of a picture dropped as data.
+            const DroppedPicture::Converted converted = item.picture->toPng();
+            if (converted.outcome != DroppedPicture::Outcome::png)
+                return {false, {}, converted.outcome};
+            return writeItem(DroppedItem{item.path, converted.png, std::nullopt}, target);
+        }
         // Only a regular file is ever opened: anything else at the path (a folder, a pipe, a device) is not read.
         if (!item.bytes)
             throw std::runtime_error(
                 QStringLiteral("Cannot read %1").arg(NativePath::readable(item.path)).toStdString());
         const QByteArray bytes = *item.bytes;
         if (bytes.isEmpty())
-            return {false, {}};
+            return {false, {}, std::nullopt};
         clearTarget(target);
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw std::runtime_error(file.errorString().toStdString());
-        return {true, {}};
+        return {true, {}, std::nullopt};
     } catch (const std::exception &error) {
-        return {false, QString::fromLocal8Bit(error.what())};
+        return {false, QString::fromLocal8Bit(error.what()), std::nullopt};
     }
 }
 
@@ -152,14 +159,19 @@ QList<DroppedItem> ClientDocsDrop::itemsOf(const QMimeData &mime)
     for (const QUrl &url : mime.urls())
         if (url.isLocalFile())
             items.append(DroppedItem{NativePath::fromUrl(url), std::nullopt});
-    if (items.isEmpty() && mime.hasImage()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        qvariant_cast<QImage>(mime.imageData()).save(&buffer, "PNG");
-        items.append(DroppedItem{QString(), png});
-    }
+    if (items.isEmpty())
+        if (std::optional<DroppedPicture> picture = DroppedPicture::takeFrom(mime))
+            items.append(DroppedItem{QString(), std::nullopt, std::move(picture)});
     return items;
+}
+
+bool ClientDocsDrop::carriesItems(const QMimeData &mime)
+{
+    if (mime.hasUrls())
+        for (const QUrl &url : mime.urls())
+            if (url.isLocalFile())
+                return true;
+    return DroppedPicture::isCarriedBy(mime);
 }
 
 QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> items, Hooks hooks)
@@ -207,7 +219,7 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> item
     try {
         for (const DroppedItem &item : std::as_const(items)) {
             // A pipe, a socket or a device (or a link to one) would hold the copy for as long as nobody writes to it.
-            if (!item.bytes && LocalFiles::kindOf(item.path) == LocalFiles::Kind::special) {
+            if (!item.bytes && !item.picture && LocalFiles::kindOf(item.path) == LocalFiles::Kind::special) {
                 skipped.append(item.path.mid(item.path.lastIndexOf(QLatin1Char('/')) + 1));
                 qInfo().noquote() << "[DROP] Pomijam, to nie plik ani folder:" << NativePath::readable(item.path);
                 continue;
@@ -215,8 +227,8 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> item
             const QString fileName = DropFileNames::droppedFileName(item.path, hooks.nowMs());
             QString target = QDir(docsFolder).filePath(fileName);
             qInfo().noquote() << "[DROP FILE] path=" + item.path << "name=" + fileName
-                              << "fromPromise=" +
-                                     QString(item.bytes ? QStringLiteral("true") : QStringLiteral("false"));
+                              << "fromPromise=" + QString(item.bytes || item.picture ? QStringLiteral("true")
+                                                                                     : QStringLiteral("false"));
             if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
                 if (!hooks.isShown())
                     co_return;
@@ -231,6 +243,14 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> item
             const WriteOutcome outcome = co_await settle(writeLater(item, target));
             if (!outcome.error.isEmpty())
                 throw std::runtime_error(outcome.error.toStdString());
+            if (outcome.refused) {
+                qInfo().noquote() << "[DROP] Obraz odrzucony:" << fileName;
+                if (hooks.isShown())
+                    hooks.showError(*outcome.refused == DroppedPicture::Outcome::tooLarge
+                                        ? s.reference_board_too_large_message(fileName)
+                                        : s.reference_board_invalid_file_message(fileName));
+                continue;
+            }
             if (outcome.saved)
                 ++saved;
             else

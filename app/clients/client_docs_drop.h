@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/clients/dropped_picture.h"
 #include "app/ui/folder_drop/file_conflict_answer.h"
 #include "engine/db/row.h"
 
@@ -18,16 +19,20 @@ class QMimeData;
 namespace quorvel::app {
 
 // One item of a drop: a path in the file system (in NativePath's form, so a name that is not UTF-8 keeps its bytes),
-// and for a file that exists only in the drop, its bytes.
+// and for a file that exists only in the drop, its bytes, or the picture it carries as data (saved as PNG once it
+// decodes).
 struct DroppedItem {
     QString path;
     std::optional<QByteArray> bytes;
+    std::optional<DroppedPicture> picture;
 };
 
 // Copies the files dropped on a client's tile into the client's "_Docs" folder, which it never creates: one after
 // another in the order of the drop, asking about each name already taken. Only regular files are opened: a named
-// pipe, a socket or a device (or a link to one) is left out and named in the notice. A failure stops the remaining
-// items; what was saved before it is still reported. Messages and the dialog go through the hooks, so the rules run
+// pipe, a socket or a device (or a link to one) is left out and named in the notice. A picture dropped as data is
+// decoded while it is written, on the worker thread, and one that is refused (too large to decode, or no picture)
+// is told in the words the other pictures are refused in. A failure stops the remaining items; what was saved before
+// it is still reported. Messages and the dialog go through the hooks, so the rules run
 // without a screen.
 class ClientDocsDrop {
 public:
@@ -52,8 +57,12 @@ public:
     // Handles one drop on the tile of `client` (its row). Completes when it has ended; errors are shown, not thrown.
     static QCoro::Task<> handle(engine::Row client, QList<DroppedItem> items, Hooks hooks);
 
-    // The items of a drop: each local file named by its URLs; without any, an image it carries as PNG bytes.
+    // The items of a drop: each local file named by its URLs; without any, the picture it carries as data, taken as
+    // it was sent (DroppedPicture: nothing is decoded here).
     static QList<DroppedItem> itemsOf(const QMimeData &mime);
+    // Whether the drop has an item for itemsOf: a local file, or a picture as data. Reads none of the picture, so a
+    // drag can ask at every target it crosses.
+    static bool carriesItems(const QMimeData &mime);
 
     // The notice text for a number of saved files: the one-file text for fewer than 2, else the counted one.
     static QString savedMessage(int count);

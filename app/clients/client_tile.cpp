@@ -433,7 +433,8 @@ bool ClientTile::acceptsDrops() const
 
 void ClientTile::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!acceptsDrops() || ClientDocsDrop::itemsOf(*event->mimeData()).isEmpty()) {
+    // Only the drop's types are looked at: a picture it carries is read once, when it is dropped.
+    if (!acceptsDrops() || !ClientDocsDrop::carriesItems(*event->mimeData())) {
         event->ignore();
         return;
     }

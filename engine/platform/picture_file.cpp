@@ -2,6 +2,7 @@
 
 #include "engine/platform/regular_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -10,18 +11,31 @@
 
 namespace quorvel::engine {
 
+namespace {
+
+void pinAllocationLimit()
+{
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(PictureFile::kAllocationLimitMiB);
+        return true;
+    }();
+    Q_UNUSED(limited);
+}
+
+} // namespace
+
 struct PictureFile::Reading {
     QFile file;
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
     QImageReader reader;
+    // Whether the content is the bytes in memory rather than a file.
+    bool inMemory = false;
 };
 
 PictureFile::PictureFile(const QString &path) : m_reading(std::make_unique<Reading>())
 {
-    static const bool limited = [] {
-        QImageReader::setAllocationLimit(kAllocationLimitMiB);
-        return true;
-    }();
-    Q_UNUSED(limited);
+    pinAllocationLimit();
 
     RegularFile opened(QFile::encodeName(path));
     switch (opened.status()) {
@@ -49,6 +63,20 @@ PictureFile::PictureFile(const QString &path) : m_reading(std::make_unique<Readi
     m_status = Status::opened;
 }
 
+PictureFile::PictureFile(Data data) : m_reading(std::make_unique<Reading>())
+{
+    pinAllocationLimit();
+    if (data.bytes.size() > kMaxBytes) {
+        m_status = Status::tooLarge;
+        return;
+    }
+    m_reading->inMemory = true;
+    m_reading->bytes = std::move(data.bytes);
+    m_reading->buffer.open(QIODevice::ReadOnly);
+    m_reading->reader.setDevice(&m_reading->buffer);
+    m_status = Status::opened;
+}
+
 PictureFile::~PictureFile() = default;
 
 QImageReader &PictureFile::reader()
@@ -70,6 +98,8 @@ QByteArray PictureFile::readAll()
 {
     if (!isOpen())
         return QByteArray();
+    if (m_reading->inMemory)
+        return m_reading->bytes;
     // A file that grew past the bound since it was opened is refused as it would have been then.
     m_reading->file.seek(0);
     QByteArray bytes = m_reading->file.read(kMaxBytes + 1);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
 
-class QByteArray;
 class QImage;
 class QImageReader;
 
@@ -16,6 +16,8 @@ namespace quorvel::engine {
 // previews and the files panel, the statements' previews and the user's logo, the quick look. The file is opened
 // only as a RegularFile (never a pipe, a socket, a device or a folder, which could hold a decode for ever) and only
 // when it is at most kMaxBytes long; its reader finds the format from the content, as it would from a misnamed file.
+// A picture that comes as data rather than as a file (one dragged out of another program) is read through it too,
+// under the same bounds.
 //
 // What a picture may cost once decoded is bounded too: read() refuses a header of more than kMaxPixels, and every
 // reader of the program refuses to allocate more than kAllocationLimitMiB for one picture, pinned here whatever
@@ -42,6 +44,13 @@ public:
         return qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMiB) * 1024 * 1024;
     }
 
+    // Whether read() refuses a picture whose header gives this size for its size alone: more than kMaxPixels, or
+    // past the allocation limit.
+    static constexpr bool refusedForSize(QSize size)
+    {
+        return size.isValid() && (qint64(size.width()) * size.height() > kMaxPixels || pastAllocationLimit(size));
+    }
+
     enum class Status {
         opened,
         // Nothing there, or it cannot be opened.
@@ -52,7 +61,14 @@ public:
         tooLarge,
     };
 
+    // A picture's encoded bytes held in memory.
+    struct Data {
+        QByteArray bytes;
+    };
+
     explicit PictureFile(const QString &path);
+    // Reads the bytes as the file's content: opened when they are at most kMaxBytes, tooLarge otherwise.
+    explicit PictureFile(Data data);
     ~PictureFile();
     PictureFile(const PictureFile &) = delete;
     PictureFile &operator=(const PictureFile &) = delete;

@@ -56,10 +56,7 @@ Scaled scaled(const QString &source)
     const QImage image = file.read();
     if (image.isNull() || image.width() <= 0) {
         // A header of too many pixels, or one the reader refused to allocate, is a picture too large, not a broken one.
-        const bool large =
-            header.isValid() && (qint64(header.width()) * header.height() > engine::PictureFile::kMaxPixels ||
-                                 engine::PictureFile::pastAllocationLimit(header));
-        return {QImage(), large ? Refusal::tooLarge : Refusal::notAPicture};
+        return {QImage(), engine::PictureFile::refusedForSize(header) ? Refusal::tooLarge : Refusal::notAPicture};
     }
     return {image.scaledToWidth(kWidth, Qt::SmoothTransformation), Refusal::none};
 }

@@ -97,7 +97,9 @@ AdvancedStatisticsScreen::AdvancedStatisticsScreen(AdvancedStatisticsState::Serv
     : QWidget(parent), m_state(new AdvancedStatisticsState(std::move(services), this)),
       m_messenger(hooks.messenger ? *hooks.messenger : engine::BinaryMessenger::instance()),
       m_menuClose(std::make_unique<engine::OneShotTimer>(hooks.timers)),
-      m_iconStart(std::make_unique<engine::OneShotTimer>(hooks.timers))
+      m_iconStart(std::make_unique<engine::OneShotTimer>(hooks.timers)),
+      m_exportReport(hooks.exportReport ? std::move(hooks.exportReport)
+                                        : decltype(m_exportReport)(exportAdvancedStatsToPdf))
 {
     setObjectName(QStringLiteral("advancedStatisticsScreen"));
     buildUi();
@@ -555,12 +557,14 @@ QCoro::Task<> AdvancedStatisticsScreen::exportPdf()
         const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
         for (const AdvancedStatisticsState::UsageRow &row : rows)
             report.rows.append({AdvancedStatisticsState::displayAppName(row.appName, language), row.seconds});
-        co_await exportAdvancedStatsToPdf(this, report);
+        // A copy: the page may go while the report is made, and its hook with it.
+        const auto exportReport = m_exportReport;
+        co_await exportReport(this, report);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[AdvancedStatistics] The report could not be made:" << error.what();
         if (self)
-            showCustomTopSnackBar(this, s.pdf_generation_error_message(), s.pdf_generation_error_title(),
-                                  SnackBarType::error);
+            showCustomTopSnackBar(self, s.advanced_stats_pdf_generation_error(QString::fromStdString(error.what())),
+                                  s.pdf_generation_error_title(), SnackBarType::error);
     }
 }
 

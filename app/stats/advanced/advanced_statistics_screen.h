@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/stats/advanced/advanced_statistics_state.h"
+#include "app/stats/advanced/advanced_stats_report.h"
 #include "app/ui/theme/app_icons.h"
 #include "engine/channels/binary_messenger.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -41,6 +43,8 @@ public:
         engine::BinaryMessenger *messenger = nullptr;
         // The menu's and the icons' timers; null: the program's.
         engine::TimerSource *timers = nullptr;
+        // Makes and saves the report, telling its outcome over the page; null: exportAdvancedStatsToPdf.
+        std::function<QCoro::Task<>(QWidget *context, AdvancedStatsReport report)> exportReport;
     };
 
     AdvancedStatisticsScreen(AdvancedStatisticsState::Services services, Hooks hooks, QWidget *parent = nullptr);
@@ -58,12 +62,16 @@ public:
     QStringList rowTexts() const;
     QLabel *noDataLabel() const { return m_noData; }
     bool isMenuOpen() const;
+    // Whether a report is being made: the export button is disabled and turns meanwhile.
+    bool isExporting() const { return m_exporting; }
 
     void openOptionsMenu();
     void closeOptionsMenu();
     // The pointer over the button or the menu, as the page's hover tracking tells it.
     void setPointerOverButton(bool over);
     void setPointerOverMenu(bool over);
+    // The export button: the report of the rows shown once the newest query has answered; nothing while one is
+    // being made.
     QCoro::Task<> exportPdf();
 
 protected:
@@ -85,6 +93,7 @@ private:
     engine::BinaryMessenger &m_messenger;
     std::unique_ptr<engine::OneShotTimer> m_menuClose;
     std::unique_ptr<engine::OneShotTimer> m_iconStart;
+    std::function<QCoro::Task<>(QWidget *, AdvancedStatsReport)> m_exportReport;
     bool m_overButton = false;
     bool m_overMenu = false;
     bool m_iconsScheduled = false;

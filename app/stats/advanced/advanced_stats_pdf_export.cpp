@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -45,12 +46,47 @@ QString errorText(const std::exception &error)
     return QString::fromStdString(error.what());
 }
 
+QByteArray readAsset(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
+    return file.readAll();
+}
+
+// A report that could not be made; its text is the cause the user is told.
+class ReportNotMade : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the worker hands back: the document's bytes, or why there are none.
+struct MadeReport {
+    QByteArray bytes;
+    QString failure;
+};
+
+// The worker's whole job: the faces and the logo read, the pages laid out. Every value is its own copy.
+MadeReport makeReport(AdvancedStatsPdfExport::Generator generate, AdvancedStatsPdfDocument document,
+                      QString fontsFolder, QString productLogo)
+{
+    try {
+        document.regularFont = readAsset(QDir(fontsFolder).filePath(StatementFonts::kRegularFontFile));
+        document.boldFont = readAsset(QDir(fontsFolder).filePath(StatementFonts::kBoldFontFile));
+        document.logoSvg = readAsset(productLogo);
+        return {generate(document), QString()};
+    } catch (const std::exception &error) {
+        return {QByteArray(), errorText(error)};
+    }
+}
+
 } // namespace
 
 AdvancedStatsPdfExport::Services AdvancedStatsPdfExport::defaults()
 {
     Services services;
     services.dates = &DateFormatPreferences::instance();
+    services.generate = AdvancedStatsPdfGenerator::generatePdf;
     services.chooseTarget = askWithPlatformDialog;
     services.writeFile = ReplacingFileWriter::writeNewFile;
     services.fontsFolder = engine::FontLoader::bundledFontsFolder();
@@ -79,21 +115,24 @@ QCoro::Task<> AdvancedStatsPdfExport::exportAdvancedStatsToPdf(QWidget *context,
         document.appColumn = s.advanced_stats_pdf_column_app();
         document.timeColumn = s.advanced_stats_pdf_column_time();
         document.shareColumn = s.advanced_stats_pdf_column_share();
-        document.regularFont = readAsset(QDir(m_services.fontsFolder).filePath(StatementFonts::kRegularFontFile));
-        document.boldFont = readAsset(QDir(m_services.fontsFolder).filePath(StatementFonts::kBoldFontFile));
-        document.logoSvg = readAsset(m_services.productLogo);
         const QString title = report.title;
         document.report = std::move(report);
-        QByteArray bytes = AdvancedStatsPdfGenerator::generatePdf(document);
+        QFuture<MadeReport> making = QtConcurrent::run(&makeReport, m_services.generate, std::move(document),
+                                                       m_services.fontsFolder, m_services.productLogo);
+        MadeReport made = co_await making;
+        if (!made.failure.isEmpty())
+            throw ReportNotMade(made.failure.toStdString());
 
         const std::optional<QString> saved =
-            co_await savePdfFile(where, dates.format(now, DatePatternStyle::date), std::move(bytes), title);
+            co_await savePdfFile(where, dates.format(now, DatePatternStyle::date), std::move(made.bytes), title);
         if (saved)
             notify(where, s.advanced_stats_pdf_saved_to(QDir::toNativeSeparators(*saved)),
                    s.pdf_exportsnackbarsuccesstitle(), SnackBarType::success);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[AdvancedStatsPdf] The report could not be made:" << errorText(error);
-        notify(where, s.pdf_generation_error_message(), s.pdf_generation_error_title(), SnackBarType::error);
+        const QString cause = errorText(error);
+        qWarning().noquote() << "[AdvancedStatsPdf] The report could not be made:" << cause;
+        notify(where, s.advanced_stats_pdf_generation_error(cause), s.pdf_generation_error_title(),
+               SnackBarType::error);
     }
 }
 
@@ -123,14 +162,6 @@ QCoro::Task<std::optional<QString>> AdvancedStatsPdfExport::savePdfFile(QWidget 
     if (!written.isFile() || written.size() != size)
         throw std::runtime_error("the saved report is not whole: " + target->toStdString());
     co_return written.absoluteFilePath();
-}
-
-QByteArray AdvancedStatsPdfExport::readAsset(const QString &path) const
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("Cannot read the file"), path, -1, file.errorString());
-    return file.readAll();
 }
 
 QCoro::Task<> exportAdvancedStatsToPdf(QWidget *context, AdvancedStatsReport report)

@@ -19,7 +19,9 @@
 #include "engine/time/clock.h"
 #include "engine/widgets/top_banner.h"
 #include "tests/support/await.h"
+#include "tests/support/claimed_size_png.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/foreign_picture_drop.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_full_disk.h"
@@ -29,6 +31,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -93,6 +96,15 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 QStringList namesOf(const QList<ClientTile *> &tiles)
@@ -695,6 +707,91 @@ private slots:
         const QString saved = docsOf(QStringLiteral("Acme")) + QStringLiteral("/dropped_file_1700000000123");
         QCOMPARE(entriesOf(docsOf(QStringLiteral("Acme"))), QStringList{"dropped_file_1700000000123"});
         QCOMPARE(QImage(saved, "PNG").size(), QSize(4, 3));
+    }
+
+    // A picture dragged in from another program as data crosses several tiles: each shows its hover at once, and
+    // none of them fetches or decodes the picture. The drop fetches it once, Qt decodes none of it, and the one
+    // decode (on the writer's worker, through PictureFile) saves it as PNG: as sent when it came as PNG.
+    void drag_pictureDataAcrossTiles_readsItOnceAtTheDrop_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("PNG") << "image/png";
+        QTest::newRow("JPEG") << "image/jpeg";
+    }
+    void drag_pictureDataAcrossTiles_readsItOnceAtTheDrop()
+    {
+        QFETCH(QString, type);
+        tests::ManualClock clock(QDateTime::fromMSecsSinceEpoch(1700000000123));
+        engine::Clock::setInstance(&clock);
+        const auto restore = qScopeGuard([] { engine::Clock::setInstance(nullptr); });
+        const QStringList names{"Acme", "Bolt", "Cyan", "Dune", "Echo"};
+        QList<qint64> ids;
+        for (const QString &name : names)
+            ids.append(addClient(name));
+        AddClientScreen *screen = shownScreen();
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QByteArray bytes = encoded(image, type == QLatin1String("image/png") ? "PNG" : "JPEG");
+        tests::ForeignPictureDrop mime(bytes, type);
+
+        for (const qint64 id : std::as_const(ids)) {
+            ClientTile *tile = screen->tileOf(id);
+            QDragEnterEvent enter(tile->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tile, &enter);
+            QVERIFY(enter.isAccepted());
+            QVERIFY(tile->isHovered());
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(tile, &leave);
+            QVERIFY(!tile->isHovered());
+        }
+        QCOMPARE(mime.fetches(), 0);
+
+        ClientTile *last = screen->tileOf(ids.last());
+        QVERIFY(dropOn(last, mime));
+        QTRY_VERIFY(!last->isProcessing());
+        QCOMPARE(mime.byteFetches(), 1);
+        QCOMPARE(mime.decodes(), 0);
+        const QString docs = docsOf(QStringLiteral("Echo"));
+        QCOMPARE(entriesOf(docs), QStringList{"dropped_file_1700000000123"});
+        const QByteArray saved = contentOf(docs + QStringLiteral("/dropped_file_1700000000123"));
+        QCOMPARE(QImage::fromData(saved, "PNG").size(), QSize(640, 480));
+        if (type == QLatin1String("image/png"))
+            QCOMPARE(saved, bytes);
+        QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved in the order folder.")));
+        for (const QString &other : names.first(4))
+            QCOMPARE(entriesOf(docsOf(other)), QStringList());
+    }
+
+    // A picture dropped as data that the program does not decode is refused in the words every picture path uses,
+    // and nothing is written.
+    void drop_pictureDataRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("notice");
+        const QString tooLarge =
+            QStringLiteral("Unable to save|Cannot load dropped_file_1700000000123. The image is too large to open.");
+        QTest::newRow("more pixels than the program decodes") << tests::claimedSizePng(QSize(9000, 9000)) << tooLarge;
+        QTest::newRow("past the readers' allocation limit") << tests::claimedSizePng(QSize(6000, 6000)) << tooLarge;
+        QTest::newRow("no picture") << QByteArray("not a picture at all")
+                                    << QStringLiteral("Unable to save|Cannot load dropped_file_1700000000123. Only "
+                                                      "image files are supported.");
+    }
+    void drop_pictureDataRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, notice);
+        tests::ManualClock clock(QDateTime::fromMSecsSinceEpoch(1700000000123));
+        engine::Clock::setInstance(&clock);
+        const auto restore = qScopeGuard([] { engine::Clock::setInstance(nullptr); });
+        const qint64 acme = addClient(QStringLiteral("Acme"));
+        AddClientScreen *screen = shownScreen();
+        ClientTile *tile = screen->tileOf(acme);
+        tests::ForeignPictureDrop mime(bytes, QStringLiteral("image/png"));
+        QVERIFY(dropOn(tile, mime));
+        QTRY_VERIFY(!tile->isProcessing());
+        QTRY_COMPARE(m_log.notices, QStringList{notice});
+        QCOMPARE(entriesOf(docsOf(QStringLiteral("Acme"))), QStringList());
+        QCOMPARE(mime.decodes(), 0);
     }
 
     // A name that cannot be the client's folder (blanks or dots only, a device name of Windows in any letter case,

@@ -192,6 +192,37 @@ private slots:
             QTest::failOnWarning(refusal);
         QVERIFY(file.read().isNull());
     }
+
+    // A picture held as data is read under the same bounds as a file: data longer than kMaxBytes is not read, a
+    // header of more than kMaxPixels is not decoded, and refusedForSize() tells such a refusal from a broken picture.
+    void dataInMemory_underTheSameBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<bool>("refusedForSize");
+        QTest::newRow("PNG") << encoded(smallPicture(), "PNG") << Status::opened << QSize(24, 16) << false;
+        QTest::newRow("JPEG") << encoded(smallPicture(), "JPEG") << Status::opened << QSize(24, 16) << false;
+        QTest::newRow("no picture") << QByteArray("plain text") << Status::opened << QSize() << false;
+        QTest::newRow("header of 8193 × 8192")
+            << quorvel::tests::claimedSizePng(QSize(8193, 8192)) << Status::opened << QSize() << true;
+        QTest::newRow("one byte longer than kMaxBytes")
+            << QByteArray(PictureFile::kMaxBytes + 1, '\0') << Status::tooLarge << QSize() << false;
+    }
+    void dataInMemory_underTheSameBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Status, status);
+        QFETCH(QSize, decoded);
+        QFETCH(bool, refusedForSize);
+        PictureFile picture(PictureFile::Data{bytes});
+        QCOMPARE(picture.status(), status);
+        const QSize header = picture.reader().size();
+        const QImage read = picture.read();
+        QCOMPARE(read.size(), decoded.isValid() ? decoded : QSize(0, 0));
+        QCOMPARE(PictureFile::refusedForSize(header), refusedForSize);
+        QCOMPARE(picture.readAll(), status == Status::opened ? bytes : QByteArray());
+    }
 };
 
 QUORVEL_TEST_MAIN(TestPictureFile)

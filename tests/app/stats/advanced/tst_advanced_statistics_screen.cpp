@@ -6,6 +6,7 @@
 #include "app/platform/active_app_helper.h"
 #include "app/stats/advanced/advanced_statistics_screen.h"
 #include "app/stats/advanced/usage_donut_chart.h"
+#include "app/ui/widgets/loading_ring.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
@@ -88,6 +89,10 @@ class TestAdvancedStatisticsScreen : public QObject {
     int m_flushes = 0;
     bool m_flushFails = false;
     int m_reloads = 0;
+    // The reports the page asked for, and what holds each until it is let through (none: let through at once).
+    int m_exports = 0;
+    qsizetype m_exportedRows = 0;
+    std::unique_ptr<Gate> m_exportGate;
     // Monday 2 December 2024.
     QDate m_today = QDate(2024, 12, 2);
 
@@ -109,6 +114,12 @@ class TestAdvancedStatisticsScreen : public QObject {
         AdvancedStatisticsScreen::Hooks hooks;
         hooks.timers = &m_timers;
         hooks.messenger = m_messenger.get();
+        hooks.exportReport = [this](QWidget *, AdvancedStatsReport report) -> QCoro::Task<> {
+            ++m_exports;
+            m_exportedRows = report.rows.size();
+            if (m_exportGate)
+                co_await qCoro(m_exportGate.get(), &Gate::opened);
+        };
         auto *page = new AdvancedStatisticsScreen(std::move(services), hooks, m_window.get());
         layout->addWidget(page);
         page->show();
@@ -147,6 +158,10 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        m_flushFails = false;
+        m_exports = 0;
+        m_exportedRows = 0;
+        m_exportGate.reset();
         await(m_helper->closeConnection());
     }
 
@@ -396,12 +411,43 @@ private slots:
         for (auto *banner : m_window->findChildren<engine::TopBanner *>())
             for (QLabel *label : banner->findChildren<QLabel *>())
                 notices << label->text();
-        QVERIFY2(notices.contains(S::current().pdf_generation_error_message()),
+        // The cause is told with the failure.
+        QVERIFY2(notices.contains(QStringLiteral("Could not generate PDF: the disk is full")),
                  qPrintable(notices.join(QLatin1Char('|'))));
+        QCOMPARE(m_exports, 0);
         const int flushes = m_flushes;
         await(page->exportPdf());
         QCOMPARE(m_flushes, flushes + 1);
         QVERIFY(page->exportButton()->isEnabled());
+    }
+
+    // While the report is made the export button is disabled and its ring turns in the icon's place; a second press
+    // starts nothing. The button comes back, ring gone, once the report has been told.
+    void export_showsItsProgress_andRunsOnce()
+    {
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        m_exportGate = std::make_unique<Gate>();
+        QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_exports, 1);
+        QCOMPARE(m_exportedRows, 3);
+        QVERIFY(page->isExporting());
+        QVERIFY(!page->exportButton()->isEnabled());
+        auto *ring = page->exportButton()->findChild<LoadingRing *>();
+        QVERIFY(ring && ring->isVisible() && ring->isTurning());
+        QVERIFY(page->exportButton()->icon().isNull());
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_exporting.png"), 120));
+
+        QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+        await(page->exportPdf());
+        QCOMPARE(m_exports, 1);
+
+        emit m_exportGate->opened();
+        QTRY_VERIFY(!page->isExporting());
+        QVERIFY(page->exportButton()->isEnabled());
+        QVERIFY(!ring->isVisible());
+        QVERIFY(!page->exportButton()->icon().isNull());
+        QCOMPARE(m_exports, 1);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/l10n/s.h"
 #include "app/stats/advanced/advanced_statistics_state.h"
 #include "app/stats/advanced/advanced_stats_pdf_export.h"
+#include "app/stats/advanced/advanced_stats_pdf_generator.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
@@ -14,9 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -46,6 +52,33 @@ AdvancedStatsReport usage(const QString &title = QStringLiteral("Advanced statis
     return report;
 }
 
+// A report of as many applications as a year of busy use lists.
+AdvancedStatsReport manyRows(int count)
+{
+    AdvancedStatsReport report = usage();
+    report.rows.clear();
+    for (int i = 0; i < count; ++i)
+        report.rows.append({QStringLiteral("Application %1").arg(i + 1), qint64(count - i) * 60});
+    return report;
+}
+
+QString textOf(const QString &pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// Holds the report's layout until the test opens it, and tells where and whether it ran.
+struct LayoutGate {
+    QSemaphore opened;
+    std::atomic<bool> started = false;
+    std::atomic<bool> ended = false;
+    std::atomic<Qt::HANDLE> thread = nullptr;
+};
+
 } // namespace
 
 // The report's export: the name it suggests, where it writes, and the notice of every outcome.
@@ -57,6 +90,7 @@ class TestAdvancedStatsPdfExport : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     SaveAnswer m_save;
     AdvancedStatsPdfExport::FileWriter m_writer;
+    AdvancedStatsPdfExport::Generator m_generator;
     QString m_productLogo;
 
     AdvancedStatsPdfExport::Services services()
@@ -67,6 +101,8 @@ class TestAdvancedStatsPdfExport : public QObject {
         };
         if (m_writer)
             s.writeFile = m_writer;
+        if (m_generator)
+            s.generate = m_generator;
         if (!m_productLogo.isEmpty())
             s.productLogo = m_productLogo;
         return s;
@@ -101,6 +137,7 @@ private slots:
         m_save = SaveAnswer();
         m_save.path = target();
         m_writer = nullptr;
+        m_generator = nullptr;
         m_productLogo.clear();
     }
     void cleanup() { m_window.reset(); }
@@ -261,8 +298,13 @@ private slots:
         const QString notMade = QStringLiteral("The report could not be made");
         QTest::newRow("the write fails: its cause told") << "write" << 1 << "The report could not be written"
                                                          << "Error while saving: Cannot write the file: No space";
-        QTest::newRow("the logo cannot be read") << "missing logo" << 0 << notMade << "Could not generate PDF.";
-        QTest::newRow("the logo is no drawing") << "broken logo" << 0 << notMade << "Could not generate PDF.";
+        QTest::newRow("the folder cannot be made") << "unwritable folder" << 1 << "The report could not be written"
+                                                   << "Error while saving: Cannot create the folder";
+        QTest::newRow("the logo cannot be read")
+            << "missing logo" << 0 << notMade
+            << "Could not generate PDF: Cannot read the file: No such file or directory";
+        QTest::newRow("the logo is no drawing")
+            << "broken logo" << 0 << notMade << "Could not generate PDF: The product logo is not a valid SVG drawing";
     }
     void failures()
     {
@@ -282,6 +324,11 @@ private slots:
                     partial.write("%PDF-half");
                 throw FileSystemError(QStringLiteral("Cannot write the file"), path, 28, QStringLiteral("No space"));
             };
+        } else if (failure == QLatin1String("unwritable folder")) {
+            // A file stands where the report's folder would be made.
+            QFile blocker(m_dir->filePath(QStringLiteral("blocked")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            m_save.path = m_dir->filePath(QStringLiteral("blocked/reports/usage.pdf"));
         } else if (failure == QLatin1String("missing logo")) {
             m_productLogo = m_dir->filePath(QStringLiteral("gone.svg"));
         } else {
@@ -299,6 +346,52 @@ private slots:
         QCOMPARE(notice()->kind(), SnackBarType::error);
         QCOMPARE(notice()->title(), QStringLiteral("Error"));
         QCOMPARE(notice()->message(), message);
+    }
+
+    // A report of 400 rows is laid out on a worker: the UI thread turns its event loop meanwhile (a timer fires
+    // while the layout is held), and the file is there whole, every row in it, before success is told.
+    void largeReport_leavesTheUiThreadFree()
+    {
+        const auto gate = std::make_shared<LayoutGate>();
+        m_generator = [gate](const AdvancedStatsPdfDocument &document) {
+            gate->thread = QThread::currentThreadId();
+            gate->started = true;
+            // Never for ever: a layout on the UI thread would hold the test's own loop here.
+            gate->opened.tryAcquire(1, 10000);
+            QByteArray bytes = AdvancedStatsPdfGenerator::generatePdf(document);
+            gate->ended = true;
+            return bytes;
+        };
+        AdvancedStatsPdfExport exporter(services());
+        QCoro::Task<> running = exporter.exportAdvancedStatsToPdf(m_window.get(), manyRows(400));
+
+        QTRY_VERIFY(gate->started);
+        bool tickedWhileMaking = false;
+        bool ticked = false;
+        QTimer::singleShot(0, m_window.get(), [&] {
+            ticked = true;
+            tickedWhileMaking = !gate->ended;
+        });
+        QTRY_VERIFY(ticked);
+        QVERIFY(tickedWhileMaking);
+        QVERIFY(gate->thread != QThread::currentThreadId());
+        QVERIFY(!notice());
+        gate->opened.release();
+        await(std::move(running));
+
+        QVERIFY(notice());
+        QCOMPARE(notice()->kind(), SnackBarType::success);
+        QCOMPARE(notice()->message(), QStringLiteral("PDF file saved to: ") + QDir::toNativeSeparators(target()));
+        const QByteArray written = contentsOf(target());
+        QVERIFY(written.startsWith("%PDF-"));
+        QVERIFY(written.trimmed().endsWith("%%EOF"));
+        QCOMPARE(filesLeft(), QStringList{QStringLiteral("usage.pdf")});
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
+        const QString text = textOf(target());
+        for (const QString &row :
+             {QStringLiteral("Application 1 "), QStringLiteral("Application 200 "), QStringLiteral("Application 400 ")})
+            QVERIFY2(text.contains(row), qPrintable(row));
     }
 };
 
