@@ -506,6 +506,47 @@ void spacedClosingQuotes(QString &target, bool keepBreaks)
     rewriting.finish();
 }
 
+void tightAfterQuestionMarks(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (data[at] != u'?')
+            continue;
+        const qsizetype blanksEnd = endOfBlanks(text, at + 1);
+        rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
+        at = blanksEnd - 1;
+    }
+    rewriting.finish();
+}
+
+void blanksBeforeLineFeedsOut(QString &target)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (!isBlank(data[at])) {
+            ++at;
+            continue;
+        }
+        // The match starts where the run starts (the look-behind) and ends on the run's last line feed.
+        const qsizetype runStart = at;
+        qsizetype lastLineFeed = -1;
+        for (; at < size && isBlank(data[at]); ++at) {
+            if (data[at] == u'\n')
+                lastLineFeed = at;
+        }
+        if (lastLineFeed > runStart)
+            rewriting.skip(runStart, lastLineFeed);
+    }
+    rewriting.finish();
+}
+
 void tightDotsBeforeColonsAndHyphens(QString &target, bool keepBreaks)
 {
     const QString &text = target; // read without a check for sharing at each character

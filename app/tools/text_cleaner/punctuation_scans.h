@@ -52,6 +52,10 @@ void spacedOpeningQuotes(QString &text, bool keepBreaks);
 // (\s*)”(\s*): the white space before ” goes (as appendWithoutBlanks takes it), the white space after it becomes one
 // space (spaceOrBreak).
 void spacedClosingQuotes(QString &text, bool keepBreaks);
+// \?(\s*): the white space after a question mark goes (as appendWithoutBlanks takes it).
+void tightAfterQuestionMarks(QString &text, bool keepBreaks);
+// (?<!\s)\s*\n becomes a line feed: a run of white space that holds a line feed loses everything before its last one.
+void blanksBeforeLineFeedsOut(QString &text);
 // \.\s+: and then \.\s+- : the white space between a dot and a colon or a hyphen goes (as appendWithoutBlanks takes
 // it). In one pass: neither rule makes or undoes a match of the other.
 void tightDotsBeforeColonsAndHyphens(QString &text, bool keepBreaks);

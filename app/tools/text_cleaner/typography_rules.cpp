@@ -285,10 +285,7 @@ struct Patterns {
     QRegularExpression placedAddress = rx(uR"(<URL\d+>)");
 
     QRegularExpression aroundSlash = rx(uR"((?:(?<!\s)\s+)?/\s*)");
-    QRegularExpression afterQuestion = rx(uR"(\?(\s*))");
     QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
-    // A match ends on its run's last line feed: what is left of the run cannot match.
-    QRegularExpression beforeLineFeed = rx(kRunStart + QStringLiteral(R"(\s*\n)"));
     QRegularExpression spacedTime = rx(uR"((\d{1,2}):(\s*)0?(\d{2}))");
     QRegularExpression timeEndingLine = rx(uR"((\d{1,2}:\d{2}\.)\s*\n)");
     // The look-behind's alternatives each have one length, as PCRE2 wants: \d{1,2} is written out twice. A run of
@@ -705,12 +702,10 @@ QString clean(const QString &text, const Options &options)
 
     // Spacing and line breaks.
     takeBlanks(t, p.aroundSlash, keepBreaks);
-    rewrite(t, p.afterQuestion, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
-        out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks);
-    });
+    tightAfterQuestionMarks(t, keepBreaks);
     takeBlanks(t, p.beforeAmpersandOrEquals, keepBreaks);
     t.replace(kNbsp, u' ');
-    replaceAll(t, p.beforeLineFeed, QStringLiteral("\n"));
+    blanksBeforeLineFeedsOut(t);
     rewrite(t, p.spacedTime, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += m.capturedView(1);
         out += u':';

@@ -39,16 +39,16 @@ const QStringList kEndings = {QStringLiteral("pdf"), QStringLiteral("png"), QStr
 
 // The pieces the random texts are made of: what the patterns look at, and what they must pass over.
 const QStringList kPieces = {
-    QStringLiteral("a"),      QStringLiteral("Z"),      QStringLiteral("k"),    QStringLiteral("1"),
-    QStringLiteral("42"),     QStringLiteral("."),      QStringLiteral(".."),   QStringLiteral("@"),
-    QStringLiteral(" "),      QStringLiteral("  "),     QStringLiteral("\n"),   QStringLiteral("\t"),
-    QStringLiteral("\u00A0"), QStringLiteral("-"),      QStringLiteral("_"),    QStringLiteral(":"),
-    QStringLiteral("%"),      QStringLiteral("+"),      QStringLiteral("!"),    QStringLiteral("!!"),
-    QStringLiteral(","),      QStringLiteral("ą"),      QStringLiteral("Ż"),    QStringLiteral("ó"),
-    QStringLiteral("\u201E"), QStringLiteral("\u201D"), QStringLiteral("pdf"),  QStringLiteral("PNG"),
-    QStringLiteral("Ai"),     QStringLiteral("ai"),     QStringLiteral("7z"),   QStringLiteral("tiff"),
-    QStringLiteral("pl"),     QStringLiteral("IO"),     QStringLiteral("info"), QStringLiteral("Jpg"),
-    QStringLiteral("\u017F"), QStringLiteral("\u212A")};
+    QStringLiteral("a"),    QStringLiteral("Z"),    QStringLiteral("k"),      QStringLiteral("1"),
+    QStringLiteral("42"),   QStringLiteral("."),    QStringLiteral(".."),     QStringLiteral("@"),
+    QStringLiteral(" "),    QStringLiteral("  "),   QStringLiteral("\n"),     QStringLiteral("?"),
+    QStringLiteral("\r\n"), QStringLiteral("\t"),   QStringLiteral("\u00A0"), QStringLiteral("-"),
+    QStringLiteral("_"),    QStringLiteral(":"),    QStringLiteral("%"),      QStringLiteral("+"),
+    QStringLiteral("!"),    QStringLiteral("!!"),   QStringLiteral(","),      QStringLiteral("ą"),
+    QStringLiteral("Ż"),    QStringLiteral("ó"),    QStringLiteral("\u201E"), QStringLiteral("\u201D"),
+    QStringLiteral("pdf"),  QStringLiteral("PNG"),  QStringLiteral("Ai"),     QStringLiteral("ai"),
+    QStringLiteral("7z"),   QStringLiteral("tiff"), QStringLiteral("pl"),     QStringLiteral("IO"),
+    QStringLiteral("info"), QStringLiteral("Jpg"),  QStringLiteral("\u017F"), QStringLiteral("\u212A")};
 
 QString randomText(QRandomGenerator &random)
 {
@@ -105,7 +105,14 @@ QList<qsizetype> dotsOfThePatterns(const QString &text)
     return dots;
 }
 
-enum class Rule { joinedDots, dotsBeforeColonsAndHyphens, domainEndings, collapsedRuns };
+enum class Rule {
+    joinedDots,
+    afterQuestionMarks,
+    beforeLineFeeds,
+    dotsBeforeColonsAndHyphens,
+    domainEndings,
+    collapsedRuns
+};
 
 } // namespace
 
@@ -122,6 +129,9 @@ private slots:
         QTest::addColumn<Rule>("rule");
         QTest::addColumn<bool>("keepBreaks");
         QTest::newRow("dots of addresses and file names") << Rule::joinedDots << false;
+        QTest::newRow("after question marks") << Rule::afterQuestionMarks << false;
+        QTest::newRow("after question marks, keeping breaks") << Rule::afterQuestionMarks << true;
+        QTest::newRow("before line feeds") << Rule::beforeLineFeeds << false;
         QTest::newRow("dots before colons and hyphens") << Rule::dotsBeforeColonsAndHyphens << false;
         QTest::newRow("dots before colons and hyphens, keeping breaks") << Rule::dotsBeforeColonsAndHyphens << true;
         QTest::newRow("domain endings") << Rule::domainEndings << false;
@@ -132,6 +142,8 @@ private slots:
     {
         QFETCH(Rule, rule);
         QFETCH(bool, keepBreaks);
+        static const QRegularExpression question = pattern(QStringLiteral("\\?(\\s*)"));
+        static const QRegularExpression lineFeed = pattern(QStringLiteral("(?<!\\s)\\s*\n"));
         static const QRegularExpression dotColon = pattern(QStringLiteral("\\.\\s+:"));
         static const QRegularExpression dotHyphen = pattern(QStringLiteral("\\.\\s+-"));
         static const QRegularExpression domain =
@@ -146,6 +158,15 @@ private slots:
             case Rule::joinedDots:
                 QCOMPARE(typography_rules::joinedDots(text, kEndings), dotsOfThePatterns(text));
                 continue;
+            case Rule::afterQuestionMarks:
+                typography_rules::tightAfterQuestionMarks(scanned, keepBreaks);
+                expected = withoutBlanks(text, question, keepBreaks);
+                break;
+            case Rule::beforeLineFeeds:
+                typography_rules::blanksBeforeLineFeedsOut(scanned);
+                expected =
+                    replaced(text, lineFeed, [](const QRegularExpressionMatch &, QString &out) { out += u'\n'; });
+                break;
             case Rule::dotsBeforeColonsAndHyphens:
                 typography_rules::tightDotsBeforeColonsAndHyphens(scanned, keepBreaks);
                 expected = withoutBlanks(withoutBlanks(text, dotColon, keepBreaks), dotHyphen, keepBreaks);
