@@ -3,8 +3,11 @@
 // that size directly, a PNG whole and is then shrunk), so the board holds about 2 MB a picture instead of 48 MB;
 // the resident memory after the drop should stay under 400 MB and a frame while dragging under 16 ms.
 // A drop of a million paths on the empty board takes the fifty that fit and warns once: the drop itself (the board's
-// part, and the page's from the dropped addresses) should take under 100 ms.
-// Counters: rss_MB (resident now), peak_MB (the most resident so far in the run), warnings (limit warnings of a drop).
+// part, and the page's from the dropped bytes of the list of addresses, beside a drop of fifty) should take under
+// 100 ms and add under 50 MB to the resident memory of the page at rest.
+// Counters: rss_MB (resident now), peak_MB (the most resident so far in the run), warnings (limit warnings of a drop),
+// taken (pictures the drop started), peak_over_rest_MB (the most the drop added to the resident memory), list_MB (the
+// dropped bytes).
 #include "app/shell/drop_zone_manager.h"
 #include "app/tools/reference_board/reference_board_canvas.h"
 #include "app/tools/reference_board/reference_board_screen.h"
@@ -14,6 +17,7 @@
 #include "bench/widget_bench_main.h"
 #include "engine/time/timer_source.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/platform_drop_data.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -27,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -193,37 +198,69 @@ void BM_DropAMillionPaths(benchmark::State &state)
     state.counters["peak_MB"] = statusMegabytes("VmHWM:");
 }
 
-// The same million as file addresses dropped on the page, which reads the local files among them.
-void BM_DropAMillionAddressesOnThePage(benchmark::State &state)
+// Sets the peak resident size back to the resident size now (VmHWM), so that a later reading of it is the peak of
+// what ran since; false where the system does not allow it.
+bool resetPeakMemory()
 {
-    QList<QUrl> urls;
-    urls.reserve(kHugeDrop);
-    for (const QString &path : millionPaths())
-        urls << QUrl::fromLocalFile(path);
-    QMimeData mime;
-    mime.setUrls(urls);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The list of addresses another program sends when it drops `count` files: the fifty pictures over and over, as
+// "file:" addresses on CRLF lines.
+QByteArray uriListOf(int count)
+{
+    const QStringList pictures = pictureFiles("JPEG");
+    QList<QByteArray> lines;
+    for (const QString &picture : pictures)
+        lines << QUrl::fromLocalFile(picture).toEncoded() + "\r\n";
+    QByteArray list;
+    list.reserve(qsizetype(count) * lines.first().size());
+    for (int i = 0; i < count; ++i)
+        list += lines.at(i % lines.size());
+    return list;
+}
+
+// The whole drop on the empty page from the dropped bytes of the list of addresses, as a drop from a file manager
+// arrives (the platform's drop data, which hands the bytes over when asked): the page reads the local files it has room
+// for, one more for the notice, and starts their additions. The time of the drop event; the peak resident memory it
+// adds to the page at rest (the dropped bytes are already held, as Qt holds them once it has them from the other
+// program), and the size of those bytes.
+void BM_DropOnThePageFromRawBytes(benchmark::State &state)
+{
+    const QByteArray uriList = uriListOf(int(state.range(0)));
+    tests::PlatformDropData mime(QStringLiteral("text/uri-list"), uriList);
     int taken = 0;
+    double addedPeak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto page = std::make_unique<BoardPage>();
         QDragEnterEvent enter(QPoint(200, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(page->screen.get(), &enter);
+        const bool peakReset = resetPeakMemory();
+        const double atRest = statusMegabytes("VmRSS:");
         state.ResumeTiming();
         QDropEvent drop(QPointF(200, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(page->screen.get(), &drop);
         state.PauseTiming();
+        if (!peakReset) {
+            state.SkipWithError("the peak resident size cannot be reset here");
+            return;
+        }
+        addedPeak = std::max(addedPeak, statusMegabytes("VmHWM:") - atRest);
         taken = ReferenceBoardStore::kImageLimit - page->screen->state().roomLeft();
         page.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["taken"] = taken;
-    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+    state.counters["peak_over_rest_MB"] = addedPeak;
+    state.counters["list_MB"] = uriList.size() / (1024.0 * 1024.0);
 }
 
 BENCHMARK(BM_DropFiftyPictures)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropAMillionPaths)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DropAMillionAddressesOnThePage)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropOnThePageFromRawBytes)->Arg(50)->Arg(kHugeDrop)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWhileDragging)->Unit(benchmark::kMillisecond);
 
 } // namespace

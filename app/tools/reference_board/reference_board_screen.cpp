@@ -7,6 +7,7 @@
 #include "app/tools/reference_board/reference_board_canvas.h"
 #include "app/tools/reference_board/reference_board_state.h"
 #include "app/tools/reference_board/reference_board_store.h"
+#include "app/ui/folder_drop/dropped_uri_list.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_icons.h"
@@ -26,20 +27,6 @@ namespace {
 constexpr int kIconPixels = 22;
 // The board pages alive now (one closing while the next opens): the drop zone leaves the stack with the last of them.
 int g_liveScreens = 0;
-
-// The local files among the dropped addresses, at most `most` of them.
-QStringList localFilesOf(const QMimeData &mime, qsizetype most)
-{
-    QStringList paths;
-    const QList<QUrl> urls = mime.urls();
-    for (const QUrl &url : urls) {
-        if (paths.size() >= most)
-            break;
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
 
 } // namespace
 
@@ -148,8 +135,9 @@ void ReferenceBoardScreen::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    // One path more than the board takes, so that the board tells a drop that does not fit.
-    m_state->addDroppedFiles(localFilesOf(*event->mimeData(), m_state->roomLeft() + 1));
+    // One path more than the board takes, so that the board tells a drop that does not fit; the rest of the list is
+    // never read.
+    m_state->addDroppedFiles(DroppedUriList::localFiles(*event->mimeData(), m_state->roomLeft() + 1));
 }
 
 } // namespace quorvel::app

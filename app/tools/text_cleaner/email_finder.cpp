@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 
 namespace quorvel::app::typography_rules {
@@ -28,70 +29,85 @@ constexpr std::array<quint8, 128> kAddressClasses = [] {
 
 bool isPolishLetter(QChar c)
 {
+    // All of them lie between "Ó" (U+00D3) and "ż" (U+017C).
     static constexpr QStringView letters = u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
-    return c.unicode() >= 0xC0 && letters.contains(c);
+    return c.unicode() >= 0xD3 && c.unicode() <= 0x17C && letters.contains(c);
 }
 
 } // namespace
 
 EmailFinder::EmailFinder(const QString &text, Form form, Letters letters)
-    : m_text(text), m_form(form), m_letters(letters)
+    : m_text(text), m_data(text.constData()), m_size(text.size()), m_form(form), m_letters(letters),
+      m_nameClass(letters == Letters::Lowercase ? kLowerName : kName),
+      m_domainClass(letters == Letters::Lowercase ? kLowerDomain : kDomain)
 {
 }
 
-bool EmailFinder::isName(qsizetype at) const
+inline bool EmailFinder::isName(qsizetype at) const
 {
-    if (at >= m_text.size())
+    if (at >= m_size)
         return false;
-    const char16_t u = m_text[at].unicode();
+    const char16_t u = m_data[at].unicode();
     if (u >= kAddressClasses.size())
-        return m_letters == Letters::Polish && isPolishLetter(m_text[at]);
-    return kAddressClasses[u] & (m_letters == Letters::Lowercase ? kLowerName : kName);
+        return m_letters == Letters::Polish && isPolishLetter(m_data[at]);
+    return kAddressClasses[u] & m_nameClass;
 }
 
-bool EmailFinder::isDomain(qsizetype at) const
+inline bool EmailFinder::isDomain(qsizetype at) const
 {
-    if (at >= m_text.size())
+    if (at >= m_size)
         return false;
-    const char16_t u = m_text[at].unicode();
-    return u < kAddressClasses.size() &&
-           (kAddressClasses[u] & (m_letters == Letters::Lowercase ? kLowerDomain : kDomain));
+    const char16_t u = m_data[at].unicode();
+    return u < kAddressClasses.size() && (kAddressClasses[u] & m_domainClass);
 }
 
-bool EmailFinder::isBoundary(qsizetype at) const
+inline bool EmailFinder::isBoundary(qsizetype at) const
 {
-    const bool wordBefore = at > 0 && isWordCharacter(m_text[at - 1]);
-    const bool wordAfter = at < m_text.size() && isWordCharacter(m_text[at]);
+    const bool wordBefore = at > 0 && isWordCharacter(m_data[at - 1]);
+    const bool wordAfter = at < m_size && isWordCharacter(m_data[at]);
     return wordBefore != wordAfter;
 }
 
-qsizetype EmailFinder::nameEnd(qsizetype at) const
+inline qsizetype EmailFinder::nameEnd(qsizetype at) const
 {
     while (isName(at))
         ++at;
     return at;
 }
 
-qsizetype EmailFinder::blanksEnd(qsizetype at) const
+inline qsizetype EmailFinder::blanksEnd(qsizetype at) const
 {
-    while (at < m_text.size() && isBlank(m_text[at]))
+    while (at < m_size && isBlank(m_data[at]))
         ++at;
     return at;
+}
+
+qsizetype EmailFinder::atSignFrom(qsizetype at) const
+{
+    // The next few characters one by one (in a run of names and "@" signs the next one is near), then the rest of the
+    // text in one search.
+    constexpr qsizetype kNear = 32;
+    const qsizetype near = std::min(m_size, at + kNear);
+    for (; at < near; ++at) {
+        if (m_data[at] == u'@')
+            return at;
+    }
+    return at < m_size ? m_text.indexOf(u'@', at) : -1;
 }
 
 std::optional<FoundEmail> EmailFinder::next(qsizetype from) const
 {
     qsizetype at = from;
     qsizetype nextAt = -1; // the first "@" at or after `at`, once looked for
-    while (at < m_text.size()) {
+    while (at < m_size) {
         if (nextAt < at) {
-            nextAt = m_text.indexOf(u'@', at);
+            nextAt = atSignFrom(at);
             if (nextAt < 0)
                 return std::nullopt;
             // An address reaches its "@" through name characters and blanks alone: no run before that stretch is
             // the name of this address or of a later one.
             qsizetype stretch = nextAt;
-            while (stretch > at && (isName(stretch - 1) || isBlank(m_text[stretch - 1])))
+            while (stretch > at && (isName(stretch - 1) || isBlank(m_data[stretch - 1])))
                 --stretch;
             at = stretch;
         }
@@ -130,7 +146,7 @@ std::optional<FoundEmail> EmailFinder::addressAt(qsizetype start, qsizetype runE
     // The pattern's name is greedy: it first takes the whole run, then gives back one character at a time, and the
     // first way the rest matches wins. Whole run: blanks, the dot, blanks and the rest of the name after them.
     const qsizetype gap = blanksEnd(runEnd);
-    if (gap < m_text.size() && m_text[gap] == u'.') {
+    if (gap < m_size && m_data[gap] == u'.') {
         const qsizetype rest = blanksEnd(gap + 1);
         if (isName(rest)) {
             const TextSpan afterDot{rest, nameEnd(rest)};
@@ -142,7 +158,7 @@ std::optional<FoundEmail> EmailFinder::addressAt(qsizetype start, qsizetype runE
     // the address ("np. jan@firma.pl"). A dot inside the run: the rest of the name is the rest of the run, so any such
     // dot leaves the same text to match, and the last one is taken.
     qsizetype dot = runEnd - 2;
-    while (dot > start && m_text[dot] != u'.')
+    while (dot > start && m_data[dot] != u'.')
         --dot;
     if (dot > start) {
         if (const std::optional<TextSpan> domain = domainAfter(runEnd))
@@ -155,7 +171,7 @@ std::optional<TextSpan> EmailFinder::domainAfter(qsizetype nameEnd) const
 {
     const bool blanks = m_form != Form::Written;
     const qsizetype at = blanks ? blanksEnd(nameEnd) : nameEnd;
-    if (at >= m_text.size() || m_text[at] != u'@')
+    if (at >= m_size || m_data[at] != u'@')
         return std::nullopt;
     return domainAt(blanks ? blanksEnd(at + 1) : at + 1);
 }
@@ -171,14 +187,14 @@ std::optional<TextSpan> EmailFinder::domainAt(qsizetype at) const
     // letters follow (then a word boundary, for the written form) begins the ending, and the ending takes every
     // letter after its dot.
     for (qsizetype dot = runEnd - 1; dot > at; --dot) {
-        if (m_text[dot] != u'.')
+        if (m_data[dot] != u'.')
             continue;
         qsizetype end = dot + 1;
-        while (end < m_text.size() && isAsciiLetter(m_text[end]))
+        while (end < m_size && isAsciiLetter(m_data[end]))
             ++end;
         if (end - dot - 1 < 2)
             continue;
-        if (m_form == Form::Written && end < m_text.size() && isWordCharacter(m_text[end]))
+        if (m_form == Form::Written && end < m_size && isWordCharacter(m_data[end]))
             continue;
         return TextSpan{at, end};
     }

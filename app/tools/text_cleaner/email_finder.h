@@ -56,6 +56,8 @@ private:
     bool isBoundary(qsizetype at) const;
     qsizetype nameEnd(qsizetype at) const;
     qsizetype blanksEnd(qsizetype at) const;
+    // The first "@" at or after `at`, -1 when there is none.
+    qsizetype atSignFrom(qsizetype at) const;
     // The address whose name starts at `start` and whose run of name characters ends at `runEnd`.
     std::optional<FoundEmail> addressAt(qsizetype start, qsizetype runEnd) const;
     // "\s*@\s*" and the domain after a name ending at `nameEnd`; the "@" alone for Form::Written.
@@ -64,8 +66,14 @@ private:
     std::optional<TextSpan> domainAt(qsizetype at) const;
 
     const QString &m_text;
+    // The text's characters, read directly: the finder looks at each of them a few times.
+    const QChar *m_data;
+    qsizetype m_size;
     Form m_form;
     Letters m_letters;
+    // The class bits (in the table of email_finder.cpp) of a name's and a domain's characters for these letters.
+    quint8 m_nameClass;
+    quint8 m_domainClass;
 };
 
 } // namespace quorvel::app::typography_rules

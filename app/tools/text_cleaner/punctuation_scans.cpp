@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace quorvel::app::typography_rules {
@@ -64,17 +66,20 @@ private:
     QVarLengthArray<QChar, 4> m_others;
 };
 
-// A text being rewritten: the stretches the rule leaves as they are are copied whole, when the next change comes.
-// When nothing changed, the result is the text itself.
+// A text being rewritten into rewriteBuffer(): the stretches the rule leaves as they are are copied whole, when the
+// next change comes. When nothing changed, the text stays as it is and the buffer is not touched. The buffer is written
+// through a pointer into room set aside for it: a rule of one mark repeated puts a character at every other place of
+// a megabyte, and an append of the string's own checks each time would cost more than the rest of the rule.
 class Rewriting {
 public:
-    explicit Rewriting(const QString &text) : m_text(text) {}
+    explicit Rewriting(QString &text) : m_text(text), m_out(rewriteBuffer()) {}
 
-    // The text up to `at` copied, and `piece` put after it.
-    template <typename Piece> void put(qsizetype at, const Piece &piece)
+    // The text up to `at` copied, and `c` put after it.
+    void put(qsizetype at, QChar c)
     {
         copyUpTo(at);
-        m_out += piece;
+        makeRoom(1);
+        m_write[m_written++] = c;
     }
     // The text up to `at` copied, and the text from `at` to `to` left out.
     void skip(qsizetype at, qsizetype to)
@@ -93,17 +98,19 @@ public:
         const QChar kept = keptBreak(QStringView(m_text).sliced(at, to - at), keepBreaks);
         if (kept.isNull()) {
             skip(at, to);
-        } else if (to - at > 1 || m_text[at] != kept) {
+        } else if (to - at > 1 || m_text.at(at) != kept) {
             put(at, kept);
             m_copied = to;
         }
     }
-    QString result()
+    // The rewritten text in place of the text.
+    void finish()
     {
         if (!m_changed)
-            return m_text;
+            return;
         copyUpTo(m_text.size());
-        return std::move(m_out);
+        m_out.resize(m_written);
+        m_text.swap(m_out);
     }
 
 private:
@@ -111,19 +118,218 @@ private:
     {
         if (!m_changed) {
             m_changed = true;
-            m_out.reserve(m_text.size() + m_text.size() / 4);
+            m_out.resize(m_text.size() + m_text.size() / 4 + 16);
+            m_write = m_out.data();
         }
-        m_out.append(m_text.constData() + m_copied, at - m_copied);
+        const qsizetype length = at - m_copied;
+        makeRoom(length);
+        const QChar *from = m_text.constData() + m_copied;
+        if (length <= 8) {
+            for (qsizetype i = 0; i < length; ++i)
+                m_write[m_written + i] = from[i];
+        } else {
+            std::memcpy(m_write + m_written, from, length * sizeof(QChar));
+        }
+        m_written += length;
         m_copied = at;
     }
+    void makeRoom(qsizetype length)
+    {
+        if (m_written + length <= m_out.size())
+            return;
+        m_out.resize(std::max(m_out.size() * 2, m_written + length));
+        m_write = m_out.data();
+    }
 
-    const QString &m_text;
-    QString m_out;
+    QString &m_text;
+    QString &m_out;
+    QChar *m_write = nullptr;
+    qsizetype m_written = 0;
     qsizetype m_copied = 0;
     bool m_changed = false;
 };
 
+// [a-zA-Z0-9._%+-]: a character of an e-mail address's name.
+bool isEmailNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isAsciiLetter(c) || isAsciiDigit(c) || u == '.' || u == '_' || u == '%' || u == '+' || u == '-';
+}
+
+// [a-zA-Z0-9.-]: a character of an e-mail address's domain.
+bool isEmailDomainCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isAsciiLetter(c) || isAsciiDigit(c) || u == '.' || u == '-';
+}
+
+bool isPolishLetterOfFileNames(QChar c)
+{
+    // All of them lie between "Ó" (U+00D3) and "ż" (U+017C): quotes, dashes and other scripts are not looked up.
+    static constexpr QStringView letters = u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
+    return c.unicode() >= 0xD3 && c.unicode() <= 0x17C && letters.contains(c);
+}
+
+// [a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]: what a file's name ends in before the dot.
+bool endsFileName(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || isPolishLetterOfFileNames(c);
+}
+
+// [a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]: a character of a file's name.
+bool isFileNameCharacter(QChar c)
+{
+    return endsFileName(c) || c.unicode() == '_' || c.unicode() == '-';
+}
+
+// The endings of a list (of file names, of web addresses), matched in either case: each is of ASCII letters and digits,
+// two to four of them, kept as one number (a byte a character, in lower case) in a sorted list.
+class EndingSet {
+public:
+    explicit EndingSet(const QStringList &endings)
+    {
+        for (const QString &ending : endings) {
+            const std::optional<quint32> key = keyOf(ending);
+            Q_ASSERT(key && ending.size() >= kShortest);
+            if (key)
+                m_keys.append(*key);
+        }
+        std::sort(m_keys.begin(), m_keys.end());
+    }
+    bool contains(QStringView word) const
+    {
+        if (word.size() < kShortest)
+            return false;
+        const std::optional<quint32> key = keyOf(word);
+        return key && std::binary_search(m_keys.cbegin(), m_keys.cend(), *key);
+    }
+
+private:
+    static constexpr qsizetype kShortest = 2;
+    static constexpr qsizetype kLongest = 4;
+
+    static std::optional<quint32> keyOf(QStringView ending)
+    {
+        if (ending.isEmpty() || ending.size() > kLongest)
+            return std::nullopt;
+        quint32 key = 0;
+        for (const QChar c : ending) {
+            char16_t u = c.unicode();
+            if (u >= 'A' && u <= 'Z')
+                u = char16_t(u - 'A' + 'a');
+            if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')))
+                return std::nullopt;
+            key = key << 8 | u;
+        }
+        return key;
+    }
+
+    QVarLengthArray<quint32, 64> m_keys;
+};
+
+// The end of the run of word characters ([a-zA-Z0-9_]) from `at`.
+qsizetype wordEnd(const QChar *data, qsizetype size, qsizetype at)
+{
+    while (at < size && isWordCharacter(data[at]))
+        ++at;
+    return at;
+}
+
+// Every dot of each address the e-mail pattern finds, in order.
+void appendEmailDots(const QString &text, QList<qsizetype> &dots)
+{
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype searchFrom = 0; // where the pattern's search goes on after its last match
+    qsizetype at = 0;
+    while (at < size) {
+        if (!isEmailNameCharacter(data[at])) {
+            ++at;
+            continue;
+        }
+        // A match starts only where a run of name characters starts (the look-behind), at or after the search's
+        // place; the name takes the whole run (the "@" after it is no name character).
+        const qsizetype start = at;
+        while (at < size && isEmailNameCharacter(data[at]))
+            ++at;
+        if (start < searchFrom || at >= size || data[at] != u'@')
+            continue;
+        const qsizetype domainStart = at + 1;
+        qsizetype domainEnd = domainStart;
+        while (domainEnd < size && isEmailDomainCharacter(data[domainEnd]))
+            ++domainEnd;
+        // The greedy domain gives back one character at a time: the last dot of the run after which two letters
+        // follow begins the ending, which takes every letter after it.
+        for (qsizetype dot = domainEnd - 1; dot > domainStart; --dot) {
+            if (data[dot] != u'.' || dot + 2 >= size || !isAsciiLetter(data[dot + 1]) || !isAsciiLetter(data[dot + 2]))
+                continue;
+            qsizetype end = dot + 3;
+            while (end < size && isAsciiLetter(data[end]))
+                ++end;
+            for (qsizetype i = start; i < end; ++i) {
+                if (data[i] == u'.')
+                    dots.append(i);
+            }
+            searchFrom = end;
+            break;
+        }
+    }
+}
+
+// Each dot that joins a file's name to one of the endings, in order.
+void appendFileDots(const QString &text, const QStringList &fileEndings, QList<qsizetype> &dots)
+{
+    const EndingSet endings(fileEndings);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype searchFrom = 0;
+    qsizetype at = 0;
+    while (at < size) {
+        if (!isFileNameCharacter(data[at])) {
+            ++at;
+            continue;
+        }
+        // The name is tried where its run starts only, and takes the whole run.
+        const qsizetype start = at;
+        bool digitsOnly = true;
+        while (at < size && isFileNameCharacter(data[at])) {
+            digitsOnly = digitsOnly && isAsciiDigit(data[at]);
+            ++at;
+        }
+        const qsizetype dot = at;
+        if (start < searchFrom || dot + 1 >= size || data[dot] != u'.' || !endsFileName(data[dot - 1]))
+            continue;
+        // A bare number before a capitalised word is a sentence's number.
+        if (digitsOnly && dot + 2 < size && data[dot + 1].unicode() >= 'A' && data[dot + 1].unicode() <= 'Z' &&
+            isAsciiLower(data[dot + 2]))
+            continue;
+        // An ending is followed by no word character: it is the whole word after the dot.
+        const qsizetype end = wordEnd(data, size, dot + 1);
+        if (endings.contains(QStringView(data + dot + 1, end - dot - 1))) {
+            dots.append(dot);
+            searchFrom = end;
+        }
+    }
+}
+
 } // namespace
+
+QString &rewriteBuffer()
+{
+    thread_local QString buffer;
+    return buffer;
+}
+
+QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings)
+{
+    QList<qsizetype> dots;
+    appendEmailDots(text, dots);
+    const qsizetype emailDots = dots.size();
+    appendFileDots(text, fileEndings, dots);
+    // Each search gives its dots in order: the two lists are merged, not sorted.
+    std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
+    return dots;
+}
 
 QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
 {
@@ -148,11 +354,11 @@ void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks)
     }
 }
 
-QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QChar),
-                         const QList<qsizetype> &joinedDots)
+void spacedAfterMarks(QString &target, QStringView marks, bool (*next)(QChar), const QList<qsizetype> &joinedDots)
 {
+    const QString &text = target; // read without a check for sharing at each character
     const MarkSet isMark(marks);
-    Rewriting rewriting(text);
+    Rewriting rewriting(target);
     auto joined = joinedDots.cbegin();
     const QChar *data = text.constData();
     for (qsizetype at = 0; at + 1 < text.size(); ++at) {
@@ -167,16 +373,17 @@ QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QC
         // is copied with the rest).
         ++at;
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
-QString tightBefore(const QString &text, QStringView marks, bool keepBreaks)
+void tightBefore(QString &target, QStringView marks, bool keepBreaks)
 {
+    const QString &text = target; // read without a check for sharing at each character
     // The pattern's match starts where a run of white space starts and takes the whole run (a shorter one would end
     // before more white space, which is no mark): the run before each mark, read back from the mark as far as the
     // mark before it at most, so that each character is read twice at most.
     const MarkSet isMark(marks);
-    Rewriting rewriting(text);
+    Rewriting rewriting(target);
     qsizetype readBack = 0; // where the reading back of the next run stops
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (!isMark.contains(text[at]))
@@ -187,12 +394,13 @@ QString tightBefore(const QString &text, QStringView marks, bool keepBreaks)
         rewriting.takeBlanks(start, at, keepBreaks);
         readBack = at + 1;
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
-QString joinedNumbers(const QString &text, bool keepBreaks)
+void joinedNumbers(QString &target, bool keepBreaks)
 {
-    Rewriting rewriting(text);
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
     qsizetype at = 0;
     while (at < text.size()) {
         if (isAsciiDigit(text[at])) {
@@ -209,12 +417,13 @@ QString joinedNumbers(const QString &text, bool keepBreaks)
         }
         ++at;
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
-QString joinedDecimals(const QString &text, bool keepBreaks)
+void joinedDecimals(QString &target, bool keepBreaks)
 {
-    Rewriting rewriting(text);
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
     qsizetype at = 0;
     while (at < text.size()) {
         if (isAsciiDigit(text[at]) && at + 1 < text.size() && text[at + 1] == u'.') {
@@ -227,12 +436,13 @@ QString joinedDecimals(const QString &text, bool keepBreaks)
         }
         ++at;
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
-QString spacedDotsBeforeDigits(const QString &text)
+void spacedDotsBeforeDigits(QString &target)
 {
-    Rewriting rewriting(text);
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
     qsizetype at = 0;
     while (at + 1 < text.size()) {
         if (text[at] == u'.' && isAsciiDigit(text[at + 1])) {
@@ -243,12 +453,13 @@ QString spacedDotsBeforeDigits(const QString &text)
         }
         ++at;
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
-QString spacedOpeningQuotes(const QString &text, bool keepBreaks)
+void spacedOpeningQuotes(QString &target, bool keepBreaks)
 {
-    Rewriting rewriting(text);
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
     qsizetype at = 0;
     while (at < text.size()) {
         if (text[at] != kOpeningQuote && !isBlank(text[at])) {
@@ -266,12 +477,13 @@ QString spacedOpeningQuotes(const QString &text, bool keepBreaks)
             at = blanksEnd;
         }
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
-QString spacedClosingQuotes(const QString &text, bool keepBreaks)
+void spacedClosingQuotes(QString &target, bool keepBreaks)
 {
-    Rewriting rewriting(text);
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
     qsizetype at = 0;
     while (at < text.size()) {
         if (text[at] != kClosingQuote && !isBlank(text[at])) {
@@ -291,13 +503,116 @@ QString spacedClosingQuotes(const QString &text, bool keepBreaks)
             at = blanksEnd;
         }
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
-QString tightAfter(const QString &text, QStringView marks, bool keepBreaks)
+void tightAfterQuestionMarks(QString &target, bool keepBreaks)
 {
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (data[at] != u'?')
+            continue;
+        const qsizetype blanksEnd = endOfBlanks(text, at + 1);
+        rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
+        at = blanksEnd - 1;
+    }
+    rewriting.finish();
+}
+
+void blanksBeforeLineFeedsOut(QString &target)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (!isBlank(data[at])) {
+            ++at;
+            continue;
+        }
+        // The match starts where the run starts (the look-behind) and ends on the run's last line feed.
+        const qsizetype runStart = at;
+        qsizetype lastLineFeed = -1;
+        for (; at < size && isBlank(data[at]); ++at) {
+            if (data[at] == u'\n')
+                lastLineFeed = at;
+        }
+        if (lastLineFeed > runStart)
+            rewriting.skip(runStart, lastLineFeed);
+    }
+    rewriting.finish();
+}
+
+void tightDotsBeforeColonsAndHyphens(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (data[at] != u'.')
+            continue;
+        const qsizetype blanksEnd = endOfBlanks(text, at + 1);
+        if (blanksEnd > at + 1 && blanksEnd < size && (data[blanksEnd] == u':' || data[blanksEnd] == u'-')) {
+            rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
+            at = blanksEnd;
+        }
+    }
+    rewriting.finish();
+}
+
+void joinedDomainEndings(QString &target, const QStringList &endings, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    const EndingSet listed(endings);
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (data[at] != u'.')
+            continue;
+        const qsizetype blanksEnd = endOfBlanks(text, at + 1);
+        if (blanksEnd == at + 1)
+            continue;
+        // An ending is followed by no word character (\b): it is the whole word after the white space.
+        const qsizetype end = wordEnd(data, size, blanksEnd);
+        if (listed.contains(QStringView(data + blanksEnd, end - blanksEnd))) {
+            rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
+            at = end - 1;
+        }
+    }
+    rewriting.finish();
+}
+
+void collapsedRuns(QString &target, QStringView marks)
+{
+    const QString &text = target; // read without a check for sharing at each character
     const MarkSet isMark(marks);
-    Rewriting rewriting(text);
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const QChar c = data[at++];
+        if (!isMark.contains(c) || at >= size || data[at] != c)
+            continue;
+        const qsizetype runStart = at;
+        while (at < size && data[at] == c)
+            ++at;
+        rewriting.skip(runStart, at);
+    }
+    rewriting.finish();
+}
+
+void tightAfter(QString &target, QStringView marks, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    const MarkSet isMark(marks);
+    Rewriting rewriting(target);
     qsizetype at = 0;
     while (at < text.size()) {
         if (isMark.contains(text[at++])) {
@@ -307,7 +622,7 @@ QString tightAfter(const QString &text, QStringView marks, bool keepBreaks)
             at = after;
         }
     }
-    return rewriting.result();
+    rewriting.finish();
 }
 
 } // namespace quorvel::app::typography_rules

@@ -2,13 +2,20 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The typography rules that a text of punctuation can make match at nearly every character, written as single scans.
 // Each gives what replacing its pattern's matches, left to right and never overlapping, gives (the pattern is named
 // beside each); a match of a regular expression costs some allocations of its own, which a scan does not, so these
-// keep a text of one mark repeated as quick to clean as prose.
+// keep a text of one mark repeated as quick to clean as prose. Each rewrites the text it is given in place: a text it
+// changes is written into rewriteBuffer(), which then takes the text's old buffer in exchange.
 namespace quorvel::app::typography_rules {
+
+// The buffer the next rewrite of a text writes into, one for each thread. The rules of one cleaning take turns between
+// it and the text's own buffer instead of asking for a new one of the text's size each (and the system for its pages);
+// the cleaning empties it when it ends.
+QString &rewriteBuffer();
 
 // A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
 // terminator stays in its place instead.
@@ -17,27 +24,48 @@ QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks);
 // holds a line terminator becomes its first one (the rules that take the blanks out around a mark or inside a number).
 void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks);
 
+// The dots after which no space is put: every dot of each e-mail address that
+//   (?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,}
+// finds, and each dot that joins a file's name to its ending,
+//   (?<![name])(?![0-9]++\.[A-Z][a-z])[name]++(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])(\.)(?:ending|...)(?![a-zA-Z0-9_])
+// where [name] is [a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-] and the endings, `fileEndings`, are of ASCII letters and digits (at
+// most four) and match in either case. In order; a dot found by both comes twice. Each pattern's matches are those of
+// its search from the text's start, each search going on where its last match ended; a scan gives them reading each
+// run of name characters once, where the file pattern tries every ending in turn at every dot.
+QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings);
 // ([marks])(next), where `next` says which character may follow: a space between them, except after a dot at one of
 // `joinedDots` (in order).
-QString spacedAfterMarks(const QString &text, QStringView marks, bool (*next)(QChar),
-                         const QList<qsizetype> &joinedDots);
+void spacedAfterMarks(QString &text, QStringView marks, bool (*next)(QChar), const QList<qsizetype> &joinedDots);
 // (?<!\s)\s+([marks]) becomes \1 (the white space goes as appendWithoutBlanks takes it). For the marks ",.:;?!",
 // the closing brackets and the closing quote; with several marks, the rules that each take the white space before one
 // of them, one after the other.
-QString tightBefore(const QString &text, QStringView marks, bool keepBreaks);
+void tightBefore(QString &text, QStringView marks, bool keepBreaks);
 // (\d)\s*([,.])\s*(\d) becomes \1\2\3 (the white space goes as appendWithoutBlanks takes it).
-QString joinedNumbers(const QString &text, bool keepBreaks);
+void joinedNumbers(QString &text, bool keepBreaks);
 // (\d)\.\s+(\d) becomes \1.\2 (the white space goes as appendWithoutBlanks takes it).
-QString joinedDecimals(const QString &text, bool keepBreaks);
+void joinedDecimals(QString &text, bool keepBreaks);
 // (\.)(\d) becomes ". " and the digit unless a digit stands before the dot (2.5).
-QString spacedDotsBeforeDigits(const QString &text);
+void spacedDotsBeforeDigits(QString &text);
 // (\s*)„(\s*): the white space before „ becomes one space (spaceOrBreak), the white space after it goes (as
 // appendWithoutBlanks takes it).
-QString spacedOpeningQuotes(const QString &text, bool keepBreaks);
+void spacedOpeningQuotes(QString &text, bool keepBreaks);
 // (\s*)”(\s*): the white space before ” goes (as appendWithoutBlanks takes it), the white space after it becomes one
 // space (spaceOrBreak).
-QString spacedClosingQuotes(const QString &text, bool keepBreaks);
+void spacedClosingQuotes(QString &text, bool keepBreaks);
+// \?(\s*): the white space after a question mark goes (as appendWithoutBlanks takes it).
+void tightAfterQuestionMarks(QString &text, bool keepBreaks);
+// (?<!\s)\s*\n becomes a line feed: a run of white space that holds a line feed loses everything before its last one.
+void blanksBeforeLineFeedsOut(QString &text);
+// \.\s+: and then \.\s+- : the white space between a dot and a colon or a hyphen goes (as appendWithoutBlanks takes
+// it). In one pass: neither rule makes or undoes a match of the other.
+void tightDotsBeforeColonsAndHyphens(QString &text, bool keepBreaks);
+// \.(\s+)(ending|...)\b, the endings (`endings`, two to four ASCII letters or digits each) in either case: the white
+// space between a dot and a listed ending of a web address goes (as appendWithoutBlanks takes it).
+void joinedDomainEndings(QString &text, const QStringList &endings, bool keepBreaks);
+// ([c])\1+ becomes \1 for each character c of `marks`: each run of one of them becomes one. The same as one rule for
+// each mark after the other: taking a run of one mark down to one never joins two runs of another.
+void collapsedRuns(QString &text, QStringView marks);
 // ([marks])\s* becomes \1 (the white space goes as appendWithoutBlanks takes it). For the opening quote and brackets.
-QString tightAfter(const QString &text, QStringView marks, bool keepBreaks);
+void tightAfter(QString &text, QStringView marks, bool keepBreaks);
 
 } // namespace quorvel::app::typography_rules

@@ -11,6 +11,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -123,6 +125,10 @@ const QStringList kWebEndings = {
     QStringLiteral("jp"),  QStringLiteral("de"),  QStringLiteral("br"),  QStringLiteral("fr"),
     QStringLiteral("it"),  QStringLiteral("ca"),  QStringLiteral("us"),  QStringLiteral("eu")};
 
+// The endings of a web address after which the white space typed after its dot goes.
+const QStringList kDomainEndings =
+    kWebEndings + QStringList{QStringLiteral("info"), QStringLiteral("biz"), QStringLiteral("io")};
+
 // The endings after which a dot stays joined to the name before it: a file the text names ("raport.pdf").
 const QStringList kFileEndings = {
     QStringLiteral("pdf"),  QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("odt"),
@@ -149,14 +155,6 @@ QString transliterated(QString text)
     return text;
 }
 
-// The buffer the next rewrite writes into; a rewrite leaves the text's old buffer here, so that the rules of one
-// cleaning take turns between two buffers instead of asking for a new one each.
-QString &spareBuffer()
-{
-    thread_local QString buffer;
-    return buffer;
-}
-
 // Every match of `re` in `text` handed to `replace`, which appends what takes its place; the text between the matches
 // is kept. One pass, so a rule costs the text's length once.
 template <typename Replace> void rewrite(QString &text, const QRegularExpression &re, Replace replace)
@@ -167,7 +165,7 @@ template <typename Replace> void rewrite(QString &text, const QRegularExpression
         re.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!it.hasNext())
         return;
-    QString &out = spareBuffer();
+    QString &out = rewriteBuffer();
     out.resize(0);
     out.reserve(text.size() + text.size() / 8);
     qsizetype last = 0;
@@ -198,7 +196,7 @@ template <typename Finder, typename Replace> void rewriteFound(QString &text, Fi
     auto found = finder.next(0);
     if (!found)
         return;
-    QString &out = spareBuffer();
+    QString &out = rewriteBuffer();
     out.resize(0);
     out.reserve(text.size() + text.size() / 8);
     qsizetype last = 0;
@@ -278,15 +276,6 @@ struct Patterns {
     QRegularExpression rangeHyphen = rx(uR"(\s*-\s*)");
     QRegularExpression placedDate = rx(uR"(<(?:DATE_RANGE|DATE|SHORT_DATE_RANGE)\d+>)");
 
-    QRegularExpression email = rx(uR"((?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,})");
-    // A file's name, a letter or a digit right before its dot, and the ending right after it. The name is tried where
-    // its run of name characters begins only (and read once, possessively): a bare number before a capitalised word
-    // is a sentence's number ("1.Ai"), not a file.
-    QRegularExpression fileDot =
-        rx(QStringLiteral("(?<![a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-])(?![0-9]++\\.[A-Z][a-z])"
-                          "[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]++(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])(\\.)(?:") +
-           caselessAlternatives(kFileEndings) + QStringLiteral(")(?![a-zA-Z0-9_])"));
-
     QRegularExpression spaces = rx(uR"(\s+)");
     QRegularExpression notAddressCharacters = rx(uR"([^a-zA-Z0-9./:\-]+)");
     QRegularExpression dots = rx(uR"(\.{2,})");
@@ -296,17 +285,13 @@ struct Patterns {
     QRegularExpression placedAddress = rx(uR"(<URL\d+>)");
 
     QRegularExpression aroundSlash = rx(uR"((?:(?<!\s)\s+)?/\s*)");
-    QRegularExpression afterQuestion = rx(uR"(\?(\s*))");
     QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
-    // A match ends on its run's last line feed: what is left of the run cannot match.
-    QRegularExpression beforeLineFeed = rx(kRunStart + QStringLiteral(R"(\s*\n)"));
     QRegularExpression spacedTime = rx(uR"((\d{1,2}):(\s*)0?(\d{2}))");
     QRegularExpression timeEndingLine = rx(uR"((\d{1,2}:\d{2}\.)\s*\n)");
     // The look-behind's alternatives each have one length, as PCRE2 wants: \d{1,2} is written out twice. A run of
     // white space is tried at its first two places only (as kRunStart does with one): where the run begins, which the
     // sentence's end may refuse, and the next one, which nothing refuses.
     QRegularExpression brokenSentence = rx(uR"((?<!\s\s)(?<![.!?]|\d:\d{2}\.|\d{2}:\d{2}\.)\s*\n\s*(?=[a-zA-Z0-9]))");
-    QRegularExpression doubleSpaces = rx(uR"( {2,})");
     // A run of line feeds is tried where it begins only, as a run of white space is (kRunStart): the number after it is
     // read once.
     QRegularExpression blankLinesBeforeNumber = rx(uR"((?<!\n)\n{2,}(?=\d+\.))");
@@ -327,27 +312,13 @@ struct Patterns {
     QRegularExpression numberDashNumber = rx(u"(\\d)\\s*\u2013\\s*(\\d)");
     // "^" of a multi-line pattern: the text's start or just after any line terminator.
     QRegularExpression lineIndent = rx(uR"((?:^|(?<=[\n\r\x{2028}\x{2029}])) +)");
-    QRegularExpression doubleTabs = rx(uR"(\t{2,})");
-    QRegularExpression exclamations = rx(uR"(!{2,})");
-    QRegularExpression questions = rx(uR"(\?{2,})");
-    QRegularExpression colons = rx(uR"(:{2,})");
-    QRegularExpression openingQuotes = rx(u"\u201E{2,}");
-    QRegularExpression closingQuotes = rx(u"\u201D{2,}");
-    QRegularExpression commas = rx(uR"(,{2,})");
     QList<QRegularExpression> shortWordSpans;
 
     QRegularExpression spacedTimeAgain = rx(uR"((\d{1,2}):\s+(\d{2}))");
     QRegularExpression timeBeforeNumber = rx(uR"((\d{1,2}:\d{2}\.)\s*(\d+))");
     QRegularExpression degrees = rx(uR"((\d)\s*°\s*C)");
     QRegularExpression phone = rx(uR"((\+?\d{2})\s*(\d{3})[\s-]*(\d{3})[\s-]*(\d{3}))");
-    QRegularExpression dotSpaceColon = rx(uR"(\.\s+:)");
-    QRegularExpression dotSpaceHyphen = rx(uR"(\.\s+-)");
     QRegularExpression questionBeforeText = rx(uR"(\?(\s+)([^\s]))");
-    QRegularExpression spacedDomain =
-        rx(QStringLiteral(R"(\.(\s+)()") +
-           caselessAlternatives(kWebEndings +
-                                QStringList{QStringLiteral("info"), QStringLiteral("biz"), QStringLiteral("io")}) +
-           QStringLiteral(R"()\b)"));
     QRegularExpression closingBeforePunctuation = rx(uR"(([\)\]\}])\s+([.,:;!?]))");
     QRegularExpression colonClosingQuote = rx(u":\\s*\u201D");
     QRegularExpression gluedAfterMark = rx(uR"(([?!])([^\s]))");
@@ -412,32 +383,20 @@ QString normalisedAddress(QString address, const Patterns &p)
     return transliterated(address);
 }
 
-// The dots that belong to an e-mail address or join a file's name to its ending: no space is put after them.
-QList<qsizetype> joinedDots(const QString &text, const Patterns &p)
-{
-    QList<qsizetype> dots;
-    QRegularExpressionMatchIterator emails = p.email.globalMatch(text, 0, QRegularExpression::NormalMatch,
-                                                                 QRegularExpression::DontCheckSubjectStringMatchOption);
-    while (emails.hasNext()) {
-        const QRegularExpressionMatch m = emails.next();
-        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
-            if (text[i] == u'.')
-                dots << i;
-    }
-    const qsizetype emailDots = dots.size();
-    QRegularExpressionMatchIterator files = p.fileDot.globalMatch(
-        text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
-    while (files.hasNext())
-        dots << files.next().capturedStart(1);
-    // Each search gives its dots in order: the two lists are merged, not sorted.
-    std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
-    return dots;
-}
-
 // ([,.:;?!)}])([^\s,.:;?!]): a space between a mark and what is glued to it.
 bool spacedAfterAnyMark(QChar next)
 {
-    return !isBlank(next) && !QStringView(u",.:;?!").contains(next);
+    switch (next.unicode()) {
+    case u',':
+    case u'.':
+    case u':':
+    case u';':
+    case u'?':
+    case u'!':
+        return false;
+    default:
+        return !isBlank(next);
+    }
 }
 
 // ([,.;:!?)])([^\s\d]): the same again before anything but a digit.
@@ -447,38 +406,95 @@ bool spacedBeforeAllButDigits(QChar next)
 }
 
 // A space between a mark and the character glued to it, except after a dot of an address or a file name.
-QString markSpacing(const QString &text, QStringView marks, bool (*next)(QChar), const Patterns &p)
+void markSpacing(QString &text, QStringView marks, bool (*next)(QChar))
 {
-    return spacedAfterMarks(text, marks, next, joinedDots(text, p));
+    spacedAfterMarks(text, marks, next, joinedDots(text, kFileEndings));
 }
+
+// A short word as one number, a byte a character (ASCII as itself, "ż" and "Ż" as two bytes above it); none for a text
+// that is no short word by its length or characters. Two texts of at most five characters have the same number only
+// when they are the same.
+std::optional<quint64> shortWordKey(QStringView word)
+{
+    constexpr qsizetype kLongestWord = 5;
+    if (word.isEmpty() || word.size() > kLongestWord)
+        return std::nullopt;
+    quint64 key = 0;
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        quint64 code = u;
+        if (u == u'ż')
+            code = 0x80;
+        else if (u == u'Ż')
+            code = 0x81;
+        else if (u == 0 || u >= 0x80)
+            return std::nullopt;
+        key = key << 8 | code;
+    }
+    return key;
+}
+
+// The short words' places in the list, by their numbers (shortWordKey): a table looked up in a step or two, as every
+// word of a text between two spaces is.
+class ShortWordOrder {
+public:
+    static constexpr int kNone = -1;
+
+    ShortWordOrder()
+    {
+        for (int i = 0; i < shortWords().size(); ++i) {
+            const std::optional<quint64> key = shortWordKey(shortWords().at(i));
+            Q_ASSERT(key && find(*key) == kNone);
+            size_t slot = slotOf(*key);
+            while (m_keys[slot] != 0)
+                slot = (slot + 1) % kSlots;
+            m_keys[slot] = *key;
+            m_places[slot] = i;
+        }
+    }
+    int find(quint64 key) const
+    {
+        for (size_t slot = slotOf(key);; slot = (slot + 1) % kSlots) {
+            if (m_keys[slot] == key)
+                return m_places[slot];
+            if (m_keys[slot] == 0) // no word's number is 0
+                return kNone;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 256; // more than three times the words
+    static size_t slotOf(quint64 key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 56); }
+
+    std::array<quint64, kSlots> m_keys{};
+    std::array<int, kSlots> m_places{};
+};
 
 // " w " becomes " w" and a no-break space, for each short word w in list order, every match left to right. In one
 // pass: a short word between two spaces is glued to the next word unless the space before it was already taken by
 // the word before it (a short word glued earlier in list order, or the same word, whose match took that space).
 void glueShortWords(QString &text)
 {
-    constexpr int kNone = -1;
-    constexpr qsizetype kLongestWord = 5;
-    static const QHash<QString, int> order = [] {
-        QHash<QString, int> words;
-        for (int i = 0; i < shortWords().size(); ++i)
-            words.insert(shortWords().at(i), i);
-        return words;
-    }();
+    constexpr int kNone = ShortWordOrder::kNone;
+    static const ShortWordOrder order;
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
     int gluedBefore = kNone; // the list place of the short word glued right before this space, if one was
     qsizetype space = text.indexOf(u' ');
     while (space >= 0) {
-        const qsizetype next = text.indexOf(u' ', space + 1);
-        if (next < 0)
+        qsizetype next = space + 1;
+        while (next < size && data[next] != u' ')
+            ++next;
+        if (next >= size)
             break;
-        const qsizetype length = next - space - 1;
-        const int word = length > 0 && length <= kLongestWord
-                             ? order.value(QString::fromRawData(text.constData() + space + 1, length), kNone)
-                             : kNone;
+        const std::optional<quint64> key = shortWordKey(QStringView(data + space + 1, next - space - 1));
+        const int word = key ? order.find(*key) : kNone;
         const bool glued = word != kNone && !(gluedBefore != kNone && gluedBefore <= word);
         gluedBefore = glued ? word : kNone;
-        if (glued)
+        if (glued) {
             text[next] = kNbsp;
+            data = text.constData(); // the text's own copy from the first change on
+        }
         space = next;
     }
 }
@@ -545,8 +561,11 @@ void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
 {
     bool opening = true;
     auto place = openingPlaces.cbegin();
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
+    QChar *data = nullptr; // the text's own characters, once a quote is to be written
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = data ? data[at] : text.at(at);
+        QChar quote;
         if (c == u'\u201E') {
             opening = false;
         } else if (c == u'\u201D') {
@@ -554,11 +573,16 @@ void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
             Q_ASSERT(place != openingPlaces.cend());
             const bool openingPlace = *place++;
             if (openingPlace)
-                text[at] = QChar(0x201E);
+                quote = QChar(0x201E);
             opening = !openingPlace;
         } else if (c == u'"' || c == u'\u201C') {
-            text[at] = opening ? QChar(0x201E) : QChar(0x201D);
+            quote = opening ? QChar(0x201E) : QChar(0x201D);
             opening = !opening;
+        }
+        if (!quote.isNull() && quote != c) {
+            if (!data)
+                data = text.data();
+            data[at] = quote;
         }
     }
     Q_ASSERT(place == openingPlaces.cend());
@@ -678,12 +702,10 @@ QString clean(const QString &text, const Options &options)
 
     // Spacing and line breaks.
     takeBlanks(t, p.aroundSlash, keepBreaks);
-    rewrite(t, p.afterQuestion, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
-        out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks);
-    });
+    tightAfterQuestionMarks(t, keepBreaks);
     takeBlanks(t, p.beforeAmpersandOrEquals, keepBreaks);
     t.replace(kNbsp, u' ');
-    replaceAll(t, p.beforeLineFeed, QStringLiteral("\n"));
+    blanksBeforeLineFeedsOut(t);
     rewrite(t, p.spacedTime, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += m.capturedView(1);
         out += u':';
@@ -695,16 +717,16 @@ QString clean(const QString &text, const Options &options)
         replaceAll(t, p.brokenSentence, QStringLiteral(" "));
     // Lower-case letters only, as written: this pass is case-sensitive.
     rewriteFound(t, EmailFinder(t, Form::SpacedDot, Letters::Lowercase), joinedAtDot);
-    replaceAll(t, p.doubleSpaces, QStringLiteral(" "));
+    collapsedRuns(t, u" ");
     t.replace(QLatin1String("..."), QString(QChar(0x2026)));
     replaceAll(t, p.blankLinesBeforeNumber, QStringLiteral("\n"));
-    t = markSpacing(t, u",.:;?!)}", spacedAfterAnyMark, p);
-    t = tightBefore(t, u",.:;?!", keepBreaks);
+    markSpacing(t, u",.:;?!)}", spacedAfterAnyMark);
+    tightBefore(t, u",.:;?!", keepBreaks);
 
     // Quotes: paired, then the white space around them set.
     pairQuotes(t, quotesInOpeningPlace);
-    t = spacedOpeningQuotes(t, keepBreaks);
-    t = spacedClosingQuotes(t, keepBreaks);
+    spacedOpeningQuotes(t, keepBreaks);
+    spacedClosingQuotes(t, keepBreaks);
     // Dashes.
     rewrite(t, p.spacedHyphen, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + kEnDash +
@@ -747,23 +769,17 @@ QString clean(const QString &text, const Options &options)
         out += m.capturedView(1);
         out += spaceOrBreak(m.capturedView(2), nbsp, keepBreaks);
     });
-    t = tightAfter(t, u"\u201E[({", keepBreaks);
-    t = tightBefore(t, u"])}", keepBreaks);
+    tightAfter(t, u"\u201E[({", keepBreaks);
+    tightBefore(t, u"])}", keepBreaks);
     replaceAll(t, p.blankLines, QStringLiteral("\n"));
     takeBlanks(t, p.numberDashNumber, keepBreaks);
     replaceAll(t, p.lineIndent, u"");
-    t = tightBefore(t, u",.:;?!", keepBreaks);
-    replaceAll(t, p.doubleSpaces, QStringLiteral(" "));
-    replaceAll(t, p.doubleTabs, QStringLiteral("\t"));
-    replaceAll(t, p.exclamations, QStringLiteral("!"));
-    replaceAll(t, p.dots, QStringLiteral("."));
-    replaceAll(t, p.questions, QStringLiteral("?"));
-    replaceAll(t, p.colons, QStringLiteral(":"));
-    replaceAll(t, p.openingQuotes, QStringLiteral("\u201E"));
-    replaceAll(t, p.closingQuotes, QStringLiteral("\u201D"));
-    replaceAll(t, p.commas, QStringLiteral(","));
-    t = markSpacing(t, u",.;:!?)", spacedBeforeAllButDigits, p);
-    t = joinedNumbers(t, keepBreaks);
+    tightBefore(t, u",.:;?!", keepBreaks);
+    // Runs of blanks, tabs and marks: " {2,}", "\t{2,}", "!{2,}", "\.{2,}", "\?{2,}", ":{2,}", "„{2,}", "”{2,}",
+    // ",{2,}".
+    collapsedRuns(t, u" \t!.?:\u201E\u201D,");
+    markSpacing(t, u",.;:!?)", spacedBeforeAllButDigits);
+    joinedNumbers(t, keepBreaks);
     if (options.removeTabs)
         t.remove(u'\t');
 
@@ -784,8 +800,8 @@ QString clean(const QString &text, const Options &options)
 
     // Numbers and times.
     takeBlanks(t, p.spacedTimeAgain, keepBreaks);
-    t = spacedDotsBeforeDigits(t);
-    t = joinedDecimals(t, keepBreaks);
+    spacedDotsBeforeDigits(t);
+    joinedDecimals(t, keepBreaks);
     // A time that ends a sentence and a number after it: the number starts a line; while line breaks are kept, it is
     // only set apart by a space (no rule adds a line break either).
     rewrite(t, p.timeBeforeNumber, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
@@ -808,15 +824,14 @@ QString clean(const QString &text, const Options &options)
             out += group;
         }
     });
-    takeBlanks(t, p.dotSpaceColon, keepBreaks);
-    takeBlanks(t, p.dotSpaceHyphen, keepBreaks);
+    tightDotsBeforeColonsAndHyphens(t, keepBreaks);
 
     // Web addresses back, and the last tightening.
     t = addresses.putBack(t, p.placedAddress, true);
     rewrite(t, p.questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks) + m.captured(2);
     });
-    takeBlanks(t, p.spacedDomain, keepBreaks);
+    joinedDomainEndings(t, kDomainEndings, keepBreaks);
     takeBlanks(t, p.closingBeforePunctuation, keepBreaks);
     rewrite(t, p.colonClosingQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u':';
@@ -824,10 +839,10 @@ QString clean(const QString &text, const Options &options)
         out += QChar(0x201E);
     });
     replaceAll(t, p.gluedAfterMark, QStringLiteral("\\1 \\2"));
-    t = tightBefore(t, u")]}", keepBreaks);
-    t = tightAfter(t, u"\u201E", keepBreaks);
-    t = tightBefore(t, u"\u201D", keepBreaks);
-    spareBuffer() = QString();
+    tightBefore(t, u")]}", keepBreaks);
+    tightAfter(t, u"\u201E", keepBreaks);
+    tightBefore(t, u"\u201D", keepBreaks);
+    rewriteBuffer() = QString();
     return trimmed(t);
 }
 

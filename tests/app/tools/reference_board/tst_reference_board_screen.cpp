@@ -7,6 +7,7 @@
 #include "tests/support/claimed_size_bmp.h"
 #include "tests/support/claimed_size_png.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/platform_drop_data.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -72,6 +73,18 @@ class TestReferenceBoardScreen : public QObject {
         for (const QString &path : paths)
             urls << QUrl::fromLocalFile(path);
         mime.setUrls(urls);
+        dropData(mime);
+    }
+
+    // A drop as another program sends it: the bytes of its list of addresses.
+    void dropUriList(const QByteArray &uriList)
+    {
+        tests::PlatformDropData mime(QStringLiteral("text/uri-list"), uriList);
+        dropData(mime);
+    }
+
+    void dropData(QMimeData &mime)
+    {
         QDragEnterEvent enter(QPoint(200, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_screen, &enter);
         QDropEvent release(QPointF(200, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -163,6 +176,70 @@ private slots:
         QCOMPARE(notice->kind(), SnackBarType::error);
         QVERIFY(notice->isCompact());
         QVERIFY(m_store.images().isEmpty());
+    }
+
+    // A drop from another program: the pictures its list names come onto the board, as many as there is room for,
+    // and one notice when the list names more. "{folder}" stands for the test folder's address.
+    void drop_fromAnotherProgram_data()
+    {
+        QTest::addColumn<QStringList>("pictures");
+        QTest::addColumn<QByteArray>("uriList");
+        QTest::addColumn<int>("onTheBoard");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<bool>("limitNotice");
+        const QStringList three{"a.png", "b.png", "c.png"};
+        QTest::newRow("a few paths, CRLF")
+            << three << QByteArray("{folder}/a.png\r\n{folder}/b.png\r\n{folder}/c.png\r\n") << 0 << three << false;
+        QTest::newRow("LF, no final line break")
+            << three << QByteArray("{folder}/a.png\n{folder}/b.png\n{folder}/c.png") << 0 << three << false;
+        QTest::newRow("comments, blank lines, other addresses")
+            << three
+            << QByteArray("# dropped files\r\n{folder}/a.png\r\n\r\nhttps://example.com/x.png\r\n#{folder}/b.png\r\n"
+                          "{folder}/c.png\r\n")
+            << 0 << QStringList{"a.png", "c.png"} << false;
+        QTest::newRow("percent-encoded names")
+            << QStringList{QStringLiteral("zdjęcie 1.png"), "100% #2.png"}
+            << QByteArray("{folder}/zdj%C4%99cie%201.png\r\n{folder}/100%25%20%232.png\r\n") << 0
+            << QStringList{QStringLiteral("zdjęcie 1.png"), "100% #2.png"} << false;
+        QTest::newRow("more than the room left")
+            << three << QByteArray("{folder}/a.png\r\n{folder}/b.png\r\n{folder}/c.png\r\n")
+            << ReferenceBoardStore::kImageLimit - 2 << QStringList{"a.png", "b.png"} << true;
+        QTest::newRow("more than the room left, counted past other addresses")
+            << three
+            << QByteArray("https://example.com/x.png\r\n{folder}/a.png\r\nhttps://example.com/y.png\r\n"
+                          "{folder}/b.png\r\n")
+            << ReferenceBoardStore::kImageLimit - 2 << QStringList{"a.png", "b.png"} << false;
+    }
+    void drop_fromAnotherProgram()
+    {
+        QFETCH(QStringList, pictures);
+        QFETCH(QByteArray, uriList);
+        QFETCH(int, onTheBoard);
+        QFETCH(QStringList, added);
+        QFETCH(bool, limitNotice);
+        openPage();
+        for (const QString &name : pictures)
+            writePicture(m_folder.filePath(name), QSize(64, 48), Qt::red, Qt::blue);
+        for (int i = 0; i < onTheBoard; ++i)
+            m_store.images().append(std::make_shared<ReferenceImage>());
+        dropUriList(uriList.replace("{folder}", QUrl::fromLocalFile(m_folder.path()).toEncoded()));
+        QTRY_COMPARE(m_store.images().size(), onTheBoard + added.size());
+        QStringList paths;
+        for (const ReferenceImagePtr &image : m_store.images().sliced(onTheBoard))
+            paths << image->path;
+        paths.sort();
+        QStringList expected;
+        for (const QString &name : added)
+            expected << m_folder.filePath(name);
+        expected.sort();
+        QCOMPARE(paths, expected);
+        if (limitNotice) {
+            QTRY_COMPARE(notices().size(), 1);
+            QCOMPARE(notices().first()->message(),
+                     QStringLiteral("You can add up to 50 images. Remove some to free space."));
+        } else {
+            QVERIFY(notices().isEmpty());
+        }
     }
 
     void drop_atTheLimit_showsTheLimitNotice()

@@ -1,0 +1,59 @@
+#include "app/ui/folder_drop/dropped_uri_list.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace quorvel::app {
+
+namespace {
+
+// Whether a line's address has the scheme "file" (written in either case, as QUrl lowercases a scheme). A line that
+// begins otherwise is never a local file to QUrl, which reads the scheme from the line's first character on.
+bool hasFileScheme(QByteArrayView line)
+{
+    static constexpr char kScheme[] = "file:";
+    constexpr qsizetype kLength = sizeof(kScheme) - 1;
+    if (line.size() < kLength)
+        return false;
+    for (qsizetype i = 0; i < kLength; ++i) {
+        char c = line[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != kScheme[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList DroppedUriList::localFiles(QByteArrayView uriList, qsizetype most)
+{
+    QStringList paths;
+    // Some senders end the list with a null character, which QMimeData::urls() takes off too.
+    if (uriList.endsWith('\0'))
+        uriList.chop(1);
+    qsizetype from = 0;
+    while (from < uriList.size() && paths.size() < most) {
+        qsizetype end = uriList.indexOf('\n', from);
+        if (end < 0)
+            end = uriList.size();
+        const QByteArrayView line = uriList.sliced(from, end - from).trimmed();
+        from = end + 1;
+        if (line.startsWith('#') || !hasFileScheme(line))
+            continue;
+        const QUrl url = QUrl::fromEncoded(QByteArray::fromRawData(line.data(), line.size()));
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+QStringList DroppedUriList::localFiles(const QMimeData &mime, qsizetype most)
+{
+    if (most <= 0 || !mime.hasFormat(kMimeType))
+        return {};
+    return localFiles(mime.data(kMimeType), most);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,194 @@
+#include "app/tools/text_cleaner/punctuation_scans.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace quorvel::app;
+
+namespace {
+
+// JavaScript's white space, as the rules spell \s (typography_rules.cpp).
+const QString kSpace = QStringLiteral(
+    "\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}");
+
+QRegularExpression pattern(QString text)
+{
+    text.replace(QStringLiteral("\\s"), u'[' + kSpace + u']');
+    QRegularExpression re(text);
+    Q_ASSERT(re.isValid());
+    return re;
+}
+
+// A word of ASCII letters and digits matched in either ASCII case, as the rules write it.
+QString caseless(const QStringList &words)
+{
+    QStringList parts;
+    for (const QString &word : words) {
+        QString part;
+        for (const QChar c : word)
+            part += c.isLetter() ? u'[' + QString(c.toLower()) + QString(c.toUpper()) + u']' : QString(c);
+        parts << part;
+    }
+    return parts.join(u'|');
+}
+
+const QStringList kEndings = {QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("ai"),
+                              QStringLiteral("7z"),  QStringLiteral("tif"), QStringLiteral("tiff"),
+                              QStringLiteral("pl"),  QStringLiteral("io"),  QStringLiteral("info")};
+
+// The pieces the random texts are made of: what the patterns look at, and what they must pass over.
+const QStringList kPieces = {
+    QStringLiteral("a"),    QStringLiteral("Z"),    QStringLiteral("k"),      QStringLiteral("1"),
+    QStringLiteral("42"),   QStringLiteral("."),    QStringLiteral(".."),     QStringLiteral("@"),
+    QStringLiteral(" "),    QStringLiteral("  "),   QStringLiteral("\n"),     QStringLiteral("?"),
+    QStringLiteral("\r\n"), QStringLiteral("\t"),   QStringLiteral("\u00A0"), QStringLiteral("-"),
+    QStringLiteral("_"),    QStringLiteral(":"),    QStringLiteral("%"),      QStringLiteral("+"),
+    QStringLiteral("!"),    QStringLiteral("!!"),   QStringLiteral(","),      QStringLiteral("ą"),
+    QStringLiteral("Ż"),    QStringLiteral("ó"),    QStringLiteral("\u201E"), QStringLiteral("\u201D"),
+    QStringLiteral("pdf"),  QStringLiteral("PNG"),  QStringLiteral("Ai"),     QStringLiteral("ai"),
+    QStringLiteral("7z"),   QStringLiteral("tiff"), QStringLiteral("pl"),     QStringLiteral("IO"),
+    QStringLiteral("info"), QStringLiteral("Jpg"),  QStringLiteral("\u017F"), QStringLiteral("\u212A")};
+
+QString randomText(QRandomGenerator &random)
+{
+    QString text;
+    const int pieces = random.bounded(24);
+    for (int i = 0; i < pieces; ++i)
+        text += kPieces.at(random.bounded(int(kPieces.size())));
+    return text;
+}
+
+// Every match replaced as `replace` says, the text between them kept.
+template <typename Replace> QString replaced(const QString &text, const QRegularExpression &re, Replace replace)
+{
+    QString out;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).sliced(last, m.capturedStart() - last);
+        replace(m, out);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).sliced(last);
+    return out;
+}
+
+QString withoutBlanks(const QString &text, const QRegularExpression &re, bool keepBreaks)
+{
+    return replaced(text, re, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+        typography_rules::appendWithoutBlanks(out, m.capturedView(), keepBreaks);
+    });
+}
+
+// The dots of the two patterns that joinedDots stands for, in order.
+QList<qsizetype> dotsOfThePatterns(const QString &text)
+{
+    static const QRegularExpression email(
+        QStringLiteral("(?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}"));
+    static const QRegularExpression file(
+        QStringLiteral("(?<![a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-])(?![0-9]++\\.[A-Z][a-z])[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]++"
+                       "(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])(\\.)(?:") +
+        caseless(kEndings) + QStringLiteral(")(?![a-zA-Z0-9_])"));
+    QList<qsizetype> dots;
+    for (QRegularExpressionMatchIterator it = email.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
+            if (text[i] == u'.')
+                dots << i;
+    }
+    const qsizetype emailDots = dots.size();
+    for (QRegularExpressionMatchIterator it = file.globalMatch(text); it.hasNext();)
+        dots << it.next().capturedStart(1);
+    std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
+    return dots;
+}
+
+enum class Rule {
+    joinedDots,
+    afterQuestionMarks,
+    beforeLineFeeds,
+    dotsBeforeColonsAndHyphens,
+    domainEndings,
+    collapsedRuns
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rule)
+
+// Each scan of punctuation_scans.h against the patterns it stands for, on thousands of short random texts of the
+// characters those patterns look at: the scan must find what the patterns' searches find, each going on where its last
+// match ended, and rewrite the text as replacing their matches does.
+class TestPunctuationScans : public QObject {
+    Q_OBJECT
+private slots:
+    void scanGivesWhatItsPatternsGive_data()
+    {
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<bool>("keepBreaks");
+        QTest::newRow("dots of addresses and file names") << Rule::joinedDots << false;
+        QTest::newRow("after question marks") << Rule::afterQuestionMarks << false;
+        QTest::newRow("after question marks, keeping breaks") << Rule::afterQuestionMarks << true;
+        QTest::newRow("before line feeds") << Rule::beforeLineFeeds << false;
+        QTest::newRow("dots before colons and hyphens") << Rule::dotsBeforeColonsAndHyphens << false;
+        QTest::newRow("dots before colons and hyphens, keeping breaks") << Rule::dotsBeforeColonsAndHyphens << true;
+        QTest::newRow("domain endings") << Rule::domainEndings << false;
+        QTest::newRow("domain endings, keeping breaks") << Rule::domainEndings << true;
+        QTest::newRow("runs of blanks, tabs and marks") << Rule::collapsedRuns << false;
+    }
+    void scanGivesWhatItsPatternsGive()
+    {
+        QFETCH(Rule, rule);
+        QFETCH(bool, keepBreaks);
+        static const QRegularExpression question = pattern(QStringLiteral("\\?(\\s*)"));
+        static const QRegularExpression lineFeed = pattern(QStringLiteral("(?<!\\s)\\s*\n"));
+        static const QRegularExpression dotColon = pattern(QStringLiteral("\\.\\s+:"));
+        static const QRegularExpression dotHyphen = pattern(QStringLiteral("\\.\\s+-"));
+        static const QRegularExpression domain =
+            pattern(QStringLiteral("\\.(\\s+)(") + caseless(kEndings) + QStringLiteral(")\\b"));
+        const QString marks = QStringLiteral(" \t!.:,\u201E\u201D");
+        QRandomGenerator random(89);
+        for (int i = 0; i < 20000; ++i) {
+            const QString text = randomText(random);
+            QString scanned = text;
+            QString expected;
+            switch (rule) {
+            case Rule::joinedDots:
+                QCOMPARE(typography_rules::joinedDots(text, kEndings), dotsOfThePatterns(text));
+                continue;
+            case Rule::afterQuestionMarks:
+                typography_rules::tightAfterQuestionMarks(scanned, keepBreaks);
+                expected = withoutBlanks(text, question, keepBreaks);
+                break;
+            case Rule::beforeLineFeeds:
+                typography_rules::blanksBeforeLineFeedsOut(scanned);
+                expected =
+                    replaced(text, lineFeed, [](const QRegularExpressionMatch &, QString &out) { out += u'\n'; });
+                break;
+            case Rule::dotsBeforeColonsAndHyphens:
+                typography_rules::tightDotsBeforeColonsAndHyphens(scanned, keepBreaks);
+                expected = withoutBlanks(withoutBlanks(text, dotColon, keepBreaks), dotHyphen, keepBreaks);
+                break;
+            case Rule::domainEndings:
+                typography_rules::joinedDomainEndings(scanned, kEndings, keepBreaks);
+                expected = withoutBlanks(text, domain, keepBreaks);
+                break;
+            case Rule::collapsedRuns:
+                typography_rules::collapsedRuns(scanned, marks);
+                expected = text;
+                for (const QChar mark : marks) {
+                    const QRegularExpression run(QRegularExpression::escape(QString(mark)) + QStringLiteral("{2,}"));
+                    expected.replace(run, QString(mark));
+                }
+                break;
+            }
+            QVERIFY2(scanned == expected,
+                     qPrintable(QStringLiteral("text \"%1\": \"%2\" instead of \"%3\"").arg(text, scanned, expected)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPunctuationScans)
+#include "tst_punctuation_scans.moc"
