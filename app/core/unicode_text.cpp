@@ -10,7 +10,8 @@ namespace {
 bool isControl(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format;
+    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
 
 // The bytes one UTF-16 unit adds to the UTF-8 form; a lone surrogate is written as the replacement character.
@@ -43,6 +44,28 @@ QString UnicodeText::withoutControls(const QString &text)
             kept.append(c);
     }
     return QString::fromUcs4(kept.constData(), kept.size());
+}
+
+bool UnicodeText::isLineBreak(char32_t c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x0085 || c == 0x2028 || c == 0x2029;
+}
+
+QString UnicodeText::onOneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isLineBreak(c.unicode())) {
+            line.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        line.append(QLatin1Char(' '));
+    }
+    return line;
 }
 
 QList<qsizetype> UnicodeText::graphemeBoundaries(const QString &text)

@@ -99,12 +99,35 @@ private slots:
         QTest::newRow("direction override, marks, isolates")
             << QStringLiteral("\u202Ea\u200Eb\u200F\u2067c\u2069") << QStringLiteral("abc");
         QTest::newRow("letters and emoji stay") << QStringLiteral("Łódź 😀") << QStringLiteral("Łódź 😀");
+        QTest::newRow("line separator") << QStringLiteral("Esc\u2028Sep") << QStringLiteral("EscSep");
+        QTest::newRow("paragraph separator") << QStringLiteral("Esc\u2029Sep") << QStringLiteral("EscSep");
+        QTest::newRow("NEL") << QStringLiteral("Esc\u0085Sep") << QStringLiteral("EscSep");
     }
     void withoutControls()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(UnicodeText::withoutControls(text), expected);
+    }
+
+    // A text made into one line: every kind of line break is a blank, a carriage return and line feed one blank.
+    void onOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a b");
+        QTest::newRow("CR LF is one break") << QStringLiteral("a\r\nb") << QStringLiteral("a b");
+        QTest::newRow("CR alone") << QStringLiteral("a\rb") << QStringLiteral("a b");
+        QTest::newRow("line separator") << QStringLiteral("Esc\u2028Sep") << QStringLiteral("Esc Sep");
+        QTest::newRow("paragraph separator") << QStringLiteral("Esc\u2029Sep") << QStringLiteral("Esc Sep");
+        QTest::newRow("NEL") << QStringLiteral("Esc\u0085Sep") << QStringLiteral("Esc Sep");
+        QTest::newRow("vertical tab and form feed") << QStringLiteral("a\vb\fc") << QStringLiteral("a b c");
+        QTest::newRow("tab stays") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+    }
+    void onOneLine()
+    {
+        QFETCH(QString, text);
+        QTEST(UnicodeText::onOneLine(text), "expected");
     }
 };
 
