@@ -45,6 +45,14 @@ public:
     // direction ("Name, 01.02.2025 - 15.03.2025" would show its dates the other way round) and, at the start of a
     // line, turn the whole line; a text without them cannot move its neighbours and is given back as it is.
     static QString isolated(const QString &text);
+
+    // A name from outside (a client, an order's text, an application, a window title, a file) as a screen shows it
+    // among its own texts: as typed, but between a first-strong isolate and its end (U+2068 ... U+2069) when it holds
+    // right-to-left letters or direction controls (embeddings, overrides, isolates). A control inside then turns only
+    // the name: "App4 \u202Eevil" shows its own letters reversed, never the "…", the time or the share after it. An
+    // isolate's end that the name did not open is left out (it would end the screen's isolate early) and isolates the
+    // name leaves open are closed before the screen's end. Nothing else is taken out: a joiner keeps its emoji whole.
+    static QString shownIsolated(const QString &text);
 };
 
 } // namespace quorvel::app

@@ -129,6 +129,36 @@ private slots:
         QFETCH(QString, text);
         QTEST(UnicodeText::onOneLine(text), "expected");
     }
+
+    // A name on a screen stays as typed, and whatever in it could turn its neighbours is kept inside an isolate.
+    void shownIsolated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Latin letters, as typed") << QStringLiteral("Studio Nord 2") << QStringLiteral("Studio Nord 2");
+        QTest::newRow("markup-like text, as typed") << QStringLiteral("a <b>c</b>") << QStringLiteral("a <b>c</b>");
+        QTest::newRow("an emoji's joiner stays, nothing isolated")
+            << QStringLiteral("👨\u200D👩") << QStringLiteral("👨\u200D👩");
+        QTest::newRow("an override stays inside the isolate")
+            << QStringLiteral("App4 \u202Eevil") << QStringLiteral("\u2068App4 \u202Eevil\u2069");
+        QTest::newRow("an override in a file name")
+            << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("\u2068Evil\u202Efdp.exe\u2069");
+        QTest::newRow("an embedding") << QStringLiteral("a\u202Bb") << QStringLiteral("\u2068a\u202Bb\u2069");
+        QTest::newRow("right-to-left letters")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 2") << QStringLiteral("\u2068\u05E9\u05DC\u05D5\u05DD 2\u2069");
+        QTest::newRow("an isolate's end the name did not open goes")
+            << QStringLiteral("Evil\u2069\u202Efdp") << QStringLiteral("\u2068Evil\u202Efdp\u2069");
+        QTest::newRow("an isolate the name opened and closed stays")
+            << QStringLiteral("a\u2067b\u2069c") << QStringLiteral("\u2068a\u2067b\u2069c\u2069");
+        QTest::newRow("an isolate the name left open is closed")
+            << QStringLiteral("a\u2066\u202Eb") << QStringLiteral("\u2068a\u2066\u202Eb\u2069\u2069");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void shownIsolated()
+    {
+        QFETCH(QString, text);
+        QTEST(UnicodeText::shownIsolated(text), "expected");
+    }
 };
 
 QUORVEL_TEST_MAIN(TestUnicodeText)
