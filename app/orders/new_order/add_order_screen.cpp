@@ -21,6 +21,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/amount_input.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
+#include "app/ui/widgets/name_combo_box.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/suggestion_popup.h"
@@ -101,7 +102,7 @@ void AddOrderScreen::buildUi()
 
     // 1. Client: the drop-down with each client's stars, or the first-client prompt.
     m_clientArea = new QStackedWidget(this);
-    m_clientBox = new QComboBox(m_clientArea);
+    m_clientBox = new NameComboBox(m_clientArea);
     m_clientBox->setObjectName(QStringLiteral("clientBox"));
     m_clientBox->setItemDelegate(new ClientEntryDelegate(m_clientBox));
     m_clientBox->installEventFilter(this);
