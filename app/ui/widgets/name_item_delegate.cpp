@@ -47,7 +47,10 @@ void NameItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 QSize NameItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // The height of a row of text, and for the width what is drawn around one letter of it.
+    // A size the item names itself stands; else the height of a row of text, and for the width what is drawn around
+    // one letter of it.
+    if (const QVariant size = index.data(Qt::SizeHintRole); size.isValid())
+        return size.toSize();
     QStyleOptionViewItem entry = option;
     initStyleOption(&entry, index);
     entry.text = entry.text.left(1);
