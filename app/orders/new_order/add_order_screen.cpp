@@ -20,6 +20,7 @@
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/amount_input.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/name_combo_box.h"
 #include "app/ui/widgets/plain_label.h"
@@ -445,9 +446,9 @@ void AddOrderScreen::showOrdererSuggestions()
         auto *line = new QWidget;
         auto *lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(8, 0, 2, 0);
-        auto *name = new PlainLabel(line);
-        name->setText(
-            name->fontMetrics().elidedText(nameOf(row), Qt::ElideRight, std::max(40, m_ordererField->width() - 56)));
+        // Cut with "…" to the row and isolated as every name (ClampedLabel).
+        auto *name = new ClampedLabel(1, line);
+        name->setText(nameOf(row));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *removeButton = new QToolButton(line);
         removeButton->setObjectName(QStringLiteral("removeOrderer"));
