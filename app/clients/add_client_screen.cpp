@@ -4,6 +4,7 @@
 #include "app/clients/contract_templates.h"
 #include "app/core/detached_task.h"
 #include "app/core/error_only_logger.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
@@ -374,7 +375,8 @@ QCoro::Task<> AddClientScreen::saveClient()
         }
         // The name becomes the client's folder: one that cannot be a folder is said here, in the user's language.
         if (!PathGuard::isUsableComponent(name)) {
-            showMessage(s.add_client_invalid_folder_name(name), s.snackbarerrortitle(), true);
+            showMessage(s.add_client_invalid_folder_name(UnicodeText::shownIsolated(name)), s.snackbarerrortitle(),
+                        true);
             m_saving = false;
             co_return;
         }

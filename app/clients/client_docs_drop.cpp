@@ -194,7 +194,7 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> item
     qInfo().noquote() << kRule;
 
     if (clientFolder.isEmpty()) {
-        hooks.showError(s.add_client_drop_no_path(name));
+        hooks.showError(s.add_client_drop_no_path(UnicodeText::shownIsolated(name)));
         co_return;
     }
     if (!QFileInfo(clientFolder).isDir()) {

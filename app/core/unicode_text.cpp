@@ -10,7 +10,8 @@ namespace {
 bool isControl(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format;
+    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
 
 // The bytes one UTF-16 unit adds to the UTF-8 form; a lone surrogate is written as the replacement character.
@@ -32,6 +33,31 @@ bool turnsNeighbours(char32_t c)
     const QChar::Direction direction = QChar::direction(c);
     return direction == QChar::DirR || direction == QChar::DirAL;
 }
+// Whether the character opens or ends an embedding, an override or an isolate.
+bool isDirectionControl(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
+bool opensIsolate(char32_t c)
+{
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI;
+}
+constexpr char32_t kFirstStrongIsolate = 0x2068;
+constexpr char32_t kPopDirectionalIsolate = 0x2069;
 } // namespace
 
 QString UnicodeText::withoutControls(const QString &text)
@@ -43,6 +69,28 @@ QString UnicodeText::withoutControls(const QString &text)
             kept.append(c);
     }
     return QString::fromUcs4(kept.constData(), kept.size());
+}
+
+bool UnicodeText::isLineBreak(char32_t c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x0085 || c == 0x2028 || c == 0x2029;
+}
+
+QString UnicodeText::onOneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isLineBreak(c.unicode())) {
+            line.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        line.append(QLatin1Char(' '));
+    }
+    return line;
 }
 
 QList<qsizetype> UnicodeText::graphemeBoundaries(const QString &text)
@@ -98,6 +146,32 @@ QString UnicodeText::isolated(const QString &text)
     if (std::none_of(characters.cbegin(), characters.cend(), turnsNeighbours))
         return clean;
     return QChar(0x2068) + clean + QChar(0x2069);
+}
+
+QString UnicodeText::shownIsolated(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    if (std::none_of(characters.cbegin(), characters.cend(),
+                     [](char32_t c) { return turnsNeighbours(c) || isDirectionControl(c); }))
+        return text;
+    QList<char32_t> shown;
+    shown.reserve(characters.size() + 2);
+    shown.append(kFirstStrongIsolate);
+    int open = 0;
+    for (const char32_t c : characters) {
+        if (opensIsolate(c)) {
+            ++open;
+        } else if (QChar::direction(c) == QChar::DirPDI) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        shown.append(c);
+    }
+    for (; open > 0; --open)
+        shown.append(kPopDirectionalIsolate);
+    shown.append(kPopDirectionalIsolate);
+    return QString::fromUcs4(shown.constData(), shown.size());
 }
 
 } // namespace quorvel::app

@@ -8,10 +8,17 @@ namespace quorvel::app {
 // Pure rules about the characters of a text, for every layer: what a name must not carry and where a text may be cut.
 class UnicodeText {
 public:
-    // The text without control characters (Unicode category Cc: line breaks, tabs, the escape that starts a terminal
-    // code) and format controls (Cf: the bidirectional marks, overrides and isolates, zero-width characters), which
-    // would make a name show as another name or break the line it is shown on.
+    // The text without control characters (Unicode category Cc: line breaks, tabs, NEL, the escape that starts a
+    // terminal code), format controls (Cf: the bidirectional marks, overrides and isolates, zero-width characters) and
+    // the line and paragraph separators (U+2028, U+2029), which would make a name show as another name or break the
+    // line it is shown on.
     static QString withoutControls(const QString &text);
+
+    // Whether the character ends a line where text is laid out: line feed, carriage return, vertical tab, form feed,
+    // NEL (U+0085) and the line and paragraph separators (U+2028, U+2029).
+    static bool isLineBreak(char32_t c);
+    // The text on one line: each line break (isLineBreak; a carriage return and line feed together are one) a blank.
+    static QString onOneLine(const QString &text);
 
     // The positions between the characters the user sees (grapheme clusters: an emoji, a letter with its combining
     // marks, a flag are one each), from 0 to the text's size.
@@ -38,6 +45,14 @@ public:
     // direction ("Name, 01.02.2025 - 15.03.2025" would show its dates the other way round) and, at the start of a
     // line, turn the whole line; a text without them cannot move its neighbours and is given back as it is.
     static QString isolated(const QString &text);
+
+    // A name from outside (a client, an order's text, an application, a window title, a file) as a screen shows it
+    // among its own texts: as typed, but between a first-strong isolate and its end (U+2068 ... U+2069) when it holds
+    // right-to-left letters or direction controls (embeddings, overrides, isolates). A control inside then turns only
+    // the name: "App4 \u202Eevil" shows its own letters reversed, never the "…", the time or the share after it. An
+    // isolate's end that the name did not open is left out (it would end the screen's isolate early) and isolates the
+    // name leaves open are closed before the screen's end. Nothing else is taken out: a joiner keeps its emoji whole.
+    static QString shownIsolated(const QString &text);
 };
 
 } // namespace quorvel::app

@@ -2,6 +2,7 @@
 
 #include "app/core/amount_text.h"
 #include "app/core/error_only_logger.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
@@ -226,8 +227,9 @@ QString OrderCreator::confirmationText(const std::optional<QDateTime> &deadline,
     const S s = S::current();
     QString text = s.order_confirmation_intro() + QLatin1Char('\n');
     text += s.order_confirmation_number(QString::number(orderNumber)) + QLatin1Char('\n');
-    text +=
-        s.order_confirmation_description(description.isEmpty() ? QStringLiteral("-") : description) + QLatin1Char('\n');
+    text += s.order_confirmation_description(description.isEmpty() ? QStringLiteral("-")
+                                                                   : UnicodeText::shownIsolated(description)) +
+            QLatin1Char('\n');
     const QString price = priceText.trimmed();
     if (!price.isEmpty())
         text += s.order_confirmation_price(price) + QLatin1Char('\n');

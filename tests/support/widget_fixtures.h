@@ -68,4 +68,20 @@ private:
     std::unique_ptr<app::ThemeNotifier> m_theme;
 };
 
+// Whether a text as a screen draws it keeps a name's direction controls (embeddings and overrides) inside the
+// name's first-strong isolate, which opens the text: nothing after the isolate's end can be turned by them.
+inline bool directionControlsIsolated(const QString &shown)
+{
+    const qsizetype close = shown.lastIndexOf(QChar(0x2069));
+    if (!shown.startsWith(QChar(0x2068)) || close < 0)
+        return false;
+    for (qsizetype i = close + 1; i < shown.size(); ++i) {
+        const QChar::Direction direction = shown.at(i).direction();
+        if (direction == QChar::DirRLO || direction == QChar::DirLRO || direction == QChar::DirRLE ||
+            direction == QChar::DirLRE)
+            return false;
+    }
+    return true;
+}
+
 } // namespace quorvel::tests

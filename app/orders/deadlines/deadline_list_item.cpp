@@ -1,5 +1,6 @@
 #include "app/orders/deadlines/deadline_list_item.h"
 
+#include "app/core/unicode_text.h"
 #include "app/l10n/s.h"
 #include "app/orders/deadlines/deadline_list_rules.h"
 #include "app/ui/theme/app_colors.h"
@@ -103,9 +104,7 @@ int DeadlineListItem::daysRemaining() const
 
 QString DeadlineListItem::descriptionText() const
 {
-    QString line = m_item.description;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
+    return UnicodeText::onOneLine(m_item.description);
 }
 
 QString DeadlineListItem::shownDescriptionText() const

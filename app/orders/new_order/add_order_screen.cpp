@@ -20,7 +20,9 @@
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/amount_input.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
+#include "app/ui/widgets/name_combo_box.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/suggestion_popup.h"
@@ -102,7 +104,7 @@ void AddOrderScreen::buildUi()
 
     // 1. Client: the drop-down with each client's stars, or the first-client prompt.
     m_clientArea = new QStackedWidget(this);
-    m_clientBox = new QComboBox(m_clientArea);
+    m_clientBox = new NameComboBox(m_clientArea);
     m_clientBox->setObjectName(QStringLiteral("clientBox"));
     m_clientBox->setItemDelegate(new ClientEntryDelegate(m_clientBox));
     m_clientBox->installEventFilter(this);
@@ -447,9 +449,9 @@ void AddOrderScreen::showOrdererSuggestions()
         auto *line = new QWidget;
         auto *lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(8, 0, 2, 0);
-        auto *name = new PlainLabel(line);
-        name->setText(
-            name->fontMetrics().elidedText(nameOf(row), Qt::ElideRight, std::max(40, m_ordererField->width() - 56)));
+        // Cut with "…" to the row and isolated as every name (ClampedLabel).
+        auto *name = new ClampedLabel(1, line);
+        name->setText(nameOf(row));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *removeButton = new QToolButton(line);
         removeButton->setObjectName(QStringLiteral("removeOrderer"));

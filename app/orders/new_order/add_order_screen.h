@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace quorvel::app {
 
+class NameComboBox;
+
 class AppContext;
 class ClientRatingDisplay;
 class DatabaseHelper;
@@ -99,7 +101,7 @@ private:
 
     OrderCreator *m_creator;
     QStackedWidget *m_clientArea;
-    QComboBox *m_clientBox;
+    NameComboBox *m_clientBox;
     ClientRatingDisplay *m_clientRating = nullptr;
     QVBoxLayout *m_warningSlot;
     ClientRatingWarning *m_ratingWarning = nullptr;

@@ -5,23 +5,17 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/widgets/star_rating.h"
 
-#include <QApplication>
 #include <QPainter>
 
 namespace quorvel::app {
 
 void ClientEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem entry = option;
-    initStyleOption(&entry, index);
     const int starsWidth = StarRating::width(kStarSize);
     const QRect stars(option.rect.right() - 8 - starsWidth, option.rect.center().y() - kStarSize / 2, starsWidth,
                       kStarSize);
     // The whole row as usual, its name cut short of the stars.
-    const int nameWidth = stars.left() - 8 - option.rect.left() - 12;
-    entry.text = entry.fontMetrics.elidedText(entry.text, Qt::ElideRight, nameWidth);
-    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &entry, painter, option.widget);
+    NameItemDelegate::paint(painter, option, index);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -38,10 +32,15 @@ void ClientEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
 QSize ClientEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setWidth(size.width() + StarRating::width(kStarSize) + 24);
+    QSize size = NameItemDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), 30));
     return size;
+}
+
+int ClientEntryDelegate::trailingRoom() const
+{
+    // The stars and the gaps on either side of them.
+    return StarRating::width(kStarSize) + 16;
 }
 
 } // namespace quorvel::app

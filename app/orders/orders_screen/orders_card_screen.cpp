@@ -37,6 +37,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/list_fade.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/name_combo_box.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/range_slider.h"
 #include "app/ui/widgets/staggered_entry.h"
@@ -309,7 +310,7 @@ QWidget *OrdersCardScreen::buildHeader()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    m_clientBox = new QComboBox(content);
+    m_clientBox = new NameComboBox(content);
     m_clientBox->setObjectName(QStringLiteral("clientSelector"));
     m_clientBox->setPlaceholderText(s.wybierzKlienta());
     m_clientBox->setToolTip(s.wybierzKlienta());

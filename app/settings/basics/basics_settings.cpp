@@ -3,6 +3,7 @@
 #include "app/core/amount_text.h"
 #include "app/core/detached_task.h"
 #include "app/core/disk_work.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/storage/file_manager.h"
@@ -417,10 +418,10 @@ QCoro::Task<> BasicsSettings::scaleImage(QString path)
         const QString fileName = QFileInfo(path).fileName();
         switch (stored.refusal) {
         case user_logo::Refusal::notAPicture:
-            platform->showError(s.reference_board_invalid_file_message(fileName));
+            platform->showError(s.reference_board_invalid_file_message(UnicodeText::shownIsolated(fileName)));
             co_return;
         case user_logo::Refusal::tooLarge:
-            platform->showError(s.reference_board_too_large_message(fileName));
+            platform->showError(s.reference_board_too_large_message(UnicodeText::shownIsolated(fileName)));
             co_return;
         case user_logo::Refusal::none:
             break;

@@ -16,6 +16,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/name_combo_box.h"
 #include "app/ui/widgets/plain_label.h"
 #include "engine/time/next_emission.h"
 #include "engine/time/one_shot_timer.h"
@@ -57,9 +58,10 @@ QToolButton *headerButton(AppIcon icon, const QString &toolTip, const QString &o
     return button;
 }
 
+// Names of clients and orders: the box and its list are cut to the page's width, never widened by a long name.
 QComboBox *filterBox(const QString &objectName, QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new NameComboBox(parent);
     box->setObjectName(objectName);
     box->setMinimumHeight(30);
     box->setCursor(Qt::PointingHandCursor);
@@ -348,16 +350,20 @@ void AdvancedStatisticsScreen::rebuildList()
         auto *legend = new UsageLegendIcon(m_icons.value(row.appName), color, line);
         m_legends.insert(row.appName, legend);
         layout->addWidget(legend);
-        const auto text = [line](const QString &value, QFont::Weight weight) {
-            auto *label = new PlainLabel(value, line);
+        const auto text = [line](QLabel *label, const QString &value, QFont::Weight weight) {
             label->setObjectName(QStringLiteral("usageText"));
+            label->setText(value);
             label->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, weight));
             label->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
             return label;
         };
-        layout->addWidget(text(AdvancedStatisticsState::displayAppName(row.appName, language), QFont::DemiBold), 1);
-        layout->addWidget(text(advanced_stats_rules::formatDuration(row.seconds), QFont::Normal));
-        layout->addWidget(text(advanced_stats_rules::shareText(row.seconds, total), QFont::Normal));
+        // The application's name takes the room the time and the share leave, cut with "…" when it needs more.
+        layout->addWidget(text(new ClampedLabel(1, line),
+                               AdvancedStatisticsState::displayAppName(row.appName, language), QFont::DemiBold),
+                          1);
+        layout->addWidget(text(new PlainLabel(line), advanced_stats_rules::formatDuration(row.seconds), QFont::Normal));
+        layout->addWidget(
+            text(new PlainLabel(line), advanced_stats_rules::shareText(row.seconds, total), QFont::Normal));
         m_listLayout->addWidget(line);
     }
     if (!rows.isEmpty() && changedRows)

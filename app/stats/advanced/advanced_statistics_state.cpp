@@ -1,6 +1,7 @@
 #include "app/stats/advanced/advanced_statistics_state.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
@@ -305,8 +306,11 @@ QString AdvancedStatisticsState::orderLabel(const engine::Row &order)
     const QVariant number = order.value(order_columns::kNumber);
     const QString description = order.value(order_columns::kDescription).toString();
     const QString numberText = number.isNull() ? QString() : number.toString();
+    // The number and the description are the user's: each isolated inside the label (UnicodeText::shownIsolated).
     if (!numberText.isEmpty())
-        return (QStringLiteral("#") + numberText + QLatin1Char(' ') + description).trimmed();
+        return (QStringLiteral("#") + UnicodeText::shownIsolated(numberText) + QLatin1Char(' ') +
+                UnicodeText::shownIsolated(description))
+            .trimmed();
     if (!description.isEmpty())
         return description;
     return S::current().advanced_stats_order_fallback(order.value(QStringLiteral("id")).toString());

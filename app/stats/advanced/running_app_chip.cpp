@@ -5,7 +5,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
-#include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/clamped_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -27,15 +27,20 @@ RunningAppChip::RunningAppChip(const RunningAppInfo &app, bool tracked, const QB
 {
     setObjectName(QStringLiteral("runningAppChip"));
     setAccessibleName(app.name);
-    setToolTip(plainToolTip(app.bundleId));
+    // The whole name over its bundle id: the chip's name may be cut, and the chip takes the pointer for its parts.
+    setToolTip(plainToolTip(
+        app.name == app.bundleId || app.name.isEmpty() ? app.bundleId : app.name + QLatin1Char('\n') + app.bundleId));
     setEnabled(!tracked);
     setCursor(tracked ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(kPadding);
     line->setSpacing(kIconGap);
     m_icon = new DialogAppIcon(app.bundleId, app.icon.value_or(QByteArray()), pageBytes, messenger, this);
-    auto *name = new PlainLabel(app.name, this);
+    // A long name (a window's title) is cut with "…" to the room the chip is given, whole as the tool tip.
+    auto *name = new ClampedLabel(1, this);
+    name->setText(app.name);
     name->setObjectName(QStringLiteral("runningAppName"));
     name->setFont(AppFonts::dmSans(kNamePixels));
     name->setStyleSheet(AppStyleSheets::transparentText(AppColors::secondaryTextOnDark()));
@@ -59,6 +64,11 @@ qreal RunningAppChip::opacity() const
 QSize RunningAppChip::sizeHint() const
 {
     return layout()->sizeHint();
+}
+
+QSize RunningAppChip::minimumSizeHint() const
+{
+    return {layout()->minimumSize().width(), sizeHint().height()};
 }
 
 void RunningAppChip::paintEvent(QPaintEvent *)

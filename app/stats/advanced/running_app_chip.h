@@ -27,7 +27,8 @@ public:
     DialogAppIcon *icon() const { return m_icon; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Room for the icon and a few letters of the name: a chip given less than its hint cuts its name with "…".
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,6 +12,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/flow_layout.h"
 #include "app/ui/widgets/plain_label.h"
 
@@ -139,11 +140,12 @@ QWidget *TrackedAppsDialog::entryRow(const QString &entry, QWidget *parent)
     const std::optional<QString> bundleId = tracked_app_entries::trackedBundleId(entry);
     const QByteArray pageBytes = bundleId ? pageIcon(*bundleId) : QByteArray();
     line->addWidget(new DialogAppIcon(bundleId, pageBytes, pageBytes, m_messenger, row));
-    auto *label = new PlainLabel(tracked_app_entries::trackedAppLabel(entry), row);
+    // Up to two lines, cut with "…" and whole as the tool tip beyond them: a long name keeps to the card.
+    auto *label = new ClampedLabel(2, row);
+    label->setText(tracked_app_entries::trackedAppLabel(entry));
     label->setObjectName(QStringLiteral("trackedAppLabel"));
     label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     label->setStyleSheet(AppStyleSheets::transparentText(AppColors::dialogText()));
-    label->setWordWrap(true);
     label->setToolTip(plainToolTip(bundleId.value_or(QString())));
     line->addWidget(label, 1);
     auto *remove = new QToolButton(row);

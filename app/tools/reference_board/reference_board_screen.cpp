@@ -1,6 +1,7 @@
 #include "app/tools/reference_board/reference_board_screen.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/unicode_text.h"
 #include "app/l10n/s.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/shell/drop_zone_manager.h"
@@ -42,15 +43,15 @@ ReferenceBoardScreen::ReferenceBoardScreen(DropZoneManager &dropZones, Reference
     hooks.showInvalidFileWarning = [self](const QString &fileName) {
         if (self) {
             const S s = S::current();
-            showCustomTopSnackBar(self, s.reference_board_invalid_file_message(fileName),
+            showCustomTopSnackBar(self, s.reference_board_invalid_file_message(UnicodeText::shownIsolated(fileName)),
                                   s.reference_board_invalid_file_title(), SnackBarType::error, {.compact = true});
         }
     };
     hooks.showTooLargeWarning = [self](const QString &fileName) {
         if (self) {
             const S s = S::current();
-            showCustomTopSnackBar(self, s.reference_board_too_large_message(fileName), s.reference_board_limit_title(),
-                                  SnackBarType::error, {.compact = true});
+            showCustomTopSnackBar(self, s.reference_board_too_large_message(UnicodeText::shownIsolated(fileName)),
+                                  s.reference_board_limit_title(), SnackBarType::error, {.compact = true});
         }
     };
     hooks.showImageLimitWarning = [self] {

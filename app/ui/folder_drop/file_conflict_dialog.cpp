@@ -1,5 +1,6 @@
 #include "app/ui/folder_drop/file_conflict_dialog.h"
 
+#include "app/core/unicode_text.h"
 #include "app/l10n/s.h"
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
@@ -23,7 +24,8 @@ QWidget *conflictContent(const S &s, const QString &fileName, QLineEdit *&field)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *description = new PlainLabel(s.drop_files_conflict_description(fileName), content);
+    auto *description =
+        new PlainLabel(s.drop_files_conflict_description(UnicodeText::shownIsolated(fileName)), content);
     description->setObjectName(QStringLiteral("conflictDescription"));
     description->setWordWrap(true);
     column->addWidget(description);

@@ -36,7 +36,12 @@ QSize ClampedLabel::sizeHint() const
 
 QSize ClampedLabel::minimumSizeHint() const
 {
-    const int width = PlainLabel::minimumSizeHint().width();
+    // A text that does not fit is cut, so the label asks only for room for a few letters and the "…" however long
+    // its words are: a long name never widens the row or the page it is in.
+    const QMargins margins = contentsMargins();
+    const int few = QFontMetrics(font(), this).horizontalAdvance(QStringLiteral("Wwww\u2026")) + margins.left() +
+                    margins.right() + 2 * margin();
+    const int width = qMin(PlainLabel::minimumSizeHint().width(), few);
     return {width, heightForWidth(width)};
 }
 

@@ -11,7 +11,8 @@ class ElidedTextTips;
 // A wrapping label of plain text that shows at most a given number of lines: when the text goes on, the last line it
 // shows ends in an ellipsis ("…") instead of being cut off without a sign, and the whole text shows as its tool tip.
 // Words wrap as in any label; a word longer than a line breaks where the line ends. text() stays the whole text;
-// shownText() is what the label draws.
+// shownText() is what the label draws, each line isolated as a name on a screen (ElidedTextTips::fitLines). It asks
+// for no more width than a few letters and the "…", so a long word never widens what it is in.
 class ClampedLabel : public PlainLabel {
     Q_OBJECT
 public:

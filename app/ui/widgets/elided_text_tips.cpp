@@ -1,5 +1,6 @@
 #include "app/ui/widgets/elided_text_tips.h"
 
+#include "app/core/unicode_text.h"
 #include "app/ui/widgets/text_label.h"
 
 #include <QFontMetrics>
@@ -10,6 +11,52 @@
 
 namespace quorvel::app {
 
+namespace {
+// The text with each of its line breaks (a carriage return and line feed together are one) as the line separator,
+// which a text layout starts a new line at.
+QString withLineSeparators(const QString &text)
+{
+    QString source;
+    source.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!UnicodeText::isLineBreak(c.unicode())) {
+            source.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        source.append(QChar::LineSeparator);
+    }
+    return source;
+}
+
+// A cut text as the font's metrics give it: the elision keeps the direction controls of the part it left out after
+// the "…", where they would turn it; without them, the line ends in the "…".
+QString withoutControlsAfterTheEllipsis(const QString &elided)
+{
+    qsizetype end = elided.size();
+    while (end > 0 && elided.at(end - 1).category() == QChar::Other_Format)
+        --end;
+    if (end == elided.size() || end == 0 || (elided.at(end - 1) != QChar(0x2026) && elided.at(end - 1) != u'.'))
+        return elided;
+    return elided.left(end);
+}
+
+// A line as drawn: a name's direction controls kept inside it (UnicodeText::shownIsolated), and the ellipsis of a
+// cut line after the name's isolate, where the name cannot move it.
+QString shownLine(const QString &line, bool cut)
+{
+    if (cut) {
+        for (const QString ellipsis : {QStringLiteral("\u2026"), QStringLiteral("...")}) {
+            if (line.endsWith(ellipsis))
+                return UnicodeText::shownIsolated(line.chopped(ellipsis.size())) + ellipsis;
+        }
+    }
+    return UnicodeText::shownIsolated(line);
+}
+} // namespace
+
 ElidedTextTips::ElidedTextTips(QWidget *widget) : QObject(widget), m_widget(widget)
 {
     widget->installEventFilter(this);
@@ -18,13 +65,12 @@ ElidedTextTips::ElidedTextTips(QWidget *widget) : QObject(widget), m_widget(widg
 ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont &font, int width, int maximumLines,
                                                const QPaintDevice *device)
 {
-    QString source = text;
-    if (source.isEmpty())
+    if (text.isEmpty())
         return {};
     maximumLines = qMax(1, maximumLines);
     width = qMax(1, width);
     // A line break in the text starts a new line, as a label shows it.
-    source.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString source = withLineSeparators(text);
     QTextLayout layout(source, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -51,9 +97,12 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
         // The last line holds as much of the rest as fits and ends in the ellipsis.
         QString rest = source.mid(ranges.at(kept - 1).first);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        fitted.lines.last() = QFontMetrics(font, device).elidedText(rest, Qt::ElideRight, width);
+        fitted.lines.last() =
+            withoutControlsAfterTheEllipsis(QFontMetrics(font, device).elidedText(rest, Qt::ElideRight, width));
         fitted.cut = fitted.lines.last() != rest;
     }
+    for (int index = 0; index < fitted.lines.size(); ++index)
+        fitted.lines[index] = shownLine(fitted.lines.at(index), fitted.cut && index == fitted.lines.size() - 1);
     return fitted;
 }
 

@@ -35,8 +35,10 @@ public:
     explicit ElidedTextTips(QWidget *widget);
 
     // The text wrapped at words in the width (a word longer than a line breaks where the line ends, a line break in
-    // the text starts a new line), at most maximumLines lines; when it goes on, the last line holds as much of the
-    // rest as fits and ends in "…". The device gives the font's metrics (the screen's when null).
+    // the text starts a new line: a line feed, a carriage return, NEL, U+2028, U+2029), at most maximumLines lines;
+    // when it goes on, the last line holds as much of the rest as fits and ends in "…". Each line is isolated as a
+    // name on a screen (UnicodeText::shownIsolated), the "…" after its isolate. The device gives the font's metrics
+    // (the screen's when null).
     static Lines fitLines(const QString &text, const QFont &font, int width, int maximumLines,
                           const QPaintDevice *device = nullptr);
 

@@ -77,7 +77,10 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize size = item->sizeHint();
+        QSize size = item->sizeHint();
+        // An item wider than the line is given the line, down to its own minimum: a chip then cuts its long name.
+        if (size.width() > area.width())
+            size.setWidth(qMax(area.width(), item->minimumSize().width()));
         if (x > area.x() && x + size.width() > area.right() + 1) {
             x = area.x();
             y += lineHeight + m_verticalSpacing;

@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_metrics.h"
+#include "app/ui/widgets/name_item_delegate.h"
 
 #include <QKeyEvent>
 
@@ -13,6 +14,8 @@ SuggestionPopup::SuggestionPopup(QWidget *field, int fallbackWidth)
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
+    // Names (orderers, order texts) cut to the list's width and isolated; a list that marks matches sets its own.
+    setItemDelegate(new NameItemDelegate(this));
     setStyleSheet(QStringLiteral("QListWidget { background: %1; color: %2; border: 1px solid %3;"
                                  " border-radius: %5px; }"
                                  "QListWidget::item:selected { background: %4; color: %2; }")

@@ -99,12 +99,65 @@ private slots:
         QTest::newRow("direction override, marks, isolates")
             << QStringLiteral("\u202Ea\u200Eb\u200F\u2067c\u2069") << QStringLiteral("abc");
         QTest::newRow("letters and emoji stay") << QStringLiteral("Łódź 😀") << QStringLiteral("Łódź 😀");
+        QTest::newRow("line separator") << QStringLiteral("Esc\u2028Sep") << QStringLiteral("EscSep");
+        QTest::newRow("paragraph separator") << QStringLiteral("Esc\u2029Sep") << QStringLiteral("EscSep");
+        QTest::newRow("NEL") << QStringLiteral("Esc\u0085Sep") << QStringLiteral("EscSep");
     }
     void withoutControls()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(UnicodeText::withoutControls(text), expected);
+    }
+
+    // A text made into one line: every kind of line break is a blank, a carriage return and line feed one blank.
+    void onOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a b");
+        QTest::newRow("CR LF is one break") << QStringLiteral("a\r\nb") << QStringLiteral("a b");
+        QTest::newRow("CR alone") << QStringLiteral("a\rb") << QStringLiteral("a b");
+        QTest::newRow("line separator") << QStringLiteral("Esc\u2028Sep") << QStringLiteral("Esc Sep");
+        QTest::newRow("paragraph separator") << QStringLiteral("Esc\u2029Sep") << QStringLiteral("Esc Sep");
+        QTest::newRow("NEL") << QStringLiteral("Esc\u0085Sep") << QStringLiteral("Esc Sep");
+        QTest::newRow("vertical tab and form feed") << QStringLiteral("a\vb\fc") << QStringLiteral("a b c");
+        QTest::newRow("tab stays") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+    }
+    void onOneLine()
+    {
+        QFETCH(QString, text);
+        QTEST(UnicodeText::onOneLine(text), "expected");
+    }
+
+    // A name on a screen stays as typed, and whatever in it could turn its neighbours is kept inside an isolate.
+    void shownIsolated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Latin letters, as typed") << QStringLiteral("Studio Nord 2") << QStringLiteral("Studio Nord 2");
+        QTest::newRow("markup-like text, as typed") << QStringLiteral("a <b>c</b>") << QStringLiteral("a <b>c</b>");
+        QTest::newRow("an emoji's joiner stays, nothing isolated")
+            << QStringLiteral("👨\u200D👩") << QStringLiteral("👨\u200D👩");
+        QTest::newRow("an override stays inside the isolate")
+            << QStringLiteral("App4 \u202Eevil") << QStringLiteral("\u2068App4 \u202Eevil\u2069");
+        QTest::newRow("an override in a file name")
+            << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("\u2068Evil\u202Efdp.exe\u2069");
+        QTest::newRow("an embedding") << QStringLiteral("a\u202Bb") << QStringLiteral("\u2068a\u202Bb\u2069");
+        QTest::newRow("right-to-left letters")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 2") << QStringLiteral("\u2068\u05E9\u05DC\u05D5\u05DD 2\u2069");
+        QTest::newRow("an isolate's end the name did not open goes")
+            << QStringLiteral("Evil\u2069\u202Efdp") << QStringLiteral("\u2068Evil\u202Efdp\u2069");
+        QTest::newRow("an isolate the name opened and closed stays")
+            << QStringLiteral("a\u2067b\u2069c") << QStringLiteral("\u2068a\u2067b\u2069c\u2069");
+        QTest::newRow("an isolate the name left open is closed")
+            << QStringLiteral("a\u2066\u202Eb") << QStringLiteral("\u2068a\u2066\u202Eb\u2069\u2069");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void shownIsolated()
+    {
+        QFETCH(QString, text);
+        QTEST(UnicodeText::shownIsolated(text), "expected");
     }
 };
 

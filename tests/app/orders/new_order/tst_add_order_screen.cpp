@@ -9,6 +9,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/star_rating.h"
 #include "app/ui/widgets/text_limit_counter.h"
@@ -16,6 +17,7 @@
 #include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -525,6 +527,38 @@ private slots:
         QVERIFY(counter->isVisible());
         QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                     QStringLiteral("/add_order_description_cut.png")));
+    }
+
+    // An orderer's long or strange name keeps to its suggestion row: cut with "…" before the remove button, which
+    // stays in the list, and an override in it stays inside the name.
+    void ordererSuggestions_keepLongAndStrangeNamesInTheRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+    }
+    void ordererSuggestions_keepLongAndStrangeNamesInTheRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        const qint64 acme = addClient("Acme");
+        await(db().clients().upsertOrderer(name, acme));
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("ordererField");
+        field->setFocus();
+        auto *list = screen->findChild<QListWidget *>("ordererSuggestions");
+        QTRY_VERIFY(list->isVisible());
+        auto *remove = screen->findChild<QAbstractButton *>("removeOrderer");
+        QVERIFY(remove);
+        QTRY_VERIFY(remove->mapTo(list, QPoint(remove->width() - 1, 0)).x() < list->width());
+        const auto *label = remove->parentWidget()->findChild<ClampedLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), name);
+        const QString shown = label->shownText();
+        QCOMPARE(shown.endsWith(u'…'), cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
     }
 
     void deleteAndAddOrderer_selectFirstOrTheUpsertedOne()

@@ -24,6 +24,8 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/name_combo_box.h"
+#include "app/ui/widgets/name_item_delegate.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "engine/widgets/swipe_actions.h"
@@ -35,6 +37,7 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -634,6 +637,66 @@ private slots:
             screen.show();
             QTRY_VERIFY2(atTheBottom(), qPrintable(QString::number(height - 60)));
         }
+    }
+
+    // The client chooser keeps a long or strange name inside the panel: the chosen name is cut with "…" (whole in its
+    // tool tip), the open list is no wider than the panel, and a direction override stays inside the name in both.
+    void clientChooser_keepsNamesInsideThePanel_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Studio Nord ").repeated(850) << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an isolate closed early, then an override")
+            << QStringLiteral("Evil\u2069\u202Efdp.exe") << false;
+        QTest::newRow("300 characters ending in an override")
+            << QString(290, u'b') + QStringLiteral("\u202Efdp.exe") << true;
+    }
+    void clientChooser_keepsNamesInsideThePanel()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        addClient(1, name);
+        addClient(2, QStringLiteral("Studio Kwadrat"));
+        addOrders(1, 3);
+        OrdersCardScreen &screen = open();
+        auto *chooser = screen.findChild<NameComboBox *>(QStringLiteral("clientSelector"));
+        QVERIFY(chooser);
+        QTRY_COMPARE(chooser->currentText(), name);
+        QVERIFY(screen.minimumSizeHint().width() <= m_window->width());
+        QVERIFY(chooser->mapTo(&screen, QPoint(chooser->width() - 1, 0)).x() < screen.width());
+        const QString shown = chooser->shownText();
+        QCOMPARE(chooser->isShownTextCut(), cut);
+        QCOMPARE(chooser->cutTextToolTip(), cut ? name : QString());
+        // Where the cut leaves the override out, nothing is left to isolate.
+        QCOMPARE(shown.contains(QChar(0x202E)), name.contains(QChar(0x202E)) && !cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
+
+        chooser->showPopup();
+        QWidget *popup = chooser->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const QRect room(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+        QVERIFY2(popup->width() <= room.width(), qPrintable(QString::number(popup->width())));
+        QVERIFY(popup->geometry().left() >= room.left() && popup->geometry().right() <= room.right());
+        auto *delegate = qobject_cast<NameItemDelegate *>(chooser->itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex row = chooser->model()->index(chooser->currentIndex(), 0);
+        QStyleOptionViewItem option;
+        option.initFrom(chooser->view());
+        option.rect = chooser->view()->visualRect(row);
+        option.widget = chooser->view();
+        const ElidedTextTips::Lines listed = delegate->shownText(option, row);
+        QCOMPARE(listed.cut, cut);
+        if (listed.lines.value(0).contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(listed.lines.value(0)),
+                     qPrintable(listed.lines.value(0).left(60)));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_');
+        QVERIFY(quorvel::tests::savePngIfAsked(popup, QStringLiteral("orders_client_chooser_%1_popup.png").arg(tag)));
+        chooser->hidePopup();
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("orders_client_chooser_%1.png").arg(tag),
+                                               300));
     }
 
     void shots_data()

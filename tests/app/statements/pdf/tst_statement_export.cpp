@@ -761,6 +761,11 @@ private slots:
         QTest::newRow("an isolate closed early, then an override")
             << QStringLiteral("Evil\u2069\u202Efdp.exe") << QStringLiteral("Evilfdp.exe")
             << QStringLiteral("Orders_Evilfdp.exe_01.02.2025-15.03.2025.pdf");
+        // A line or paragraph separator would print the title over two lines and stay in the file's name.
+        QTest::newRow("line separator") << QStringLiteral("Studio Esc\u2028Sep") << QStringLiteral("Studio EscSep")
+                                        << QStringLiteral("Orders_Studio EscSep_01.02.2025-15.03.2025.pdf");
+        QTest::newRow("paragraph separator and NEL") << QStringLiteral("Esc\u2029Sep\u0085") << QStringLiteral("EscSep")
+                                                     << QStringLiteral("Orders_EscSep_01.02.2025-15.03.2025.pdf");
         QTest::newRow("right-to-left letters")
             << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << QString()
             << QStringLiteral("Orders_\u05E9\u05DC\u05D5\u05DD_01.02.2025-15.03.2025.pdf");
@@ -786,6 +791,36 @@ private slots:
         if (!printedName.isEmpty())
             QCOMPARE(titleLine,
                      QStringLiteral("Order Summary: ") + printedName + QStringLiteral(", 01.02.2025 - 15.03.2025"));
+    }
+
+    // A line or paragraph separator or NEL in the client's name is a line break like any other: neither the title the
+    // document is handed nor the file's name holds one (it would print the title over two lines and stay in the name).
+    void lineSeparatorsInTheName_leaveTitleAndFileNameOnOneLine_data()
+    {
+        QTest::addColumn<QString>("clientName");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("line separator") << QStringLiteral("Studio Esc\u2028Sep")
+                                        << QStringLiteral("Zlecenia_Studio EscSep_01.02.2025-15.03.2025.pdf");
+        QTest::newRow("paragraph separator") << QStringLiteral("Studio Esc\u2029Sep")
+                                             << QStringLiteral("Zlecenia_Studio EscSep_01.02.2025-15.03.2025.pdf");
+        QTest::newRow("NEL") << QStringLiteral("Studio Esc\u0085Sep")
+                             << QStringLiteral("Zlecenia_Studio EscSep_01.02.2025-15.03.2025.pdf");
+    }
+    void lineSeparatorsInTheName_leaveTitleAndFileNameOnOneLine()
+    {
+        QFETCH(QString, clientName);
+        QFETCH(QString, fileName);
+        m_db.file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1").arg(clientName));
+
+        QVERIFY(run(listed({1, 2, 3}), true));
+
+        QCOMPARE(m_generator.document.title,
+                 QStringLiteral("Zestawienie Zleceń: Studio EscSep, 01.02.2025 - 15.03.2025"));
+        QCOMPARE(QDir(docs()).entryList(QDir::Files), QStringList{fileName});
+        const QByteArray bytes = fileName.toUtf8();
+        for (const QByteArray &lineBreak :
+             {QByteArray("\xe2\x80\xa8"), QByteArray("\xe2\x80\xa9"), QByteArray("\xc2\x85")})
+            QVERIFY(!bytes.contains(lineBreak) && !m_generator.document.title.toUtf8().contains(lineBreak));
     }
 
     // A name too long for a file name, in any script, still gives a statement: its file name is cut to fit (the

@@ -16,10 +16,13 @@ namespace {
 const QString kPrefix = QStringLiteral("Orders_");
 const QString kEnding = QStringLiteral("_01.02.2025-15.03.2025.pdf");
 
+// A character that would break the name or make it read as another: a control, a format control, a line or
+// paragraph separator.
 bool isControl(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format;
+    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
 
 qsizetype utf8Bytes(const QString &text)
@@ -43,6 +46,8 @@ private slots:
         QTest::newRow("marks and isolates")
             << QStringLiteral("\u2067Nord\u2069\u200E\u200F Studio") << QStringLiteral("Nord Studio");
         QTest::newRow("line breaks") << QStringLiteral("Studio\r\nNord\n") << QStringLiteral("StudioNord");
+        QTest::newRow("line and paragraph separators, NEL")
+            << QStringLiteral("Studio\u2028Nord\u2029 Esc\u0085") << QStringLiteral("StudioNord Esc");
         QTest::newRow("tab and escape") << QStringLiteral("Studio\tNord\x1b") << QStringLiteral("StudioNord");
         QTest::newRow("300 ASCII letters") << QString(300, u'a') << QString(300, u'a');
         QTest::newRow("200 emoji") << QStringLiteral("😀").repeated(200) << QStringLiteral("😀").repeated(200);

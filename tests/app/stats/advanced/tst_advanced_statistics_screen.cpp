@@ -6,7 +6,10 @@
 #include "app/platform/active_app_helper.h"
 #include "app/stats/advanced/advanced_statistics_screen.h"
 #include "app/stats/advanced/usage_donut_chart.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/loading_ring.h"
+#include "app/ui/widgets/name_combo_box.h"
+#include "app/ui/widgets/name_item_delegate.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
@@ -18,6 +21,7 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -448,6 +452,142 @@ private slots:
         QVERIFY(!ring->isVisible());
         QVERIFY(!page->exportButton()->icon().isNull());
         QCOMPARE(m_exports, 1);
+    }
+
+    // Long names keep the page inside the panel: the drop-downs, the legend's times and shares and the ring stay in
+    // view, each name cut with "…" and whole in its tool tip, and an open drop-down is no wider than the panel.
+    void longNames_keepThePageInsideThePanel_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("10 kB") << QStringLiteral("Studio Nord ").repeated(850).trimmed();
+        QTest::newRow("10 kB without a blank") << QString(10000, u'W');
+        QTest::newRow("300 characters") << QString(300, u'n');
+    }
+    void longNames_keepThePageInsideThePanel()
+    {
+        QFETCH(QString, name);
+        file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1;"
+                                   "UPDATE zlecenie SET opis_zlecenia = '%1' WHERE id = 7;"
+                                   "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES "
+                                   "('2024-12-02', '%1', 7, 7200, '2024-12-02T12:00:00.000')")
+                        .arg(name));
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        page->state().setClient(1);
+        settle(page);
+        QTRY_COMPARE(page->state().orders().size(), 1);
+        page->state().setOrder(7);
+        settle(page);
+        QTRY_VERIFY(page->orderBox()->isVisible());
+
+        const int panel = m_window->width();
+        QVERIFY2(m_window->minimumSizeHint().width() <= panel,
+                 qPrintable(QString::number(m_window->minimumSizeHint().width())));
+        const auto *content = page->findChild<QWidget *>(QStringLiteral("advancedStatsContent"));
+        QVERIFY(content);
+        QTRY_VERIFY(content->width() <= content->parentWidget()->width());
+        // Everything the page shows ends inside it.
+        const auto inView = [page](const QWidget *widget) {
+            return widget->mapTo(page, QPoint(widget->width() - 1, 0)).x() < page->width();
+        };
+        QVERIFY(inView(page->clientBox()));
+        QVERIFY(inView(page->orderBox()));
+        QVERIFY(inView(page->chart()));
+        const QList<QLabel *> texts = page->findChildren<QLabel *>(QStringLiteral("usageText"));
+        QVERIFY(!texts.isEmpty());
+        for (const QLabel *label : texts)
+            QVERIFY2(inView(label) && label->width() >= label->minimumSizeHint().width(),
+                     qPrintable(label->text().left(40)));
+        QCOMPARE(page->rowTexts().first().section(u'|', 1), QStringLiteral("2h 0m 0s|66%"));
+
+        // The name in the legend, the chosen client and the chosen order are cut, and show whole as the tool tip.
+        const auto *legend = qobject_cast<const ClampedLabel *>(texts.first());
+        QVERIFY(legend);
+        QCOMPARE(legend->text(), name);
+        QVERIFY2(legend->shownText().endsWith(u'…'), qPrintable(legend->shownText().left(40)));
+        auto *client = qobject_cast<NameComboBox *>(page->clientBox());
+        auto *order = qobject_cast<NameComboBox *>(page->orderBox());
+        QVERIFY(client && order);
+        QCOMPARE(client->cutTextToolTip(), name);
+        QCOMPARE(order->cutTextToolTip(), QStringLiteral("#12 ") + name);
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(),
+                                               QStringLiteral("advanced_stats_long_%1.png").arg(name.size()), 200));
+
+        for (NameComboBox *box : {client, order}) {
+            box->showPopup();
+            QWidget *popup = box->view()->window();
+            QTRY_VERIFY(popup->isVisible());
+            const QRect room(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+            QVERIFY2(popup->width() <= room.width(), qPrintable(QString::number(popup->width())));
+            QVERIFY(popup->geometry().left() >= room.left() && popup->geometry().right() <= room.right());
+            QVERIFY(quorvel::tests::savePngIfAsked(
+                popup, QStringLiteral("advanced_stats_long_%1_%2_popup.png").arg(name.size()).arg(box->objectName())));
+            box->hidePopup();
+        }
+    }
+
+    // A direction override or embedding in a name from outside stays inside the name wherever the page shows it: the
+    // legend, the client's and the order's drop-downs and their lists.
+    void names_keepTheirDirectionControlsInside_data()
+    {
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("overrides") << QStringLiteral("App4 \u202Eevil") << QStringLiteral("Evil\u202Efdp.exe")
+                                   << QStringLiteral("Poster \u202Eevil");
+        QTest::newRow("embeddings") << QStringLiteral("App4 \u202Bevil") << QStringLiteral("Evil\u202Afdp.exe")
+                                    << QStringLiteral("Poster \u202Bevil");
+        QTest::newRow("an isolate closed early, then an override")
+            << QStringLiteral("App4\u2069\u202Eevil") << QStringLiteral("Evil\u2069\u202Efdp.exe")
+            << QStringLiteral("Poster\u2069\u202Eevil");
+    }
+    void names_keepTheirDirectionControlsInside()
+    {
+        QFETCH(QString, application);
+        QFETCH(QString, client);
+        QFETCH(QString, order);
+        file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1;"
+                                   "UPDATE zlecenie SET opis_zlecenia = '%2' WHERE id = 7;"
+                                   "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES "
+                                   "('2024-12-02', '%3', 7, 7200, '2024-12-02T12:00:00.000')")
+                        .arg(client, order, application));
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        page->state().setClient(1);
+        settle(page);
+        QTRY_COMPARE(page->state().orders().size(), 1);
+        page->state().setOrder(7);
+        settle(page);
+
+        const auto *legend = qobject_cast<const ClampedLabel *>(page->findChild<QLabel *>(QStringLiteral("usageText")));
+        QVERIFY(legend);
+        QCOMPARE(legend->text(), application);
+        QVERIFY2(tests::directionControlsIsolated(legend->shownText()), qPrintable(legend->shownText()));
+        auto *clientBox = qobject_cast<NameComboBox *>(page->clientBox());
+        auto *orderBox = qobject_cast<NameComboBox *>(page->orderBox());
+        QVERIFY2(tests::directionControlsIsolated(clientBox->shownText()), qPrintable(clientBox->shownText()));
+        // The order's label is the program's "#12" and the description, which keeps its controls inside itself.
+        const QString orderShown = orderBox->shownText();
+        const qsizetype description = orderShown.indexOf(QStringLiteral("Poster"));
+        QVERIFY2(description > 0 && tests::directionControlsIsolated(orderShown.mid(description - 1)),
+                 qPrintable(orderShown));
+        QVERIFY(orderShown.contains(QStringLiteral("#12")));
+        QVERIFY(orderShown.indexOf(QStringLiteral("#12")) < description);
+        clientBox->showPopup();
+        QTRY_VERIFY(clientBox->view()->window()->isVisible());
+        auto *delegate = qobject_cast<NameItemDelegate *>(clientBox->itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex row = clientBox->model()->index(clientBox->currentIndex(), 0);
+        QStyleOptionViewItem option;
+        option.initFrom(clientBox->view());
+        option.rect = clientBox->view()->visualRect(row);
+        option.widget = clientBox->view();
+        const QString listed = delegate->shownText(option, row).lines.value(0);
+        QVERIFY2(tests::directionControlsIsolated(listed), qPrintable(listed));
+        clientBox->hidePopup();
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            m_window.get(),
+            QStringLiteral("advanced_stats_override_%1.png").arg(QTest::currentDataTag()).replace(u' ', u'_'), 200));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/stats/advanced/running_app_chip.h"
 #include "app/stats/advanced/tracked_apps_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
@@ -417,6 +418,52 @@ private slots:
         QVERIFY(add->isVisible());
         QVERIFY(dialog->cardGeometry().contains(QRect(add->mapTo(dialog, QPoint(0, 0)), add->size())));
         QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("tracked_apps_dialog_long.png"), 200));
+    }
+
+    // A running application or tracked entry with a long name keeps to the card: its chip is at most as wide as the
+    // chips' place and cuts the name with "…" (the whole name in the chip's tool tip), its row's label likewise.
+    void longNames_keepToTheCard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("10 kB") << QStringLiteral("Window title ").repeated(780).trimmed();
+        QTest::newRow("300 characters") << QString(300, u'n');
+    }
+    void longNames_keepToTheCard()
+    {
+        QFETCH(QString, name);
+        installHost(QVariantList{appMap(name, QStringLiteral("/opt/long")),
+                                 appMap(QStringLiteral("Krita"), QStringLiteral("/usr/bin/krita"))});
+        m_page->entries = {name};
+        TrackedAppsDialog *dialog = open();
+        QCOMPARE(shownDialog(), dialog);
+        const QRect card = dialog->cardGeometry();
+        QVERIFY(dialog->rect().contains(card));
+        const QList<RunningAppChip *> chips = dialog->chips();
+        QCOMPARE(chips.size(), 2);
+        for (const RunningAppChip *chip : chips)
+            QTRY_VERIFY(card.contains(QRect(chip->mapTo(dialog, QPoint(0, 0)), chip->size())));
+        const auto *chipName = chips[0]->findChild<app::ClampedLabel *>(QStringLiteral("runningAppName"));
+        QVERIFY(chipName);
+        QVERIFY2(chipName->shownText().endsWith(u'…'), qPrintable(chipName->shownText().left(40)));
+        QVERIFY(chips[0]->toolTip().contains(name.left(100)));
+        const auto *label = dialog->findChild<app::ClampedLabel *>(QStringLiteral("trackedAppLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), name);
+        QVERIFY(card.contains(QRect(label->mapTo(dialog, QPoint(0, 0)), label->size())));
+        QVERIFY(label->shownText().endsWith(u'…'));
+        // Nothing is pushed out of the scrolled body: the row's delete button and every chip are inside its view.
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const auto inView = [scroll](const QWidget *widget) {
+            const QRect shown(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QCOMPARE(dialog->deleteButtons().size(), 1);
+        QTRY_VERIFY(inView(dialog->deleteButtons().first()));
+        for (const RunningAppChip *chip : chips)
+            QVERIFY(inView(chip));
+        QVERIFY(tests::savePngIfAsked(m_window.get(),
+                                      QStringLiteral("tracked_apps_dialog_long_%1.png").arg(name.size()), 200));
     }
 
     void iconChoice_data()

@@ -69,6 +69,32 @@ private slots:
         QTRY_VERIFY(answer.isFinished());
         QCOMPARE(answer.result().resolution, ConflictResolution::cancel);
     }
+
+    // A file's name set inside the question keeps a direction override or embedding inside itself: the question's
+    // own words after it ("already exists ...") are never turned round.
+    void fileName_keepsItsDirectionControlsInside_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe");
+        QTest::newRow("an embedding") << QStringLiteral("brief\u202B.pdf");
+        QTest::newRow("an isolate closed early, then an override") << QStringLiteral("Evil\u2069\u202Efdp.exe");
+    }
+    void fileName_keepsItsDirectionControlsInside()
+    {
+        QFETCH(QString, fileName);
+        auto window = tests::shownWindow();
+        QFuture<FileConflictAnswer> answer = askFileConflict(window.get(), fileName);
+        auto *dialog = window->findChild<QuorvelDialog *>(QStringLiteral("fileConflictDialog"));
+        QVERIFY(dialog);
+        const QString text = dialog->findChild<QLabel *>(QStringLiteral("conflictDescription"))->text();
+        const qsizetype name = text.indexOf(QChar(0x2068));
+        QVERIFY2(name > 0, qPrintable(text));
+        QVERIFY2(tests::directionControlsIsolated(text.mid(name, text.indexOf(QStringLiteral("\" already")) - name)),
+                 qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("\" already exists in this folder. Choose an action.")));
+        dialog->findChild<QAbstractButton *>(QStringLiteral("conflictCancel"))->click();
+        QTRY_VERIFY(answer.isFinished());
+    }
 };
 
 QUORVEL_TEST_MAIN(TestFileConflictDialog)

@@ -3,6 +3,7 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using quorvel::app::ClampedLabel;
@@ -60,6 +61,33 @@ private slots:
             QVERIFY2(shown.at(index).startsWith(want.chopped(1)), qPrintable(shown.at(index)));
         }
         QCOMPARE(label.text(), text);
+    }
+
+    // A label that cuts its text asks for no more width than a few letters, however long a word of it is: a name of
+    // ten thousand letters in a row beside other labels leaves them their room and keeps the row inside its window.
+    void longWord_asksForLittleWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("10 kB without a blank") << QString(10000, u'W');
+        QTest::newRow("300 letters") << QString(300, u'n');
+        QTest::newRow("words") << QStringLiteral("Studio Nord ").repeated(30);
+    }
+    void longWord_asksForLittleWidth()
+    {
+        QFETCH(QString, text);
+        auto window = quorvel::tests::shownWindow(QSize(300, 100));
+        auto *row = new QHBoxLayout(window.get());
+        auto *name = new ClampedLabel(1, window.get());
+        name->setText(text);
+        auto *time = new quorvel::app::PlainLabel(QStringLiteral("1h 2m 5s"), window.get());
+        row->addWidget(name, 1);
+        row->addWidget(time);
+        QVERIFY(name->minimumSizeHint().width() < 100);
+        QVERIFY(window->minimumSizeHint().width() <= window->width());
+        QTRY_VERIFY(time->geometry().right() < window->width());
+        QVERIFY(time->width() >= time->sizeHint().width());
+        QVERIFY2(name->shownText().endsWith(u'…'), qPrintable(name->shownText().left(40)));
+        QCOMPARE(name->text(), text);
     }
 
     // The label asks for the height of the lines it shows, never more than three, and draws them at its width.

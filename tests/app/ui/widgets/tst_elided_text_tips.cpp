@@ -212,6 +212,23 @@ private slots:
         QTest::newRow("a line break, room on one line")
             << "alpha\nbeta" << QStringLiteral("alpha beta gamma") << 1 << QStringList{"alpha beta"} << false;
         QTest::newRow("empty") << "" << pair << 1 << QStringList{} << false;
+        // Every kind of line break starts a new line, and on the one line left they become blanks.
+        const QString room = QStringLiteral("alpha beta gamma");
+        QTest::newRow("a line separator, one line")
+            << QStringLiteral("alpha\u2028beta") << room << 1 << QStringList{"alpha beta"} << false;
+        QTest::newRow("a paragraph separator, one line")
+            << QStringLiteral("alpha\u2029beta") << room << 1 << QStringList{"alpha beta"} << false;
+        QTest::newRow("NEL, one line") << QStringLiteral("alpha\u0085beta") << room << 1 << QStringList{"alpha beta"}
+                                       << false;
+        QTest::newRow("CR LF, one line") << QStringLiteral("alpha\r\nbeta") << room << 1 << QStringList{"alpha beta"}
+                                         << false;
+        QTest::newRow("a line separator, two lines")
+            << QStringLiteral("alpha\u2028beta") << room << 2 << QStringList{"alpha", "beta"} << false;
+        // A direction override stays inside the name's isolate; a cut name's "…" comes after the isolate.
+        QTest::newRow("an override, isolated")
+            << QStringLiteral("App4 \u202Eevil") << room << 1 << QStringList{"\u2068App4 \u202Eevil\u2069"} << false;
+        QTest::newRow("an override, cut") << QStringLiteral("Evil\u202Efdp.exe ").repeated(6) << room << 1
+                                          << QStringList{"\u2068Evil\u202Efdp…"} << true;
     }
     // The lines fit the width, the last one ends in "…" exactly when the text goes on, and the place is remembered
     // with the whole text.
@@ -234,6 +251,9 @@ private slots:
             if (want.endsWith(u'…')) {
                 QVERIFY2(lines.at(index).endsWith(u'…'), qPrintable(lines.at(index)));
                 QVERIFY2(lines.at(index).startsWith(want.chopped(1)), qPrintable(lines.at(index)));
+                // Whatever the name opened is closed before the "…".
+                if (lines.at(index).startsWith(QChar(0x2068)))
+                    QVERIFY2(lines.at(index).endsWith(QStringLiteral("\u2069…")), qPrintable(lines.at(index)));
             } else {
                 QCOMPARE(lines.at(index), want);
             }

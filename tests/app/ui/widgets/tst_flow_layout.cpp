@@ -5,6 +5,19 @@
 
 using quorvel::app::FlowLayout;
 
+namespace {
+// A widget that asks for 2000 pixels and makes do with its minimum.
+class WideItem : public QWidget {
+public:
+    WideItem(int minimum, QWidget *parent) : QWidget(parent), m_minimum(minimum) {}
+    QSize sizeHint() const override { return {2000, 20}; }
+    QSize minimumSizeHint() const override { return {m_minimum, 20}; }
+
+private:
+    int m_minimum;
+};
+} // namespace
+
 // Widgets flowing in lines: where each one lands and how tall the lines make the whole.
 class TestFlowLayout : public QObject {
     Q_OBJECT
@@ -46,6 +59,28 @@ private slots:
         flow->setGeometry(QRect(0, 0, width, height));
         for (qsizetype i = 0; i < items.size(); ++i)
             QCOMPARE(items[i]->pos(), positions[i]);
+    }
+
+    // An item that asks for more than a line but can do with less (a chip with a long name) is given the line's
+    // width, never more: the flow never grows wider than its place. One that cannot shrink keeps its width.
+    void wideItem_isGivenTheLine_data()
+    {
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("shrinks to the line") << 40 << 100;
+        QTest::newRow("cannot shrink") << 150 << 150;
+    }
+    void wideItem_isGivenTheLine()
+    {
+        QFETCH(int, minimum);
+        QFETCH(int, expected);
+        QWidget holder;
+        auto *flow = new FlowLayout(8, 6, &holder);
+        auto *item = new WideItem(minimum, &holder);
+        flow->addWidget(item);
+        flow->setGeometry(QRect(0, 0, 100, 40));
+        QCOMPARE(item->width(), expected);
+        QCOMPARE(item->pos(), QPoint(0, 0));
     }
 };
 

@@ -1,0 +1,66 @@
+#include "app/ui/widgets/name_item_delegate.h"
+#include "app/ui/widgets/suggestion_popup.h"
+
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+// The suggestions under a field (orderers, order texts) are names from outside: each row keeps to the field's width,
+// cut with "…", and a direction control in a name stays inside the name.
+class TestSuggestionPopup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rows_areCutAndIsolated_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("Anna Nowak") << false;
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("a long name with an override") << QStringLiteral("Evil\u202Efdp.exe ").repeated(30) << true;
+    }
+    void rows_areCutAndIsolated()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        auto window = tests::shownWindow(QSize(428, 400));
+        auto *column = new QVBoxLayout(window.get());
+        auto *field = new QLineEdit(window.get());
+        column->addWidget(field);
+        column->addStretch(1);
+        field->show();
+        QTRY_VERIFY(field->width() > 0);
+        auto *popup = new SuggestionPopup(field, 300);
+        popup->addItem(name);
+        popup->item(0)->setSizeHint(QSize(0, SuggestionPopup::kRowHeight));
+        popup->popUp();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->width(), field->width());
+
+        auto *delegate = qobject_cast<NameItemDelegate *>(popup->itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex row = popup->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(popup);
+        option.rect = popup->visualRect(row);
+        option.widget = popup;
+        const ElidedTextTips::Lines shown = delegate->shownText(option, row);
+        QCOMPARE(shown.cut, cut);
+        const QString line = shown.lines.value(0);
+        QCOMPARE(line.endsWith(u'…'), cut);
+        QVERIFY(popup->fontMetrics().horizontalAdvance(line) <= popup->viewport()->width());
+        if (line.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(line), qPrintable(line.left(60)));
+        QCOMPARE(popup->item(0)->text(), name);
+        QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("suggestion_popup.png")));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestSuggestionPopup)
+#include "tst_suggestion_popup.moc"
