@@ -4,11 +4,15 @@
 // client's orders counted and summed; beside them the page's query alone through the raw sqlite3 API, the reads of
 // the first page through the raw API (also as statements shaped like the screen's own, bound as it binds them), and
 // every read of the opening done through the raw API. Raw statements are prepared once, as the data layer keeps its
-// own. Last, forty pages read one after another after the opening, as scrolling far down the list reads them.
+// own. Last, forty pages read one after another after the opening, as scrolling far down the list reads them, and
+// single pages read as the list's "load more" reads them (the 1st, 5th, 10th, 20th and 40th after the opening) beside
+// the page query alone at the same depth through the raw API. The machine's load average is printed at the start and
+// at the end: figures taken under load compare only with others taken under the same.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
 #include "bench/large_register.h"
+#include "bench/load_average.h"
 #include "engine/db/sql_executor.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
@@ -22,6 +26,7 @@
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -184,6 +189,36 @@ void loadMorePages(benchmark::State &state)
     }
 }
 
+// One page as the list's "load more" reads it, the `page`th after the opening: the screen opened, its start ended and
+// the pages before it read, untimed; then that page alone, timed from the call until it is shown and the list counted.
+void loadPage(benchmark::State &state)
+{
+    const int page = int(state.range(0));
+    fixture();
+    auto &helper = app::DatabaseHelper::instance();
+    QCoro::waitFor(helper.database());
+    engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
+    for (auto _ : state) {
+        auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
+                                                                   engine::Preferences::instance(), nullptr,
+                                                                   engine::TimerSource::instance());
+        QCoro::waitFor(screen->initializeApp());
+        while (screen->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int before = 1; before < page; ++before)
+            QCoro::waitFor(screen->loadOrders(true));
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(screen->loadOrders(true));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (screen->orders().size() != (page + 1) * app::OrderQueries::kPageSize ||
+            screen->filteredOrders().size() != kOrders / kClients)
+            state.SkipWithError("the page was not read, or the list not counted");
+        screen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The two reads of the pass over all of the client's orders, through the data layer.
 void BM_LayerAllOrders(benchmark::State &state)
 {
@@ -256,8 +291,9 @@ void BM_RawPageQuery(benchmark::State &state)
     sqlite3_open(fixture().path.toUtf8().constData(), &db);
     {
         RawStatement page(db, app::OrderQueries::pagedOrdersSql(false).toUtf8().constData());
+        const qint64 offset = state.range(0) * app::OrderQueries::kPageSize;
         for (auto _ : state) {
-            if (page.readAll({kClient, app::OrderQueries::kPageSize, 0}) != app::OrderQueries::kPageSize)
+            if (page.readAll({kClient, app::OrderQueries::kPageSize, offset}) != app::OrderQueries::kPageSize)
                 state.SkipWithError("not a full page");
         }
     }
@@ -353,7 +389,20 @@ BENCHMARK(BM_LayerAllOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LayerAllSessions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExecutorRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawExecutorReads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawPageQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawPageQuery)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The pages of "load more", each beside the page query alone at its depth: medians of five openings.
+BENCHMARK(loadPage)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawPageQuery)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(rawOpeningReads, first_page, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(rawOpeningReads, first_page_after_every_order, false, true)
     ->Unit(benchmark::kMillisecond)
@@ -371,7 +420,9 @@ int main(int argc, char **argv)
         setenv(name, home.path().toUtf8().constData(), 1);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
     benchmark::RunSpecifiedBenchmarks();
+    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quorvel::bench {
@@ -71,11 +72,22 @@ private:
     sqlite3_stmt *m_correction = nullptr;
 };
 
+// When the benches' registers begin: their orders follow each other every half hour from then.
+inline const QDateTime kFirstOrder(QDate(2020, 1, 1), QTime(9, 0));
+constexpr qint64 kOrderSpacingSeconds = 1800;
+
+// The first order of a register of `orders` whose last order lies on the day before today.
+inline QDateTime pastFirstOrder(int orders)
+{
+    const QDateTime last(QDate::currentDate().addDays(-1), QTime(9, 0));
+    return last.addSecs(-qint64(std::max(0, orders - 1)) * kOrderSpacingSeconds);
+}
+
 // A register of `orders` orders spread over `clients` clients in turn (order i belongs to client 1 + i % clients
-// and is its number 1 + i / clients), one every half hour from 1 January 2020, each with its sessions, written as the
+// and is its number 1 + i / clients), one every half hour from `first`, each with its sessions, written as the
 // database file of `folder` (which must not hold one yet); the application's DatabaseHelper is left pointing at it.
 // Answers the file's path.
-inline QString writeOrderRegister(const QString &folder, int clients, int orders)
+inline QString writeOrderRegister(const QString &folder, int clients, int orders, const QDateTime &first = kFirstOrder)
 {
     const QString path = emptyDatabase(folder);
     sqlite3 *db = nullptr;
@@ -89,10 +101,9 @@ inline QString writeOrderRegister(const QString &folder, int clients, int orders
                        "data_zlecenia, numer_zlecenia, total_cost) VALUES (?, 'Kowalska', ?, ?, ?, 150.0)",
                        -1, &order, nullptr);
     SessionWriter sessions(db);
-    const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
     for (int i = 0; i < orders; ++i) {
         const QByteArray description = QStringLiteral("Plakat %1").arg(i).toUtf8();
-        const QByteArray date = first.addSecs(qint64(i) * 1800).toString(Qt::ISODateWithMs).toUtf8();
+        const QByteArray date = first.addSecs(qint64(i) * kOrderSpacingSeconds).toString(Qt::ISODateWithMs).toUtf8();
         sqlite3_bind_int(order, 1, 1 + i % clients);
         sqlite3_bind_text(order, 2, description.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(order, 3, date.constData(), -1, SQLITE_TRANSIENT);

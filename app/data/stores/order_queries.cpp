@@ -119,7 +119,7 @@ QString pageSql(bool withRange, const QString &columns)
 }
 
 BoundStatement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range,
-                        bool whole = false)
+                             bool whole = false)
 {
     BoundStatement s;
     s.sql = whole ? pageSql(range.has_value(), wholePageColumnsSql()) : OrderQueries::pagedOrdersSql(range.has_value());
@@ -130,7 +130,8 @@ BoundStatement pageStatement(qint64 clientId, int page, const std::optional<Orde
     return s;
 }
 
-BoundStatement countStatement(qint64 clientId, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
+BoundStatement countStatement(qint64 clientId, const std::optional<QDateTime> &start,
+                              const std::optional<QDateTime> &end)
 {
     BoundStatement s;
     s.sql = QStringLiteral("SELECT COUNT(*) AS total FROM zlecenie WHERE ") + kClientsOrders;
@@ -395,6 +396,23 @@ QList<qint64> orderIdsOf(const engine::Rows &rows)
     return ids;
 }
 
+const QString kWriteStampSql =
+    QStringLiteral("SELECT total_changes() AS changes, data_version AS version FROM pragma_data_version");
+
+// The register's stamp as a read begins; none when it cannot be read, so that no later read is taken for the same.
+std::optional<OrderQueries::WriteStamp> writeStamp(engine::SqlExecutor &executor)
+{
+    try {
+        const engine::Rows rows = executor.rawQuery(kWriteStampSql);
+        if (rows.isEmpty())
+            return std::nullopt;
+        return OrderQueries::WriteStamp{rows.first().at(0).toLongLong(), rows.first().at(1).toLongLong()};
+    } catch (const engine::DatabaseError &error) {
+        qWarning().noquote() << "[OrderQueries] the register's stamp could not be read:" << error.what();
+        return std::nullopt;
+    }
+}
+
 // The sessions of the read's orders, into the read.
 void readSessionsInto(engine::SqlExecutor &executor, OrderQueries::OrdersWithSessions &read)
 {
@@ -464,6 +482,7 @@ void splitWholePage(const engine::Rows &rows, OrderQueries::Page &read)
 OrderQueries::Page readPageOn(engine::SqlExecutor &executor, const OrderQueries::PageRequest &request)
 {
     OrderQueries::Page read;
+    read.whole.stamp = writeStamp(executor);
     const BoundStatement count = countStatement(request.clientId, startOf(request.range), endOf(request.range));
     const engine::Rows total = executor.rawQuery(count.sql, count.args);
     read.total = total.isEmpty() ? 0 : total.first().value(QStringLiteral("total")).toInt();
@@ -535,6 +554,7 @@ QCoro::Task<OrderQueries::OrdersWithSessions> readOrdersAmong(engine::Database &
 {
     return db.run([options = std::move(options), query = std::move(query)](engine::SqlExecutor &executor) {
         OrderQueries::OrdersWithSessions read;
+        read.stamp = writeStamp(executor);
         read.rows = filterRows(executor.query(tables::kOrder, options), query);
         readSessionsInto(executor, read);
         return read;

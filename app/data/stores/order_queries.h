@@ -32,11 +32,22 @@ public:
 
     static constexpr int kPageSize = 50;
 
-    // Orders with the sessions of each (an order without sessions has no entry).
+    // How far the register had been written when a read began: the rows this connection has changed since it opened
+    // and the file's version, which commits of other connections move. Two reads with equal stamps saw the same
+    // register: nothing was written between them.
+    struct WriteStamp {
+        qint64 changes = 0;
+        qint64 version = 0;
+        bool operator==(const WriteStamp &) const = default;
+    };
+
+    // Orders with the sessions of each (an order without sessions has no entry), and the stamp of the register they
+    // were read from (none where it could not be read).
     struct OrdersWithSessions {
         engine::Rows rows;
         SessionsByOrder corrections;
         SessionsByOrder work;
+        std::optional<WriteStamp> stamp;
     };
     // A page of the client's orders with the number of all of them, and the page's orders with others read whole.
     struct Page {

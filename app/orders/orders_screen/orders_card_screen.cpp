@@ -58,6 +58,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -551,53 +552,96 @@ void OrdersCardScreen::updateList()
                                       ? static_cast<QWidget *>(m_emptyText)
                                       : static_cast<QWidget *>(m_list));
     // Only orders held whole with a complete view state are drawn; the rest take no space.
-    QHash<qint64, OrderCard *> kept;
-    QList<OrderCard *> order;
+    QSet<qint64> listed;
+    m_toDraw.clear();
     for (const std::shared_ptr<OrderEntry> &entry : displayed) {
         if (entry->isSummary() || !entry->hasId() || !m_state->viewState().isDrawable(entry->id()) ||
-            kept.contains(entry->id()))
+            listed.contains(entry->id()))
             continue;
-        OrderCard *row = m_rows.take(entry->id());
+        listed.insert(entry->id());
+        m_toDraw << entry;
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->wrapInSwipeActions()->deleteLater();
+        it = m_rows.erase(it);
+    }
+    // The rows that keep their places stay laid out; the layout changes from the first that does not.
+    int kept = 0;
+    while (kept < m_toDraw.size() && kept < m_rowsLayout->count()) {
+        OrderCard *row = m_rows.value(m_toDraw.at(kept)->id());
+        if (!row || m_rowsLayout->itemAt(kept)->widget() != row->swipe())
+            break;
+        row->setOrder(m_toDraw.at(kept));
+        ++kept;
+    }
+    while (m_rowsLayout->count() > kept)
+        delete m_rowsLayout->takeAt(kept);
+    ++m_layGeneration;
+    layRows(kept, true);
+    m_loadingEntry->setVisible(m_state->isLoading());
+}
+
+OrderCard *OrdersCardScreen::makeCard(const std::shared_ptr<OrderEntry> &entry)
+{
+    const auto rate = [this](qint64 orderId, qint64 clientId, int rating) {
+        return rateOrder(orderId, clientId, rating);
+    };
+    // The session callbacks go on to the root's chip list, which outlives this screen.
+    auto *row = new OrderCard(
+        entry, *m_state,
+        OrderCard::Services{m_context.timer(), m_context.chips(), m_context.dateFormatPreferences(), rate, m_notes,
+                            whileAlive(this, [this](qint64 id) { updateChipList(id); }),
+                            whileAlive(this, [this](qint64 id) { return updateTotalCost(id); }), m_transitions, m_edits,
+                            m_duplication, m_folders, m_corrections, m_thumbnails, m_magnifier, m_filesPanel},
+        m_list->widget());
+    OrderCardDropTarget::attachToOrderCard(
+        row, m_state->viewState(), m_context.dropZones(),
+        OrderFolderDrop({m_database.settings(), m_database.files(), m_database.storageHealth()}, m_folders), this);
+    return row;
+}
+
+void OrdersCardScreen::layRows(int from, bool firstTurn)
+{
+    // The cards in the list's view are built at once; those below it, whose entries begin later anyway, a few at a
+    // time on the next turns of the event loop, so that the first frame waits for none of them.
+    const int view = std::max(m_list->viewport()->height(), window()->height());
+    const int filled = m_list->verticalScrollBar()->value() + view;
+    int height = 0;
+    for (int i = 0; i < from && i < m_rowsLayout->count(); ++i)
+        height += m_rowsLayout->itemAt(i)->sizeHint().height();
+    int built = 0;
+    int position = from;
+    for (; position < m_toDraw.size(); ++position) {
+        const std::shared_ptr<OrderEntry> &entry = m_toDraw.at(position);
+        OrderCard *row = m_rows.value(entry->id());
+        if (!row && (firstTurn ? height > filled : built >= kCardsPerTurn))
+            break;
         if (row) {
             row->setOrder(entry);
         } else {
-            const auto rate = [this](qint64 orderId, qint64 clientId, int rating) {
-                return rateOrder(orderId, clientId, rating);
-            };
-            // The session callbacks go on to the root's chip list, which outlives this screen.
-            row = new OrderCard(entry, *m_state,
-                                OrderCard::Services{m_context.timer(), m_context.chips(),
-                                                    m_context.dateFormatPreferences(), rate, m_notes,
-                                                    whileAlive(this, [this](qint64 id) { updateChipList(id); }),
-                                                    whileAlive(this, [this](qint64 id) { return updateTotalCost(id); }),
-                                                    m_transitions, m_edits, m_duplication, m_folders, m_corrections,
-                                                    m_thumbnails, m_magnifier, m_filesPanel},
-                                m_list->widget());
-            OrderCardDropTarget::attachToOrderCard(
-                row, m_state->viewState(), m_context.dropZones(),
-                OrderFolderDrop({m_database.settings(), m_database.files(), m_database.storageHealth()}, m_folders),
-                this);
+            row = makeCard(entry);
+            m_rows.insert(entry->id(), row);
+            ++built;
         }
-        kept.insert(entry->id(), row);
-        order << row;
-    }
-    for (OrderCard *gone : std::as_const(m_rows))
-        gone->wrapInSwipeActions()->deleteLater();
-    m_rows = kept;
-    while (m_rowsLayout->count() > 0)
-        delete m_rowsLayout->takeAt(0);
-    int position = 0;
-    for (OrderCard *row : std::as_const(order)) {
         const bool entering = !row->swipe();
         QWidget *slide = row->wrapInSwipeActions();
         m_rowsLayout->addWidget(slide);
         slide->show();
+        height += slide->sizeHint().height();
         // A new card comes in with the list's entry, unless a run back to the top is on its way past it.
         if (entering && !m_state->isScrollingToTop())
             StaggeredEntry::play(slide, position);
-        ++position;
     }
-    m_loadingEntry->setVisible(m_state->isLoading());
+    if (position >= m_toDraw.size())
+        return;
+    QTimer::singleShot(0, this, [this, position, generation = m_layGeneration] {
+        if (generation == m_layGeneration)
+            layRows(position, false);
+    });
 }
 
 void OrdersCardScreen::resetView()
@@ -606,6 +650,7 @@ void OrdersCardScreen::resetView()
     for (OrderCard *row : std::as_const(m_rows))
         row->wrapInSwipeActions()->deleteLater();
     m_rows.clear();
+    m_toDraw.clear();
     while (m_rowsLayout->count() > 0)
         delete m_rowsLayout->takeAt(0);
     m_list->verticalScrollBar()->setValue(0);

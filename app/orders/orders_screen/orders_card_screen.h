@@ -28,6 +28,7 @@ class CorrectionFolders;
 class DatabaseHelper;
 class ListFade;
 class OrderCard;
+struct OrderEntry;
 class OrdersBottomBar;
 class OrderDuplication;
 class OrderEdits;
@@ -57,6 +58,8 @@ public:
     static constexpr int kFadeHeight = 36;
     static constexpr int kScrollToTopBottom = 60;
     static constexpr int kBottomBarMargin = 12;
+    // The cards below the list's view built in one turn of the event loop.
+    static constexpr int kCardsPerTurn = 4;
 
     OrdersCardScreen(AppContext &context, DatabaseHelper &database, engine::TimerSource *timers = nullptr,
                      QWidget *parent = nullptr);
@@ -96,6 +99,9 @@ private:
     void updateClients();
     void updateRatings();
     void updateList();
+    // Lays the list's cards out from this place on, building those missing (see the source).
+    void layRows(int from, bool firstTurn);
+    OrderCard *makeCard(const std::shared_ptr<OrderEntry> &entry);
     // The fades, the scroll-to-top button and the bottom bar, at the screen's edges as it is now sized.
     void placeOverlays();
     void placeBottomBar();
@@ -144,6 +150,9 @@ private:
     QVBoxLayout *m_rowsLayout = nullptr;
     QWidget *m_loadingEntry = nullptr;
     QHash<qint64, OrderCard *> m_rows;
+    // The orders the list draws, in its order, and the turn of their laying out (a newer list ends an older one's).
+    QList<std::shared_ptr<OrderEntry>> m_toDraw;
+    int m_layGeneration = 0;
     ListFade *m_topFade = nullptr;
     ListFade *m_bottomFade = nullptr;
     bool m_fadeUpdateScheduled = false;

@@ -101,7 +101,9 @@ QCoro::Task<> OrdersListLoader::loadOrders(bool loadMore, std::optional<PageRead
     const qint64 clientId = *m_parts.clients.selectedClientId();
     const std::optional<OrderQueries::DateRange> range = m_parts.filters.queryRange();
     const int page = list.currentPage();
-    const QList<qint64> drawn = m_parts.viewState.drawableOrderIds();
+    // A further page is read alone: the orders drawn already are read again only when the register was written
+    // since the list was read (the filter pass below then reads them).
+    const QList<qint64> drawn = loadMore ? QList<qint64>() : m_parts.viewState.drawableOrderIds();
     const quint64 noteEdits = m_parts.viewState.noteEditCount();
     bool failed = false;
     try {
@@ -139,6 +141,10 @@ QCoro::Task<> OrdersListLoader::loadOrders(bool loadMore, std::optional<PageRead
                           noteEdits, read.whole};
         for (const std::shared_ptr<OrderEntry> &entry : entries)
             pageRead.asked.insert(entry->id());
+        if (loadMore && showFurtherPage(pageRead)) {
+            list.setLoading(false);
+            co_return;
+        }
         co_await runFilterOrders(pageRead);
         if (self && isCurrent(requestId))
             list.setLoading(false);
@@ -151,6 +157,38 @@ QCoro::Task<> OrdersListLoader::loadOrders(bool loadMore, std::optional<PageRead
 }
 
 // ---- the filter pass and the search ----
+
+bool OrdersListLoader::showFurtherPage(const PageRead &page)
+{
+    OrdersPagedList &list = m_parts.list;
+    const std::optional<qint64> clientId = m_parts.clients.selectedClientId();
+    const QString query = m_parts.search.query();
+    const std::optional<OrderQueries::DateRange> range = m_parts.filters.queryRange();
+    if (!page.whole.stamp || !clientId || *clientId != page.clientId || !query.isEmpty() || range != page.range)
+        return false;
+    const rules::ListFilters filters = m_parts.filters.listFilters();
+    if (!list.isCountedAt(OrdersPagedList::ListKey{page.clientId, query, range, filters}, *page.whole.stamp))
+        return false;
+    engine::Rows kept;
+    for (const engine::Row &row : page.whole.rows) {
+        if (rules::passesListFilters(row, filters))
+            kept << row;
+    }
+    const OrderList drawn = list.entriesOf(kept, page.whole.corrections, page.whole.work);
+    for (const std::shared_ptr<OrderEntry> &entry : drawn)
+        m_parts.viewState.refreshForFilterPass(*entry, page.noteEdits);
+    const int ticket = takeTicket();
+    // The cards show as the loading entry goes.
+    list.setLoadingFlag(false);
+    if (!list.showPageInCountedList(drawn)) {
+        list.setLoadingFlag(true);
+        return false;
+    }
+    // A pass that began before the page was read would show the list without it.
+    shownFor(ticket);
+    list.expandPending(m_parts.expansion);
+    return true;
+}
 
 QCoro::Task<> OrdersListLoader::filterOrders()
 {
@@ -208,7 +246,8 @@ QCoro::Task<> OrdersListLoader::runFilterOrders(std::optional<PageRead> pageLoad
     double total = 0.0;
     for (const std::shared_ptr<OrderEntry> &order : counted)
         total += rules::orderTotalCost(order->row);
-    list.setDisplayed(counted, total, key);
+    // Counted after the drawn orders were read: a write between the two moves the register past the stamp kept.
+    list.setDisplayed(counted, total, key, read.stamp);
     list.expandPending(m_parts.expansion);
 }
 

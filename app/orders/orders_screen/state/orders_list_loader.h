@@ -90,6 +90,10 @@ private:
     // The filter pass. One that ends a page load takes the orders the load read whole when they are still the ones
     // drawn, and hides the loading entry as the page's cards show.
     QCoro::Task<> runFilterOrders(std::optional<PageRead> pageLoad);
+    // What ends a further page when nothing was written since the displayed list was read: the page's orders that
+    // pass take their places in the counted list, which is not read again, and only they are refreshed. False when
+    // the list must be read again (written since, or not counted for these switches).
+    bool showFurtherPage(const PageRead &page);
     bool isCurrent(int requestId) const { return requestId == m_loadRequestId; }
     // Filter passes and searches end in any order: each takes a ticket as it starts, and a list is shown only when no
     // list asked for later has been shown already, so that an earlier text's pass never covers a later search.

@@ -99,10 +99,12 @@ OrderList OrdersPagedList::withSummaries(const engine::Rows &listed, const Order
     return list;
 }
 
-void OrdersPagedList::setDisplayed(OrderList orders, double total, std::optional<ListKey> key)
+void OrdersPagedList::setDisplayed(OrderList orders, double total, std::optional<ListKey> key,
+                                   std::optional<OrderQueries::WriteStamp> stamp)
 {
     m_filteredOrders = std::move(orders);
     m_listCounted = true;
+    m_countedStamp = key ? stamp : std::nullopt;
     m_countedKey = std::move(key);
     m_totalDisplayedCost.setValue(total);
     m_viewState.syncDropTargets(m_filteredOrders);
@@ -130,8 +132,43 @@ void OrdersPagedList::showDrawnOrders(const OrderList &drawn, const ListKey &key
     m_filteredOrders = drawn;
     m_listCounted = false;
     m_countedKey.reset();
+    m_countedStamp.reset();
     m_viewState.syncDropTargets(m_filteredOrders);
     emit listChanged();
+}
+
+bool OrdersPagedList::isCountedAt(const ListKey &key, const OrderQueries::WriteStamp &stamp) const
+{
+    return m_listCounted && m_countedKey == key && m_countedStamp == stamp;
+}
+
+bool OrdersPagedList::showPageInCountedList(const OrderList &page)
+{
+    if (!m_listCounted || !m_countedKey)
+        return false;
+    QHash<qint64, std::shared_ptr<OrderEntry>> byId;
+    for (const std::shared_ptr<OrderEntry> &order : page)
+        byId.insert(order->id(), order);
+    OrderList list;
+    list.reserve(m_filteredOrders.size());
+    qsizetype placed = 0;
+    double total = 0.0;
+    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
+        const std::shared_ptr<OrderEntry> whole = order->hasId() ? byId.value(order->id()) : nullptr;
+        if (whole) {
+            list << whole;
+            ++placed;
+        } else if (order->isSummary() && order->hasId() && m_viewState.isDrawable(order->id())) {
+            return false;
+        } else {
+            list << order;
+        }
+        total += rules::orderTotalCost(list.last()->row);
+    }
+    if (placed != byId.size())
+        return false;
+    setDisplayed(std::move(list), total, m_countedKey, m_countedStamp);
+    return true;
 }
 
 void OrdersPagedList::recalculateTotalDisplayedCost()
@@ -151,6 +188,7 @@ void OrdersPagedList::emptyLists()
     m_filteredOrders.clear();
     m_listCounted = true;
     m_countedKey.reset();
+    m_countedStamp.reset();
     recalculateTotalDisplayedCost();
     m_currentPage = 0;
 }

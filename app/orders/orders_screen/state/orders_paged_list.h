@@ -52,8 +52,15 @@ public:
     static OrderList withSummaries(const engine::Rows &listed, const OrderList &drawn);
 
     // A displayed list that holds every order that passes, with its total (key: what it was made for, none for a
-    // search or one order alone).
-    void setDisplayed(OrderList orders, double total, std::optional<ListKey> key = std::nullopt);
+    // search or one order alone; stamp: the register its orders were read from, none when not all from one).
+    void setDisplayed(OrderList orders, double total, std::optional<ListKey> key = std::nullopt,
+                      std::optional<OrderQueries::WriteStamp> stamp = std::nullopt);
+    // Whether the displayed list is counted for this key, with every order as the register of this stamp holds it.
+    bool isCountedAt(const ListKey &key, const OrderQueries::WriteStamp &stamp) const;
+    // A page's drawn orders, read from the register the counted list was read from, take their places in it; the
+    // other orders stay as they are and the total is summed again. False, with nothing changed, when the list does
+    // not hold every one of them or holds another order that is drawn as a summary: such a list is read again whole.
+    bool showPageInCountedList(const OrderList &page);
     // The drawn orders of a filter pass, shown before the list is counted: in place in the counted list when it was
     // made for the same, else alone.
     void showDrawnOrders(const OrderList &drawn, const ListKey &key);
@@ -96,8 +103,9 @@ private:
     bool m_listCounted = true;
     // The count shown while the displayed list waits for its count.
     int m_countShown = 0;
-    // What the counted displayed list was made for.
+    // What the counted displayed list was made for, and the register its orders were read from.
     std::optional<ListKey> m_countedKey;
+    std::optional<OrderQueries::WriteStamp> m_countedStamp;
     RealNotifier m_totalDisplayedCost;
     int m_currentPage = 0;
     bool m_hasMore = true;

@@ -44,6 +44,42 @@ QSet<qint64> clientsOf(const OrderList &orders)
         clients.insert(order->id() >= 1000 ? 2 : 1);
     return clients;
 }
+
+// What a list shows of each order, for comparing two lists: the orders in their order, each whole one with its row,
+// its sessions and the values its card draws from, each summary with its row of id, number and total.
+QStringList shownOrders(OrdersCardScreenState &state)
+{
+    QStringList shown;
+    const auto ids = [](const engine::Rows &sessions) {
+        QStringList list;
+        for (const engine::Row &session : sessions)
+            list << session.value(QStringLiteral("id")).toString();
+        return list.join(QLatin1Char(','));
+    };
+    for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders()) {
+        QStringList values;
+        const QVariantMap row = order->row.toMap();
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            values << it.key() + QLatin1Char('=') + it.value().toString();
+        QString text = values.join(QLatin1Char(' '));
+        if (!order->isSummary()) {
+            text += QStringLiteral(" | revisions %1 work %2 total %3")
+                        .arg(ids(order->correctionSessions), ids(order->workSessions))
+                        .arg(order->totalCost->value());
+        }
+        if (const OrderViewState::Entry *entry = state.viewState().entry(order->id());
+            entry && state.viewState().isDrawable(order->id())) {
+            text += QStringLiteral(" | drawn open %1 finished %2 to-accept %3 deadline %4 note %5 bar %6")
+                        .arg(entry->open->value())
+                        .arg(entry->finished->value())
+                        .arg(entry->toAccept->value())
+                        .arg(entry->deadline->value().value_or(QStringLiteral("-")),
+                             entry->note->value().value_or(QStringLiteral("-")), entry->barColor->value().name());
+        }
+        shown << text;
+    }
+    return shown;
+}
 } // namespace
 
 class TestOrdersCardScreenState : public QObject {
@@ -107,6 +143,41 @@ class TestOrdersCardScreenState : public QObject {
         QTest::qWait(30);
         QTRY_VERIFY(!m_state->isLoading());
         QTest::qWait(30);
+    }
+
+    // The switches of a test row: "open", "closed", "-archived", "thisMonth", "lastMonth", each let settle.
+    void applySwitches(OrdersCardScreenState &state, const QString &switches)
+    {
+        for (const QString &name : switches.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (name == QLatin1String("open"))
+                state.setShowOnlyOpen(true);
+            else if (name == QLatin1String("closed"))
+                state.setShowOnlyClosed(true);
+            else if (name == QLatin1String("-archived"))
+                state.setShowArchivedOrders(false);
+            else if (name == QLatin1String("thisMonth"))
+                state.setCurrentMonthSelected(true);
+            else if (name == QLatin1String("lastMonth"))
+                state.setPreviousMonthSelected(true);
+            settle();
+            QTRY_VERIFY(state.isDisplayedListCounted());
+        }
+    }
+    // A register of 400 orders of one client, one a day back from the 17th of March 2026: every third closed, every
+    // seventh archived, every fifth with a deadline and a note; two work sessions and a revision session on every
+    // fourth.
+    void addMixedRegister()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 400);
+        file().exec(QStringLiteral("UPDATE zlecenie SET is_closed = 1 WHERE id % 3 = 0"));
+        file().exec(QStringLiteral("UPDATE zlecenie SET is_finish = 1 WHERE id % 7 = 0"));
+        file().exec(QStringLiteral("UPDATE zlecenie SET deadline = '2026-04-01T12:00:00.000', notatka = 'Nr ' || id "
+                                   "WHERE id % 5 = 0"));
+        file().exec(QStringLiteral("INSERT INTO sesje_pracy (zlecenie_id, czas_trwania) SELECT id, 60 FROM zlecenie "
+                                   "WHERE id % 4 = 0 UNION ALL SELECT id, 30 FROM zlecenie WHERE id % 4 = 0"));
+        file().exec(QStringLiteral("INSERT INTO sesje_poprawkowe (zlecenie_id, czas_trwania) SELECT id, 20 FROM "
+                                   "zlecenie WHERE id % 4 = 0"));
     }
 
 private slots:
@@ -598,6 +669,109 @@ private slots:
         const qint64 requested = clientId == 2 ? 101 : 2;
         QCOMPARE(state.filteredOrders().at(shown.indexOf(QStringLiteral("2")))->id(), requested);
         QVERIFY(state.viewState().entry(requested)->expanded->value());
+    }
+
+    // Pages read one after another, with the register changed between them (by the program's own connection and by
+    // another), show what a fresh opening shows after as many pages under the same switches: the same orders in the
+    // same order, each as the register holds it now, the same values on the cards, the same count and total.
+    void furtherPages_showWhatAFreshOpeningShows_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("every order") << QString() << 6;
+        QTest::newRow("open") << "open" << 4;
+        QTest::newRow("closed") << "closed" << 2;
+        QTest::newRow("archived hidden") << "-archived" << 5;
+        QTest::newRow("open, archived hidden") << "open -archived" << 4;
+    }
+    void furtherPages_showWhatAFreshOpeningShows()
+    {
+        QFETCH(QString, switches);
+        QFETCH(int, pages);
+        addMixedRegister();
+        OrdersCardScreenState &state = started();
+        applySwitches(state, switches);
+        for (int page = 1; page <= pages; ++page) {
+            // Changes that keep every order in its place: in an order drawn already, in one of the page about to be
+            // read, and further down; written alternately through the program's stores and from outside.
+            const qint64 drawn = 2 + 11 * page;
+            const qint64 next = 50 * page + 3;
+            if (page % 2 == 1) {
+                await(db().orders().updateOrderStatus(drawn, page % 4 == 1));
+                await(db().orders().updateOrderNote(next, QStringLiteral("Poprawka %1").arg(page)));
+                engine::Row price;
+                price.insert(QStringLiteral("id"), 390);
+                price.insert(QStringLiteral("total_cost"), 1000 + page);
+                await(db().orders().update(price));
+            } else {
+                file().exec(QStringLiteral("UPDATE zlecenie SET opis_zlecenia = 'Zmienione %1', is_finish = 1 - "
+                                           "is_finish, total_cost = total_cost + 5 WHERE id IN (%2, %3)")
+                                .arg(page)
+                                .arg(drawn)
+                                .arg(next));
+                file().exec(QStringLiteral("INSERT INTO sesje_pracy (zlecenie_id, czas_trwania) VALUES (%1, 45)")
+                                .arg(drawn + 1));
+            }
+            await(state.loadOrders(true));
+            settle();
+        }
+        QVERIFY(state.isDisplayedListCounted());
+        const QStringList shown = shownOrders(state);
+        const int count = state.displayedCount();
+        const double total = state.totalDisplayedCost().value();
+
+        OrdersCardScreenState &fresh = started();
+        applySwitches(fresh, switches);
+        for (int page = 1; page <= pages; ++page) {
+            await(fresh.loadOrders(true));
+            settle();
+        }
+        QCOMPARE(shown.size(), fresh.filteredOrders().size());
+        const QStringList expected = shownOrders(fresh);
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QCOMPARE(shown.at(i), expected.at(i));
+        QCOMPARE(count, fresh.displayedCount());
+        QCOMPARE(total, fresh.totalDisplayedCost().value());
+    }
+
+    // A further page of a register nobody wrote to meanwhile is one read of the database, the page with its count;
+    // the orders shown already stay as they are, and the page's orders take their places in the counted list.
+    void furtherPage_unwritten_readsAndBuildsOnlyThePage()
+    {
+        addMixedRegister();
+        int asked = 0;
+        const auto counted = [&asked] {
+            ++asked;
+            return DatabaseHelper::instance().database();
+        };
+        OrderQueries orders(counted);
+        ClientStore clients(counted);
+        OrdersCardScreenState state(orders, clients, engine::Preferences::instance(), &m_navigation, m_timers);
+        await(state.initializeApp());
+        QTRY_VERIFY(!state.isLoading() && state.isDisplayedListCounted());
+        for (int page = 1; page <= 3; ++page) {
+            const OrderList before = state.filteredOrders();
+            QSignalSpy shown(&state, &OrdersCardScreenState::listChanged);
+            asked = 0;
+            await(state.loadOrders(true));
+            QCOMPARE(asked, 1);
+            QCOMPARE(state.orders().size(), 50 * (page + 1));
+            QCOMPARE(state.filteredOrders().size(), before.size());
+            QVERIFY(state.isDisplayedListCounted());
+            int kept = 0;
+            int whole = 0;
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                const std::shared_ptr<OrderEntry> &now = state.filteredOrders().at(i);
+                QCOMPARE(now->id(), before.at(i)->id());
+                if (!before.at(i)->isSummary()) {
+                    QCOMPARE(now, before.at(i));
+                    ++kept;
+                }
+                whole += now->isSummary() ? 0 : 1;
+            }
+            QCOMPARE(kept, 50 * page);
+            QCOMPARE(whole, 50 * (page + 1));
+        }
     }
 
     // The view state follows the rows: a filter pass refreshes the values that come from the row in place.

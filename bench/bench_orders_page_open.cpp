@@ -1,0 +1,220 @@
+// The orders page opened as the user opens it: a click on the navigation bar's orders button of the real main screen
+// (428 x 700, offscreen), timed until the first frame that draws a card of the first page (on the empty register,
+// the frame that draws its "No orders to display"), on registers of 0, 100,000 and 500,000 orders of 20 clients
+// (bench/large_register.h; the first client's orders in range: 5,000 and 6,103 of them, the rest of the larger one
+// lies after today). Beside the first card: when the sheet has slid into place (its own 250 ms slide), and when every
+// card in the list's view has ended its entry (500 ms each, 50 ms after the one above it). The registers are written
+// once per run into a temporary folder; each opening is closed and its page deleted before the next.
+#include "app/data/db/database_helper.h"
+#include "app/orders/card/order_card.h"
+#include "app/orders/orders_screen/orders_card_screen.h"
+#include "app/shell/app_context.h"
+#include "app/shell/main_screen/main_screen.h"
+#include "app/ui/sheet/bottom_sheet.h"
+#include "bench/large_register.h"
+#include "bench/load_average.h"
+#include "bench/widget_bench_main.h"
+#include "engine/prefs/preferences.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsEffect>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+namespace {
+
+constexpr int kClients = 20;
+
+// The registers of this run, written once each.
+QString registerFolder(int orders)
+{
+    static QHash<int, std::shared_ptr<QTemporaryDir>> folders;
+    if (const auto found = folders.constFind(orders); found != folders.constEnd())
+        return (*found)->path();
+    auto folder = std::make_shared<QTemporaryDir>();
+    if (orders == 0)
+        bench::emptyDatabase(folder->path());
+    else
+        bench::writeOrderRegister(folder->path(), kClients, orders);
+    folders.insert(orders, folder);
+    return folder->path();
+}
+
+// Runs the event loop for this long.
+void runFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A press and release of the left button in the middle of the widget, as the user's click arrives.
+void click(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QCoro::Task<> noPersist()
+{
+    co_return;
+}
+
+bool isInCard(QObject *object)
+{
+    for (QObject *at = object; at; at = at->parent()) {
+        if (qobject_cast<OrderCard *>(at))
+            return true;
+    }
+    return false;
+}
+
+// Notes the first paint of a card, or of the empty list's text.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const QElapsedTimer &clock) : m_clock(clock) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    qint64 at = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (at < 0 && event->type() == QEvent::Paint &&
+            (watched->objectName() == QLatin1String("noOrders") || isInCard(watched)))
+            at = m_clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
+
+// Whether every card that lies in the list's view has ended its entry (and there is one at least).
+bool visibleCardsSettled(OrdersCardScreen &page)
+{
+    QWidget *viewport = page.list()->viewport();
+    int seen = 0;
+    for (OrderCard *card : page.rows()) {
+        QWidget *slide = card->parentWidget();
+        const QRect place(slide->mapTo(viewport, QPoint(0, 0)), slide->size());
+        if (!place.intersects(viewport->rect()))
+            continue;
+        if (slide->graphicsEffect() || card->graphicsEffect())
+            return false;
+        ++seen;
+    }
+    return seen > 0;
+}
+
+void openOrdersPage(benchmark::State &state)
+{
+    const int orders = int(state.range(0));
+    auto &helper = DatabaseHelper::instance();
+    helper.setDatabasePath(registerFolder(orders));
+    QCoro::waitFor(helper.database());
+    QTemporaryDir preferencesFolder;
+    engine::Preferences preferences(preferencesFolder.filePath(QStringLiteral("preferences.ini")));
+    engine::Preferences::setInstanceForTests(&preferences);
+    {
+        AppContext context(helper);
+        MainScreen::Hooks hooks;
+        hooks.persistActiveSession = noPersist;
+        hooks.hasTimeToSave = [] { return false; };
+        hooks.showButtonListDialog = [](QWidget *) {};
+        MainScreen screen(context, hooks);
+        screen.resize(428, 700);
+        screen.show();
+        QElapsedTimer shown;
+        shown.start();
+        while (!(screen.windowHandle() && screen.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The main screen's own start (its dashboard, its reads) ends before the first click.
+        runFor(1500);
+        auto *button = screen.state()->findChild<QWidget *>(QStringLiteral("ordersButton"));
+        if (!button) {
+            state.SkipWithError("no orders button");
+            return;
+        }
+        double sheetMs = 0;
+        double settledMs = 0;
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            FirstPaint paint(clock);
+            qint64 sheetAt = -1;
+            qint64 settledAt = -1;
+            clock.start();
+            click(button);
+            QPointer<BottomSheet> sheet;
+            while (clock.elapsed() < 8000 && (paint.at < 0 || sheetAt < 0 || (orders > 0 && settledAt < 0))) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                if (!sheet)
+                    sheet = BottomSheet::openOn(screen.state());
+                const int rest = sheet ? screen.state()->height() - sheet->height() : 0;
+                if (sheet && sheetAt < 0 && sheet->y() <= rest)
+                    sheetAt = clock.nsecsElapsed();
+                auto *page = sheet ? qobject_cast<OrdersCardScreen *>(sheet->page()) : nullptr;
+                if (page && settledAt < 0 && orders > 0 && visibleCardsSettled(*page))
+                    settledAt = clock.nsecsElapsed();
+            }
+            if (paint.at < 0 || !sheet) {
+                state.SkipWithError("the orders page drew no card");
+                break;
+            }
+            state.SetIterationTime(double(paint.at) / 1e9);
+            sheetMs += double(sheetAt) / 1e6;
+            settledMs += double(settledAt) / 1e6;
+            // Closed and deleted before the next opening: closing is not part of opening.
+            sheet->dismissNow();
+            QElapsedTimer closing;
+            closing.start();
+            while (sheet && closing.elapsed() < 5000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                // No event loop runs: what was let go is deleted here.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            runFor(300);
+        }
+        state.counters["sheet_in_place_ms"] = benchmark::Counter(sheetMs, benchmark::Counter::kAvgIterations);
+        if (orders > 0)
+            state.counters["view_settled_ms"] = benchmark::Counter(settledMs, benchmark::Counter::kAvgIterations);
+    }
+    engine::Preferences::setInstanceForTests(nullptr);
+    helper.dropConnection();
+}
+
+BENCHMARK(openOrdersPage)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::printf("load average at the start: %s\n", bench::loadAverage().c_str());
+    const int result = bench::runWidgetBenchmarks(argc, argv);
+    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
+    return result;
+}
