@@ -25,6 +25,9 @@ namespace names = engine::channel_names;
 
 namespace {
 
+// How long a window may take to be shown and drawn on a busy machine before a test gives up on it.
+constexpr int kShownWithinMs = 20000;
+
 // A window of one colour, which may change, that counts the input it receives.
 class ColourWindow : public QWidget {
 public:
@@ -97,9 +100,10 @@ class TestEyedropper : public QObject {
     // Waits until the pick runs and its swatch is on the screen.
     bool swatchShown()
     {
-        if (!QTest::qWaitFor([this] { return m_eyedropper.swatch() && m_eyedropper.swatch()->isVisible(); }, 5000))
+        if (!QTest::qWaitFor([this] { return m_eyedropper.swatch() && m_eyedropper.swatch()->isVisible(); },
+                             kShownWithinMs))
             return false;
-        return QTest::qWaitForWindowExposed(m_eyedropper.swatch());
+        return QTest::qWaitForWindowExposed(m_eyedropper.swatch(), kShownWithinMs);
     }
     // What the swatch shows inside its ring, as the screen shows it.
     QColor swatchColour() const
@@ -117,7 +121,7 @@ private slots:
         m_window = std::make_unique<ColourWindow>();
         m_window->setGeometry(300, 200, 400, 300);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kShownWithinMs));
         m_window->activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(X11Program::screenPixel(overWindow()), QColor(Qt::red), 5000);

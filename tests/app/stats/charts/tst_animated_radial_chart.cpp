@@ -177,8 +177,7 @@ private slots:
     {
         const auto gauge = stillGauge(45.0, true);
         gauge->setValue(52.0);
-        QTest::qWait(50);
-        QVERIFY(gauge->currentPainter().achievementValue() > 0.0);
+        QTRY_VERIFY(gauge->currentPainter().achievementValue() > 0.0);
 
         gauge->setBadges(false);
         QVERIFY(!gauge->isShowingAchievement());
