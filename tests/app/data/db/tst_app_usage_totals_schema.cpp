@@ -192,6 +192,46 @@ private slots:
         checkTotalsAndReadings();
     }
 
+    // The upgrade tells how far it has come as it goes (from the database's thread, heard on this one): once as it
+    // begins and after each step, each totals table filled being a step of its own; then that it has ended. A file
+    // of the current version is opened without a word.
+    void upgrade_reportsItsSteps_data()
+    {
+        QTest::addColumn<QString>("script"); // run on the closed file of the current version
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("version 6: the four usage totals, then the orders' totals")
+            << kDropTotals + QStringLiteral("PRAGMA user_version = 6;")
+            << QStringList{"0/5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"};
+        QTest::newRow("version 7: the orders' totals")
+            << QStringLiteral("PRAGMA user_version = 7;") << QStringList{"0/1", "1/1", "ended"};
+        QTest::newRow("current version") << QString() << QStringList();
+    }
+
+    void upgrade_reportsItsSteps()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, expected);
+
+        await(m_helper->database());
+        await(m_helper->closeConnection());
+        if (!script.isEmpty())
+            file().exec(script);
+        AppUsageRegister::write(file());
+        QStringList heard;
+        SchemaUpgradeProgress &progress = m_helper->upgradeProgress();
+        connect(&progress, &SchemaUpgradeProgress::advanced, this,
+                [&heard](int done, int total) { heard.append(QStringLiteral("%1/%2").arg(done).arg(total)); });
+        connect(&progress, &SchemaUpgradeProgress::ended, this, [&heard] { heard.append(QStringLiteral("ended")); });
+
+        await(m_helper->database());
+        QTRY_COMPARE(heard, expected);
+        QVERIFY(!progress.running());
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        checkTotalsAndReadings();
+        disconnect(&progress, nullptr, this, nullptr);
+    }
+
     // A whole file is opened as it is: the totals are not built again at every start.
     void open_leavesWholeTotalsAsTheyAre()
     {
