@@ -187,23 +187,24 @@ void SplashWindow::paint(QPainter &painter, const QSize &size)
     const int filled = filledWidth(current.barWidth, m_progress->done, m_progress->total);
     if (filled > 0)
         painter.drawRoundedRect(QRect(current.barLeft, current.barTop, filled, current.barHeight), radius, radius);
-    paintProgressText(painter, current);
+    paintProgressText(painter, size, current);
 }
 
-void SplashWindow::paintProgressText(QPainter &painter, const Layout &layout)
+void SplashWindow::paintProgressText(QPainter &painter, const QSize &size, const Layout &layout)
 {
     const auto r = [this](int value) {
         return PopoverGeometry::scaleToDpi(value, m_dpi ? m_dpi() : PopoverGeometry::kDefaultDpi);
     };
-    // Above the bar and as wide as it, each wrapped onto more lines where it must: the title, and below it the line
-    // that says how far the work has come.
+    // Above the bar, each wrapped onto more lines where it must: the title, and below it the line that says how far
+    // the work has come. They may reach further out than the bar, as far as the bar's least margin.
     QFont title = font();
     title.setPixelSize(r(15));
     title.setWeight(QFont::DemiBold);
     QFont detail = font();
     detail.setPixelSize(r(12));
     const int flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap;
-    const QRect column(layout.barLeft, 0, layout.barWidth, layout.barTop - r(12));
+    const int margin = r(20);
+    const QRect column(margin, 0, std::max(layout.barWidth, size.width() - 2 * margin), layout.barTop - r(12));
     const int detailHeight = QFontMetrics(detail).boundingRect(column, flags, m_progress->detail).height();
     const QRect detailRect = column;
     const QRect titleRect = column.adjusted(0, 0, 0, -(detailHeight + r(4)));

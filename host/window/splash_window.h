@@ -86,7 +86,7 @@ private:
     // The decoded logo once it is there; wait blocks until it is.
     void takeLogo(bool wait);
     void paint(QPainter &painter, const QSize &size);
-    void paintProgressText(QPainter &painter, const Layout &layout);
+    void paintProgressText(QPainter &painter, const QSize &size, const Layout &layout);
 
     std::function<unsigned()> m_dpi;
     QImage m_logo;

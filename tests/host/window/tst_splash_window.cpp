@@ -165,14 +165,18 @@ private slots:
         QVERIFY(panel.create(false));
         SplashWindow *splash = panel.window->splash();
         QVERIFY(splash);
-        const QVariantMap report{{engine::channel_names::kTitleArgument, QStringLiteral("Updating the database")},
-                                 {engine::channel_names::kDetailArgument, QStringLiteral("Step 3 of 5")},
-                                 {engine::channel_names::kDoneArgument, 2},
-                                 {engine::channel_names::kTotalArgument, 5}};
+        const QVariantMap report{
+            {engine::channel_names::kTitleArgument, QStringLiteral("Updating the database for the new version")},
+            {engine::channel_names::kDetailArgument,
+             QStringLiteral("Step 3 of 5. Please keep Quorvel open until it is done.")},
+            {engine::channel_names::kDoneArgument, 2},
+            {engine::channel_names::kTotalArgument, 5}};
         QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kShowSplashProgress, report),
                  QVariant());
-        QCOMPARE(splash->progress(), SplashWindow::Progress({QStringLiteral("Updating the database"),
-                                                             QStringLiteral("Step 3 of 5"), 2, 5}));
+        QCOMPARE(
+            splash->progress(),
+            SplashWindow::Progress({QStringLiteral("Updating the database for the new version"),
+                                    QStringLiteral("Step 3 of 5. Please keep Quorvel open until it is done."), 2, 5}));
 
         // The bar stands still between reports.
         const int offset = splash->barOffset();
