@@ -1,12 +1,18 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/database_schema.h"
 #include "app/data/stores/app_usage_store.h"
+#include "engine/db/sql_executor.h"
+#include "engine/db/sqlite_reader.h"
 #include "tests/support/app_usage_register.h"
 #include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QSqlDatabase>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -230,6 +236,47 @@ private slots:
         QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
         checkTotalsAndReadings();
         disconnect(&progress, nullptr, this, nullptr);
+    }
+
+    // The upgrade from version 6 builds each totals table with one grouped statement over the usage rows, as a
+    // plain fill does, and counts no row through a trigger or a statement of its own: as many statements run on a
+    // file with thousands more rows as on a small one.
+    void upgrade_runsAsManyStatementsWhateverTheRows()
+    {
+        QList<int> statements;
+        for (const int extraRows : {0, 3000}) {
+            await(m_helper->database());
+            await(m_helper->closeConnection());
+            writePreviousVersion(file());
+            file().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO app_usage_daily (date, app_name, order_id, seconds) "
+                                       "SELECT '2023-05-01', 'App ' || (i % 40), i, i FROM n")
+                            .arg(extraRows));
+
+            int run = 0;
+            {
+                QSqlDatabase connection =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("counted%1").arg(extraRows));
+                connection.setDatabaseName(file().path());
+                QVERIFY(connection.open());
+                sqlite3_trace_v2(
+                    engine::SqliteReader::handleOf(connection), SQLITE_TRACE_STMT,
+                    [](unsigned, void *count, void *, void *) {
+                        ++*static_cast<int *>(count);
+                        return 0;
+                    },
+                    &run);
+                engine::SqlExecutor db(connection);
+                db.execute(QStringLiteral("BEGIN"));
+                DatabaseSchema::upgrade(db, 6, {});
+                db.execute(QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("counted%1").arg(extraRows));
+            QCOMPARE(AppUsageRegister::storedTotals(file()), AppUsageRegister::groupedTotals(file()));
+            statements.append(run);
+            init();
+        }
+        QCOMPARE(statements.at(1), statements.at(0));
     }
 
     // A whole file is opened as it is: the totals are not built again at every start.
