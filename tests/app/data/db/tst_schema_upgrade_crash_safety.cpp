@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -108,8 +109,10 @@ private slots:
         QCOMPARE(child.readAllStandardOutput(), QByteArray("held\n"));
         child.kill();
         QVERIFY(child.waitForFinished());
+        // Killed with changes of the upgrade under way (once a step has run): the journal that undoes them is left.
+        QCOMPARE(QFileInfo::exists(file.path() + QStringLiteral("-journal")), holdAt > 0);
 
-        // The file as it was: still version 6, without totals.
+        // The file as it was, once the next reader has undone what was under way: still version 6, without totals.
         QCOMPARE(contentsOf(file), before);
 
         // The next start upgrades it again.
