@@ -171,9 +171,9 @@ inline QString writeAppUsageRegister(const QString &folder, const AppUsageYear &
     return path;
 }
 
-// The same year of usage in a file as version 6 of the program left it: the current layout without the usage totals
-// (and without the orders' totals, which came later still), marked version 6. The application's DatabaseHelper is left
-// pointing at the folder, its connection closed. Answers the file's path.
+// The same year of usage in a file as version 6 of the program left it: the current layout without the triggers and
+// tables given (the usage totals, which came with version 7), marked version 6, compacted before the rows go in. The
+// application's DatabaseHelper is left pointing at the folder, its connection closed. Answers the file's path.
 inline QString writeVersion6AppUsageRegister(const QString &folder, const QStringList &laterTriggers,
                                              const QStringList &laterTables, const AppUsageYear &year = {})
 {
