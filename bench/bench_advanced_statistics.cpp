@@ -181,17 +181,8 @@ void rawPlainUsedDays(benchmark::State &state, Filter filter)
 void upgradeFromPreviousVersion(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = bench::emptyDatabase(dir.path());
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    for (const QString &trigger : app::AppUsageTotalsSchema::triggerNames())
-        bench::exec(db, ("DROP TRIGGER " + trigger).toUtf8().constData());
-    for (const QString &table : app::AppUsageTotalsSchema::tableNames())
-        bench::exec(db, ("DROP TABLE " + table).toUtf8().constData());
-    bench::exec(db, "VACUUM");
-    bench::exec(db, "PRAGMA user_version = 6");
-    bench::writeAppUsageYear(db, kYear);
-    sqlite3_close(db);
+    const QString path = bench::writeVersion6AppUsageRegister(dir.path(), app::AppUsageTotalsSchema::triggerNames(),
+                                                              app::AppUsageTotalsSchema::tableNames(), kYear);
     const qint64 before = QFileInfo(path).size();
 
     app::DatabaseHelper &helper = app::DatabaseHelper::instance();

@@ -182,6 +182,26 @@ inline QString writeAppUsageRegister(const QString &folder, const AppUsageYear &
     return path;
 }
 
+// The same year of usage in a file as version 6 of the program left it: the current layout without the triggers and
+// tables given (the usage totals, which came with version 7), marked version 6, compacted before the rows go in. The
+// application's DatabaseHelper is left pointing at the folder, its connection closed. Answers the file's path.
+inline QString writeVersion6AppUsageRegister(const QString &folder, const QStringList &laterTriggers,
+                                             const QStringList &laterTables, const AppUsageYear &year = {})
+{
+    const QString path = emptyDatabase(folder);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    for (const QString &trigger : laterTriggers)
+        exec(db, ("DROP TRIGGER IF EXISTS " + trigger).toUtf8().constData());
+    for (const QString &table : laterTables)
+        exec(db, ("DROP TABLE IF EXISTS " + table).toUtf8().constData());
+    exec(db, "VACUUM");
+    exec(db, "PRAGMA user_version = 6");
+    writeAppUsageYear(db, year);
+    sqlite3_close(db);
+    return path;
+}
+
 // The same register in a temporary folder.
 struct OrderRegister {
     QTemporaryDir dir;

@@ -68,8 +68,9 @@ int main(int argc, char **argv)
     const bool configurator = host::BootstrapMode::decideMode(registry, previousRun);
     host::BootstrapMode::writeModeFile(configurator);
     // The bundled faces load off the UI thread, and the application waits for its face before its first screen. The
-    // set-up draws text at once; in normal mode the splash draws none, and the loading begins once the panel is
-    // shown, so that it does not hold up the showing.
+    // set-up draws text at once; in normal mode the splash draws none (only while an upgrade of the database holds the
+    // start up, in the system's face), and the loading begins once the panel is shown, so that it does not hold up the
+    // showing.
     if (configurator)
         engine::FontLoader::loadBundledFontsInBackground();
     const auto prepareNormalStart = [] {

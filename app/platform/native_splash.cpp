@@ -15,4 +15,20 @@ QCoro::Task<> hideNativeSplash(engine::BinaryMessenger &messenger)
     }
 }
 
+QCoro::Task<> showNativeSplashProgress(engine::BinaryMessenger &messenger, QString title, QString detail, int done,
+                                       int total)
+{
+    QVariantMap report;
+    report.insert(engine::channel_names::kTitleArgument, title);
+    report.insert(engine::channel_names::kDetailArgument, detail);
+    report.insert(engine::channel_names::kDoneArgument, done);
+    report.insert(engine::channel_names::kTotalArgument, total);
+    try {
+        const engine::MethodChannel channel(engine::channel_names::kSplash, messenger);
+        co_await channel.invokeMethod(engine::channel_names::kShowSplashProgress, report);
+    } catch (const std::exception &) {
+        // No splash to show it on: the start goes on all the same.
+    }
+}
+
 } // namespace quorvel::app

@@ -17,6 +17,7 @@
 #include "app/shell/main_screen/main_screen.h"
 #include "app/shell/my_app.h"
 #include "app/shell/startup_trouble_view.h"
+#include "app/shell/upgrade_splash.h"
 #include "app/time/advanced_stats_service.h"
 #include "app/time/chip_list.h"
 #include "app/time/timer_service.h"
@@ -223,6 +224,8 @@ QCoro::Task<> ApplicationMain::startNormally(bool firstRun)
 {
     QPointer<ApplicationMain> self(this);
     std::optional<StartFailure> failure;
+    // The first start of a new version on an older file upgrades it before anything can be shown: the splash says so.
+    const UpgradeSplash upgradeSplash(DatabaseHelper::instance().upgradeProgress(), m_messenger);
     try {
         std::optional<DatabaseRecoveryInfo> recovery = co_await integrityCheck();
         if (!self)

@@ -43,6 +43,13 @@ inline const QString kCloseApp = QStringLiteral("closeApp");
 
 inline const QString kSplash = QStringLiteral("com.quorvel/splash");
 inline const QString kHideSplash = QStringLiteral("hideSplash");
+// While an upgrade of the database holds the start up: the splash shows what is being done (a title and a line
+// below it, in the interface's language) and how far it has come (done of total steps) in place of its endless bar.
+inline const QString kShowSplashProgress = QStringLiteral("showSplashProgress");
+inline const QString kTitleArgument = QStringLiteral("title");
+inline const QString kDetailArgument = QStringLiteral("detail");
+inline const QString kDoneArgument = QStringLiteral("done");
+inline const QString kTotalArgument = QStringLiteral("total");
 
 // Launch at login.
 inline const QString kStartup = QStringLiteral("com.quorvel/startup");

@@ -617,8 +617,20 @@ QCoro::Task<QVariant> PopoverWindow::dragUntilReleased()
 
 QCoro::Task<QVariant> PopoverWindow::answerSplash(const engine::MethodCall &call)
 {
-    rejectUnless(call, {engine::channel_names::kHideSplash});
-    hideSplash();
+    rejectUnless(call, {engine::channel_names::kHideSplash, engine::channel_names::kShowSplashProgress});
+    if (call.method == engine::channel_names::kHideSplash) {
+        hideSplash();
+        return engine::MethodChannel::answered();
+    }
+    const QVariantMap arguments = call.arguments.toMap();
+    // A report after the splash has gone (the application is on the screen already) changes nothing.
+    if (m_splash) {
+        m_splash->showProgress(
+            SplashWindow::Progress{arguments.value(engine::channel_names::kTitleArgument).toString(),
+                                   arguments.value(engine::channel_names::kDetailArgument).toString(),
+                                   arguments.value(engine::channel_names::kDoneArgument).toInt(),
+                                   arguments.value(engine::channel_names::kTotalArgument).toInt()});
+    }
     return engine::MethodChannel::answered();
 }
 

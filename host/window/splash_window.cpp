@@ -103,6 +103,21 @@ SplashWindow::Layout SplashWindow::layout() const
     return computeLayout(physicalSize(), m_dpi ? m_dpi() : PopoverGeometry::kDefaultDpi);
 }
 
+int SplashWindow::filledWidth(int barWidth, int done, int total)
+{
+    if (total <= 0 || done <= 0)
+        return 0;
+    return int(qint64(barWidth) * std::min(done, total) / total);
+}
+
+void SplashWindow::showProgress(const Progress &progress)
+{
+    m_progress = progress;
+    // The bar moves only when the application reports: no frames of its own.
+    m_timer.stop();
+    update();
+}
+
 void SplashWindow::advance()
 {
     const Layout current = layout();
@@ -163,8 +178,42 @@ void SplashWindow::paint(QPainter &painter, const QSize &size)
     painter.drawRoundedRect(QRect(current.barLeft, current.barTop, current.barWidth, current.barHeight), radius,
                             radius);
     painter.setBrush(QColor::fromRgb(kSegment));
-    painter.drawRoundedRect(
-        QRect(current.barLeft + m_barOffset, current.barTop, current.segmentWidth, current.barHeight), radius, radius);
+    if (!m_progress) {
+        painter.drawRoundedRect(
+            QRect(current.barLeft + m_barOffset, current.barTop, current.segmentWidth, current.barHeight), radius,
+            radius);
+        return;
+    }
+    const int filled = filledWidth(current.barWidth, m_progress->done, m_progress->total);
+    if (filled > 0)
+        painter.drawRoundedRect(QRect(current.barLeft, current.barTop, filled, current.barHeight), radius, radius);
+    paintProgressText(painter, size, current);
+}
+
+void SplashWindow::paintProgressText(QPainter &painter, const QSize &size, const Layout &layout)
+{
+    const auto r = [this](int value) {
+        return PopoverGeometry::scaleToDpi(value, m_dpi ? m_dpi() : PopoverGeometry::kDefaultDpi);
+    };
+    // Above the bar, each wrapped onto more lines where it must: the title, and below it the line that says how far
+    // the work has come. They may reach further out than the bar, as far as the bar's least margin.
+    QFont title = font();
+    title.setPixelSize(r(15));
+    title.setWeight(QFont::DemiBold);
+    QFont detail = font();
+    detail.setPixelSize(r(12));
+    const int flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap;
+    const int margin = r(20);
+    const QRect column(margin, 0, std::max(layout.barWidth, size.width() - 2 * margin), layout.barTop - r(12));
+    const int detailHeight = QFontMetrics(detail).boundingRect(column, flags, m_progress->detail).height();
+    const QRect detailRect = column;
+    const QRect titleRect = column.adjusted(0, 0, 0, -(detailHeight + r(4)));
+    painter.setFont(title);
+    painter.setPen(QColor::fromRgb(kSegment));
+    painter.drawText(titleRect, flags, m_progress->title);
+    painter.setFont(detail);
+    painter.setPen(QColor::fromRgb(kDetail));
+    painter.drawText(detailRect, flags, m_progress->detail);
 }
 
 } // namespace quorvel::host

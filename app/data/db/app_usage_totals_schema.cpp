@@ -257,13 +257,32 @@ void AppUsageTotalsSchema::create(engine::SqlExecutor &db)
 
 void AppUsageTotalsSchema::rebuild(engine::SqlExecutor &db)
 {
-    usage_totals::drop(db);
-    for (const QString &sql : usage_totals::createTables())
-        db.execute(sql);
-    for (const QString &sql : usage_totals::fillTables())
-        db.execute(sql);
-    for (const usage_totals::Trigger &t : usage_totals::triggers())
-        db.execute(t.sql);
+    for (const auto &step : rebuildSteps())
+        step(db);
+}
+
+QList<std::function<void(engine::SqlExecutor &)>> AppUsageTotalsSchema::rebuildSteps()
+{
+    QList<std::function<void(engine::SqlExecutor &)>> steps;
+    const QStringList &fills = usage_totals::fillTables();
+    for (qsizetype i = 0; i < fills.size(); ++i) {
+        const bool first = i == 0;
+        const bool last = i == fills.size() - 1;
+        steps.append([fill = fills.at(i), first, last](engine::SqlExecutor &db) {
+            if (first) {
+                usage_totals::drop(db);
+                for (const QString &sql : usage_totals::createTables())
+                    db.execute(sql);
+            }
+            db.execute(fill);
+            // The triggers come after the fill: the rows already counted are not counted again.
+            if (last) {
+                for (const usage_totals::Trigger &t : usage_totals::triggers())
+                    db.execute(t.sql);
+            }
+        });
+    }
+    return steps;
 }
 
 bool AppUsageTotalsSchema::isComplete(engine::SqlExecutor &db)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+
+#include <functional>
 
 namespace quorvel::engine {
 class SqlExecutor;
@@ -30,6 +33,9 @@ public:
     // Drops whatever of the totals the file holds and builds them anew from the usage rows. In a transaction of the
     // caller's.
     static void rebuild(engine::SqlExecutor &db);
+    // The same rebuild in the steps an upgrade shows one by one: one per totals table filled, each of them a grouped
+    // pass over the usage rows. Run in their order, in a transaction of the caller's.
+    static QList<std::function<void(engine::SqlExecutor &)>> rebuildSteps();
     // Rebuilds the totals, in a transaction of its own, when any of their tables or triggers is missing.
     static void ensure(engine::SqlExecutor &db);
     static bool isComplete(engine::SqlExecutor &db);

@@ -90,7 +90,16 @@ QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::initDatabase(bool
     engine::OpenOptions options;
     options.version = tables::kVersion;
     options.onCreate = &DatabaseSchema::onCreate;
-    options.onUpgrade = &DatabaseSchema::onUpgrade;
+    options.onUpgrade = [progress = m_upgradeProgress](engine::SqlExecutor &db, int oldVersion, int) {
+        try {
+            DatabaseSchema::upgrade(db, oldVersion,
+                                    [&progress](int done, int total) { progress->report(done, total); });
+        } catch (...) {
+            progress->end();
+            throw;
+        }
+        progress->end();
+    };
     options.onOpen = &DatabaseSchema::onOpen;
     if (ours) {
         options.admit = std::move(admit);

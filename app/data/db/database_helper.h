@@ -5,6 +5,7 @@
 #include "app/data/backup/database_importer.h"
 #include "app/data/backup/database_recovery_info.h"
 #include "app/data/backup/database_restorer.h"
+#include "app/data/db/schema_upgrade_progress.h"
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/storage_health_service.h"
@@ -87,6 +88,10 @@ public:
     DatabaseRestorer &restorer() { return m_restorer; }
     DatabaseImporter &importer() { return m_importer; }
 
+    // How far the upgrade of an older file to this version has come, while one runs (an open does it, on the
+    // database's thread, before the file can be used).
+    SchemaUpgradeProgress &upgradeProgress() { return *m_upgradeProgress; }
+
     // Whether the orders catalog can be written now, and the orders folder tree on disk.
     StorageHealthService &storageHealth() { return *m_storageHealth; }
     FileManager &files() { return m_files; }
@@ -101,6 +106,8 @@ private:
     QCoro::Task<std::shared_ptr<engine::Database>> initDatabase(bool ours, Admission admit);
 
     std::optional<QString> m_databaseFolder;
+    // Shared with the upgrade that runs on the database's thread.
+    std::shared_ptr<SchemaUpgradeProgress> m_upgradeProgress = std::make_shared<SchemaUpgradeProgress>();
     std::shared_ptr<engine::Database> m_connection;
     quint64 m_generation = 0;
     SettingsStore m_settings;

@@ -210,26 +210,40 @@ void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
 
 void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
 {
+    upgrade(db, oldVersion, {});
+}
+
+void DatabaseSchema::upgrade(engine::SqlExecutor &db, int oldVersion, const StepReport &report)
+{
+    QList<std::function<void(engine::SqlExecutor &)>> steps;
     if (oldVersion < 2)
-        migrateFrom1To2(db);
+        steps.append(&DatabaseSchema::migrateFrom1To2);
     if (oldVersion < 3)
-        ensureClientColumns(db);
-    if (oldVersion < 4)
-        ensureAppUsageTables(db);
+        steps.append(&DatabaseSchema::ensureClientColumns);
     if (oldVersion < 5)
-        ensureAppUsageTables(db);
+        steps.append(&DatabaseSchema::ensureAppUsageTables);
     if (oldVersion < 6)
-        ensureZlecenieColumns(db);
+        steps.append(&DatabaseSchema::ensureZlecenieColumns);
     // The usage totals, built from the rows a file of an earlier version holds. A file that a build before them wrote
     // is marked with that build's version and gets its totals built again.
     if (oldVersion < 7)
-        AppUsageTotalsSchema::rebuild(db);
+        steps.append(AppUsageTotalsSchema::rebuildSteps());
     // The orders' totals of long periods, which take the place of an index of every order by its day that builds of
     // version 7 made.
     if (oldVersion < 8) {
-        ensureZlecenieColumns(db);
-        db.execute(QStringLiteral("DROP INDEX IF EXISTS zlecenie_by_day"));
-        OrderTotalsSchema::rebuild(db);
+        steps.append([](engine::SqlExecutor &sql) {
+            ensureZlecenieColumns(sql);
+            sql.execute(QStringLiteral("DROP INDEX IF EXISTS zlecenie_by_day"));
+            OrderTotalsSchema::rebuild(sql);
+        });
+    }
+    const int total = int(steps.size());
+    if (report)
+        report(0, total);
+    for (int i = 0; i < total; ++i) {
+        steps.at(i)(db);
+        if (report)
+            report(i + 1, total);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quorvel::engine {
 class SqlExecutor;
 }
@@ -20,7 +22,13 @@ public:
     static Layout layoutOf(engine::SqlExecutor &db);
 
     static void onCreate(engine::SqlExecutor &db, int version);
+    // Tells how far an upgrade has come: `done` of `total` steps are behind.
+    using StepReport = std::function<void(int done, int total)>;
+
     static void onUpgrade(engine::SqlExecutor &db, int oldVersion, int newVersion);
+    // The upgrade from `oldVersion`, in steps that `report` hears of: once before the first and after each. The
+    // steps that take long on a large file (the totals built from every usage row) are one step each.
+    static void upgrade(engine::SqlExecutor &db, int oldVersion, const StepReport &report);
     static void onOpen(engine::SqlExecutor &db);
 
     static void addColumnIfMissing(engine::SqlExecutor &db, const QString &table, const QString &column,

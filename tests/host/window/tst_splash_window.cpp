@@ -136,6 +136,79 @@ private slots:
                                  panel.invoke(engine::channel_names::kSplash, QStringLiteral("showSplash")));
     }
 
+    // The width of the bar's filled part for done of total steps.
+    void filledWidth_data()
+    {
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("begun") << 0 << 5 << 0;
+        QTest::newRow("two of five") << 2 << 5 << 139;
+        QTest::newRow("all") << 5 << 5 << 348;
+        QTest::newRow("more than all") << 7 << 5 << 348;
+        QTest::newRow("no steps") << 0 << 0 << 0;
+    }
+
+    void filledWidth()
+    {
+        QFETCH(int, done);
+        QFETCH(int, total);
+        QFETCH(int, expected);
+        QCOMPARE(SplashWindow::filledWidth(348, done, total), expected);
+    }
+
+    // The application tells the splash of an upgrade of its database: the bar stops sliding and fills to the steps
+    // done, with the title and the step written above it; reports after the splash has gone change nothing.
+    void progress_fillsTheBarAndSaysWhatIsDone()
+    {
+        HostPanel panel;
+        QVERIFY(panel.create(false));
+        SplashWindow *splash = panel.window->splash();
+        QVERIFY(splash);
+        const QVariantMap report{
+            {engine::channel_names::kTitleArgument, QStringLiteral("Updating the database for the new version")},
+            {engine::channel_names::kDetailArgument,
+             QStringLiteral("Step 3 of 5. Please keep Quorvel open until it is done.")},
+            {engine::channel_names::kDoneArgument, 2},
+            {engine::channel_names::kTotalArgument, 5}};
+        QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kShowSplashProgress, report),
+                 QVariant());
+        QCOMPARE(
+            splash->progress(),
+            SplashWindow::Progress({QStringLiteral("Updating the database for the new version"),
+                                    QStringLiteral("Step 3 of 5. Please keep Quorvel open until it is done."), 2, 5}));
+
+        // The bar stands still between reports.
+        const int offset = splash->barOffset();
+        QTest::qWait(3 * SplashWindow::kFrameIntervalMs);
+        QCOMPARE(splash->barOffset(), offset);
+
+        const QImage image = splash->render();
+        QVERIFY(image.save(snapshot(QStringLiteral("splash_upgrade.png"))));
+        const Layout current = splash->layout();
+        const int filled = SplashWindow::filledWidth(current.barWidth, 2, 5);
+        const int middle = current.barTop + current.barHeight / 2;
+        QCOMPARE(image.pixel(current.barLeft + filled / 2, middle), SplashWindow::kSegment);
+        QCOMPARE(image.pixel(current.barLeft + filled + 4, middle), SplashWindow::kTrack);
+        QCOMPARE(image.pixel(current.barLeft + current.barWidth - 3, middle), SplashWindow::kTrack);
+        // Text stands between the logo and the bar, and nowhere else beside the logo.
+        const auto lightPixels = [&image](int top, int bottom) {
+            int light = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    light += qGray(image.pixel(x, y)) > 120;
+            }
+            return light;
+        };
+        QVERIFY(lightPixels(current.logo.y() + current.logoSize, current.barTop) > 50);
+        QCOMPARE(lightPixels(0, current.logo.y()), 0);
+
+        QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kHideSplash), QVariant());
+        QVERIFY(!panel.window->splash());
+        QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kShowSplashProgress, report),
+                 QVariant());
+    }
+
     void configurator_hasNoSplash()
     {
         HostPanel panel(false);

@@ -1,12 +1,18 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/database_schema.h"
 #include "app/data/stores/app_usage_store.h"
+#include "engine/db/sql_executor.h"
+#include "engine/db/sqlite_reader.h"
 #include "tests/support/app_usage_register.h"
 #include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QSqlDatabase>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -190,6 +196,87 @@ private slots:
         QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
         QCOMPARE(file().rows(kTotalsObjects), kEveryTotalsObject);
         checkTotalsAndReadings();
+    }
+
+    // The upgrade tells how far it has come as it goes (from the database's thread, heard on this one): once as it
+    // begins and after each step, each totals table filled being a step of its own; then that it has ended. A file
+    // of the current version is opened without a word.
+    void upgrade_reportsItsSteps_data()
+    {
+        QTest::addColumn<QString>("script"); // run on the closed file of the current version
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("version 6: the four usage totals, then the orders' totals")
+            << kDropTotals + QStringLiteral("PRAGMA user_version = 6;")
+            << QStringList{"0/5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"};
+        QTest::newRow("version 7: the orders' totals")
+            << QStringLiteral("PRAGMA user_version = 7;") << QStringList{"0/1", "1/1", "ended"};
+        QTest::newRow("current version") << QString() << QStringList();
+    }
+
+    void upgrade_reportsItsSteps()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, expected);
+
+        await(m_helper->database());
+        await(m_helper->closeConnection());
+        if (!script.isEmpty())
+            file().exec(script);
+        AppUsageRegister::write(file());
+        QStringList heard;
+        SchemaUpgradeProgress &progress = m_helper->upgradeProgress();
+        connect(&progress, &SchemaUpgradeProgress::advanced, this,
+                [&heard](int done, int total) { heard.append(QStringLiteral("%1/%2").arg(done).arg(total)); });
+        connect(&progress, &SchemaUpgradeProgress::ended, this, [&heard] { heard.append(QStringLiteral("ended")); });
+
+        await(m_helper->database());
+        QTRY_COMPARE(heard, expected);
+        QVERIFY(!progress.running());
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        checkTotalsAndReadings();
+        disconnect(&progress, nullptr, this, nullptr);
+    }
+
+    // The upgrade from version 6 builds each totals table with one grouped statement over the usage rows, as a
+    // plain fill does, and counts no row through a trigger or a statement of its own: as many statements run on a
+    // file with thousands more rows as on a small one.
+    void upgrade_runsAsManyStatementsWhateverTheRows()
+    {
+        QList<int> statements;
+        for (const int extraRows : {0, 3000}) {
+            await(m_helper->database());
+            await(m_helper->closeConnection());
+            writePreviousVersion(file());
+            file().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO app_usage_daily (date, app_name, order_id, seconds) "
+                                       "SELECT '2023-05-01', 'App ' || (i % 40), i, i FROM n")
+                            .arg(extraRows));
+
+            int run = 0;
+            {
+                QSqlDatabase connection =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("counted%1").arg(extraRows));
+                connection.setDatabaseName(file().path());
+                QVERIFY(connection.open());
+                sqlite3_trace_v2(
+                    engine::SqliteReader::handleOf(connection), SQLITE_TRACE_STMT,
+                    [](unsigned, void *count, void *, void *) {
+                        ++*static_cast<int *>(count);
+                        return 0;
+                    },
+                    &run);
+                engine::SqlExecutor db(connection);
+                db.execute(QStringLiteral("BEGIN"));
+                DatabaseSchema::upgrade(db, 6, {});
+                db.execute(QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("counted%1").arg(extraRows));
+            QCOMPARE(AppUsageRegister::storedTotals(file()), AppUsageRegister::groupedTotals(file()));
+            statements.append(run);
+            init();
+        }
+        QCOMPARE(statements.at(1), statements.at(0));
     }
 
     // A whole file is opened as it is: the totals are not built again at every start.
