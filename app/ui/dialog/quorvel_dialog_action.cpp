@@ -47,11 +47,14 @@ QColor QuorvelDialogAction::textColor() const
 {
     if (!isEnabled())
         return AppColors::dialogDisabledText();
-    // On a filled button the text reads on its fill (a light primary colour takes near-black); a text button's
-    // colour reads on the dialog's card, also under the hover and press overlay of its own colour.
+    // On a filled button the text reads on its fill (a light primary colour takes near-black). A text button in the
+    // primary colour reads on the dialog's card, also under the hover and press overlay of its own colour; one in a
+    // colour of its own keeps it.
     if (m_filled)
         return AppColors::readableOn(AppColors::dialogText(), fillColor());
     const QColor color = m_color.value_or(AppColors::dialogText());
+    if (!m_color || m_color->rgb() != AppColors::primary().rgb())
+        return color;
     QColor overlay = color;
     overlay.setAlphaF(kOverlayOpacity);
     return AppColors::readableOn(color, AppColors::over(overlay, AppColors::dialogBackground()));
