@@ -39,4 +39,11 @@ inline double drawnContrast(const QImage &image, const QColor &fill)
     return best;
 }
 
+// The inside of a button's picture, away from its rounded ends and its rim: `insetX` from the left and right edges,
+// `insetY` from the top and bottom, so that only the fill and what is drawn on it remain.
+inline QImage innerPart(const QImage &image, int insetX, int insetY)
+{
+    return image.copy(image.rect().adjusted(insetX, insetY, -insetX, -insetY));
+}
+
 } // namespace quorvel::tests

@@ -45,7 +45,7 @@ QString AppStyleSheets::root(const QColor &primary)
                           "#bottomSheet[lightGround=\"true\"] QToolButton { color: %14; }\n"
                           "QPushButton[flat=\"true\"]:hover, QToolButton:hover { background-color: %4; }\n"
                           "QPushButton:pressed, QToolButton:pressed { background-color: %5; }\n"
-                          "QPushButton[flat=\"true\"]:pressed { border: none; }\n"
+                          "QPushButton[flat=\"true\"]:pressed, QToolButton:pressed { border: none; }\n"
                           // A filled button keeps its fill while pressed: its text is chosen for the fill.
                           "QPushButton[filled=\"true\"]:pressed { background-color: %2; border: 1px solid %5; }\n"
                           "QCheckBox::indicator:checked { background-color: %2; border: 1px solid %2; %12 }\n"

@@ -240,7 +240,8 @@ private slots:
         QWidget *shown = child<QPushButton>(sheet.panel, button);
         QVERIFY(shown->isVisible() && shown->isEnabled());
         const QRect place(shown->mapTo(sheet.window.get(), QPoint()), shown->size());
-        const QImage image = sheet.window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = quorvel::tests::innerPart(
+            sheet.window->grab(place).toImage().convertToFormat(QImage::Format_RGB32), place.height() / 2, 3);
         const QColor fill = quorvel::tests::dominantColor(image);
         const double contrast = quorvel::tests::drawnContrast(image, fill);
         savePng(sheet.window.get(), QStringLiteral("folder_format_buttons_%1.png").arg(primary, 0, 16));

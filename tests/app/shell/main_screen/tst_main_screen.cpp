@@ -361,6 +361,9 @@ private slots:
         QPointer<BottomSheet> sheet = BottomSheet::openOn(&screen.state());
         QVERIFY(sheet);
 
+        QVERIFY(tests::savePngIfAsked(
+            screen.screen.get(),
+            QStringLiteral("fold_page_%1%2.png").arg(page).arg(openedWhileFolded ? "_later" : "")));
         // The strip is the timer bar's: its down arrow is what lies under the pointer there.
         QCOMPARE(bar->compactIcon(), AppIcon::ArrowDownward);
         QVERIFY(fold->isVisible());
@@ -372,9 +375,6 @@ private slots:
                 QVERIFY2(!at || !BottomSheet::of(at), qPrintable(QStringLiteral("the page at %1, %2").arg(x).arg(y)));
             }
         }
-        QVERIFY(tests::savePngIfAsked(
-            screen.screen.get(),
-            QStringLiteral("fold_page_%1%2.png").arg(page).arg(openedWhileFolded ? "_later" : "")));
 
         QTest::mouseClick(fold, Qt::LeftButton);
         QVERIFY(!bar->state().isCompact());

@@ -86,6 +86,7 @@ private slots:
         };
         const MakeButton tool = [=](QWidget *parent) {
             auto *button = new QToolButton(parent);
+            button->setAutoRaise(true); // as the kit's tool buttons are
             button->setText(label);
             return button;
         };
@@ -157,13 +158,18 @@ private slots:
             button->setDown(true);
 
         QRect drawn = button->geometry();
-        if (auto *box = qobject_cast<QCheckBox *>(button)) {
+        if (auto *ticked = qobject_cast<QCheckBox *>(button)) {
             // The box alone: its tick on the fill.
             QStyleOptionButton option;
-            option.initFrom(box);
-            drawn = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+            option.initFrom(ticked);
+            drawn = ticked->style()
+                        ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticked)
+                        .translated(ticked->pos());
         }
-        const QImage image = area->grab(drawn).toImage().convertToFormat(QImage::Format_RGB32);
+        // The ends of a pill-shaped button show the ground beside its fill, and a box's rim may differ: left out.
+        const bool box = qobject_cast<QCheckBox *>(button) != nullptr;
+        const QImage whole = area->grab(drawn).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = tests::innerPart(whole, box ? 2 : drawn.height() / 2, box ? 2 : 3);
         const QColor fill = tests::dominantColor(image);
         const double contrast = tests::drawnContrast(image, fill);
         QVERIFY(tests::savePngIfAsked(
