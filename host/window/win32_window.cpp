@@ -3,7 +3,6 @@
 #include "host/os/display_info.h"
 #include "host/os/x11_desktop.h"
 
-#include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -22,6 +21,9 @@ Win32Window::Win32Window(DisplayInfo &display) : QWidget(nullptr), m_display(dis
     // taking the focus from the window the user is working in.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Every window of the program that takes the keyboard over this one is watched for when it goes: its own dialogs,
+    // and the windows that belong to no other (the region capture's overlay, the eyedropper's).
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 Win32Window::~Win32Window()
@@ -87,24 +89,18 @@ void Win32Window::changeEvent(QEvent *event)
         m_child->setFocus();
 }
 
-void Win32Window::childEvent(QChildEvent *event)
-{
-    QWidget::childEvent(event);
-    // A window of our own over this one (a file or folder dialog, the colour dialog) is watched for when it goes.
-    if (event->type() == QEvent::ChildPolished && event->child()->isWidgetType() &&
-        static_cast<QWidget *>(event->child())->isWindow())
-        event->child()->installEventFilter(this);
-}
-
 bool Win32Window::eventFilter(QObject *watched, QEvent *event)
 {
     // A window over this one that goes while it holds the keyboard gives it back to this one, as the owner of a
     // closed window gets it back on Windows. Left alone, a window manager may give it to another program (openbox
     // does: it passes the keyboard on only to windows of the kinds a user works in, and this one is a tool window).
-    if (event->type() == QEvent::Hide && watched->parent() == this && watched->isWidgetType() && isVisible() &&
-        !m_destroying && QGuiApplication::focusWindow() &&
-        QGuiApplication::focusWindow() == static_cast<QWidget *>(watched)->windowHandle())
-        giveKeyboardBack();
+    // A window that goes after the user left it for another program takes nothing: it no longer holds the keyboard.
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType() && isVisible() && !m_destroying) {
+        const auto *window = static_cast<QWidget *>(watched);
+        if (window->isWindow() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip &&
+            QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == window->windowHandle())
+            giveKeyboardBack();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -13,9 +13,9 @@ class X11Desktop;
 
 // The base of the host's main window: one frameless top-level tool window that never shows in the
 // task bar and does not take the focus when it appears, created at a size scaled for the DPI of the
-// monitor it starts on, holding one child that fills it. A window of its own opened over it (a dialog
-// whose parent it is) gives the keyboard back to it when it closes. Destroying it ends the event loop
-// only when quit on close is set.
+// monitor it starts on, holding one child that fills it. Another window of the program that took the
+// keyboard over it (a dialog, the region capture's overlay) gives the keyboard back to it when it
+// closes. Destroying it ends the event loop only when quit on close is set.
 class Win32Window : public QWidget {
     Q_OBJECT
 public:
@@ -63,8 +63,7 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    // Watches the windows it owns for when they go.
-    void childEvent(QChildEvent *event) override;
+    // Watches the program's windows for when they go.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -43,10 +43,11 @@ QComboBox *dropDown(const QString &objectName, QWidget *parent)
     box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; border-radius: %3px;"
                                       " padding: 2px 10px; }"
                                       "QComboBox QAbstractItemView { background: %4; color: %2;"
-                                      " selection-background-color: %5; }")
+                                      " selection-background-color: %5; selection-color: %6; }")
                            .arg(AppColors::css(AppColors::settingsField()), AppColors::css(AppColors::textOnDark()))
                            .arg(AppMetrics::kSmallRadius)
-                           .arg(AppColors::css(AppColors::menuBackground()), AppColors::css(AppColors::primary())));
+                           .arg(AppColors::css(AppColors::menuBackground()), AppColors::css(AppColors::primary()),
+                                AppColors::css(AppColors::textOnPrimary())));
     return box;
 }
 

@@ -125,7 +125,10 @@ private:
 QPushButton *wideButton(const QString &text, const QString &objectName, bool filled, QWidget *parent)
 {
     const QColor primary = AppColors::primary();
-    auto *button = new WideButton(text, filled ? AppColors::textOnPrimary() : primary, parent);
+    // The outlined button's text is in the primary colour where that reads on the panel's light ground.
+    auto *button = new WideButton(
+        text, filled ? AppColors::textOnPrimary() : AppColors::readableOn(primary, AppColors::sheetBackground()),
+        parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     const QString look = filled ? QStringLiteral("background: %1; border: none;").arg(primary.name())

@@ -293,6 +293,7 @@ void MainScreenState::layoutChildren()
     m_header->setGeometry(0, 0, w, kHeaderHeight);
     const bool showBody = height() >= kBodyMinimumWindowHeight;
     m_body->setVisible(showBody);
+    showPagesIfRoom();
     if (!showBody)
         return;
     const int bodyHeight = height() - kHeaderHeight;
@@ -322,6 +323,17 @@ void MainScreenState::layoutChildren()
     m_dashboards->lower();
     m_optionsButton->raise();
     m_optionsMenu->raise();
+}
+
+void MainScreenState::showPagesIfRoom()
+{
+    // A window folded to the timer bar's strip shows the header alone, whatever page is open: a page over the strip
+    // would hide the bar and its way back. The page waits hidden, as it was, until the window is tall again.
+    const bool room = height() >= kBodyMinimumWindowHeight;
+    for (BottomSheet *sheet : findChildren<BottomSheet *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!sheet->isDismissing())
+            sheet->setVisible(room);
+    }
 }
 
 void MainScreenState::resizeEvent(QResizeEvent *event)
@@ -471,6 +483,7 @@ void MainScreenState::openBottomSheet()
         if (self)
             self->handleBottomSheetClosed();
     }).showBottomSheet(m_context.bottomSheet().requestedIndex());
+    showPagesIfRoom(); // a page asked for while the window is folded (a floating button) waits below the strip
     updateBackButton();
 }
 

@@ -95,6 +95,8 @@ private:
     void updateTitle();
     void buildBody();
     void layoutChildren();
+    // Hides the open pages while the window is too low for the body, shows them again when it is not.
+    void showPagesIfRoom();
     void loadLastView();
     void loadAdvancedStatsMenuEnabled();
     void activateDashboardZone();

@@ -68,10 +68,11 @@ QString selectorStyle()
                           " padding: 3px 24px 3px 8px; }\n"
                           "QComboBox::drop-down { border: none; width: 20px; }\n"
                           "QComboBox QAbstractItemView { background: %5; color: %2; selection-background-color: %6;"
-                          " border: 1px solid %3; }\n")
+                          " selection-color: %7; border: 1px solid %3; }\n")
         .arg(AppColors::css(AppColors::tileBackground()), AppColors::css(AppColors::dialogText()),
              AppColors::css(AppColors::menuBorder()), QString::number(AppMetrics::kSmallRadius),
-             AppColors::css(AppColors::menuBackground()), AppColors::css(AppColors::primary()));
+             AppColors::css(AppColors::menuBackground()), AppColors::css(AppColors::primary()),
+             AppColors::css(AppColors::textOnPrimary()));
 }
 
 QString buttonStyle()

@@ -92,9 +92,11 @@ RevenueChart::RevenueChart(QWidget *parent)
 
 void RevenueChart::setSeries(const r::ChartPoints &current, const r::ChartPoints &previous)
 {
-    const r::ChartPoints lines[2] = {previous, current};
-    if (m_hasSeries && lines[Previous] == m_lines[Previous] && lines[Current] == m_lines[Current])
+    if (m_hasSeries && previous == m_given[Previous] && current == m_given[Current])
         return;
+    m_given[Previous] = previous;
+    m_given[Current] = current;
+    const r::ChartPoints lines[2] = {r::drawnLine(previous), r::drawnLine(current)};
     const bool switching = m_hasSeries && m_revealAnimation->state() != QAbstractAnimation::Running &&
                            lines[Previous].size() == m_lines[Previous].size() &&
                            lines[Current].size() == m_lines[Current].size();
@@ -113,7 +115,7 @@ void RevenueChart::setSeries(const r::ChartPoints &current, const r::ChartPoints
     }
     m_lines[Previous] = lines[Previous];
     m_lines[Current] = lines[Current];
-    m_ranges = r::chartRanges(current, previous);
+    m_ranges = r::chartRanges(lines[Current], lines[Previous]);
     m_marks.clear();
     if (!m_hasSeries) {
         m_hasSeries = true;

@@ -32,8 +32,10 @@ public:
     void setPrimaryColor(const QColor &color);
 
     // The lines given last (the previous month's empty outside the comparison).
-    const revenue_chart_rules::ChartPoints &currentLine() const { return m_lines[Current]; }
-    const revenue_chart_rules::ChartPoints &previousLine() const { return m_lines[Previous]; }
+    const revenue_chart_rules::ChartPoints &currentLine() const { return m_given[Current]; }
+    const revenue_chart_rules::ChartPoints &previousLine() const { return m_given[Previous]; }
+    // The lines as drawn when still (revenue_chart_rules::drawnLine of the lines given).
+    const revenue_chart_rules::ChartPoints &drawnCurrentLine() const { return m_lines[Current]; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -72,7 +74,8 @@ private:
                   const QColor &areaTop, const QColor &areaBottom) const;
     void drawMarks(QPainter &painter) const;
 
-    revenue_chart_rules::ChartPoints m_lines[2];
+    revenue_chart_rules::ChartPoints m_given[2];
+    revenue_chart_rules::ChartPoints m_lines[2]; // as drawn
     revenue_chart_rules::ChartPoints m_fromLines[2];
     revenue_chart_rules::ChartRanges m_ranges;
     revenue_chart_rules::ChartRanges m_fromRanges;

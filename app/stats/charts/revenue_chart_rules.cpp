@@ -105,6 +105,14 @@ ChartPoints trimSpotsByProgress(const ChartPoints &points, double t)
     return trimmed;
 }
 
+ChartPoints drawnLine(const ChartPoints &points)
+{
+    if (points.size() != 1)
+        return points;
+    const ChartPoint &only = points.first();
+    return {{only.x - 1.0, 0.0}, only};
+}
+
 ChartRanges chartRanges(const ChartPoints &current, const ChartPoints &previous)
 {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();

@@ -52,6 +52,11 @@ ChartPoints normalizeRevenueSpots(const ChartPoints &points, const std::optional
 // the first point remains at t <= 0, everything at t >= 1.
 ChartPoints trimSpotsByProgress(const ChartPoints &points, double t);
 
+// A line as the chart draws it. One point alone (a single day with orders, or the 1st of the month) would be no line
+// at all, so the running sum is drawn from nothing the day before: the point (x - 1, 0) goes in front of it. A line
+// of more points, or of none, is drawn as it is.
+ChartPoints drawnLine(const ChartPoints &points);
+
 // The smallest and largest x and y over both lines; a largest y that is not finite becomes 1, a smallest 0.
 ChartRanges chartRanges(const ChartPoints &current, const ChartPoints &previous);
 

@@ -14,7 +14,7 @@ constexpr int kMinimumButtonWidth = 64;
 constexpr QMargins kFilledPadding(16, 12, 16, 12);
 constexpr QMargins kTextPadding(12, 10, 12, 10);
 constexpr int kFontSize = AppFonts::kBodyPixels;
-// Hover and press: the text colour over the button at 10 %.
+// Hover and press: a tone over the button at 10 %.
 constexpr qreal kOverlayOpacity = 0.1;
 } // namespace
 
@@ -47,9 +47,17 @@ QColor QuorvelDialogAction::textColor() const
 {
     if (!isEnabled())
         return AppColors::dialogDisabledText();
+    // On a filled button the text reads on its fill (a light primary colour takes near-black). A text button in the
+    // primary colour reads on the dialog's card, also under the hover and press overlay of its own colour; one in a
+    // colour of its own keeps it.
     if (m_filled)
-        return AppColors::dialogText();
-    return m_color.value_or(AppColors::dialogText());
+        return AppColors::readableOn(AppColors::dialogText(), fillColor());
+    const QColor color = m_color.value_or(AppColors::dialogText());
+    if (!m_color || m_color->rgb() != AppColors::primary().rgb())
+        return color;
+    QColor overlay = color;
+    overlay.setAlphaF(kOverlayOpacity);
+    return AppColors::readableOn(color, AppColors::over(overlay, AppColors::dialogBackground()));
 }
 
 QMargins QuorvelDialogAction::padding() const
@@ -80,7 +88,10 @@ void QuorvelDialogAction::paintEvent(QPaintEvent *)
     shape.addRoundedRect(body, radius, radius);
     painter.fillPath(shape, fillColor());
     if (isEnabled() && (isDown() || underMouse())) {
+        // A text button takes its text's colour; a filled one moves away from its text, so the text reads as well.
         QColor overlay = textColor();
+        if (m_filled)
+            overlay = overlay == AppColors::textOnLight() ? QColor(Qt::white) : QColor(Qt::black);
         overlay.setAlphaF(kOverlayOpacity);
         painter.fillPath(shape, overlay);
     }

@@ -9,8 +9,10 @@
 namespace quorvel::app {
 
 // A button of a QuorvelDialog. Filled: a raised button filled with its colour (the primary colour when none is
-// given) with white text, the main choice. Not filled: a text button whose text has its colour (white at 90 % when
-// none is given, not the primary colour). Without a callback it is drawn disabled and ignores clicks.
+// given) with white text, or near-black where white does not read on the fill, the main choice. Not filled: a text
+// button whose text has its colour (white at 90 % when none is given, not the primary colour); in the primary
+// colour, white where that does not read on the dialog's card. Without a callback it is drawn disabled and ignores
+// clicks.
 class QuorvelDialogAction : public QAbstractButton {
     Q_OBJECT
 public:

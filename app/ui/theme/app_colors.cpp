@@ -61,6 +61,12 @@ QColor AppColors::textOn(const QColor &ground)
     return contrastRatio(white, opaque) >= kReadableContrast ? white : textOnLight();
 }
 
+QColor AppColors::readableOn(const QColor &preferred, const QColor &ground)
+{
+    const QColor opaque = over(ground, QColor(Qt::black));
+    return contrastRatio(over(preferred, opaque), opaque) >= kReadableContrast ? preferred : textOn(opaque);
+}
+
 QColor AppColors::snackSuccess()
 {
     return primary();

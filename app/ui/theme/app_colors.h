@@ -22,6 +22,10 @@ public:
     // Text drawn on a ground: white when white reaches a contrast of 4.5 to 1 on it (the WCAG measure for body text),
     // near-black otherwise, which then always does. A translucent ground counts as laid over black.
     static QColor textOn(const QColor &ground);
+    // Text or a mark that should take `preferred` (a text button in the primary colour, white at 90 % on a filled
+    // button) drawn on an opaque ground: `preferred` as seen over the ground when that reaches 4.5 to 1 on it,
+    // else textOn(ground).
+    static QColor readableOn(const QColor &preferred, const QColor &ground);
     // The near-black of text on light grounds.
     static QColor textOnLight() { return QColor::fromRgba(0xFF050505); }
     // The contrast ratio of two opaque colours by their relative luminance, from 1 (alike) to 21 (black and white).

@@ -19,6 +19,7 @@
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/dialog_actions.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/order_folder_world.h"
 #include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
@@ -216,6 +217,35 @@ private slots:
         QVERIFY(!sheet.window->findChild<QuorvelDialog *>());
         QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));
         QVERIFY(QFileInfo(m_world->catalog() + QStringLiteral("/Acme/Acme.1")).isDir());
+    }
+
+    // Both buttons read with a light, a middle and a dark primary colour: the filled one's text on its fill, the
+    // outlined one's on the panel's light ground (in the primary colour where that reads there).
+    void buttons_readWithEveryPrimary_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        QTest::addColumn<QString>("button");
+        for (const QString &button : {QStringLiteral("saveFutureButton"), QStringLiteral("renameExistingButton")}) {
+            QTest::addRow("%s, light", qPrintable(button)) << QRgb(0xFFFAF082) << button;
+            QTest::addRow("%s, middle", qPrintable(button)) << QRgb(0xFF60827D) << button;
+            QTest::addRow("%s, dark", qPrintable(button)) << QRgb(0xFF1B2A49) << button;
+        }
+    }
+    void buttons_readWithEveryPrimary()
+    {
+        QFETCH(QRgb, primary);
+        QFETCH(QString, button);
+        const quorvel::tests::ScopedPrimaryColor colour(primary);
+        Sheet sheet = openPanel();
+        QWidget *shown = child<QPushButton>(sheet.panel, button);
+        QVERIFY(shown->isVisible() && shown->isEnabled());
+        const QRect place(shown->mapTo(sheet.window.get(), QPoint()), shown->size());
+        const QImage image = quorvel::tests::innerPart(
+            sheet.window->grab(place).toImage().convertToFormat(QImage::Format_RGB32), place.height() / 2, 3);
+        const QColor fill = quorvel::tests::dominantColor(image);
+        const double contrast = quorvel::tests::drawnContrast(image, fill);
+        savePng(sheet.window.get(), QStringLiteral("folder_format_buttons_%1.png").arg(primary, 0, 16));
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2").arg(contrast, 0, 'f', 2).arg(fill.name())));
     }
 
     void saveForFutureOrders_storesTheRuleOnly()

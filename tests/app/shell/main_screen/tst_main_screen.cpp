@@ -10,14 +10,18 @@
 #include "app/stats/dashboard/statistic_card.h"
 #include "app/stats/dashboard/statistics_widget.h"
 #include "app/stats/dashboard/statistics_widget_state.h"
+#include "app/time/timer_bar/timer_widget.h"
+#include "app/time/timer_bar/timer_widget_state.h"
 #include "app/time/timer_service.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/sheet/bottom_sheet.h"
+#include "app/ui/theme/app_icons.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -320,6 +324,67 @@ private slots:
         QVERIFY(!back->isVisible());
         QTRY_VERIFY(!screen.context.bottomSheet().isOpen());
         QTRY_VERIFY(!WindowDragExclusionRegistry::instance().shouldBlock(grip));
+    }
+
+    // Folded to the timer bar's strip (the bar's up arrow, the host shrinking the window to 57 pixels), the window
+    // shows the bar with its down arrow whatever page is open, also one asked for while folded (a floating button);
+    // unfolded, the page is there again as it was.
+    void fold_showsTheTimerStripWhateverPageIsOpen_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("openedWhileFolded");
+        for (int page = 0; page < BottomSheetNotifier::kPageCount; ++page)
+            QTest::addRow("page %d", page) << page << false;
+        QTest::newRow("orders page opened while folded") << int(BottomSheetNotifier::kOrders) << true;
+        QTest::newRow("clients page opened while folded") << int(BottomSheetNotifier::kClients) << true;
+    }
+    void fold_showsTheTimerStripWhateverPageIsOpen()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, openedWhileFolded);
+        Screen screen;
+        TimerWidget *bar = screen.state().timerBar();
+        QToolButton *fold = bar->compactButton();
+        const auto open = [&] {
+            screen.context.bottomSheet().openBottomSheetWithIndex(page);
+            QVERIFY(BottomSheet::openOn(&screen.state()));
+        };
+        if (!openedWhileFolded) {
+            open();
+            QTRY_COMPARE(BottomSheet::openOn(&screen.state())->y(), 700 - 656);
+        }
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(bar->state().isCompact());
+        screen.screen->resize(428, 57); // as the host does when the bar asks
+        if (openedWhileFolded)
+            open();
+        QPointer<BottomSheet> sheet = BottomSheet::openOn(&screen.state());
+        QVERIFY(sheet);
+
+        QVERIFY(tests::savePngIfAsked(
+            screen.screen.get(),
+            QStringLiteral("fold_page_%1%2.png").arg(page).arg(openedWhileFolded ? "_later" : "")));
+        // The strip is the timer bar's: its down arrow is what lies under the pointer there.
+        QCOMPARE(bar->compactIcon(), AppIcon::ArrowDownward);
+        QVERIFY(fold->isVisible());
+        const QPoint arrow = fold->mapTo(screen.screen.get(), fold->rect().center());
+        QCOMPARE(screen.screen->childAt(arrow), fold);
+        for (int y = 2; y < 57; y += 9) {
+            for (int x = 2; x < 428; x += 13) {
+                QWidget *at = screen.screen->childAt(QPoint(x, y));
+                QVERIFY2(!at || !BottomSheet::of(at), qPrintable(QStringLiteral("the page at %1, %2").arg(x).arg(y)));
+            }
+        }
+
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(!bar->state().isCompact());
+        QCOMPARE(bar->compactIcon(), AppIcon::ArrowUpward);
+        screen.screen->resize(428, 700);
+        QCOMPARE(BottomSheet::openOn(&screen.state()), sheet.data());
+        QVERIFY(sheet->isVisible());
+        QTRY_COMPARE(sheet->geometry(), QRect(0, 700 - 656, 428, 656));
+        QWidget *middle = screen.screen->childAt(QPoint(214, 300));
+        QVERIFY(middle == sheet || sheet->isAncestorOf(middle));
     }
 
     void replacingAnOpenPage_keepsTheNewPagesZone()

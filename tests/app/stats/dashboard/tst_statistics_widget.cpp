@@ -30,6 +30,7 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -84,6 +85,7 @@ private slots:
     }
     void init()
     {
+        m_clock.m_now = QDateTime(QDate(2026, 3, 10), QTime(13, 0));
         engine::Clock::setInstance(&m_clock);
         m_database.open(QStringLiteral("statistics"));
         engine::Preferences::instance().clear();
@@ -267,6 +269,70 @@ private slots:
     }
 
     // Pictures for the eye: the panel empty and with figures, each tile mode, anonymous, English and Polish.
+    // A month with few orders still has its curve: a single day with orders is drawn rising from nothing the day
+    // before, as is the 1st of the month against the previous one. Measured on the chart as painted: the columns of
+    // its plot in which the primary colour's line shows.
+    void revenueCurve_withFewOrders_isDrawn_data()
+    {
+        QTest::addColumn<QString>("orders");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("points");
+        const QDateTime tenth(QDate(2026, 3, 10), QTime(13, 0));
+        QTest::newRow("one order") << QStringLiteral("(1, 1, '2026-03-04T10:00:00.000', 280)") << tenth << 1;
+        QTest::newRow("two orders on one day")
+            << QStringLiteral("(1, 1, '2026-03-04T10:00:00.000', 120), (1, 2, '2026-03-04T15:00:00.000', 160)") << tenth
+            << 1;
+        QTest::newRow("two orders on two days")
+            << QStringLiteral("(1, 1, '2026-03-02T10:00:00.000', 120), (1, 2, '2026-03-06T15:00:00.000', 160)") << tenth
+            << 2;
+        QTest::newRow("1st of the month, a previous month")
+            << QStringLiteral("(1, 1, '2026-03-01T09:00:00.000', 120), (1, 2, '2026-03-01T11:00:00.000', 160), "
+                              "(1, 3, '2026-02-01T10:00:00.000', 90)")
+            << QDateTime(QDate(2026, 3, 1), QTime(13, 0)) << 1;
+    }
+    void revenueCurve_withFewOrders_isDrawn()
+    {
+        QFETCH(QString, orders);
+        QFETCH(QDateTime, now);
+        QFETCH(int, points);
+        m_clock.m_now = now;
+        m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier Nowak'); "
+                                              "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, "
+                                              "total_cost) VALUES %1")
+                                   .arg(orders));
+        StatisticsWidget *view = open();
+        RevenueChart *chart = view->revenueChart();
+        QVERIFY(chart);
+        QCOMPARE(chart->currentLine().size(), points);
+        QCOMPARE(chart->currentLine().last().y, 280.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!chart->isAnimating(), 3000);
+
+        const QImage picture = chart->grab().toImage();
+        QVERIFY(tests::savePngIfAsked(
+            chart, QStringLiteral("revenue_curve_%1.png")
+                       .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')))));
+        const QColor primary = AppColors::primary();
+        const auto isLine = [&](QColor pixel) {
+            return qAbs(pixel.red() - primary.red()) < 24 && qAbs(pixel.green() - primary.green()) < 24 &&
+                   qAbs(pixel.blue() - primary.blue()) < 24;
+        };
+        const QRect plot =
+            chart->plotRect().toAlignedRect().intersected(QRect(QPoint(), picture.size() / picture.devicePixelRatio()));
+        const qreal ratio = picture.devicePixelRatio();
+        int drawnColumns = 0;
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                if (isLine(picture.pixelColor(QPoint(qRound(x * ratio), qRound(y * ratio))))) {
+                    ++drawnColumns;
+                    break;
+                }
+            }
+        }
+        // The line runs across the plot from its left edge to its right edge.
+        QVERIFY2(drawnColumns > plot.width() * 9 / 10,
+                 qPrintable(QStringLiteral("%1 of %2 columns").arg(drawnColumns).arg(plot.width())));
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QString>("language");

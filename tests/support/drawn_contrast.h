@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/ui/theme/app_colors.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+
+#include <algorithm>
+
+namespace quorvel::tests {
+
+// The colour that covers most of the picture: the fill the button paints (or the ground where it paints none).
+inline QColor dominantColor(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int mostCount = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > mostCount) {
+            most = it.key();
+            mostCount = it.value();
+        }
+    }
+    return QColor::fromRgb(most);
+}
+
+// The contrast of what is drawn on the fill: the pixel that stands out most from it. Smoothed edges lie between
+// the text's colour and the fill, so this is never more than the text's own contrast.
+inline double drawnContrast(const QImage &image, const QColor &fill)
+{
+    double best = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, app::AppColors::contrastRatio(QColor::fromRgb(image.pixel(x, y)), fill));
+    return best;
+}
+
+// The inside of a button's picture, away from its rounded ends and its rim: `insetX` from the left and right edges,
+// `insetY` from the top and bottom, so that only the fill and what is drawn on it remain.
+inline QImage innerPart(const QImage &image, int insetX, int insetY)
+{
+    return image.copy(image.rect().adjusted(insetX, insetY, -insetX, -insetY));
+}
+
+} // namespace quorvel::tests
