@@ -101,9 +101,15 @@ void LongTextField::show(QString text)
         emit cutChanged();
 }
 
-qsizetype LongTextField::wholePosition(int position, int shown) const
+std::pair<qsizetype, qsizetype> LongTextField::wholeRange(int from, int end, int shown) const
 {
-    return position >= shown ? m_whole.size() : position;
+    // An insertion at the end of the shown text goes after the hidden rest, and a range over everything shown takes
+    // the rest too; any other range of the shown text is where it is shown.
+    if (from == shown)
+        return {m_whole.size(), m_whole.size()};
+    if (from == 0 && end == shown)
+        return {0, m_whole.size()};
+    return {from, end};
 }
 
 void LongTextField::applyEdit(int from, int removed, int added)
@@ -124,10 +130,7 @@ void LongTextField::applyEdit(int from, int removed, int added)
     from = std::min(from, shownBefore);
     const int end = std::min(from + removed, shownBefore);
     added = std::clamp(added, 0, static_cast<int>(shownText.size()) - from);
-    // An insertion at the end of the shown text goes after the hidden rest, and taking away everything shown takes
-    // it too; any other edit keeps it.
-    const qsizetype wholeFrom = from == shownBefore ? m_whole.size() : from;
-    const qsizetype wholeEnd = (from == shownBefore || (from == 0 && end == shownBefore)) ? m_whole.size() : end;
+    const auto [wholeFrom, wholeEnd] = wholeRange(from, end, shownBefore);
     const qsizetype wholeBefore = m_whole.size();
     m_whole.replace(wholeFrom, wholeEnd - wholeFrom, asPlainText(shownText.mid(from, added)));
     m_cut = m_whole.size() > m_shown;
@@ -153,8 +156,8 @@ void LongTextField::insertFromMimeData(const QMimeData *source)
         return;
     }
     const QString whole = m_cut ? m_whole : document()->toRawText();
-    const qsizetype wholeStart = m_cut ? wholePosition(start, shown) : start;
-    const qsizetype wholeEnd = m_cut && (start == shown || (start == 0 && end == shown)) ? whole.size() : end;
+    const auto [wholeStart, wholeEnd] =
+        m_cut ? wholeRange(start, end, shown) : std::pair<qsizetype, qsizetype>(start, end);
     pasted = withoutReturnsBeforeFeeds(std::move(pasted));
     // Pasted over everything (the usual paste into an empty field), the text is taken as it is, without a copy.
     show(wholeStart == 0 && wholeEnd == whole.size() ? std::move(pasted)

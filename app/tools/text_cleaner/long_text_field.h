@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <utility>
+
 namespace quorvel::app {
 
 // A plain text field that lays out no more than kShownLength characters. Qt lays out a paragraph whole, and breaking a
@@ -43,8 +45,8 @@ protected:
 
 private:
     void applyEdit(int from, int removed, int added);
-    // Where a position of the shown text lies in the whole: its end stands for the whole's end.
-    qsizetype wholePosition(int position, int shown) const;
+    // Where the range [from, end) of the `shown` characters on screen lies in the whole text, while it is cut.
+    std::pair<qsizetype, qsizetype> wholeRange(int from, int end, int shown) const;
     void show(QString text);
 
     // The whole text while it is cut, as text() gives it: one character for each of the field's, so that positions
