@@ -141,11 +141,8 @@ UnicodeText::FittedName UnicodeText::fittedName(const QString &text, const QStri
 
 QString UnicodeText::isolated(const QString &text)
 {
-    const QString clean = withoutControls(text);
-    const QList<uint> characters = clean.toUcs4();
-    if (std::none_of(characters.cbegin(), characters.cend(), turnsNeighbours))
-        return clean;
-    return QChar(0x2068) + clean + QChar(0x2069);
+    // Without its controls the text holds no direction control, so only right-to-left letters make it isolated.
+    return shownIsolated(withoutControls(text));
 }
 
 QString UnicodeText::shownIsolated(const QString &text)
