@@ -1,5 +1,6 @@
 #include "app/ui/dialog/existing_file_dialog.h"
 
+#include "app/core/unicode_text.h"
 #include "app/l10n/s.h"
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
@@ -18,7 +19,8 @@ QFuture<ExistingFileChoice> askAboutExistingFile(QWidget *context, const QString
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setBarrierDismissible(false);
     dialog->setTitle(s.existing_file_title());
-    dialog->setContent(s.existing_file_question(fileName, keptName));
+    dialog->setContent(
+        s.existing_file_question(UnicodeText::shownIsolated(fileName), UnicodeText::shownIsolated(keptName)));
 
     const DialogAnswer<ExistingFileChoice> settle(dialog, ExistingFileChoice::cancel);
     QPointer<QuorvelDialog> guard(dialog);
