@@ -390,7 +390,8 @@ BENCHMARK(BM_LayerAllSessions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExecutorRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawExecutorReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawPageQuery)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-// The pages of "load more", each beside the page query alone at its depth: medians of five openings.
+// The pages of "load more", each beside the page query alone at its depth: medians of fifteen openings (one page
+// read takes a few milliseconds, and a single wake of the database thread moves it by a millisecond).
 BENCHMARK(loadPage)
     ->Arg(1)
     ->Arg(5)
@@ -400,7 +401,7 @@ BENCHMARK(loadPage)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawPageQuery)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(rawOpeningReads, first_page, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
