@@ -6,6 +6,7 @@
 #include "app/settings/basics/basics_section.h"
 #include "app/settings/basics/basics_settings.h"
 #include "app/settings/basics/storage_status_tile.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "tests/support/await.h"
 #include "tests/support/claimed_size_png.h"
 #include "tests/support/options_state_fixture.h"
@@ -255,6 +256,54 @@ private slots:
         QCOMPARE(state->basics().logoPath(), std::nullopt);
         QCOMPARE(noticeTexts(), QStringList{notice});
         QCOMPARE(m_script->snackbars, QStringList());
+    }
+
+    // A long or strange folder name in the picked path keeps the storage tile inside the panel: the path wraps and is
+    // cut with "…" after a few lines (whole in the tool tip), and an override in a folder's name turns only the path,
+    // never the tile's words.
+    void storageTile_keepsALongOrStrangePathInside_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("250 characters") << QString(250, u'n') << true;
+        QTest::newRow("250 characters, twice") << QString(250, u'n') + u'/' + QString(250, u'm') << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an override, then a name") << QStringLiteral("App4 \u202Eevil") << false;
+    }
+    void storageTile_keepsALongOrStrangePathInside()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, cut);
+        const QString picked = m_world->base() + u'/' + folder;
+        QVERIFY(QDir().mkpath(picked));
+        m_script->picked = picked;
+        auto state = makeState();
+        await(state->loadSettings());
+        await(state->basics().selectDirectory());
+        await(state->basics().refreshStorageStatus(true));
+        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        BasicsSection *section = shownSection(state->basics(), window.get());
+        auto *tile = section->findChild<StorageStatusTile *>();
+        QVERIFY(tile && tile->isVisible());
+        QVERIFY2(section->minimumSizeHint().width() <= 428,
+                 qPrintable(QString::number(section->minimumSizeHint().width())));
+        auto *path = tile->findChild<ClampedLabel *>(QStringLiteral("storagePath"));
+        QVERIFY(path);
+        QVERIFY(path->mapTo(window.get(), QPoint(path->width() - 1, 0)).x() < 428);
+        const QString shown = path->shownText();
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        const QStringList lines = shown.split(u'\n');
+        // The first line opens with the program's words (inside the line's own isolate where the path has controls).
+        QVERIFY2(QString(lines.first()).remove(QChar(0x2068)).startsWith(QStringLiteral("Selected path: ")),
+                 qPrintable(lines.first()));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QChar(0x202E)) || line.contains(QChar(0x2069)), qPrintable(line));
+        if (folder.contains(QChar(0x202E)))
+            QVERIFY2(tile->pathText().startsWith(QStringLiteral("Selected path: \u2068")),
+                     qPrintable(tile->pathText()));
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            section, QStringLiteral("basics_storage_path_%1.png")
+                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_'))));
     }
 
     // The orders folder itself, picked as the button's label invites, is taken as the orders folder: its parent is
