@@ -347,13 +347,25 @@ private slots:
 
     // A pick that sends new folders apart from the client folders says so, and the tile tells that the orders
     // folder there does not exist yet.
+    void selectDirectory_apartFromTheClientsIsSaid_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("isolated"); // the picked path set into the notice and the tile between isolates
+        QTest::newRow("plain") << QStringLiteral("elsewhere") << false;
+        // An override in a folder's name turns the path alone, never the sentence's words after it.
+        QTest::newRow("an override in the folder's name") << QStringLiteral("Evil\u202Efdp") << true;
+    }
     void selectDirectory_apartFromTheClientsIsSaid()
     {
+        QFETCH(QString, folder);
+        QFETCH(bool, isolated);
         m_world->addClient(QStringLiteral("Acme"));
         QVERIFY(QDir().mkpath(m_world->catalog() + QStringLiteral("/Acme/_Docs")));
         m_world->file().exec(QStringLiteral("UPDATE klient SET directory_path = %1")
                                  .arg(quorvel::tests::OrderFolderWorld::quoted(m_world->catalog() + "/Acme")));
-        const QString elsewhere = m_world->base() + QStringLiteral("/elsewhere");
+        const QString elsewhere = m_world->base() + u'/' + folder;
+        const QString shownOrders = isolated ? QStringLiteral("\u2068%1/Orders\u2069").arg(elsewhere)
+                                             : QStringLiteral("%1/Orders").arg(elsewhere);
         QVERIFY(QDir().mkpath(elsewhere));
         m_script->picked = elsewhere;
         auto state = makeState();
@@ -363,11 +375,11 @@ private slots:
         await(state->basics().selectDirectory());
         QCOMPARE(setting(settings_keys::kDirectoryPath), std::optional(elsewhere));
         QCOMPARE(noticeTexts(),
-                 QStringList{QStringLiteral("Info|New client and order folders will be made in %1/Orders, but your "
+                 QStringList{QStringLiteral("Info|New client and order folders will be made in %1, but your "
                                             "clients' folders are in %2. If you moved the orders folder, use "
                                             "\"Migrate Orders directory\" instead, so that each client's orders stay "
                                             "with its documents.")
-                                 .arg(elsewhere, m_world->catalog())});
+                                 .arg(shownOrders, m_world->catalog())});
         QTRY_COMPARE(state->basics().shownFolderExists(), std::optional(false));
 
         // The tile does not call a folder that is not there "Ok".
@@ -376,8 +388,10 @@ private slots:
         auto *tile = section->findChild<StorageStatusTile *>();
         QVERIFY(tile && tile->isVisible());
         QCOMPARE(tile->statusText(), QStringLiteral("Status: Folder not found"));
-        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: %1/Orders").arg(elsewhere));
-        QVERIFY(quorvel::tests::savePngIfAsked(section, QStringLiteral("basics_apart_from_clients.png")));
+        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: ") + shownOrders);
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            section, QStringLiteral("basics_apart_from_clients_%1.png")
+                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u'\'', u'_'))));
     }
 };
 
