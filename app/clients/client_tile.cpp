@@ -21,6 +21,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/time/clock.h"
@@ -181,11 +182,11 @@ void ClientTile::buildUi()
     m_header->setMinimumHeight(40);
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    m_name = new PlainLabel(m_header);
+    // The client's name keeps to one line of the tile, cut with "…" (whole in its tool tip) and isolated.
+    m_name = new ClampedLabel(1, m_header);
     m_name->setObjectName(QStringLiteral("clientName"));
     m_name->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold));
     m_name->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
-    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_switch = new ToggleSwitch(kSwitchScale, m_header);
     m_switch->setObjectName(QStringLiteral("visibilitySwitch"));
     m_switch->setChecked(m_visibility->switchOn());

@@ -2,6 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/core/stored_date_time.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
@@ -423,7 +424,9 @@ void OrderCard::refreshHeader()
         folder->setPixmap(AppIcons::pixmap(archived ? AppIcon::FolderOff : AppIcon::Folder,
                                            archived ? AppColors::errorRed() : AppColors::orderFolderIcon(), kIconSize,
                                            devicePixelRatioF()));
-    const QString description = S::current().label_description() + present(m_order->row, o::kDescription);
+    // The description is the user's: isolated inside the program's label, and cut to the card by the ClampedLabel.
+    const QString description =
+        S::current().label_description() + UnicodeText::shownIsolated(present(m_order->row, o::kDescription));
     m_description->setText(description);
     const std::optional<StoredDateTime> date = StoredDateTime::parse(present(m_order->row, o::kOrderDate));
     m_date->setText(S::current().label_date() +
@@ -500,7 +503,8 @@ void OrderCard::updateBody()
         delete m_body->layout();
         for (QWidget *child : m_body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             delete child;
-        m_orderer = m_revisions = m_deadline = nullptr;
+        m_orderer = nullptr;
+        m_revisions = m_deadline = nullptr;
         m_addButtons.clear();
         m_revisionChips = m_workChips = nullptr;
         m_stars = nullptr;
@@ -516,7 +520,12 @@ void OrderCard::buildBody()
     column->setSpacing(6);
     const QFont body = AppFonts::dmSans(AppFonts::kSmallPixels);
     const S s = S::current();
-    m_orderer = text(m_body, QStringLiteral("orderOrderer"), body, AppColors::textOnDark());
+    // The orderer's name keeps to one line of the card, cut with "…" and whole in the tool tip.
+    auto *orderer = new ClampedLabel(1, m_body);
+    orderer->setObjectName(QStringLiteral("orderOrderer"));
+    orderer->setFont(body);
+    setTextColor(orderer, AppColors::textOnDark());
+    m_orderer = orderer;
     column->addWidget(m_orderer);
 
     auto *revisionLine = new QHBoxLayout;
@@ -578,7 +587,8 @@ void OrderCard::buildBody()
 void OrderCard::refreshBodyFromRow()
 {
     if (m_orderer) {
-        const QString orderer = S::current().label_orderer() + present(m_order->row, o::kOrdererName);
+        const QString orderer =
+            S::current().label_orderer() + UnicodeText::shownIsolated(present(m_order->row, o::kOrdererName));
         if (m_orderer->text() != orderer)
             m_orderer->setText(orderer);
     }

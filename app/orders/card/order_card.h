@@ -174,7 +174,7 @@ private:
     QWidget *m_badges = nullptr;
     QWidget *m_body = nullptr;
     // The expanded part's parts; all null while the card is collapsed.
-    QLabel *m_orderer = nullptr;
+    ClampedLabel *m_orderer = nullptr;
     QLabel *m_revisions = nullptr;
     QLabel *m_deadline = nullptr;
     QList<QLabel *> m_addButtons;

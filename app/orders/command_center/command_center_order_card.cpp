@@ -1,6 +1,7 @@
 #include "app/orders/command_center/command_center_order_card.h"
 
 #include "app/core/stored_date_time.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
@@ -12,6 +13,8 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 #include "engine/widgets/swipe_actions.h"
@@ -67,6 +70,14 @@ QColor CommandCenterOrderCard::barColor() const
     return CommandCenterState::determineBarColor(m_row, AppColors::primary());
 }
 
+QLabel *CommandCenterOrderCard::clampedLabel(int lines, const QFont &font, const QColor &color)
+{
+    auto *label = new ClampedLabel(lines, this);
+    label->setFont(font);
+    label->setStyleSheet(AppStyleSheets::transparentText(color));
+    return label;
+}
+
 void CommandCenterOrderCard::build()
 {
     const S s = S::current();
@@ -74,9 +85,11 @@ void CommandCenterOrderCard::build()
     column->setContentsMargins(kBarWidth + 12, 8, 10, 8);
     column->setSpacing(3);
 
+    // The client's name keeps to one line of the card and the number with the description to two, each cut with "…"
+    // and whole in its tool tip, so a long name never widens the pane.
     const QVariant client = m_row.value(QStringLiteral("klient_nazwa"));
-    m_client = textLabel(client.isNull() ? s.command_center_unknown_client() : client.toString(), this,
-                         AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Bold), AppColors::textOnDark());
+    m_client = clampedLabel(1, AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Bold), AppColors::textOnDark());
+    m_client->setText(client.isNull() ? s.command_center_unknown_client() : client.toString());
     m_client->setObjectName(QStringLiteral("commandClient"));
 
     if (order_flags::holdsValue(m_row, o::kDeadline)) {
@@ -118,15 +131,16 @@ void CommandCenterOrderCard::build()
         column->addLayout(top);
     }
 
+    // The description is the user's: isolated inside the program's "No: 12, …".
     const QString description = order_flags::holdsValue(m_row, o::kDescription)
-                                    ? m_row.value(o::kDescription).toString()
+                                    ? UnicodeText::shownIsolated(m_row.value(o::kDescription).toString())
                                     : s.command_center_no_description();
     const QString numberLine = order_flags::holdsValue(m_row, o::kNumber)
                                    ? s.command_centerordernumber(m_row.value(o::kNumber).toString(), description)
                                    : s.command_centerorderno_description();
-    m_number = textLabel(numberLine, this, AppFonts::dmSans(11), AppColors::mutedTextOnDark());
+    m_number = clampedLabel(2, AppFonts::dmSans(11), AppColors::mutedTextOnDark());
+    m_number->setText(numberLine);
     m_number->setObjectName(QStringLiteral("commandNumber"));
-    m_number->setWordWrap(true);
     column->addWidget(m_number);
 }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QColor;
+class QFont;
 class QLabel;
 
 namespace quorvel::engine {
@@ -51,6 +53,8 @@ protected:
 
 private:
     void build();
+    // A label of user text that keeps to `lines` lines of the card (ClampedLabel).
+    QLabel *clampedLabel(int lines, const QFont &font, const QColor &color);
 
     engine::Row m_row;
     const DateFormatPreferences &m_dates;

@@ -109,7 +109,8 @@ QString DeadlineListItem::descriptionText() const
 
 QString DeadlineListItem::shownDescriptionText() const
 {
-    return QFontMetrics(descriptionFont()).elidedText(descriptionText(), Qt::ElideRight, leftColumnWidth());
+    // Cut with "…" and isolated as every name a widget draws (ElidedTextTips).
+    return ElidedTextTips::fitLines(descriptionText(), descriptionFont(), leftColumnWidth(), 1, this).lines.value(0);
 }
 
 int DeadlineListItem::rightColumnWidth() const
@@ -235,9 +236,8 @@ void DeadlineListItem::paintEvent(QPaintEvent *)
                      m_tips->fitLine(clientText(), nameFont(), nameRect));
     painter.setFont(descriptionFont());
     painter.setPen(AppColors::secondaryTextOnDark());
-    const QString description = shownDescriptionText();
-    m_tips->add(descriptionRect, descriptionText(), {description}, description != descriptionText());
-    painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, description);
+    painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     m_tips->fitLine(descriptionText(), descriptionFont(), descriptionRect));
 }
 
 void DeadlineListItem::mouseReleaseEvent(QMouseEvent *event)

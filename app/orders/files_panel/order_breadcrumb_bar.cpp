@@ -2,12 +2,14 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/elided_text_tips.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvel::app {
@@ -23,7 +25,8 @@ QFont crumbFont()
 }
 } // namespace
 
-OrderBreadcrumbBar::OrderBreadcrumbBar(QWidget *parent) : QWidget(parent), m_singleTap(new QTimer(this))
+OrderBreadcrumbBar::OrderBreadcrumbBar(QWidget *parent)
+    : QWidget(parent), m_singleTap(new QTimer(this)), m_tips(new ElidedTextTips(this))
 {
     setObjectName(QStringLiteral("orderBreadcrumbs"));
     setCursor(Qt::PointingHandCursor);
@@ -54,7 +57,9 @@ QList<OrderBreadcrumbBar::Piece> OrderBreadcrumbBar::layoutFor(int width) const
     int x = 0;
     int y = 0;
     const auto place = [&](const QString &text, int crumb) {
-        const int pieceWidth = metrics.horizontalAdvance(text) + (crumb >= 0 ? 2 * kCrumbPadding : 0);
+        // A crumb longer than the bar keeps to the bar, its name cut with "…".
+        const int pieceWidth =
+            std::min(std::max(width, 1), metrics.horizontalAdvance(text) + (crumb >= 0 ? 2 * kCrumbPadding : 0));
         if (x > 0 && x + pieceWidth > width) {
             x = 0;
             y += kRowHeight + kSpacing;
@@ -110,6 +115,7 @@ void OrderBreadcrumbBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(crumbFont());
+    m_tips->clear();
     for (const Piece &piece : std::as_const(m_pieces)) {
         if (piece.crumb < 0) {
             painter.setPen(AppColors::mutedTextOnDark());
@@ -121,7 +127,10 @@ void OrderBreadcrumbBar::paintEvent(QPaintEvent *)
         painter.setBrush(AppColors::faintWhite(last ? 0.12 : 0.06));
         painter.drawRoundedRect(QRectF(piece.rect), 6, 6);
         painter.setPen(last ? AppColors::textOnDark() : AppColors::secondaryTextOnDark());
-        painter.drawText(piece.rect, Qt::AlignCenter, m_crumbs.at(piece.crumb).label);
+        // A folder's name is the user's: cut to its crumb and isolated as every name (ElidedTextTips).
+        painter.drawText(piece.rect, Qt::AlignCenter | Qt::TextSingleLine,
+                         m_tips->fitLine(m_crumbs.at(piece.crumb).label, crumbFont(),
+                                         piece.rect.adjusted(kCrumbPadding, 0, -kCrumbPadding, 0)));
     }
 }
 

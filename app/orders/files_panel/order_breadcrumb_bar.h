@@ -8,6 +8,8 @@ class QTimer;
 
 namespace quorvel::app {
 
+class ElidedTextTips;
+
 // The files panel's breadcrumbs: the crumbs with "/" between them, left-aligned and wrapping, two pixels apart. A
 // single tap on a crumb asks for its folder in the file manager, a double tap for the folder in the panel; a single
 // tap is told once the time for a second one has passed.
@@ -50,6 +52,8 @@ private:
     QList<Piece> m_pieces;
     QTimer *m_singleTap;
     int m_pendingCrumb = -1;
+    // The crumbs' names as drawn last, and the whole of each cut one over its place.
+    ElidedTextTips *m_tips;
     // The release that ends a double tap is no single tap.
     bool m_swallowRelease = false;
 };

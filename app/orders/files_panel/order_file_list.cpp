@@ -1,11 +1,13 @@
 #include "app/orders/files_panel/order_file_list.h"
 
+#include "app/core/unicode_text.h"
 #include "app/l10n/s.h"
 #include "app/orders/files_panel/file_type_tile.h"
 #include "app/orders/files_panel/order_files_panel_rules.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
+#include "app/ui/widgets/elided_text_tips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,7 +26,7 @@ constexpr int kPictureGap = 12;
 constexpr int kPictureRadius = 6;
 } // namespace
 
-OrderFileList::OrderFileList(QWidget *parent) : QAbstractScrollArea(parent)
+OrderFileList::OrderFileList(QWidget *parent) : QAbstractScrollArea(parent), m_tips(new ElidedTextTips(viewport()))
 {
     setObjectName(QStringLiteral("orderFileList"));
     setFrameShape(QFrame::NoFrame);
@@ -195,6 +197,7 @@ void OrderFileList::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
+    m_tips->clear();
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, (offset - Rules::kListPadding) / Rules::kRowExtent);
     for (int index = first; index < m_entries.size(); ++index) {
@@ -222,8 +225,15 @@ void OrderFileList::paintRow(QPainter &painter, int index, const QRect &row) con
     const QFont nameFont = AppFonts::dmSans(13, QFont::Medium);
     painter.setFont(nameFont);
     painter.setPen(AppColors::textOnDark());
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop,
-                     QFontMetrics(nameFont).elidedText(entry.name, Qt::ElideMiddle, textArea.width()));
+    // A file's name is cut in its middle, so that its end and type stay in view, and isolated as every name, so an
+    // override in it turns only the name; the whole name is the tool tip over a cut one.
+    const QFontMetrics nameMetrics(nameFont, viewport());
+    const QString oneLine = UnicodeText::onOneLine(entry.name);
+    const QString elided = nameMetrics.elidedText(oneLine, Qt::ElideMiddle, textArea.width());
+    const QString shown = UnicodeText::shownIsolated(elided);
+    m_tips->add(QRect(textArea.topLeft(), QSize(textArea.width(), nameMetrics.height())), entry.name, {shown},
+                elided != oneLine);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter.setFont(AppFonts::dmSans(11));
     painter.setPen(AppColors::mutedTextOnDark());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom,

@@ -12,6 +12,8 @@ class QVariantAnimation;
 
 namespace quorvel::app {
 
+class ElidedTextTips;
+
 // The files panel's listing: rows of a fixed extent (54 pixels of content and a one-pixel line) between 8 pixels of
 // padding, each with its leading picture, its name and "Folder" or its size below it. The selected row has a faint
 // white highlight. It takes the panel's keys while it has the focus: the arrows, the page keys, Home and End move
@@ -68,6 +70,8 @@ private:
     QHash<QString, ThumbnailImage> m_thumbnails;
     std::optional<int> m_selected;
     QVariantAnimation *m_scroll = nullptr;
+    // The names as drawn last, and the whole of each cut one over its place.
+    ElidedTextTips *m_tips;
 };
 
 } // namespace quorvel::app

@@ -1,6 +1,7 @@
 #include "app/orders/files_panel/order_files_panel_launcher.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/unicode_text.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
@@ -227,7 +228,8 @@ QString OrderFilesPanelLauncher::notAFileText(const QString &path)
     // A link is followed: one to nothing is a file not found.
     if (!info.exists())
         return s.snackbarerrorfile_not_found();
-    return s.quick_look_not_a_file(info.fileName());
+    // The file's name opens the sentence: isolated, it cannot turn the program's words after it.
+    return s.quick_look_not_a_file(UnicodeText::shownIsolated(info.fileName()));
 }
 
 QCoro::Task<> OrderFilesPanelLauncher::openOrderPreview(QWidget *context, QString path)

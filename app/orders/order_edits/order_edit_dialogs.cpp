@@ -13,6 +13,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/widgets/amount_input.h"
+#include "app/ui/widgets/name_item_delegate.h"
 #include "app/ui/widgets/text_limit.h"
 #include "app/ui/widgets/text_limit_counter.h"
 #include "engine/time/clock.h"
@@ -67,7 +68,8 @@ public:
         m_completer->setObjectName(QStringLiteral("ordererSuggestions"));
         m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-        m_completer->popup()->setTextElideMode(Qt::ElideRight);
+        // The names are from outside: each row cut with "…" and isolated, whole in its tool tip (NameItemDelegate).
+        m_completer->popup()->setItemDelegate(new NameItemDelegate(m_completer->popup()));
         m_completer->popup()->setMaximumHeight(kSuggestionsMaxHeight);
         m_completer->popup()->setObjectName(QStringLiteral("ordererSuggestionList"));
         m_completer->popup()->setStyleSheet(

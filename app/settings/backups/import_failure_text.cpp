@@ -1,5 +1,6 @@
 #include "app/settings/backups/import_failure_text.h"
 
+#include "app/core/unicode_text.h"
 #include "app/data/backup/backup_error.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
@@ -43,9 +44,10 @@ QString ofFileSystemError(const FileSystemError &error, const S &s)
         return s.options_db_import_no_space();
     case EACCES:
     case EPERM:
-        return s.options_db_import_no_access(error.path());
+        // The chosen file's path is set into the sentence isolated, as every name from outside.
+        return s.options_db_import_no_access(UnicodeText::shownIsolated(error.path()));
     case EROFS:
-        return s.options_db_import_read_only(error.path());
+        return s.options_db_import_read_only(UnicodeText::shownIsolated(error.path()));
     default:
         return s.options_db_import_copy_failed(error.osMessage().isEmpty() ? error.message() : error.osMessage());
     }

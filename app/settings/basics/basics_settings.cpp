@@ -255,7 +255,8 @@ QCoro::Task<> BasicsSettings::selectDirectory()
         const std::optional<PickedRoot> choice =
             co_await awaitWithin(rootOfPickLater(*picked, catalogName, clientFolders), kDiskLimit);
         if (!choice) {
-            folders->showError(S::current().options_directory_not_answering(*picked));
+            // The picked path opens the sentence: isolated, as every name from outside, it cannot turn the words.
+            folders->showError(S::current().options_directory_not_answering(UnicodeText::shownIsolated(*picked)));
             co_return;
         }
         if (self) {
@@ -266,7 +267,8 @@ QCoro::Task<> BasicsSettings::selectDirectory()
         runDetached(folders->createBookmark(choice->root));
         // New order folders would go apart from the folders the clients have: the user hears of it.
         if (choice->clientsElsewhere > 0)
-            folders->showInfo(S::current().options_directory_clients_elsewhere(choice->catalog, choice->elsewhere));
+            folders->showInfo(S::current().options_directory_clients_elsewhere(
+                UnicodeText::shownIsolated(choice->catalog), UnicodeText::shownIsolated(choice->elsewhere)));
         if (self)
             runDetached(self->checkShownFolder());
     } catch (const std::exception &error) {

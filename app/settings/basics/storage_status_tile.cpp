@@ -1,5 +1,6 @@
 #include "app/settings/basics/storage_status_tile.h"
 
+#include "app/core/unicode_text.h"
 #include "app/l10n/s.h"
 #include "app/settings/settings_rows.h"
 #include "app/storage_health/storage_health_presentation.h"
@@ -7,6 +8,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
 
@@ -23,6 +25,7 @@ constexpr int kStateIconSize = 18;
 constexpr int kRadius = 10;
 constexpr int kPadding = 14;
 constexpr int kSpace = 8;
+constexpr int kPathLines = 3;
 } // namespace
 
 // The state's symbol in its colour.
@@ -97,9 +100,10 @@ StorageStatusTile::StorageStatusTile(QWidget *parent) : QWidget(parent)
     pathLine->setSpacing(6);
     auto *folder = new PlainLabel(m_card);
     folder->setPixmap(AppIcons::pixmap(AppIcon::Folder, AppColors::secondaryTextOnDark(), 16, devicePixelRatioF()));
-    m_path = new PlainLabel(m_card);
+    // The path names folders from outside: it wraps anywhere, keeps to a few lines cut with "…" (whole in the tool
+    // tip) and is isolated inside the program's sentence, so a long or strange folder name never widens the tile.
+    m_path = new ClampedLabel(kPathLines, m_card);
     m_path->setObjectName(QStringLiteral("storagePath"));
-    m_path->setWordWrap(true);
     m_path->setFont(AppFonts::dmSans(AppFonts::kSmallPixels));
     m_path->setStyleSheet(AppStyleSheets::transparentText(AppColors::secondaryTextOnDark()));
     pathLine->addWidget(folder, 0, Qt::AlignTop);
@@ -141,7 +145,7 @@ void StorageStatusTile::showStatus(const std::optional<StorageHealthResult> &res
     m_status->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
     m_description->setText(presentation.description);
     m_description->setVisible(!m_ok);
-    m_path->setText(s.options_storage_selected_path(selectedPath));
+    m_path->setText(s.options_storage_selected_path(UnicodeText::shownIsolated(selectedPath)));
     m_refresh->setEnabled(!refreshRunning);
     m_refresh->setIcon(refreshRunning
                            ? QIcon()

@@ -1,6 +1,7 @@
 #include "app/settings/directory_migration/directory_migration_state.h"
 
 #include "app/core/disk_work.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/storage/file_manager.h"
@@ -168,7 +169,9 @@ QCoro::Task<> DirectoryMigrationState::migrate()
                                                         directory_migration_rules::lastComponent(oldCatalogFolder)),
                                         1, 1});
         m_platform->showError(
-            S::current().options_migrate_directory_error_copy_missing(missing.first, missing.missing, missing.checked));
+            // The path names the user's folders: isolated inside the sentence, as every name from outside.
+            S::current().options_migrate_directory_error_copy_missing(UnicodeText::shownIsolated(missing.first),
+                                                                      missing.missing, missing.checked));
         co_return;
     }
 

@@ -10,6 +10,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/plain_label.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,9 @@ CustomDirectoriesDialog::CustomDirectoriesDialog(QWidget *context, FolderSetting
         row->setObjectName(QStringLiteral("subfolderRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        auto *label = new PlainLabel(name, row);
+        // The name is the user's: one line before its delete button, cut with "…" and isolated (ClampedLabel).
+        auto *label = new ClampedLabel(1, row);
+        label->setText(name);
         label->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
         label->setStyleSheet(AppStyleSheets::transparentText(AppColors::dialogText()));
         auto *remove = new QToolButton(row);

@@ -10,6 +10,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/plain_label.h"
 #include "engine/time/one_shot_timer.h"
@@ -150,7 +151,13 @@ BridgeSearchDialog::BridgeSearchDialog(QWidget *context, Hooks hooks, std::funct
     };
     m_status = centred(QStringLiteral("bridgeStatus"), AppFonts::kBodyPixels, AppColors::dialogText());
     m_detail = centred(QStringLiteral("bridgeDetail"), AppFonts::kSmallPixels, AppColors::mutedTextOnDark());
-    m_fileName = centred(QStringLiteral("bridgeFileName"), AppFonts::kBodyPixels, AppColors::primary());
+    // The found file's name: two lines at most, cut with "…" and isolated as every name (ClampedLabel).
+    auto *fileName = new ClampedLabel(2, content);
+    fileName->setObjectName(QStringLiteral("bridgeFileName"));
+    fileName->setAlignment(Qt::AlignCenter);
+    fileName->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
+    layout->addWidget(fileName);
+    m_fileName = fileName;
     m_fileName->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: 8px;")
                                   .arg(AppColors::css(AppColors::primary()), AppColors::css(AppColors::shade()))
                                   .arg(AppMetrics::kSmallRadius));

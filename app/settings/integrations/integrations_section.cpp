@@ -10,6 +10,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
 
@@ -34,7 +35,8 @@ IntegrationsSection::IntegrationsSection(IntegrationSettings &integrations, QWid
     m_bridge = settings_rows::checkBox(s.optionsopen_in_bridge(), s.optionsopen_in_bridgetooltip(),
                                        QStringLiteral("openInBridgeBox"), this, &row);
     layout->addWidget(row);
-    m_bridgeFile = new PlainLabel(this);
+    // The found program's file name: one line, cut with "…" and isolated as every name (ClampedLabel).
+    m_bridgeFile = new ClampedLabel(1, this);
     m_bridgeFile->setObjectName(QStringLiteral("bridgeFileName"));
     m_bridgeFile->setFont(AppFonts::dmSans(12));
     m_bridgeFile->setStyleSheet(AppStyleSheets::transparentText(AppColors::primary()) +

@@ -26,6 +26,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/view_dot.h"
 #include "app/ui/window_drag/window_drag_blocker.h"
@@ -77,23 +78,6 @@ QLabel *headingLine(const QString &text, const QColor &color, QWidget *parent)
     label->setCursor(Qt::PointingHandCursor);
     return label;
 }
-
-// One line that ends in an ellipsis when it does not fit.
-class ElidedLabel final : public PlainLabel {
-public:
-    using PlainLabel::PlainLabel;
-    QSize minimumSizeHint() const override { return {0, PlainLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-    }
-};
 
 QLabel *titleLine(QLabel *label)
 {
@@ -173,7 +157,8 @@ void MainScreenState::buildHeader()
     lines->setSpacing(0);
     lines->addStretch();
     lines->addWidget(titleLine(new PlainLabel(S::current().appbar_working_on(), m_workingOn)));
-    m_workingOnDescription = titleLine(new ElidedLabel(m_workingOn));
+    // The session's description is the user's: one line, cut with "…" and isolated as every name (ClampedLabel).
+    m_workingOnDescription = titleLine(new ClampedLabel(1, m_workingOn));
     m_workingOnDescription->setObjectName(QStringLiteral("workingOnDescription"));
     lines->addWidget(m_workingOnDescription);
     lines->addStretch();

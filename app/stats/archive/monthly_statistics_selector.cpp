@@ -7,6 +7,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/plain_label.h"
@@ -33,6 +34,7 @@ constexpr int kTitlePixels = 18;
 constexpr int kLabelPixels = 12;
 constexpr int kValuePixels = 22;
 constexpr int kFigureSpacing = 10;
+constexpr int kValueLines = 2;
 constexpr int kSectionSpacing = 12;
 
 // A drop-down selector in the archive's look; the style sheet that gives it that look hides the arrow, so it draws
@@ -281,9 +283,10 @@ void MonthlyStatisticsSelector::refreshFigures()
         label->setObjectName(QStringLiteral("label"));
         label->setFont(AppFonts::dmSans(kLabelPixels));
         label->setStyleSheet(AppStyleSheets::transparentText(AppColors::mutedTextOnDark()));
-        auto *value = new PlainLabel(figure.value, pair);
+        // A value may be a client's name: at most two lines, cut with "…" and isolated (ClampedLabel).
+        auto *value = new ClampedLabel(kValueLines, pair);
+        value->setText(figure.value);
         value->setObjectName(QStringLiteral("value"));
-        value->setWordWrap(true);
         value->setFont(AppFonts::dmSans(kValuePixels, QFont::Bold));
         value->setStyleSheet(AppStyleSheets::transparentText(AppColors::textOnDark()));
         lines->addWidget(label);

@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/elided_text_tips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,7 +10,8 @@
 namespace quorvel::app {
 
 FittedValue::FittedValue(const QString &text, int largestPixels, int smallestPixels, QWidget *parent)
-    : QWidget(parent), m_text(text), m_largest(largestPixels), m_smallest(smallestPixels)
+    : QWidget(parent), m_text(text), m_largest(largestPixels), m_smallest(smallestPixels),
+      m_tips(new ElidedTextTips(this))
 {
     setObjectName(QStringLiteral("fittedValue"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -40,10 +42,11 @@ void FittedValue::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(AppFonts::dmSans(fittedPixels(), QFont::Bold));
+    const QFont font = AppFonts::dmSans(fittedPixels(), QFont::Bold);
+    painter.setFont(font);
     painter.setPen(AppColors::textOnDark());
-    const QString shown = painter.fontMetrics().elidedText(m_text, Qt::ElideNone, width());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    m_tips->clear();
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_tips->fitLine(m_text, font, rect()));
 }
 
 } // namespace quorvel::app

@@ -4,8 +4,11 @@
 
 namespace quorvel::app {
 
+class ElidedTextTips;
+
 // A figure on one line in white bold text that shrinks to fit its width, from its largest size down to no less
-// than its smallest (beyond which it is cut).
+// than its smallest, beyond which it is cut with "…" and shown whole as the tool tip. The figure may be a name from
+// outside (a client's): it is drawn isolated as every name (ElidedTextTips).
 class FittedValue : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +26,7 @@ private:
     QString m_text;
     int m_largest;
     int m_smallest;
+    ElidedTextTips *m_tips;
 };
 
 } // namespace quorvel::app

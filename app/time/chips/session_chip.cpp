@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
+#include "app/ui/widgets/elided_text_tips.h"
 #include "app/ui/widgets/text_label.h"
 
 #include <QContextMenuEvent>
@@ -45,7 +46,7 @@ QFont priceFont()
 
 } // namespace
 
-SessionChip::SessionChip(QWidget *parent) : QWidget(parent)
+SessionChip::SessionChip(QWidget *parent) : QWidget(parent), m_tips(new ElidedTextTips(this))
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -152,10 +153,11 @@ void SessionChip::paintEvent(QPaintEvent *)
     const int textLeft = x + (showsDot ? kDotSize + 6 : 0);
     painter.setFont(descriptionFont());
     painter.setPen(AppColors::textOnDark());
-    const QFontMetrics description(descriptionFont());
-    const int descriptionWidth = std::max(0, rightLeft - kGap - textLeft);
-    painter.drawText(QRect(textLeft, top, descriptionWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     description.elidedText(chip.description, Qt::ElideRight, descriptionWidth));
+    // The description is the user's: on one line, cut with "…" and isolated as every name (ElidedTextTips).
+    const QRect descriptionArea(textLeft, top, std::max(0, rightLeft - kGap - textLeft), 18);
+    m_tips->clear();
+    painter.drawText(descriptionArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     m_tips->fitLine(chip.description, descriptionFont(), descriptionArea));
 
     // Second line: play or pause, the time and the start.
     if (chip.showsTime) {

@@ -7,6 +7,8 @@
 
 namespace quorvel::app {
 
+class ElidedTextTips;
+
 // One session chip: draws what its ChipDisplay says and reports a tap or a long press (also a right click or the
 // context-menu key).
 class SessionChip : public QWidget {
@@ -40,6 +42,8 @@ private:
     QColor dotColor() const;
 
     ChipDisplay m_display;
+    // The description as drawn last, and the whole of it over a cut one.
+    ElidedTextTips *m_tips;
     QTimer m_holdTimer;
     bool m_held = false;
 };

@@ -1,11 +1,27 @@
 #include "app/ui/widgets/match_highlight_delegate.h"
 
+#include "app/core/unicode_text.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/text_label.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <utility>
 
 namespace quorvel::app {
+
+namespace {
+constexpr int kTextInset = 8;
+
+QRect textArea(const QStyleOptionViewItem &option)
+{
+    return option.rect.adjusted(kTextInset, 0, -kTextInset, 0);
+}
+} // namespace
 
 MatchHighlightDelegate::Parts MatchHighlightDelegate::split(const QString &entry, const QString &query)
 {
@@ -17,6 +33,37 @@ MatchHighlightDelegate::Parts MatchHighlightDelegate::split(const QString &entry
     return {entry.left(at), entry.mid(at, needle.size()), entry.mid(at + needle.size())};
 }
 
+MatchHighlightDelegate::Shown MatchHighlightDelegate::shownPieces(const QStyleOptionViewItem &option,
+                                                                  const QModelIndex &index) const
+{
+    const Parts parts = split(UnicodeText::onOneLine(index.data(Qt::DisplayRole).toString()), m_query);
+    const QRect area = textArea(option);
+    QFont bold = option.font;
+    bold.setBold(true);
+    Shown shown;
+    int left = area.left();
+    const std::pair<QString, bool> inOrder[] = {{parts.before, false}, {parts.match, true}, {parts.after, false}};
+    for (const auto &[piece, match] : inOrder) {
+        if (piece.isEmpty())
+            continue;
+        const QFont &font = match ? bold : option.font;
+        const QFontMetrics metrics(font, option.widget);
+        const int room = area.right() + 1 - left;
+        QString text = UnicodeText::shownIsolated(piece);
+        if (metrics.horizontalAdvance(text) > room) {
+            // The rest of the row is too narrow for this piece: as much of it as fits, isolated, then the "…".
+            shown.cut = true;
+            text = room > 0 ? ElidedTextTips::fitLines(piece, font, room, 1, option.widget).lines.value(0) : QString();
+            if (!text.isEmpty())
+                shown.pieces.append({text, left, match});
+            break;
+        }
+        shown.pieces.append({text, left, match});
+        left += metrics.horizontalAdvance(text);
+    }
+    return shown;
+}
+
 void MatchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
@@ -26,26 +73,28 @@ void MatchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
 
-    const Parts parts = split(index.data(Qt::DisplayRole).toString(), m_query);
-    painter->save();
-    QRect area = option.rect.adjusted(8, 0, -8, 0);
-    QFont plain = option.font;
-    QFont bold = plain;
+    const QRect area = textArea(option);
+    QFont bold = option.font;
     bold.setBold(true);
-    const QColor text = option.palette.color(QPalette::Text);
-    const auto draw = [&](const QString &piece, const QFont &font, const QColor &color) {
-        if (piece.isEmpty() || area.width() <= 0)
-            return;
-        painter->setFont(font);
-        painter->setPen(color);
-        const QString shown = QFontMetrics(font).elidedText(piece, Qt::ElideRight, area.width());
-        painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft, shown);
-        area.setLeft(area.left() + QFontMetrics(font).horizontalAdvance(shown));
-    };
-    draw(parts.before, plain, text);
-    draw(parts.match, bold, AppColors::matchHighlight());
-    draw(parts.after, plain, text);
+    painter->save();
+    for (const ShownPiece &piece : shownPieces(option, index).pieces) {
+        painter->setFont(piece.match ? bold : option.font);
+        painter->setPen(piece.match ? AppColors::matchHighlight() : option.palette.color(QPalette::Text));
+        painter->drawText(QRect(piece.left, area.top(), area.right() + 1 - piece.left, area.height()),
+                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, piece.text);
+    }
     painter->restore();
+}
+
+bool MatchHighlightDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && view && index.isValid() && shownPieces(option, index).cut) {
+        QToolTip::showText(event->globalPos(), plainToolTip(index.data(Qt::DisplayRole).toString()), view->viewport(),
+                           option.rect);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace quorvel::app

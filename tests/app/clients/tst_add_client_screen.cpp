@@ -11,6 +11,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
@@ -496,6 +497,47 @@ private slots:
         QVERIFY(!screen->isInactiveExpanded());
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("inactiveBody"))->isVisible());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("inactiveSection"))->isVisible());
+    }
+
+    // A client's long or strange name keeps to its tile: cut with "…" on the tile's line (whole in the tool tip), the
+    // page no wider than the panel, and an override in the name turns only the name.
+    void tileName_keepsToItsTile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("Acme") << false;
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Studio Nord ").repeated(850) << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("300 characters ending in an override")
+            << QString(290, u'b') + QStringLiteral("\u202Efdp.exe") << true;
+    }
+    void tileName_keepsToItsTile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        const qint64 id = addClient(name);
+        AddClientScreen *screen = shownScreen();
+        ClientTile *tile = screen->tileOf(id);
+        QVERIFY(tile);
+        auto *label = tile->findChild<ClampedLabel *>(QStringLiteral("clientName"));
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible());
+        settleAnimations();
+        QCOMPARE(label->text(), name);
+        QVERIFY2(screen->minimumSizeHint().width() <= 428,
+                 qPrintable(QString::number(screen->minimumSizeHint().width())));
+        QVERIFY(label->mapTo(m_window.get(), QPoint(label->width() - 1, 0)).x() < 428);
+        const QString shown = label->shownText();
+        QVERIFY2(!shown.contains(u'\n'), qPrintable(shown.left(60)));
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
+        else if (!cut)
+            QCOMPARE(shown, name);
+        QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("client_tile_name_%1.png")
+                                                          .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                          .replace(u' ', u'_')));
     }
 
     // Hiding or showing a client: the switch moves at once and locks; the tile fades after 400 ms; 450 ms later the

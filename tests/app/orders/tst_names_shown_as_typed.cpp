@@ -213,7 +213,8 @@ private slots:
         row.insert(order_columns::kNumber, 7);
         row.insert(order_columns::kDeadline, QStringLiteral("2026-03-20T15:00:00.000"));
         auto *card = new CommandCenterOrderCard(row, m_context->dateFormatPreferences(), {}, m_window.get());
-        card->setGeometry(10, 10, 300, 80);
+        // As wide as in the panel: a narrower card cuts the client's name with "…" beside the deadline.
+        card->setGeometry(10, 10, 400, 80);
         card->show();
         verifyShownAsTyped(card, {kClient, kDescription});
         QCOMPARE(card->clientText(), kClient);

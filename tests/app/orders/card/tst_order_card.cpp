@@ -252,6 +252,9 @@ private slots:
                "matowym 250 g, dwie wersje kolorystyczne do wyboru, poprawki do trzech rund, pliki otwarte dla "
                "drukarni oraz wersja do mediów społecznościowych w trzech proporcjach"
             << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB with an override") << QStringLiteral("App4 \u202Eevil ").repeated(900) << true;
     }
     // The description wraps over at most three lines; one that goes on ends the third line in "…" instead of
     // vanishing, and the text always shows as typed, markup and all.
@@ -284,12 +287,27 @@ private slots:
         auto *label = card->findChild<ClampedLabel *>(QStringLiteral("orderDescription"));
         QVERIFY(label);
         const QString whole = QStringLiteral("Description: ") + description;
-        QCOMPARE(label->text(), whole);
+        const bool overridden = description.contains(QChar(0x202E));
+        if (!overridden)
+            QCOMPARE(label->text(), whole);
         QCOMPARE(label->textFormat(), Qt::PlainText);
         const QString shown = label->shownText();
         const QStringList lines = shown.split(QLatin1Char('\n'));
+        QVERIFY2(card->minimumSizeHint().width() <= 400, qPrintable(QString::number(card->minimumSizeHint().width())));
+        if (overridden) {
+            // The override turns only the description: it is isolated inside the line and the line as a whole.
+            for (const QString &line : lines)
+                QVERIFY2(!line.contains(QChar(0x202E)) || tests::directionControlsIsolated(line), qPrintable(line));
+            QVERIFY2(label->text().startsWith(QStringLiteral("Description: \u2068")),
+                     qPrintable(label->text().left(20)));
+            QCOMPARE(label->text().endsWith(QChar(0x2069)), true);
+        }
         if (!clamped) {
-            QCOMPARE(shown, whole);
+            if (!overridden)
+                QCOMPARE(shown, whole);
+        } else if (description.size() > 200) {
+            QCOMPARE(lines.size(), OrderCard::kDescriptionLines);
+            QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown.right(20)));
         } else {
             QCOMPARE(lines.size(), OrderCard::kDescriptionLines);
             QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown));
@@ -301,6 +319,69 @@ private slots:
         QVERIFY(quorvel::tests::savePngIfAsked(
             window.get(),
             QStringLiteral("order_card_description_%1.png").arg(QTest::currentDataTag()).replace(' ', '_')));
+    }
+
+    // The orderer's name keeps to one line of the expanded card: a long one is cut with "…" (whole in the tool tip)
+    // and never widens the card past its room, and an override turns only the name, never the label before it.
+    void orderer_keepsToItsLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("Anna Nowak") << false;
+        QTest::newRow("markup typed as text") << QStringLiteral("<b>Anna</b>") << false;
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Anna Nowak ").repeated(930) << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an override, then a name") << QStringLiteral("App4 \u202Eevil") << false;
+        QTest::newRow("300 characters ending in an override")
+            << QString(290, u'b') + QStringLiteral("\u202Efdp.exe") << true;
+    }
+    void orderer_keepsToItsLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, "
+                                   "nazwisko_osoby_zamawiajacej) VALUES (70, 1, 7, '2026-03-10T09:00:00.000', "
+                                   "'Plakat', '%1')")
+                        .arg(name));
+        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
+                                    m_timers);
+        await(state.initializeApp());
+        QTRY_COMPARE(state.filteredOrders().size(), 1);
+        state.viewState().expandedFlag(70).setValue(true);
+        auto window = quorvel::tests::shownWindow(QSize(400, 300));
+        QPalette sheet = window->palette();
+        sheet.setColor(QPalette::Window, Qt::white);
+        window->setPalette(sheet);
+        window->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(window.get());
+        auto *card = new OrderCard(
+            state.filteredOrders().first(), state,
+            OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences()},
+            window.get());
+        column->addWidget(card);
+        column->addStretch(1);
+        auto *label = card->findChild<ClampedLabel *>(QStringLiteral("orderOrderer"));
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible());
+        QVERIFY2(card->minimumSizeHint().width() <= 400, qPrintable(QString::number(card->minimumSizeHint().width())));
+        QCOMPARE(window->width(), 400);
+        QVERIFY(label->mapTo(window.get(), QPoint(label->width() - 1, 0)).x() < 400);
+        const QString shown = label->shownText();
+        QVERIFY2(!shown.contains(u'\n'), qPrintable(shown.left(60)));
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        QVERIFY2(shown.startsWith(QStringLiteral("Orderer: ")) || shown.startsWith(QChar(0x2068)),
+                 qPrintable(shown.left(20)));
+        if (shown.contains(QChar(0x202E))) {
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
+            // The name sits in an isolate of its own after the label, closed before the line's end.
+            QVERIFY2(shown.contains(QStringLiteral("Orderer: \u2068")), qPrintable(shown.left(20)));
+        }
+        if (!cut && !name.contains(QChar(0x202E)))
+            QCOMPARE(shown, QStringLiteral("Orderer: ") + name);
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            window.get(), QStringLiteral("order_card_orderer_%1.png").arg(QTest::currentDataTag()).replace(' ', '_')));
     }
 
     // The cards as they look, for a person to look at: open, closed, sent for approval, archived, and one whose

@@ -12,6 +12,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/state/flag_notifier.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/swipe_actions.h"
 #include "tests/support/await.h"
@@ -126,6 +127,63 @@ private slots:
                  std::optional(OrderNavigationRequest{1, 2, false, false}));
         QCOMPARE(m_context->bottomSheet().requestedIndex(), int(BottomSheetNotifier::kOrders));
         saveShot(QStringLiteral("command_center_en.png"));
+    }
+
+    // A card keeps a long or strange client name and description inside the pane: the client's name on one line, the
+    // number and description on two, each cut with "…" (whole in the tool tip), and an override in a name turns only
+    // that name, never the card's words after it.
+    void names_keepToTheirCard_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("300 characters") << QString(300, u'n') << QString(300, u'd') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Studio Nord ").repeated(850)
+                               << QStringLiteral("Plakat A2 ").repeated(1000) << true;
+        QTest::newRow("overrides") << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("App4 \u202Eevil") << false;
+        QTest::newRow("300 characters ending in an override")
+            << QString(290, u'b') + QStringLiteral("\u202Efdp.exe") << QStringLiteral("App4 \u202Eevil ").repeated(30)
+            << true;
+    }
+    void names_keepToTheirCard()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, description);
+        QFETCH(bool, cut);
+        m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (3, '%1')").arg(client));
+        m_database.file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
+                                              "opis_zlecenia, is_closed) VALUES (1, 3, 7, "
+                                              "'2026-03-01T10:00:00.000', '%1', 0)")
+                                   .arg(description));
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->cards().size(), 1);
+        CommandCenterOrderCard *card = cardsOf(view).first();
+        QTRY_VERIFY(card->isVisible());
+        QVERIFY2(view->minimumSizeHint().width() <= m_window->width(),
+                 qPrintable(QString::number(view->minimumSizeHint().width())));
+        QVERIFY(card->mapTo(m_window.get(), QPoint(card->width() - 1, 0)).x() < m_window->width());
+        QCOMPARE(card->clientText(), client);
+        for (const auto &[name, lines] :
+             {std::pair{QStringLiteral("commandClient"), 1}, std::pair{QStringLiteral("commandNumber"), 2}}) {
+            const auto *label = card->findChild<ClampedLabel *>(name);
+            QVERIFY2(label, qPrintable(name));
+            QCOMPARE(label->maximumLines(), lines);
+            const QString shown = label->shownText();
+            QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+            for (const QString &line : shown.split(u'\n'))
+                QVERIFY2(!line.contains(QChar(0x202E)) || tests::directionControlsIsolated(line), qPrintable(line));
+        }
+        if (!cut) {
+            // The description is isolated inside the program's "No: 7, …", not the whole line alone.
+            const QString number = card->findChild<ClampedLabel *>(QStringLiteral("commandNumber"))->text();
+            QVERIFY2(number.startsWith(QStringLiteral("No: 7, \u2068")), qPrintable(number));
+        }
+        // Looked at once the entry has played.
+        QVERIFY(tests::savePngIfAsked(m_window.get(),
+                                      QStringLiteral("command_center_names_%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                          .replace(u' ', u'_'),
+                                      1000));
     }
 
     // An order whose date cannot be read (a register written by hand or by another program) is left out of the first

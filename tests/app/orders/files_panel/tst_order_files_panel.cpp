@@ -4,6 +4,7 @@
 #include "app/orders/files_panel/order_file_list.h"
 #include "app/orders/files_panel/order_files_panel.h"
 #include "app/orders/thumbnail/thumbnail_decode_queue.h"
+#include "app/ui/widgets/elided_text_tips.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/claimed_size_png.h"
 #include "tests/support/gated_decoder.h"
@@ -204,6 +205,60 @@ private slots:
         QTest::keyClick(panel->list(), Qt::Key_PageDown);
         QTest::keyClick(panel->list(), Qt::Key_PageDown);
         QCOMPARE(panel->selectedIndex(), std::optional<int>(int(panel->lastListing().size()) - 1));
+    }
+
+    // A file's and a folder's name keep to their row and their crumb: a long one is cut with "…" inside them (whole
+    // in the tool tip), and an override in one turns only that name, never the size below it or the crumbs after it.
+    void names_keepToTheirRowAndCrumb_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("250 characters") << QString(246, u'n') + QStringLiteral(".pdf") << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an override, then a name") << QStringLiteral("App4 \u202Eevil") << false;
+        QTest::newRow("250 characters ending in an override")
+            << QString(240, u'b') + QStringLiteral("\u202Efdp.exe") << true;
+    }
+    void names_keepToTheirRowAndCrumb()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        writeFile(m_root + QLatin1Char('/') + name, "x");
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/sub/") + name));
+        OrderFilesPanel *panel = nullptr;
+        auto window = openPanel(panel);
+        const auto check = [&](const ElidedTextTips *tips, const QWidget *room) {
+            QVERIFY(tips);
+            const ElidedTextTips::Place *place = tips->placeOf(name);
+            QVERIFY(place);
+            QVERIFY2(place->area.right() < room->width(), qPrintable(QString::number(place->area.right())));
+            QCOMPARE(place->cut, cut);
+            const QString shown = place->shownLines.value(0);
+            QCOMPARE(shown.contains(QChar(0x2026)), cut);
+            if (shown.contains(QChar(0x202E)))
+                QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
+            else if (!cut)
+                QCOMPARE(shown, name);
+        };
+        QVERIFY(rowOf(*panel, name));
+        panel->list()->viewport()->grab();
+        check(panel->list()->findChild<ElidedTextTips *>(), panel->list()->viewport());
+        if (QTest::currentTestFailed())
+            return;
+        save(*window, QStringLiteral("order_files_panel_name_%1.png")
+                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_')));
+
+        panel->setCurrentPath(m_root + QStringLiteral("/sub/") + name);
+        QTRY_VERIFY(!panel->isLoading());
+        OrderBreadcrumbBar *crumbs = panel->breadcrumbs();
+        QCOMPARE(crumbs->crumbs().size(), 3);
+        QVERIFY(crumbs->crumbRect(2).right() < crumbs->width());
+        crumbs->grab();
+        check(crumbs->findChild<ElidedTextTips *>(), crumbs);
+        if (QTest::currentTestFailed())
+            return;
+        save(*window, QStringLiteral("order_files_panel_crumb_%1.png")
+                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_')));
     }
 
     // The panel moves through folders below the order folder and no further; Up at the root closes it.

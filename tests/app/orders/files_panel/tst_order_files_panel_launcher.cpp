@@ -204,13 +204,18 @@ private slots:
                                        "previewed or opened.";
         QTest::newRow("nothing there") << "gone.txt"
                                        << "File not found";
+        // The name opens the sentence: an override in it turns the name alone, never the words after it.
+        QTest::newRow("named pipe with an override")
+            << QStringLiteral("Evil\u202Etxt.exe")
+            << QStringLiteral("\u2068Evil\u202Etxt.exe\u2069 is not a regular file (a pipe, a socket or a device) and "
+                              "cannot be previewed or opened.");
     }
     void preview_refusesWhatIsNoRegularFile()
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
         QString path = m_orderFolder + u'/' + name;
-        if (name == QLatin1String("pipe.txt"))
+        if (name != QLatin1String("gone.txt"))
             QVERIFY(!tests::makeNamedPipe(path).isEmpty());
         auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
         auto window = tests::shownWindow();

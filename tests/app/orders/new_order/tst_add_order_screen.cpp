@@ -268,6 +268,76 @@ private slots:
         QTRY_VERIFY(screen->findChild<QLineEdit *>("priceField")->hasFocus());
     }
 
+    // A suggestion from outside keeps to its row: its pieces (before, the typed text in bold, after) are each drawn
+    // isolated, so an override in one turns only that piece and never the "…" or the pieces after it, and a long one
+    // is cut with "…" inside the row.
+    void descriptionSuggestions_keepPiecesIsolatedAndInTheRow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("Logo Acme") << QStringLiteral("acme") << false;
+        QTest::newRow("override before the match")
+            << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("fdp") << false;
+        QTest::newRow("override after the match")
+            << QStringLiteral("App4 \u202Eevil") << QStringLiteral("app4") << false;
+        QTest::newRow("300 characters") << QString(300, u'n') << QStringLiteral("nnn") << true;
+        QTest::newRow("300 characters, the match at the end")
+            << QString(297, u'n') + QStringLiteral("xyz") << QStringLiteral("xyz") << true;
+        QTest::newRow("10 kB with overrides")
+            << QStringLiteral("App4 \u202Eevil ").repeated(900) << QStringLiteral("app4") << true;
+    }
+    void descriptionSuggestions_keepPiecesIsolatedAndInTheRow()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, query);
+        QFETCH(bool, cut);
+        m_preferences->setStringList("desc_history", {entry});
+        addClient("Acme");
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("descriptionField");
+        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, query);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), 1);
+        QVERIFY2(list->width() <= screen->width(), qPrintable(QString::number(list->width())));
+        auto *delegate = qobject_cast<MatchHighlightDelegate *>(list->itemDelegate());
+        QVERIFY(delegate);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(list->item(0));
+        option.widget = list;
+        option.font = list->font();
+        const QModelIndex row = list->model()->index(0, 0);
+        const MatchHighlightDelegate::Shown shown = delegate->shownPieces(option, row);
+        QCOMPARE(shown.cut, cut);
+        QVERIFY(!shown.pieces.isEmpty());
+        QString joined;
+        for (const MatchHighlightDelegate::ShownPiece &piece : shown.pieces) {
+            if (piece.text.contains(QChar(0x202E)))
+                QVERIFY2(tests::directionControlsIsolated(piece.text), qPrintable(piece.text.left(40)));
+            QFont font = option.font;
+            font.setBold(piece.match);
+            const int right = piece.left + QFontMetrics(font, list).horizontalAdvance(piece.text);
+            QVERIFY2(right <= option.rect.right() + 1, qPrintable(QString::number(right)));
+            joined += piece.text;
+        }
+        QCOMPARE(shown.pieces.last().text.endsWith(QChar(0x2026)), cut);
+        // The typed text is the bold piece, in the entry's own letters, whenever the row has room for it.
+        if (!cut)
+            QVERIFY(std::any_of(shown.pieces.cbegin(), shown.pieces.cend(), [&](const auto &piece) {
+                return piece.match && piece.text.compare(query, Qt::CaseInsensitive) == 0;
+            }));
+        if (!entry.contains(QChar(0x202E)) && !cut)
+            QCOMPARE(joined, entry);
+        QVERIFY(tests::savePngIfAsked(screen.get(), QStringLiteral("add_order_description_suggestion_%1.png")
+                                                        .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                        .replace(u' ', u'_')
+                                                        .replace(u',', u'_')));
+    }
+
     // A click on a suggestion puts it into the field, cursor at its end, and the field keeps the focus.
     void descriptionClick()
     {

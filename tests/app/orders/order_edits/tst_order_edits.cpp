@@ -5,6 +5,7 @@
 #include "app/orders/order_edits/order_edits.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/widgets/name_item_delegate.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStringListModel>
 #include <QTest>
 
@@ -506,6 +509,59 @@ private slots:
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);
         QCOMPARE(shown->message(), QStringLiteral("Orderer updated"));
+    }
+
+    // The orderer field's list keeps a long or strange name to its row: cut with "…" (whole in the tool tip), the list
+    // no wider than the field, and an override in a name turns only that name.
+    void ordererDialog_listKeepsNamesInTheirRows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Anna Nowak ").repeated(930).trimmed() << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("300 characters ending in an override")
+            << QString(290, u'b') + QStringLiteral("\u202Efdp.exe") << true;
+    }
+    void ordererDialog_listKeepsNamesInTheirRows()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        file().exec(QStringLiteral("INSERT INTO osoba_zamawiajaca (nazwisko, klient_id) VALUES ('%1', 1)").arg(name));
+        auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej"), QStringLiteral("'Ewa'"));
+        auto window = tests::shownWindow();
+        QuorvelDialog *dialog =
+            order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
+        QPointer<QuorvelDialog> guard(dialog);
+        const auto close = qScopeGuard([guard] {
+            if (guard)
+                guard->reject();
+        });
+        auto *field =
+            fieldOf<QLineEdit>(window.get(), QStringLiteral("editOrdererDialog"), QStringLiteral("ordererField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->completer());
+        field->clear();
+        QTest::keyClicks(field, name.left(2));
+        QAbstractItemView *list = field->completer()->popup();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY2(list->width() <= window->width(), qPrintable(QString::number(list->width())));
+        auto *delegate = qobject_cast<NameItemDelegate *>(list->itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex row = list->model()->index(0, 0);
+        QCOMPARE(row.data().toString(), name);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualRect(row);
+        option.widget = list;
+        const ElidedTextTips::Lines shown = delegate->shownText(option, row);
+        QCOMPARE(shown.cut, cut);
+        const QString line = shown.lines.value(0);
+        if (line.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(line), qPrintable(line));
+        QVERIFY(tests::savePngIfAsked(list, QStringLiteral("edit_orderer_list_%1.png")
+                                                .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                .replace(u' ', u'_')));
     }
 
     // Each dialog as the user sees it, in English and in Polish.

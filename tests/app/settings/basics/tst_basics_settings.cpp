@@ -6,6 +6,7 @@
 #include "app/settings/basics/basics_section.h"
 #include "app/settings/basics/basics_settings.h"
 #include "app/settings/basics/storage_status_tile.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "tests/support/await.h"
 #include "tests/support/claimed_size_png.h"
 #include "tests/support/options_state_fixture.h"
@@ -257,6 +258,54 @@ private slots:
         QCOMPARE(m_script->snackbars, QStringList());
     }
 
+    // A long or strange folder name in the picked path keeps the storage tile inside the panel: the path wraps and is
+    // cut with "…" after a few lines (whole in the tool tip), and an override in a folder's name turns only the path,
+    // never the tile's words.
+    void storageTile_keepsALongOrStrangePathInside_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("250 characters") << QString(250, u'n') << true;
+        QTest::newRow("250 characters, twice") << QString(250, u'n') + u'/' + QString(250, u'm') << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an override, then a name") << QStringLiteral("App4 \u202Eevil") << false;
+    }
+    void storageTile_keepsALongOrStrangePathInside()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, cut);
+        const QString picked = m_world->base() + u'/' + folder;
+        QVERIFY(QDir().mkpath(picked));
+        m_script->picked = picked;
+        auto state = makeState();
+        await(state->loadSettings());
+        await(state->basics().selectDirectory());
+        await(state->basics().refreshStorageStatus(true));
+        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        BasicsSection *section = shownSection(state->basics(), window.get());
+        auto *tile = section->findChild<StorageStatusTile *>();
+        QVERIFY(tile && tile->isVisible());
+        QVERIFY2(section->minimumSizeHint().width() <= 428,
+                 qPrintable(QString::number(section->minimumSizeHint().width())));
+        auto *path = tile->findChild<ClampedLabel *>(QStringLiteral("storagePath"));
+        QVERIFY(path);
+        QVERIFY(path->mapTo(window.get(), QPoint(path->width() - 1, 0)).x() < 428);
+        const QString shown = path->shownText();
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        const QStringList lines = shown.split(u'\n');
+        // The first line opens with the program's words (inside the line's own isolate where the path has controls).
+        QVERIFY2(QString(lines.first()).remove(QChar(0x2068)).startsWith(QStringLiteral("Selected path: ")),
+                 qPrintable(lines.first()));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QChar(0x202E)) || line.contains(QChar(0x2069)), qPrintable(line));
+        if (folder.contains(QChar(0x202E)))
+            QVERIFY2(tile->pathText().startsWith(QStringLiteral("Selected path: \u2068")),
+                     qPrintable(tile->pathText()));
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            section, QStringLiteral("basics_storage_path_%1.png")
+                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_'))));
+    }
+
     // The orders folder itself, picked as the button's label invites, is taken as the orders folder: its parent is
     // stored, and the next client's and order's folders go into the one tree with the client folders already there.
     void selectDirectory_ordersFolderItself()
@@ -298,13 +347,25 @@ private slots:
 
     // A pick that sends new folders apart from the client folders says so, and the tile tells that the orders
     // folder there does not exist yet.
+    void selectDirectory_apartFromTheClientsIsSaid_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("isolated"); // the picked path set into the notice and the tile between isolates
+        QTest::newRow("plain") << QStringLiteral("elsewhere") << false;
+        // An override in a folder's name turns the path alone, never the sentence's words after it.
+        QTest::newRow("an override in the folder's name") << QStringLiteral("Evil\u202Efdp") << true;
+    }
     void selectDirectory_apartFromTheClientsIsSaid()
     {
+        QFETCH(QString, folder);
+        QFETCH(bool, isolated);
         m_world->addClient(QStringLiteral("Acme"));
         QVERIFY(QDir().mkpath(m_world->catalog() + QStringLiteral("/Acme/_Docs")));
         m_world->file().exec(QStringLiteral("UPDATE klient SET directory_path = %1")
                                  .arg(quorvel::tests::OrderFolderWorld::quoted(m_world->catalog() + "/Acme")));
-        const QString elsewhere = m_world->base() + QStringLiteral("/elsewhere");
+        const QString elsewhere = m_world->base() + u'/' + folder;
+        const QString shownOrders = isolated ? QStringLiteral("\u2068%1/Orders\u2069").arg(elsewhere)
+                                             : QStringLiteral("%1/Orders").arg(elsewhere);
         QVERIFY(QDir().mkpath(elsewhere));
         m_script->picked = elsewhere;
         auto state = makeState();
@@ -314,11 +375,11 @@ private slots:
         await(state->basics().selectDirectory());
         QCOMPARE(setting(settings_keys::kDirectoryPath), std::optional(elsewhere));
         QCOMPARE(noticeTexts(),
-                 QStringList{QStringLiteral("Info|New client and order folders will be made in %1/Orders, but your "
+                 QStringList{QStringLiteral("Info|New client and order folders will be made in %1, but your "
                                             "clients' folders are in %2. If you moved the orders folder, use "
                                             "\"Migrate Orders directory\" instead, so that each client's orders stay "
                                             "with its documents.")
-                                 .arg(elsewhere, m_world->catalog())});
+                                 .arg(shownOrders, m_world->catalog())});
         QTRY_COMPARE(state->basics().shownFolderExists(), std::optional(false));
 
         // The tile does not call a folder that is not there "Ok".
@@ -327,8 +388,10 @@ private slots:
         auto *tile = section->findChild<StorageStatusTile *>();
         QVERIFY(tile && tile->isVisible());
         QCOMPARE(tile->statusText(), QStringLiteral("Status: Folder not found"));
-        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: %1/Orders").arg(elsewhere));
-        QVERIFY(quorvel::tests::savePngIfAsked(section, QStringLiteral("basics_apart_from_clients.png")));
+        QCOMPARE(tile->pathText(), QStringLiteral("Selected path: ") + shownOrders);
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            section, QStringLiteral("basics_apart_from_clients_%1.png")
+                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u'\'', u'_'))));
     }
 };
 

@@ -174,10 +174,20 @@ private slots:
             << orders << "Orders" << orders << passes << orderInOrders << copied << inUse << ""
             << ""
             << "";
-        QTest::newRow("mount point without the copy")
-            << work << "Orders" << usb << passes << order << ""
-            << "error|Error|Not found in the chosen place: {base}/media/me/USB/Client. Folders missing: 2 (checked: 2). "
-               "No paths were changed."
+        QTest::newRow("mount point without the copy") << work << "Orders" << usb << passes << order << ""
+                                                      << "error|Error|Not found in the chosen place: "
+                                                         "{base}/media/me/USB/Client. Folders missing: 2 (checked: 2). "
+                                                         "No paths were changed."
+                                                      << ""
+                                                      << ""
+                                                      << "";
+        // The folder's name is the user's: set into the sentence isolated, an override in it cannot turn the words
+        // after it.
+        QTest::newRow("copy missing an order folder with an override in its name")
+            << work << "Orders" << usb << passes << QStringLiteral("{base}/home/Work/Orders/Client/Evil\u202Efdp")
+            << "{base}/media/me/USB/Orders/Client"
+            << QStringLiteral("error|Error|Not found in the chosen place: \u2068{base}/media/me/USB/Orders/Client/"
+                              "Evil\u202Efdp\u2069. Folders missing: 1 (checked: 2). No paths were changed.")
             << ""
             << ""
             << "";

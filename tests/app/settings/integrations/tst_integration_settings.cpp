@@ -6,9 +6,11 @@
 #include "app/l10n/s.h"
 #include "app/settings/integrations/bridge_search_dialog.h"
 #include "app/settings/integrations/integration_settings.h"
+#include "app/settings/integrations/integrations_section.h"
 #include "app/settings/integrations/timer_apps_dialog.h"
 #include "app/stats/advanced/running_app_chip.h"
 #include "app/stats/advanced/tracked_apps_dialog.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
@@ -86,6 +88,44 @@ private slots:
         QVERIFY(!settings->useBridge());
         QCOMPARE(settings->bridgeFileName(), QStringLiteral("Bridge.exe"));
         QCOMPARE(setting(settings_keys::kBridgePath), m_installedBridge);
+    }
+
+    // The found program's file name keeps to its line of the card: cut with "…" (whole in the tool tip), the card no
+    // wider than the panel, and an override in the name turns only the name.
+    void bridge_fileNameKeepsToItsLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("plain") << QStringLiteral("Bridge.exe") << false;
+        QTest::newRow("250 characters") << QString(246, u'n') + QStringLiteral(".exe") << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+    }
+    void bridge_fileNameKeepsToItsLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        m_installedBridge = QStringLiteral("/opt/Adobe/") + name;
+        auto settings = makeSettings();
+        await(settings->loadBridgeSettings());
+        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        auto *section = new IntegrationsSection(*settings, nullptr, window.get());
+        section->resize(window->width(), section->heightForWidth(window->width()) > 0
+                                             ? section->heightForWidth(window->width())
+                                             : section->sizeHint().height());
+        section->show();
+        section->refresh();
+        QVERIFY2(section->minimumSizeHint().width() <= 428,
+                 qPrintable(QString::number(section->minimumSizeHint().width())));
+        auto *file = section->findChild<ClampedLabel *>(QStringLiteral("bridgeFileName"));
+        QVERIFY(file);
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(file->text(), name);
+        const QString shown = file->shownText();
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(quorvel::tests::directionControlsIsolated(shown), qPrintable(shown));
+        else if (!cut)
+            QCOMPARE(shown, name);
     }
 
     void bridge_useSkipAndClear()
@@ -193,6 +233,12 @@ private slots:
                                << "Use Bridge";
         QTest::newRow("not found") << QString() << "Adobe Bridge not found"
                                    << "Select manually";
+        QTest::newRow("found, a name of 250 characters")
+            << QStringLiteral("/opt/Adobe/") + QString(246, u'n') + QStringLiteral(".exe") << "Adobe Bridge found!"
+            << "Use Bridge";
+        QTest::newRow("found, an override in the name")
+            << QStringLiteral("/opt/Adobe/Evil\u202Efdp.exe") << "Adobe Bridge found!"
+            << "Use Bridge";
     }
     void searchDialog_stepsThenTheResult()
     {
@@ -224,8 +270,22 @@ private slots:
         QVERIFY(!dialog->isSearching());
         QCOMPARE(dialog->resultStatus(), result);
         QCOMPARE(dialog->rightButton()->text(), right);
+        // The found file's name keeps to the dialog, cut with "…" where it goes on and isolated.
+        if (!installed.isNull()) {
+            auto *file = dialog->findChild<ClampedLabel *>(QStringLiteral("bridgeFileName"));
+            QVERIFY(file);
+            QVERIFY2(dialog->width() <= window->width(), qPrintable(QString::number(dialog->width())));
+            const QString shown = file->shownText();
+            QCOMPARE(shown.endsWith(QChar(0x2026)), installed.size() > 200);
+            for (const QString &line : shown.split(u'\n'))
+                QVERIFY2(!line.contains(QChar(0x202E)) || quorvel::tests::directionControlsIsolated(line),
+                         qPrintable(line));
+        }
         QVERIFY(quorvel::tests::savePngIfAsked(
-            window.get(), QStringLiteral("bridge_search_%1.png").arg(installed.isNull() ? 0 : 1), 100));
+            window.get(),
+            QStringLiteral("bridge_search_%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_')),
+            100));
         QTest::mouseClick(dialog->leftButton(), Qt::LeftButton);
         QVERIFY(skipped);
         QCOMPARE(found, std::nullopt);

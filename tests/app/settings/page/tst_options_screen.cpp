@@ -20,6 +20,7 @@
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "engine/secure/memory_secure_store.h"
 #include "engine/widgets/top_banner.h"
 #include "tests/support/amount_rows.h"
@@ -256,6 +257,48 @@ private slots:
         QCOMPARE(page->state().folderSettings().customDirectories().size(), 10);
         QTRY_VERIFY(bannerText().contains(QStringLiteral("You can add up to 10 subfolders.")));
         dialog->reject();
+    }
+
+    // A subfolder's long or strange name keeps to its row of the dialog: cut with "…" before its delete button (whole
+    // in the tool tip), and an override in it turns only the name.
+    void subfolderDialog_keepsLongAndStrangeNamesInTheRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("250 characters") << QString(250, u'n') << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("250 characters ending in an override")
+            << QString(240, u'b') + QStringLiteral("\u202Efdp.exe") << true;
+    }
+    void subfolderDialog_keepsLongAndStrangeNamesInTheRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        DatabaseHelper::instance().settings().clearCache();
+        OptionsScreen *page = showPage();
+        page->state().folderSettings().addDirectory(name);
+        QCOMPARE(page->state().folderSettings().customDirectories(), QStringList{name});
+        CustomDirectoriesDialog *dialog =
+            CustomDirectoriesDialog::showFor(m_window.get(), page->state().folderSettings());
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        QTRY_VERIFY(dialog->isVisible());
+        auto *remove = dialog->findChild<QToolButton *>(QStringLiteral("removeSubfolder"));
+        QVERIFY(remove);
+        QTRY_VERIFY(remove->isVisible());
+        QVERIFY2(remove->mapTo(m_window.get(), QPoint(remove->width() - 1, 0)).x() < m_window->width(),
+                 qPrintable(QString::number(remove->mapTo(m_window.get(), QPoint(remove->width() - 1, 0)).x())));
+        auto *label = remove->parentWidget()->findChild<ClampedLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), name);
+        const QString shown = label->shownText();
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(quorvel::tests::directionControlsIsolated(shown), qPrintable(shown));
+        QVERIFY(
+            quorvel::tests::savePngIfAsked(m_window.get(),
+                                           QStringLiteral("options_subfolder_%1.png")
+                                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')),
+                                           400));
     }
 
     void switches_showAndStoreTheirSettings()

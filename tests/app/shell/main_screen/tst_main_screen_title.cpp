@@ -6,12 +6,14 @@
 #include "app/shell/main_screen/main_screen.h"
 #include "app/time/timer_service.h"
 #include "app/ui/snack/scaffold_messenger.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QDir>
 #include <QLabel>
@@ -133,17 +135,43 @@ private slots:
         QVERIFY(!screen.workingOn()->isVisible());
     }
 
+    // A description longer than its line ends in "…" (whole in the tool tip) and never widens the header past the
+    // panel; an override in it turns only the description, never the "…" after it.
+    void longDescription_endsInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a long description")
+            << QStringLiteral("A very long description of a poster for the spring fair in the old town square") << true;
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Plakat A2 ").repeated(1000) << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an override, then a name") << QStringLiteral("App4 \u202Eevil") << false;
+        QTest::newRow("300 characters with overrides") << QStringLiteral("App4 \u202Eevil ").repeated(28) << true;
+    }
     void longDescription_endsInAnEllipsis()
     {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
         Screen screen;
-        screen.bind(QStringLiteral("A very long description of a poster for the spring fair in the old town square"));
+        screen.bind(text);
         QCoreApplication::processEvents(); // the header lays itself out again
         QCOMPARE(screen.workingOn()->x(), screen.logo()->x());
-        QLabel *label = screen.description();
-        QVERIFY(label->width() < label->fontMetrics().horizontalAdvance(label->text()));
+        auto *label = qobject_cast<ClampedLabel *>(screen.description());
+        QVERIFY(label);
+        QCOMPARE(label->text(), text.trimmed());
+        const QString shown = label->shownText();
+        QVERIFY2(!shown.contains(u'\n'), qPrintable(shown.left(60)));
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
         QVERIFY(screen.workingOn()->geometry().right() <= screen.screen->width());
+        QVERIFY2(screen.screen->minimumSizeHint().width() <= 428,
+                 qPrintable(QString::number(screen.screen->minimumSizeHint().width())));
         const QString png =
-            qEnvironmentVariable("QUORVEL_TEST_SNAPSHOTS", QDir::tempPath()) + QStringLiteral("/main_screen_title.png");
+            qEnvironmentVariable("QUORVEL_TEST_SNAPSHOTS", QDir::tempPath()) +
+            QStringLiteral("/main_screen_title_%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_'));
         QVERIFY(screen.screen->grab(QRect(0, 0, 428, 56)).save(png));
         qInfo() << "header drawn to" << png;
     }

@@ -10,6 +10,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "engine/prefs/preferences.h"
@@ -538,6 +539,52 @@ private slots:
         QVERIFY(!selector->figuresMessage()->isVisible());
         if (QTest::currentDataTag() == QLatin1String("halves rounded away from zero"))
             QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("statistics_archive_figures.png"), 100));
+    }
+
+    // A client's long or strange name among the figures keeps to two lines of the selector, cut with "…" (whole in
+    // the tool tip), and an override in it turns only the name.
+    void clientFigures_keepToTheSelector_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Studio Nord ").repeated(850) << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("300 characters with overrides") << QStringLiteral("App4 \u202Eevil ").repeated(28) << true;
+    }
+    void clientFigures_keepToTheSelector()
+    {
+        using namespace statistics_keys;
+        QFETCH(QString, client);
+        QFETCH(bool, cut);
+        const QVariantMap stats{{kNewOrders, 3},
+                                {kNewClients, 2},
+                                {kAverageOrderValue, 1234.5},
+                                {kRevenueAmount, 3703.5},
+                                {kRevenuePercent, 49.5},
+                                {kMostFrequentClient, client},
+                                {kMostProfitableClient, client}};
+        MonthlyStatisticsSelector *selector = openSelector(fixedSources(
+            QDateTime(QDate(2023, 11, 5), QTime(10, 0)), [stats](QDateTime) { return readyMonth(stats); }));
+        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        const QList<QLabel *> values = selector->figureValues();
+        QCOMPARE(values.size(), 7);
+        QVERIFY2(selector->minimumSizeHint().width() <= 340,
+                 qPrintable(QString::number(selector->minimumSizeHint().width())));
+        for (QLabel *value : values.mid(5)) {
+            QCOMPARE(value->text(), client);
+            auto *clamped = qobject_cast<ClampedLabel *>(value);
+            QVERIFY(clamped);
+            QVERIFY(clamped->maximumLines() <= 2);
+            const QString shown = clamped->shownText();
+            QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+            for (const QString &line : shown.split(u'\n'))
+                QVERIFY2(!line.contains(QChar(0x202E)) || tests::directionControlsIsolated(line), qPrintable(line));
+        }
+        QVERIFY(tests::savePngIfAsked(m_window.get(),
+                                      QStringLiteral("statistics_archive_client_%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')),
+                                      100));
     }
 
     // A failed read shows its error in the figures area; the selectors stay usable.

@@ -22,6 +22,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/elided_text_tips.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/fresh_database.h"
@@ -155,6 +156,55 @@ private slots:
         auto *stars = qobject_cast<RatingCorner *>(view->clientCard()->bottomRight());
         QVERIFY(stars);
         QTRY_COMPARE(stars->rating(), std::optional(4.0));
+    }
+
+    // The client card keeps a long or strange client name inside the card: shrunk to the smallest size and then cut
+    // with "…" (whole in the tool tip), and an override in the name turns only the name.
+    void clientCard_keepsALongOrStrangeNameInside_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Studio Nord ").repeated(850).trimmed() << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an override, then a name") << QStringLiteral("App4 \u202Eevil") << false;
+        QTest::newRow("300 characters with overrides")
+            << QStringLiteral("App4 \u202Eevil ").repeated(28).trimmed() << true;
+    }
+    void clientCard_keepsALongOrStrangeNameInside()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, cut);
+        m_database.file().exec(
+            QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, '%1'); "
+                           "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, total_cost) VALUES "
+                           "(1, 1, '2026-03-02T10:00:00.000', 100)")
+                .arg(client));
+        StatisticsWidget *view = open();
+        QTRY_COMPARE(shownValue(view->clientCard()), client);
+        auto *value = qobject_cast<FittedValue *>(view->clientCard()->value()->view());
+        QVERIFY(value);
+        QTRY_VERIFY(value->isVisible() && value->width() > 0);
+        QVERIFY(view->clientCard()->mapTo(m_window.get(), QPoint(view->clientCard()->width() - 1, 0)).x() <
+                m_window->width());
+        QVERIFY(value->mapTo(m_window.get(), QPoint(value->width() - 1, 0)).x() < m_window->width());
+        value->grab();
+        const auto *tips = value->findChild<ElidedTextTips *>();
+        QVERIFY(tips);
+        const ElidedTextTips::Place *place = tips->placeOf(client);
+        QVERIFY(place);
+        QCOMPARE(place->cut, cut);
+        const QString shown = place->shownLines.value(0);
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
+        else if (!cut)
+            QCOMPARE(shown, client);
+        QVERIFY(tests::savePngIfAsked(
+            m_window.get(),
+            QStringLiteral("statistics_client_card_%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_')),
+            1500));
     }
 
     // A goal of 0 (what the set-up stores when the user gives none) or below is no goal: with 1500 earned this

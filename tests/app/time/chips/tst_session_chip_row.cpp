@@ -2,8 +2,10 @@
 #include "app/time/chips/session_chip.h"
 #include "app/time/chips/session_chip_row.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/widgets/elided_text_tips.h"
 #include "tests/app/time/chips/chips_fixture.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QLabel>
 
@@ -172,6 +174,51 @@ private slots:
         QCOMPARE(chip.priceText, priceText);
         QCOMPARE(chip.progress, progress);
         QCOMPARE(int(chip.dot), dot);
+    }
+
+    // A session's description keeps to its chip: cut with "…" to the chip's room (whole in the tool tip), the chip
+    // no wider than the row, and an override in it turns only the description, never the "…" after it.
+    void description_keepsToItsChip_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("Szkice") << false;
+        QTest::newRow("300 characters") << QString(300, u'n') << true;
+        QTest::newRow("10 kB") << QStringLiteral("Szkice logo ").repeated(850) << true;
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << false;
+        QTest::newRow("an override, then a name") << QStringLiteral("App4 \u202Eevil") << false;
+        QTest::newRow("300 characters with an override") << QStringLiteral("App4 \u202Eevil ").repeated(28) << true;
+    }
+    void description_keepsToItsChip()
+    {
+        QFETCH(QString, description);
+        QFETCH(bool, cut);
+        open();
+        m_world->addSession(QStringLiteral("sesje_pracy"), 10, 0, 50, QStringLiteral("opis_sesji"),
+                            QStringLiteral("'%1'").arg(description));
+        SessionChipRow *chips = row(ChipList::kWorkType);
+        QCOMPARE(chips->chips().size(), 1);
+        SessionChip *chip = chips->chips().first();
+        description = description.trimmed();
+        QCOMPARE(chip->display().description, description);
+        QVERIFY2(chip->width() <= chips->width(), qPrintable(QString::number(chip->width())));
+        chip->grab();
+        const auto *tips = chip->findChild<ElidedTextTips *>();
+        QVERIFY(tips);
+        const ElidedTextTips::Place *place = tips->placeOf(description);
+        QVERIFY(place);
+        QVERIFY(place->area.right() < chip->width());
+        QCOMPARE(place->cut, cut);
+        QCOMPARE(place->shownLines.size(), 1);
+        const QString shown = place->shownLines.first();
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        if (shown.contains(QChar(0x202E)))
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
+        else if (!cut)
+            QCOMPARE(shown, description);
+        QCOMPARE(chip->toolTip().contains(description.toHtmlEscaped()), true);
+        m_world->shot(QStringLiteral("session_chip_description_%1.png")
+                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
     }
 
     void fixedRevisionIgnoresTapsAndHasNoReset()
