@@ -1,3 +1,5 @@
+#include "app/data/backup/backup_lock.h"
+#include "app/data/backup/backup_service.h"
 #include "app/data/db/data_folder_lock.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
@@ -410,6 +412,9 @@ private slots:
         // The restored file is checked too, and backed up once it passes.
         QTRY_VERIFY_WITH_TIMEOUT(backups.isRunning(), 30000);
         backups.stop();
+        // A backup the check began is written to its end before the files go (a large file takes a while on a busy
+        // machine), and none starts while they go: a backup left behind would be the newest for the next test.
+        const app::BackupLock::Guard backupDone = await(app::DatabaseHelper::instance().backups().lock().acquire());
         auto db = await(app::DatabaseHelper::instance().database());
         app::DatabaseHelper::instance().dropConnection();
         await(db->close());
