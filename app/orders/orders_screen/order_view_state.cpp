@@ -190,17 +190,24 @@ void OrderViewState::createMissingForSearch(const OrderEntry &order)
 
 void OrderViewState::syncDropTargets(const OrderList &orders)
 {
-    if (orders.size() == 1) {
-        const qint64 only = orders.first()->id();
+    QList<qint64> ids;
+    ids.reserve(orders.size());
+    for (const std::shared_ptr<OrderEntry> &order : orders)
+        ids << order->id();
+    syncDropTargets(ids);
+}
+
+void OrderViewState::syncDropTargets(const QList<qint64> &orderIds)
+{
+    if (orderIds.size() == 1) {
+        const qint64 only = orderIds.first();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (it.key() != only)
                 (*it)->dropTarget.reset();
         }
         return;
     }
-    QSet<qint64> kept;
-    for (const std::shared_ptr<OrderEntry> &order : orders)
-        kept.insert(order->id());
+    const QSet<qint64> kept(orderIds.cbegin(), orderIds.cend());
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (!kept.contains(it.key()))
             (*it)->dropTarget.reset();

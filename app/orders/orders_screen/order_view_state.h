@@ -80,6 +80,7 @@ public:
     void createMissingForSearch(const OrderEntry &order);
     // Releases the drop-target flags of orders not among these.
     void syncDropTargets(const OrderList &orders);
+    void syncDropTargets(const QList<qint64> &orderIds);
 
     // The order's expanded flag, made (false) when missing.
     FlagNotifier &expandedFlag(qint64 orderId);
