@@ -105,7 +105,7 @@ void OrdersPagedList::setDisplayed(DisplayedOrders orders, double total, std::op
     m_countedStamp = key ? stamp : std::nullopt;
     m_countedKey = std::move(key);
     m_totalDisplayedCost.setValue(total);
-    m_viewState.syncDropTargets(m_displayed.ids());
+    m_viewState.syncDropTargets(m_displayed);
     emit listChanged();
 }
 
@@ -140,7 +140,7 @@ void OrdersPagedList::showDrawnOrders(const OrderList &drawn, const ListKey &key
     m_listCounted = false;
     m_countedKey.reset();
     m_countedStamp.reset();
-    m_viewState.syncDropTargets(m_displayed.ids());
+    m_viewState.syncDropTargets(m_displayed);
     emit listChanged();
 }
 
@@ -213,7 +213,7 @@ void OrdersPagedList::initializeOrderStateNotifiers(const OrderList &orders)
     if (m_displayed.isEmpty())
         m_viewState.syncDropTargets(orders);
     else
-        m_viewState.syncDropTargets(m_displayed.ids());
+        m_viewState.syncDropTargets(m_displayed);
 }
 
 void OrdersPagedList::setLoading(bool loading)
@@ -265,7 +265,7 @@ void OrdersPagedList::removeOrder(qint64 orderId)
     if (m_displayed.removeId(orderId) == 0)
         return;
     recalculateTotalDisplayedCost();
-    m_viewState.syncDropTargets(m_displayed.ids());
+    m_viewState.syncDropTargets(m_displayed);
     emit listChanged();
 }
 
