@@ -119,7 +119,7 @@ struct EveryOrderReads {
 bool showsFirstPage(app::OrdersCardScreenState &screen)
 {
     int drawn = 0;
-    for (const std::shared_ptr<app::OrderEntry> &order : screen.filteredOrders())
+    for (const std::shared_ptr<app::OrderEntry> &order : screen.displayedOrders().wholeOrders())
         drawn += screen.viewState().isDrawable(order->id()) ? 1 : 0;
     return drawn == app::OrderQueries::kPageSize;
 }
@@ -146,7 +146,7 @@ void openScreenState(benchmark::State &state, bool firstPage)
         QCoro::waitFor(screen->initializeApp());
         const qint64 endedAt = clock.nsecsElapsed();
         if (screen->orders().size() != app::OrderQueries::kPageSize ||
-            screen->filteredOrders().size() != kOrders / kClients || shownAt < 0)
+            screen->displayedOrders().size() != kOrders / kClients || shownAt < 0)
             state.SkipWithError("the first page was not shown, or not every order was counted");
         state.SetIterationTime(double(firstPage ? shownAt : endedAt) / 1e9);
         // Loads the start left running end, and the screen is closed, before the next opening: closing is not
@@ -212,7 +212,7 @@ void loadPage(benchmark::State &state)
         QCoro::waitFor(screen->loadOrders(true));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (screen->orders().size() != (page + 1) * app::OrderQueries::kPageSize ||
-            screen->filteredOrders().size() != kOrders / kClients)
+            screen->displayedOrders().size() != kOrders / kClients)
             state.SkipWithError("the page was not read, or the list not counted");
         screen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -230,13 +230,6 @@ const QStringList &totalsColumns()
     return columns;
 }
 
-// The three columns a search's totals keep of each order.
-const QStringList &totalNames()
-{
-    static const QStringList names{o::kId, o::kNumber, o::kTotalCost};
-    return names;
-}
-
 engine::QueryOptions sessionsOfOrder(qint64 orderId)
 {
     engine::QueryOptions options;
@@ -253,20 +246,28 @@ bool matches(const engine::Row &row, const QString &lowerQuery)
            row.value(o::kOrdererName).toString().toLower().contains(lowerQuery) || numberText.contains(lowerQuery);
 }
 
+// A column's value, none where it is NULL.
+template <typename T> std::optional<T> unlessNull(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<T>(value.value<T>());
+}
+
 // The id, number and total of the orders that match the query and that `keep` takes, read one at a time on the
-// database's thread.
-QCoro::Task<engine::Rows> readOrderTotals(engine::Database &db, engine::QueryOptions options, QString query,
-                                          std::function<bool(const engine::Row &)> keep)
+// database's thread. Each order costs its few numbers: a list of tens of thousands holds no row of theirs.
+QCoro::Task<QList<OrderQueries::OrderTotal>> readOrderTotals(engine::Database &db, engine::QueryOptions options,
+                                                             QString query,
+                                                             std::function<bool(const engine::Row &)> keep)
 {
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
             .arg(totalsColumns().join(QStringLiteral(", ")), tables::kOrder, options.where, options.orderBy);
     return db.run([sql, args = options.whereArgs, lowerQuery = query.toLower(),
                    keep = std::move(keep)](engine::SqlExecutor &executor) {
-        engine::Rows totals;
+        QList<OrderQueries::OrderTotal> totals;
         executor.forEachRow(sql, args, [&](const engine::Row &row) {
             if ((lowerQuery.isEmpty() || matches(row, lowerQuery)) && (!keep || keep(row)))
-                totals.append(engine::Row(totalNames(), QVariantList{row.at(0), row.at(1), row.at(2)}));
+                totals.append(OrderQueries::OrderTotal{row.at(0).toLongLong(), unlessNull<qint64>(row.at(1)),
+                                                       unlessNull<double>(row.at(2))});
             return true;
         });
         return totals;
@@ -710,9 +711,9 @@ OrderQueries::searchOrdersAmong(qint64 clientId, QString query, std::optional<Da
     co_return co_await readOrdersAmong(*db, options, std::move(query));
 }
 
-QCoro::Task<engine::Rows> OrderQueries::searchOrderTotals(qint64 clientId, QString query,
-                                                          std::optional<DateRange> range,
-                                                          std::function<bool(const engine::Row &)> keep)
+QCoro::Task<QList<OrderQueries::OrderTotal>>
+OrderQueries::searchOrderTotals(qint64 clientId, QString query, std::optional<DateRange> range,
+                                std::function<bool(const engine::Row &)> keep)
 {
     const engine::QueryOptions options = clientsOrders(clientId, range);
     auto db = co_await m_database();

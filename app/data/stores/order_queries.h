@@ -49,6 +49,13 @@ public:
         SessionsByOrder work;
         std::optional<WriteStamp> stamp;
     };
+    // An order as a list counts and sums it: its id, its number and its total (none where the column is NULL).
+    struct OrderTotal {
+        qint64 id = 0;
+        std::optional<qint64> number;
+        std::optional<double> total;
+        bool operator==(const OrderTotal &) const = default;
+    };
     // A page of the client's orders with the number of all of them, and the page's orders with others read whole.
     struct Page {
         int total = 0;
@@ -131,12 +138,12 @@ public:
     // reads whole of the orders it draws.
     QCoro::Task<OrdersWithSessions> searchOrdersAmong(qint64 clientId, QString query, std::optional<DateRange> range,
                                                       QList<qint64> orderIds);
-    // The orders of searchOrders that `keep` takes, in the same order, as rows of their id, numer_zlecenia and
-    // total_cost alone. They are read one at a time on the database's thread, where `keep` runs on a row of the
-    // searched columns, the total and the flags (is_closed, is_deleted, is_finish, included_in_statement): no other
-    // column of theirs is read and no row of theirs is held.
-    QCoro::Task<engine::Rows> searchOrderTotals(qint64 clientId, QString query, std::optional<DateRange> range,
-                                                std::function<bool(const engine::Row &)> keep);
+    // The orders of searchOrders that `keep` takes, in the same order, as their id, numer_zlecenia and total_cost
+    // alone. They are read one at a time on the database's thread, where `keep` runs on a row of the searched
+    // columns, the total and the flags (is_closed, is_deleted, is_finish, included_in_statement): no other column of
+    // theirs is read and no row of theirs is held.
+    QCoro::Task<QList<OrderTotal>> searchOrderTotals(qint64 clientId, QString query, std::optional<DateRange> range,
+                                                     std::function<bool(const engine::Row &)> keep);
 
     // The order's row, all columns, deleted or not; empty when there is none.
     QCoro::Task<engine::Rows> getOrderById(qint64 orderId);

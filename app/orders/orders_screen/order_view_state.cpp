@@ -190,21 +190,20 @@ void OrderViewState::createMissingForSearch(const OrderEntry &order)
 
 void OrderViewState::syncDropTargets(const OrderList &orders)
 {
-    if (orders.size() == 1) {
-        const qint64 only = orders.first()->id();
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it.key() != only)
-                (*it)->dropTarget.reset();
-        }
-        return;
+    syncDropTargets(DisplayedOrders(orders));
+}
+
+void OrderViewState::syncDropTargets(const DisplayedOrders &orders)
+{
+    QSet<qint64> released;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if ((*it)->dropTarget)
+            released.insert(it.key());
     }
-    QSet<qint64> kept;
-    for (const std::shared_ptr<OrderEntry> &order : orders)
-        kept.insert(order->id());
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (!kept.contains(it.key()))
-            (*it)->dropTarget.reset();
-    }
+    for (qsizetype place = 0; place < orders.size() && !released.isEmpty(); ++place)
+        released.remove(orders.id(place));
+    for (const qint64 id : std::as_const(released))
+        m_entries.value(id)->dropTarget.reset();
 }
 
 FlagNotifier &OrderViewState::expandedFlag(qint64 orderId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/orders/orders_screen/order_entry.h"
+#include "app/orders/orders_screen/state/displayed_orders.h"
 #include "app/ui/state/flag_notifier.h"
 #include "app/ui/state/value_notifier.h"
 
@@ -78,7 +79,9 @@ public:
     // The search: every missing value is created from the row (expanded, thumbnail refresh and drop target false);
     // existing values are left as they are.
     void createMissingForSearch(const OrderEntry &order);
-    // Releases the drop-target flags of orders not among these.
+    // Releases the drop-target flags of orders not among these. It walks the list once and keeps no set of its ids:
+    // a displayed list may hold tens of thousands.
+    void syncDropTargets(const DisplayedOrders &orders);
     void syncDropTargets(const OrderList &orders);
 
     // The order's expanded flag, made (false) when missing.

@@ -546,7 +546,7 @@ bool OrdersCardScreen::showsLoadingEntry() const
 
 void OrdersCardScreen::updateList()
 {
-    const OrderList &displayed = m_state->filteredOrders();
+    const DisplayedOrders &displayed = m_state->displayedOrders();
     // A list whose count is on its way is no empty list yet.
     m_listStack->setCurrentWidget(displayed.isEmpty() && m_state->isDisplayedListCounted()
                                       ? static_cast<QWidget *>(m_emptyText)
@@ -554,9 +554,8 @@ void OrdersCardScreen::updateList()
     // Only orders held whole with a complete view state are drawn; the rest take no space.
     QSet<qint64> listed;
     m_toDraw.clear();
-    for (const std::shared_ptr<OrderEntry> &entry : displayed) {
-        if (entry->isSummary() || !entry->hasId() || !m_state->viewState().isDrawable(entry->id()) ||
-            listed.contains(entry->id()))
+    for (const std::shared_ptr<OrderEntry> &entry : displayed.wholeOrders()) {
+        if (!entry->hasId() || !m_state->viewState().isDrawable(entry->id()) || listed.contains(entry->id()))
             continue;
         listed.insert(entry->id());
         m_toDraw << entry;

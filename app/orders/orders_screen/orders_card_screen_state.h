@@ -110,7 +110,10 @@ public:
     const engine::Rows &clients() const { return m_clients.clients(); }
     std::optional<qint64> selectedClientId() const { return m_clients.selectedClientId(); }
     const OrderList &orders() const { return m_list.orders(); }
-    const OrderList &filteredOrders() const { return m_list.filteredOrders(); }
+    // The displayed list as it is held: the orders the screen draws whole, the others as summaries.
+    const DisplayedOrders &displayedOrders() const { return m_list.displayedOrders(); }
+    // The displayed list with an entry made for every summary: for reading it whole, never to keep.
+    OrderList filteredOrders() const { return m_list.filteredOrders(); }
     // Whether the displayed list holds every order that passes (not while a new list's count is on its way).
     bool isDisplayedListCounted() const { return m_list.isDisplayedListCounted(); }
     // The number of orders of the displayed list as last counted, and their total.

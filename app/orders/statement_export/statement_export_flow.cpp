@@ -19,18 +19,6 @@ namespace quorvel::app {
 namespace o = order_columns;
 
 namespace {
-QList<qint64> idsOf(const OrderList &orders)
-{
-    QList<qint64> ids;
-    for (const std::shared_ptr<OrderEntry> &order : orders) {
-        bool isInteger = false;
-        const qint64 id = order->row.value(o::kId).toLongLong(&isInteger);
-        if (isInteger)
-            ids << id;
-    }
-    return ids;
-}
-
 std::function<void(double)> progressInto(QPointer<RealNotifier> progress)
 {
     return [progress](double value) {
@@ -78,7 +66,8 @@ QCoro::Task<> StatementExportFlow::exportWithProgress(QWidget *context, ColumnSe
     QPointer<ExportProgressDialog> dialog(new ExportProgressDialog(*progress, context));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const OrderList orders = m_state.filteredOrders();
+    // The orders whose flags the statement marks: those displayed as it begins.
+    const QList<qint64> displayedIds = m_state.displayedOrders().ids();
     const std::function<void(double)> onProgress = progressInto(holder);
     QString failure;
     try {
@@ -89,7 +78,7 @@ QCoro::Task<> StatementExportFlow::exportWithProgress(QWidget *context, ColumnSe
             written = co_await m_exporter(rows, where, choice.columnVisibility, choice.markIncludedInStatement,
                                           onProgress, choice.saveToClientDocs);
         if (written && choice.markIncludedInStatement && self)
-            co_await refreshStatementInclusionFlags(idsOf(orders));
+            co_await refreshStatementInclusionFlags(displayedIds);
         if (holder)
             holder->setValue(1.0);
     } catch (const std::exception &error) {

@@ -239,15 +239,20 @@ QCoro::Task<> OrdersListLoader::runFilterOrders(std::optional<PageRead> pageLoad
     const std::function<bool(const engine::Row &)> passes = [filters](const engine::Row &row) {
         return rules::passesListFilters(row, filters);
     };
-    const engine::Rows listed = co_await m_orderQueries.searchOrderTotals(clientId, query, range, passes);
-    if (!self || m_listGeneration != generation || !mayShow(ticket))
-        co_return;
-    const OrderList counted = OrdersPagedList::withSummaries(listed, drawn);
+    DisplayedOrders counted;
+    {
+        // The totals read go as soon as the list holds them.
+        const QList<OrderQueries::OrderTotal> listed =
+            co_await m_orderQueries.searchOrderTotals(clientId, query, range, passes);
+        if (!self || m_listGeneration != generation || !mayShow(ticket))
+            co_return;
+        counted = OrdersPagedList::withSummaries(listed, drawn);
+    }
     double total = 0.0;
-    for (const std::shared_ptr<OrderEntry> &order : counted)
-        total += rules::orderTotalCost(order->row);
+    for (qsizetype place = 0; place < counted.size(); ++place)
+        total += counted.rowTotal(place);
     // Counted after the drawn orders were read: a write between the two moves the register past the stamp kept.
-    list.setDisplayed(counted, total, key, read.stamp);
+    list.setDisplayed(std::move(counted), total, key, read.stamp);
     list.expandPending(m_parts.expansion);
 }
 
@@ -346,11 +351,11 @@ QCoro::Task<> OrdersListLoader::loadSingleOrder(qint64 clientId, int orderNumber
 QCoro::Task<engine::Rows> OrdersListLoader::displayedRows()
 {
     // Nothing of the state is touched after the read: the list is the one of this moment.
-    const OrderList orders = m_parts.list.filteredOrders();
+    const DisplayedOrders orders = m_parts.list.displayedOrders();
     QList<qint64> summaries;
-    for (const std::shared_ptr<OrderEntry> &order : orders) {
-        if (order->isSummary() && order->hasId())
-            summaries << order->id();
+    for (qsizetype place = 0; place < orders.size(); ++place) {
+        if (orders.isSummary(place) && orders.hasId(place))
+            summaries << orders.id(place);
     }
     QHash<qint64, engine::Row> read;
     if (!summaries.isEmpty()) {
@@ -360,12 +365,13 @@ QCoro::Task<engine::Rows> OrdersListLoader::displayedRows()
     }
     engine::Rows rows;
     rows.reserve(orders.size());
-    for (const std::shared_ptr<OrderEntry> &order : orders) {
-        if (!order->isSummary()) {
+    for (qsizetype place = 0; place < orders.size(); ++place) {
+        if (!orders.isSummary(place)) {
+            const std::shared_ptr<OrderEntry> &order = orders.whole(place);
             engine::Row row = order->row;
             row.insert(o::kTotalCost, order->totalCost->value());
             rows << row;
-        } else if (const auto found = read.constFind(order->id()); found != read.constEnd()) {
+        } else if (const auto found = read.constFind(orders.id(place)); found != read.constEnd()) {
             rows << *found;
         }
     }

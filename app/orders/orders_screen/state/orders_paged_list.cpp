@@ -18,10 +18,12 @@ namespace {
 const QString kCorrectionSessionsKey = QStringLiteral("correctionSessions");
 const QString kWorkSessionsKey = QStringLiteral("workSessions");
 
-// An order's total as the displayed list sums it: the observable total of an order held whole, the row's of a summary.
-double displayedCost(const OrderEntry &order)
+QHash<qint64, std::shared_ptr<OrderEntry>> byIdOf(const OrderList &orders)
 {
-    return order.totalCost ? order.totalCost->value() : rules::orderTotalCost(order.row);
+    QHash<qint64, std::shared_ptr<OrderEntry>> byId;
+    for (const std::shared_ptr<OrderEntry> &order : orders)
+        byId.insert(order->id(), order);
+    return byId;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ OrdersPagedList::OrdersPagedList(OrderViewState &viewState, QObject *parent) : Q
 
 int OrdersPagedList::displayedCount() const
 {
-    return m_listCounted ? int(m_filteredOrders.size()) : m_countShown;
+    return m_listCounted ? int(m_displayed.size()) : m_countShown;
 }
 
 OrderList OrdersPagedList::entriesOf(const engine::Rows &rows, const OrderQueries::SessionsByOrder &corrections,
@@ -81,59 +83,64 @@ OrderList OrdersPagedList::entriesOf(const engine::Rows &rows, const OrderQuerie
     return entries;
 }
 
-OrderList OrdersPagedList::withSummaries(const engine::Rows &listed, const OrderList &drawn)
+DisplayedOrders OrdersPagedList::withSummaries(const QList<OrderQueries::OrderTotal> &listed, const OrderList &drawn)
 {
-    QHash<qint64, std::shared_ptr<OrderEntry>> byId;
-    for (const std::shared_ptr<OrderEntry> &order : drawn)
-        byId.insert(order->id(), order);
-    OrderList list;
+    const QHash<qint64, std::shared_ptr<OrderEntry>> byId = byIdOf(drawn);
+    DisplayedOrders list;
     list.reserve(listed.size());
-    for (const engine::Row &row : listed) {
-        std::shared_ptr<OrderEntry> order = byId.value(row.value(o::kId).toLongLong());
-        if (!order) {
-            order = std::make_shared<OrderEntry>();
-            order->row = row;
-        }
-        list << order;
+    for (const OrderQueries::OrderTotal &order : listed) {
+        if (std::shared_ptr<OrderEntry> whole = byId.value(order.id))
+            list.appendWhole(std::move(whole));
+        else
+            list.appendSummary(order);
     }
     return list;
 }
 
-void OrdersPagedList::setDisplayed(OrderList orders, double total, std::optional<ListKey> key,
+void OrdersPagedList::setDisplayed(DisplayedOrders orders, double total, std::optional<ListKey> key,
                                    std::optional<OrderQueries::WriteStamp> stamp)
 {
-    m_filteredOrders = std::move(orders);
+    m_displayed = std::move(orders);
     m_listCounted = true;
     m_countedStamp = key ? stamp : std::nullopt;
     m_countedKey = std::move(key);
     m_totalDisplayedCost.setValue(total);
-    m_viewState.syncDropTargets(m_filteredOrders);
+    m_viewState.syncDropTargets(m_displayed);
     emit listChanged();
+}
+
+void OrdersPagedList::setDisplayed(const OrderList &orders, double total, std::optional<ListKey> key,
+                                   std::optional<OrderQueries::WriteStamp> stamp)
+{
+    setDisplayed(DisplayedOrders(orders), total, std::move(key), stamp);
 }
 
 void OrdersPagedList::showDrawnOrders(const OrderList &drawn, const ListKey &key)
 {
     if (m_listCounted && m_countedKey == key) {
-        QHash<qint64, std::shared_ptr<OrderEntry>> byId;
-        for (const std::shared_ptr<OrderEntry> &order : drawn)
-            byId.insert(order->id(), order);
-        OrderList list;
-        list.reserve(m_filteredOrders.size());
+        const QHash<qint64, std::shared_ptr<OrderEntry>> byId = byIdOf(drawn);
+        DisplayedOrders list;
+        list.reserve(m_displayed.size());
         double total = 0.0;
-        for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
-            list << (order->hasId() ? byId.value(order->id(), order) : order);
-            total += rules::orderTotalCost(list.last()->row);
+        for (qsizetype place = 0; place < m_displayed.size(); ++place) {
+            const std::shared_ptr<OrderEntry> whole =
+                m_displayed.hasId(place) ? byId.value(m_displayed.id(place)) : nullptr;
+            if (whole)
+                list.appendWhole(whole);
+            else
+                list.appendFrom(m_displayed, place);
+            total += list.rowTotal(list.size() - 1);
         }
-        setDisplayed(list, total, key);
+        setDisplayed(std::move(list), total, key);
         return;
     }
     if (m_listCounted)
-        m_countShown = int(m_filteredOrders.size());
-    m_filteredOrders = drawn;
+        m_countShown = int(m_displayed.size());
+    m_displayed = DisplayedOrders(drawn);
     m_listCounted = false;
     m_countedKey.reset();
     m_countedStamp.reset();
-    m_viewState.syncDropTargets(m_filteredOrders);
+    m_viewState.syncDropTargets(m_displayed);
     emit listChanged();
 }
 
@@ -146,24 +153,23 @@ bool OrdersPagedList::showPageInCountedList(const OrderList &page)
 {
     if (!m_listCounted || !m_countedKey)
         return false;
-    QHash<qint64, std::shared_ptr<OrderEntry>> byId;
-    for (const std::shared_ptr<OrderEntry> &order : page)
-        byId.insert(order->id(), order);
-    OrderList list;
-    list.reserve(m_filteredOrders.size());
+    const QHash<qint64, std::shared_ptr<OrderEntry>> byId = byIdOf(page);
+    DisplayedOrders list;
+    list.reserve(m_displayed.size());
     qsizetype placed = 0;
     double total = 0.0;
-    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
-        const std::shared_ptr<OrderEntry> whole = order->hasId() ? byId.value(order->id()) : nullptr;
+    for (qsizetype place = 0; place < m_displayed.size(); ++place) {
+        const bool hasId = m_displayed.hasId(place);
+        const std::shared_ptr<OrderEntry> whole = hasId ? byId.value(m_displayed.id(place)) : nullptr;
         if (whole) {
-            list << whole;
+            list.appendWhole(whole);
             ++placed;
-        } else if (order->isSummary() && order->hasId() && m_viewState.isDrawable(order->id())) {
+        } else if (m_displayed.isSummary(place) && hasId && m_viewState.isDrawable(m_displayed.id(place))) {
             return false;
         } else {
-            list << order;
+            list.appendFrom(m_displayed, place);
         }
-        total += rules::orderTotalCost(list.last()->row);
+        total += list.rowTotal(list.size() - 1);
     }
     if (placed != byId.size())
         return false;
@@ -177,15 +183,15 @@ void OrdersPagedList::recalculateTotalDisplayedCost()
     if (!m_listCounted)
         return;
     double total = 0.0;
-    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders))
-        total += displayedCost(*order);
+    for (qsizetype place = 0; place < m_displayed.size(); ++place)
+        total += m_displayed.displayedTotal(place);
     m_totalDisplayedCost.setValue(total);
 }
 
 void OrdersPagedList::emptyLists()
 {
     m_orders.clear();
-    m_filteredOrders.clear();
+    m_displayed = DisplayedOrders();
     m_listCounted = true;
     m_countedKey.reset();
     m_countedStamp.reset();
@@ -204,7 +210,10 @@ void OrdersPagedList::initializeOrderStateNotifiers(const OrderList &orders)
 {
     for (const std::shared_ptr<OrderEntry> &order : orders)
         m_viewState.initialize(*order);
-    m_viewState.syncDropTargets(m_filteredOrders.isEmpty() ? orders : m_filteredOrders);
+    if (m_displayed.isEmpty())
+        m_viewState.syncDropTargets(orders);
+    else
+        m_viewState.syncDropTargets(m_displayed);
 }
 
 void OrdersPagedList::setLoading(bool loading)
@@ -223,27 +232,27 @@ void OrdersPagedList::endLoading()
 
 void OrdersPagedList::expandPending(PendingExpansion &expansion)
 {
-    if (expansion.expandIn(m_filteredOrders, m_viewState))
+    if (expansion.expandIn(m_displayed, m_viewState))
         emit listChanged();
 }
 
 void OrdersPagedList::synchronizeOrderField(qint64 orderId, const QString &column, const QVariant &value)
 {
-    for (OrderList *list : {&m_orders, &m_filteredOrders}) {
-        const auto found =
-            std::find_if(list->cbegin(), list->cend(),
-                         [orderId](const std::shared_ptr<OrderEntry> &order) { return order->id() == orderId; });
-        if (found != list->cend())
-            (*found)->row.insert(column, value);
-    }
+    const auto found =
+        std::find_if(m_orders.cbegin(), m_orders.cend(),
+                     [orderId](const std::shared_ptr<OrderEntry> &order) { return order->id() == orderId; });
+    if (found != m_orders.cend())
+        (*found)->row.insert(column, value);
+    m_displayed.setColumn(orderId, column, value);
 }
 
 void OrdersPagedList::updateCorrectionCount(qint64 orderId, int count)
 {
-    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_filteredOrders)) {
-        if (order->id() != orderId)
+    for (qsizetype place = 0; place < m_displayed.size(); ++place) {
+        if (m_displayed.id(place) != orderId)
             continue;
-        order->row.insert(o::kRevisionSessionCount, count);
+        if (const std::shared_ptr<OrderEntry> &whole = m_displayed.whole(place))
+            whole->row.insert(o::kRevisionSessionCount, count);
         if (OrderViewState::Entry *entry = m_viewState.entry(orderId); entry && entry->correctionCount)
             entry->correctionCount->setValue(count);
         return;
@@ -252,12 +261,11 @@ void OrdersPagedList::updateCorrectionCount(qint64 orderId, int count)
 
 void OrdersPagedList::removeOrder(qint64 orderId)
 {
-    const auto sameId = [orderId](const std::shared_ptr<OrderEntry> &order) { return order->id() == orderId; };
-    m_orders.removeIf(sameId);
-    if (m_filteredOrders.removeIf(sameId) == 0)
+    m_orders.removeIf([orderId](const std::shared_ptr<OrderEntry> &order) { return order->id() == orderId; });
+    if (m_displayed.removeId(orderId) == 0)
         return;
     recalculateTotalDisplayedCost();
-    m_viewState.syncDropTargets(m_filteredOrders);
+    m_viewState.syncDropTargets(m_displayed);
     emit listChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "app/data/stores/order_queries.h"
 #include "app/orders/orders_screen/order_entry.h"
 #include "app/orders/orders_screen/orders_screen_rules.h"
+#include "app/orders/orders_screen/state/displayed_orders.h"
 #include "app/ui/state/real_notifier.h"
 
 #include <QObject>
@@ -19,8 +20,8 @@ class PendingExpansion;
 // whether there are more and whether a read is on its way (the loading entry).
 //
 // The displayed list holds whole only the orders the screen draws; the others are summaries of their id, number and
-// total. A list of other switches shows its drawn orders first: until its count arrives the displayed list holds
-// them alone, and the count and total stay those of the last list counted.
+// total (DisplayedOrders), a few numbers each. A list of other switches shows its drawn orders first: until its count
+// arrives the displayed list holds them alone, and the count and total stay those of the last list counted.
 class OrdersPagedList : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +38,11 @@ public:
     explicit OrdersPagedList(OrderViewState &viewState, QObject *parent = nullptr);
 
     const OrderList &orders() const { return m_orders; }
-    const OrderList &filteredOrders() const { return m_filteredOrders; }
+    // The displayed list as it is held.
+    const DisplayedOrders &displayedOrders() const { return m_displayed; }
+    // The displayed list with every order as an entry (DisplayedOrders::entries): an entry per order, made at each
+    // call, for reading the list whole; the orders held whole are the ones the screen draws.
+    OrderList filteredOrders() const { return m_displayed.entries(); }
     bool isDisplayedListCounted() const { return m_listCounted; }
     int displayedCount() const;
     RealNotifier &totalDisplayedCost() { return m_totalDisplayedCost; }
@@ -48,12 +53,15 @@ public:
     // A fresh copy of each row with its sessions and an observable total that the running total follows.
     OrderList entriesOf(const engine::Rows &rows, const OrderQueries::SessionsByOrder &corrections,
                         const OrderQueries::SessionsByOrder &work);
-    // The counted list: the drawn orders whole, the others as summaries of their rows.
-    static OrderList withSummaries(const engine::Rows &listed, const OrderList &drawn);
+    // The counted list: the drawn orders whole, the others as their summaries.
+    static DisplayedOrders withSummaries(const QList<OrderQueries::OrderTotal> &listed, const OrderList &drawn);
 
     // A displayed list that holds every order that passes, with its total (key: what it was made for, none for a
     // search or one order alone; stamp: the register its orders were read from, none when not all from one).
-    void setDisplayed(OrderList orders, double total, std::optional<ListKey> key = std::nullopt,
+    void setDisplayed(DisplayedOrders orders, double total, std::optional<ListKey> key = std::nullopt,
+                      std::optional<OrderQueries::WriteStamp> stamp = std::nullopt);
+    // The same with every order held whole.
+    void setDisplayed(const OrderList &orders, double total, std::optional<ListKey> key = std::nullopt,
                       std::optional<OrderQueries::WriteStamp> stamp = std::nullopt);
     // Whether the displayed list is counted for this key, with every order as the register of this stamp holds it.
     bool isCountedAt(const ListKey &key, const OrderQueries::WriteStamp &stamp) const;
@@ -99,7 +107,7 @@ signals:
 private:
     OrderViewState &m_viewState;
     OrderList m_orders;
-    OrderList m_filteredOrders;
+    DisplayedOrders m_displayed;
     bool m_listCounted = true;
     // The count shown while the displayed list waits for its count.
     int m_countShown = 0;

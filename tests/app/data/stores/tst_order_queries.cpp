@@ -298,13 +298,12 @@ private slots:
                                            row.value(QStringLiteral("numer_zlecenia")).toString(),
                                            row.value(QStringLiteral("total_cost")).toString());
         }
-        const engine::Rows totals = await(queries().searchOrderTotals(clientId, query, range, keep));
+        const QList<OrderQueries::OrderTotal> totals = await(queries().searchOrderTotals(clientId, query, range, keep));
         QStringList readTotals;
-        for (const engine::Row &row : totals) {
-            QCOMPARE(row.names(), (QStringList{QStringLiteral("id"), QStringLiteral("numer_zlecenia"),
-                                               QStringLiteral("total_cost")}));
-            readTotals
-                << QStringLiteral("%1|%2|%3").arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString());
+        for (const OrderQueries::OrderTotal &order : totals) {
+            readTotals << QStringLiteral("%1|%2|%3")
+                              .arg(QString::number(order.id), order.number ? QString::number(*order.number) : QString(),
+                                   order.total ? QVariant(*order.total).toString() : QString());
         }
         QCOMPARE(readTotals, expectedTotals);
 

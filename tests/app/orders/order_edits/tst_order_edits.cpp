@@ -259,9 +259,9 @@ private slots:
         QCOMPARE(stored(QStringLiteral("nazwisko_osoby_zamawiajacej")), name);
         QCOMPARE(file().rows(QStringLiteral("SELECT nazwisko FROM osoba_zamawiajaca ORDER BY id")).join(u','),
                  orderers);
-        for (const OrderList *list : {&screen->state.orders(), &screen->state.filteredOrders()}) {
-            QCOMPARE(list->first()->row.value(QStringLiteral("nazwisko_osoby_zamawiajacej")).toString(), name);
-            QCOMPARE(list->first()->row.value(QStringLiteral("sciezka_katalogu")).toString(), path);
+        for (const OrderList &list : {screen->state.orders(), screen->state.filteredOrders()}) {
+            QCOMPARE(list.first()->row.value(QStringLiteral("nazwisko_osoby_zamawiajacej")).toString(), name);
+            QCOMPARE(list.first()->row.value(QStringLiteral("sciezka_katalogu")).toString(), path);
         }
     }
 

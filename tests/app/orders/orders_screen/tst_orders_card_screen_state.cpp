@@ -429,6 +429,93 @@ private slots:
         }
     }
 
+    // The orders held as summaries count, sum and read whole as the register holds them, those without a number or a
+    // total among them, for the full list as for a filter pass over a search's text; a summary's row holds the id,
+    // number and total columns. The statement takes an order held whole with its total as it is now (0 for none).
+    void summaries_countSumAndReadAsTheRegister_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("the full list") << QString() << QStringLiteral("1");
+        QTest::newRow("a search's filter pass") << QStringLiteral("1") << QStringLiteral("opis_zlecenia LIKE '%1%'");
+    }
+    void summaries_countSumAndReadAsTheRegister()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, where);
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 120);
+        file().exec(QStringLiteral("UPDATE zlecenie SET total_cost = NULL WHERE id % 9 = 0"));
+        file().exec(QStringLiteral("UPDATE zlecenie SET numer_zlecenia = NULL WHERE id % 11 = 0"));
+        file().exec(QStringLiteral("UPDATE zlecenie SET total_cost = total_cost + 0.25 WHERE id % 4 = 0"));
+        OrdersCardScreenState &state = started();
+        if (!query.isEmpty()) {
+            state.searchFieldChanged(query);
+            m_timers.advance(std::chrono::milliseconds(500));
+            settle();
+            // A switch over the search's text: its filter pass counts the list.
+            state.setShowArchivedOrders(false);
+            settle();
+        }
+        QTRY_VERIFY(state.isDisplayedListCounted());
+        const QString orderedWhere =
+            QStringLiteral(" FROM zlecenie WHERE %1 ORDER BY data_zlecenia DESC, id").arg(where);
+        const QStringList expected = file().rows(
+            QStringLiteral(
+                "SELECT id, numer_zlecenia, CASE WHEN total_cost IS NOT NULL THEN printf('%g', total_cost) END") +
+            orderedWhere);
+        QCOMPARE(state.displayedCount(), expected.size());
+        QCOMPARE(
+            state.totalDisplayedCost().value(),
+            file().rows(QStringLiteral("SELECT TOTAL(total_cost) FROM zlecenie WHERE ") + where).first().toDouble());
+        QStringList shown;
+        int summaries = 0;
+        int drawn = 0;
+        const OrderList orders = state.filteredOrders();
+        for (const std::shared_ptr<OrderEntry> &order : orders) {
+            QStringList values;
+            for (const QString &column :
+                 {QStringLiteral("id"), QStringLiteral("numer_zlecenia"), QStringLiteral("total_cost")}) {
+                const QVariant value = order->row.value(column);
+                values << (value.isValid() && !value.isNull() ? value.toString() : QStringLiteral("NULL"));
+            }
+            shown << values.join(QLatin1Char('|'));
+            if (order->isSummary()) {
+                ++summaries;
+                QCOMPARE(order->row.size(), 3);
+            }
+            drawn += state.viewState().isDrawable(order->id()) ? 1 : 0;
+        }
+        QCOMPARE(shown, expected);
+        QCOMPARE(summaries, expected.size() - drawn);
+        QCOMPARE(summaries > 0, query.isEmpty());
+        engine::Rows read = await(db().orderQueries().searchOrders(1, query));
+        QCOMPARE(read.size(), orders.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            if (!orders.at(i)->isSummary())
+                read[i].insert(QStringLiteral("total_cost"), orders.at(i)->totalCost->value());
+        }
+        QCOMPARE(await(state.displayedRows()), read);
+    }
+
+    // An order asked for by its number expands when the list holds it as a summary, below the first page.
+    void navigation_expandsASummary()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 120);
+        OrdersCardScreenState &state = started();
+        QTRY_VERIFY(state.isDisplayedListCounted());
+        QVERIFY(!state.viewState().isDrawable(100));
+        m_navigation.setRequest({1, 100, true, false});
+        state.attachNavigation();
+        settle();
+        QTRY_VERIFY(state.isDisplayedListCounted());
+        QCOMPARE(state.displayedCount(), 120);
+        const OrderViewState::Entry *entry = state.viewState().entry(100);
+        QVERIFY(entry && entry->expanded && entry->expanded->value());
+        QVERIFY(!state.viewState().entry(1)->expanded->value());
+    }
+
     // A client chosen while the previous client's page loads: only the new client's first page is shown.
     void clientSwitch_midLoad_showsOnlyTheNewClientsFirstPage()
     {
@@ -756,12 +843,13 @@ private slots:
             await(state.loadOrders(true));
             QCOMPARE(asked, 1);
             QCOMPARE(state.orders().size(), 50 * (page + 1));
-            QCOMPARE(state.filteredOrders().size(), before.size());
+            const OrderList after = state.filteredOrders();
+            QCOMPARE(after.size(), before.size());
             QVERIFY(state.isDisplayedListCounted());
             int kept = 0;
             int whole = 0;
             for (qsizetype i = 0; i < before.size(); ++i) {
-                const std::shared_ptr<OrderEntry> &now = state.filteredOrders().at(i);
+                const std::shared_ptr<OrderEntry> &now = after.at(i);
                 QCOMPARE(now->id(), before.at(i)->id());
                 if (!before.at(i)->isSummary()) {
                     QCOMPARE(now, before.at(i));

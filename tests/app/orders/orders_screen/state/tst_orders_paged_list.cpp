@@ -48,8 +48,7 @@ class TestOrdersPagedList : public QObject {
     OrderList countFourOrders()
     {
         const OrderList drawn = m_list->entriesOf(engine::Rows() << orderRow(1, 1) << orderRow(2, 2), {}, {});
-        const engine::Rows listed = engine::Rows()
-                                    << orderRow(1, 1) << orderRow(2, 2) << orderRow(3, 3) << orderRow(4, 4);
+        const QList<OrderQueries::OrderTotal> listed{{1, 1, 1.0}, {2, 2, 2.0}, {3, 3, 3.0}, {4, 4, 4.0}};
         m_list->setDisplayed(OrdersPagedList::withSummaries(listed, drawn), 10, keyFor(QString()));
         return drawn;
     }

@@ -23,6 +23,20 @@ OrderList ordersNumbered(const QList<int> &numbers)
     return orders;
 }
 
+// The same orders in a displayed list, those of an id held as summaries of their id, number and total.
+DisplayedOrders summariesNumbered(const QList<int> &numbers)
+{
+    DisplayedOrders orders;
+    for (const std::shared_ptr<OrderEntry> &order : ordersNumbered(numbers)) {
+        if (order->hasId())
+            orders.appendSummary(OrderQueries::OrderTotal{
+                order->id(), order->row.value(QStringLiteral("numer_zlecenia")).toLongLong(), 0.0});
+        else
+            orders.appendWhole(order);
+    }
+    return orders;
+}
+
 std::optional<int> asked(int number)
 {
     return number < 0 ? std::nullopt : std::optional<int>(number);
@@ -54,6 +68,18 @@ private slots:
         const OrderList orders = ordersNumbered(numbers);
         const std::shared_ptr<OrderEntry> found = PendingExpansion::target(orders, ::asked(asked));
         QCOMPARE(found, expected < 0 ? nullptr : orders.at(expected));
+        // The same in a list of summaries.
+        QCOMPARE(PendingExpansion::targetPlace(summariesNumbered(numbers), ::asked(asked)), qsizetype(expected));
+    }
+
+    // A summary of no number is no order of the asked number.
+    void targetPlace_summaryWithoutNumber()
+    {
+        DisplayedOrders orders;
+        orders.appendSummary(OrderQueries::OrderTotal{101, 1, 1.0});
+        orders.appendSummary(OrderQueries::OrderTotal{102, std::nullopt, 1.0});
+        orders.appendSummary(OrderQueries::OrderTotal{103, 0, 1.0});
+        QCOMPARE(PendingExpansion::targetPlace(orders, 0), qsizetype(2));
     }
 
     // The target expands and the others that have a flag fold; nothing is pending after. Nothing pending, an empty
@@ -65,13 +91,21 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::addColumn<bool>("expanded");
         QTest::addColumn<QList<bool>>("flags"); // of the orders 1 to 3 after
-        QTest::newRow("the asked one") << true << QList<int>{1, 2, 3} << 2 << true << QList<bool>{false, true, false};
-        QTest::newRow("the first") << true << QList<int>{1, 2, 3} << 7 << true << QList<bool>{true, false, false};
-        QTest::newRow("nothing pending") << false << QList<int>{1, 2, 3} << 2 << false
-                                         << QList<bool>{true, false, false};
-        QTest::newRow("empty list") << true << QList<int>{} << 2 << false << QList<bool>{true, false, false};
-        QTest::newRow("target without id")
-            << true << QList<int>{-1, 2} << 7 << false << QList<bool>{true, false, false};
+        // Each case with the orders held whole and as summaries of a displayed list.
+        QTest::addColumn<bool>("summaries");
+        for (const bool summaries : {false, true}) {
+            const char *held = summaries ? " (summaries)" : "";
+            QTest::addRow("the asked one%s", held)
+                << true << QList<int>{1, 2, 3} << 2 << true << QList<bool>{false, true, false} << summaries;
+            QTest::addRow("the first%s", held)
+                << true << QList<int>{1, 2, 3} << 7 << true << QList<bool>{true, false, false} << summaries;
+            QTest::addRow("nothing pending%s", held)
+                << false << QList<int>{1, 2, 3} << 2 << false << QList<bool>{true, false, false} << summaries;
+            QTest::addRow("empty list%s", held)
+                << true << QList<int>{} << 2 << false << QList<bool>{true, false, false} << summaries;
+            QTest::addRow("target without id%s", held)
+                << true << QList<int>{-1, 2} << 7 << false << QList<bool>{true, false, false} << summaries;
+        }
     }
     void expandIn()
     {
@@ -80,6 +114,7 @@ private slots:
         QFETCH(int, asked);
         QFETCH(bool, expanded);
         QFETCH(QList<bool>, flags);
+        QFETCH(bool, summaries);
         OrderViewState viewState([] { return QColor(Qt::green); }, [] { return QString(); });
         // Order 1 was expanded before; order 3 has no flag yet.
         viewState.expandedFlag(101).setValue(true);
@@ -87,7 +122,9 @@ private slots:
         PendingExpansion expansion;
         if (pending)
             expansion.request(asked);
-        QCOMPARE(expansion.expandIn(ordersNumbered(numbers), viewState), expanded);
+        QCOMPARE(summaries ? expansion.expandIn(summariesNumbered(numbers), viewState)
+                           : expansion.expandIn(ordersNumbered(numbers), viewState),
+                 expanded);
         QCOMPARE(expansion.isPending(), pending && !expanded);
         QList<bool> after;
         for (const qint64 id : {101, 102, 103}) {
