@@ -67,6 +67,24 @@ class TestOrderCard : public QObject {
         m_timers.advance(std::chrono::seconds(seconds));
     }
 
+    // The card's services with the test's context: no rating, and a note field only with `notes`.
+    OrderCard::Services services(OrderNotes *notes = nullptr)
+    {
+        return {m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}, notes};
+    }
+
+    // A shown window on the sheet's white, whose column lays cards out one under another as the orders list does.
+    static std::unique_ptr<QWidget> whiteWindow(QSize size, QVBoxLayout *&column)
+    {
+        auto window = quorvel::tests::shownWindow(size);
+        QPalette sheet = window->palette();
+        sheet.setColor(QPalette::Window, Qt::white);
+        window->setPalette(sheet);
+        window->setAutoFillBackground(true);
+        column = new QVBoxLayout(window.get());
+        return window;
+    }
+
 private slots:
     void init()
     {
@@ -234,9 +252,7 @@ private slots:
         await(state.initializeApp());
         QTRY_COMPARE(state.filteredOrders().size(), 1);
         state.viewState().expandedFlag(70).setValue(true);
-        OrderCard card(
-            state.filteredOrders().first(), state,
-            OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}});
+        OrderCard card(state.filteredOrders().first(), state, services());
         QTRY_VERIFY(card.findChild<QLabel *>(QStringLiteral("orderDeadline")));
         QTRY_COMPARE(card.findChild<QLabel *>(QStringLiteral("orderDeadline"))->text(), shown);
     }
@@ -270,16 +286,9 @@ private slots:
                                     m_timers);
         await(state.initializeApp());
         QTRY_COMPARE(state.filteredOrders().size(), 1);
-        auto window = quorvel::tests::shownWindow(QSize(400, 240));
-        QPalette sheet = window->palette();
-        sheet.setColor(QPalette::Window, Qt::white);
-        window->setPalette(sheet);
-        window->setAutoFillBackground(true);
-        auto *column = new QVBoxLayout(window.get());
-        auto *card = new OrderCard(
-            state.filteredOrders().first(), state,
-            OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences()},
-            window.get());
+        QVBoxLayout *column = nullptr;
+        const auto window = whiteWindow(QSize(400, 240), column);
+        auto *card = new OrderCard(state.filteredOrders().first(), state, services(), window.get());
         column->addWidget(card);
         column->addStretch(1);
         QCoreApplication::processEvents();
@@ -350,16 +359,9 @@ private slots:
         await(state.initializeApp());
         QTRY_COMPARE(state.filteredOrders().size(), 1);
         state.viewState().expandedFlag(70).setValue(true);
-        auto window = quorvel::tests::shownWindow(QSize(400, 300));
-        QPalette sheet = window->palette();
-        sheet.setColor(QPalette::Window, Qt::white);
-        window->setPalette(sheet);
-        window->setAutoFillBackground(true);
-        auto *column = new QVBoxLayout(window.get());
-        auto *card = new OrderCard(
-            state.filteredOrders().first(), state,
-            OrderCard::Services{m_context->timer(), m_context->chips(), m_context->dateFormatPreferences()},
-            window.get());
+        QVBoxLayout *column = nullptr;
+        const auto window = whiteWindow(QSize(400, 300), column);
+        auto *card = new OrderCard(state.filteredOrders().first(), state, services(), window.get());
         column->addWidget(card);
         column->addStretch(1);
         auto *label = card->findChild<ClampedLabel *>(QStringLiteral("orderOrderer"));
@@ -408,18 +410,10 @@ private slots:
         state.viewState().expandedFlag(1).setValue(true);
         run(1, 7, 29, 95);
         OrderNotes notes(db().orders(), state.viewState(), m_context->dateFormatPreferences());
-        auto window = quorvel::tests::shownWindow(QSize(400, 760));
-        QPalette sheet = window->palette();
-        sheet.setColor(QPalette::Window, Qt::white);
-        window->setPalette(sheet);
-        window->setAutoFillBackground(true);
-        auto *column = new QVBoxLayout(window.get());
+        QVBoxLayout *column = nullptr;
+        const auto window = whiteWindow(QSize(400, 760), column);
         for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders())
-            column->addWidget(new OrderCard(
-                order, state,
-                OrderCard::Services{
-                    m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}, &notes},
-                window.get()));
+            column->addWidget(new OrderCard(order, state, services(&notes), window.get()));
         column->addStretch(1);
         QTest::qWait(50);
         QVERIFY(column->itemAt(2)->widget()->findChild<QWidget *>(QStringLiteral("acceptanceBadge"))->width() > 0);
