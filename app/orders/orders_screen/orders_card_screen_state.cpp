@@ -409,6 +409,14 @@ void OrdersCardScreenState::synchronizeOrderField(qint64 orderId, const QString 
     emit orderChanged(orderId);
 }
 
+void OrdersCardScreenState::synchronizeOrdersField(const QList<qint64> &orderIds, const QString &column,
+                                                   const QVariant &value)
+{
+    m_list.synchronizeOrdersField(QSet<qint64>(orderIds.cbegin(), orderIds.cend()), column, value);
+    for (const qint64 id : orderIds)
+        emit orderChanged(id);
+}
+
 void OrdersCardScreenState::synchronizeOrderDescription(qint64 orderId, const QString &text)
 {
     synchronizeOrderField(orderId, order_columns::kDescription, text);

@@ -156,6 +156,8 @@ public:
     // Sets one column of the order in the loaded and in the displayed list (the first row of that id in each; a list
     // without one is left alone), then says the order changed.
     void synchronizeOrderField(qint64 orderId, const QString &column, const QVariant &value);
+    // The same for each of these orders (a statement's), in one pass over the lists.
+    void synchronizeOrdersField(const QList<qint64> &orderIds, const QString &column, const QVariant &value);
     void synchronizeOrderDescription(qint64 orderId, const QString &text);
     // A deleted order leaves both lists; the displayed total follows.
     void removeOrder(qint64 orderId);

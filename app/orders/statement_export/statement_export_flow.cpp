@@ -106,8 +106,7 @@ QCoro::Task<> StatementExportFlow::refreshStatementInclusionFlags(QList<qint64> 
         co_await m_state.filterOrders();
         co_return;
     }
-    for (const qint64 id : std::as_const(orderIds))
-        m_state.synchronizeOrderField(id, o::kIncludedInStatement, 1);
+    m_state.synchronizeOrdersField(orderIds, o::kIncludedInStatement, 1);
 }
 
 } // namespace quorvel::app

@@ -144,8 +144,14 @@ OrderList DisplayedOrders::entries() const
 
 void DisplayedOrders::setColumn(qint64 orderId, const QString &column, const QVariant &value)
 {
-    for (qsizetype place = 0; place < m_places.size(); ++place) {
-        if (!hasId(place) || id(place) != orderId)
+    setColumn(QSet<qint64>{orderId}, column, value);
+}
+
+void DisplayedOrders::setColumn(const QSet<qint64> &orderIds, const QString &column, const QVariant &value)
+{
+    QSet<qint64> left = orderIds;
+    for (qsizetype place = 0; place < m_places.size() && !left.isEmpty(); ++place) {
+        if (!hasId(place) || !left.remove(id(place)))
             continue;
         if (const std::shared_ptr<OrderEntry> *whole = wholeAt(m_places.at(place))) {
             (*whole)->row.insert(column, value);
@@ -156,7 +162,6 @@ void DisplayedOrders::setColumn(qint64 orderId, const QString &column, const QVa
             else if (column == o::kTotalCost)
                 summary.total = holdsValue(value) ? value.toDouble() : std::numeric_limits<double>::quiet_NaN();
         }
-        return;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/orders/orders_screen/order_entry.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -55,6 +56,8 @@ public:
     // Sets one column of the first order of this id: in the row of an order held whole, in the summary when the
     // column is one it keeps (a summary keeps no other).
     void setColumn(qint64 orderId, const QString &column, const QVariant &value);
+    // The same for the first order of each of these ids, in one pass over the list.
+    void setColumn(const QSet<qint64> &orderIds, const QString &column, const QVariant &value);
     // The orders of this id leave the list; how many there were.
     qsizetype removeId(qint64 orderId);
 

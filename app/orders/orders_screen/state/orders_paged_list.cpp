@@ -238,12 +238,19 @@ void OrdersPagedList::expandPending(PendingExpansion &expansion)
 
 void OrdersPagedList::synchronizeOrderField(qint64 orderId, const QString &column, const QVariant &value)
 {
-    const auto found =
-        std::find_if(m_orders.cbegin(), m_orders.cend(),
-                     [orderId](const std::shared_ptr<OrderEntry> &order) { return order->id() == orderId; });
-    if (found != m_orders.cend())
-        (*found)->row.insert(column, value);
-    m_displayed.setColumn(orderId, column, value);
+    synchronizeOrdersField(QSet<qint64>{orderId}, column, value);
+}
+
+void OrdersPagedList::synchronizeOrdersField(const QSet<qint64> &orderIds, const QString &column, const QVariant &value)
+{
+    QSet<qint64> left = orderIds;
+    for (const std::shared_ptr<OrderEntry> &order : std::as_const(m_orders)) {
+        if (left.isEmpty())
+            break;
+        if (left.remove(order->id()))
+            order->row.insert(column, value);
+    }
+    m_displayed.setColumn(orderIds, column, value);
 }
 
 void OrdersPagedList::updateCorrectionCount(qint64 orderId, int count)

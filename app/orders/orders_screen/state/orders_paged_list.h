@@ -95,6 +95,8 @@ public:
 
     // Sets one column of the order in both lists (the first row of that id in each).
     void synchronizeOrderField(qint64 orderId, const QString &column, const QVariant &value);
+    // The same for each of these orders, in one pass over each list.
+    void synchronizeOrdersField(const QSet<qint64> &orderIds, const QString &column, const QVariant &value);
     // The revision count of a displayed order, in its row and its card's value.
     void updateCorrectionCount(qint64 orderId, int count);
     // The order leaves both lists; the displayed total follows.

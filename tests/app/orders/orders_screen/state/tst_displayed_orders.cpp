@@ -139,6 +139,39 @@ private slots:
         QCOMPARE(rowsOf(orders.entries()), rows);
     }
 
+    // A column set for many orders at once (a statement's) reaches each as a set for each alone would, an id listed
+    // twice in the list only at its first place.
+    void setColumn_ofManyOrders_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("every order, a column of its own")
+            << QList<qint64>{1, 2, 3, 4} << "included_in_statement" << QVariant(1);
+        QTest::newRow("every order, the total") << QList<qint64>{4, 3, 2, 1} << kTotal << QVariant(7.5);
+        QTest::newRow("some, and one not listed") << QList<qint64>{3, 9, 2} << kNumber << QVariant(12);
+        QTest::newRow("an id listed twice") << QList<qint64>{1, 5} << kNumber << QVariant(40);
+        QTest::newRow("none") << QList<qint64>{} << kNumber << QVariant(40);
+    }
+    void setColumn_ofManyOrders()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        const auto listed = [] {
+            DisplayedOrders orders = fourOrders();
+            orders.appendWhole(wholeOrder(1, 11, 11));
+            orders.appendSummary(OrderQueries::OrderTotal{5, 5, 5.0});
+            return orders;
+        };
+        DisplayedOrders eachAlone = listed();
+        for (const qint64 id : ids)
+            eachAlone.setColumn(id, column, value);
+        DisplayedOrders together = listed();
+        together.setColumn(QSet<qint64>(ids.cbegin(), ids.cend()), column, value);
+        QCOMPARE(rowsOf(together.entries()), rowsOf(eachAlone.entries()));
+    }
+
     // Every order of the id leaves, whole or summary; the others keep their places.
     void removeId_data()
     {
