@@ -6,8 +6,9 @@
 // every read of the opening done through the raw API. Raw statements are prepared once, as the data layer keeps its
 // own. Last, forty pages read one after another after the opening, as scrolling far down the list reads them, and
 // single pages read as the list's "load more" reads them (the 1st, 5th, 10th, 20th and 40th after the opening) beside
-// the page query alone at the same depth through the raw API. The machine's load average is printed at the start and
-// at the end: figures taken under load compare only with others taken under the same.
+// the page query alone at the same depth through the raw API; and the marking of every displayed order after a
+// statement that marks what it wrote. The machine's load average is printed at the start and at the end: figures
+// taken under load compare only with others taken under the same.
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
@@ -219,6 +220,38 @@ void loadPage(benchmark::State &state)
     }
 }
 
+// A statement of every displayed order written with "mark included": each of the client's 5,000 orders marked in the
+// screen's lists, in one pass (`together`) or one order after another (each call a walk over the list).
+void markStatementOrders(benchmark::State &state, bool together)
+{
+    fixture();
+    auto &helper = app::DatabaseHelper::instance();
+    QCoro::waitFor(helper.database());
+    engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
+    auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
+                                                               engine::Preferences::instance(), nullptr,
+                                                               engine::TimerSource::instance());
+    QCoro::waitFor(screen->initializeApp());
+    while (screen->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QList<qint64> ids;
+    for (const std::shared_ptr<app::OrderEntry> &order : screen->filteredOrders())
+        ids << order->id();
+    if (ids.size() != kOrders / kClients)
+        state.SkipWithError("not every order was counted");
+    const QString column = QStringLiteral("included_in_statement");
+    for (auto _ : state) {
+        if (together) {
+            screen->synchronizeOrdersField(ids, column, 1);
+        } else {
+            for (const qint64 id : std::as_const(ids))
+                screen->synchronizeOrderField(id, column, 1);
+        }
+    }
+    screen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The two reads of the pass over all of the client's orders, through the data layer.
 void BM_LayerAllOrders(benchmark::State &state)
 {
@@ -403,6 +436,8 @@ BENCHMARK(loadPage)
     ->Iterations(1)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(markStatementOrders, together, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(markStatementOrders, one_by_one, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawPageQuery)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(rawOpeningReads, first_page, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(rawOpeningReads, first_page_after_every_order, false, true)
