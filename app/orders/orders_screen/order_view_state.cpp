@@ -200,6 +200,22 @@ void OrderViewState::syncDropTargets(const DisplayedOrders &orders)
         if ((*it)->dropTarget)
             released.insert(it.key());
     }
+    releaseDropTargetsOutside(orders, std::move(released));
+}
+
+void OrderViewState::syncDropTargets(const DisplayedOrders &orders, const OrderList &among)
+{
+    QSet<qint64> released;
+    for (const std::shared_ptr<OrderEntry> &order : among) {
+        const Entry *e = entry(order->id());
+        if (e && e->dropTarget)
+            released.insert(order->id());
+    }
+    releaseDropTargetsOutside(orders, std::move(released));
+}
+
+void OrderViewState::releaseDropTargetsOutside(const DisplayedOrders &orders, QSet<qint64> released)
+{
     for (qsizetype place = 0; place < orders.size() && !released.isEmpty(); ++place)
         released.remove(orders.id(place));
     for (const qint64 id : std::as_const(released))

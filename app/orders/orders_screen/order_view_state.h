@@ -83,6 +83,9 @@ public:
     // a displayed list may hold tens of thousands.
     void syncDropTargets(const DisplayedOrders &orders);
     void syncDropTargets(const OrderList &orders);
+    // The same when only the orders of `among` (a page just read) may have gained a flag since the flags were last
+    // kept for this list: only theirs are looked at, so a further page costs the same however many are drawn.
+    void syncDropTargets(const DisplayedOrders &orders, const OrderList &among);
 
     // The order's expanded flag, made (false) when missing.
     FlagNotifier &expandedFlag(qint64 orderId);
@@ -100,6 +103,8 @@ public:
     QList<qint64> orderIds() const { return m_entries.keys(); }
 
 private:
+    // Releases the flags of these orders that the list does not hold.
+    void releaseDropTargetsOutside(const DisplayedOrders &orders, QSet<qint64> released);
     Entry &entryFor(qint64 orderId);
     // Every value of the entry that is missing, made from the order (expanded, thumbnail refresh and drop target
     // false); the sent date aside.

@@ -100,13 +100,19 @@ DisplayedOrders OrdersPagedList::withSummaries(const QList<OrderQueries::OrderTo
 void OrdersPagedList::setDisplayed(DisplayedOrders orders, double total, std::optional<ListKey> key,
                                    std::optional<OrderQueries::WriteStamp> stamp)
 {
+    assignDisplayed(std::move(orders), total, std::move(key), stamp);
+    m_viewState.syncDropTargets(m_displayed);
+    emit listChanged();
+}
+
+void OrdersPagedList::assignDisplayed(DisplayedOrders orders, double total, std::optional<ListKey> key,
+                                      std::optional<OrderQueries::WriteStamp> stamp)
+{
     m_displayed = std::move(orders);
     m_listCounted = true;
     m_countedStamp = key ? stamp : std::nullopt;
     m_countedKey = std::move(key);
     m_totalDisplayedCost.setValue(total);
-    m_viewState.syncDropTargets(m_displayed);
-    emit listChanged();
 }
 
 void OrdersPagedList::setDisplayed(const OrderList &orders, double total, std::optional<ListKey> key,
@@ -173,7 +179,9 @@ bool OrdersPagedList::showPageInCountedList(const OrderList &page)
     }
     if (placed != byId.size())
         return false;
-    setDisplayed(std::move(list), total, m_countedKey, m_countedStamp);
+    // The list holds the same orders as before, the page's now whole: the drop targets stay as they were kept.
+    assignDisplayed(std::move(list), total, m_countedKey, m_countedStamp);
+    emit listChanged();
     return true;
 }
 
@@ -210,10 +218,12 @@ void OrdersPagedList::initializeOrderStateNotifiers(const OrderList &orders)
 {
     for (const std::shared_ptr<OrderEntry> &order : orders)
         m_viewState.initialize(*order);
+    // The flags of the orders read before were kept for the displayed list when it was set: only the page's new ones
+    // are looked at.
     if (m_displayed.isEmpty())
         m_viewState.syncDropTargets(orders);
     else
-        m_viewState.syncDropTargets(m_displayed);
+        m_viewState.syncDropTargets(m_displayed, orders);
 }
 
 void OrdersPagedList::setLoading(bool loading)

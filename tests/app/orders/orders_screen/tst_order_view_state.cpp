@@ -56,6 +56,28 @@ private slots:
         }
         QCOMPARE(after, kept);
     }
+
+    // After a page is read, only the page's orders are looked at: those the list does not hold lose their flags, the
+    // flags kept for the list before stay, found wherever the list holds them (whole or as a summary).
+    void syncDropTargets_amongAPage()
+    {
+        OrderViewState viewState([] { return QColor(Qt::green); }, [] { return QString(); });
+        for (const qint64 id : {1, 2, 3, 4, 5, 6})
+            viewState.createMissingForSearch(*wholeOrder(id));
+        DisplayedOrders orders;
+        orders.appendWhole(wholeOrder(1));
+        orders.appendSummary(OrderQueries::OrderTotal{2, 2, 1.0});
+        orders.appendWhole(wholeOrder(3));
+        // The page: 2 and 3 the list holds, 4 it does not (a switch leaves it out); 6 is not of the page.
+        viewState.syncDropTargets(orders, OrderList{wholeOrder(3), wholeOrder(2), wholeOrder(4)});
+        QList<qint64> after;
+        for (const qint64 id : {1, 2, 3, 4, 5, 6}) {
+            const OrderViewState::Entry *entry = viewState.entry(id);
+            if (entry && entry->dropTarget)
+                after << id;
+        }
+        QCOMPARE(after, (QList<qint64>{1, 2, 3, 5, 6}));
+    }
 };
 
 QUORVEL_TEST_MAIN(TestOrderViewState)
