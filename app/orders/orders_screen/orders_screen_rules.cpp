@@ -31,7 +31,9 @@ bool containsOverdueMarker(const std::optional<QString> &note, const QString &la
 
 double orderTotalCost(const engine::Row &row)
 {
-    return order_flags::holdsValue(row, o::kTotalCost) ? row.value(o::kTotalCost).toDouble() : 0.0;
+    // Read once: the lists sum it over every order they hold.
+    const QVariant total = row.value(o::kTotalCost);
+    return total.isValid() && !total.isNull() ? total.toDouble() : 0.0;
 }
 
 std::optional<QDateTime> parseDeadline(const std::optional<QString> &text)

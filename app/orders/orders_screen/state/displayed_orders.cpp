@@ -34,7 +34,8 @@ DisplayedOrders::DisplayedOrders(const OrderList &whole)
 
 const std::shared_ptr<OrderEntry> *DisplayedOrders::wholeAt(const Place &place)
 {
-    return std::get_if<std::shared_ptr<OrderEntry>>(&place);
+    const Whole *whole = std::get_if<Whole>(&place);
+    return whole ? &whole->entry : nullptr;
 }
 
 const DisplayedOrders::Summary *DisplayedOrders::summaryAt(const Place &place)
@@ -44,7 +45,8 @@ const DisplayedOrders::Summary *DisplayedOrders::summaryAt(const Place &place)
 
 void DisplayedOrders::appendWhole(std::shared_ptr<OrderEntry> order)
 {
-    m_places.append(Place(std::move(order)));
+    const qint64 id = order->hasId() ? order->id() : kNoId;
+    m_places.append(Place(Whole{std::move(order), id}));
 }
 
 void DisplayedOrders::appendSummary(const OrderQueries::OrderTotal &summary)
@@ -68,15 +70,16 @@ bool DisplayedOrders::isSummary(qsizetype place) const
 
 bool DisplayedOrders::hasId(qsizetype place) const
 {
-    const std::shared_ptr<OrderEntry> *whole = wholeAt(m_places.at(place));
-    return whole ? (*whole)->hasId() : true;
+    const Whole *whole = std::get_if<Whole>(&m_places.at(place));
+    return !whole || whole->id != kNoId;
 }
 
 qint64 DisplayedOrders::id(qsizetype place) const
 {
     const Place &at = m_places.at(place);
-    const std::shared_ptr<OrderEntry> *whole = wholeAt(at);
-    return whole ? (*whole)->id() : summaryAt(at)->id;
+    if (const Whole *whole = std::get_if<Whole>(&at))
+        return whole->id == kNoId ? 0 : whole->id;
+    return summaryAt(at)->id;
 }
 
 QVariant DisplayedOrders::number(qsizetype place) const

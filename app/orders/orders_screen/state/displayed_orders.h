@@ -69,8 +69,15 @@ private:
         qint64 number = 0;
         double total = 0.0;
     };
+    // An order held whole, with its id read once from its row (an order's id never changes): the list is walked by
+    // id as each page takes its places, and a row finds a column by its name. An entry without an id has kNoId.
+    struct Whole {
+        std::shared_ptr<OrderEntry> entry;
+        qint64 id = 0;
+    };
     static constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
-    using Place = std::variant<std::shared_ptr<OrderEntry>, Summary>;
+    static constexpr qint64 kNoId = std::numeric_limits<qint64>::min();
+    using Place = std::variant<Whole, Summary>;
 
     // The entry of a place held whole, null for a summary; the summary of a summary place.
     static const std::shared_ptr<OrderEntry> *wholeAt(const Place &place);
