@@ -43,10 +43,21 @@ const DisplayedOrders::Summary *DisplayedOrders::summaryAt(const Place &place)
     return std::get_if<Summary>(&place);
 }
 
-void DisplayedOrders::appendWhole(std::shared_ptr<OrderEntry> order)
+DisplayedOrders::Whole DisplayedOrders::wholeOf(std::shared_ptr<OrderEntry> order)
 {
     const qint64 id = order->hasId() ? order->id() : kNoId;
-    m_places.append(Place(Whole{std::move(order), id}));
+    const double total = orders_screen_rules::orderTotalCost(order->row);
+    return Whole{std::move(order), id, total};
+}
+
+void DisplayedOrders::appendWhole(std::shared_ptr<OrderEntry> order)
+{
+    m_places.append(Place(wholeOf(std::move(order))));
+}
+
+void DisplayedOrders::placeWhole(qsizetype place, std::shared_ptr<OrderEntry> order)
+{
+    m_places[place] = Place(wholeOf(std::move(order)));
 }
 
 void DisplayedOrders::appendSummary(const OrderQueries::OrderTotal &summary)
@@ -94,8 +105,8 @@ QVariant DisplayedOrders::number(qsizetype place) const
 double DisplayedOrders::rowTotal(qsizetype place) const
 {
     const Place &at = m_places.at(place);
-    if (const std::shared_ptr<OrderEntry> *whole = wholeAt(at))
-        return orders_screen_rules::orderTotalCost((*whole)->row);
+    if (const Whole *whole = std::get_if<Whole>(&at))
+        return whole->total;
     const double total = summaryAt(at)->total;
     return std::isnan(total) ? 0.0 : total;
 }
@@ -156,8 +167,9 @@ void DisplayedOrders::setColumn(const QSet<qint64> &orderIds, const QString &col
     for (qsizetype place = 0; place < m_places.size() && !left.isEmpty(); ++place) {
         if (!hasId(place) || !left.remove(id(place)))
             continue;
-        if (const std::shared_ptr<OrderEntry> *whole = wholeAt(m_places.at(place))) {
-            (*whole)->row.insert(column, value);
+        if (Whole *whole = std::get_if<Whole>(&m_places[place])) {
+            whole->entry->row.insert(column, value);
+            whole->total = orders_screen_rules::orderTotalCost(whole->entry->row);
         } else {
             Summary &summary = std::get<Summary>(m_places[place]);
             if (column == o::kNumber)

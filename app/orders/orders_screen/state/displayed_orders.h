@@ -27,6 +27,8 @@ public:
     bool isEmpty() const { return m_places.isEmpty(); }
     void reserve(qsizetype size) { m_places.reserve(size); }
     void appendWhole(std::shared_ptr<OrderEntry> order);
+    // The order at this place held whole from now on, by this entry of it.
+    void placeWhole(qsizetype place, std::shared_ptr<OrderEntry> order);
     void appendSummary(const OrderQueries::OrderTotal &summary);
     // The order at this place of another list, held as it is there.
     void appendFrom(const DisplayedOrders &other, qsizetype place) { m_places.append(other.m_places.at(place)); }
@@ -69,16 +71,19 @@ private:
         qint64 number = 0;
         double total = 0.0;
     };
-    // An order held whole, with its id read once from its row (an order's id never changes): the list is walked by
-    // id as each page takes its places, and a row finds a column by its name. An entry without an id has kNoId.
+    // An order held whole, with its id and its row's total read once from its row: the list is walked by id and
+    // summed as each page takes its places, and a row finds a column by its name. An order's id never changes; its
+    // total in the row changes only through setColumn, which keeps this one with it. An entry without an id has kNoId.
     struct Whole {
         std::shared_ptr<OrderEntry> entry;
         qint64 id = 0;
+        double total = 0.0;
     };
     static constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
     static constexpr qint64 kNoId = std::numeric_limits<qint64>::min();
     using Place = std::variant<Whole, Summary>;
 
+    static Whole wholeOf(std::shared_ptr<OrderEntry> order);
     // The entry of a place held whole, null for a summary; the summary of a summary place.
     static const std::shared_ptr<OrderEntry> *wholeAt(const Place &place);
     static const Summary *summaryAt(const Place &place);

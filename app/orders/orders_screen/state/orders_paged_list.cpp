@@ -100,19 +100,13 @@ DisplayedOrders OrdersPagedList::withSummaries(const QList<OrderQueries::OrderTo
 void OrdersPagedList::setDisplayed(DisplayedOrders orders, double total, std::optional<ListKey> key,
                                    std::optional<OrderQueries::WriteStamp> stamp)
 {
-    assignDisplayed(std::move(orders), total, std::move(key), stamp);
-    m_viewState.syncDropTargets(m_displayed);
-    emit listChanged();
-}
-
-void OrdersPagedList::assignDisplayed(DisplayedOrders orders, double total, std::optional<ListKey> key,
-                                      std::optional<OrderQueries::WriteStamp> stamp)
-{
     m_displayed = std::move(orders);
     m_listCounted = true;
     m_countedStamp = key ? stamp : std::nullopt;
     m_countedKey = std::move(key);
     m_totalDisplayedCost.setValue(total);
+    m_viewState.syncDropTargets(m_displayed);
+    emit listChanged();
 }
 
 void OrdersPagedList::setDisplayed(const OrderList &orders, double total, std::optional<ListKey> key,
@@ -160,27 +154,28 @@ bool OrdersPagedList::showPageInCountedList(const OrderList &page)
     if (!m_listCounted || !m_countedKey)
         return false;
     const QHash<qint64, std::shared_ptr<OrderEntry>> byId = byIdOf(page);
-    DisplayedOrders list;
-    list.reserve(m_displayed.size());
-    qsizetype placed = 0;
-    double total = 0.0;
+    // The page's places are found first: the list changes only once every one is found. The orders already held
+    // stay where they are (a further page costs the same however many are drawn).
+    QList<qsizetype> places;
+    places.reserve(byId.size());
     for (qsizetype place = 0; place < m_displayed.size(); ++place) {
-        const bool hasId = m_displayed.hasId(place);
-        const std::shared_ptr<OrderEntry> whole = hasId ? byId.value(m_displayed.id(place)) : nullptr;
-        if (whole) {
-            list.appendWhole(whole);
-            ++placed;
-        } else if (m_displayed.isSummary(place) && hasId && m_viewState.isDrawable(m_displayed.id(place))) {
+        if (!m_displayed.hasId(place))
+            continue;
+        const qint64 id = m_displayed.id(place);
+        if (byId.contains(id))
+            places << place;
+        else if (m_displayed.isSummary(place) && m_viewState.isDrawable(id))
             return false;
-        } else {
-            list.appendFrom(m_displayed, place);
-        }
-        total += list.rowTotal(list.size() - 1);
     }
-    if (placed != byId.size())
+    if (places.size() != byId.size())
         return false;
+    for (const qsizetype place : std::as_const(places))
+        m_displayed.placeWhole(place, byId.value(m_displayed.id(place)));
+    double total = 0.0;
+    for (qsizetype place = 0; place < m_displayed.size(); ++place)
+        total += m_displayed.rowTotal(place);
     // The list holds the same orders as before, the page's now whole: the drop targets stay as they were kept.
-    assignDisplayed(std::move(list), total, m_countedKey, m_countedStamp);
+    m_totalDisplayedCost.setValue(total);
     emit listChanged();
     return true;
 }

@@ -107,9 +107,6 @@ signals:
     void listChanged();
 
 private:
-    // The displayed list and its total set, the drop targets left as they are and nothing said.
-    void assignDisplayed(DisplayedOrders orders, double total, std::optional<ListKey> key,
-                         std::optional<OrderQueries::WriteStamp> stamp);
     OrderViewState &m_viewState;
     OrderList m_orders;
     DisplayedOrders m_displayed;

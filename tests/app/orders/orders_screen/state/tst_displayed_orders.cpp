@@ -137,6 +137,25 @@ private slots:
         DisplayedOrders orders = fourOrders();
         orders.setColumn(id, column, value);
         QCOMPARE(rowsOf(orders.entries()), rows);
+        // The list sums what the rows hold.
+        for (qsizetype place = 0; place < orders.size(); ++place) {
+            if (const std::shared_ptr<OrderEntry> &whole = orders.whole(place))
+                QCOMPARE(orders.rowTotal(place), whole->row.value(kTotal).toDouble());
+        }
+    }
+
+    // A summary's place taken by the order whole: its id, number and totals are then the entry's.
+    void placeWhole()
+    {
+        DisplayedOrders orders = fourOrders();
+        orders.placeWhole(1, wholeOrder(2, 2.5, 25));
+        QVERIFY(!orders.isSummary(1));
+        QCOMPARE(orders.id(1), 2);
+        QCOMPARE(orders.rowTotal(1), 2.5);
+        QCOMPARE(orders.displayedTotal(1), 25.0);
+        QCOMPARE(orders.ids(), (QList<qint64>{1, 2, 3, 4}));
+        orders.setColumn(2, kTotal, QVariant(4.0));
+        QCOMPARE(orders.rowTotal(1), 4.0);
     }
 
     // A column set for many orders at once (a statement's) reaches each as a set for each alone would, an id listed
