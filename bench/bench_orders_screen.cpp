@@ -125,6 +125,19 @@ bool showsFirstPage(app::OrdersCardScreenState &screen)
     return drawn == app::OrderQueries::kPageSize;
 }
 
+// The screen's state opened as the screen opens it, its start ended (untimed by the callers).
+std::unique_ptr<app::OrdersCardScreenState> openedScreen()
+{
+    auto &helper = app::DatabaseHelper::instance();
+    auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
+                                                               engine::Preferences::instance(), nullptr,
+                                                               engine::TimerSource::instance());
+    QCoro::waitFor(screen->initializeApp());
+    while (screen->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return screen;
+}
+
 // Opens the screen's state as the screen does, timed until its first page is shown (firstPage) or until its start has
 // ended with every one of the client's orders counted and summed.
 void openScreenState(benchmark::State &state, bool firstPage)
@@ -170,12 +183,7 @@ void loadMorePages(benchmark::State &state)
     engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
     for (auto _ : state) {
         state.PauseTiming();
-        auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
-                                                                   engine::Preferences::instance(), nullptr,
-                                                                   engine::TimerSource::instance());
-        QCoro::waitFor(screen->initializeApp());
-        while (screen->isLoading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        auto screen = openedScreen();
         state.ResumeTiming();
         for (int page = 0; page < pages; ++page)
             QCoro::waitFor(screen->loadOrders(true));
@@ -200,12 +208,7 @@ void loadPage(benchmark::State &state)
     QCoro::waitFor(helper.database());
     engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
     for (auto _ : state) {
-        auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
-                                                                   engine::Preferences::instance(), nullptr,
-                                                                   engine::TimerSource::instance());
-        QCoro::waitFor(screen->initializeApp());
-        while (screen->isLoading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        auto screen = openedScreen();
         for (int before = 1; before < page; ++before)
             QCoro::waitFor(screen->loadOrders(true));
         QElapsedTimer clock;
@@ -228,12 +231,7 @@ void markStatementOrders(benchmark::State &state, bool together)
     auto &helper = app::DatabaseHelper::instance();
     QCoro::waitFor(helper.database());
     engine::Preferences::instance().setInt(app::preference_keys::kSelectedClientId, int(kClient));
-    auto screen = std::make_unique<app::OrdersCardScreenState>(helper.orderQueries(), helper.clients(),
-                                                               engine::Preferences::instance(), nullptr,
-                                                               engine::TimerSource::instance());
-    QCoro::waitFor(screen->initializeApp());
-    while (screen->isLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    auto screen = openedScreen();
     QList<qint64> ids;
     for (const std::shared_ptr<app::OrderEntry> &order : screen->filteredOrders())
         ids << order->id();
