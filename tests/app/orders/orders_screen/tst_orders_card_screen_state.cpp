@@ -570,19 +570,7 @@ private slots:
         addOrder(5, 1, 5, QStringLiteral("2026-03-07T09:00:00.000"), QStringLiteral("E"), QStringLiteral("0, 0, 1"));
         addOrder(4, 1, 4, QStringLiteral("2026-02-28T23:30:00.000"), QStringLiteral("D"));
         OrdersCardScreenState &state = started();
-        for (const QString &name : switches.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (name == QLatin1String("open"))
-                state.setShowOnlyOpen(true);
-            else if (name == QLatin1String("closed"))
-                state.setShowOnlyClosed(true);
-            else if (name == QLatin1String("-archived"))
-                state.setShowArchivedOrders(false);
-            else if (name == QLatin1String("thisMonth"))
-                state.setCurrentMonthSelected(true);
-            else if (name == QLatin1String("lastMonth"))
-                state.setPreviousMonthSelected(true);
-            settle();
-        }
+        applySwitches(state, switches);
         QTRY_COMPARE(numbers(state.filteredOrders()), shown);
         QVERIFY(!(state.showOnlyOpen() && state.showOnlyClosed()));
         QVERIFY(!(state.isCurrentMonthSelected() && state.isPreviousMonthSelected()));

@@ -134,6 +134,25 @@ class TestAdvancedStatisticsScreen : public QObject {
         QTRY_VERIFY(!page->state().isLoading());
         QTest::qWait(20);
     }
+    // The page shown on client 1 and its order 7, named as given, with an hour of the named application on it; null
+    // when the client's orders did not come.
+    AdvancedStatisticsScreen *showOrderUsedBy(const QString &client, const QString &order, const QString &application)
+    {
+        file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1;"
+                                   "UPDATE zlecenie SET opis_zlecenia = '%2' WHERE id = 7;"
+                                   "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES "
+                                   "('2024-12-02', '%3', 7, 7200, '2024-12-02T12:00:00.000')")
+                        .arg(client, order, application));
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        page->state().setClient(1);
+        settle(page);
+        if (!QTest::qWaitFor([page] { return page->state().orders().size() == 1; }))
+            return nullptr;
+        page->state().setOrder(7);
+        settle(page);
+        return page;
+    }
 
 private slots:
     void init()
@@ -466,18 +485,8 @@ private slots:
     void longNames_keepThePageInsideThePanel()
     {
         QFETCH(QString, name);
-        file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1;"
-                                   "UPDATE zlecenie SET opis_zlecenia = '%1' WHERE id = 7;"
-                                   "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES "
-                                   "('2024-12-02', '%1', 7, 7200, '2024-12-02T12:00:00.000')")
-                        .arg(name));
-        AdvancedStatisticsScreen *page = showPage();
-        settle(page);
-        page->state().setClient(1);
-        settle(page);
-        QTRY_COMPARE(page->state().orders().size(), 1);
-        page->state().setOrder(7);
-        settle(page);
+        AdvancedStatisticsScreen *page = showOrderUsedBy(name, name, name);
+        QVERIFY(page);
         QTRY_VERIFY(page->orderBox()->isVisible());
 
         const int panel = m_window->width();
@@ -546,18 +555,8 @@ private slots:
         QFETCH(QString, application);
         QFETCH(QString, client);
         QFETCH(QString, order);
-        file().exec(QStringLiteral("UPDATE klient SET nazwa = '%1' WHERE id = 1;"
-                                   "UPDATE zlecenie SET opis_zlecenia = '%2' WHERE id = 7;"
-                                   "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES "
-                                   "('2024-12-02', '%3', 7, 7200, '2024-12-02T12:00:00.000')")
-                        .arg(client, order, application));
-        AdvancedStatisticsScreen *page = showPage();
-        settle(page);
-        page->state().setClient(1);
-        settle(page);
-        QTRY_COMPARE(page->state().orders().size(), 1);
-        page->state().setOrder(7);
-        settle(page);
+        AdvancedStatisticsScreen *page = showOrderUsedBy(client, order, application);
+        QVERIFY(page);
 
         const auto *legend = qobject_cast<const ClampedLabel *>(page->findChild<QLabel *>(QStringLiteral("usageText")));
         QVERIFY(legend);
