@@ -20,6 +20,18 @@ bool isDigit(QChar c)
 
 } // namespace
 
+bool isTooLarge(const QString &text)
+{
+    int digits = 0;
+    for (const QChar c : text) {
+        if (isSeparator(c))
+            break;
+        if (isDigit(c) && (digits > 0 || c != QLatin1Char('0')))
+            ++digits;
+    }
+    return digits > kWholeDigits;
+}
+
 std::optional<QString> kept(const QString &text)
 {
     QString result;
@@ -37,6 +49,8 @@ std::optional<QString> kept(const QString &text)
             result.append(QLatin1Char('.'));
         }
     }
+    if (isTooLarge(result))
+        return std::nullopt;
     return result;
 }
 
@@ -61,6 +75,14 @@ std::optional<double> parse(const QString &text)
     if (!ok || !std::isfinite(amount))
         return std::nullopt;
     return amount;
+}
+
+QString whole(double amount)
+{
+    if (!std::isfinite(amount))
+        return QString();
+    // "+ 0.0" turns a negative zero into 0.
+    return QString::number(std::round(amount) + 0.0, 'f', 0);
 }
 
 QString shown(double amount)

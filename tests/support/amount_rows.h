@@ -9,7 +9,8 @@ namespace quorvel::tests {
 
 // The keys every money field of the program is tested with, what the field then shows and the amount it stands for
 // (an invalid QVariant: the field is empty, and its screen's rule for "no amount" applies). A decimal comma is shown
-// as a point; a key that would make a second separator or a third decimal, and every letter, is refused.
+// as a point; a key that would make a second separator or a third decimal, or an amount above 999,999,999.99, and
+// every letter, is refused.
 struct TypedAmount {
     const char *name;
     QString keys;
@@ -26,6 +27,8 @@ inline QList<TypedAmount> typedAmounts()
         {"second separator refused", QStringLiteral("1,2,3"), QStringLiteral("1.23"), 1.23},
         {"third decimal refused", QStringLiteral("12.345"), QStringLiteral("12.34"), 12.34},
         {"letters refused", QStringLiteral("abc"), QString(), QVariant()},
+        {"the largest amount", QStringLiteral("999999999.99"), QStringLiteral("999999999.99"), 999999999.99},
+        {"a tenth whole digit refused", QStringLiteral("12345678901"), QStringLiteral("123456789"), 123456789.0},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "app/orders/bottom_bar/orders_bottom_bar.h"
 
+#include "app/core/amount_text.h"
 #include "app/l10n/s.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -113,15 +114,17 @@ QString OrdersBottomBar::countText() const
 
 void OrdersBottomBar::setSummary(double total, int count, const QString &rangeText)
 {
-    m_total->setText(QString::number(std::llround(total)));
+    m_total->setText(amount_text::whole(total));
     m_count->setText(QString::number(count));
     m_rangeText = rangeText;
+    fitFigures();
     relayout();
 }
 
 void OrdersBottomBar::setAvailableWidth(int width)
 {
     m_availableWidth = width;
+    fitFigures();
     relayout();
 }
 
@@ -165,13 +168,37 @@ int OrdersBottomBar::contentWidth() const
     return m_pill->width() + kGap + kHandleSize;
 }
 
+int OrdersBottomBar::figuresWidth() const
+{
+    return kHandleSize + kHandleGap + kGap + kHandleSize + 14 + 6 + 3 * 12 + m_total->sizeHint().width() +
+           m_count->sizeHint().width() + m_pdf->sizeHint().width();
+}
+
+void OrdersBottomBar::fitFigures()
+{
+    // Figures too long for the bar (a total of many digits) keep every digit: they are set smaller until they fit.
+    constexpr int kSmallestFigurePixels = 7;
+    for (QLabel *figureLabel : {m_total, m_count})
+        figureLabel->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, figureLabel->font().weight()));
+    while (m_availableWidth > 0 && figuresWidth() > m_availableWidth &&
+           m_total->font().pixelSize() > kSmallestFigurePixels) {
+        for (QLabel *figureLabel : {m_total, m_count}) {
+            QFont font = figureLabel->font();
+            font.setPixelSize(font.pixelSize() - 1);
+            figureLabel->setFont(font);
+        }
+    }
+}
+
 void OrdersBottomBar::relayout()
 {
-    // The range takes what is left of the available width, cut with an ellipsis.
-    const int fixed = kHandleSize + kHandleGap + kGap + kHandleSize + 14 + 6 + 3 * 12 + m_total->sizeHint().width() +
-                      m_count->sizeHint().width() + m_pdf->sizeHint().width();
-    const int room = std::max(24, m_availableWidth - fixed);
-    m_range->setText(m_range->fontMetrics().elidedText(m_rangeText, Qt::ElideRight, room));
+    // The range takes what is left of the available width, cut with an ellipsis; where the figures leave too little
+    // for it (a total of many digits), it goes.
+    constexpr int kLeastRange = 24;
+    const int room = m_availableWidth - figuresWidth();
+    m_range->setText(room >= kLeastRange || m_availableWidth <= 0
+                         ? m_range->fontMetrics().elidedText(m_rangeText, Qt::ElideRight, std::max(kLeastRange, room))
+                         : QString());
     m_pill->setFixedSize(m_pill->sizeHint().width(), kHandleSize);
     m_manage->move(m_pill->width() + kGap, 0);
     const int full = contentWidth();

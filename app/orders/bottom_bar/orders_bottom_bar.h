@@ -46,6 +46,8 @@ protected:
 
 private:
     void runTo(double target);
+    int figuresWidth() const;
+    void fitFigures();
     void relayout();
     int contentWidth() const;
 

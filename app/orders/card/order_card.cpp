@@ -1,5 +1,6 @@
 #include "app/orders/card/order_card.h"
 
+#include "app/core/amount_text.h"
 #include "app/core/detached_task.h"
 #include "app/core/stored_date_time.h"
 #include "app/core/unicode_text.h"
@@ -123,7 +124,7 @@ double OrderCard::liveTotal() const
 QString OrderCard::priceText() const
 {
     // Halves away from zero, no decimals, no currency.
-    return S::current().label_price() + QString::number(std::llround(liveTotal()));
+    return S::current().label_price() + amount_text::whole(liveTotal());
 }
 
 int OrderCard::rating() const

@@ -1,5 +1,6 @@
 #include "app/stats/archive/monthly_statistics_selector_state.h"
 
+#include "app/core/amount_text.h"
 #include "app/core/detached_task.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/l10n/month_names.h"
@@ -134,9 +135,7 @@ QString MonthlyStatisticsSelectorState::wholeNumber(const QVariant &value)
     const double number = value.toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return kNoNumber;
-    // Rounded as a double and written without exponent, so that a figure beyond the range of any integer type keeps
-    // its digits; adding 0 turns the -0 of a small negative figure into 0.
-    return QString::number(std::round(number) + 0.0, 'f', 0);
+    return amount_text::whole(number);
 }
 
 QString MonthlyStatisticsSelectorState::percentText(const QVariant &value)

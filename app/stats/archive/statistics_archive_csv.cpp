@@ -1,5 +1,6 @@
 #include "app/stats/archive/statistics_archive_csv.h"
 
+#include "app/core/amount_text.h"
 #include "app/core/csv_writer.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/l10n/s.h"
@@ -96,10 +97,7 @@ QString StatisticsArchiveCsv::field(const QString &text)
 QString StatisticsArchiveCsv::wholeNumber(const QVariant &value)
 {
     const double number = value.isNull() ? 0.0 : value.toDouble();
-    if (!std::isfinite(number))
-        return QString();
-    // std::round takes halves away from zero; "+ 0.0" turns a negative zero into 0.
-    return QString::number(std::round(number) + 0.0, 'f', 0);
+    return amount_text::whole(number);
 }
 
 QString StatisticsArchiveCsv::goalPercent(const QVariant &value)

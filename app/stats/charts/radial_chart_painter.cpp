@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,17 +161,28 @@ void RadialChartPainter::paint(QPainter &painter, QSizeF size) const
     }
 
     drawBadgesAndEffects(painter, centre, radius, percent, t);
-    drawCenterText(painter, centre);
+    drawCenterText(painter, centre, radius);
     painter.restore();
 }
 
-void RadialChartPainter::drawCenterText(QPainter &painter, QPointF centre) const
+QFont RadialChartPainter::centerFont(const QString &text, double room)
 {
-    painter.setFont(AppFonts::dmSans(kCenterTextPixels, QFont::Bold));
+    // A figure far above the goal keeps all its digits: it is set smaller until it fits inside the ring.
+    QFont font = AppFonts::dmSans(kCenterTextPixels, QFont::Bold);
+    constexpr int kSmallestPixels = 6;
+    while (font.pixelSize() > kSmallestPixels && QFontMetricsF(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+void RadialChartPainter::drawCenterText(QPainter &painter, QPointF centre, double radius) const
+{
+    const QString text = centerText(m_value);
+    // The inside of the ring, less a margin on each side.
+    const double room = std::max(0.0, 2.0 * (radius - kStrokeWidth) - 8.0);
+    painter.setFont(centerFont(text, room));
     painter.setPen(AppColors::textOnDark());
-    constexpr double kRoom = 200.0;
-    painter.drawText(QRectF(centre.x() - kRoom / 2, centre.y() - kRoom / 2, kRoom, kRoom), Qt::AlignCenter,
-                     centerText(m_value));
+    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter, text);
 }
 
 void RadialChartPainter::drawBadgesAndEffects(QPainter &painter, QPointF centre, double radius, double percent,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -31,6 +32,8 @@ public:
 
     // The centre's text: the value rounded to a whole number and "%" (0 for a value that is not finite).
     static QString centerText(double value);
+    // The face the centre's text is set in: the usual size, or smaller until `text` fits `room` pixels.
+    static QFont centerFont(const QString &text, double room);
     // Where the badge of a threshold (a percentage) sits for a box of the given size: beside the arc's point of that
     // percentage, 15 pixels outside the circle.
     static QPointF badgePosition(QSizeF size, double threshold);
@@ -41,7 +44,7 @@ public:
     bool badges() const { return m_badges; }
 
 private:
-    void drawCenterText(QPainter &painter, QPointF centre) const;
+    void drawCenterText(QPainter &painter, QPointF centre, double radius) const;
     void drawBadgesAndEffects(QPainter &painter, QPointF centre, double radius, double percent, double t) const;
     static void drawBadge(QPainter &painter, QPointF centre, double radius, double threshold, const QColor &color,
                           double t);

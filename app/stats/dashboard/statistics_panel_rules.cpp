@@ -1,5 +1,6 @@
 #include "app/stats/dashboard/statistics_panel_rules.h"
 
+#include "app/core/amount_text.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/stores/statistics_keys.h"
 #include "app/l10n/s.h"
@@ -25,10 +26,9 @@ std::optional<double> finite(const QVariant &value)
     return number;
 }
 
-// Rounded to the nearest whole number, halves away from zero, in plain digits.
 QString wholeNumber(double value)
 {
-    return QString::number(static_cast<qint64>(std::round(value)));
+    return amount_text::whole(value);
 }
 
 std::optional<qint64> clientIdOf(const QVariant &value)

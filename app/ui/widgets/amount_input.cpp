@@ -1,8 +1,11 @@
 #include "app/ui/widgets/amount_input.h"
 
 #include "app/core/amount_text.h"
+#include "app/l10n/s.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace quorvel::app {
 
@@ -16,6 +19,9 @@ AmountInput *AmountInput::attach(QLineEdit *field, std::optional<double> stored)
         field->setText(amount_text::shown(*stored));
     field->setValidator(input);
     field->setInputMethodHints(field->inputMethodHints() | Qt::ImhFormattedNumbersOnly);
+    connect(input, &AmountInput::refusedTooLarge, field, [field] {
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), plainToolTip(tooLargeNotice()), field);
+    });
     return input;
 }
 
@@ -27,9 +33,15 @@ std::optional<double> AmountInput::valueOf(const QLineEdit *field)
 
 QValidator::State AmountInput::validate(QString &input, int &position) const
 {
+    // A stored amount from before the largest amount was set is shown, and submitted, as it is.
+    if (m_stored && input == amount_text::shown(*m_stored))
+        return Acceptable;
     const std::optional<QString> kept = amount_text::kept(input);
-    if (!kept)
+    if (!kept) {
+        if (amount_text::isTooLarge(input))
+            emit const_cast<AmountInput *>(this)->refusedTooLarge();
         return Invalid;
+    }
     if (*kept != input) {
         // The cursor stays behind the same kept characters.
         const std::optional<QString> before = amount_text::kept(input.left(position));
@@ -37,6 +49,11 @@ QValidator::State AmountInput::validate(QString &input, int &position) const
         input = *kept;
     }
     return Acceptable;
+}
+
+QString AmountInput::tooLargeNotice()
+{
+    return S::current().amount_too_large(amount_text::shown(amount_text::kMaximum));
 }
 
 } // namespace quorvel::app

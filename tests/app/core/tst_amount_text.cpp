@@ -26,6 +26,12 @@ private slots:
         QTest::newRow("second separator refused") << "1.2.3" << std::optional<QString>();
         QTest::newRow("thousands and decimals refused") << "1,234.56" << std::optional<QString>();
         QTest::newRow("third decimal refused") << "9.999" << std::optional<QString>();
+        QTest::newRow("the largest amount") << "999999999.99" << std::optional<QString>(QStringLiteral("999999999.99"));
+        QTest::newRow("leading zeros are no digits of the amount")
+            << "000999999999" << std::optional<QString>(QStringLiteral("000999999999"));
+        QTest::newRow("a tenth whole digit refused") << "1000000000" << std::optional<QString>();
+        QTest::newRow("twenty digits refused") << "99999999999999999999" << std::optional<QString>();
+        QTest::newRow("digits after a blank count too") << "999 999 999 9" << std::optional<QString>();
     }
     void kept()
     {
@@ -107,6 +113,38 @@ private slots:
             QCOMPARE(amount_text::kept(shown), std::optional<QString>(shown));
             QVERIFY(qAbs(*amount_text::parse(shown) - amount) < 0.005);
         }
+    }
+
+    // A sum drawn as a whole number: halves away from zero, and exact at any size, where a conversion to a 64-bit
+    // integer overflowed into a negative total.
+    void whole_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("half up") << 2.5 << "3";
+        QTest::newRow("half away from zero below it") << -2.5 << "-3";
+        QTest::newRow("small negative: no -0") << -0.2 << "0";
+        QTest::newRow("largest amount") << amount_text::kMaximum << "1000000000";
+        QTest::newRow("a million orders at the largest amount")
+            << amount_text::kMaximum * 1e6 << "999999999990000";
+        QTest::newRow("1e20 stored before the bound") << 1e20 << "100000000000000000000";
+        QTest::newRow("beyond any integer type") << 1e300 << QString::number(1e300, 'f', 0);
+        QTest::newRow("not finite") << qQNaN() << "";
+    }
+    void whole()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        QCOMPARE(amount_text::whole(amount), shown);
+    }
+
+    // Many orders near the largest amount add up to a whole number of units exactly.
+    void sumsOfManyOrders_stayExact()
+    {
+        double sum = 0;
+        for (int i = 0; i < 1'000'000; ++i)
+            sum += 999'999'999.0;
+        QCOMPARE(amount_text::whole(sum), QStringLiteral("999999999000000"));
     }
 
     // An unchanged field stands for the stored amount to the last digit; any edit for what it shows.

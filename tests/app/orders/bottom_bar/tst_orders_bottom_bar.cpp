@@ -34,6 +34,31 @@ private slots:
     void init() { m_fixture.start(QStringLiteral("bottombar")); }
     void cleanup() { m_fixture.stop(); }
 
+    // A total is drawn with all its digits and never turns negative, however large the sum (a 64-bit conversion
+    // showed -9223372036854775808 for a price of 1e20), and the expanded bar stays within its width.
+    void largeTotals_keepTheirDigitsAndWidth_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the largest amount") << 999999999.99 << "1000000000";
+        QTest::newRow("a million orders at the largest amount") << 999999999.99 * 1e6 << "999999999990000";
+        QTest::newRow("1e20 stored before the bound") << 1e20 << "100000000000000000000";
+    }
+    void largeTotals_keepTheirDigitsAndWidth()
+    {
+        QFETCH(double, total);
+        QFETCH(QString, shown);
+        auto window = tests::shownWindow({428, 700});
+        OrdersBottomBar bar(window.get());
+        bar.setAvailableWidth(404);
+        bar.setSummary(total, 1000000, QStringLiteral("01.12.24 - 31.12.24"));
+        bar.show();
+        QCOMPARE(bar.totalText(), shown);
+        QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("bottomBarHandle")), Qt::LeftButton);
+        QTRY_COMPARE(bar.animationValue(), 1.0);
+        QVERIFY(bar.width() <= 404);
+    }
+
     // The handle slides the bar out and back; a window lower than 200 px hides it all, and an expanded bar comes
     // back expanded when the window grows again.
     void handleAndWindowHeight()

@@ -6,6 +6,7 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -171,12 +172,16 @@ private slots:
         QTest::newRow("a small loss is no minus zero") << -0.4 << "0%";
         QTest::newRow("infinite") << qInf() << "0%";
         QTest::newRow("not a number") << qQNaN() << "0%";
+        QTest::newRow("far above the goal, every digit") << 1e17 << "100000000000000000%";
     }
     void centerText()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(RadialChartPainter::centerText(value), text);
+        // However many digits, the text is set to fit inside the ring of the dashboard's gauge.
+        constexpr double kInside = 100.0;
+        QVERIFY(QFontMetricsF(RadialChartPainter::centerFont(text, kInside)).horizontalAdvance(text) <= kInside);
     }
 
     // While an achievement plays, its effects are drawn only for a value in the window of the tier reached.

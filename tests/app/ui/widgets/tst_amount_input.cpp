@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using quorvel::app::AmountInput;
 
@@ -105,6 +106,45 @@ private slots:
         QTest::keyClicks(&field, QStringLiteral("1"));
         QCOMPARE(field.text(), QStringLiteral("195.50"));
         QCOMPARE(AmountInput::valueOf(&field), std::optional<double>(195.5));
+    }
+
+    // An amount above the largest a field takes is refused with a tip that says up to what it takes; a stored amount
+    // from before that bound is still shown as it is, and saved unchanged.
+    void aboveTheLargestAmount_isRefusedAndSaid_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("20 digits pasted") << "99999999999999999999";
+        QTest::newRow("a tenth digit typed") << "0";
+        QTest::newRow("digits with blanks pasted") << "1 000 000 000";
+    }
+    void aboveTheLargestAmount_isRefusedAndSaid()
+    {
+        QFETCH(QString, edit);
+        QLineEdit field;
+        AmountInput *input = AmountInput::attach(&field);
+        QTest::keyClicks(&field, QStringLiteral("100000000"));
+        QSignalSpy refused(input, &AmountInput::refusedTooLarge);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        if (edit.size() == 1)
+            QTest::keyClicks(&field, edit);
+        else
+            field.insert(edit);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(field.text(), QStringLiteral("100000000"));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(QStringLiteral("999999999.99")));
+        QVERIFY(AmountInput::tooLargeNotice().contains(QStringLiteral("999999999.99")));
+    }
+    void storedAmountAboveTheBound_isShownAndKept()
+    {
+        QLineEdit field;
+        AmountInput *input = AmountInput::attach(&field, 1e20);
+        QSignalSpy refused(input, &AmountInput::refusedTooLarge);
+        QCOMPARE(field.text(), QStringLiteral("100000000000000000000"));
+        QVERIFY(field.hasAcceptableInput());
+        QCOMPARE(refused.count(), 0);
+        QCOMPARE(AmountInput::valueOf(&field), std::optional<double>(1e20));
     }
 
     // Enter still submits: every text the field holds is acceptable, the empty one too.
