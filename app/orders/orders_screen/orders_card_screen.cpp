@@ -230,6 +230,10 @@ void OrdersCardScreen::buildUi()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("ordersListBody"));
+    // The list is as tall as its cards at the list's width. A card's least height is the one it would take at no
+    // width at all, its texts broken at every word; kept as the body's least height, the sum of those made the list
+    // scroll thousands of pixels on past its last card.
+    body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 2, 8, 80);
     column->setSpacing(2);
@@ -580,6 +584,7 @@ void OrdersCardScreen::updateList()
     while (m_rowsLayout->count() > kept)
         delete m_rowsLayout->takeAt(kept);
     ++m_layGeneration;
+    m_entryBatchStart = kept;
     layRows(kept, true);
     m_loadingEntry->setVisible(m_state->isLoading());
 }
@@ -633,7 +638,7 @@ void OrdersCardScreen::layRows(int from, bool firstTurn)
         height += slide->sizeHint().height();
         // A new card comes in with the list's entry, unless a run back to the top is on its way past it.
         if (entering && !m_state->isScrollingToTop())
-            StaggeredEntry::play(slide, position);
+            StaggeredEntry::play(slide, rules::entryStep(position, m_entryBatchStart));
     }
     if (position >= m_toDraw.size())
         return;

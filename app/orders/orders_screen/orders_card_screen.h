@@ -153,6 +153,8 @@ private:
     // The orders the list draws, in its order, and the turn of their laying out (a newer list ends an older one's).
     QList<std::shared_ptr<OrderEntry>> m_toDraw;
     int m_layGeneration = 0;
+    // The place in the list of the first card of the cards coming in now: their entries are staggered from it.
+    int m_entryBatchStart = 0;
     ListFade *m_topFade = nullptr;
     ListFade *m_bottomFade = nullptr;
     bool m_fadeUpdateScheduled = false;

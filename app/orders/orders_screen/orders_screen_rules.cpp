@@ -113,6 +113,11 @@ bool passesListFilters(const engine::Row &row, const ListFilters &filters)
     return true;
 }
 
+int entryStep(int position, int batchStart)
+{
+    return std::clamp(position - batchStart, 0, kMostEntrySteps);
+}
+
 bool showsScrollToTop(double position)
 {
     return position > kScrollToTopShownAbove;

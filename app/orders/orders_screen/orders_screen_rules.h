@@ -68,6 +68,12 @@ QString bulkPeriodCode(BulkPeriod period); // "current_month", "previous_month",
 // today.
 std::pair<QString, QString> bulkPeriodBounds(BulkPeriod period, const QDateTime &now);
 
+// The place a new card's entry waits for, in steps of the entry's stagger: its place among the cards that come in
+// together (the first view, or a further page read as the list scrolls, from `batchStart` on), and at most
+// kMostEntrySteps, so no card of a long list waits more than half a second to begin.
+inline constexpr int kMostEntrySteps = 10;
+int entryStep(int position, int batchStart);
+
 bool showsScrollToTop(double position);
 bool shouldLoadMore(double position, double maxExtent, bool isLoading, bool hasMore);
 struct Fades {

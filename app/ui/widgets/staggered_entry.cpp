@@ -36,8 +36,8 @@ StaggeredEntry *StaggeredEntry::play(QWidget *row, int position, const Motion &m
         if (target && self && target->graphicsEffect() == self)
             target->setGraphicsEffect(nullptr);
     });
-    QTimer::singleShot(int(motion.stagger.count()) * std::max(0, position), entry,
-                       [entry] { entry->m_animation->start(); });
+    entry->m_delay = motion.stagger * std::max(0, position);
+    QTimer::singleShot(entry->m_delay, entry, [entry] { entry->m_animation->start(); });
     return entry;
 }
 

@@ -32,6 +32,8 @@ public:
     static StaggeredEntry *play(QWidget *row, int position, const Motion &motion);
 
     qreal progress() const { return m_progress; }
+    // How long the entry waits before it begins.
+    std::chrono::milliseconds delay() const { return m_delay; }
 
 protected:
     void draw(QPainter *painter) override;
@@ -41,6 +43,7 @@ private:
     explicit StaggeredEntry(QObject *parent = nullptr);
 
     Motion m_motion;
+    std::chrono::milliseconds m_delay{0};
     qreal m_progress = 0;
     QVariantAnimation *m_animation;
 };

@@ -8,6 +8,7 @@
 #include "app/orders/order_navigation_notifier.h"
 #include "app/orders/orders_screen/orders_card_screen.h"
 #include "app/orders/orders_screen/orders_card_screen_state.h"
+#include "app/orders/orders_screen/orders_screen_rules.h"
 #include "app/orders/orders_screen/scroll_to_top_button.h"
 #include "app/orders/thumbnail/order_thumbnail.h"
 #include "app/platform/finder_utils.h"
@@ -26,6 +27,7 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/name_combo_box.h"
 #include "app/ui/widgets/name_item_delegate.h"
+#include "app/ui/widgets/staggered_entry.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "engine/widgets/swipe_actions.h"
@@ -49,6 +51,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -229,6 +232,48 @@ private slots:
         QCOMPARE(scrollBar()->value(), 0);
         QVERIFY(!screen.state().isScrollingToTop());
         QVERIFY(!button->isVisible());
+    }
+
+    // 250 orders read page by page as the list is scrolled, on a first and a second opening: the cards of each page
+    // begin their entry at once, staggered only among themselves (never 50 ms for every card above them, which left
+    // page 5 blank for ten seconds), and the list ends at its last card, its bottom padding below it.
+    void furtherPages_enterAtOnceAndTheListEndsAtItsLastCard()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 250);
+        for (int opening = 1; opening <= 2; ++opening) {
+            OrdersCardScreen &screen = open();
+            QTRY_COMPARE(screen.rows().size(), 50);
+            QSet<const OrderCard *> seen;
+            for (int page = 1; page <= 5; ++page) {
+                QTRY_COMPARE(screen.rows().size(), 50 * page);
+                settle();
+                for (const OrderCard *card : screen.rows()) {
+                    if (seen.contains(card))
+                        continue;
+                    seen.insert(card);
+                    const auto *entry = qobject_cast<const StaggeredEntry *>(card->swipe()->graphicsEffect());
+                    if (entry)
+                        QVERIFY2(entry->delay() <= StaggeredEntry::kStagger * orders_screen_rules::kMostEntrySteps,
+                                 qPrintable(QStringLiteral("page %1 waits %2 ms")
+                                                .arg(page)
+                                                .arg(entry->delay().count())));
+                }
+                scrollBar()->setValue(scrollBar()->maximum());
+            }
+            QVERIFY(!screen.state().hasMore());
+            settle();
+            QWidget *body = screen.list()->widget();
+            const QWidget *last = screen.rows().last()->swipe();
+            const int lastBottom = last->mapTo(body, QPoint(0, last->height())).y();
+            const int end = scrollBar()->maximum() + screen.list()->viewport()->height();
+            QVERIFY2(end <= lastBottom + 80 + 4,
+                     qPrintable(QStringLiteral("opening %1: the list runs %2 px past its last card")
+                                    .arg(opening)
+                                    .arg(end - lastBottom)));
+            delete m_screen;
+            m_screen = nullptr;
+        }
     }
 
     // One order alone: the back row stands in for the search; going back loads the whole list.

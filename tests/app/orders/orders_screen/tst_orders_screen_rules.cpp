@@ -181,6 +181,27 @@ private slots:
         QCOMPARE(plan.durationMs, durationMs);
     }
 
+    // A card's entry is staggered by its place among the cards that come in with it, at most ten steps.
+    void entryStep_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("batchStart");
+        QTest::addColumn<int>("step");
+        QTest::newRow("first card of the first view") << 0 << 0 << 0;
+        QTest::newRow("fourth card of the first view") << 3 << 0 << 3;
+        QTest::newRow("first card of page 2") << 50 << 50 << 0;
+        QTest::newRow("third card of page 5") << 202 << 200 << 2;
+        QTest::newRow("below the view: at most ten steps") << 49 << 0 << 10;
+        QTest::newRow("a card before the batch waits for nothing") << 10 << 50 << 0;
+    }
+    void entryStep()
+    {
+        QFETCH(int, position);
+        QFETCH(int, batchStart);
+        QFETCH(int, step);
+        QCOMPARE(rules::entryStep(position, batchStart), step);
+    }
+
     void thresholds()
     {
         QCOMPARE(rules::farThreshold(500), 3000.0);
