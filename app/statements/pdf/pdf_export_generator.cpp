@@ -51,7 +51,7 @@ QCoro::Task<std::optional<QByteArray>> PdfExportGenerator::generatePdf(Statement
     };
     try {
         report(0.0);
-        const StatementFonts fonts(document.regularFont, document.boldFont);
+        const StatementFonts fonts(document.regularFont, document.boldFont, document.picturesFont);
         const QImage userLogo = userLogoOf(document.userLogo);
         QSvgRenderer productLogo(document.productLogoSvg);
         if (!productLogo.isValid())

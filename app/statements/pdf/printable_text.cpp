@@ -40,65 +40,54 @@ bool mayBeMissing(char32_t c)
     return c >= 0x80 && isPictureOrSign(c);
 }
 
-bool isBlank(QChar c)
-{
-    return c.category() == QChar::Separator_Space;
-}
-
-// What a blank before it does not stand before once a picture between them is left out: the end of a line and the
-// punctuation that closes ("Nord 👍,", "Kolory 🎨: 50;").
-bool takesNoBlankBefore(QChar c)
-{
-    switch (c.category()) {
-    case QChar::Punctuation_Close:
-    case QChar::Punctuation_FinalQuote:
-    case QChar::Punctuation_Other:
-        return true;
-    default:
-        return c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    }
-}
-
-void chopBlanks(QString &text)
-{
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-}
-
 } // namespace
 
-QString PrintableText::forFace(const QString &text, const QFont &font)
+std::optional<QFont> PrintableText::picturesFace(const QFont &font)
+{
+    const QStringList families = font.families();
+    if (families.size() < 2)
+        return std::nullopt;
+    QFont pictures = font;
+    pictures.setFamilies({families.at(1)});
+    pictures.setWeight(QFont::Normal);
+    return pictures;
+}
+
+PrintableText::Printed PrintableText::forFace(const QString &text, const QFont &font)
 {
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-        return text;
+        return {text, {}};
     const QList<uint> characters = text.toUcs4();
     if (std::none_of(characters.cbegin(), characters.cend(), mayBeMissing))
-        return text;
+        return {text, {}};
     const QFontMetricsF metrics(font);
+    const std::optional<QFont> pictures = picturesFace(font);
+    const std::optional<QFontMetricsF> pictureMetrics =
+        pictures ? std::optional<QFontMetricsF>(QFontMetricsF(*pictures)) : std::nullopt;
     const auto lacks = [&metrics](char32_t c) { return mayBeMissing(c) && !metrics.inFontUcs4(c); };
 
-    QString printed;
-    printed.reserve(text.size());
-    bool leftOut = false; // a character was left out since the last one kept
+    Printed printed;
+    printed.text.reserve(text.size());
     const QList<qsizetype> boundaries = UnicodeText::graphemeBoundaries(text);
     for (qsizetype i = 0; i + 1 < boundaries.size(); ++i) {
         const QStringView character =
             QStringView(text).sliced(boundaries.at(i), boundaries.at(i + 1) - boundaries.at(i));
         const QList<uint> codes = character.toUcs4();
-        if (std::any_of(codes.cbegin(), codes.cend(), lacks)) {
-            leftOut = true;
+        if (std::none_of(codes.cbegin(), codes.cend(), lacks)) {
+            printed.text += character;
             continue;
         }
-        // "a 😀 b" prints "a b", "😀 b" prints "b", "a 😀, b" prints "a, b".
-        if (leftOut && isBlank(character.front()) && (printed.isEmpty() || isBlank(printed.back())))
-            continue;
-        if (leftOut && takesNoBlankBefore(character.front()))
-            chopBlanks(printed);
-        printed += character;
-        leftOut = false;
+        // What the own face lacks of the character, the pictures face must have all of; else the stand-in shows it.
+        const bool drawn = pictureMetrics && std::all_of(codes.cbegin(), codes.cend(), [&](char32_t c) {
+                               return !lacks(c) || pictureMetrics->inFontUcs4(c);
+                           });
+        if (drawn) {
+            printed.pictures.append({printed.text.size(), character.size()});
+            printed.text += character;
+        } else {
+            printed.text += kStandIn;
+        }
     }
-    if (leftOut)
-        chopBlanks(printed);
     return printed;
 }
 

@@ -27,9 +27,10 @@ struct StatementDocument {
     QByteArray userLogo;                  // the user's company logo (an image file's bytes); empty when none
     QHash<QString, QString> headerLabels; // by column key (statement_columns)
     ColumnVisibility columns;
-    QByteArray boldFont;    // TrueType file: the title, the header cells and the total
-    QByteArray regularFont; // TrueType file: every other text
-    QString generatedLabel; // the footer's first words, before the date
+    QByteArray boldFont;     // TrueType file: the title, the header cells and the total
+    QByteArray regularFont;  // TrueType file: every other text
+    QByteArray picturesFont; // TrueType file: emoji and signs the other two lack; empty when none is installed
+    QString generatedLabel;  // the footer's first words, before the date
     double total = 0.0;
     QString generatedDate;
     QString title;

@@ -250,6 +250,7 @@ QCoro::Task<bool> StatementExport::exportWith(StatementTexts texts, engine::Rows
         StatementDocument document;
         document.boldFont = loadFont(StatementFonts::kBoldFontFile);
         document.regularFont = loadFont(StatementFonts::kRegularFontFile);
+        document.picturesFont = StatementFonts::installedPicturesFace();
 
         engine::Rows rows = co_await ordersWithImages(std::move(kept));
         QList<std::pair<QDateTime, engine::Row>> dated;

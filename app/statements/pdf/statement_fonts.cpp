@@ -1,5 +1,6 @@
 #include "app/statements/pdf/statement_fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -21,11 +22,16 @@ QString addFace(const QByteArray &data, int &id, const char *what)
 
 } // namespace
 
-StatementFonts::StatementFonts(const QByteArray &regular, const QByteArray &bold)
+StatementFonts::StatementFonts(const QByteArray &regular, const QByteArray &bold, const QByteArray &pictures)
 {
     try {
         m_regularFamily = addFace(regular, m_regularId, "regular");
         m_boldFamily = addFace(bold, m_boldId, "bold");
+        if (!pictures.isEmpty()) {
+            m_picturesId = QFontDatabase::addApplicationFontFromData(pictures);
+            m_picturesFamily =
+                m_picturesId < 0 ? QString() : QFontDatabase::applicationFontFamilies(m_picturesId).value(0);
+        }
     } catch (...) {
         if (m_regularId >= 0)
             QFontDatabase::removeApplicationFont(m_regularId);
@@ -37,8 +43,16 @@ StatementFonts::StatementFonts(const QByteArray &regular, const QByteArray &bold
 
 StatementFonts::~StatementFonts()
 {
+    if (m_picturesId >= 0)
+        QFontDatabase::removeApplicationFont(m_picturesId);
     QFontDatabase::removeApplicationFont(m_boldId);
     QFontDatabase::removeApplicationFont(m_regularId);
+}
+
+QByteArray StatementFonts::installedPicturesFace()
+{
+    QFile file(kPicturesFontFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QFont StatementFonts::regular(int size) const
@@ -54,7 +68,8 @@ QFont StatementFonts::bold(int size) const
 QFont StatementFonts::make(const QString &family, int size, bool bold) const
 {
     QFont font(family);
-    font.setFamilies({family});
+    // Only the first family draws (no merging); the second names the face for the pictures the first lacks.
+    font.setFamilies(m_picturesFamily.isEmpty() ? QStringList{family} : QStringList{family, m_picturesFamily});
     // The document's unit is the point, so a size in pixels is a size in points whatever the screen's resolution.
     font.setPixelSize(size);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);

@@ -3,6 +3,7 @@
 #include "app/statements/pdf/printable_text.h"
 
 #include <QPainter>
+#include <QTextCharFormat>
 #include <QTextOption>
 
 #include <algorithm>
@@ -13,9 +14,20 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font, Qt::Alignment alignment)
+std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font, Qt::Alignment alignment,
+                                        const QList<PrintableText::Range> &pictures = {})
 {
     auto layout = std::make_unique<QTextLayout>(text, font);
+    if (const std::optional<QFont> face = pictures.isEmpty() ? std::nullopt : PrintableText::picturesFace(font)) {
+        QTextCharFormat format;
+        format.setFont(*face);
+        QList<QTextLayout::FormatRange> ranges;
+        for (const PrintableText::Range &picture : pictures) {
+            if (picture.start + picture.length <= text.size())
+                ranges.append({int(picture.start), int(picture.length), format});
+        }
+        layout->setFormats(ranges);
+    }
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -45,8 +57,9 @@ bool isBlank(QStringView text)
 StatementText::StatementText(const QString &text, const QFont &font, double width, int maxLines,
                              Qt::Alignment alignment, Overflow overflow)
 {
-    const QString source = PrintableText::forFace(text, font).replace(QLatin1Char('\n'), QChar::LineSeparator);
-    m_layout = textLayout(source, font, alignment);
+    PrintableText::Printed printed = PrintableText::forFace(text, font);
+    const QString source = printed.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout = textLayout(source, font, alignment, printed.pictures);
     if (layOut(width, maxLines) || overflow == Overflow::Cut)
         return;
 
@@ -60,7 +73,7 @@ StatementText::StatementText(const QString &text, const QFont &font, double widt
         QString shown = source.left(end);
         while (!shown.isEmpty() && shown.back().isSpace())
             shown.chop(1);
-        m_layout = textLayout(shown + kEllipsis, font, alignment);
+        m_layout = textLayout(shown + kEllipsis, font, alignment, printed.pictures);
         if (layOut(width, maxLines) || end <= last.textStart())
             break;
         end = whole->previousCursorPosition(end);

@@ -18,6 +18,7 @@ struct AdvancedStatsPdfDocument {
     QString exportTime;      // the moment of the export, already formatted
     QByteArray regularFont;  // TrueType file: every text but the bold ones
     QByteArray boldFont;     // TrueType file: the title, the labels and the table's header
+    QByteArray picturesFont; // TrueType file: emoji and signs the other two lack; empty when none is installed
     QByteArray logoSvg;      // the product's logo in the footer
 };
 

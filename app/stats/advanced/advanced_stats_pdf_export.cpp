@@ -73,6 +73,7 @@ MadeReport makeReport(AdvancedStatsPdfExport::Generator generate, AdvancedStatsP
     try {
         document.regularFont = readAsset(QDir(fontsFolder).filePath(StatementFonts::kRegularFontFile));
         document.boldFont = readAsset(QDir(fontsFolder).filePath(StatementFonts::kBoldFontFile));
+        document.picturesFont = StatementFonts::installedPicturesFace();
         document.logoSvg = readAsset(productLogo);
         return {generate(document), QString()};
     } catch (const std::exception &error) {

@@ -12,7 +12,7 @@ namespace quorvel::app {
 
 QByteArray AdvancedStatsPdfGenerator::generatePdf(const AdvancedStatsPdfDocument &document)
 {
-    const StatementFonts fonts(document.regularFont, document.boldFont);
+    const StatementFonts fonts(document.regularFont, document.boldFont, document.picturesFont);
     QSvgRenderer logo(document.logoSvg);
     if (!logo.isValid())
         throw std::runtime_error("The product logo is not a valid SVG drawing");

@@ -4,6 +4,7 @@
 #include "app/statements/pdf/statement_table.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/claimed_size_png.h"
+#include "tests/support/pdf_glyphs.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -453,6 +454,42 @@ private slots:
         const QString first = pageText(pdf, 1);
         QVERIFY(first.contains(QRegularExpression(QStringLiteral("\\bR1\\s.*\\b100\\s"))));
         QVERIFY(pageText(pdf, 3).contains(QStringLiteral("Suma kosztów: 1234 zł")));
+    }
+
+    // Emoji in a description or a name are drawn in the pictures face, embedded beside the statement's own two; with
+    // no pictures face installed each shows as a stand-in. Never an empty box, never a character left out unseen.
+    // (Qt's PDF writer maps no text to glyphs beyond the first 65,536 characters: a reader's copy finds "❤" but
+    // not "😀".)
+    void emojiInDescriptions_areDrawn_data()
+    {
+        QTest::addColumn<bool>("picturesFace");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("orderer");
+        QTest::newRow("pictures face") << true << "Plakat ❤ final" << "Ewa";
+        QTest::newRow("no pictures face") << false << "Plakat ? ? final" << "Ewa ?";
+    }
+    void emojiInDescriptions_areDrawn()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(bool, picturesFace);
+        QFETCH(QString, description);
+        QFETCH(QString, orderer);
+        StatementDocument document = statement(2);
+        document.rows[0].description = QStringLiteral("Plakat 😀 ❤ final");
+        document.rows[0].ordererName = QStringLiteral("Ewa 🎨");
+        if (picturesFace)
+            document.picturesFont = StatementFonts::installedPicturesFace();
+        const Export exported = run(document);
+        QVERIFY(exported.pdf.has_value());
+        QCOMPARE(quorvel::tests::missingGlyphsDrawn(*exported.pdf), 0);
+        const QString pdf = save(*exported.pdf, QStringLiteral("emoji"));
+        const QString fonts = tool(QStringLiteral("pdffonts"), {pdf});
+        QCOMPARE(fonts.contains(QLatin1String("Symbola")), picturesFace);
+        const QString text = pageText(pdf, 1);
+        QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(description).replace(
+                     QStringLiteral("\\ "), QStringLiteral("\\s+")))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(orderer), qPrintable(text));
     }
 
     // Every letter survives a reader's copy of the text, the capital A too (the merged font files draw it with a

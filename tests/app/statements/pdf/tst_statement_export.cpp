@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -850,9 +851,10 @@ private slots:
         QCOMPARE(marked(), QStringLiteral("1,2,3"));
     }
 
-    // Emoji in the names and texts of a statement never print as the empty boxes of a face that lacks them: the
-    // document draws no missing glyph, and the rest of each text reads back as typed.
-    void emojiPrintWithoutBoxes()
+    // Emoji in the names and texts of a statement are drawn in the system's pictures face, embedded in the document:
+    // no missing glyph is drawn, none is left out, and the rest of each text reads back as typed. (A reader's copy of
+    // the text finds "❤" but not "😀": Qt's PDF writer maps no text to glyphs beyond the first 65,536 characters.)
+    void emojiAreDrawnInThePicturesFace()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
@@ -878,10 +880,11 @@ private slots:
         const QByteArray pdf = contentsOf(target);
         QVERIFY(!tests::drawnGlyphs(pdf).isEmpty());
         QCOMPARE(tests::missingGlyphsDrawn(pdf), 0);
+        QVERIFY(pdf.contains("Symbola"));
         const QString text = pdfText(target);
-        for (const QString &piece : {QStringLiteral("Order Summary: Studio Nord, 01.02.2025 - 15.03.2025"),
-                                     QStringLiteral("Plakat"), QStringLiteral("Ewa"), QStringLiteral("Kolory")})
-            QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in:\n") + text));
+        for (const QString &piece : {QStringLiteral("Order Summary: Studio\\s+Nord\\s+, 01.02.2025 - 15.03.2025"),
+                                     QStringLiteral("Plakat ❤"), QStringLiteral("Ewa"), QStringLiteral("Kolory")})
+            QVERIFY2(text.contains(QRegularExpression(piece)), qPrintable(piece + QStringLiteral(" not in:\n") + text));
         QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text));
     }
 

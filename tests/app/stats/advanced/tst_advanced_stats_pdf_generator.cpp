@@ -339,8 +339,8 @@ private slots:
         QCOMPARE(text.contains(QChar(0x2026)), cut);
     }
 
-    // Emoji in a client's, an order's or an application's name never print as the empty boxes of a face that lacks
-    // them; the rest of each name reads back as typed.
+    // Emoji in a client's, an order's or an application's name are drawn in the pictures face, never as the empty
+    // boxes of a face that lacks them nor left out; the rest of each name reads back as typed.
     void emojiPrintWithoutBoxes()
     {
         REQUIRE_PDF_TOOLS();
@@ -349,14 +349,18 @@ private slots:
         document.report.orderLabel = QStringLiteral("Order:");
         document.report.orderText = QStringLiteral("#7 Plakat ❤️");
         document.report.rows[1].displayName = QStringLiteral("Figma 🎨👍🏽");
+        document.picturesFont = StatementFonts::installedPicturesFace();
 
         const QByteArray bytes = AdvancedStatsPdfGenerator::generatePdf(document);
 
         QVERIFY(!quorvel::tests::drawnGlyphs(bytes).isEmpty());
         QCOMPARE(quorvel::tests::missingGlyphsDrawn(bytes), 0);
         const QString text = pageText(save(bytes, QStringLiteral("emoji")), 1);
-        for (const QString &line : {QStringLiteral("Client:\\s+Studio Nord *\\n"),
-                                    QStringLiteral("Order:\\s+#7 Plakat *\\n"), QStringLiteral("Figma\\s+1m 0s")})
+        // The pictures are drawn in the pictures face, embedded with the others. Qt's PDF writer maps no text to a
+        // glyph beyond the first 65,536 characters, so a text reader finds "❤" but not "😀".
+        QVERIFY(bytes.contains("/FontName /Symbola") || bytes.contains("Symbola"));
+        for (const QString &line : {QStringLiteral("Client:\\s+Studio\\s+Nord *\\n"),
+                                    QStringLiteral("Order:\\s+#7 Plakat ❤ *\\n"), QStringLiteral("Figma\\s+1m 0s")})
             QVERIFY2(text.contains(QRegularExpression(line)), qPrintable(line + QStringLiteral(" not in:\n") + text));
         QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text));
     }
