@@ -11,7 +11,8 @@ namespace quorvel::host {
 //
 // The look is cheap and leaves everything as it was: a missing database file answers "no" without opening anything,
 // the preference is read without a writer, and the database is opened read-only as an unchanging file (no lock, no
-// journal), never created. A file that cannot be read answers "no".
+// journal), never created. A file that cannot be read answers "no". Nothing is waited on: a preference file that is no
+// regular file (a named pipe) is never opened, and is set aside as a damaged one (engine::Preferences::readBool).
 class PreviousRun {
 public:
     struct Files {

@@ -4,12 +4,14 @@
 #include "app/configurator/configurator_texts.h"
 #include "app/configurator/configurator_timeline.h"
 #include "app/configurator/configurator_widgets.h"
+#include "app/configurator/logo_refusal.h"
 #include "app/core/detached_task.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/window_drag/window_drag_overlay.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/time/clock.h"
 
@@ -272,6 +274,15 @@ QCoro::Task<> BootstrapConfigurator::pickLogo()
             co_return;
         m_answers.logoPath = *picked;
         redraw();
+    } catch (const engine::PlatformException &error) {
+        // A file the host did not take: the user is told why, and the logo chosen before (if any) stays.
+        const QString refusal = error.code() == engine::channel_names::kLogoRefusedError
+                                    ? logo_refusal::text(m_answers.language, error.details())
+                                    : QString();
+        if (self && !refusal.isEmpty())
+            showError(refusal);
+        else
+            print("Error picking logo: ", error);
     } catch (const std::exception &error) {
         print("Error picking logo: ", error);
     }

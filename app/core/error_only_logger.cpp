@@ -1,5 +1,6 @@
 #include "app/core/error_only_logger.h"
 
+#include "app/core/unreachable_link.h"
 #include "engine/time/clock.h"
 
 #include <QDateTime>
@@ -235,6 +236,11 @@ bool ErrorOnlyLogger::initializeLocked(const QString &appSupportFolder)
         return false;
     }
     m_folder = QDir::cleanPath(appSupportFolder + QLatin1Char('/') + kLogsFolder);
+    // A data folder on a drive that is not mounted: nothing is made on the empty mount point in its place.
+    if (const std::optional<UnreachableLink::Found> link = UnreachableLink::on(m_folder)) {
+        m_lastError = QStringLiteral("%1 points to %2, which cannot be reached").arg(link->link, link->target);
+        return false;
+    }
     if (!QDir().mkpath(m_folder)) {
         m_lastError = QStringLiteral("cannot create %1").arg(m_folder);
         return false;

@@ -230,7 +230,9 @@ QCoro::Task<> ApplicationMain::startNormally(bool firstRun)
         std::optional<DatabaseRecoveryInfo> recovery = co_await integrityCheck();
         if (!self)
             co_return;
-        if (firstRun)
+        // On the first start a missing file is what is expected, and an empty register is its answer: nothing to
+        // tell. A file set aside or a backup put in its place is told on every start, the first one too.
+        if (firstRun && recovery && !recovery->restored && !recovery->setAsideAs)
             recovery.reset();
         co_await openAndShow(recovery, firstRun);
     } catch (const std::exception &error) {

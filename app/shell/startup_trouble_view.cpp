@@ -64,6 +64,15 @@ StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable 
     case DatabaseFault::upgradeFailed:
         texts.body = s.database_unavailable_upgrade(trouble.detail());
         break;
+    case DatabaseFault::folderNotWritable:
+        texts.body = s.database_unavailable_folder_not_writable(trouble.place());
+        break;
+    case DatabaseFault::lockNotUsable:
+        texts.body = s.database_unavailable_lock_not_usable(trouble.place());
+        break;
+    case DatabaseFault::unreachable:
+        texts.body = s.database_unavailable_unreachable(trouble.place());
+        break;
     case DatabaseFault::damaged:
     case DatabaseFault::other:
         texts.body = s.database_unavailable_other(trouble.detail());

@@ -15,6 +15,16 @@ inline const QString kRequestScreenRecording = QStringLiteral("requestScreenReco
 inline const QString kSaveProgress = QStringLiteral("saveProgress");
 inline const QString kLoadProgress = QStringLiteral("loadProgress");
 inline const QString kCompleteSetup = QStringLiteral("completeSetup");
+// pickLogo's error for a picked file that is not taken as the logo: its details are a map of the reason (one of the
+// words below) and the picked file's name.
+inline const QString kLogoRefusedError = QStringLiteral("logo_refused");
+inline const QString kLogoRefusalReason = QStringLiteral("reason");
+inline const QString kLogoRefusalFileName = QStringLiteral("fileName");
+inline const QString kLogoMissing = QStringLiteral("missing");
+inline const QString kLogoNotAFile = QStringLiteral("notAFile");
+inline const QString kLogoTooLarge = QStringLiteral("tooLarge");
+inline const QString kLogoTooManyPixels = QStringLiteral("tooManyPixels");
+inline const QString kLogoNotAPicture = QStringLiteral("notAPicture");
 
 // The keys of the configurator's answers, as its progress, its completion and the bootstrap data carry them: the
 // texts, the naming preset (an integer), the step (progress only) and the screen-recording flag (a bool).

@@ -1,8 +1,11 @@
 #include "engine/prefs/preferences.h"
 
 #include "engine/platform/application_files.h"
+#include "engine/platform/regular_file.h"
 #include "engine/prefs/preference_writer.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +13,10 @@
 #include <QSettings>
 
 #include <qcoro/qcorofuture.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace quorvel::engine {
 
@@ -28,8 +35,34 @@ bool isValidKey(const QString &key)
     return !key.isEmpty() && !key.contains(QLatin1Char('/'));
 }
 
+// Whether a regular file stands at the path for QSettings to read (it opens the file by its name, and waits in that
+// open on a named pipe for ever). Anything else there is set aside, never opened for more than a look that does not
+// wait, and a file that is not there reads as no preferences.
+bool settingsFileReadable(const QString &path)
+{
+    const RegularFile file(QFile::encodeName(path));
+    if (file.status() != RegularFile::Status::notRegular)
+        return file.isOpen();
+    const QString stamped =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stamped;
+    for (int another = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++another)
+        aside = stamped + QLatin1Char('-') + QString::number(another);
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        qWarning("[Preferences] %s is not a regular file (a folder, a named pipe, a socket or a device); set aside as "
+                 "%s, and the preferences start empty",
+                 qUtf8Printable(path), qUtf8Printable(aside));
+    else
+        qWarning("[Preferences] %s is not a regular file (a folder, a named pipe, a socket or a device) and cannot be "
+                 "set aside (%s); the preferences start empty",
+                 qUtf8Printable(path), std::strerror(errno));
+    return false;
+}
+
 QMap<QString, QVariant> readValues(const QString &path)
 {
+    if (!settingsFileReadable(path))
+        return {};
     // Reading takes no lock: only writes do.
     const QSettings settings(path, QSettings::IniFormat);
     QMap<QString, QVariant> values;
@@ -78,7 +111,7 @@ std::optional<bool> Preferences::getBool(const QString &key) const
 
 std::optional<bool> Preferences::readBool(const QString &iniPath, const QString &key)
 {
-    if (!isValidKey(key) || !QFileInfo::exists(iniPath))
+    if (!isValidKey(key) || !settingsFileReadable(iniPath))
         return std::nullopt;
     return boolOf(payloadOf(QSettings(iniPath, QSettings::IniFormat).value(key), kBoolTag));
 }

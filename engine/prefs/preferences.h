@@ -30,6 +30,10 @@ class PreferenceWriter;
 // the changes were made: no change waits on the disk or on a lock file left by a killed process. A setter returns
 // false only for a refused key; flush() tells when the file holds the changes. A change that could not be written
 // still reads back in this process and is written with the next change. Use from one thread.
+//
+// Only a regular file is read: anything else at the file's name (a named pipe, which would hold the reading until
+// someone writes into it, a folder, a device) is set aside first under "<name>.damaged-<yyyyMMdd-HHmmss>", as a
+// damaged file is, with its reason in the log, and the preferences read as empty.
 class Preferences : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +44,8 @@ public:
 
     std::optional<bool> getBool(const QString &key) const;
     // The same read from a file without an object (and without its writer thread), for a look before the
-    // application starts; a missing file reads as absent and is not created.
+    // application starts; a missing file reads as absent and is not created, and one that is no regular file is set
+    // aside as above and reads as absent.
     static std::optional<bool> readBool(const QString &iniPath, const QString &key);
     std::optional<int> getInt(const QString &key) const;
     std::optional<double> getDouble(const QString &key) const;

@@ -5,6 +5,7 @@
 #include "engine/channels/platform_exception.h"
 #include "host/channels/answer_map.h"
 #include "host/channels/app_restart.h"
+#include "host/channels/logo_copy.h"
 #include "host/os/file_dialogs.h"
 #include "host/os/registry_store.h"
 #include "host/registry_names.h"
@@ -14,8 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <qcoro/qcorofuture.h>
 
 namespace quorvel::host {
 
@@ -26,25 +28,6 @@ using Value = RegistryStore::Value;
 quint32 dword(int value)
 {
     return static_cast<quint32>(value);
-}
-
-// Copies whole or not at all: the copy appears under its name only once it is complete.
-bool copyReplacing(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFile::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    return out.commit();
 }
 
 } // namespace
@@ -146,16 +129,6 @@ void ConfiguratorChannel::completeSetup(const QVariant &arguments)
                          {registry_names::kWindowDpi, Value::dword(dpi)}});
 }
 
-QString ConfiguratorChannel::copyLogo(const QString &picked, const QString &logoFolder)
-{
-    const QString name = QFileInfo(picked).fileName();
-    if (logoFolder.isEmpty() || name.isEmpty())
-        return picked;
-    QDir().mkpath(logoFolder);
-    const QString copy = QDir(logoFolder).filePath(QStringLiteral("logo_") + name);
-    return copyReplacing(picked, copy) ? copy : picked;
-}
-
 QCoro::Task<QVariant> ConfiguratorChannel::pickDirectory(QCoro::Task<std::optional<QString>> dialog)
 {
     const std::optional<QString> folder = co_await std::move(dialog);
@@ -167,7 +140,16 @@ QCoro::Task<QVariant> ConfiguratorChannel::pickLogo(QCoro::Task<std::optional<QS
     const std::optional<QString> picked = co_await std::move(dialog);
     if (!picked)
         co_return QVariant();
-    co_return QVariant(copyLogo(*picked, logoFolder));
+    const LogoCopy::Result copied = co_await LogoCopy::start(*picked, logoFolder);
+    if (copied.refusal == LogoCopy::Refusal::none)
+        co_return QVariant(copied.path);
+    namespace names = engine::channel_names;
+    const QString reason = LogoCopy::nameOf(copied.refusal);
+    QVariantMap details;
+    details.insert(names::kLogoRefusalReason, reason);
+    details.insert(names::kLogoRefusalFileName, QFileInfo(*picked).fileName());
+    throw engine::PlatformException(names::kLogoRefusedError,
+                                    QStringLiteral("%1 is not taken as the logo: %2").arg(*picked, reason), details);
 }
 
 } // namespace quorvel::host

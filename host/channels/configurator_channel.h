@@ -23,7 +23,9 @@ class RegistryStore;
 
 // "com.quorvel/configurator", served in configurator mode only: the folder and logo pickers, the
 // configurator's progress across its restarts, its final answers (completeSetup) and the restart
-// into normal mode. No method answers with an error, except a restart that cannot start the program.
+// into normal mode. The logo picker answers the path of its copy (LogoCopy), or the error kLogoRefusedError with why
+// for a file that is no picture within the bounds; no other method answers with an error, except a restart that
+// cannot start the program.
 class ConfiguratorChannel {
 public:
     // The logo copies' folder: "Quorvel" in the user's data folder.
@@ -34,10 +36,6 @@ public:
     ConfiguratorChannel(engine::BinaryMessenger &messenger, PopoverWindow &window, RegistryStore &registry,
                         FileDialogs &dialogs, ProcessLauncher &processes, QString logoFolder = defaultLogoFolder());
     ~ConfiguratorChannel();
-
-    // The picked file copied as "logo_<name>" into the logo folder, replacing an earlier copy; the
-    // picked path itself when there can be no copy.
-    static QString copyLogo(const QString &picked, const QString &logoFolder);
 
 private:
     QCoro::Task<QVariant> answer(const engine::MethodCall &call);

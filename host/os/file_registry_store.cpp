@@ -1,5 +1,6 @@
 #include "host/os/file_registry_store.h"
 
+#include "engine/platform/regular_file.h"
 #include "host/host_log.h"
 
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace quorvel::host {
 
@@ -84,14 +87,27 @@ QString FileRegistryStore::defaultFilePath()
 
 std::optional<QString> FileRegistryStore::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    // Opened only as a regular file: a named pipe would hold the start (and the one-instance lock it has taken) for
+    // as long as nobody writes into it, a device might never end.
+    engine::RegularFile opened(QFile::encodeName(m_filePath));
+    switch (opened.status()) {
+    case engine::RegularFile::Status::opened:
+        break;
+    case engine::RegularFile::Status::notRegular:
+        return QStringLiteral("is not a regular file (a folder, a named pipe, a socket or a device)");
+    case engine::RegularFile::Status::cannotOpen:
+        if (opened.error() == ENOENT)
+            return std::nullopt;
+        [[fallthrough]];
+    case engine::RegularFile::Status::cannotRead:
+        return QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(opened.error())));
+    }
     // Read no further: parsing a file of that size would hold the start for seconds.
-    if (file.size() > kMaxFileBytes)
-        return QStringLiteral("is %1 bytes, far more than a registry of ours").arg(file.size());
+    if (opened.size() > kMaxFileBytes)
+        return QStringLiteral("is %1 bytes, far more than a registry of ours").arg(opened.size());
+    QFile file;
+    if (!file.open(opened.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)

@@ -9,8 +9,9 @@ namespace quorvel::host {
 //   { "Software\\Quorvel\\Bootstrap": { "ConfigComplete": { "type": "dword", "value": 1 } } }
 // Other values are kept as base64 text.
 //
-// A file that cannot be read whole as such (cut short, not JSON, an entry of another shape) or that is larger
-// than kMaxFileBytes is not ours to overwrite: before anything is written it is set aside under
+// A file that cannot be read whole as such (cut short, not JSON, an entry of another shape), that is larger than
+// kMaxFileBytes, or that is no regular file (a named pipe, a folder, a device: never opened, so never waited on) is not
+// ours to overwrite: before anything is written it is set aside under
 // "<name>.damaged-<yyyyMMdd-HHmmss>" and the host log tells so; what could be read of it stays in use and is
 // written to a fresh file. When it cannot be set aside, no write replaces it.
 class FileRegistryStore : public RegistryStore {

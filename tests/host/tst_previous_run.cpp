@@ -2,15 +2,22 @@
 #include "engine/prefs/preferences.h"
 #include "host/previous_run.h"
 #include "tests/support/await.h"
+#include "tests/support/special_files.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace quorvel;
 using host::PreviousRun;
@@ -132,6 +139,52 @@ private slots:
         QCOMPARE(digestOf(files().database), before);
         QCOMPARE(QDir(m_home->filePath(QStringLiteral("data"))).entryList(QDir::Files), dataBefore);
         QCOMPARE(QDir(m_home->filePath(QStringLiteral("config"))).entryList(QDir::Files), configBefore);
+    }
+
+    // A preference file that is no regular file is never opened (a named pipe would hold the start until someone
+    // wrote into it): it is set aside as a damaged file is, and the look answers from the database alone.
+    void found_setsAsideAPreferenceFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Database>("database");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("named pipe, a user row") << "pipe" << Database::UserRow << true;
+        QTest::newRow("named pipe, an empty user table") << "pipe" << Database::EmptyUserTable << false;
+        QTest::newRow("folder, a user row") << "folder" << Database::UserRow << true;
+    }
+    void found_setsAsideAPreferenceFileThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Database, database);
+        QFETCH(bool, found);
+        makeDatabase(files().database, database);
+        const QString preferences = files().preferences;
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(!tests::makeNamedPipe(preferences).isEmpty());
+        else
+            QVERIFY(QDir().mkdir(preferences));
+
+        // On a thread of its own, so that a look that waits on the pipe fails the test instead of hanging it.
+        QThreadPool pool;
+        const PreviousRun::Files looked = files();
+        QFuture<bool> look = QtConcurrent::run(&pool, [looked] { return PreviousRun::found(looked); });
+        const auto release = qScopeGuard([&preferences, &look] {
+            if (look.isFinished())
+                return;
+            // A writer that comes and goes lets a waiting open and read end.
+            const int writer = ::open(QFile::encodeName(preferences).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            look.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(look.isFinished(), 5000);
+
+        QCOMPARE(look.result(), found);
+        QVERIFY(!QFileInfo::exists(preferences));
+        const QStringList aside =
+            QDir(m_home->filePath(QStringLiteral("config")))
+                .entryList({QStringLiteral("preferences.ini.damaged-*")}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
     }
 
     // Another program holding the database locked neither holds up the look nor is disturbed by it.

@@ -2,10 +2,12 @@
 // home both starts begin together, where they once both made the database; on a home in use the later one comes while
 // the first is running.
 
+#include "app/shell/application_main.h"
 #include "tests/support/fresh_home.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -76,6 +78,60 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+    }
+
+    // Two copies with runtime folders of their own, so that their one-instance locks never meet, on a home where the
+    // data folder's lock cannot be taken (a folder stands at its name): neither opens the register without it. Each
+    // says why and waits for Retry, and the register is left as it was, with nothing set aside or beside it.
+    void twoCopiesWithoutTheDataFolderLock_neitherOpensTheRegister()
+    {
+        FreshHome home;
+        QVERIFY(home.isValid());
+        {
+            QProcess once;
+            home.start(once);
+            QVERIFY(once.waitForStarted(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(home.readyStarts() == 1, kStartMs);
+            QVERIFY(FreshHome::stop(once));
+        }
+        const QString lock = home.database() + QStringLiteral(".lock");
+        QVERIFY(QFile::remove(lock));
+        QVERIFY(QDir().mkdir(lock));
+        const QByteArray before = contentOf(home.database());
+        QVERIFY(!before.isEmpty());
+
+        const QString otherRuntime = QFileInfo(home.runtime()).absolutePath() + QStringLiteral("/runtime-other");
+        QVERIFY(QDir().mkpath(otherRuntime));
+        QVERIFY(QFile::setPermissions(otherRuntime,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QProcess first;
+        QProcess second;
+        home.start(first);
+        QProcessEnvironment environment = home.environment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+        second.setProgram(QStringLiteral(QUORVEL_BINARY));
+        second.setProcessEnvironment(environment);
+        second.setStandardOutputFile(QProcess::nullDevice());
+        second.setStandardErrorFile(home.childErrors(), QIODevice::Append);
+        second.start();
+        QVERIFY(first.waitForStarted(10000));
+        QVERIFY(second.waitForStarted(10000));
+        const auto said = [&home] { return FreshHome::lastLines(home.childErrors()).toLocal8Bit(); };
+        const QByteArray refused = "The data folder's lock cannot be taken";
+        QTRY_VERIFY2_WITH_TIMEOUT(contentOf(home.childErrors()).count(refused) == 2, said().constData(), kStartMs);
+
+        // Both wait on their Retry; neither reached the register.
+        QVERIFY2(first.state() == QProcess::Running && second.state() == QProcess::Running, said().constData());
+        QCOMPARE(home.readyStarts(), 1);
+        QVERIFY(!contentOf(otherRuntime + QLatin1Char('/') + quorvel::app::ApplicationMain::kBootstrapLogName)
+                     .contains("[App] main branch normal"));
+        QCOMPARE(contentOf(home.database()), before);
+        QVERIFY(QFileInfo(lock).isDir());
+        const QStringList beside =
+            QDir(home.databaseFolder()).entryList({QStringLiteral("Quorvel_DB.db*")}, QDir::AllEntries | QDir::System);
+        QCOMPARE(beside, (QStringList{QStringLiteral("Quorvel_DB.db"), QStringLiteral("Quorvel_DB.db.lock")}));
+        QVERIFY(FreshHome::stop(first));
+        QVERIFY(FreshHome::stop(second));
     }
 
     void laterStartOnAHomeInUse_showsTheRunningPanel()

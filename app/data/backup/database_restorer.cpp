@@ -1,5 +1,6 @@
 #include "app/data/backup/database_restorer.h"
 
+#include "app/core/unreachable_link.h"
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/backup/backup_files.h"
 #include "app/data/backup/backup_service.h"
@@ -23,6 +24,7 @@
 #include <qcoro/qcorothread.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace quorvel::app {
 
@@ -125,6 +127,9 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
     if (const int stale = PrivateTempFolder::removeStale())
         qInfo("[DatabaseHelper] Removed %d temporary backup folder(s) left by an earlier run", stale);
     const QString databasePath = m_helper.databaseFilePath();
+    // A link to a drive that is not there is no missing file: nothing is made or restored through it or over it, not
+    // even the data folder's lock.
+    throwWhenOutOfReach(databasePath);
     // Before anything looks at the file: a second copy of the program must not set aside or replace the file the
     // first one is writing.
     co_await claimDataFolder(databasePath);
@@ -165,13 +170,14 @@ QCoro::Task<> DatabaseRestorer::claimDataFolder(QString databasePath)
     for (;;) {
         DataFolderLock::Outcome outcome = DataFolderLock::Outcome::unavailable;
         QString error;
-        m_folderLock = DataFolderLock::tryClaim(databasePath, outcome, &error);
+        int errorNumber = 0;
+        m_folderLock = DataFolderLock::tryClaim(databasePath, outcome, &error, &errorNumber);
         if (outcome == DataFolderLock::Outcome::claimed)
             co_return;
-        if (outcome == DataFolderLock::Outcome::unavailable) {
-            // Nobody can hold it there; the open says what is wrong with the drive, if anything.
+        if (outcome != DataFolderLock::Outcome::heldElsewhere) {
+            // Without the lock another copy could open the same file meanwhile: the start stops and says why.
             qWarning("[DatabaseHelper] The data folder's lock cannot be taken: %s", qUtf8Printable(error));
-            co_return;
+            throw unclaimed(databasePath, outcome, errorNumber, error);
         }
         // A copy that is ending (a restart) lets go within moments.
         if (std::chrono::steady_clock::now() >= deadline)
@@ -187,6 +193,34 @@ QCoro::Task<> DatabaseRestorer::claimDataFolder(QString databasePath)
                               QStringLiteral("another copy of the program is using the database"));
 }
 
+DatabaseUnavailable DatabaseRestorer::unclaimed(const QString &databasePath, DataFolderLock::Outcome outcome,
+                                                int errorNumber, const QString &error)
+{
+    switch (outcome) {
+    case DataFolderLock::Outcome::folderNotWritable:
+        return DatabaseUnavailable::at(DatabaseFault::folderNotWritable, databasePath,
+                                       QFileInfo(databasePath).absolutePath(), error);
+    case DataFolderLock::Outcome::lockNotUsable:
+        return DatabaseUnavailable::at(DatabaseFault::lockNotUsable, databasePath,
+                                       DataFolderLock::lockPathOf(databasePath), error);
+    default:
+        return DatabaseUnavailable::measured(DatabaseUnavailable::faultOfErrorNumber(errorNumber), databasePath, error);
+    }
+}
+
+void DatabaseRestorer::throwWhenOutOfReach(const QString &databasePath)
+{
+    const std::optional<UnreachableLink::Found> link = UnreachableLink::on(databasePath);
+    if (!link)
+        return;
+    qWarning("[DatabaseHelper] %s points to %s, which cannot be reached (%s); the link is left as it is",
+             qUtf8Printable(link->link), qUtf8Printable(link->target), std::strerror(link->error));
+    throw DatabaseUnavailable::at(
+        DatabaseFault::unreachable, databasePath, link->target,
+        QStringLiteral("%1 points to %2: %3")
+            .arg(link->link, link->target, QString::fromLocal8Bit(std::strerror(link->error))));
+}
+
 DatabaseUnavailable DatabaseRestorer::unavailable(const QString &databasePath, const OpenFailure &failure)
 {
     qWarning("[DatabaseHelper] The database cannot be used now and stays as it is: %s", qUtf8Printable(failure.detail));
@@ -195,6 +229,8 @@ DatabaseUnavailable DatabaseRestorer::unavailable(const QString &databasePath, c
 
 QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString databasePath, bool exists)
 {
+    // The drive may have gone since the start: a backup is never put in place of a link that leads nowhere now.
+    throwWhenOutOfReach(databasePath);
     std::optional<QString> archive;
     if (exists || anyCompanion(databasePath)) {
         // The look through every process's open files runs on the pool, not on the UI thread.

@@ -32,8 +32,9 @@ class DatabaseHelper;
 // that holds another program's tables, or that the database library reads as no database or as a damaged one, is
 // set aside as it is, and our tables are never written into it. A file that cannot be used for another reason (a
 // lock held elsewhere, a full or read-only drive, a failed read, an upgrade that did not finish) is not damaged: it
-// stays as it is, and the check throws DatabaseUnavailable. A backup is used only when it is a regular file of the
-// current user, is not dated after now, and holds our tables.
+// stays as it is, and the check throws DatabaseUnavailable; so does a data folder whose lock cannot be taken, and a
+// symbolic link to the file (or to a folder above it) whose target cannot be reached now, which is left as it is.
+// A backup is used only when it is a regular file of the current user, is not dated after now, and holds our tables.
 class DatabaseRestorer {
 public:
     // A decrypted backup, in a private temporary folder that goes with this object.
@@ -51,8 +52,8 @@ public:
     // helper's connection open when the file was good or a backup was restored. The file's check is the light one,
     // which costs the same on every size of file; isOpenDatabaseDamaged reads the rest once the program is up.
     // First claims the data folder (DataFolderLock) for as long as this object lives, waiting kFolderClaimWait for
-    // a copy that is ending. Throws DatabaseUnavailable when another copy holds the folder or the file cannot be
-    // used now; the file is then left as it was.
+    // a copy that is ending. Throws DatabaseUnavailable when another copy holds the folder, the folder cannot be
+    // claimed, the file is out of reach behind a link, or it cannot be used now; the file is then left as it was.
     QCoro::Task<std::optional<DatabaseRecoveryInfo>> ensureDatabaseIntegrity();
 
     static constexpr std::chrono::milliseconds kFolderClaimWait{10000};
@@ -111,9 +112,15 @@ private:
         QString detail;
     };
 
-    // Holds the data folder's lock, or throws DatabaseUnavailable (anotherCopy) after waiting for it.
+    // Holds the data folder's lock, or throws DatabaseUnavailable: anotherCopy after waiting for it, and why at once
+    // when nobody can hold it (the folder may not be written, something else stands at the lock's name).
     QCoro::Task<> claimDataFolder(QString databasePath);
     static DatabaseUnavailable unavailable(const QString &databasePath, const OpenFailure &failure);
+    // Why the data folder's lock could not be taken, as the start tells it.
+    static DatabaseUnavailable unclaimed(const QString &databasePath, DataFolderLock::Outcome outcome, int errorNumber,
+                                         const QString &error);
+    // Throws DatabaseUnavailable (unreachable) when a link on the way to the file leads nowhere now.
+    static void throwWhenOutOfReach(const QString &databasePath);
     // With the backup lock held: the damaged file set aside and the newest usable backup put in place.
     QCoro::Task<DatabaseRecoveryInfo> setAsideAndRestore(QString databasePath, bool exists);
     // Absent when the file, read lightly first, opens through the helper with our tables (or none yet, which the

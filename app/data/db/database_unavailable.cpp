@@ -88,6 +88,14 @@ DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QSt
     return DatabaseUnavailable(fault, path, detail, fault == DatabaseFault::full ? roomWanted(path) : 0);
 }
 
+DatabaseUnavailable DatabaseUnavailable::at(DatabaseFault fault, const QString &path, const QString &place,
+                                            const QString &detail)
+{
+    DatabaseUnavailable trouble(fault, path, detail);
+    trouble.m_place = place;
+    return trouble;
+}
+
 DatabaseFault DatabaseUnavailable::faultOf(const std::exception &error)
 {
     if (const auto *unavailable = dynamic_cast<const DatabaseUnavailable *>(&error))

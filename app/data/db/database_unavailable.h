@@ -25,6 +25,13 @@ enum class DatabaseFault {
     outOfMemory,
     // The schema's upgrade failed for another reason, and was rolled back.
     upgradeFailed,
+    // The data folder's lock cannot be made: the folder may not be written (place() is the folder).
+    folderNotWritable,
+    // What stands at the lock's name is not a regular file this user can open (place() is the lock file).
+    lockNotUsable,
+    // A symbolic link on the way to the file points where nothing can be reached now: a drive not mounted, a share
+    // away (place() is where it points). The link is left as it is.
+    unreachable,
     // Anything else: the file did not open as our database.
     other,
 };
@@ -36,12 +43,17 @@ public:
     DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree = 0);
     // The same, with the room to free measured on the file's drive when the fault is a full one (roomWanted).
     static DatabaseUnavailable measured(DatabaseFault fault, const QString &path, const QString &detail);
+    // The same, about a place other than the file itself (a folder, the lock file, a link's target).
+    static DatabaseUnavailable at(DatabaseFault fault, const QString &path, const QString &place,
+                                  const QString &detail);
 
     DatabaseFault fault() const { return m_fault; }
     // The database file.
     QString path() const { return m_path; }
     // What the database library or the system said.
     QString detail() const { return m_detail; }
+    // The folder, lock file or link target the trouble is about, for the faults that name one; empty otherwise.
+    QString place() const { return m_place; }
     // For a full drive: how much room the start wants freed beside what is free now.
     qint64 bytesToFree() const { return m_bytesToFree; }
 
@@ -60,6 +72,7 @@ private:
     QString m_path;
     QString m_detail;
     qint64 m_bytesToFree;
+    QString m_place;
 };
 
 } // namespace quorvel::app

@@ -2,8 +2,11 @@
 #include "app/configurator/configurator_texts.h"
 #include "app/configurator/configurator_widgets.h"
 #include "app/core/amount_text.h"
+#include "app/core/unicode_text.h"
+#include "app/l10n/s.h"
 #include "app/ui/theme/app_fonts.h"
 #include "engine/channels/binary_messenger.h"
+#include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
 #include "engine/widgets/font_loader.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -72,6 +76,13 @@ private:
         const QVariant scripted = answers.value(call.method);
         if (scripted.typeId() == QMetaType::QString && scripted.toString().startsWith(QLatin1String("error:")))
             throw engine::PlatformException(QStringLiteral("failed"), scripted.toString().mid(6));
+        // A picked logo the host did not take ("refuse:<reason>"), named "studio.png".
+        if (scripted.typeId() == QMetaType::QString && scripted.toString().startsWith(QLatin1String("refuse:"))) {
+            const QVariantMap details{{engine::channel_names::kLogoRefusalReason, scripted.toString().mid(7)},
+                                      {engine::channel_names::kLogoRefusalFileName, QStringLiteral("studio.png")}};
+            throw engine::PlatformException(engine::channel_names::kLogoRefusedError, QStringLiteral("refused"),
+                                            details);
+        }
         co_return scripted;
     }
 
@@ -568,6 +579,49 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(screen->shownError(), QString());
         QCOMPARE(screen->answers().logoPath, std::optional<QString>(copy));
+    }
+
+    // A file the host did not take as the logo is told with its reason, in the set-up's language, and the logo
+    // chosen before stays.
+    void logoRefused_saysWhy_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("shown");
+        const QString name = UnicodeText::shownIsolated(QStringLiteral("studio.png"));
+        QTest::newRow("named pipe") << "en"
+                                    << "notAFile"
+                                    << name + " is not a file but a folder, a pipe or a device, so it cannot be the "
+                                              "logo. Choose a picture file.";
+        QTest::newRow("large file") << "en"
+                                    << "tooLarge"
+                                    << name + " is larger than 256 MB, too large for a logo. Choose a smaller picture.";
+        QTest::newRow("picture bomb") << "en"
+                                      << "tooManyPixels"
+                                      << name + " has more pixels than Quorvel opens, too large for a logo. Choose a "
+                                                "smaller picture.";
+        QTest::newRow("truncated PNG, in Polish")
+            << "pl"
+            << "notAPicture"
+            << name + " nie jest obrazem, który Quorvel potrafi odczytać, albo jest uszkodzony lub niekompletny. "
+                      "Wybierz inny plik.";
+        QTest::newRow("gone, in German") << "de"
+                                         << "missing"
+                                         << name + " konnte nicht geöffnet werden und wurde deshalb nicht als Logo "
+                                                   "übernommen. Wähle eine andere Datei.";
+    }
+    void logoRefused_saysWhy()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        QFETCH(QString, shown);
+        const auto english = qScopeGuard([] { S::load(QStringLiteral("en")); });
+        m_host->answers.insert(QStringLiteral("pickLogo"), QStringLiteral("refuse:") + reason);
+        auto screen = open(QVariantMap{{"step", 6}, {"language", language}, {"logoPath", "/home/ala/logo_old.png"}});
+        press(child(screen.get(), QStringLiteral("chooseLogoButton")));
+        QTRY_COMPARE(screen->shownError(), shown);
+        QCOMPARE(screen->answers().logoPath, std::optional<QString>(QStringLiteral("/home/ala/logo_old.png")));
+        saveShot(screen.get(), QStringLiteral("6_logo_refused_") + reason);
     }
 
     void launch_handsOverTheAnswersThenRestarts_data()

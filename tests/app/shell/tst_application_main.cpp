@@ -451,6 +451,68 @@ private slots:
         app::DatabaseHelper::instance().backupScheduler().stop();
     }
 
+    // The first start after the set-up tells what it did to the file it found as every later start does: a damaged
+    // file (or another program's) set aside, and the backup put in its place or an empty register started. Only the
+    // usual first start, which finds no file and makes one, has nothing to tell.
+    void firstStart_tellsOfAFileSetAsideOrRestored_data()
+    {
+        QTest::addColumn<QString>("file");  // at the database path: "none" or "garbage"
+        QTest::addColumn<bool>("backup");   // a good backup beside it
+        QTest::addColumn<QString>("title"); // the notice's title; empty: no notice
+        const app::S s = app::S::current();
+        QTest::newRow("damaged file, a backup") << "garbage" << true << s.database_recovery_title_restored();
+        QTest::newRow("damaged file, no backup") << "garbage" << false << s.database_recovery_title_failed();
+        QTest::newRow("no file yet") << "none" << false << QString();
+    }
+    void firstStart_tellsOfAFileSetAsideOrRestored()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, backup);
+        QFETCH(QString, title);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString database = folder + QStringLiteral("/Quorvel_DB.db");
+        const auto removeFiles = [&folder] {
+            for (const QString &name : QDir(folder).entryList({QStringLiteral("Quorvel_DB*")}, QDir::Files))
+                QFile::remove(folder + QLatin1Char('/') + name);
+        };
+        // What earlier starts left there is no part of this one.
+        removeFiles();
+        const auto removeAtTheEnd = qScopeGuard(removeFiles);
+        if (file == QLatin1String("garbage"))
+            tests::BackupTestWorld::writeFile(database, QByteArray(8192, 'x'));
+        if (backup)
+            tests::BackupTestWorld::makeDatabase(folder + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                                 QStringLiteral("b14"));
+        engine::Preferences::instance().remove(app::preference_keys::kHasRunBefore);
+        app::S::load(QStringLiteral("en"));
+        app::DatabaseHelper::instance().setDatabasePath(folder);
+
+        ShownStart start;
+        QWidget &view = start.view;
+        QVERIFY(view.findChild<app::MyApp *>());
+        QCOMPARE(engine::Preferences::instance().getBool(app::preference_keys::kHasRunBefore), std::optional(true));
+        // The notice comes after the first frame, and the deep check after it starts the backups.
+        app::DailyBackupScheduler &backups = app::DatabaseHelper::instance().backupScheduler();
+        QTRY_VERIFY_WITH_TIMEOUT(backups.isRunning(), 30000);
+        backups.stop();
+        const auto *notice = view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"));
+        const QStringList setAside = QDir(folder).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*")}, QDir::Files);
+        if (title.isEmpty()) {
+            QVERIFY(!notice);
+            QVERIFY(setAside.isEmpty());
+            return;
+        }
+        QVERIFY(notice);
+        const QStringList shown = recoveryNoticeTexts(view);
+        QVERIFY2(shown.contains(title), qPrintable(shown.join(" | ")));
+        // Where the damaged file went, so that nothing it held is out of reach.
+        QCOMPARE(setAside.size(), 1);
+        QVERIFY2(shown.join(QLatin1Char('\n')).contains(setAside.first()), qPrintable(shown.join(" | ")));
+        if (backup)
+            QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("b14"));
+        const app::BackupLock::Guard backupDone = await(app::DatabaseHelper::instance().backups().lock().acquire());
+    }
+
     // Another copy of the program holds the data folder (started with another runtime folder, so its one-instance
     // lock was not met): the start says so, touches nothing, and starts on Retry once the other copy has ended.
     void databaseOfAnotherCopy_saysSoAndStartsOnRetry()

@@ -62,6 +62,48 @@ private slots:
         QVERIFY2(texts.unchanged.contains(db), qPrintable(texts.unchanged));
     }
 
+    // The causes that are about a place beside the file name it: the folder that may not be written, the lock file
+    // that is not one, the target of a link that cannot be reached.
+    void placedTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("data folder may not be written")
+            << "en" << int(DatabaseFault::folderNotWritable) << "/home/anna/.local/share/Quorvel"
+            << "Quorvel may not write in the folder holding the database (/home/anna/.local/share/Quorvel), so it "
+               "cannot mark the database as in use by this copy. Make the folder writable for you, then press Retry.";
+        QTest::newRow("lock file is no file of ours")
+            << "en" << int(DatabaseFault::lockNotUsable) << "/home/anna/.local/share/Quorvel/Quorvel_DB.db.lock"
+            << "The lock file beside the database (/home/anna/.local/share/Quorvel/Quorvel_DB.db.lock) is not a file "
+               "Quorvel can open: a folder, a link or a file of another user stands there. Remove it, then press "
+               "Retry.";
+        QTest::newRow("drive not there") << "en" << int(DatabaseFault::unreachable) << "/media/anna/Work/Quorvel_DB.db"
+                                         << "The drive or folder holding the database is not available "
+                                            "(/media/anna/Work/Quorvel_DB.db cannot be reached). Connect the drive or "
+                                            "mount the folder, then press Retry.";
+        QTest::newRow("drive not there, in Polish")
+            << "pl" << int(DatabaseFault::unreachable) << "/media/anna/Work/Quorvel_DB.db"
+            << "Dysk lub folder z bazą danych jest niedostępny (nie można dotrzeć do /media/anna/Work/Quorvel_DB.db). "
+               "Podłącz dysk lub zamontuj folder, a potem naciśnij „Spróbuj ponownie”.";
+    }
+
+    void placedTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, fault);
+        QFETCH(QString, place);
+        QFETCH(QString, body);
+        S::load(language);
+        const QString db = QStringLiteral("/home/anna/.local/share/Quorvel/Quorvel_DB.db");
+        const StartupTroubleView::Texts texts = StartupTroubleView::textsOf(
+            DatabaseUnavailable::at(DatabaseFault(fault), db, place, QStringLiteral("Permission denied")));
+        QCOMPARE(texts.body, body);
+        QVERIFY2(texts.unchanged.contains(db), qPrintable(texts.unchanged));
+    }
+
     void retry_asksOnceAndWaits()
     {
         int asked = 0;

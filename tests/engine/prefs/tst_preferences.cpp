@@ -1,6 +1,7 @@
 #include "engine/prefs/preference_writer.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <bit>
 #include <limits>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using quorvel::engine::Preferences;
@@ -92,6 +97,8 @@ private slots:
     void unwritableFileReportsFailure_data();
     void unwritableFileReportsFailure();
     void malformedFileIsRewritten();
+    void fileThatIsNoFileIsSetAsideUnread_data();
+    void fileThatIsNoFileIsSetAsideUnread();
     void changedIsEmittedForNewValuesOnly();
     void groupsOfValuesAreWrittenAtOnce();
     void stringsAndRemovalsAreWrittenAtOnce();
@@ -304,12 +311,13 @@ void TestPreferences::unwritableFileReportsFailure()
     QFETCH(QString, obstacle);
     const QString blocker = path(QStringLiteral("blocker"));
     const QString file = obstacle == QLatin1String("file") ? blocker + QStringLiteral("/preferences.ini") : blocker;
-    if (obstacle == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(blocker));
-    else if (obstacle == QLatin1String("file"))
+    if (obstacle == QLatin1String("file"))
         writeFile(blocker, "not a folder");
 
     Preferences prefs(file);
+    // Put there after the file was read: a folder found at the start is set aside as no preference file.
+    if (obstacle == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(blocker));
     if (obstacle == QLatin1String("read-only")) {
         if (geteuid() == 0)
             QSKIP("root writes into read-only files");
@@ -354,6 +362,54 @@ void TestPreferences::malformedFileIsRewritten()
     QVERIFY(prefs.setBool(QStringLiteral("sound"), true));
     const std::unique_ptr<Preferences> fromDisk = reopenCopy(prefs);
     QCOMPARE(fromDisk->getBool(QStringLiteral("sound")), std::optional<bool>(true));
+}
+
+// A named pipe (or a folder) at the preference file's name is never opened: reading it would wait until someone
+// wrote into the pipe. It is set aside as a damaged file is, the preferences start empty, and the next change makes
+// a file of its own.
+void TestPreferences::fileThatIsNoFileIsSetAsideUnread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestPreferences::fileThatIsNoFileIsSetAsideUnread()
+{
+    QFETCH(QString, kind);
+    const QString file = path(QStringLiteral("preferences.ini"));
+    if (kind == QLatin1String("pipe"))
+        QVERIFY(!quorvel::tests::makeNamedPipe(file).isEmpty());
+    else
+        QVERIFY(QDir().mkdir(file));
+
+    // Read on a thread of its own, so that a read that waits on the pipe fails the test instead of hanging it.
+    QThreadPool pool;
+    QFuture<std::pair<QStringList, std::optional<bool>>> reading = QtConcurrent::run(&pool, [file] {
+        const Preferences prefs(file);
+        return std::pair(prefs.keys(), Preferences::readBool(file, QStringLiteral("sound")));
+    });
+    const auto release = qScopeGuard([&file, &reading] {
+        if (reading.isFinished())
+            return;
+        // A writer that comes and goes lets a waiting open and read end.
+        const int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        reading.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 5000);
+    QCOMPARE(reading.result().first, QStringList());
+    QCOMPARE(reading.result().second, std::nullopt);
+    const QStringList aside =
+        QDir(m_dir->path()).entryList({QStringLiteral("preferences.ini.damaged-*")}, QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+
+    Preferences prefs(file);
+    QVERIFY(prefs.setBool(QStringLiteral("sound"), true));
+    QVERIFY(await(prefs.flush()));
+    QVERIFY(QFileInfo(file).isFile());
+    QCOMPARE(Preferences::readBool(file, QStringLiteral("sound")), std::optional(true));
 }
 
 void TestPreferences::changedIsEmittedForNewValuesOnly()

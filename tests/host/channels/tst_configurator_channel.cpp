@@ -1,14 +1,20 @@
 #include "engine/channels/platform_exception.h"
+#include "engine/platform/picture_file.h"
 #include "host/bootstrap_mode.h"
 #include "host/channels/configurator_channel.h"
+#include "host/channels/logo_copy.h"
 #include "host/window/popover_geometry.h"
 #include "host/window/popover_tray.h"
 #include "tests/host/host_panel.h"
+#include "tests/support/claimed_size_png.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace quorvel;
@@ -67,6 +73,17 @@ QByteArray read(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A small picture of one colour, as PNG bytes.
+QByteArray png(Qt::GlobalColor color, QSize size = QSize(40, 20))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
 }
 
 } // namespace
@@ -270,7 +287,7 @@ private slots:
     {
         QTemporaryDir pictures;
         const QString logo = pictures.filePath(QStringLiteral("Logo.PNG"));
-        QVERIFY(write(logo, "first"));
+        QVERIFY(write(logo, png(Qt::red)));
         HostPanel panel(false);
         QVERIFY(panel.create());
         panel.dialogs->addChoice(QStringLiteral("/home/ala/Zlecenia"));
@@ -286,15 +303,84 @@ private slots:
         const QString copy = call(panel, engine::channel_names::kPickLogo).toString();
         QCOMPARE(copy, ConfiguratorChannel::defaultLogoFolder() + QStringLiteral("/logo_Logo.PNG"));
         QVERIFY(copy.startsWith(quorvel::tests::TestEnvironment::current()->root()));
-        QCOMPARE(read(copy), QByteArray("first"));
+        QCOMPARE(read(copy), png(Qt::red));
 
         // The same name from another folder replaces the copy.
         QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("other")));
         const QString other = pictures.filePath(QStringLiteral("other/Logo.PNG"));
-        QVERIFY(write(other, "second"));
+        QVERIFY(write(other, png(Qt::blue)));
         panel.dialogs->addChoice(other);
         QCOMPARE(call(panel, engine::channel_names::kPickLogo), QVariant(copy));
-        QCOMPARE(read(copy), QByteArray("second"));
+        QCOMPARE(read(copy), png(Qt::blue));
+    }
+
+    // The picked file is checked through the bounds of every picture the program reads before anything is copied,
+    // off the window's thread: what is no picture within them is refused with why, and neither copied nor kept in
+    // place of the logo copied before. A named pipe is never opened, so the pick never waits on it.
+    void pickLogo_refusesWhatIsNoPictureWithinTheBounds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "pipe" << engine::channel_names::kLogoNotAFile;
+        QTest::newRow("folder") << "folder" << engine::channel_names::kLogoNotAFile;
+        QTest::newRow("gone") << "gone" << engine::channel_names::kLogoMissing;
+        QTest::newRow("a file past the bound") << "large" << engine::channel_names::kLogoTooLarge;
+        QTest::newRow("truncated PNG") << "truncated" << engine::channel_names::kLogoNotAPicture;
+        QTest::newRow("text named .png") << "text" << engine::channel_names::kLogoNotAPicture;
+        QTest::newRow("picture bomb") << "bomb" << engine::channel_names::kLogoTooManyPixels;
+        QTest::newRow("past the decoder's allocation limit") << "wide" << engine::channel_names::kLogoTooManyPixels;
+    }
+
+    void pickLogo_refusesWhatIsNoPictureWithinTheBounds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir pictures;
+        const QString picked = pictures.filePath(QStringLiteral("studio.png"));
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY(!quorvel::tests::makeNamedPipe(picked).isEmpty());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(picked));
+        } else if (kind == QLatin1String("large")) {
+            // A picture at its head, and the file as long as the bound allows and one byte more (sparse: no room
+            // taken).
+            QVERIFY(write(picked, png(Qt::red)));
+            QFile file(picked);
+            QVERIFY(file.resize(engine::PictureFile::kMaxBytes + 1));
+        } else if (kind == QLatin1String("truncated")) {
+            const QByteArray whole = png(Qt::red, QSize(300, 200));
+            QVERIFY(write(picked, whole.left(whole.size() / 2)));
+        } else if (kind == QLatin1String("text")) {
+            QVERIFY(write(picked, "Not a picture at all.\n"));
+        } else if (kind == QLatin1String("bomb")) {
+            QVERIFY(write(picked, quorvel::tests::claimedSizePng(QSize(100000, 100000))));
+        } else if (kind == QLatin1String("wide")) {
+            QVERIFY(write(picked, quorvel::tests::claimedSizePng(QSize(8000, 8000))));
+        }
+        HostPanel panel(false);
+        QVERIFY(panel.create());
+        // A logo copied before stays as it was.
+        const QString earlier = pictures.filePath(QStringLiteral("earlier.png"));
+        QVERIFY(write(earlier, png(Qt::blue)));
+        panel.dialogs->addChoice(earlier);
+        const QString copy = call(panel, engine::channel_names::kPickLogo).toString();
+        QCOMPARE(read(copy), png(Qt::blue));
+        const QStringList copiesBefore = QDir(ConfiguratorChannel::defaultLogoFolder()).entryList(QDir::Files);
+
+        panel.dialogs->addChoice(picked);
+        QString code;
+        QVariantMap details;
+        try {
+            call(panel, engine::channel_names::kPickLogo);
+        } catch (const engine::PlatformException &error) {
+            code = error.code();
+            details = error.details().toMap();
+        }
+        QCOMPARE(code, engine::channel_names::kLogoRefusedError);
+        QCOMPARE(details.value(engine::channel_names::kLogoRefusalReason).toString(), reason);
+        QCOMPARE(details.value(engine::channel_names::kLogoRefusalFileName).toString(), QStringLiteral("studio.png"));
+        QCOMPARE(QDir(ConfiguratorChannel::defaultLogoFolder()).entryList(QDir::Files), copiesBefore);
+        QCOMPARE(read(copy), png(Qt::blue));
     }
 
     // The logo dialog's first filter, the one it opens with, shows the picture formats only; every file stays one
@@ -321,13 +407,15 @@ private slots:
         QCOMPARE(filters.last(), QStringLiteral("All Files (*)"));
     }
 
-    void copyLogo_fallsBackToThePickedFile()
+    // Without a logo folder the picture is taken where it is.
+    void logoCopy_withoutAFolderTakesThePictureWhereItIs()
     {
-        QTemporaryDir folder;
-        QCOMPARE(ConfiguratorChannel::copyLogo(folder.filePath(QStringLiteral("gone.png")), folder.path()),
-                 folder.filePath(QStringLiteral("gone.png")));
-        QCOMPARE(ConfiguratorChannel::copyLogo(QStringLiteral("/etc/hostname"), QString()),
-                 QStringLiteral("/etc/hostname"));
+        QTemporaryDir pictures;
+        const QString picked = pictures.filePath(QStringLiteral("studio.png"));
+        QVERIFY(write(picked, png(Qt::red)));
+        const LogoCopy::Result taken = LogoCopy::make(picked, QString());
+        QCOMPARE(taken.refusal, LogoCopy::Refusal::none);
+        QCOMPARE(taken.path, picked);
     }
 
     void unknownMethod_isNotImplemented()

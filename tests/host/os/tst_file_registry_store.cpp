@@ -2,12 +2,19 @@
 #include "host/host_log.h"
 #include "host/os/file_registry_store.h"
 #include "host/registry_names.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace quorvel::host;
 using Value = RegistryStore::Value;
@@ -114,6 +121,51 @@ private slots:
                  keepsTheSetUp ? std::optional<quint32>(1) : std::nullopt);
         QCOMPARE(setAside().size(), 1);
         QCOMPARE(bytesOf(aside), content);
+    }
+
+    // Something that is no regular file at the registry's name is never opened (a named pipe would hold the start
+    // for as long as nobody writes into it): it is set aside with its reason, as a damaged file is, and a fresh
+    // registry is written beside it.
+    void specialFile_isSetAsideUnopened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("socket") << "socket";
+        QTest::newRow("folder") << "folder";
+    }
+    void specialFile_isSetAsideUnopened()
+    {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(!quorvel::tests::makeNamedPipe(path()).isEmpty());
+        else if (kind == QLatin1String("socket"))
+            QVERIFY(!quorvel::tests::makeSocketEntry(path()).isEmpty());
+        else
+            QVERIFY(QDir().mkdir(path()));
+        // Read on a thread of its own, so that a read that waits on the pipe fails the test instead of hanging it.
+        QThreadPool pool;
+        std::unique_ptr<FileRegistryStore> registry;
+        QFuture<void> reading =
+            QtConcurrent::run(&pool, [this, &registry] { registry = std::make_unique<FileRegistryStore>(path()); });
+        const auto release = qScopeGuard([this, &reading] {
+            if (reading.isFinished())
+                return;
+            // A writer that comes and goes lets a waiting open and read end.
+            const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            reading.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 5000);
+
+        const QStringList aside =
+            QDir(m_dir->path()).entryList({QStringLiteral("registry.json.damaged-*")}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(hostLog().contains(path() + QStringLiteral(" is not a regular file")), qPrintable(hostLog()));
+        QVERIFY(hostLog().contains(m_dir->filePath(aside.constFirst())));
+        QVERIFY(registry->write(registry_names::kHostKey, kLeft, Value::dword(20)));
+        QVERIFY(QFileInfo(path()).isFile());
+        QCOMPARE(FileRegistryStore(path()).readDWord(registry_names::kHostKey, kLeft), std::optional<quint32>(20));
     }
 
     // Damaged again within the same second: the earlier damaged file is not replaced.

@@ -2,8 +2,10 @@
 #include "app/data/db/database_unavailable.h"
 #include "app/data/db/order_totals_schema.h"
 #include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/special_files.h"
 #include "tests/support/sqlite_full_disk.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/user_file_permissions.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -130,6 +132,12 @@ QString faultName(DatabaseFault fault)
         return QStringLiteral("outOfMemory");
     case DatabaseFault::upgradeFailed:
         return QStringLiteral("upgradeFailed");
+    case DatabaseFault::folderNotWritable:
+        return QStringLiteral("folderNotWritable");
+    case DatabaseFault::lockNotUsable:
+        return QStringLiteral("lockNotUsable");
+    case DatabaseFault::unreachable:
+        return QStringLiteral("unreachable");
     case DatabaseFault::other:
         break;
     }
@@ -185,6 +193,31 @@ private slots:
                                                             << "readOnly"
                                                             << "readOnly"
                                                             << "live";
+        // Nobody can hold the data folder's lock: the start does not go on without it, and follows no link there.
+        QTest::newRow("lock file is a folder") << "ours"
+                                               << "lockFolder"
+                                               << "lockNotUsable"
+                                               << "live";
+        QTest::newRow("lock file is a link to a file") << "ours"
+                                                       << "lockLink"
+                                                       << "lockNotUsable"
+                                                       << "live";
+        QTest::newRow("lock file is a link to nothing") << "ours"
+                                                        << "lockDanglingLink"
+                                                        << "lockNotUsable"
+                                                        << "live";
+        QTest::newRow("lock file is a named pipe") << "ours"
+                                                   << "lockPipe"
+                                                   << "lockNotUsable"
+                                                   << "live";
+        QTest::newRow("lock file may not be opened") << "ours"
+                                                     << "lockUnopenable"
+                                                     << "lockNotUsable"
+                                                     << "live";
+        QTest::newRow("data folder may not be written") << "ours"
+                                                        << "folderReadOnly"
+                                                        << "folderNotWritable"
+                                                        << "live";
         QTest::newRow("damaged file another program has open") << "garbage"
                                                                << "open"
                                                                << "busy"
@@ -239,12 +272,42 @@ private slots:
             SqliteFullDisk::fill(m_world->dataFolder());
         if (cause == QLatin1String("readOnly"))
             SqliteFullDisk::makeReadOnly(m_world->dataFolder());
+        const QString lock = DataFolderLock::lockPathOf(path);
+        // What a link at the lock's name points to: never made, opened or changed.
+        const QString linked = m_world->root() + QStringLiteral("/elsewhere");
+        if (cause == QLatin1String("lockFolder"))
+            QVERIFY(QDir().mkdir(lock));
+        if (cause == QLatin1String("lockLink")) {
+            BackupTestWorld::writeFile(linked, "someone else's file\n");
+            QVERIFY(QFile::link(linked, lock));
+        }
+        if (cause == QLatin1String("lockDanglingLink"))
+            QVERIFY(QFile::link(linked, lock));
+        if (cause == QLatin1String("lockPipe"))
+            QVERIFY(!quorvel::tests::makeNamedPipe(lock).isEmpty());
+        if (cause == QLatin1String("lockUnopenable")) {
+            BackupTestWorld::writeFile(lock, QByteArray());
+            QVERIFY(QFile::setPermissions(lock, QFileDevice::Permissions()));
+        }
+        if (cause == QLatin1String("folderReadOnly"))
+            QVERIFY(QFile::setPermissions(m_world->dataFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto removeLockCause = [&] {
+            if (!cause.startsWith(QLatin1String("lock")) && cause != QLatin1String("folderReadOnly"))
+                return;
+            QFile::setPermissions(m_world->dataFolder(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            if (!QDir().rmdir(lock))
+                QFile::remove(lock);
+        };
         // Another copy that is ending lets go at once; one that stays is told after a short wait here.
         helper().restorer().setFolderClaimWaitForTests(std::chrono::milliseconds(300));
 
         QString said;
         std::optional<DatabaseRecoveryInfo> info;
         try {
+            // As the user meets the permissions: root opens any file.
+            const quorvel::tests::UserFilePermissions asTheUser;
+            QVERIFY(asTheUser.active());
             info = await(helper().restorer().ensureDatabaseIntegrity());
         } catch (const DatabaseUnavailable &trouble) {
             said = faultName(trouble.fault());
@@ -256,6 +319,16 @@ private slots:
         holder.reset();
         SqliteFullDisk::fill({});
         SqliteFullDisk::makeReadOnly({});
+        if (cause == QLatin1String("lockLink"))
+            QCOMPARE(BackupTestWorld::readFile(linked), QByteArray("someone else's file\n"));
+        if (cause == QLatin1String("lockDanglingLink"))
+            QVERIFY(!QFileInfo::exists(linked));
+        // Whatever stood at the lock's name is left there as it was.
+        if (cause == QLatin1String("lockLink") || cause == QLatin1String("lockDanglingLink"))
+            QVERIFY(QFileInfo(lock).isSymLink());
+        if (cause == QLatin1String("lockFolder"))
+            QVERIFY(QFileInfo(lock).isDir());
+        removeLockCause();
 
         QCOMPARE(said, fault);
         if (!fault.isEmpty()) {
@@ -280,6 +353,59 @@ private slots:
         QCOMPARE(info->setAsideAs, std::optional<QString>(kept));
         QCOMPARE(digest(kept), before);
         QCOMPARE(BackupTestWorld::markerOf(path), marker);
+    }
+
+    // The database file, or the data folder, is a link to a drive that is not mounted: the start says the place
+    // cannot be reached, and makes, restores and locks nothing through the link or over it, however good the backup
+    // beside it. Once the drive is back, the register behind the link opens as it is.
+    void linkToADriveThatIsNotThere_data()
+    {
+        QTest::addColumn<bool>("folderIsTheLink");
+        QTest::newRow("database file is the link") << false;
+        QTest::newRow("data folder is the link") << true;
+    }
+    void linkToADriveThatIsNotThere()
+    {
+        QFETCH(bool, folderIsTheLink);
+        const QString path = m_world->databasePath();
+        // The drive's mount point is there, empty: nothing of the drive is.
+        const QString mountPoint = m_world->root() + QStringLiteral("/media/Work");
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QString onTheDrive = mountPoint + QStringLiteral("/Quorvel");
+        const QString link = folderIsTheLink ? m_world->dataFolder() : path;
+        const QString target = folderIsTheLink ? onTheDrive : onTheDrive + QStringLiteral("/Quorvel_DB.db");
+        if (folderIsTheLink) {
+            QVERIFY(QDir(m_world->dataFolder()).removeRecursively());
+        } else {
+            BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                          QStringLiteral("b14"));
+        }
+        QVERIFY(QFile::link(target, link));
+        const QStringList before = QDir(QFileInfo(link).absolutePath()).entryList(QDir::AllEntries | QDir::System);
+
+        QString said;
+        QString place;
+        try {
+            await(helper().restorer().ensureDatabaseIntegrity());
+        } catch (const DatabaseUnavailable &trouble) {
+            said = faultName(trouble.fault());
+            place = trouble.place();
+            QCOMPARE(trouble.path(), path);
+        }
+        await(helper().closeConnection());
+        QCOMPARE(said, QStringLiteral("unreachable"));
+        QCOMPARE(place, target);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(QDir(mountPoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+        QCOMPARE(QDir(QFileInfo(link).absolutePath()).entryList(QDir::AllEntries | QDir::System), before);
+
+        // The drive comes back with the register on it.
+        BackupTestWorld::makeDatabase(onTheDrive + QStringLiteral("/Quorvel_DB.db"), QStringLiteral("live"));
+        QCOMPARE(await(helper().restorer().ensureDatabaseIntegrity()), std::nullopt);
+        await(helper().closeConnection());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(BackupTestWorld::markerOf(path), QStringLiteral("live"));
     }
 
     // A copy of the program that is ending (a restart) lets the data folder go within the wait: the new one starts.
