@@ -25,6 +25,11 @@ enum class DatabaseFault {
     outOfMemory,
     // The schema's upgrade failed for another reason, and was rolled back.
     upgradeFailed,
+    // The file is missing or damaged, and a backup that may replace it is encrypted with a password that cannot be
+    // read now (the keyring is locked or not running): no empty register is made while it remains unread.
+    backupsLocked,
+    // The same, after the password typed for that start did not open the backup.
+    backupPasswordWrong,
     // Anything else: the file did not open as our database.
     other,
 };
