@@ -268,7 +268,7 @@ QCoro::Task<> ApplicationMain::reportFailure(StartFailure failure, bool firstRun
     // Nothing of the program was built: the texts come in the chosen language all the same.
     S::load(InterfaceLanguage::fromPreferences(engine::Preferences::instance()));
     QPointer<ApplicationMain> self(this);
-    show(new StartupTroubleView(*failure.trouble, [self, firstRun] {
+    auto *view = new StartupTroubleView(*failure.trouble, [self, firstRun] {
         if (!self)
             return;
         // After the click has been handled: the start replaces the view whose button was pressed.
@@ -279,7 +279,11 @@ QCoro::Task<> ApplicationMain::reportFailure(StartFailure failure, bool firstRun
                     runDetached(self->startNormally(firstRun));
             },
             Qt::QueuedConnection);
-    }));
+    });
+    // The backup password typed because the keyring cannot be read: the retry's restore uses it once.
+    view->onPasswordTyped(
+        [](const QString &password) { DatabaseHelper::instance().restorer().setTypedBackupPassword(password); });
+    show(view);
     co_await hideNativeSplash(m_messenger);
 }
 

@@ -263,7 +263,14 @@ MyApp::RecoveryTexts MyApp::recoveryTexts(const DatabaseRecoveryInfo &info)
     const QString date = info.backupDate
                              ? DateFormatPreferences::instance().format(*info.backupDate, DatePatternStyle::date)
                              : s.database_recovery_unknown_date();
-    return {s.database_recovery_title_restored(), s.database_recovery_content_with_backup(date) + setAside};
+    // Which file took the damaged one's place, so that the user can tell it from the others.
+    QString source;
+    if (info.restoredFile) {
+        source = QStringLiteral("\n\n") + s.database_recovery_restored_from(*info.restoredFile);
+        if (info.datedAfterNow)
+            source += QLatin1Char(' ') + s.database_recovery_dated_after_now();
+    }
+    return {s.database_recovery_title_restored(), s.database_recovery_content_with_backup(date) + source + setAside};
 }
 
 void MyApp::showRecoveryDialog()

@@ -7,6 +7,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -24,6 +25,14 @@ PlainLabel *wrappedLabel(const QString &text, const QColor &color, QWidget *pare
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setStyleSheet(AppStyleSheets::textColor(color));
     return label;
+}
+
+QString passwordFieldStyle()
+{
+    return QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 6px; "
+                          "padding: 6px 10px; }")
+        .arg(AppColors::css(AppColors::dialogBackground()), AppColors::css(AppColors::textOnDark()),
+             AppColors::css(AppColors::secondaryTextOnDark()));
 }
 
 QString megabytes(qint64 bytes)
@@ -73,6 +82,14 @@ StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable 
     case DatabaseFault::unreachable:
         texts.body = s.database_unavailable_unreachable(trouble.place());
         break;
+    case DatabaseFault::backupsLocked:
+        texts.body = s.database_unavailable_backups_locked();
+        texts.unchanged = s.database_unavailable_backups_unchanged(trouble.path());
+        break;
+    case DatabaseFault::backupPasswordWrong:
+        texts.body = s.database_unavailable_backup_password_wrong();
+        texts.unchanged = s.database_unavailable_backups_unchanged(trouble.path());
+        break;
     case DatabaseFault::damaged:
     case DatabaseFault::other:
         texts.body = s.database_unavailable_other(trouble.detail());
@@ -106,10 +123,25 @@ StartupTroubleView::StartupTroubleView(const DatabaseUnavailable &trouble, std::
     unchanged->setObjectName(QStringLiteral("startupTroubleUnchanged"));
     layout->addWidget(unchanged);
 
+    if (asksForPassword(trouble.fault())) {
+        m_password = new QLineEdit(this);
+        m_password->setObjectName(QStringLiteral("startupTroublePassword"));
+        m_password->setEchoMode(QLineEdit::Password);
+        m_password->setPlaceholderText(S::current().database_unavailable_backup_password_label());
+        m_password->setAccessibleName(S::current().database_unavailable_backup_password_label());
+        m_password->setMaximumWidth(320);
+        m_password->setMinimumWidth(240);
+        m_password->setStyleSheet(passwordFieldStyle());
+        layout->addWidget(m_password, 0, Qt::AlignHCenter);
+    }
+
     m_retryButton = new QuorvelDialogAction(
         S::current().database_unavailable_retry(),
         [this] {
             setRetrying(true);
+            // A typed password is used for this retry only; an empty field leaves the keyring to be asked again.
+            if (m_password && !m_password->text().trimmed().isEmpty() && m_passwordTyped)
+                m_passwordTyped(m_password->text().trimmed());
             if (m_retry)
                 m_retry();
         },
@@ -117,6 +149,11 @@ StartupTroubleView::StartupTroubleView(const DatabaseUnavailable &trouble, std::
     m_retryButton->setObjectName(QStringLiteral("startupTroubleRetry"));
     layout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+bool StartupTroubleView::asksForPassword(DatabaseFault fault)
+{
+    return fault == DatabaseFault::backupsLocked || fault == DatabaseFault::backupPasswordWrong;
 }
 
 void StartupTroubleView::paintEvent(QPaintEvent *)

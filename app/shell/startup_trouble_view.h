@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QLineEdit;
+
 namespace quorvel::app {
 
 class QuorvelDialogAction;
@@ -27,13 +29,20 @@ public:
 
     // While a retry runs, its button waits.
     void setRetrying(bool retrying);
+    // For trouble that a backup password can end (the keyring cannot be read now): a password typed into the view is
+    // handed here when Retry is pressed, before the retry.
+    void onPasswordTyped(std::function<void(const QString &)> handler) { m_passwordTyped = std::move(handler); }
+    // Whether the view asks for the backup password.
+    static bool asksForPassword(DatabaseFault fault);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     std::function<void()> m_retry;
+    std::function<void(const QString &)> m_passwordTyped;
     QuorvelDialogAction *m_retryButton = nullptr;
+    QLineEdit *m_password = nullptr;
 };
 
 } // namespace quorvel::app

@@ -195,7 +195,8 @@ void StorageHealthBanner::updateView()
                                                             : s.storage_health_banner_open_backup_options());
     if (show) {
         const StorageHealthPresentation presentation =
-            storageTrouble ? describeStorageState(*m_latestResult) : describeBackupFailure(*backupFailure);
+            storageTrouble ? describeStorageState(*m_latestResult)
+                           : describeBackupFailure(*backupFailure, m_backups->keptIn().has_value());
         m_borderColor = presentation.color;
         m_borderColor.setAlpha(kBorderAlpha);
         m_icon->setPixmap(AppIcons::pathPixmap(storageHealthIconPath(presentation.icon), presentation.color, kIconSize,

@@ -67,7 +67,7 @@ StorageHealthPresentation describeStorageState(const StorageHealthResult &result
                         StorageHealthIcon::errorOutline, AppColors::storageError());
 }
 
-StorageHealthPresentation describeBackupFailure(const QString &cause)
+StorageHealthPresentation describeBackupFailure(const QString &cause, bool copyKept)
 {
     const S s = S::current();
     QString text = cause.trimmed();
@@ -75,8 +75,13 @@ StorageHealthPresentation describeBackupFailure(const QString &cause)
         text[0] = text.at(0).toUpper();
         if (!text.endsWith(QLatin1Char('.')))
             text += QLatin1Char('.');
-        text += QLatin1Char(' ');
     }
+    // A copy kept beside the database is no backup on the chosen drive, yet something new is backed up.
+    if (copyKept)
+        return presentation(s.backup_folder_failed_title(), text, StorageHealthIcon::errorOutline,
+                            AppColors::storageError());
+    if (!text.isEmpty())
+        text += QLatin1Char(' ');
     return presentation(s.backup_automatic_failed_title(), text + s.backup_automatic_failed_description(),
                         StorageHealthIcon::errorOutline, AppColors::storageError());
 }

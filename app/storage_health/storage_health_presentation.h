@@ -23,8 +23,9 @@ struct StorageHealthPresentation {
 // The presentation of the result's state, its texts in the current language.
 StorageHealthPresentation describeStorageState(const StorageHealthResult &result);
 
-// The presentation of an automatic backup that failed for `cause`.
-StorageHealthPresentation describeBackupFailure(const QString &cause);
+// The presentation of an automatic backup that failed for `cause`; `copyKept` when the chosen folder failed and a
+// copy was kept beside the database instead (the cause names both folders).
+StorageHealthPresentation describeBackupFailure(const QString &cause, bool copyKept = false);
 
 // The symbol as a filled shape in a 24 by 24 box.
 QPainterPath storageHealthIconPath(StorageHealthIcon icon);

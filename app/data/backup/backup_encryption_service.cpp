@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cerrno>
 #include <exception>
 #include <memory>
 
@@ -67,8 +68,16 @@ CipherContext newContext()
 
 [[noreturn]] void failIo(const char *message, const QIODevice &device)
 {
+    // Called right after the read or write that failed. A file device that wrote part of a buffer before the drive
+    // refused the rest records no reason ("Unknown error"): the system's error number of that refusal says it (a
+    // full drive, above all), so that the user is told the cause.
+    const int code = errno;
     const auto *file = qobject_cast<const QFileDevice *>(&device);
-    throw FileSystemError(QString::fromLatin1(message), file ? file->fileName() : QString(), -1, device.errorString());
+    const QString path = file ? file->fileName() : QString();
+    const QString recorded = device.errorString();
+    if ((recorded.isEmpty() || recorded == QLatin1String("Unknown error")) && code > 0)
+        FileSystemError::raise(QString::fromLatin1(message), path, code);
+    throw FileSystemError(QString::fromLatin1(message), path, -1, recorded);
 }
 
 void writeAll(QIODevice &device, const char *data, qint64 size)

@@ -2,11 +2,12 @@
 
 namespace quorvel::app {
 
-void BackupHealth::recordAutomaticFailure(const QString &cause)
+void BackupHealth::recordAutomaticFailure(const QString &cause, const std::optional<QString> &keptIn)
 {
-    if (m_automaticFailure == cause)
+    if (m_automaticFailure == cause && m_keptIn == keptIn)
         return;
     m_automaticFailure = cause;
+    m_keptIn = keptIn;
     emit changed();
 }
 
@@ -15,6 +16,7 @@ void BackupHealth::recordWritten()
     if (!m_automaticFailure)
         return;
     m_automaticFailure.reset();
+    m_keptIn.reset();
     emit changed();
 }
 

@@ -15,8 +15,10 @@ public:
     using QObject::QObject;
 
     std::optional<QString> automaticFailure() const { return m_automaticFailure; }
+    // For a failure of the chosen folder: the folder beside the database where a copy was kept instead, if any.
+    std::optional<QString> keptIn() const { return m_keptIn; }
 
-    void recordAutomaticFailure(const QString &cause);
+    void recordAutomaticFailure(const QString &cause, const std::optional<QString> &keptIn = std::nullopt);
     void recordWritten();
 
 signals:
@@ -24,6 +26,7 @@ signals:
 
 private:
     std::optional<QString> m_automaticFailure;
+    std::optional<QString> m_keptIn;
 };
 
 } // namespace quorvel::app

@@ -1,5 +1,6 @@
 #include "app/data/backup/backup_service.h"
 
+#include "app/core/disk_work.h"
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/backup/backup_error.h"
 #include "app/data/backup/backup_files.h"
@@ -10,13 +11,19 @@
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/folder_setting.h"
 #include "app/data/storage/no_space.h"
+#include "app/data/storage/storage_file_system.h"
+#include "app/data/storage/storage_health_service.h"
 #include "app/l10n/s.h"
 #include "engine/prefs/preferences.h"
 #include "engine/secure/secure_store.h"
 #include "engine/time/clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
 
 namespace quorvel::app {
 
@@ -76,6 +83,59 @@ QString failureText(const std::exception &error)
     return NoSpace::isCauseOf(error) ? S::current().backup_no_space_error() : QString::fromUtf8(error.what());
 }
 
+// Makes the folder when it is missing, then writes a small file into it and deletes it again: the error that stopped
+// it, or nothing when the folder takes files. Runs off the UI thread.
+std::optional<FileSystemError> checkBackupFolder(StorageFileSystem &disk, const QString &folder, const QString &probe)
+{
+    try {
+        disk.createFolder(folder);
+        disk.writeFile(probe, QByteArrayLiteral("quorvel backup folder check"));
+    } catch (const FileSystemError &error) {
+        try {
+            disk.removeFile(probe);
+        } catch (const std::exception &) {
+            // Never made, or it cannot go either: the write's error is what counts.
+        }
+        return error;
+    } catch (const std::exception &error) {
+        return FileSystemError(QString::fromLocal8Bit(error.what()), folder);
+    }
+    try {
+        disk.removeFile(probe);
+    } catch (const std::exception &error) {
+        qWarning("[DatabaseHelper] The backup folder's check file stays: %s", error.what());
+    }
+    return std::nullopt;
+}
+
+// Why a folder cannot take a backup, in the interface language: the system's words for what has none of its own.
+QString backupFolderReason(const FileSystemError &error)
+{
+    const S s = S::current();
+    const int code = error.osErrorCode();
+    // A level of the path missing, or a file where a folder should be (a drive that is not connected).
+    if (code == ENOENT || code == ENOTDIR || code == EEXIST)
+        return s.backup_folder_reason_missing();
+    switch (StorageHealthService::mapFileSystemException(error)) {
+    case StorageHealthState::noDirectory:
+        return s.backup_folder_reason_missing();
+    case StorageHealthState::noAccess:
+        return s.backup_folder_reason_no_access();
+    case StorageHealthState::readOnly:
+        return s.backup_folder_reason_read_only();
+    case StorageHealthState::noSpace:
+        return s.backup_folder_reason_no_space();
+    default:
+        break;
+    }
+    return error.text();
+}
+
+bool sameFolder(const QString &left, const QString &right)
+{
+    return QDir::cleanPath(QFileInfo(left).absoluteFilePath()) == QDir::cleanPath(QFileInfo(right).absoluteFilePath());
+}
+
 // Runs on the database's worker, so that no statement changes the file while it is copied.
 QCoro::Task<> copyOnWorker(engine::Database &database, QString source, QString target)
 {
@@ -86,7 +146,12 @@ QCoro::Task<> copyOnWorker(engine::Database &database, QString source, QString t
 
 } // namespace
 
-BackupService::BackupService(DatabaseHelper &helper) : m_helper(helper) {}
+BackupService::BackupService(DatabaseHelper &helper) : m_helper(helper), m_disk(StorageFileSystem::system()) {}
+
+void BackupService::setFileSystem(std::shared_ptr<StorageFileSystem> fileSystem)
+{
+    m_disk = fileSystem ? std::move(fileSystem) : StorageFileSystem::system();
+}
 
 bool BackupService::isAutoBackupEnabled() const
 {
@@ -187,7 +252,11 @@ QCoro::Task<BackupService::Outcome> BackupService::runBackup(bool force)
     Outcome failed = nothingWritten();
     try {
         Outcome outcome = co_await writeBackup(force);
-        if (outcome.path)
+        // A chosen folder that cannot take the backup is told on the main screen, whoever asked for the backup,
+        // until a backup reaches a folder that can.
+        if (outcome.chosenFolderFailed && outcome.failure)
+            m_health.recordAutomaticFailure(*outcome.failure, outcome.keptIn);
+        else if (outcome.path)
             m_health.recordWritten();
         co_return outcome;
     } catch (const std::exception &error) {
@@ -205,23 +274,39 @@ QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
     if (!force && !isAutoBackupEnabled())
         co_return nothingWritten();
     const QString databasePath = m_helper.databaseFilePath();
-    const QString folder = co_await resolveBackupTargetDirectory(databasePath);
-    const bool encrypt = isBackupEncryptionEnabled();
+    const Target target = co_await resolveBackupTargetDirectory(databasePath);
     std::optional<QString> password;
-    if (encrypt) {
+    if (isBackupEncryptionEnabled()) {
         password = co_await getBackupEncryptionPassword();
         // Encryption without a password writes nothing: a failure to tell, never a backup quietly skipped.
         if (!password)
             throw BackupError(BackupError::Kind::State, S::current().backup_no_password_error());
     }
-    const QString target =
-        QDir(folder).filePath(BackupFiles::backupFileName(engine::Clock::instance().now(), force, encrypt));
+    if (target.trouble)
+        co_return co_await keepBesideDatabase(*target.chosen, *target.trouble, databasePath, force, password);
+    try {
+        co_return co_await writeInto(target.folder, databasePath, force, password);
+    } catch (const std::exception &error) {
+        // A chosen folder whose drive fills while the backup is written cannot take it either.
+        if (!target.chosen || !NoSpace::isCauseOf(error))
+            throw;
+        qWarning("[DatabaseHelper] The backup folder's drive is full: %s", error.what());
+    }
+    co_return co_await keepBesideDatabase(*target.chosen, S::current().backup_folder_reason_no_space(), databasePath,
+                                          force, password);
+}
+
+QCoro::Task<BackupService::Outcome> BackupService::writeInto(QString folder, QString databasePath, bool force,
+                                                             std::optional<QString> password)
+{
+    const QString target = QDir(folder).filePath(
+        BackupFiles::backupFileName(engine::Clock::instance().now(), force, password.has_value()));
     if (!force && QFileInfo::exists(target))
         co_return nothingWritten(true);
     // What a killed run left takes room the new backup may need.
     removeStalePartials(folder);
 
-    if (encrypt) {
+    if (password) {
         const PrivateTempFolder temp(PrivateTempFolder::kBackupPrefix);
         const QString plainCopy = temp.filePath(kPlainCopyName);
         co_await createConsistentBackup(plainCopy, databasePath, Copy::scratch);
@@ -236,25 +321,69 @@ QCoro::Task<BackupService::Outcome> BackupService::writeBackup(bool force)
     co_return written(target);
 }
 
-QCoro::Task<QString> BackupService::resolveBackupTargetDirectory(QString databasePath)
+QCoro::Task<BackupService::Outcome> BackupService::keepBesideDatabase(QString chosen, QString trouble,
+                                                                      QString databasePath, bool force,
+                                                                      std::optional<QString> password)
 {
-    const QString fallback = QFileInfo(databasePath).absolutePath();
+    const QString dataFolder = QFileInfo(databasePath).absolutePath();
+    const QString cause = S::current().backup_folder_unusable(chosen, trouble);
+    qWarning("[DatabaseHelper] Backup failed: %s", qUtf8Printable(cause));
+    Outcome outcome;
+    outcome.chosenFolderFailed = true;
+    outcome.failure = cause;
+    if (sameFolder(chosen, dataFolder))
+        co_return outcome;
+    std::optional<QString> keptFailure;
+    try {
+        const Outcome kept = co_await writeInto(dataFolder, databasePath, force, password);
+        outcome.path = kept.path;
+        outcome.keptIn = dataFolder;
+    } catch (const std::exception &error) {
+        keptFailure = failureText(error);
+        qWarning("[DatabaseHelper] No copy was kept beside the database either: %s", error.what());
+    }
+    const S s = S::current();
+    outcome.failure =
+        cause + QLatin1Char(' ') +
+        (keptFailure ? s.backup_folder_copy_failed(dataFolder, *keptFailure) : s.backup_folder_copy_kept(dataFolder));
+    co_return outcome;
+}
+
+QCoro::Task<BackupService::Target> BackupService::resolveBackupTargetDirectory(QString databasePath)
+{
+    Target target;
+    target.folder = QFileInfo(databasePath).absolutePath();
     const std::optional<QString> stored = getAutoBackupDirectory();
     if (!stored)
-        co_return fallback;
-    QString folder = fallback;
+        co_return target;
+    target.chosen = *stored;
+    QString chosen = *stored;
     try {
         const std::optional<QString> access = co_await m_folders.startAccessingSecurityScopedResourceSilently(*stored);
-        const QString chosen = access.value_or(*stored);
-        bool writable = QDir().mkpath(chosen);
-        if (writable)
-            writable = co_await m_folders.testWriteAccess(chosen);
-        if (writable)
-            folder = chosen;
+        chosen = access.value_or(*stored);
     } catch (const std::exception &error) {
-        qWarning("[DatabaseHelper] Backup folder unusable: %s", error.what());
+        qWarning("[DatabaseHelper] The backup folder's access was not granted: %s", error.what());
     }
-    co_return folder;
+    target.trouble = co_await folderTrouble(chosen);
+    if (!target.trouble)
+        target.folder = chosen;
+    co_return target;
+}
+
+QCoro::Task<std::optional<QString>> BackupService::folderTrouble(QString folder)
+{
+    const std::shared_ptr<StorageFileSystem> disk = m_disk;
+    const QString probe =
+        QDir(folder).filePath(QStringLiteral(".quorvel_backup_check_%1").arg(QCoreApplication::applicationPid()));
+    QFuture<std::optional<FileSystemError>> check =
+        QtConcurrent::run(diskWorkPool(), [disk, folder, probe] { return checkBackupFolder(*disk, folder, probe); });
+    const std::optional<std::optional<FileSystemError>> checked =
+        co_await awaitWithin(std::move(check), kFolderCheckLimit);
+    if (!checked)
+        co_return S::current().backup_folder_reason_timeout();
+    if (!*checked)
+        co_return std::nullopt;
+    co_return backupFolderReason(**checked);
 }
 
 QCoro::Task<> BackupService::createConsistentBackup(QString targetPath, QString databasePath, Copy copy)

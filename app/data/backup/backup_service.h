@@ -9,11 +9,14 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace quorvel::app {
 
 class DatabaseHelper;
+class StorageFileSystem;
 
 // Daily and on-demand copies of the database file into the backup folder, plain or as encrypted containers, with
 // their preferences and the backup password. Of the backups in the folder the five newest remain.
@@ -27,12 +30,26 @@ public:
     explicit BackupService(DatabaseHelper &helper);
 
     // What one backup run did: the file written, whether the day's backup now exists, and for a run that failed
-    // what the user is told (the lack of space named as such, in the interface language).
+    // what the user is told (the lack of space named as such, in the interface language). A run whose chosen folder
+    // could not take the backup failed, whatever it kept elsewhere: `failure` names that folder and why, and when a
+    // copy was kept beside the database instead, `keptIn` names that folder (and `path` the copy, when this run
+    // wrote it); the day is not done then, so the next check tries the chosen folder again.
     struct Outcome {
         std::optional<QString> path;
         bool dayDone = false;
         std::optional<QString> failure;
+        bool chosenFolderFailed = false;
+        std::optional<QString> keptIn;
     };
+    // Where a run writes: the chosen folder when it takes a file, else the database's folder; `chosen` and
+    // `trouble` (why the chosen folder cannot take it, in the interface language) when a chosen folder is unusable.
+    struct Target {
+        QString folder;
+        std::optional<QString> chosen;
+        std::optional<QString> trouble;
+    };
+    // How long the check that a small file can be written into the chosen folder may take.
+    static constexpr std::chrono::milliseconds kFolderCheckLimit{5000};
 
     // The preferences answer at once; a setter gives false when the store could not be written.
     bool isAutoBackupEnabled() const;
@@ -64,8 +81,11 @@ public:
     QCoro::Task<std::optional<QString>> autoBackupDatabase(bool force = false);
     QCoro::Task<Outcome> runBackup(bool force);
 
-    // The stored backup folder when it can be created and written, else the folder of the database file.
-    QCoro::Task<QString> resolveBackupTargetDirectory(QString databasePath);
+    // The stored backup folder when it can be created and a small file written and deleted there (off the UI
+    // thread, within kFolderCheckLimit), else the folder of the database file with the reason.
+    QCoro::Task<Target> resolveBackupTargetDirectory(QString databasePath);
+    // The file calls the check of the chosen folder goes through; null: the real file system.
+    void setFileSystem(std::shared_ptr<StorageFileSystem> fileSystem);
     // A consistent copy of the open database ("VACUUM INTO"), or of its file when that fails for another reason than
     // a full drive, put in place whole. A scratch copy (the plaintext to be encrypted, in a private folder) is
     // neither renamed into place nor flushed to the disk: only the container made from it must survive a crash. On
@@ -80,11 +100,20 @@ public:
 
 private:
     QCoro::Task<Outcome> writeBackup(bool force);
+    // The backup written into the folder; nothing written (the day done) when the day's file exists there already.
+    QCoro::Task<Outcome> writeInto(QString folder, QString databasePath, bool force, std::optional<QString> password);
+    // The chosen folder failed for `trouble`: a copy beside the database (unless that is the folder that failed),
+    // and the failure that names both.
+    QCoro::Task<Outcome> keepBesideDatabase(QString chosen, QString trouble, QString databasePath, bool force,
+                                            std::optional<QString> password);
+    // Why the folder cannot take a backup, in the interface language; nothing when it can.
+    QCoro::Task<std::optional<QString>> folderTrouble(QString folder);
     static void applyRetention(const QString &folder, const QString &written);
     // Partial backup files (and their journal files) that a killed run left in the folder.
     static void removeStalePartials(const QString &folder);
 
     DatabaseHelper &m_helper;
+    std::shared_ptr<StorageFileSystem> m_disk;
     PlatformChannel m_folders;
     BackupLock m_lock;
     BackupHealth m_health;

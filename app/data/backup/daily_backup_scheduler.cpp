@@ -77,7 +77,7 @@ QCoro::Task<> DailyBackupScheduler::runScheduledBackupIfDue()
     // A run that wrote nothing (no password, a full disk) is tried again at the next check, not skipped for a day,
     // and its cause is shown until a backup is written.
     if (outcome.failure)
-        m_backups.health().recordAutomaticFailure(*outcome.failure);
+        m_backups.health().recordAutomaticFailure(*outcome.failure, outcome.keptIn);
     if (outcome.dayDone)
         preferences.setString(preference_keys::kLastBackupDate, today);
 }

@@ -14,6 +14,10 @@ struct DatabaseRecoveryInfo {
     std::optional<QDateTime> backupDate;
     // Where the damaged file was set aside (its ".corrupt_" name), when there was one.
     std::optional<QString> setAsideAs;
+    // The backup file that was put in place, and whether its name is dated after the moment it was restored (a
+    // clock set back, or a backup made on a machine whose clock runs ahead).
+    std::optional<QString> restoredFile;
+    bool datedAfterNow = false;
 };
 
 } // namespace quorvel::app

@@ -2,6 +2,7 @@
 
 #include "app/core/unreachable_link.h"
 #include "app/data/backup/backup_encryption_service.h"
+#include "app/data/backup/backup_error.h"
 #include "app/data/backup/backup_files.h"
 #include "app/data/backup/backup_service.h"
 #include "app/data/backup/database_file_validator.h"
@@ -23,8 +24,10 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorothread.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace quorvel::app {
 
@@ -35,11 +38,13 @@ DatabaseRecoveryInfo nothingRestored()
     return DatabaseRecoveryInfo{};
 }
 
-DatabaseRecoveryInfo restoredFrom(const QDateTime &date)
+DatabaseRecoveryInfo restoredFrom(const QDateTime &date, const QString &file, bool datedAfterNow)
 {
     DatabaseRecoveryInfo info;
     info.restored = true;
     info.backupDate = date;
+    info.restoredFile = file;
+    info.datedAfterNow = datedAfterNow;
     return info;
 }
 
@@ -65,6 +70,23 @@ QString freeArchiveName(const QString &databasePath, const QDateTime &now)
 bool moveFile(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The file set aside goes back to its name, with its journal files, when nothing may take its place yet.
+void putDamagedFileBack(const QString &archive, const QString &databasePath)
+{
+    if (QFileInfo::exists(databasePath) || QFileInfo(databasePath).isSymLink() || !moveFile(archive, databasePath)) {
+        qWarning("[DatabaseHelper] The damaged database stays at %s", qUtf8Printable(archive));
+        return;
+    }
+    const QStringList archived = DurableFiles::companions(archive);
+    const QStringList companions = DurableFiles::companions(databasePath);
+    for (qsizetype i = 0; i < archived.size(); ++i) {
+        if (QFileInfo::exists(archived.at(i)) && !QFileInfo::exists(companions.at(i)))
+            moveFile(archived.at(i), companions.at(i));
+    }
+    qInfo("[DatabaseHelper] The damaged database is back at %s until its backups can be read",
+          qUtf8Printable(databasePath));
 }
 
 void readWhole(const QString &path)
@@ -247,8 +269,19 @@ QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString d
             co_return nothingRestored();
         }
     }
-    const std::optional<QDateTime> date = co_await restoreFromLatestBackup(databasePath);
-    DatabaseRecoveryInfo info = date ? restoredFrom(*date) : nothingRestored();
+    DatabaseRecoveryInfo info;
+    std::exception_ptr unreadBackups;
+    try {
+        info = co_await restoreFromLatestBackup(databasePath);
+    } catch (const DatabaseUnavailable &) {
+        unreadBackups = std::current_exception();
+    }
+    if (unreadBackups) {
+        // An encrypted backup could not be read: the file stays where it was until the start can read it.
+        if (archive)
+            putDamagedFileBack(*archive, databasePath);
+        std::rethrow_exception(unreadBackups);
+    }
     info.setAsideAs = archive;
     co_return info;
 }
@@ -388,21 +421,45 @@ QCoro::Task<QFileInfoList> DatabaseRestorer::listBackupFiles(QString databasePat
     co_return candidates;
 }
 
-QCoro::Task<std::optional<QDateTime>> DatabaseRestorer::restoreFromLatestBackup(QString databasePath)
+QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::restoreFromLatestBackup(QString databasePath)
 {
-    const QFileInfoList candidates = co_await listBackupFiles(databasePath);
+    QFileInfoList candidates = co_await listBackupFiles(databasePath);
+    const QDateTime now = engine::Clock::instance().now();
+    // A backup named for a later moment than now (a clock set back, a folder synced from a machine whose clock runs
+    // ahead, or a file planted to be taken first) never wins over a genuine one: such names come after every other
+    // candidate, and are still tried.
+    std::stable_partition(candidates.begin(), candidates.end(),
+                          [&now](const QFileInfo &candidate) { return !isDatedAfterNow(candidate, now); });
+    const std::optional<QString> typed = std::exchange(m_typedPassword, std::nullopt);
     std::optional<QString> password;
+    std::optional<QString> keyringFailure;
     bool passwordRead = false;
-    for (const QFileInfo &candidate : candidates) {
-        if (BackupFiles::isEncryptedBackupPath(candidate.filePath()) && !passwordRead) {
+    for (const QFileInfo &candidate : std::as_const(candidates)) {
+        const bool encrypted = BackupFiles::isEncryptedBackupPath(candidate.filePath());
+        if (encrypted && !passwordRead) {
             passwordRead = true;
             try {
                 password = co_await m_backups.getBackupEncryptionPassword();
             } catch (const std::exception &error) {
                 qWarning("[DatabaseHelper] The backup password cannot be read: %s", error.what());
+                keyringFailure = QString::fromUtf8(error.what());
+                password = typed;
             }
         }
-        if (!co_await tryCandidate(databasePath, candidate, password))
+        // Passing over an encrypted backup that cannot be read now would put an older one, or an empty database, in
+        // its place without a word: the start asks for the keyring or the password instead.
+        if (encrypted && keyringFailure && !typed) {
+            qWarning("[DatabaseHelper] %s is encrypted and its password cannot be read now; nothing restored",
+                     qUtf8Printable(candidate.fileName()));
+            throw DatabaseUnavailable(DatabaseFault::backupsLocked, databasePath, *keyringFailure);
+        }
+        const Tried tried = co_await tryCandidate(databasePath, candidate, password);
+        if (tried == Tried::wrongPassword && keyringFailure) {
+            qWarning("[DatabaseHelper] The password typed does not open %s; nothing restored",
+                     qUtf8Printable(candidate.fileName()));
+            throw DatabaseUnavailable(DatabaseFault::backupPasswordWrong, databasePath, *keyringFailure);
+        }
+        if (tried != Tried::placed)
             continue;
         if (!co_await opensWithOurTables()) {
             // The copy put in place goes again; the backup itself stays where it is.
@@ -411,10 +468,12 @@ QCoro::Task<std::optional<QDateTime>> DatabaseRestorer::restoreFromLatestBackup(
             continue;
         }
         const std::optional<QDateTime> named = BackupFiles::parseBackupDateFromFile(candidate.fileName());
-        qInfo("[DatabaseHelper] Database restored from %s", qUtf8Printable(candidate.fileName()));
-        co_return named ? *named : candidate.lastModified();
+        const bool late = isDatedAfterNow(candidate, now);
+        qInfo("[DatabaseHelper] Database restored from %s%s", qUtf8Printable(candidate.filePath()),
+              late ? " (named for a later date than now)" : "");
+        co_return restoredFrom(named ? *named : candidate.lastModified(), candidate.filePath(), late);
     }
-    co_return std::nullopt;
+    co_return nothingRestored();
 }
 
 bool DatabaseRestorer::isDatedAfterNow(const QFileInfo &candidate, const QDateTime &now)
@@ -427,18 +486,14 @@ bool DatabaseRestorer::isDatedAfterNow(const QFileInfo &candidate, const QDateTi
     return named->date() > now.toLocalTime().date();
 }
 
-QCoro::Task<bool> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo candidate,
-                                                 std::optional<QString> password)
+QCoro::Task<DatabaseRestorer::Tried> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo candidate,
+                                                                    std::optional<QString> password)
 {
     try {
-        if (isDatedAfterNow(candidate, engine::Clock::instance().now())) {
-            qInfo("[DatabaseHelper] Skipping %s: dated after now", qUtf8Printable(candidate.fileName()));
-            co_return false;
-        }
         const bool encrypted = BackupFiles::isEncryptedBackupPath(candidate.fileName());
         if (encrypted && !password) {
             qInfo("[DatabaseHelper] Skipping %s: no backup password is stored", qUtf8Printable(candidate.fileName()));
-            co_return false;
+            co_return Tried::skipped;
         }
         // Everything below reads the private copy, never the file in the folder, which someone else might replace.
         const PrivateTempFolder folder(PrivateTempFolder::kRestorePrefix);
@@ -454,14 +509,18 @@ QCoro::Task<bool> DatabaseRestorer::tryCandidate(QString databasePath, QFileInfo
         if (layout != DatabaseSchema::Layout::ours) {
             qInfo("[DatabaseHelper] Skipping %s: %s", qUtf8Printable(candidate.fileName()),
                   qUtf8Printable(describe(layout)));
-            co_return false;
+            co_return Tried::skipped;
         }
         co_await replaceWithBackup(databasePath, source);
-        co_return true;
+        co_return Tried::placed;
+    } catch (const BackupError &error) {
+        qInfo("[DatabaseHelper] Skipping %s: %s", qUtf8Printable(candidate.fileName()), error.what());
+        if (error.kind() == BackupError::Kind::Authentication)
+            co_return Tried::wrongPassword;
     } catch (const std::exception &error) {
         qInfo("[DatabaseHelper] Skipping %s: %s", qUtf8Printable(candidate.fileName()), error.what());
     }
-    co_return false;
+    co_return Tried::skipped;
 }
 
 void DatabaseRestorer::discardRestoredCopy(const QString &databasePath)

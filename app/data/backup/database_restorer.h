@@ -34,7 +34,11 @@ class DatabaseHelper;
 // lock held elsewhere, a full or read-only drive, a failed read, an upgrade that did not finish) is not damaged: it
 // stays as it is, and the check throws DatabaseUnavailable; so does a data folder whose lock cannot be taken, and a
 // symbolic link to the file (or to a folder above it) whose target cannot be reached now, which is left as it is.
-// A backup is used only when it is a regular file of the current user, is not dated after now, and holds our tables.
+// A backup is used only when it is a regular file of the current user and holds our tables; one named for a later
+// moment than now is tried after every other one. While a backup that comes before the one that would be used is
+// encrypted and its password cannot be read (the keyring locked or not running), nothing is restored and no empty
+// database follows: the damaged file goes back in its place and the check throws DatabaseUnavailable
+// (backupsLocked), so that the start can ask for the keyring or the password.
 class DatabaseRestorer {
 public:
     // A decrypted backup, in a private temporary folder that goes with this object.
@@ -81,8 +85,13 @@ public:
     // open.
     QCoro::Task<DatabaseRecoveryInfo> restoreDamagedDatabase();
 
-    // The backup's date, or absent when no candidate could be used.
-    QCoro::Task<std::optional<QDateTime>> restoreFromLatestBackup(QString databasePath);
+    // What was restored: the backup's date and file, or nothing restored when no candidate could be used. Throws
+    // DatabaseUnavailable (backupsLocked, or backupPasswordWrong after a typed password) when an encrypted candidate
+    // cannot be read now; nothing is then left in place of the database.
+    QCoro::Task<DatabaseRecoveryInfo> restoreFromLatestBackup(QString databasePath);
+    // A backup password the user typed because the keyring could not be read: used, in place of the keyring, by the
+    // next restore only, and never stored.
+    void setTypedBackupPassword(const QString &password) { m_typedPassword = password; }
     // The candidates of the search folders, newest first.
     QCoro::Task<QFileInfoList> listBackupFiles(QString databasePath);
     QStringList backupSearchDirectories(const QString &databasePath) const;
@@ -130,7 +139,8 @@ private:
     // closed again and the failure given.
     QCoro::Task<std::optional<OpenFailure>> tryOpen(std::function<void(engine::SqlExecutor &)> admit);
     QCoro::Task<bool> opensWithOurTables();
-    QCoro::Task<bool> tryCandidate(QString databasePath, QFileInfo candidate, std::optional<QString> password);
+    enum class Tried { placed, skipped, wrongPassword };
+    QCoro::Task<Tried> tryCandidate(QString databasePath, QFileInfo candidate, std::optional<QString> password);
     static void discardRestoredCopy(const QString &databasePath);
 
     DatabaseHelper &m_helper;
@@ -138,6 +148,7 @@ private:
     DatabaseFileValidator::Hold m_deepCheckHold;
     std::unique_ptr<DataFolderLock> m_folderLock;
     std::chrono::milliseconds m_folderClaimWait = kFolderClaimWait;
+    std::optional<QString> m_typedPassword;
 };
 
 } // namespace quorvel::app

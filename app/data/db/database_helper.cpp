@@ -156,6 +156,7 @@ void DatabaseHelper::resetForTests()
     m_restorer.setFolderClaimWaitForTests(DatabaseRestorer::kFolderClaimWait);
     // What an earlier test's backups left untold is not this one's.
     m_backups.health().recordWritten();
+    m_backups.setFileSystem(nullptr);
     m_databaseFolder.reset();
     m_settings.resetHalfHourPricing();
     m_storageHealth->resetForTests();

@@ -32,6 +32,11 @@ enum class DatabaseFault {
     // A symbolic link on the way to the file points where nothing can be reached now: a drive not mounted, a share
     // away (place() is where it points). The link is left as it is.
     unreachable,
+    // The file is missing or damaged, and a backup that may replace it is encrypted with a password that cannot be
+    // read now (the keyring is locked or not running): no empty register is made while it remains unread.
+    backupsLocked,
+    // The same, after the password typed for that start did not open the backup.
+    backupPasswordWrong,
     // Anything else: the file did not open as our database.
     other,
 };

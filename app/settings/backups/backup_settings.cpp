@@ -1,6 +1,7 @@
 #include "app/settings/backups/backup_settings.h"
 
 #include "app/data/backup/backup_error.h"
+#include "app/data/backup/backup_health.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
@@ -28,6 +29,12 @@ BackupSettings::BackupSettings(DatabaseHelper &database, std::shared_ptr<Setting
                                QObject *parent)
     : QObject(parent), m_database(database), m_platform(std::move(platform))
 {
+    connect(&m_database.backups().health(), &BackupHealth::changed, this, &BackupSettings::changed);
+}
+
+std::optional<QString> BackupSettings::backupTrouble() const
+{
+    return m_database.backups().health().automaticFailure();
 }
 
 void BackupSettings::showSuccess(const QString &message)
@@ -309,12 +316,15 @@ QCoro::Task<> BackupSettings::runDatabaseBackupNow()
         const BackupService::Outcome outcome = co_await backups.runBackup(true);
         if (!self)
             co_return;
-        // A backup asked for by hand that wrote nothing failed, whatever the reason.
-        if (!outcome.path)
+        // A copy kept beside the database, when the chosen folder could not take it, is the last backup written.
+        if (outcome.path)
+            co_await loadLastBackupInfo();
+        // A backup asked for by hand that wrote nothing, or that did not reach the chosen folder, failed: the notice
+        // says why, and where a copy was kept instead.
+        if (!outcome.path || outcome.failure)
             throw BackupError(BackupError::Kind::State,
                               outcome.failure.value_or(QStringLiteral("No backup file was written")));
         showSuccess(S::current().options_db_backup_now_saved(*outcome.path));
-        co_await loadLastBackupInfo();
     } catch (const std::exception &error) {
         if (!self)
             co_return;

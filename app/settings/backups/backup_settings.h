@@ -44,6 +44,9 @@ public:
 
     // "Last backup: 2026-03-05 17:02", or that there is none.
     QString lastBackupLine() const;
+    // Why the backups failed, until one is written (BackupHealth): the chosen folder that cannot take them, and where
+    // a copy was kept instead.
+    std::optional<QString> backupTrouble() const;
     // The chosen folder, or that backups go to the default one.
     QString backupFolderLabel() const;
 

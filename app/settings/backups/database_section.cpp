@@ -118,6 +118,11 @@ DatabaseSection::DatabaseSection(BackupSettings &backups, QWidget *parent) : QWi
     m_lastBackup = smallGrey(this);
     m_lastBackup->setObjectName(QStringLiteral("lastBackupLine"));
     layout->addWidget(m_lastBackup);
+    // Why backups do not go where the page says they go (a chosen folder that cannot take them, a full drive).
+    m_backupTrouble = smallGrey(this);
+    m_backupTrouble->setObjectName(QStringLiteral("backupTroubleLine"));
+    m_backupTrouble->setStyleSheet(AppStyleSheets::transparentText(AppColors::storageError()));
+    layout->addWidget(m_backupTrouble);
     layout->addSpacing(4);
     m_lastBackupPath = textLink(QStringLiteral("lastBackupPath"), true, this);
     layout->addWidget(m_lastBackupPath);
@@ -203,6 +208,9 @@ void DatabaseSection::refresh()
         m_encryption->setChecked(m_backups.isEncryptionOn());
     }
     m_lastBackup->setText(m_backups.lastBackupLine());
+    const std::optional<QString> trouble = m_backups.backupTrouble();
+    m_backupTrouble->setText(trouble ? s.options_db_backup_trouble(*trouble) : QString());
+    m_backupTrouble->setVisible(trouble.has_value());
     const std::optional<QString> lastPath = m_backups.lastBackupPath();
     static_cast<PathLink *>(m_lastBackupPath)->setPath(lastPath.value_or(QString()));
     m_lastBackupPath->setVisible(lastPath && !lastPath->isEmpty());

@@ -24,6 +24,7 @@ public:
     QCheckBox *autoBackupBox() const { return m_autoBackup; }
     QCheckBox *encryptionBox() const { return m_encryption; }
     QLabel *lastBackupLine() const { return m_lastBackup; }
+    QLabel *backupTrouble() const { return m_backupTrouble; }
     QLabel *passwordStatus() const { return m_passwordStatus; }
     QPushButton *forgetButton() const { return m_forget; }
     QPushButton *changePasswordButton() const { return m_changePassword; }
@@ -37,6 +38,7 @@ private:
     BackupSettings &m_backups;
     QCheckBox *m_autoBackup;
     QLabel *m_lastBackup;
+    QLabel *m_backupTrouble;
     QPushButton *m_lastBackupPath;
     QPushButton *m_folderRow;
     QLabel *m_folderLabel;

@@ -22,6 +22,7 @@
 #include "engine/channels/platform_exception.h"
 #include "engine/platform/user_temp_folder.h"
 #include "engine/prefs/preferences.h"
+#include "engine/secure/memory_secure_store.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/app/data/backup/backup_test_world.h"
 #include "tests/support/await.h"
@@ -34,6 +35,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -511,6 +513,55 @@ private slots:
         if (backup)
             QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("b14"));
         const app::BackupLock::Guard backupDone = await(app::DatabaseHelper::instance().backups().lock().acquire());
+    }
+
+    // A damaged register whose backups are encrypted, with the keyring locked at this start: no empty register is
+    // started. The start says why and asks for the password; typed, it restores the backup on Retry and says which
+    // file it restored.
+    void encryptedBackupsWithTheKeyringLocked_askForThePasswordAndRestoreOnRetry()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString database = folder + QStringLiteral("/Quorvel_DB.db");
+        // The database, its backups and files set aside that earlier tests left go; the folder's lock stays.
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("Quorvel_DB*")}, QDir::Files)) {
+            if (!name.endsWith(QLatin1String(".lock")))
+                QFile::remove(folder + QLatin1Char('/') + name);
+        }
+        const QByteArray damaged(8192, 'x');
+        tests::BackupTestWorld::writeFile(database, damaged);
+        const QString backup = folder + QStringLiteral("/Quorvel_DB_backup_20250314.db.enc");
+        tests::BackupTestWorld::makeEncrypted(backup, QStringLiteral("e14"));
+        engine::MemorySecureStore keyring;
+        await(keyring.write(app::BackupService::kPasswordKey, tests::BackupTestWorld::kPassword));
+        keyring.setLocked(true);
+        engine::SecureStore::setInstance(&keyring);
+        const auto restoreKeyring = qScopeGuard([] { engine::SecureStore::setInstance(nullptr); });
+        engine::Preferences::instance().setBool(app::preference_keys::kHasRunBefore, true);
+        app::S::load(QStringLiteral("en"));
+        app::DatabaseHelper::instance().setDatabasePath(folder);
+
+        ShownStart start;
+        auto *trouble = start.view.findChild<app::StartupTroubleView *>();
+        QVERIFY(trouble);
+        QVERIFY(!start.main->context());
+        QCOMPARE(trouble->findChild<QLabel *>(QStringLiteral("startupTroubleBody"))->text(),
+                 app::S::current().database_unavailable_backups_locked());
+        QVERIFY(tests::savePngIfAsked(&start.view, QStringLiteral("startup_trouble_backups_locked.png"), 100));
+        QCOMPARE(tests::BackupTestWorld::readFile(database), damaged);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*")}, QDir::Files), QStringList());
+
+        auto *password = trouble->findChild<QLineEdit *>(QStringLiteral("startupTroublePassword"));
+        QVERIFY(password);
+        QTest::keyClicks(password, tests::BackupTestWorld::kPassword);
+        QTest::mouseClick(trouble->findChild<QWidget *>(QStringLiteral("startupTroubleRetry")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(start.view.findChild<app::MyApp *>(), 30000);
+        QVERIFY(start.main->context());
+        QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("e14"));
+        QTRY_VERIFY(start.view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog")));
+        const QString told = recoveryNoticeTexts(start.view).join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(app::S::current().database_recovery_restored_from(backup)), qPrintable(told));
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("Quorvel_DB.db.corrupt_*")}, QDir::Files).size(), 1);
+        app::DatabaseHelper::instance().backupScheduler().stop();
     }
 
     // Another copy of the program holds the data folder (started with another runtime folder, so its one-instance

@@ -235,15 +235,29 @@ private slots:
     {
         QTest::addColumn<bool>("restored");
         QTest::addColumn<QDateTime>("backupDate"); // invalid: no date
+        QTest::addColumn<QString>("file");         // the backup restored; empty: none named
+        QTest::addColumn<bool>("datedAfterNow");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("content");
-        QTest::newRow("restored, dated") << true << QDateTime(QDate(2026, 3, 5), QTime(17, 0)) << "Database restored"
+        QTest::newRow("restored, dated") << true << QDateTime(QDate(2026, 3, 5), QTime(17, 0)) << "" << false
+                                         << "Database restored"
                                          << "Database was missing or corrupted. Restored from backup dated 05.03.2026.";
-        QTest::newRow("restored, no date") << true << QDateTime() << "Database restored"
+        QTest::newRow("restored, no date") << true << QDateTime() << "" << false << "Database restored"
                                            << "Database was missing or corrupted. Restored from backup dated "
                                               "unknown date.";
+        QTest::newRow("restored, its file named")
+            << true << QDateTime(QDate(2026, 3, 5), QTime(0, 0)) << "/backups/Quorvel_DB_backup_20260305.db" << false
+            << "Database restored"
+            << "Database was missing or corrupted. Restored from backup dated 05.03.2026.\n\n"
+               "Restored from the file /backups/Quorvel_DB_backup_20260305.db.";
+        QTest::newRow("restored from a backup named for later than now")
+            << true << QDateTime(QDate(2026, 3, 5), QTime(0, 0)) << "/backups/Quorvel_DB_backup_20260305.db" << true
+            << "Database restored"
+            << "Database was missing or corrupted. Restored from backup dated 05.03.2026.\n\n"
+               "Restored from the file /backups/Quorvel_DB_backup_20260305.db. That backup's name carries a later "
+               "date than this computer's clock: check the computer's date and time.";
         QTest::newRow("recreated empty")
-            << false << QDateTime() << "Database issue"
+            << false << QDateTime() << "" << false << "Database issue"
             << "Database was missing or corrupted and no working backup was found. A fresh database has been created.";
     }
 
@@ -251,10 +265,15 @@ private slots:
     {
         QFETCH(bool, restored);
         QFETCH(QDateTime, backupDate);
+        QFETCH(QString, file);
+        QFETCH(bool, datedAfterNow);
         QFETCH(QString, title);
         QFETCH(QString, content);
         app::S::load(QStringLiteral("en"));
         app::DatabaseRecoveryInfo info{restored, backupDate.isValid() ? std::optional(backupDate) : std::nullopt};
+        if (!file.isEmpty())
+            info.restoredFile = file;
+        info.datedAfterNow = datedAfterNow;
         const MyApp::RecoveryTexts texts = MyApp::recoveryTexts(info);
         QCOMPARE(texts.title, title);
         QCOMPARE(texts.content, content);

@@ -4,6 +4,7 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace quorvel::app;
@@ -42,6 +43,16 @@ private slots:
             << "en" << int(DatabaseFault::io) << qint64(0)
             << "The drive holding the database could not be read or written (disk I/O error). Check that it is "
                "connected and working, then press Retry.";
+        QTest::newRow("encrypted backups, keyring not readable")
+            << "en" << int(DatabaseFault::backupsLocked) << qint64(0)
+            << "The database is missing or damaged, and its backups are encrypted: their password cannot be read now, "
+               "because the keyring is locked or not running. Unlock the keyring, or type the backup password below, "
+               "then press Retry.";
+        QTest::newRow("typed password does not open the backup, in Spanish")
+            << "es" << int(DatabaseFault::backupPasswordWrong) << qint64(0)
+            << "La base de datos falta o está dañada, y la contraseña escrita no abre su copia de seguridad cifrada. "
+               "Vuelva a escribir la contraseña de las copias de seguridad o desbloquee el llavero y pulse "
+               "«Reintentar».";
         QTest::newRow("anything else says the library's words")
             << "de" << int(DatabaseFault::other) << qint64(0)
             << "Die Datenbank konnte nicht geöffnet werden: disk I/O error";
@@ -102,6 +113,50 @@ private slots:
             DatabaseUnavailable::at(DatabaseFault(fault), db, place, QStringLiteral("Permission denied")));
         QCOMPARE(texts.body, body);
         QVERIFY2(texts.unchanged.contains(db), qPrintable(texts.unchanged));
+    }
+
+    // The password field shows only where a password can end the trouble; what is typed there reaches its handler
+    // before the retry, and an empty field hands nothing.
+    void password_askedForLockedBackupsAndHandedBeforeTheRetry_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("handed"); // empty: nothing handed
+        QTest::newRow("locked, typed") << int(DatabaseFault::backupsLocked) << " secret "
+                                       << "secret";
+        QTest::newRow("locked, nothing typed") << int(DatabaseFault::backupsLocked) << ""
+                                               << "";
+        QTest::newRow("wrong password, typed again") << int(DatabaseFault::backupPasswordWrong) << "again"
+                                                     << "again";
+        QTest::newRow("busy: no field") << int(DatabaseFault::busy) << ""
+                                        << "";
+    }
+    void password_askedForLockedBackupsAndHandedBeforeTheRetry()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, typed);
+        QFETCH(QString, handed);
+        QStringList events;
+        StartupTroubleView view(DatabaseUnavailable(DatabaseFault(fault), QStringLiteral("/data/Quorvel_DB.db"),
+                                                    QStringLiteral("the keyring is locked")),
+                                [&events] { events.append(QStringLiteral("retry")); });
+        view.onPasswordTyped(
+            [&events](const QString &password) { events.append(QStringLiteral("typed ") + password); });
+        view.resize(428, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *field = view.findChild<QLineEdit *>(QStringLiteral("startupTroublePassword"));
+        QCOMPARE(field != nullptr, StartupTroubleView::asksForPassword(DatabaseFault(fault)));
+        if (field) {
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(field, typed);
+            QVERIFY(quorvel::tests::savePngIfAsked(&view, QStringLiteral("startup_trouble_password.png"), 50));
+        }
+        QTest::mouseClick(view.findChild<QWidget *>(QStringLiteral("startupTroubleRetry")), Qt::LeftButton);
+        const QStringList expected = handed.isEmpty()
+                                         ? QStringList{QStringLiteral("retry")}
+                                         : QStringList{QStringLiteral("typed ") + handed, QStringLiteral("retry")};
+        QCOMPARE(events, expected);
     }
 
     void retry_asksOnceAndWaits()

@@ -157,6 +157,33 @@ private slots:
         QTRY_VERIFY(!banner->isVisible());
     }
 
+    // A chosen backup folder that could not take the backup, with a copy kept beside the database: the card says
+    // the backups do not reach that folder, names both folders, and does not claim that nothing is backed up.
+    void chosenBackupFolderFailed_copyKept_isToldWithBothFolders()
+    {
+        BackupHealth backups;
+        StorageHealthBanner *banner = showBanner(428, &backups);
+        QTRY_VERIFY(banner->latestResult().has_value() && !banner->isChecking());
+        const QString cause = QStringLiteral(
+            "The backup could not go to the chosen folder /media/anna/USB/Backups: its drive is read-only. A copy was "
+            "kept beside the database instead, in /home/anna/.local/share/Quorvel; it is not on the chosen drive.");
+        backups.recordAutomaticFailure(cause, QStringLiteral("/home/anna/.local/share/Quorvel"));
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->findChild<QLabel *>(QStringLiteral("title"))->text(),
+                 QStringLiteral("Backups do not reach the chosen folder"));
+        QCOMPARE(banner->findChild<QLabel *>(QStringLiteral("description"))->text(), cause);
+        QCOMPARE(banner->findChild<QToolButton *>(QStringLiteral("openOptionsButton"))->text(),
+                 QStringLiteral("Backup settings"));
+        QVERIFY(m_window->grab().save(snapshotPath(QStringLiteral("storage_health_banner_backup_folder.png"))));
+
+        // A failure with no copy kept reads as before.
+        backups.recordAutomaticFailure(QStringLiteral("the backup folder /media/anna/USB/Backups is full"));
+        QTRY_COMPARE(banner->findChild<QLabel *>(QStringLiteral("title"))->text(),
+                     QStringLiteral("Automatic backup failed"));
+        backups.recordWritten();
+        QTRY_VERIFY(!banner->isVisible());
+    }
+
     void readOnlyFolder_showsTheWarningUntilItIsWritableAgain()
     {
         m_disk->makeReadOnly(true);

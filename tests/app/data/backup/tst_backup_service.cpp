@@ -2,16 +2,23 @@
 #include "app/data/backup/backup_files.h"
 #include "app/data/backup/daily_backup_scheduler.h"
 #include "app/data/db/preference_keys.h"
+#include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
 #include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/full_drive.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/sqlite_full_disk.h"
 #include "tests/support/test_environment.h"
 
 #include <QRegularExpression>
 
+#include <cerrno>
+
 using namespace quorvel::app;
 using quorvel::tests::await;
 using quorvel::tests::BackupTestWorld;
+using quorvel::tests::FullDrive;
+using quorvel::tests::ScriptedDisk;
 using quorvel::tests::SqliteFile;
 using quorvel::tests::SqliteFullDisk;
 
@@ -74,6 +81,7 @@ private slots:
     void cleanup()
     {
         SqliteFullDisk::fill(QString());
+        FullDrive::fill(QString());
         m_world.reset();
     }
 
@@ -299,6 +307,136 @@ private slots:
         QCOMPARE(backupsIn(m_world->dataFolder()).size(), 2);
     }
 
+    // A chosen backup folder that cannot take the backup (its drive not connected, read-only, refused, full with no
+    // room or with only a few kB) is a failure, whether the backup was asked for or due: never a backup quietly
+    // written elsewhere. The run says which folder failed and why, and that a copy was kept beside the database,
+    // naming that folder; the main screen's card tells it until a backup reaches the chosen folder again, and the
+    // day is not recorded, so the next check tries the chosen folder again.
+    void chosenFolderUnusable_isAFailureThatNamesTheCopyKept_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("scheduled");
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<QString>("reason");
+        const QString missing = QStringLiteral("it is not there and cannot be made (is its drive connected?)");
+        const QString readOnly = QStringLiteral("its drive is read-only");
+        const QString noAccess = QStringLiteral("Quorvel is not allowed to write into it");
+        const QString full = QStringLiteral("its drive has no free space left");
+        QTest::newRow("missing, backed up now") << "missing" << false << false << missing;
+        QTest::newRow("missing, daily") << "missing" << true << false << missing;
+        QTest::newRow("read-only, backed up now") << "read-only" << false << false << readOnly;
+        QTest::newRow("read-only, daily, encrypted") << "read-only" << true << true << readOnly;
+        QTest::newRow("not writable, daily") << "refused" << true << false << noAccess;
+        QTest::newRow("full, 0 bytes free, backed up now") << "full0" << false << false << full;
+        QTest::newRow("full, 0 bytes free, daily") << "full0" << true << false << full;
+        QTest::newRow("full, a few kB free, backed up now") << "full4k" << false << false << full;
+        QTest::newRow("full, a few kB free, daily, encrypted") << "full4k" << true << true << full;
+    }
+    void chosenFolderUnusable_isAFailureThatNamesTheCopyKept()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, scheduled);
+        QFETCH(bool, encrypted);
+        QFETCH(QString, reason);
+        S::load(QStringLiteral("en"));
+        if (encrypted) {
+            helper().backups().setBackupEncryptionEnabled(true);
+            m_world->storePassword();
+        }
+        const QString chosen =
+            m_world->root() + (fault == QLatin1String("missing") ? QStringLiteral("/unplugged/Backups")
+                                                                 : QStringLiteral("/external/Backups"));
+        if (fault == QLatin1String("missing"))
+            BackupTestWorld::writeFile(m_world->root() + QStringLiteral("/unplugged"), "the drive is not mounted");
+        else
+            QVERIFY(QDir().mkpath(chosen));
+        helper().backups().setAutoBackupDirectory(chosen);
+        // As the system answers for such a folder, also to root, whom a folder's mode does not stop.
+        auto disk = std::make_shared<ScriptedDisk>();
+        helper().backups().setFileSystem(disk);
+        if (fault == QLatin1String("read-only"))
+            disk->makeReadOnly(true);
+        if (fault == QLatin1String("refused"))
+            disk->failWith(FileSystemError(QStringLiteral("Cannot open file"), QString(), EACCES,
+                                           QStringLiteral("Permission denied")));
+        if (fault.startsWith(QLatin1String("full"))) {
+            FullDrive::fill(chosen, fault == QLatin1String("full0") ? 0 : 4096);
+            SqliteFullDisk::fill(chosen);
+        }
+        const QString told = QStringLiteral("The backup could not go to the chosen folder %1: %2. A copy was kept "
+                                            "beside the database instead, in %3; it is not on the chosen drive.")
+                                 .arg(chosen, reason, m_world->dataFolder());
+        const QString name = scheduled ? QStringLiteral("Quorvel_DB_backup_20250314")
+                                       : QStringLiteral("Quorvel_DB_backup_20250314_171500");
+        const QString kept = m_world->dataFolder() + QLatin1Char('/') + name + (encrypted ? ".db.enc" : ".db");
+
+        m_world->clock().m_now = at(17, 15);
+        BackupService::Outcome outcome;
+        if (scheduled) {
+            await(helper().backupScheduler().runScheduledBackupIfDue());
+            QVERIFY(!m_world->preferences().contains(preference_keys::kLastBackupDate));
+        } else {
+            outcome = await(helper().backups().runBackup(true));
+            QCOMPARE(outcome.failure, told);
+            QCOMPARE(outcome.path, kept);
+            QCOMPARE(outcome.keptIn, m_world->dataFolder());
+            QVERIFY(!outcome.dayDone);
+        }
+        QCOMPARE(backupsIn(m_world->dataFolder()), QStringList{QFileInfo(kept).fileName()});
+        if (!encrypted)
+            QCOMPARE(BackupTestWorld::markerOf(kept), QStringLiteral("live"));
+        // Nothing of the backup, nor of the folder's check, stays in the chosen folder.
+        QCOMPARE(BackupTestWorld::filesIn(chosen), QStringList());
+        QCOMPARE(helper().backups().health().automaticFailure(), told);
+        QCOMPARE(helper().backups().health().keptIn(), m_world->dataFolder());
+        QCOMPARE(m_world->preferences().getString(preference_keys::kLastBackupPath), kept);
+
+        // The next check while the folder still fails keeps telling it, and writes no second copy of the day.
+        if (scheduled) {
+            await(helper().backupScheduler().runScheduledBackupIfDue());
+            QCOMPARE(backupsIn(m_world->dataFolder()), QStringList{QFileInfo(kept).fileName()});
+            QCOMPARE(helper().backups().health().automaticFailure(), told);
+        }
+
+        // The folder can take files again: the backup goes there, and the card goes.
+        FullDrive::fill(QString());
+        SqliteFullDisk::fill(QString());
+        disk->failWith(std::nullopt);
+        if (fault == QLatin1String("missing")) {
+            QFile::remove(m_world->root() + QStringLiteral("/unplugged"));
+            QVERIFY(QDir().mkpath(chosen));
+        }
+        m_world->clock().m_now = at(17, 25);
+        if (scheduled) {
+            await(helper().backupScheduler().runScheduledBackupIfDue());
+            QCOMPARE(m_world->preferences().getString(preference_keys::kLastBackupDate), kToday);
+        } else {
+            outcome = await(helper().backups().runBackup(true));
+            QCOMPARE(outcome.failure, std::nullopt);
+            QCOMPARE(QFileInfo(*outcome.path).absolutePath(), chosen);
+        }
+        QCOMPARE(backupsIn(chosen).size(), 1);
+        QCOMPARE(helper().backups().health().automaticFailure(), std::nullopt);
+        QCOMPARE(helper().backups().health().keptIn(), std::nullopt);
+    }
+
+    // A chosen folder that is the database's own folder and cannot take the backup: no copy is said to be kept.
+    void chosenFolderIsTheDatabasesAndFull_failsWithoutACopy()
+    {
+        S::load(QStringLiteral("en"));
+        helper().backups().setAutoBackupDirectory(m_world->dataFolder());
+        FullDrive::fill(m_world->dataFolder(), 0);
+        const BackupService::Outcome outcome = await(helper().backups().runBackup(true));
+        FullDrive::fill(QString());
+        QCOMPARE(outcome.path, std::nullopt);
+        QCOMPARE(outcome.keptIn, std::nullopt);
+        QCOMPARE(outcome.failure, QStringLiteral("The backup could not go to the chosen folder %1: its drive has no "
+                                                 "free space left.")
+                                      .arg(m_world->dataFolder()));
+        QCOMPARE(backupFilesIn(m_world->dataFolder()), QStringList());
+        QCOMPARE(helper().backups().health().automaticFailure(), outcome.failure);
+    }
+
     void backupFolder_usedOrFallenBackFrom_data()
     {
         QTest::addColumn<QString>("configured");
@@ -320,6 +458,8 @@ private slots:
         QVERIFY(written);
         QCOMPARE(QFileInfo(*written).absolutePath(), used ? folder : m_world->dataFolder());
         QCOMPARE(BackupTestWorld::markerOf(*written), QStringLiteral("live"));
+        // A copy beside the database is no backup in the chosen folder: the card tells it.
+        QCOMPARE(helper().backups().health().automaticFailure().has_value(), !used);
     }
 
     void encryptedBackup_isAContainer()

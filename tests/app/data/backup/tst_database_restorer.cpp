@@ -225,19 +225,31 @@ private slots:
         QTest::newRow("backup that does not open: skipped")
             << QStringList{b + "20250314.db=brokenopen:x14", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
-        QTest::newRow("backup dated after today: skipped")
+        QTest::newRow("backup dated after today: tried last")
             << QStringList{b + "20991231.db=plain:planted", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
-        QTest::newRow("backup dated tomorrow: skipped")
+        QTest::newRow("backup dated tomorrow: tried last")
             << QStringList{b + "20250315.db=plain:b15", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
         // The clock stands at 2025-03-14 09:15:02: a name with a time is compared with that moment.
-        QTest::newRow("backup named for later today: skipped")
+        QTest::newRow("backup named for later today: tried last")
             << QStringList{b + "20250314_235959.db=plain:late", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
-        QTest::newRow("backup named for the next second: skipped")
+        QTest::newRow("backup named for the next second: tried last")
             << QStringList{b + "20250314_091503.db=plain:next", b + "20250313.db=plain:b13"} << none << "restored"
             << "b13" << d13 << false;
+        // Only backups named for later than now: the first of them that is good is restored, never an empty database.
+        QTest::newRow("only a backup dated tomorrow: restored")
+            << QStringList{b + "20250315.db=plain:b15"} << none << "restored"
+            << "b15" << QDateTime(QDate(2025, 3, 15), QTime(0, 0)) << false;
+        QTest::newRow("damaged, only later-dated backups: the newest good one restored")
+            << QStringList{db + "garbage:", b + "20991231.db=garbage:", b + "20260101_120000.db=plain:late",
+                           b + "20250401.db=plain:april"}
+            << none << "restored"
+            << "late" << QDateTime(QDate(2026, 1, 1), QTime(12, 0)) << true;
+        QTest::newRow("a later-dated backup after an older good one: the older one")
+            << QStringList{b + "20250315.db=plain:b15", b + "20250101.db=plain:jan"} << none << "restored"
+            << "jan" << QDateTime(QDate(2025, 1, 1), QTime(0, 0)) << false;
         QTest::newRow("backup named for this second: used")
             << QStringList{b + "20250314_091502.db=plain:now", b + "20250313.db=plain:b13"} << none << "restored"
             << "now" << QDateTime(QDate(2025, 3, 14), QTime(9, 15, 2)) << false;
@@ -284,6 +296,12 @@ private slots:
         if (info) {
             QCOMPARE(info->restored, outcome == QLatin1String("restored"));
             QCOMPARE(info->backupDate.has_value(), info->restored);
+            QCOMPARE(info->restoredFile.has_value(), info->restored);
+            if (info->restored && !info->restoredFile->endsWith(QLatin1String(".enc"))) {
+                // The file named is the one whose content was put in place.
+                QCOMPARE(BackupTestWorld::markerOf(*info->restoredFile), marker);
+                QCOMPARE(info->datedAfterNow, marker == QLatin1String("b15") || marker == QLatin1String("late"));
+            }
             if (info->restored) {
                 const QDateTime expected =
                     date.isValid() ? date
@@ -334,6 +352,86 @@ private slots:
         QCOMPARE(DatabaseRestorer::isDatedAfterNow(QFileInfo(QStringLiteral("/backups/") + name), now), future);
         // The same moment given in UTC reads the same.
         QCOMPARE(DatabaseRestorer::isDatedAfterNow(QFileInfo(QStringLiteral("/backups/") + name), now.toUTC()), future);
+    }
+
+    // The database damaged or missing, and the good backups encrypted while the keyring cannot be read (locked, or
+    // no keyring running): nothing is restored from an older plain backup and no empty database is made. The start
+    // is told why (backupsLocked), the damaged file is back in its place as it was, and nothing is set aside. Once
+    // the keyring answers, or with the password typed for the retry, the encrypted backup is restored.
+    void encryptedBackups_keyringUnreadable_noEmptyDatabase_data()
+    {
+        QTest::addColumn<QString>("database"); // "garbage" or "missing"
+        QTest::addColumn<QString>("keyring");  // "locked" or "absent"
+        QTest::addColumn<QString>("then");     // "unlocked" or "typed"
+        QTest::addColumn<bool>("olderPlain");  // an older plain backup lies beside the encrypted one
+        QTest::newRow("damaged, locked, unlocked") << "garbage"
+                                                   << "locked"
+                                                   << "unlocked" << false;
+        QTest::newRow("damaged, locked, older plain backup, typed") << "garbage"
+                                                                    << "locked"
+                                                                    << "typed" << true;
+        QTest::newRow("damaged, no keyring, typed") << "garbage"
+                                                    << "absent"
+                                                    << "typed" << false;
+        QTest::newRow("missing, no keyring, older plain backup, unlocked") << "missing"
+                                                                           << "absent"
+                                                                           << "unlocked" << true;
+    }
+    void encryptedBackups_keyringUnreadable_noEmptyDatabase()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, keyring);
+        QFETCH(QString, then);
+        QFETCH(bool, olderPlain);
+        const QString b = QStringLiteral("data/Quorvel_DB_backup_");
+        if (database == QLatin1String("garbage"))
+            makeFile(m_world->root(), QStringLiteral("data/Quorvel_DB.db=garbage:"));
+        makeFile(m_world->root(), b + QStringLiteral("20250314.db.enc=enc:e14"));
+        if (olderPlain)
+            makeFile(m_world->root(), b + QStringLiteral("20250313.db=plain:b13"));
+        m_world->storePassword();
+        m_world->secrets().setLocked(keyring == QLatin1String("locked"));
+        if (keyring == QLatin1String("absent"))
+            m_world->secrets().failAlways(QStringLiteral("no keychain service is available"));
+        // The data folder's lock file, which the check takes first, aside.
+        const auto listing = [this] {
+            QStringList names = BackupTestWorld::filesIn(m_world->dataFolder());
+            names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".lock")); });
+            return names;
+        };
+        const QStringList before = listing();
+
+        const auto troubleOf = [this]() -> std::optional<DatabaseFault> {
+            try {
+                await(helper().restorer().ensureDatabaseIntegrity());
+            } catch (const DatabaseUnavailable &trouble) {
+                return trouble.fault();
+            }
+            return std::nullopt;
+        };
+        QCOMPARE(troubleOf(), std::optional(DatabaseFault::backupsLocked));
+        QCOMPARE(listing(), before);
+        if (database == QLatin1String("garbage"))
+            QCOMPARE(BackupTestWorld::readFile(m_world->databasePath()), kGarbage);
+        QVERIFY(BackupTestWorld::tempFolders().isEmpty());
+
+        if (then == QLatin1String("typed")) {
+            // A wrong password typed: told so, and still nothing changes.
+            helper().restorer().setTypedBackupPassword(QStringLiteral("not the password"));
+            QCOMPARE(troubleOf(), std::optional(DatabaseFault::backupPasswordWrong));
+            QCOMPARE(listing(), before);
+            helper().restorer().setTypedBackupPassword(BackupTestWorld::kPassword);
+        } else {
+            m_world->secrets().setLocked(false);
+            m_world->secrets().failAlways(std::nullopt);
+        }
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
+        QVERIFY(info && info->restored);
+        QCOMPARE(info->restoredFile, m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db.enc"));
+        QCOMPARE(info->setAsideAs.has_value(), database == QLatin1String("garbage"));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("e14"));
+        // The typed password was used once and never stored.
+        QCOMPARE(m_world->secrets().entries().value(BackupService::kPasswordKey), BackupTestWorld::kPassword);
     }
 
     // A backup named for later today, planted beside yesterday's at 17:30, is passed over for yesterday's.

@@ -5,6 +5,7 @@
 #include "app/l10n/s.h"
 #include "app/settings/backups/backup_settings.h"
 #include "tests/app/data/backup/backup_test_world.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/scripted_settings_platform.h"
 #include "tests/support/test_environment.h"
 
@@ -248,6 +249,40 @@ private slots:
         await(m_backups->loadAll());
         await(m_backups->runDatabaseBackupNow());
         QCOMPARE(lastNotice(), QStringLiteral("Error|Failed to run backup: Missing backup password."));
+    }
+
+    // "Back up now" into a chosen folder that cannot take it (read-only here) never says "Backup saved": the notice
+    // is an error naming the chosen folder and why, and the folder beside the database where a copy was kept; the
+    // page shows the trouble until a backup reaches the chosen folder, and the last backup as the copy kept.
+    void backupNow_chosenFolderUnusable_failsAndNamesTheCopyKept()
+    {
+        const QString chosen = m_world->root() + QStringLiteral("/external");
+        QVERIFY(QDir().mkpath(chosen));
+        m_world->preferences().setString(preference_keys::kAutoBackupDirectory, chosen);
+        auto disk = std::make_shared<tests::ScriptedDisk>();
+        disk->makeReadOnly(true);
+        BackupTestWorld::helper().backups().setFileSystem(disk);
+        await(m_backups->loadAll());
+        int changes = 0;
+        connect(m_backups.get(), &BackupSettings::changed, this, [&changes] { ++changes; });
+
+        await(m_backups->runDatabaseBackupNow());
+        const QString cause =
+            QStringLiteral("The backup could not go to the chosen folder %1: its drive is read-only. A "
+                           "copy was kept beside the database instead, in %2; it is not on the "
+                           "chosen drive.")
+                .arg(chosen, m_world->dataFolder());
+        QCOMPARE(lastNotice(), QStringLiteral("Error|Failed to run backup: ") + cause);
+        QCOMPARE(m_script->notices.size(), 1);
+        QCOMPARE(backupFiles().size(), 1);
+        QCOMPARE(m_backups->lastBackupPath(), m_world->dataFolder() + QLatin1Char('/') + backupFiles().first());
+        QCOMPARE(m_backups->backupTrouble(), cause);
+        QVERIFY(changes > 0);
+
+        disk->makeReadOnly(false);
+        await(m_backups->runDatabaseBackupNow());
+        QVERIFY2(lastNotice().startsWith(QStringLiteral("Ok|Backup saved: ") + chosen), qPrintable(lastNotice()));
+        QCOMPARE(m_backups->backupTrouble(), std::nullopt);
     }
 
     // While a backup runs, an import does not start (and the other way round).
