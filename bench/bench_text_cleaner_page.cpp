@@ -5,6 +5,11 @@
 // Counters: "stall_ms" is the longest the UI thread gave no answer (the gap between two ticks of a 5 ms timer, the
 // way a window manager's ping sees the panel); "shown_ms" the time from the paste to the result shown; "clear_ms" the
 // clearing's own time. Goals: no stall above 100 ms, the result shown within 1 s per MB.
+// Then the user's keys among long pastes (BM_PasteKeysPaste): 5 MB pasted, select-all and eight Left arrows 50 ms
+// apart, another 5 MB pasted over it, then either the result awaited or the input cleared (select-all, Delete) 300 ms
+// later. Counters: "stall_ms" over the whole sequence until no cleaning is left; "copies" the results that reached the
+// clipboard (one when awaited, none when cleared); "shown_ms" from the second paste to its result; "busy_ms" from the
+// first paste until no cleaning is left on any pool.
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 #include "bench/load_average.h"
@@ -14,9 +19,15 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QThreadPool>
 #include <QTimer>
+#if __has_include("app/core/long_work.h")
+#include "app/core/long_work.h"
+#define QUORVEL_LONG_WORK_POOL 1
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +144,99 @@ void BM_PagePaste(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
 }
 
+// Whether any pool still has a cleaning on it.
+bool cleaningLeft()
+{
+#ifdef QUORVEL_LONG_WORK_POOL
+    if (longWorkPool()->activeThreadCount() > 0)
+        return true;
+#endif
+    return QThreadPool::globalInstance()->activeThreadCount() > 0;
+}
+
+void pressKey(QWidget *to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(to, &release);
+}
+
+void pasteInto(QPlainTextEdit *input, const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+    input->paste();
+}
+
+void BM_PasteKeysPaste(benchmark::State &state)
+{
+    const bool cleared = state.range(0) != 0;
+    const QString first = textOf(Prose, 5 << 20);
+    const QString second = textOf(DigitsAndDots, 5 << 20);
+    tests::ManualTimerSource timers;
+    int copies = 0;
+    QElapsedTimer clock;
+    qint64 shownMs = -1;
+    qint64 secondPasteAt = 0;
+    TextCleanerPage page(&timers, [&](const QString &) {
+        ++copies;
+        shownMs = clock.elapsed() - secondPasteAt;
+    });
+    page.resize(428, 640);
+    page.show();
+    auto *input = page.findChild<QPlainTextEdit *>(QStringLiteral("textCleanerInput"));
+    input->setFocus();
+    QCoreApplication::processEvents();
+
+    qint64 stall = 0;
+    qint64 busy = 0;
+    for (auto _ : state) {
+        copies = 0;
+        shownMs = -1;
+        clock.start();
+        StallWatch watch;
+        int step = 0;
+        bool done = false;
+        // The user's steps, 50 ms apart, each in its own turn of the event loop.
+        QTimer steps;
+        steps.setInterval(50);
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            ++step;
+            if (step == 1)
+                pasteInto(input, first);
+            else if (step == 2)
+                pressKey(input, Qt::Key_A, Qt::ControlModifier);
+            else if (step <= 10)
+                pressKey(input, Qt::Key_Left);
+            else if (step == 11) {
+                pressKey(input, Qt::Key_A, Qt::ControlModifier);
+                secondPasteAt = clock.elapsed();
+                pasteInto(input, second);
+            } else if (cleared && step == 17) {
+                pressKey(input, Qt::Key_A, Qt::ControlModifier);
+                pressKey(input, Qt::Key_Delete);
+            } else if (step > 17 && !cleaningLeft() && (cleared || copies > 0)) {
+                busy = std::max(busy, clock.elapsed());
+                done = true;
+                steps.stop();
+            }
+        });
+        steps.start();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        stall = std::max(stall, watch.longest());
+        timers.advance(std::chrono::milliseconds(TextCleanerPage::kClearDelayMs));
+        input->clear();
+        QCoreApplication::processEvents();
+    }
+    state.counters["stall_ms"] = double(stall);
+    state.counters["copies"] = double(copies);
+    state.counters["shown_ms"] = double(shownMs);
+    state.counters["busy_ms"] = double(busy);
+}
+
 void BM_RulesAlone(benchmark::State &state)
 {
     const QString text = textOf(static_cast<int>(state.range(0)), state.range(1));
@@ -154,6 +258,7 @@ void texts(benchmark::internal::Benchmark *bench)
 
 BENCHMARK(BM_RulesAlone)->Apply(texts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PagePaste)->Apply(texts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PasteKeysPaste)->ArgName("cleared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
