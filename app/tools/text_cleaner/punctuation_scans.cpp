@@ -118,7 +118,7 @@ private:
     {
         if (!m_changed) {
             m_changed = true;
-            m_out.resize(m_text.size() + m_text.size() / 4 + 16);
+            rewriteBufferFor(m_text.size()).resize(m_text.size() + m_text.size() / 4 + 16);
             m_write = m_out.data();
         }
         const qsizetype length = at - m_copied;
@@ -335,6 +335,19 @@ void appendFileDots(const QString &text, const QStringList &fileEndings, QList<q
 QString &rewriteBuffer()
 {
     thread_local QString buffer;
+    return buffer;
+}
+
+QString &rewriteBufferFor(qsizetype length)
+{
+    QString &buffer = rewriteBuffer();
+    if (buffer.isDetached())
+        buffer.resize(0);
+    else
+        buffer = QString();
+    const qsizetype room = length + length / 4 + 16;
+    if (buffer.capacity() < room)
+        buffer.reserve(room);
     return buffer;
 }
 

@@ -16,6 +16,9 @@ namespace quorvel::app::typography_rules {
 // it and the text's own buffer instead of asking for a new one of the text's size each (and the system for its pages);
 // the cleaning empties it when it ends.
 QString &rewriteBuffer();
+// rewriteBuffer() emptied, with room for the rewrite of a text of `length` and some growth. Its room only grows while
+// a cleaning runs: the steps, whichever way they write, take turns between two buffers without asking for new ones.
+QString &rewriteBufferFor(qsizetype length);
 
 // A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
 // terminator stays in its place instead.

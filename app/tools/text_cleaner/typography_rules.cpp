@@ -166,9 +166,7 @@ template <typename Replace> void rewrite(QString &text, const QRegularExpression
         re.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!it.hasNext())
         return;
-    QString &out = rewriteBuffer();
-    out.resize(0);
-    out.reserve(text.size() + text.size() / 8);
+    QString &out = rewriteBufferFor(text.size());
     qsizetype last = 0;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -229,9 +227,7 @@ template <typename Finder, typename Replace> void rewriteFound(QString &text, Fi
     auto found = finder.next(0);
     if (!found)
         return;
-    QString &out = rewriteBuffer();
-    out.resize(0);
-    out.reserve(text.size() + text.size() / 8);
+    QString &out = rewriteBufferFor(text.size());
     qsizetype last = 0;
     while (found) {
         const TextSpan whole = wholeOf(*found);
