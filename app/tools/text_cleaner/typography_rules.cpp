@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -312,7 +313,6 @@ struct Patterns {
     QRegularExpression afterScheme = rx(uR"((?<=://)[^a-zA-Z0-9]+)");
     QRegularExpression slashes = rx(uR"(/{3,})");
     QRegularExpression placedAddress = rx(uR"(<URL\d+>)");
-    QRegularExpression placedTypedWord = rx(uR"(<KEEP\d+>)");
 
     QRegularExpression aroundSlash = rx(uR"((?:(?<!\s)\s+)?/\s*)");
     QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
@@ -398,6 +398,62 @@ public:
 private:
     QStringList m_keys;
     QStringList m_values;
+};
+
+// The words kept as typed, set aside as "<KEEPn>" while the rules run and put back last. Both ways are single scans:
+// a text of short paths sets aside a word every few characters.
+class TypedWords {
+public:
+    // Appends the placeholder of the word at `word` of `text` to `out`; `text` must stay as it is until the finding
+    // ends (it is kept, shared, for the putting back).
+    void setAside(const QString &text, const TextSpan &word, QString &out)
+    {
+        if (m_sources.isEmpty() || m_sources.last().constData() != text.constData())
+            m_sources.append(text);
+        char number[24];
+        const auto end = std::to_chars(number, number + sizeof number, m_words.size()).ptr;
+        out += u"<KEEP";
+        out += QLatin1StringView(number, end - number);
+        out += u'>';
+        m_words.push_back({m_sources.size() - 1, word});
+    }
+    // Every placeholder put back, in one pass.
+    void putBack(QString &text)
+    {
+        if (m_words.empty())
+            return;
+        const QStringView whole(text);
+        QString &out = rewriteBufferFor(text.size());
+        qsizetype last = 0;
+        qsizetype at = whole.indexOf(u"<KEEP");
+        while (at >= 0) {
+            qsizetype end = at + 5;
+            size_t index = 0;
+            while (end < whole.size() && end - at < 5 + 12 && isAsciiDigit(whole[end]))
+                index = index * 10 + (whole[end++].unicode() - u'0');
+            if (end == at + 5 || end >= whole.size() || whole[end] != u'>' || index >= m_words.size()) {
+                at = whole.indexOf(u"<KEEP", at + 1);
+                continue;
+            }
+            out += whole.sliced(last, at - last);
+            const Word &word = m_words[index];
+            out += word.span.in(m_sources.at(word.source));
+            last = end + 1;
+            at = whole.indexOf(u"<KEEP", last);
+        }
+        out += whole.sliced(last);
+        text.swap(out);
+        m_sources.clear();
+    }
+
+private:
+    struct Word {
+        qsizetype source;
+        TextSpan span;
+    };
+    // The texts the words were found in, each shared while the rules run.
+    QList<QString> m_sources;
+    std::vector<Word> m_words;
 };
 
 QString normalisedAddress(QString address, const Patterns &p)
@@ -715,10 +771,9 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     QString t = withoutLoneSurrogates(text);
 
     // Paths and web addresses led by a scheme are kept as typed: set aside before every other rule, put back last.
-    Placeholders typedWords;
-    rewriteFound(t, TypedTokenFinder(t, keepBreaks), [&](const TextSpan &word, QString &out) {
-        out += typedWords.add(QStringLiteral("KEEP"), word.in(t).toString());
-    });
+    TypedWords typedWords;
+    rewriteFound(t, TypedTokenFinder(t, keepBreaks),
+                 [&](const TextSpan &word, QString &out) { typedWords.setAside(t, word, out); });
 
     // Dates are kept aside until the numbers are done.
     Placeholders dates;
@@ -760,7 +815,7 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     rewriteFound(t, AddressWithRestFinder(t, kWebEndings, keepBreaks), [&](const FoundAddress &found, QString &out) {
         out += addresses.add(QStringLiteral("URL"), normalisedAddress(found.address.in(t).toString(), p));
         if (found.rest.end > found.rest.start)
-            out += typedWords.add(QStringLiteral("KEEP"), found.rest.in(t).toString());
+            typedWords.setAside(t, found.rest, out);
     });
     // Where each typed ” stands is read before the spacing rules move the white space around it.
     const std::vector<bool> quotesInOpeningPlace = closingQuotesInOpeningPlace(t);
@@ -934,7 +989,7 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     tightBefore(t, u")]}", keepBreaks);
     tightAfter(t, u"\u201E", keepBreaks);
     tightBefore(t, u"\u201D", keepBreaks);
-    t = typedWords.putBack(t, p.placedTypedWord, false);
+    typedWords.putBack(t);
     return trimmed(t);
 }
 
