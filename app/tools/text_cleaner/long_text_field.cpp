@@ -94,8 +94,10 @@ qsizetype LongTextField::shownLengthOf(QStringView text)
     qsizetype shown = 0;
     const qsizetype end = std::min(text.size(), kShownLength);
     for (; shown < end; ++shown) {
-        run = breaksRun(text[shown]) ? 0 : run + 1;
-        cost += 1 + run / kRunCostStep;
+        const QChar c = text[shown];
+        run = breaksRun(c) ? 0 : run + 1;
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+        cost += lineBreak ? kLineBreakCost : 1 + run / kRunCostStep;
         if (cost > kShownLength)
             break;
     }

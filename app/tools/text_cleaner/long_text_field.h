@@ -22,9 +22,12 @@ public:
     // length: Qt reads the rest of the run for each line it breaks it into.
     static constexpr qsizetype kRunCostStep = 64;
 
-    // How much of `text`'s beginning the field shows: at most kShownLength characters, and fewer when its runs without
-    // blanks cost more than that (a character at place r of such a run costs 1 + r / kRunCostStep). A character
-    // outside the basic plane is shown whole or not at all.
+    // A line break costs as many characters: each line is a paragraph of its own, laid out apart.
+    static constexpr qsizetype kLineBreakCost = 8;
+
+    // How much of `text`'s beginning the field shows: at most kShownLength characters, and fewer when they cost more
+    // than that to lay out (a character at place r of a run without blanks costs 1 + r / kRunCostStep, a line break
+    // kLineBreakCost). A character outside the basic plane is shown whole or not at all.
     static qsizetype shownLengthOf(QStringView text);
 
     explicit LongTextField(QWidget *parent = nullptr);

@@ -202,7 +202,8 @@ void TestLongTextField::shownPartIsBoundedByLayoutCost_data()
     QTest::newRow("a long link among words")
         << QStringLiteral("Zobacz ") + QStringLiteral("www.").repeated(1024) + QStringLiteral(" i tak dalej") << true
         << 4096;
-    QTest::newRow("short runs in a long text") << QStringLiteral("\n1").repeated(64 * 1024) << true << int(kShown);
+    QTest::newRow("short runs on many lines") << QStringLiteral("\n1").repeated(64 * 1024) << true << 4096;
+    QTest::newRow("short runs in a long text") << QStringLiteral("1 ").repeated(64 * 1024) << true << int(kShown);
 }
 
 void TestLongTextField::shownPartIsBoundedByLayoutCost()

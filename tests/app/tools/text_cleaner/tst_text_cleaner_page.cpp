@@ -349,13 +349,14 @@ void TestTextCleanerPage::longTextIsCleanedAwayWhileThePageSaysSo()
     QCOMPARE(f.clipboard.size(), 1);
     QVERIFY(f.clipboard.first() == cleaned);
     // Both fields show the text's beginning and say so; the whole text was cleaned and copied.
-    constexpr qsizetype shown = LongTextField::kShownLength;
+    const qsizetype shown = LongTextField::shownLengthOf(cleaned);
+    const qsizetype inputShown = LongTextField::shownLengthOf(text);
     QVERIFY(cleaned.size() > shown);
     QVERIFY(f.shown() == cleaned.first(shown));
     QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
     QVERIFY(f.field("textCleanerInput")->text() == text);
     const S s = S::current();
-    QCOMPARE(f.cutNote("textCleanerInputCut"), s.text_cleaner_input_cut(shown, int(text.size())));
+    QCOMPARE(f.cutNote("textCleanerInputCut"), s.text_cleaner_input_cut(inputShown, int(text.size())));
     QCOMPARE(f.cutNote("textCleanerOutputCut"), s.text_cleaner_output_cut(shown, int(cleaned.size())));
     QVERIFY(tests::savePngIfAsked(f.page.get(), QStringLiteral("text_cleaner_long.png")));
 
