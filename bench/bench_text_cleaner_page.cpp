@@ -53,7 +53,7 @@ const QString kProse = QStringLiteral(
 
 const QString kRightToLeft = QStringLiteral("שלום עולם, זהו טקסט לדוגמה בעברית 12.03.2024 ; مرحبا بالعالم \"نص\" . ");
 
-enum Text { DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose };
+enum Text { DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose, WwwAndDots };
 
 QString textOf(int which, qsizetype length)
 {
@@ -66,6 +66,8 @@ QString textOf(int which, qsizetype length)
         return runOf(QStringLiteral("\t"), length);
     case RightToLeft:
         return runOf(kRightToLeft, length);
+    case WwwAndDots:
+        return runOf(QStringLiteral("www."), length);
     default:
         return runOf(kProse, length);
     }
@@ -252,6 +254,8 @@ void texts(benchmark::internal::Benchmark *bench)
         for (qsizetype length : {100 << 10, 1 << 20, 5 << 20})
             bench->Args({text, length});
     }
+    // A run without a break chance that the input lays out at once: 16 kB of "www." is not cleaned away.
+    bench->Args({WwwAndDots, 16 << 10});
 }
 
 } // namespace
@@ -263,7 +267,7 @@ BENCHMARK(BM_PasteKeysPaste)->ArgName("cleared")->Arg(0)->Arg(1)->Unit(benchmark
 int main(int argc, char **argv)
 {
     benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
-    benchmark::AddCustomContext("texts", "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose");
+    benchmark::AddCustomContext("texts", "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose, 5 \"www.\" run");
     const int result = bench::runWidgetBenchmarks(argc, argv);
     std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
     return result;
