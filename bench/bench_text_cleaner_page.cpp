@@ -8,8 +8,9 @@
 // Then the user's keys among long pastes (BM_PasteKeysPaste): 5 MB pasted, select-all and eight Left arrows 50 ms
 // apart, another 5 MB pasted over it, then either the result awaited or the input cleared (select-all, Delete) 300 ms
 // later. Counters: "stall_ms" over the whole sequence until no cleaning is left; "copies" the results that reached the
-// clipboard (one when awaited, none when cleared); "shown_ms" from the second paste to its result; "busy_ms" from the
-// first paste until no cleaning is left on any pool.
+// clipboard (the first text's too when it came before the second paste), "copies_after_clear" those that came after
+// the clear (none is right); "shown_ms" from the second paste to the last result; "busy_ms" from the first paste until
+// no cleaning is left on any pool.
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 #include "bench/load_average.h"
@@ -179,12 +180,16 @@ void BM_PasteKeysPaste(benchmark::State &state)
     const QString second = textOf(DigitsAndDots, 5 << 20);
     tests::ManualTimerSource timers;
     int copies = 0;
+    int copiesAfterClear = 0;
     QElapsedTimer clock;
     qint64 shownMs = -1;
     qint64 secondPasteAt = 0;
+    qint64 clearedAt = -1;
     TextCleanerPage page(&timers, [&](const QString &) {
         ++copies;
         shownMs = clock.elapsed() - secondPasteAt;
+        if (clearedAt >= 0)
+            ++copiesAfterClear;
     });
     page.resize(428, 640);
     page.show();
@@ -196,6 +201,8 @@ void BM_PasteKeysPaste(benchmark::State &state)
     qint64 busy = 0;
     for (auto _ : state) {
         copies = 0;
+        copiesAfterClear = 0;
+        clearedAt = -1;
         shownMs = -1;
         clock.start();
         StallWatch watch;
@@ -218,6 +225,7 @@ void BM_PasteKeysPaste(benchmark::State &state)
                 pasteInto(input, second);
             } else if (cleared && step == 17) {
                 pressKey(input, Qt::Key_A, Qt::ControlModifier);
+                clearedAt = clock.elapsed();
                 pressKey(input, Qt::Key_Delete);
             } else if (step > 17 && !cleaningLeft() && (cleared || copies > 0)) {
                 busy = std::max(busy, clock.elapsed());
@@ -235,6 +243,7 @@ void BM_PasteKeysPaste(benchmark::State &state)
     }
     state.counters["stall_ms"] = double(stall);
     state.counters["copies"] = double(copies);
+    state.counters["copies_after_clear"] = double(copiesAfterClear);
     state.counters["shown_ms"] = double(shownMs);
     state.counters["busy_ms"] = double(busy);
 }
