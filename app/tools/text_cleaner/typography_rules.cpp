@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -400,24 +399,27 @@ private:
     QStringList m_values;
 };
 
-// The words kept as typed, set aside as "<KEEPn>" while the rules run and put back last. Both ways are single scans:
-// a text of short paths sets aside a word every few characters.
+// Where a word kept as typed stands while the rules run: a character of the private use area, which no rule takes out,
+// adds or moves, so the words go back in the order they were set aside. One character and no digits: a text of short
+// paths sets aside a word every few characters, and the rules then read no longer a text than the one typed.
+constexpr QChar kTypedWordMark(0xE000);
+
+// The words kept as typed, each set aside as kTypedWordMark while the rules run and put back last, both in one pass.
+// A text that holds the mark itself sets nothing aside.
 class TypedWords {
 public:
-    // Appends the placeholder of the word at `word` of `text` to `out`; `text` must stay as it is until the finding
-    // ends (it is kept, shared, for the putting back).
+    explicit TypedWords(const QString &text) : m_enabled(!text.contains(kTypedWordMark)) {}
+    bool enabled() const { return m_enabled; }
+    // Appends the mark of the word at `word` of `text` to `out`; `text` must stay as it is until the finding ends (it
+    // is kept, shared, for the putting back).
     void setAside(const QString &text, const TextSpan &word, QString &out)
     {
         if (m_sources.isEmpty() || m_sources.last().constData() != text.constData())
             m_sources.append(text);
-        char number[24];
-        const auto end = std::to_chars(number, number + sizeof number, m_words.size()).ptr;
-        out += u"<KEEP";
-        out += QLatin1StringView(number, end - number);
-        out += u'>';
+        out += kTypedWordMark;
         m_words.push_back({m_sources.size() - 1, word});
     }
-    // Every placeholder put back, in one pass.
+    // Every word put back in its mark's place.
     void putBack(QString &text)
     {
         if (m_words.empty())
@@ -425,22 +427,15 @@ public:
         const QStringView whole(text);
         QString &out = rewriteBufferFor(text.size());
         qsizetype last = 0;
-        qsizetype at = whole.indexOf(u"<KEEP");
-        while (at >= 0) {
-            qsizetype end = at + 5;
-            size_t index = 0;
-            while (end < whole.size() && end - at < 5 + 12 && isAsciiDigit(whole[end]))
-                index = index * 10 + (whole[end++].unicode() - u'0');
-            if (end == at + 5 || end >= whole.size() || whole[end] != u'>' || index >= m_words.size()) {
-                at = whole.indexOf(u"<KEEP", at + 1);
-                continue;
-            }
+        auto word = m_words.cbegin();
+        for (qsizetype at = whole.indexOf(kTypedWordMark); at >= 0 && word != m_words.cend();
+             at = whole.indexOf(kTypedWordMark, last)) {
             out += whole.sliced(last, at - last);
-            const Word &word = m_words[index];
-            out += word.span.in(m_sources.at(word.source));
-            last = end + 1;
-            at = whole.indexOf(u"<KEEP", last);
+            out += word->span.in(m_sources.at(word->source));
+            ++word;
+            last = at + 1;
         }
+        Q_ASSERT(word == m_words.cend());
         out += whole.sliced(last);
         text.swap(out);
         m_sources.clear();
@@ -451,6 +446,7 @@ private:
         qsizetype source;
         TextSpan span;
     };
+    bool m_enabled;
     // The texts the words were found in, each shared while the rules run.
     QList<QString> m_sources;
     std::vector<Word> m_words;
@@ -604,14 +600,15 @@ QString setAsideDates(const QString &text, const QRegularExpression &re, const Q
     });
 }
 
-// Where a date or a web address was set aside (Placeholders::add).
+// Where a date, a web address or a word kept as typed was set aside (Placeholders::add, TypedWords::setAside).
 bool placeholderAt(const QString &text, qsizetype at)
 {
+    if (text[at] == kTypedWordMark)
+        return true;
     if (text[at] != u'<')
         return false;
     const QStringView rest = QStringView(text).sliced(at + 1);
-    return rest.startsWith(u"DATE") || rest.startsWith(u"SHORT_DATE_RANGE") || rest.startsWith(u"URL") ||
-           rest.startsWith(u"KEEP");
+    return rest.startsWith(u"DATE") || rest.startsWith(u"SHORT_DATE_RANGE") || rest.startsWith(u"URL");
 }
 
 // Whether a word starts at `at`: a letter or a digit of any script, or a date or web address set aside.
@@ -771,9 +768,11 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     QString t = withoutLoneSurrogates(text);
 
     // Paths and web addresses led by a scheme are kept as typed: set aside before every other rule, put back last.
-    TypedWords typedWords;
-    rewriteFound(t, TypedTokenFinder(t, keepBreaks),
-                 [&](const TextSpan &word, QString &out) { typedWords.setAside(t, word, out); });
+    TypedWords typedWords(t);
+    if (typedWords.enabled()) {
+        rewriteFound(t, TypedTokenFinder(t, keepBreaks),
+                     [&](const TextSpan &word, QString &out) { typedWords.setAside(t, word, out); });
+    }
 
     // Dates are kept aside until the numbers are done.
     Placeholders dates;
@@ -813,9 +812,16 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     Placeholders addresses;
     // The rest of an address after its ending (a path, a port, a query) is kept as typed.
     rewriteFound(t, AddressWithRestFinder(t, kWebEndings, keepBreaks), [&](const FoundAddress &found, QString &out) {
+        // An address typed with blanks around a word kept as typed is no address: the word stays in its place.
+        if (found.address.in(t).contains(kTypedWordMark)) {
+            out += wholeOf(found).in(t);
+            return;
+        }
         out += addresses.add(QStringLiteral("URL"), normalisedAddress(found.address.in(t).toString(), p));
-        if (found.rest.end > found.rest.start)
+        if (found.rest.end > found.rest.start && typedWords.enabled())
             typedWords.setAside(t, found.rest, out);
+        else
+            out += found.rest.in(t);
     });
     // Where each typed ” stands is read before the spacing rules move the white space around it.
     const std::vector<bool> quotesInOpeningPlace = closingQuotesInOpeningPlace(t);

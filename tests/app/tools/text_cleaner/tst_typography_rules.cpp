@@ -543,6 +543,11 @@ void TestTypographyRules::pathsLinksAndFileNamesStayAsTyped_data()
         QStringLiteral("Wejdz na\u00A0www.sklep.pl/oferta?id=5&kolor=czerwony#opis i\u00A0kup"));
     row("scheme-led address typed with blanks", QStringLiteral("Strona http://www . firma . pl dzis"),
         QStringLiteral("Strona http://www.firma.pl dzis"));
+    row("path inside an address typed with blanks", QStringLiteral("Zobacz www . /a/b/c . pl i C:\\x"),
+        QStringLiteral("Zobacz www. /a/b/c.pl i\u00A0C:\\x"));
+    // A text that holds the private-use character standing for a kept word keeps no word aside: nothing is lost.
+    row("text that holds the mark of a kept word", QStringLiteral("Plik \uE000 i /a/b/c oraz C:\\x ."),
+        QStringLiteral("Plik \uE000 i/a/b/c oraz C: \\x."));
     // A straight quote after a typed pair closes the open pair; one right after a digit is an inch mark.
     row("straight pair around a typed pair",
         QStringLiteral("Klient napisał: \"Chcemy napis \u201EAlfa\u201D na środku\" i tyle."),
