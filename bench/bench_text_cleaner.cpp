@@ -7,13 +7,16 @@
 // and cost the square of the run's length (or its cube): digits and dots, "www." and dots, a dotted name before a lone
 // "@", names and "@", blanks before marks far away, blanks after a sentence's end, line feeds before a long number,
 // digits before a range of degrees, straight quotes, hyphens, words and ellipses, tabs, line feeds and "http:". Each
-// should take no more than 200 ms too.
-// Then 200,000 of one token with the line-break switch on and off: closing and straight quotes (bare, after a blank,
-// before a word, at the start of each line), line feeds, blanks and line feeds before a mark or a closing bracket far
-// away, web and e-mail addresses broken over lines. While the switch is off, every rule that takes out white space
-// keeps its line break, and the quote mend looks at the character before and after each closing quote; both must stay
-// one pass. Beside each, the raw anchor: one loop over the same text that copies it character by character, the least a
-// rule's pass can cost.
+// should take no more than 200 ms too. Among them the alternating shapes, where a rule's match starts at every other
+// character: line feeds and digits ("\n1\n1…", also with the line-break switch off), digits and dots, digits and
+// blanks. And the words kept as typed: paths, links with queries (also typed with blanks), dotted file names, quotes
+// after digits. Each row is meant to be read in a fresh process (--benchmark_filter=<row>): the first cleaning of a
+// process pays for its fresh pages, which later ones find ready. Then 200,000 of one token with the line-break switch
+// on and off: closing and straight quotes (bare, after a blank, before a word, at the start of each line), line feeds,
+// blanks and line feeds before a mark or a closing bracket far away, web and e-mail addresses broken over lines. While
+// the switch is off, every rule that takes out white space keeps its line break, and the quote mend looks at the
+// character before and after each closing quote; both must stay one pass. Beside each, the raw anchor: one loop over
+// the same text that copies it character by character, the least a rule's pass can cost.
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QCoreApplication>
@@ -145,6 +148,37 @@ BENCHMARK(BM_CleanUnknownAddresses)
     ->Complexity(benchmark::oN);
 
 BENCHMARK_CAPTURE(BM_CleanRun, digits_and_dots, QStringLiteral("1."), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, line_feeds_and_digits, QStringLiteral("\n1"), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, digits_and_blanks, QStringLiteral("1 "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanTokens, line_feeds_and_digits_keeping_lines, QStringLiteral("\n1"), QString(), false)
+    ->Arg(1 << 19)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, paths, QStringLiteral("a/b/c "), QString())->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, one_long_path, QStringLiteral("/a"), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, links_with_queries, QStringLiteral("https://a.pl/?b=1&c "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, links_typed_with_blanks, QStringLiteral("http://www . "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, www_with_queries, QStringLiteral("www.a.pl?b "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, dotted_file_names, QStringLiteral("a.b.2.pdf "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, one_dotted_word_then_an_ending, QStringLiteral("a.1"), QStringLiteral(".pdf"))
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, quotes_after_digits, QStringLiteral("1\"a\" "), QString())
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CleanRun, www_and_dots, QStringLiteral("www."), QString())

@@ -5,6 +5,12 @@
 // Counters: "stall_ms" is the longest the UI thread gave no answer (the gap between two ticks of a 5 ms timer, the
 // way a window manager's ping sees the panel); "shown_ms" the time from the paste to the result shown; "clear_ms" the
 // clearing's own time. Goals: no stall above 100 ms, the result shown within 1 s per MB.
+// Then the user's keys among long pastes (BM_PasteKeysPaste): 5 MB pasted, select-all and eight Left arrows 50 ms
+// apart, another 5 MB pasted over it, then either the result awaited or the input cleared (select-all, Delete) 300 ms
+// later. Counters: "stall_ms" over the whole sequence until no cleaning is left; "copies" the results that reached the
+// clipboard (the first text's too when it came before the second paste), "copies_after_clear" those that came after
+// the clear (none is right); "shown_ms" from the second paste to the last result; "busy_ms" from the first paste until
+// no cleaning is left on any pool.
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 #include "bench/load_average.h"
@@ -14,9 +20,15 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QThreadPool>
 #include <QTimer>
+#if __has_include("app/core/long_work.h")
+#include "app/core/long_work.h"
+#define QUORVEL_LONG_WORK_POOL 1
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +54,7 @@ const QString kProse = QStringLiteral(
 
 const QString kRightToLeft = QStringLiteral("שלום עולם, זהו טקסט לדוגמה בעברית 12.03.2024 ; مرحبا بالعالم \"نص\" . ");
 
-enum Text { DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose };
+enum Text { DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose, WwwAndDots };
 
 QString textOf(int which, qsizetype length)
 {
@@ -55,6 +67,8 @@ QString textOf(int which, qsizetype length)
         return runOf(QStringLiteral("\t"), length);
     case RightToLeft:
         return runOf(kRightToLeft, length);
+    case WwwAndDots:
+        return runOf(QStringLiteral("www."), length);
     default:
         return runOf(kProse, length);
     }
@@ -133,6 +147,107 @@ void BM_PagePaste(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
 }
 
+// Whether any pool still has a cleaning on it.
+bool cleaningLeft()
+{
+#ifdef QUORVEL_LONG_WORK_POOL
+    if (longWorkPool()->activeThreadCount() > 0)
+        return true;
+#endif
+    return QThreadPool::globalInstance()->activeThreadCount() > 0;
+}
+
+void pressKey(QWidget *to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(to, &release);
+}
+
+void pasteInto(QPlainTextEdit *input, const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+    input->paste();
+}
+
+void BM_PasteKeysPaste(benchmark::State &state)
+{
+    const bool cleared = state.range(0) != 0;
+    const QString first = textOf(Prose, 5 << 20);
+    const QString second = textOf(DigitsAndDots, 5 << 20);
+    tests::ManualTimerSource timers;
+    int copies = 0;
+    int copiesAfterClear = 0;
+    QElapsedTimer clock;
+    qint64 shownMs = -1;
+    qint64 secondPasteAt = 0;
+    qint64 clearedAt = -1;
+    TextCleanerPage page(&timers, [&](const QString &) {
+        ++copies;
+        shownMs = clock.elapsed() - secondPasteAt;
+        if (clearedAt >= 0)
+            ++copiesAfterClear;
+    });
+    page.resize(428, 640);
+    page.show();
+    auto *input = page.findChild<QPlainTextEdit *>(QStringLiteral("textCleanerInput"));
+    input->setFocus();
+    QCoreApplication::processEvents();
+
+    qint64 stall = 0;
+    qint64 busy = 0;
+    for (auto _ : state) {
+        copies = 0;
+        copiesAfterClear = 0;
+        clearedAt = -1;
+        shownMs = -1;
+        clock.start();
+        StallWatch watch;
+        int step = 0;
+        bool done = false;
+        // The user's steps, 50 ms apart, each in its own turn of the event loop.
+        QTimer steps;
+        steps.setInterval(50);
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            ++step;
+            if (step == 1)
+                pasteInto(input, first);
+            else if (step == 2)
+                pressKey(input, Qt::Key_A, Qt::ControlModifier);
+            else if (step <= 10)
+                pressKey(input, Qt::Key_Left);
+            else if (step == 11) {
+                pressKey(input, Qt::Key_A, Qt::ControlModifier);
+                secondPasteAt = clock.elapsed();
+                pasteInto(input, second);
+            } else if (cleared && step == 17) {
+                pressKey(input, Qt::Key_A, Qt::ControlModifier);
+                clearedAt = clock.elapsed();
+                pressKey(input, Qt::Key_Delete);
+            } else if (step > 17 && !cleaningLeft() && (cleared || copies > 0)) {
+                busy = std::max(busy, clock.elapsed());
+                done = true;
+                steps.stop();
+            }
+        });
+        steps.start();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        stall = std::max(stall, watch.longest());
+        timers.advance(std::chrono::milliseconds(TextCleanerPage::kClearDelayMs));
+        input->clear();
+        QCoreApplication::processEvents();
+    }
+    state.counters["stall_ms"] = double(stall);
+    state.counters["copies"] = double(copies);
+    state.counters["copies_after_clear"] = double(copiesAfterClear);
+    state.counters["shown_ms"] = double(shownMs);
+    state.counters["busy_ms"] = double(busy);
+}
+
 void BM_RulesAlone(benchmark::State &state)
 {
     const QString text = textOf(static_cast<int>(state.range(0)), state.range(1));
@@ -148,17 +263,20 @@ void texts(benchmark::internal::Benchmark *bench)
         for (qsizetype length : {100 << 10, 1 << 20, 5 << 20})
             bench->Args({text, length});
     }
+    // A run without a break chance that the input lays out at once: 16 kB of "www." is not cleaned away.
+    bench->Args({WwwAndDots, 16 << 10});
 }
 
 } // namespace
 
 BENCHMARK(BM_RulesAlone)->Apply(texts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PagePaste)->Apply(texts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PasteKeysPaste)->ArgName("cleared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
     benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
-    benchmark::AddCustomContext("texts", "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose");
+    benchmark::AddCustomContext("texts", "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose, 5 \"www.\" run");
     const int result = bench::runWidgetBenchmarks(argc, argv);
     std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
     return result;

@@ -1,5 +1,6 @@
 #include "app/platform/platform_channel.h"
 
+#include "app/core/disk_work.h"
 #include "engine/channels/channel_names.h"
 #include "engine/channels/platform_exception.h"
 
@@ -72,7 +73,7 @@ bool canWriteInto(const QString &folder)
 
 QFuture<bool> probeWriteAccess(const QString &folder)
 {
-    return QtConcurrent::run(&canWriteInto, folder);
+    return QtConcurrent::run(diskWorkPool(), &canWriteInto, folder);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/data/backup/database_file_validator.h"
 
+#include "app/core/long_work.h"
 #include "app/data/backup/durable_files.h"
 #include "app/data/db/database_unavailable.h"
 #include "app/data/storage/file_system_error.h"
@@ -163,7 +164,7 @@ bool DatabaseFileValidator::validateNow(const QString &path)
 
 QCoro::Task<bool> DatabaseFileValidator::validate(QString path)
 {
-    return settle(QtConcurrent::run(&DatabaseFileValidator::validateNow, std::move(path)));
+    return settle(QtConcurrent::run(longWorkPool(), &DatabaseFileValidator::validateNow, std::move(path)));
 }
 
 std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QString &path)
@@ -176,7 +177,7 @@ std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QSt
 
 QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path)
 {
-    return settle(QtConcurrent::run(&DatabaseFileValidator::layoutNow, std::move(path)));
+    return settle(QtConcurrent::run(longWorkPool(), &DatabaseFileValidator::layoutNow, std::move(path)));
 }
 
 DatabaseFileValidator::DeepCheck
@@ -228,7 +229,7 @@ DatabaseFileValidator::checkDeeplyNow(const QString &path, const std::shared_ptr
 QCoro::Task<DatabaseFileValidator::DeepCheck>
 DatabaseFileValidator::checkDeeply(QString path, std::shared_ptr<engine::YieldingReaders> readers, Hold hold)
 {
-    return settle(QtConcurrent::run([path = std::move(path), readers = std::move(readers), hold = std::move(hold)] {
+    return settle(QtConcurrent::run(longWorkPool(), [path = std::move(path), readers = std::move(readers), hold = std::move(hold)] {
         return checkDeeplyNow(path, readers, hold);
     }));
 }
@@ -263,7 +264,7 @@ std::optional<DatabaseFileValidator::Contents> DatabaseFileValidator::contentsNo
 
 QCoro::Task<std::optional<DatabaseFileValidator::Contents>> DatabaseFileValidator::contents(QString path)
 {
-    return settle(QtConcurrent::run(&DatabaseFileValidator::contentsNow, std::move(path)));
+    return settle(QtConcurrent::run(longWorkPool(), &DatabaseFileValidator::contentsNow, std::move(path)));
 }
 
 bool DatabaseFileValidator::holdsEveryPage(const QString &path, const QByteArray &header, qint64 size)

@@ -1,5 +1,6 @@
 #include "app/data/backup/database_importer.h"
 
+#include "app/core/long_work.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
 
@@ -69,7 +70,7 @@ struct HeadRead {
 
 QFuture<HeadRead> readHead(QString path)
 {
-    return QtConcurrent::run([path = std::move(path)] {
+    return QtConcurrent::run(longWorkPool(), [path = std::move(path)] {
         HeadRead read;
         try {
             read.head = firstBytes(path);

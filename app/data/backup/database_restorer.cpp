@@ -1,5 +1,6 @@
 #include "app/data/backup/database_restorer.h"
 
+#include "app/core/long_work.h"
 #include "app/core/unreachable_link.h"
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/backup/backup_error.h"
@@ -256,7 +257,7 @@ QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString d
     std::optional<QString> archive;
     if (exists || anyCompanion(databasePath)) {
         // The look through every process's open files runs on the pool, not on the UI thread.
-        if (co_await QtConcurrent::run(&OpenFiles::isOpenElsewhere, databasePath)) {
+        if (co_await QtConcurrent::run(longWorkPool(), &OpenFiles::isOpenElsewhere, databasePath)) {
             // A file another program has open is never moved: it may be writing it, or mending it.
             throw DatabaseUnavailable(DatabaseFault::busy, databasePath,
                                       QStringLiteral("another program has the database file open"));

@@ -1,5 +1,6 @@
 #include "app/data/backup/durable_files.h"
 
+#include "app/core/long_work.h"
 #include "app/data/storage/file_system_error.h"
 
 #include <QFileInfo>
@@ -91,7 +92,7 @@ template <typename T> struct Outcome {
 
 template <typename T, typename Work> QFuture<Outcome<T>> inBackground(Work work)
 {
-    return QtConcurrent::run([work = std::move(work)]() mutable {
+    return QtConcurrent::run(longWorkPool(), [work = std::move(work)]() mutable {
         Outcome<T> outcome;
         try {
             outcome.value = work();

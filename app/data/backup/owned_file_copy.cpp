@@ -1,5 +1,6 @@
 #include "app/data/backup/owned_file_copy.h"
 
+#include "app/core/long_work.h"
 #include "app/core/file_descriptor.h"
 #include "app/data/backup/backup_error.h"
 #include "app/data/storage/file_system_error.h"
@@ -83,7 +84,7 @@ void OwnedFileCopy::copy(const QString &source, const QString &target)
 
 QCoro::Task<> OwnedFileCopy::copyAsync(QString source, QString target)
 {
-    return settle(QtConcurrent::run([source = std::move(source), target = std::move(target)]() -> std::exception_ptr {
+    return settle(QtConcurrent::run(longWorkPool(), [source = std::move(source), target = std::move(target)]() -> std::exception_ptr {
         try {
             copy(source, target);
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "app/data/storage/file_manager.h"
 
+#include "app/core/disk_work.h"
 #include "app/core/stored_date_time.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
@@ -62,7 +63,7 @@ QCoro::Task<std::optional<QString>> configuredRoot(SettingsStore &settings)
 
 QFuture<DiskOutcome> createFoldersLater(const QStringList &folders)
 {
-    return QtConcurrent::run([folders]() -> DiskOutcome {
+    return QtConcurrent::run(diskWorkPool(), [folders]() -> DiskOutcome {
         const std::shared_ptr<StorageFileSystem> disk = StorageFileSystem::system();
         DiskOutcome outcome;
         try {
@@ -89,7 +90,7 @@ void removeEmptyFoldersNow(const QStringList &folders)
 // Handed to the pool outside any coroutine body (GCC 12 may destroy a lambda's captures inside one twice).
 QFuture<void> removeFoldersLater(const QStringList &folders)
 {
-    return QtConcurrent::run([folders] { removeEmptyFoldersNow(folders); });
+    return QtConcurrent::run(diskWorkPool(), [folders] { removeEmptyFoldersNow(folders); });
 }
 
 bool skipped(const QString &name, const QString &prefix, const QString &foldedPrefix)
@@ -125,7 +126,7 @@ void copyTree(const QString &source, const QString &target, const QString &prefi
 
 QFuture<DiskOutcome> copyLater(const QString &source, const QString &target, const QString &prefix)
 {
-    return QtConcurrent::run([source, target, prefix]() -> DiskOutcome {
+    return QtConcurrent::run(diskWorkPool(), [source, target, prefix]() -> DiskOutcome {
         try {
             copyTree(source, target, prefix, FileManager::normalizeForComparison(prefix));
         } catch (const FileSystemError &error) {

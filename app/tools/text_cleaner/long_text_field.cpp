@@ -18,6 +18,15 @@ QString withoutReturnsBeforeFeeds(QString text)
     return text.contains(u'\r') ? text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : text;
 }
 
+// Where a line of the field may break without reading on: white space, but for the no-break spaces.
+bool breaksRun(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == 0x00A0 || u == 0x2007 || u == 0x202F)
+        return false;
+    return u == u' ' || u == u'\n' || c.isSpace();
+}
+
 // A character that a field gives back as another one.
 bool changesInAField(QChar c)
 {
@@ -78,6 +87,25 @@ qsizetype LongTextField::wholeLength() const
     return m_cut ? m_whole.size() : shownLength();
 }
 
+qsizetype LongTextField::shownLengthOf(QStringView text)
+{
+    qsizetype cost = 0;
+    qsizetype run = 0;
+    qsizetype shown = 0;
+    const qsizetype end = std::min(text.size(), kShownLength);
+    for (; shown < end; ++shown) {
+        const QChar c = text[shown];
+        run = breaksRun(c) ? 0 : run + 1;
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+        cost += lineBreak ? kLineBreakCost : 1 + run / kRunCostStep;
+        if (cost > kShownLength)
+            break;
+    }
+    if (shown < text.size() && shown > 0 && text[shown - 1].isHighSurrogate())
+        --shown;
+    return shown;
+}
+
 QString LongTextField::asFieldText(const QString &text)
 {
     return asPlainText(withoutReturnsBeforeFeeds(text));
@@ -85,17 +113,20 @@ QString LongTextField::asFieldText(const QString &text)
 
 void LongTextField::show(QString text)
 {
-    if (text.size() > kShownLength)
+    qsizetype shown = shownLengthOf(text);
+    if (shown < text.size()) {
         text = withoutReturnsBeforeFeeds(std::move(text));
-    qsizetype shown = std::min(text.size(), kShownLength);
-    if (shown < text.size() && text.at(shown - 1).isHighSurrogate())
-        --shown;
+        shown = shownLengthOf(text);
+    }
     const bool wasCut = m_cut;
+    // The whole text is in place before the field's notices of the change go out: whoever reads the text then reads
+    // all of it.
     m_cut = shown < text.size();
-    m_showing = true;
-    setPlainText(m_cut ? text.first(shown) : text);
-    m_showing = false;
+    const QString shownText = m_cut ? text.first(shown) : text;
     m_whole = m_cut ? asPlainText(std::move(text)) : QString();
+    m_showing = true;
+    setPlainText(shownText);
+    m_showing = false;
     m_shown = static_cast<int>(shownLength());
     if (m_cut || wasCut)
         emit cutChanged();
@@ -150,12 +181,15 @@ void LongTextField::insertFromMimeData(const QMimeData *source)
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
     const int shown = static_cast<int>(shownLength());
-    if (!m_cut && shown - (end - start) + pasted.size() <= kShownLength) {
-        insertPlainText(pasted);
-        ensureCursorVisible();
-        return;
-    }
     const QString whole = m_cut ? m_whole : document()->toRawText();
+    if (!m_cut && shown - (end - start) + pasted.size() <= kShownLength) {
+        const QString after = whole.first(start) + pasted + whole.sliced(end);
+        if (shownLengthOf(after) == after.size()) {
+            insertPlainText(pasted);
+            ensureCursorVisible();
+            return;
+        }
+    }
     const auto [wholeStart, wholeEnd] =
         m_cut ? wholeRange(start, end, shown) : std::pair<qsizetype, qsizetype>(start, end);
     pasted = withoutReturnsBeforeFeeds(std::move(pasted));

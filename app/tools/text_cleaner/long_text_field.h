@@ -7,9 +7,10 @@
 
 namespace quorvel::app {
 
-// A plain text field that lays out no more than kShownLength characters. Qt lays out a paragraph whole, and breaking a
-// long run without spaces into lines costs the square of its length (a megabyte of "1." takes a minute), so a longer
-// text is kept whole beside the field, which shows its beginning. The field's text is always the whole text: what it
+// A plain text field that lays out no more than its layout can afford (shownLengthOf). Qt lays out a paragraph whole,
+// and breaking a long run without a break chance into lines costs the square of the run's length (a megabyte of "1."
+// takes a minute, 16 kB of "www." a tenth of a second), so a longer or costlier text is kept whole beside the field,
+// which shows its beginning. The field's text is always the whole text: what it
 // was given, pasted or dropped, with the user's edits of the shown part applied. An edit that takes away everything
 // shown takes away the hidden rest too, and a copy or drag of everything shown gives the whole text.
 class LongTextField : public QPlainTextEdit {
@@ -17,6 +18,17 @@ class LongTextField : public QPlainTextEdit {
 public:
     // Long enough for a few pages of prose; short enough that the worst text lays out within a few tens of ms.
     static constexpr qsizetype kShownLength = 16 * 1024;
+    // A run of characters without blanks costs its length once per this many of its characters again, on top of its
+    // length: Qt reads the rest of the run for each line it breaks it into.
+    static constexpr qsizetype kRunCostStep = 64;
+
+    // A line break costs as many characters: each line is a paragraph of its own, laid out apart.
+    static constexpr qsizetype kLineBreakCost = 8;
+
+    // How much of `text`'s beginning the field shows: at most kShownLength characters, and fewer when they cost more
+    // than that to lay out (a character at place r of a run without blanks costs 1 + r / kRunCostStep, a line break
+    // kLineBreakCost). A character outside the basic plane is shown whole or not at all.
+    static qsizetype shownLengthOf(QStringView text);
 
     explicit LongTextField(QWidget *parent = nullptr);
 

@@ -118,7 +118,7 @@ private:
     {
         if (!m_changed) {
             m_changed = true;
-            m_out.resize(m_text.size() + m_text.size() / 4 + 16);
+            rewriteBufferFor(m_text.size()).resize(m_text.size() + m_text.size() / 4 + 16);
             m_write = m_out.data();
         }
         const qsizetype length = at - m_copied;
@@ -276,38 +276,56 @@ void appendEmailDots(const QString &text, QList<qsizetype> &dots)
     }
 }
 
-// Each dot that joins a file's name to one of the endings, in order.
+// Each dot of a file's name that ends in one of the endings, in order: every dot of a word of name characters and
+// dots whose last dot is followed by an ending ("logo.final.v2.ai", "raport.2024.pdf"), and a dot between a closing
+// bracket and an ending ("(2).psd").
 void appendFileDots(const QString &text, const QStringList &fileEndings, QList<qsizetype> &dots)
 {
     const EndingSet endings(fileEndings);
     const QChar *data = text.constData();
     const qsizetype size = text.size();
-    qsizetype searchFrom = 0;
+    // Whether an ending follows the dot at `dot`: the whole run of word characters after it.
+    const auto endingAfter = [&](qsizetype dot) {
+        return endings.contains(QStringView(data + dot + 1, wordEnd(data, size, dot + 1) - dot - 1));
+    };
     qsizetype at = 0;
     while (at < size) {
+        const char16_t u = data[at].unicode();
+        if ((u == ')' || u == ']') && at + 1 < size && data[at + 1] == u'.') {
+            if (endingAfter(at + 1))
+                dots.append(at + 1);
+            at += 2;
+            continue;
+        }
         if (!isFileNameCharacter(data[at])) {
             ++at;
             continue;
         }
-        // The name is tried where its run starts only, and takes the whole run.
+        // The word: runs of name characters joined by single dots, read once.
         const qsizetype start = at;
-        bool digitsOnly = true;
-        while (at < size && isFileNameCharacter(data[at])) {
-            digitsOnly = digitsOnly && isAsciiDigit(data[at]);
-            ++at;
+        qsizetype lastDot = -1;
+        bool digitsOnly = true; // the run before the last dot
+        bool runDigitsOnly = true;
+        while (true) {
+            while (at < size && isFileNameCharacter(data[at])) {
+                runDigitsOnly = runDigitsOnly && isAsciiDigit(data[at]);
+                ++at;
+            }
+            if (at + 1 >= size || data[at] != u'.' || !isFileNameCharacter(data[at + 1]))
+                break;
+            lastDot = at++;
+            digitsOnly = runDigitsOnly;
+            runDigitsOnly = true;
         }
-        const qsizetype dot = at;
-        if (start < searchFrom || dot + 1 >= size || data[dot] != u'.' || !endsFileName(data[dot - 1]))
+        if (lastDot < 0 || !endsFileName(data[lastDot - 1]) || !endingAfter(lastDot))
             continue;
         // A bare number before a capitalised word is a sentence's number.
-        if (digitsOnly && dot + 2 < size && data[dot + 1].unicode() >= 'A' && data[dot + 1].unicode() <= 'Z' &&
-            isAsciiLower(data[dot + 2]))
+        if (digitsOnly && data[lastDot + 1].unicode() >= 'A' && data[lastDot + 1].unicode() <= 'Z' &&
+            lastDot + 2 < size && isAsciiLower(data[lastDot + 2]))
             continue;
-        // An ending is followed by no word character: it is the whole word after the dot.
-        const qsizetype end = wordEnd(data, size, dot + 1);
-        if (endings.contains(QStringView(data + dot + 1, end - dot - 1))) {
-            dots.append(dot);
-            searchFrom = end;
+        for (qsizetype i = start; i <= lastDot; ++i) {
+            if (data[i] == u'.')
+                dots.append(i);
         }
     }
 }
@@ -317,6 +335,19 @@ void appendFileDots(const QString &text, const QStringList &fileEndings, QList<q
 QString &rewriteBuffer()
 {
     thread_local QString buffer;
+    return buffer;
+}
+
+QString &rewriteBufferFor(qsizetype length)
+{
+    QString &buffer = rewriteBuffer();
+    if (buffer.isDetached())
+        buffer.resize(0);
+    else
+        buffer = QString();
+    const qsizetype room = length + length / 4 + 16;
+    if (buffer.capacity() < room)
+        buffer.reserve(room);
     return buffer;
 }
 
@@ -439,14 +470,18 @@ void joinedDecimals(QString &target, bool keepBreaks)
     rewriting.finish();
 }
 
-void spacedDotsBeforeDigits(QString &target)
+void spacedDotsBeforeDigits(QString &target, const QList<qsizetype> &joinedDots)
 {
     const QString &text = target; // read without a check for sharing at each character
     Rewriting rewriting(target);
+    auto joined = joinedDots.cbegin();
     qsizetype at = 0;
     while (at + 1 < text.size()) {
         if (text[at] == u'.' && isAsciiDigit(text[at + 1])) {
-            if (at == 0 || !isAsciiDigit(text[at - 1]))
+            while (joined != joinedDots.cend() && *joined < at)
+                ++joined;
+            const bool inName = joined != joinedDots.cend() && *joined == at;
+            if (!inName && (at == 0 || !isAsciiDigit(text[at - 1])))
                 rewriting.put(at + 1, u' ');
             at += 2;
             continue;
@@ -623,6 +658,63 @@ void tightAfter(QString &target, QStringView marks, bool keepBreaks)
         }
     }
     rewriting.finish();
+}
+
+} // namespace quorvel::app::typography_rules
+
+namespace quorvel::app::typography_rules {
+
+void joinedBrokenLines(QString &target)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (!isBlank(data[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype runStart = at;
+        bool lineFeedAfterFirst = false; // a line feed after the run's first character
+        bool lineFeed = false;
+        for (; at < size && isBlank(data[at]); ++at) {
+            if (data[at] == u'\n') {
+                lineFeed = true;
+                lineFeedAfterFirst = lineFeedAfterFirst || at > runStart;
+            }
+        }
+        if (!lineFeed || at >= size || !(isAsciiLetter(data[at]) || isAsciiDigit(data[at])))
+            continue;
+        const bool sentenceEnds =
+            runStart > 0 && (data[runStart - 1] == u'.' || data[runStart - 1] == u'!' || data[runStart - 1] == u'?');
+        if (!sentenceEnds) {
+            rewriting.skip(runStart, at);
+            rewriting.put(at, u' ');
+        } else if (lineFeedAfterFirst) {
+            rewriting.skip(runStart + 1, at);
+            rewriting.put(at, u' ');
+        }
+    }
+    rewriting.finish();
+}
+
+void gluedAfterDigits(QString &text, bool keepBreaks)
+{
+    const QChar *data = text.constData();
+    QChar *written = nullptr; // the text's own characters, once one is changed
+    const qsizetype size = text.size();
+    for (qsizetype at = 1; at < size; ++at) {
+        const QChar c = data[at];
+        if (!isBlank(c) || c == QChar(0x00A0) || !isAsciiDigit(data[at - 1]) || (keepBreaks && isLineTerminator(c)))
+            continue;
+        if (!written) {
+            written = text.data();
+            data = written;
+        }
+        written[at] = QChar(0x00A0);
+    }
 }
 
 } // namespace quorvel::app::typography_rules

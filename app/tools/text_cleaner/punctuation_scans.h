@@ -16,6 +16,9 @@ namespace quorvel::app::typography_rules {
 // it and the text's own buffer instead of asking for a new one of the text's size each (and the system for its pages);
 // the cleaning empties it when it ends.
 QString &rewriteBuffer();
+// rewriteBuffer() emptied, with room for the rewrite of a text of `length` and some growth. Its room only grows while
+// a cleaning runs: the steps, whichever way they write, take turns between two buffers without asking for new ones.
+QString &rewriteBufferFor(qsizetype length);
 
 // A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
 // terminator stays in its place instead.
@@ -26,12 +29,15 @@ void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks);
 
 // The dots after which no space is put: every dot of each e-mail address that
 //   (?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,}
-// finds, and each dot that joins a file's name to its ending,
-//   (?<![name])(?![0-9]++\.[A-Z][a-z])[name]++(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])(\.)(?:ending|...)(?![a-zA-Z0-9_])
+// finds, and every dot of each file's name that ends in one of the endings,
+//   (?<![name.])(?![0-9]++\.[A-Z][a-z])[name]++(?:\.[name]++)*+(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])\.(?:ending|...)
+//   (?![a-zA-Z0-9_])
 // where [name] is [a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-] and the endings, `fileEndings`, are of ASCII letters and digits (at
-// most four) and match in either case. In order; a dot found by both comes twice. Each pattern's matches are those of
-// its search from the text's start, each search going on where its last match ended; a scan gives them reading each
-// run of name characters once, where the file pattern tries every ending in turn at every dot.
+// most four) and match in either case: "logo.final.v2.ai" keeps its three dots (the number rule looks at the last run
+// before the ending), and so does the dot of "(2).psd", an ending right after a closing bracket. In order; a dot found
+// by both comes twice. The e-mail pattern's matches are those of its search from the text's start, each search going
+// on where its last match ended; a scan gives them reading each run of name characters once, and each file's name
+// twice at most.
 QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings);
 // ([marks])(next), where `next` says which character may follow: a space between them, except after a dot at one of
 // `joinedDots` (in order).
@@ -44,8 +50,9 @@ void tightBefore(QString &text, QStringView marks, bool keepBreaks);
 void joinedNumbers(QString &text, bool keepBreaks);
 // (\d)\.\s+(\d) becomes \1.\2 (the white space goes as appendWithoutBlanks takes it).
 void joinedDecimals(QString &text, bool keepBreaks);
-// (\.)(\d) becomes ". " and the digit unless a digit stands before the dot (2.5).
-void spacedDotsBeforeDigits(QString &text);
+// (\.)(\d) becomes ". " and the digit unless a digit stands before the dot (2.5) or the dot is one of `joinedDots` (in
+// order), a dot of a file's name ("raport.2024.pdf") or an e-mail address.
+void spacedDotsBeforeDigits(QString &text, const QList<qsizetype> &joinedDots);
 // (\s*)„(\s*): the white space before „ becomes one space (spaceOrBreak), the white space after it goes (as
 // appendWithoutBlanks takes it).
 void spacedOpeningQuotes(QString &text, bool keepBreaks);
@@ -62,6 +69,14 @@ void tightDotsBeforeColonsAndHyphens(QString &text, bool keepBreaks);
 // \.(\s+)(ending|...)\b, the endings (`endings`, two to four ASCII letters or digits each) in either case: the white
 // space between a dot and a listed ending of a web address goes (as appendWithoutBlanks takes it).
 void joinedDomainEndings(QString &text, const QStringList &endings, bool keepBreaks);
+// (?<!\s\s)(?<![.!?]|\d:\d{2}\.|\d{2}:\d{2}\.)\s*\n\s*(?=[a-zA-Z0-9]) becomes a space: a run of white space that holds
+// a line feed and is followed by an ASCII letter or digit becomes one space, from its start, or from its second
+// character when a sentence ends before it (the times' alternatives end in a dot too). Matched at every line of a text
+// of short lines: a scan needs no match of its own for each.
+void joinedBrokenLines(QString &text);
+// (\d)(\s) becomes \1 and a no-break space: every white-space character right after a digit, which while line breaks
+// are kept stays when it is a line terminator. In place: the text keeps its length.
+void gluedAfterDigits(QString &text, bool keepBreaks);
 // ([c])\1+ becomes \1 for each character c of `marks`: each run of one of them becomes one. The same as one rule for
 // each mark after the other: taking a run of one mark down to one never joins two runs of another.
 void collapsedRuns(QString &text, QStringView marks);

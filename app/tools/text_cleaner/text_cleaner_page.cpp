@@ -1,6 +1,7 @@
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/long_work.h"
 #include "app/l10n/s.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/tools/text_cleaner/long_text_field.h"
@@ -59,9 +60,12 @@ QLabel *cutNote(const QString &name, QWidget *parent)
     return note;
 }
 
-QFuture<QString> cleanOnThePool(const QString &text, typography_rules::Options options)
+QFuture<QString> cleanOnTheLongWorkPool(const QString &text, typography_rules::Options options,
+                                        TextCleanerPage::StopFlag stop)
 {
-    return QtConcurrent::run([text, options] { return typography_rules::clean(text, options); });
+    return QtConcurrent::run(longWorkPool(), [text, options, stop = std::move(stop)] {
+        return typography_rules::clean(text, options, stop.get());
+    });
 }
 
 } // namespace
@@ -75,11 +79,9 @@ TextCleanerPage::TextCleanerPage(engine::TimerSource *timers, ClipboardWriter wr
     if (!m_writeClipboard)
         m_writeClipboard = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
     if (!m_cleanInBackground)
-        m_cleanInBackground = cleanOnThePool;
+        m_cleanInBackground = cleanOnTheLongWorkPool;
     buildUi();
     connect(m_input, &QPlainTextEdit::textChanged, this, &TextCleanerPage::handleInputChange);
-    connect(m_input, &QPlainTextEdit::cursorPositionChanged, this, &TextCleanerPage::handleInputChange);
-    connect(m_input, &QPlainTextEdit::selectionChanged, this, &TextCleanerPage::handleInputChange);
     connect(m_input, &LongTextField::cutChanged, this, [this] { showCutNote(m_inputCut, m_input, true); });
     connect(m_output, &LongTextField::cutChanged, this, [this] { showCutNote(m_outputCut, m_output, false); });
 }
@@ -88,6 +90,7 @@ TextCleanerPage::~TextCleanerPage()
 {
     // The fields go before the waits: a wait never outlives the page, and no notice reaches a half-gone page.
     disconnect(m_input, nullptr, this, nullptr);
+    stopCleaning();
 }
 
 void TextCleanerPage::buildUi()
@@ -181,18 +184,21 @@ QWidget *TextCleanerPage::switchColumn(const QString &name, const QString &text,
 
 void TextCleanerPage::handleInputChange()
 {
-    const QTextCursor cursor = m_input->textCursor();
     QString text = m_input->text();
-    if (text == m_seenText && cursor.anchor() == m_seenAnchor && cursor.position() == m_seenPosition)
+    if (text == m_seenText)
         return;
     m_seenText = std::move(text);
-    m_seenAnchor = cursor.anchor();
-    m_seenPosition = cursor.position();
+    if (m_seenText.isEmpty()) {
+        // Cleared: nothing under way is shown any more.
+        m_waiting.reset();
+        stopCleaning();
+        m_busy->hide();
+        return;
+    }
     // The text is cleaned once the field is done with the change: a result writes the clipboard, which would throw
     // away the data that a paste into the field may still be reading.
-    if (!m_seenText.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, text = m_seenText] { processText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text = m_seenText] { processText(text); }, Qt::QueuedConnection);
 }
 
 void TextCleanerPage::showCutNote(QLabel *note, const LongTextField *field, bool input)
@@ -210,24 +216,47 @@ void TextCleanerPage::showCutNote(QLabel *note, const LongTextField *field, bool
 
 void TextCleanerPage::processText(const QString &text)
 {
-    const quint64 run = ++m_lastRun;
-    const bool away = text.size() >= kBackgroundLength;
-    m_busy->setVisible(away);
-    if (away)
-        runDetached(cleanAway(text, m_options, run));
-    else
+    // A later change came before this one's turn: that one's own turn cleans it.
+    if (text != m_seenText)
+        return;
+    stopCleaning();
+    if (text.size() < kBackgroundLength) {
+        m_waiting.reset();
+        m_busy->hide();
         showCleaned(typography_rules::clean(text, m_options));
+        return;
+    }
+    m_waiting = Waiting{text, m_options};
+    m_busy->show();
+    if (!m_cleaningAway)
+        runDetached(cleanAway());
 }
 
-QCoro::Task<> TextCleanerPage::cleanAway(QString text, typography_rules::Options options, quint64 run)
+void TextCleanerPage::stopCleaning()
+{
+    if (m_stop)
+        m_stop->store(true, std::memory_order_relaxed);
+}
+
+QCoro::Task<> TextCleanerPage::cleanAway()
 {
     QPointer<TextCleanerPage> self(this);
-    const QString cleaned = co_await m_cleanInBackground(text, options);
-    // A newer text began its own run meanwhile: its result is the one to show, whether it came already or not.
-    if (!self || run != m_lastRun)
-        co_return;
-    m_busy->hide();
-    showCleaned(cleaned);
+    m_cleaningAway = true;
+    while (m_waiting) {
+        const Waiting run = std::move(*m_waiting);
+        m_waiting.reset();
+        auto stop = std::make_shared<std::atomic_bool>(false);
+        m_stop = stop;
+        const QString cleaned = co_await m_cleanInBackground(run.text, run.options, stop);
+        if (!self)
+            co_return;
+        // Stopped by a newer text or a clear, or no longer the input's text: the result is nobody's.
+        if (stop->load(std::memory_order_relaxed) || run.text != m_seenText)
+            continue;
+        m_busy->hide();
+        showCleaned(cleaned);
+    }
+    m_cleaningAway = false;
 }
 
 void TextCleanerPage::showCleaned(const QString &cleaned)

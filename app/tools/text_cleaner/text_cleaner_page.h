@@ -8,8 +8,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -27,16 +29,21 @@ class ToggleSwitch;
 // The text cleaner: a text pasted into the input is cleaned by the typography rules, shown in the output and put on
 // the clipboard; two seconds later the input is emptied and the whole output selected, ready for the next text. Three
 // switches choose how the next text is cleaned (a switch does not clean the shown text again). The output may be
-// edited; what is changed there is neither cleaned nor copied. A short text is cleaned at once; a long one away from
-// the UI thread while the page says that it works, and only the newest text's result is ever shown, whichever run
-// ends first. A text longer than the fields show is kept whole: the fields show its beginning and say so, and the
-// whole text is cleaned and copied.
+// edited; what is changed there is neither cleaned nor copied. Only a change of the input's text starts a cleaning (a
+// move of the cursor or the selection does not). A short text is cleaned at once; a long one away from the UI thread
+// while the page says that it works, one at a time: a newer text stops the cleaning under way and is cleaned once it
+// has stopped, and a result is shown and copied only while its text is still the input's text (a text cleared or
+// replaced meanwhile gets none). A text longer than the fields show is kept whole: the fields show its beginning and
+// say so, and the whole text is cleaned and copied.
 class TextCleanerPage : public QWidget {
     Q_OBJECT
 public:
     using ClipboardWriter = std::function<void(const QString &text)>;
-    // Cleans a text away from the UI thread; it never touches the page.
-    using BackgroundCleaner = std::function<QFuture<QString>(const QString &text, typography_rules::Options options)>;
+    // Cleans a text away from the UI thread; it never touches the page. Once `stop` is set the cleaning may end early,
+    // and its result is not used.
+    using StopFlag = std::shared_ptr<const std::atomic_bool>;
+    using BackgroundCleaner =
+        std::function<QFuture<QString>(const QString &text, typography_rules::Options options, StopFlag stop)>;
     // How long a cleaned text stays in the input.
     static constexpr int kClearDelayMs = 2000;
     // The length (in characters) from which a text is cleaned away from the UI thread: a shorter one is cleaned within
@@ -44,7 +51,7 @@ public:
     static constexpr qsizetype kBackgroundLength = 32 * 1024;
 
     // Waits on `timers` (the program's source when none), writes through `writeClipboard` (the system clipboard when
-    // none) and cleans long texts through `cleanInBackground` (the application's thread pool when none).
+    // none) and cleans long texts through `cleanInBackground` (the program's pool for long work when none).
     explicit TextCleanerPage(engine::TimerSource *timers = nullptr, ClipboardWriter writeClipboard = {},
                              BackgroundCleaner cleanInBackground = {}, QWidget *parent = nullptr);
     ~TextCleanerPage() override;
@@ -54,12 +61,15 @@ public:
 private:
     void buildUi();
     QWidget *switchColumn(const QString &name, const QString &text, bool on, bool typography_rules::Options::*flag);
-    // The input's text or selection changed: a text that is not empty is cleaned.
+    // The input's text changed: a text that is not empty is cleaned, and the cleaning under way is stopped.
     void handleInputChange();
     // Says under `field` whether it shows only part of its text.
     void showCutNote(QLabel *note, const LongTextField *field, bool input);
     void processText(const QString &text);
-    QCoro::Task<> cleanAway(QString text, typography_rules::Options options, quint64 run);
+    // Stops the long cleaning under way, if one is: its result will not be shown.
+    void stopCleaning();
+    // Cleans the waiting long texts one after the other until none waits.
+    QCoro::Task<> cleanAway();
     void showCleaned(const QString &cleaned);
     void finishRun();
 
@@ -72,12 +82,18 @@ private:
     QLabel *m_inputCut = nullptr;
     QLabel *m_outputCut = nullptr;
     QLabel *m_busy = nullptr;
-    // The number of the newest run: a run that ends after a newer one began shows nothing.
-    quint64 m_lastRun = 0;
-    // What the input held at its last notice: a notice that changes neither text nor selection starts no run.
+    // What the input holds, as of its last notice: a notice that leaves the text as it was starts no run, and a result
+    // is shown only for this text.
     QString m_seenText;
-    int m_seenAnchor = 0;
-    int m_seenPosition = 0;
+    // The long text waiting to be cleaned, with the switches as they were when it came.
+    struct Waiting {
+        QString text;
+        typography_rules::Options options;
+    };
+    std::optional<Waiting> m_waiting;
+    // Whether a long text is being cleaned, and the flag that stops it.
+    bool m_cleaningAway = false;
+    std::shared_ptr<std::atomic_bool> m_stop;
     // One wait per shown result: waits are neither queued nor cancelled.
     std::vector<std::unique_ptr<engine::OneShotTimer>> m_waits;
 };

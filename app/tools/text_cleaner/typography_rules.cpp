@@ -3,6 +3,7 @@
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/email_finder.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/typed_token_finder.h"
 #include "app/tools/text_cleaner/web_address_finder.h"
 
 #include <QHash>
@@ -165,9 +166,7 @@ template <typename Replace> void rewrite(QString &text, const QRegularExpression
         re.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!it.hasNext())
         return;
-    QString &out = rewriteBuffer();
-    out.resize(0);
-    out.reserve(text.size() + text.size() / 8);
+    QString &out = rewriteBufferFor(text.size());
     qsizetype last = 0;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -189,6 +188,38 @@ TextSpan wholeOf(const FoundEmail &email)
     return email.whole;
 }
 
+// A web address the address rule found, and the rest of it typed after its ending: a path, a port or a query.
+struct FoundAddress {
+    TextSpan address;
+    TextSpan rest;
+};
+
+TextSpan wholeOf(const FoundAddress &found)
+{
+    return TextSpan{found.address.start, found.rest.end};
+}
+
+// The web addresses of WebAddressFinder, each with the rest of its word when that goes on with "/", "?", "#" or a
+// port: up to the first blank, without the marks after it (TypedTokenFinder::restOfAddress).
+class AddressWithRestFinder {
+public:
+    AddressWithRestFinder(const QString &text, const QStringList &endings, bool keepBreaks)
+        : m_text(text), m_addresses(text, endings, keepBreaks)
+    {
+    }
+    std::optional<FoundAddress> next(qsizetype from)
+    {
+        const std::optional<TextSpan> address = m_addresses.next(from);
+        if (!address)
+            return std::nullopt;
+        return FoundAddress{*address, {address->end, TypedTokenFinder::restOfAddress(m_text, address->end)}};
+    }
+
+private:
+    const QString &m_text;
+    WebAddressFinder m_addresses;
+};
+
 // Every address `finder` finds handed to `replace`, which appends what takes its place; the text between them is kept.
 // The finder reads the text itself, which stays as it is until the last address is found.
 template <typename Finder, typename Replace> void rewriteFound(QString &text, Finder &&finder, Replace replace)
@@ -196,9 +227,7 @@ template <typename Finder, typename Replace> void rewriteFound(QString &text, Fi
     auto found = finder.next(0);
     if (!found)
         return;
-    QString &out = rewriteBuffer();
-    out.resize(0);
-    out.reserve(text.size() + text.size() / 8);
+    QString &out = rewriteBufferFor(text.size());
     qsizetype last = 0;
     while (found) {
         const TextSpan whole = wholeOf(*found);
@@ -288,10 +317,6 @@ struct Patterns {
     QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
     QRegularExpression spacedTime = rx(uR"((\d{1,2}):(\s*)0?(\d{2}))");
     QRegularExpression timeEndingLine = rx(uR"((\d{1,2}:\d{2}\.)\s*\n)");
-    // The look-behind's alternatives each have one length, as PCRE2 wants: \d{1,2} is written out twice. A run of
-    // white space is tried at its first two places only (as kRunStart does with one): where the run begins, which the
-    // sentence's end may refuse, and the next one, which nothing refuses.
-    QRegularExpression brokenSentence = rx(uR"((?<!\s\s)(?<![.!?]|\d:\d{2}\.|\d{2}:\d{2}\.)\s*\n\s*(?=[a-zA-Z0-9]))");
     // A run of line feeds is tried where it begins only, as a run of white space is (kRunStart): the number after it is
     // read once.
     QRegularExpression blankLinesBeforeNumber = rx(uR"((?<!\n)\n{2,}(?=\d+\.))");
@@ -307,7 +332,6 @@ struct Patterns {
            QStringLiteral(")"));
 
     QList<QRegularExpression> unitsAfterSpace;
-    QRegularExpression digitSpace = rx(uR"((\d)(\s))");
     QRegularExpression blankLines = rx(uR"((\r?\n|\r){2,})");
     QRegularExpression numberDashNumber = rx(u"(\\d)\\s*\u2013\\s*(\\d)");
     // "^" of a multi-line pattern: the text's start or just after any line terminator.
@@ -339,13 +363,15 @@ const Patterns &patterns()
     return instance;
 }
 
-// The placeholders that keep dates and web addresses out of the other rules' way, and what each stands for.
+// The placeholders that keep dates, web addresses and words kept as typed out of the other rules' way, and what each
+// stands for. A placeholder's number is its place in the lists.
 class Placeholders {
 public:
     QString add(const QString &kind, const QString &value)
     {
-        QString key = u'<' + kind + QString::number(m_values.size()) + u'>';
-        m_values.insert(key, value);
+        QString key = u'<' + kind + QString::number(m_keys.size()) + u'>';
+        m_keys.append(key);
+        m_values.append(value);
         return key;
     }
     // Every placeholder that `found` finds put back; one pass, as no value holds a placeholder.
@@ -354,16 +380,76 @@ public:
         if (m_values.isEmpty())
             return text;
         return replaceEach(text, found, [this, transliterate](const QRegularExpressionMatch &m, QString &out) {
-            const auto value = m_values.constFind(m.captured(0));
-            if (value == m_values.constEnd())
-                out += m.captured(0);
+            const QStringView key = m.capturedView(0);
+            // The number: the digits before the closing ">".
+            qsizetype digits = key.size() - 1;
+            while (digits > 0 && key[digits - 1].isDigit())
+                --digits;
+            bool ok = false;
+            const qsizetype index = key.sliced(digits, key.size() - 1 - digits).toLongLong(&ok);
+            if (!ok || index < 0 || index >= m_keys.size() || m_keys.at(index) != key)
+                out += key;
             else
-                out += transliterate ? transliterated(*value) : *value;
+                out += transliterate ? transliterated(m_values.at(index)) : m_values.at(index);
         });
     }
 
 private:
-    QHash<QString, QString> m_values;
+    QStringList m_keys;
+    QStringList m_values;
+};
+
+// Where a word kept as typed stands while the rules run: a character of the private use area, which no rule takes out,
+// adds or moves, so the words go back in the order they were set aside. One character and no digits: a text of short
+// paths sets aside a word every few characters, and the rules then read no longer a text than the one typed.
+constexpr QChar kTypedWordMark(0xE000);
+
+// The words kept as typed, each set aside as kTypedWordMark while the rules run and put back last, both in one pass.
+// A text that holds the mark itself sets nothing aside.
+class TypedWords {
+public:
+    explicit TypedWords(const QString &text) : m_enabled(!text.contains(kTypedWordMark)) {}
+    bool enabled() const { return m_enabled; }
+    // Appends the mark of the word at `word` of `text` to `out`; `text` must stay as it is until the finding ends (it
+    // is kept, shared, for the putting back).
+    void setAside(const QString &text, const TextSpan &word, QString &out)
+    {
+        if (m_sources.isEmpty() || m_sources.last().constData() != text.constData())
+            m_sources.append(text);
+        out += kTypedWordMark;
+        m_words.push_back({m_sources.size() - 1, word});
+    }
+    // Every word put back in its mark's place.
+    void putBack(QString &text)
+    {
+        if (m_words.empty())
+            return;
+        const QStringView whole(text);
+        QString &out = rewriteBufferFor(text.size());
+        qsizetype last = 0;
+        auto word = m_words.cbegin();
+        for (qsizetype at = whole.indexOf(kTypedWordMark); at >= 0 && word != m_words.cend();
+             at = whole.indexOf(kTypedWordMark, last)) {
+            out += whole.sliced(last, at - last);
+            out += word->span.in(m_sources.at(word->source));
+            ++word;
+            last = at + 1;
+        }
+        Q_ASSERT(word == m_words.cend());
+        out += whole.sliced(last);
+        text.swap(out);
+        m_sources.clear();
+    }
+
+private:
+    struct Word {
+        qsizetype source;
+        TextSpan span;
+    };
+    bool m_enabled;
+    // The texts the words were found in, each shared while the rules run.
+    QList<QString> m_sources;
+    std::vector<Word> m_words;
 };
 
 QString normalisedAddress(QString address, const Patterns &p)
@@ -514,9 +600,11 @@ QString setAsideDates(const QString &text, const QRegularExpression &re, const Q
     });
 }
 
-// Where a date or a web address was set aside (Placeholders::add).
+// Where a date, a web address or a word kept as typed was set aside (Placeholders::add, TypedWords::setAside).
 bool placeholderAt(const QString &text, qsizetype at)
 {
+    if (text[at] == kTypedWordMark)
+        return true;
     if (text[at] != u'<')
         return false;
     const QStringView rest = QStringView(text).sliced(at + 1);
@@ -554,12 +642,14 @@ std::vector<bool> closingQuotesInOpeningPlace(const QString &text)
     return places;
 }
 
-// Straight and curly quotes alternate opening „ and closing ”, from an opening one. A typed opening „ opens the pair,
-// and so does a typed closing ” in an opening quote's place (`openingPlaces`, one for each ” in order): it becomes „;
-// the next quote closes either. Anywhere else a typed ” closes the pair, so the next quote opens again.
+// Straight and curly quotes alternate opening „ and closing ”, from an opening one, and pairs typed in each other
+// nest. A typed opening „ opens a pair, and so does a typed closing ” in an opening quote's place (`openingPlaces`,
+// one for each ” in order): it becomes „. Anywhere else a typed ” closes the pair that is open. A straight quote or
+// “ closes the pair that is open, so that one typed after a pair inside it closes the outer one; with none open it
+// opens one, except a straight quote right after a digit, an inch mark (5'11"), which stays as it is.
 void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
 {
-    bool opening = true;
+    qsizetype open = 0; // the pairs open
     auto place = openingPlaces.cbegin();
     QChar *data = nullptr; // the text's own characters, once a quote is to be written
     const qsizetype size = text.size();
@@ -567,17 +657,27 @@ void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
         const QChar c = data ? data[at] : text.at(at);
         QChar quote;
         if (c == u'\u201E') {
-            opening = false;
+            ++open;
         } else if (c == u'\u201D') {
             // The rules between the reading of the places and this one neither add nor take out a quote.
             Q_ASSERT(place != openingPlaces.cend());
-            const bool openingPlace = *place++;
-            if (openingPlace)
+            if (*place++) {
                 quote = QChar(0x201E);
-            opening = !openingPlace;
+                ++open;
+            } else if (open > 0) {
+                --open;
+            }
         } else if (c == u'"' || c == u'\u201C') {
-            quote = opening ? QChar(0x201E) : QChar(0x201D);
-            opening = !opening;
+            const bool inch = c == u'"' && open == 0 && at > 0 && isAsciiDigit(data ? data[at - 1] : text.at(at - 1));
+            if (inch) {
+                continue;
+            } else if (open == 0) {
+                quote = QChar(0x201E);
+                ++open;
+            } else {
+                quote = QChar(0x201D);
+                --open;
+            }
         }
         if (!quote.isNull() && quote != c) {
             if (!data)
@@ -655,17 +755,31 @@ const QStringList &units()
     return list;
 }
 
-QString clean(const QString &text, const Options &options)
+QString clean(const QString &text, const Options &options, const std::atomic_bool *stop)
 {
+    // Between its steps the cleaning looks whether it is to stop; the buffer its steps share is emptied however it
+    // ends.
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    struct BufferEmptied {
+        ~BufferEmptied() { rewriteBuffer() = QString(); }
+    } bufferEmptied;
     const Patterns &p = patterns();
     const bool keepBreaks = !options.removeLineBreaks;
-    const QString nbsp(kNbsp);
     QString t = withoutLoneSurrogates(text);
+
+    // Paths and web addresses led by a scheme are kept as typed: set aside before every other rule, put back last.
+    TypedWords typedWords(t);
+    if (typedWords.enabled()) {
+        rewriteFound(t, TypedTokenFinder(t, keepBreaks),
+                     [&](const TextSpan &word, QString &out) { typedWords.setAside(t, word, out); });
+    }
 
     // Dates are kept aside until the numbers are done.
     Placeholders dates;
     t = setAsideDates(t, p.dateRange, QStringLiteral("DATE_RANGE"), true, keepBreaks, dates, p);
     t = setAsideDates(t, p.date, QStringLiteral("DATE"), false, keepBreaks, dates, p);
+    if (stopped())
+        return QString();
     t = setAsideDates(t, p.shortDateRange, QStringLiteral("SHORT_DATE_RANGE"), true, keepBreaks, dates, p);
 
     // E-mail addresses broken by blanks are joined; the Polish letters of their names are transliterated.
@@ -681,6 +795,8 @@ QString clean(const QString &text, const Options &options)
         out += email.domain.in(t);
     };
     rewriteFound(t, EmailFinder(t, Form::SpacedDot, Letters::Ascii), joinedAtDot);
+    if (stopped())
+        return QString();
     rewriteFound(t, EmailFinder(t, Form::SpacedAt, Letters::Ascii),
                  [&t, &gap, keepBreaks](const FoundEmail &email, QString &out) {
                      out += email.name.in(t);
@@ -694,11 +810,23 @@ QString clean(const QString &text, const Options &options)
 
     // Web addresses are kept aside, normalised, until the end.
     Placeholders addresses;
-    rewriteFound(t, WebAddressFinder(t, kWebEndings, keepBreaks), [&](const TextSpan &address, QString &out) {
-        out += addresses.add(QStringLiteral("URL"), normalisedAddress(address.in(t).toString(), p));
+    // The rest of an address after its ending (a path, a port, a query) is kept as typed.
+    rewriteFound(t, AddressWithRestFinder(t, kWebEndings, keepBreaks), [&](const FoundAddress &found, QString &out) {
+        // An address typed with blanks around a word kept as typed is no address: the word stays in its place.
+        if (found.address.in(t).contains(kTypedWordMark)) {
+            out += wholeOf(found).in(t);
+            return;
+        }
+        out += addresses.add(QStringLiteral("URL"), normalisedAddress(found.address.in(t).toString(), p));
+        if (found.rest.end > found.rest.start && typedWords.enabled())
+            typedWords.setAside(t, found.rest, out);
+        else
+            out += found.rest.in(t);
     });
     // Where each typed ” stands is read before the spacing rules move the white space around it.
     const std::vector<bool> quotesInOpeningPlace = closingQuotesInOpeningPlace(t);
+    if (stopped())
+        return QString();
 
     // Spacing and line breaks.
     takeBlanks(t, p.aroundSlash, keepBreaks);
@@ -706,6 +834,8 @@ QString clean(const QString &text, const Options &options)
     takeBlanks(t, p.beforeAmpersandOrEquals, keepBreaks);
     t.replace(kNbsp, u' ');
     blanksBeforeLineFeedsOut(t);
+    if (stopped())
+        return QString();
     rewrite(t, p.spacedTime, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += m.capturedView(1);
         out += u':';
@@ -714,12 +844,16 @@ QString clean(const QString &text, const Options &options)
     });
     replaceAll(t, p.timeEndingLine, QStringLiteral("\\1\n\n"));
     if (options.removeLineBreaks)
-        replaceAll(t, p.brokenSentence, QStringLiteral(" "));
+        joinedBrokenLines(t);
+    if (stopped())
+        return QString();
     // Lower-case letters only, as written: this pass is case-sensitive.
     rewriteFound(t, EmailFinder(t, Form::SpacedDot, Letters::Lowercase), joinedAtDot);
     collapsedRuns(t, u" ");
     t.replace(QLatin1String("..."), QString(QChar(0x2026)));
     replaceAll(t, p.blankLinesBeforeNumber, QStringLiteral("\n"));
+    if (stopped())
+        return QString();
     markSpacing(t, u",.:;?!)}", spacedAfterAnyMark);
     tightBefore(t, u",.:;?!", keepBreaks);
 
@@ -727,6 +861,8 @@ QString clean(const QString &text, const Options &options)
     pairQuotes(t, quotesInOpeningPlace);
     spacedOpeningQuotes(t, keepBreaks);
     spacedClosingQuotes(t, keepBreaks);
+    if (stopped())
+        return QString();
     // Dashes.
     rewrite(t, p.spacedHyphen, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += spaceOrBreak(m.capturedView(1), QStringLiteral(" "), keepBreaks) + kEnDash +
@@ -752,9 +888,13 @@ QString clean(const QString &text, const Options &options)
     rewrite(t, p.timeRange, timeRange);
     rewrite(t, p.numberRangeWord, rangeBeforeWord);
     rewrite(t, p.degreeRange, rangeBeforeWord);
+    if (stopped())
+        return QString();
 
     // No-break spaces: after the short words, before the units, after every digit.
     glueShortWords(t);
+    if (stopped())
+        return QString();
     // The white space before a unit is matched by a look-behind, so that the search starts from the unit's first
     // letter; no unit starts with a character that may follow one, so the matches are those of "\s(unit)".
     for (const QRegularExpression &unit : p.unitsAfterSpace) {
@@ -764,14 +904,15 @@ QString clean(const QString &text, const Options &options)
                 space = kNbsp;
             out += m.capturedView(1);
         });
+        if (stopped())
+            return QString();
     }
-    rewrite(t, p.digitSpace, [keepBreaks, &nbsp](const QRegularExpressionMatch &m, QString &out) {
-        out += m.capturedView(1);
-        out += spaceOrBreak(m.capturedView(2), nbsp, keepBreaks);
-    });
+    gluedAfterDigits(t, keepBreaks);
     tightAfter(t, u"\u201E[({", keepBreaks);
     tightBefore(t, u"])}", keepBreaks);
     replaceAll(t, p.blankLines, QStringLiteral("\n"));
+    if (stopped())
+        return QString();
     takeBlanks(t, p.numberDashNumber, keepBreaks);
     replaceAll(t, p.lineIndent, u"");
     tightBefore(t, u",.:;?!", keepBreaks);
@@ -780,6 +921,8 @@ QString clean(const QString &text, const Options &options)
     collapsedRuns(t, u" \t!.?:\u201E\u201D,");
     markSpacing(t, u",.;:!?)", spacedBeforeAllButDigits);
     joinedNumbers(t, keepBreaks);
+    if (stopped())
+        return QString();
     if (options.removeTabs)
         t.remove(u'\t');
 
@@ -793,6 +936,8 @@ QString clean(const QString &text, const Options &options)
                 out += spaceOrBreak(m.capturedView(0).sliced(m.capturedLength(1)), QStringLiteral(" "), keepBreaks);
                 out += QLatin1String("</span>");
             });
+            if (stopped())
+                return QString();
         }
     } else {
         glueShortWords(t);
@@ -800,8 +945,10 @@ QString clean(const QString &text, const Options &options)
 
     // Numbers and times.
     takeBlanks(t, p.spacedTimeAgain, keepBreaks);
-    spacedDotsBeforeDigits(t);
+    spacedDotsBeforeDigits(t, joinedDots(t, kFileEndings));
     joinedDecimals(t, keepBreaks);
+    if (stopped())
+        return QString();
     // A time that ends a sentence and a number after it: the number starts a line; while line breaks are kept, it is
     // only set apart by a space (no rule adds a line break either).
     rewrite(t, p.timeBeforeNumber, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
@@ -813,6 +960,8 @@ QString clean(const QString &text, const Options &options)
     });
     rewrite(t, p.timeRange, timeRange);
     t = dates.putBack(t, p.placedDate, false);
+    if (stopped())
+        return QString();
     takeBlanks(t, p.degrees, keepBreaks);
     rewrite(t, p.phone, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         QStringView group = m.capturedView(1);
@@ -825,6 +974,8 @@ QString clean(const QString &text, const Options &options)
         }
     });
     tightDotsBeforeColonsAndHyphens(t, keepBreaks);
+    if (stopped())
+        return QString();
 
     // Web addresses back, and the last tightening.
     t = addresses.putBack(t, p.placedAddress, true);
@@ -832,6 +983,8 @@ QString clean(const QString &text, const Options &options)
         out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks) + m.captured(2);
     });
     joinedDomainEndings(t, kDomainEndings, keepBreaks);
+    if (stopped())
+        return QString();
     takeBlanks(t, p.closingBeforePunctuation, keepBreaks);
     rewrite(t, p.colonClosingQuote, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u':';
@@ -842,7 +995,7 @@ QString clean(const QString &text, const Options &options)
     tightBefore(t, u")]}", keepBreaks);
     tightAfter(t, u"\u201E", keepBreaks);
     tightBefore(t, u"\u201D", keepBreaks);
-    rewriteBuffer() = QString();
+    typedWords.putBack(t);
     return trimmed(t);
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace quorvel::app::typography_rules {
 
 // How a text is cleaned: the text cleaner's three switches.
@@ -25,10 +27,12 @@ const QStringList &units();
 // The text set by Polish typographic habits: spacing around punctuation, brackets and slashes tightened,
 // typographic quotes (a typed opening quote opens a pair, and a closing quote typed where an opening one belongs is
 // taken for it), en dashes and the ellipsis, no-break spaces after short words, numbers and before units, e-mail and
-// web addresses broken by spaces mended (a word ending in a dot before an address stays a word of its own). Dates and
-// web addresses are kept aside while the spacing rules run. The result has no white space at either end. Pure and
+// web addresses broken by spaces mended (a word ending in a dot before an address stays a word of its own). Paths and
+// web addresses led by a scheme are kept as typed, a web address keeps its path and query, a file's name keeps every
+// dot in it, and a straight quote right after a digit with no pair open stays an inch mark. Dates and web addresses
+// are kept aside while the spacing rules run. The result has no white space at either end. Pure and
 // linear in the text's length, also for a long run of one token (bench/bench_text_cleaner.cpp); safe to call from
-// several threads at once.
-QString clean(const QString &text, const Options &options = {});
+// several threads at once. Once `stop` is set, the cleaning ends after the step under way and gives an empty text.
+QString clean(const QString &text, const Options &options = {}, const std::atomic_bool *stop = nullptr);
 
 } // namespace quorvel::app::typography_rules

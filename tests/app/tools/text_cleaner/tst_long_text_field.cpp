@@ -16,12 +16,12 @@ constexpr qsizetype kShown = LongTextField::kShownLength;
 
 enum Edit { TypeAtEnd, BackspaceAtEnd, TypeAtStart, SelectAllAndType, ClearAll, PasteShortInside, PasteLongOverAll };
 
-// Twice as long as the field shows, in short numbered pieces so that a misplaced edit shows in a comparison.
+// Twice as long as the field shows, in short numbered words so that a misplaced edit shows in a comparison.
 QString longText()
 {
     QString text;
     for (int i = 0; text.size() < 2 * kShown; ++i)
-        text += QStringLiteral("%1.").arg(i % 10);
+        text += QStringLiteral("%1. ").arg(i % 10);
     return text;
 }
 
@@ -46,6 +46,8 @@ private slots:
     void editsOfACutText();
     void copyOfEverythingShownIsTheWholeText();
     void cutNeverSplitsACharacter();
+    void shownPartIsBoundedByLayoutCost_data();
+    void shownPartIsBoundedByLayoutCost();
 };
 
 void TestLongTextField::givesBackWhatAFieldGivesBack_data()
@@ -79,7 +81,7 @@ void TestLongTextField::longPasteIsKeptWhole()
     LongTextField field;
     QSignalSpy cut(&field, &LongTextField::cutChanged);
     QSignalSpy changed(&field, &QPlainTextEdit::textChanged);
-    const QString text = QStringLiteral("1.").repeated(512 * 1024);
+    const QString text = QStringLiteral("1. ").repeated(512 * 1024);
     pasteThroughTheClipboard(field, text);
     QVERIFY(field.isCut());
     QCOMPARE(field.shownLength(), kShown);
@@ -178,10 +180,48 @@ void TestLongTextField::cutNeverSplitsACharacter()
 {
     // A character outside the basic plane across the cut is shown whole or not at all.
     LongTextField field;
-    const QString text = QString(kShown - 1, u'a') + QStringLiteral("\U0001F600") + QString(10, u'b');
+    const QString text =
+        QStringLiteral("a ").repeated(kShown).first(kShown - 1) + QStringLiteral("\U0001F600") + QString(10, u'b');
     field.setText(text);
     QCOMPARE(field.shownLength(), kShown - 1);
     QVERIFY(field.text() == text);
+}
+
+void TestLongTextField::shownPartIsBoundedByLayoutCost_data()
+{
+    // A run without a blank is laid out at a cost of the square of its length: the field shows less of it than of
+    // prose, whether it comes by a paste or is set, and keeps the whole text.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("mostShown");
+    QTest::newRow("prose as long as the field shows")
+        << QStringLiteral("Ala ma kota. ").repeated(kShown / 13) << false << int(kShown);
+    QTest::newRow("16 kB of www.") << QStringLiteral("www.").repeated(4096) << true << 2048;
+    QTest::newRow("16 kB of digits and dots") << QStringLiteral("1.").repeated(8192) << true << 2048;
+    QTest::newRow("no-break spaces break no run") << QStringLiteral("a\u00A0").repeated(8192) << true << 2048;
+    QTest::newRow("a long link among words")
+        << QStringLiteral("Zobacz ") + QStringLiteral("www.").repeated(1024) + QStringLiteral(" i tak dalej") << true
+        << 4096;
+    QTest::newRow("short runs on many lines") << QStringLiteral("\n1").repeated(64 * 1024) << true << 4096;
+    QTest::newRow("short runs in a long text") << QStringLiteral("1 ").repeated(64 * 1024) << true << int(kShown);
+}
+
+void TestLongTextField::shownPartIsBoundedByLayoutCost()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QFETCH(int, mostShown);
+    for (const bool pasted : {false, true}) {
+        LongTextField field;
+        if (pasted)
+            pasteThroughTheClipboard(field, text);
+        else
+            field.setText(text);
+        QCOMPARE(field.isCut(), cut);
+        QVERIFY(field.shownLength() <= mostShown);
+        QCOMPARE(field.shownLength(), LongTextField::shownLengthOf(text));
+        QVERIFY(field.text() == LongTextField::asFieldText(text));
+    }
 }
 
 QUORVEL_TEST_MAIN(TestLongTextField)

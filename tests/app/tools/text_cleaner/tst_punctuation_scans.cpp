@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace quorvel::app;
 
 namespace {
@@ -48,7 +50,8 @@ const QStringList kPieces = {
     QStringLiteral("Ż"),    QStringLiteral("ó"),    QStringLiteral("\u201E"), QStringLiteral("\u201D"),
     QStringLiteral("pdf"),  QStringLiteral("PNG"),  QStringLiteral("Ai"),     QStringLiteral("ai"),
     QStringLiteral("7z"),   QStringLiteral("tiff"), QStringLiteral("pl"),     QStringLiteral("IO"),
-    QStringLiteral("info"), QStringLiteral("Jpg"),  QStringLiteral("\u017F"), QStringLiteral("\u212A")};
+    QStringLiteral("info"), QStringLiteral("Jpg"),  QStringLiteral("\u017F"), QStringLiteral("\u212A"),
+    QStringLiteral(")"),    QStringLiteral("]")};
 
 QString randomText(QRandomGenerator &random)
 {
@@ -87,10 +90,16 @@ QList<qsizetype> dotsOfThePatterns(const QString &text)
 {
     static const QRegularExpression email(
         QStringLiteral("(?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}"));
-    static const QRegularExpression file(
-        QStringLiteral("(?<![a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-])(?![0-9]++\\.[A-Z][a-z])[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]++"
-                       "(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])(\\.)(?:") +
-        caseless(kEndings) + QStringLiteral(")(?![a-zA-Z0-9_])"));
+    // A file's name: runs of name characters joined by single dots, then its last dot is followed by an ending.
+    static const QRegularExpression word(
+        QStringLiteral("(?<![a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-])[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]++"
+                       "(?:\\.[a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-]++)*+"));
+    static const QRegularExpression ending(QStringLiteral("\\.(?:") + caseless(kEndings) +
+                                           QStringLiteral(")(?![a-zA-Z0-9_])"));
+    static const QRegularExpression nameEnd(QStringLiteral("[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
+    static const QRegularExpression sentenceNumber(QStringLiteral("^[0-9]+\\.[A-Z][a-z]"));
+    static const QRegularExpression afterBracket(QStringLiteral("[)\\]](\\.)(?:") + caseless(kEndings) +
+                                                 QStringLiteral(")(?![a-zA-Z0-9_])"));
     QList<qsizetype> dots;
     for (QRegularExpressionMatchIterator it = email.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -99,8 +108,23 @@ QList<qsizetype> dotsOfThePatterns(const QString &text)
                 dots << i;
     }
     const qsizetype emailDots = dots.size();
-    for (QRegularExpressionMatchIterator it = file.globalMatch(text); it.hasNext();)
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype lastDot = text.lastIndexOf(u'.', m.capturedEnd() - 1);
+        if (lastDot < m.capturedStart())
+            continue;
+        const qsizetype runStart = std::max(m.capturedStart(), text.lastIndexOf(u'.', lastDot - 1) + 1);
+        if (!ending.match(text, lastDot, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                 .hasMatch() ||
+            !nameEnd.match(text.mid(lastDot - 1, 1)).hasMatch() || sentenceNumber.match(text.mid(runStart)).hasMatch())
+            continue;
+        for (qsizetype i = m.capturedStart(); i <= lastDot; ++i)
+            if (text[i] == u'.')
+                dots << i;
+    }
+    for (QRegularExpressionMatchIterator it = afterBracket.globalMatch(text); it.hasNext();)
         dots << it.next().capturedStart(1);
+    std::sort(dots.begin() + emailDots, dots.end());
     std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
     return dots;
 }

@@ -1,3 +1,4 @@
+#include "app/core/long_work.h"
 #include "app/l10n/s.h"
 #include "app/tools/text_cleaner/long_text_field.h"
 #include "app/tools/text_cleaner/text_cleaner_page.h"
@@ -34,7 +35,10 @@ struct HeldRuns {
     struct Run {
         QString text;
         typography_rules::Options options;
+        TextCleanerPage::StopFlag stop;
         std::shared_ptr<QPromise<QString>> result;
+        bool stopped() const { return stop->load(); }
+        bool ended() const { return result->future().isFinished(); }
     };
     QList<Run> runs;
 
@@ -46,10 +50,10 @@ struct HeldRuns {
     }
     TextCleanerPage::BackgroundCleaner cleaner()
     {
-        return [this](const QString &text, typography_rules::Options options) {
+        return [this](const QString &text, typography_rules::Options options, TextCleanerPage::StopFlag stop) {
             auto result = std::make_shared<QPromise<QString>>();
             result->start();
-            runs << Run{text, options, result};
+            runs << Run{text, options, std::move(stop), result};
             return result->future();
         };
     }
@@ -141,11 +145,16 @@ private slots:
     void whiteSpaceOnlyGivesAnEmptyClipboard();
     void clearingByHandStartsNothing();
     void everyChangeHasItsOwnWait();
+    void cursorAndSelectionStartNoCleaning_data();
+    void cursorAndSelectionStartNoCleaning();
     void editingTheOutputCopiesNothing();
     void closingWithAWaitPendingIsQuiet();
     void longTextIsCleanedAwayWhileThePageSaysSo();
     void onlyTheNewestTextIsShown_data();
     void onlyTheNewestTextIsShown();
+    void oneLongCleaningAtATime();
+    void clearOrReplaceLeavesNoResult_data();
+    void clearOrReplaceLeavesNoResult();
     void closingWithALongRunPendingIsQuiet();
     void pasteReadsTheClipboardToTheEnd();
     void laterPastesWhileALongTextIsCleaned_data();
@@ -251,7 +260,9 @@ void TestTextCleanerPage::everyChangeHasItsOwnWait()
 {
     // Typing gives a run per key; the input is emptied two seconds after the first, and later waits find it empty.
     Fixture f;
-    QTest::keyClicks(f.input(), QStringLiteral("ab"));
+    QTest::keyClicks(f.input(), QStringLiteral("a"));
+    f.settle();
+    QTest::keyClicks(f.input(), QStringLiteral("b"));
     f.settle();
     QCOMPARE(f.clipboard, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
     f.timers.advance(2s);
@@ -260,12 +271,45 @@ void TestTextCleanerPage::everyChangeHasItsOwnWait()
     f.timers.advance(1s);
     QCOMPARE(f.clipboard.size(), 2);
 
-    // A move of the cursor alone is a change too: the text is cleaned and copied again.
-    f.paste(QStringLiteral("x  y"));
+    // Two changes before the page's turn: only the newest text is cleaned.
+    QTest::keyClicks(f.input(), QStringLiteral("cd"));
+    f.settle();
+    QCOMPARE(f.clipboard.last(), QStringLiteral("cd"));
+    QCOMPARE(f.clipboard.size(), 3);
+}
+
+void TestTextCleanerPage::cursorAndSelectionStartNoCleaning_data()
+{
+    QTest::addColumn<bool>("isLong");
+    QTest::newRow("short text") << false;
+    QTest::newRow("long text") << true;
+}
+
+void TestTextCleanerPage::cursorAndSelectionStartNoCleaning()
+{
+    // Arrows, Home, End, a selection by keys and select-all change no text: nothing is cleaned or copied again.
+    QFETCH(bool, isLong);
+    HeldRuns held;
+    Fixture f(held.cleaner());
+    const QString text = isLong ? longText(QStringLiteral("Koszt ok. 5 kg. ")) : QStringLiteral("Koszt ok. 5 kg");
+    f.paste(text);
+    if (isLong) {
+        QCOMPARE(held.runs.size(), 1);
+        held.end(text, QStringLiteral("cleaned"));
+        QTRY_COMPARE(f.clipboard.size(), 1);
+    }
+    QCOMPARE(f.clipboard.size(), 1);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(f.input(), Qt::Key_Left);
+    QTest::keyClick(f.input(), Qt::Key_Home);
+    QTest::keyClick(f.input(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(f.input(), Qt::Key_A, Qt::ControlModifier);
     f.input()->moveCursor(QTextCursor::Start);
     f.settle();
-    QCOMPARE(f.clipboard.size(), 4);
-    QCOMPARE(f.clipboard.last(), QStringLiteral("x y"));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.clipboard.size(), 1);
+    QCOMPARE(held.runs.size(), isLong ? 1 : 0);
+    QVERIFY(!f.busy());
 }
 
 void TestTextCleanerPage::editingTheOutputCopiesNothing()
@@ -305,13 +349,14 @@ void TestTextCleanerPage::longTextIsCleanedAwayWhileThePageSaysSo()
     QCOMPARE(f.clipboard.size(), 1);
     QVERIFY(f.clipboard.first() == cleaned);
     // Both fields show the text's beginning and say so; the whole text was cleaned and copied.
-    constexpr qsizetype shown = LongTextField::kShownLength;
+    const qsizetype shown = LongTextField::shownLengthOf(cleaned);
+    const qsizetype inputShown = LongTextField::shownLengthOf(text);
     QVERIFY(cleaned.size() > shown);
     QVERIFY(f.shown() == cleaned.first(shown));
     QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
     QVERIFY(f.field("textCleanerInput")->text() == text);
     const S s = S::current();
-    QCOMPARE(f.cutNote("textCleanerInputCut"), s.text_cleaner_input_cut(shown, int(text.size())));
+    QCOMPARE(f.cutNote("textCleanerInputCut"), s.text_cleaner_input_cut(inputShown, int(text.size())));
     QCOMPARE(f.cutNote("textCleanerOutputCut"), s.text_cleaner_output_cut(shown, int(cleaned.size())));
     QVERIFY(tests::savePngIfAsked(f.page.get(), QStringLiteral("text_cleaner_long.png")));
 
@@ -327,16 +372,14 @@ void TestTextCleanerPage::longTextIsCleanedAwayWhileThePageSaysSo()
 void TestTextCleanerPage::onlyTheNewestTextIsShown_data()
 {
     QTest::addColumn<bool>("newerIsLong");
-    QTest::addColumn<bool>("olderEndsFirst");
-    QTest::newRow("long after long, older ends last") << true << false;
-    QTest::newRow("long after long, older ends first") << true << true;
-    QTest::newRow("short after long, older ends last") << false << false;
+    QTest::newRow("long after long") << true;
+    QTest::newRow("short after long") << false;
 }
 
 void TestTextCleanerPage::onlyTheNewestTextIsShown()
 {
+    // The newer text stops the older one's cleaning: whatever the older run gives, it is never shown.
     QFETCH(bool, newerIsLong);
-    QFETCH(bool, olderEndsFirst);
     HeldRuns held;
     Fixture f(held.cleaner());
     f.toggle("htmlFormatSwitch")->click();
@@ -345,6 +388,7 @@ void TestTextCleanerPage::onlyTheNewestTextIsShown()
     QCOMPARE(held.runs.size(), 1);
     QVERIFY(held.runs.first().text == older);
     QVERIFY(held.runs.first().options.htmlFormat);
+    QVERIFY(!held.runs.first().stopped());
     QVERIFY(f.busy());
 
     const QString newer = newerIsLong ? longText(QStringLiteral("b")) : QStringLiteral("b");
@@ -352,24 +396,94 @@ void TestTextCleanerPage::onlyTheNewestTextIsShown()
         newerIsLong ? QStringLiteral("newer") : typography_rules::clean(newer, f.page->options());
     f.input()->setPlainText(newer);
     f.settle();
+    QVERIFY(held.runs.first().stopped());
     QCOMPARE(f.busy(), newerIsLong);
+    // The older run is still under way: the newer one waits for it to stop.
+    QCOMPARE(held.runs.size(), 1);
 
-    if (olderEndsFirst) {
-        held.end(older, QStringLiteral("older"));
-        QCoreApplication::processEvents();
-        QCOMPARE(f.shown(), QString());
-        QVERIFY(f.busy());
-    }
-    held.end(newer, newerCleaned);
-    QTRY_COMPARE(f.shown(), newerCleaned);
-    QVERIFY(!f.busy());
     held.end(older, QStringLiteral("older"));
     QCoreApplication::processEvents();
-    QCOMPARE(f.shown(), newerCleaned);
+    QCOMPARE(held.runs.size(), newerIsLong ? 2 : 1);
+    if (newerIsLong) {
+        QCOMPARE(f.shown(), QString());
+        QVERIFY(f.busy());
+        QVERIFY(held.runs.last().text == newer);
+        held.end(newer, newerCleaned);
+    }
+    QTRY_COMPARE(f.shown(), newerCleaned);
     QVERIFY(!f.busy());
-    QVERIFY(!f.clipboard.isEmpty());
-    QCOMPARE(f.clipboard.last(), newerCleaned);
-    QVERIFY(!f.clipboard.contains(QStringLiteral("older")));
+    QCOMPARE(f.clipboard, QStringList{newerCleaned});
+}
+
+void TestTextCleanerPage::oneLongCleaningAtATime()
+{
+    // Three long texts pasted while the first is cleaned: the second never starts, the third starts once the first
+    // has stopped, and only the third is shown and copied.
+    HeldRuns held;
+    Fixture f(held.cleaner());
+    const QString first = longText(QStringLiteral("a "));
+    const QString second = longText(QStringLiteral("b "));
+    const QString third = longText(QStringLiteral("c "));
+    f.paste(first);
+    f.input()->selectAll();
+    f.paste(second);
+    f.input()->selectAll();
+    f.paste(third);
+    QCOMPARE(held.runs.size(), 1);
+    QVERIFY(held.runs.first().stopped());
+    held.end(first, QStringLiteral("first"));
+    QTRY_COMPARE(held.runs.size(), 2);
+    QVERIFY(held.runs.last().text == third);
+    QVERIFY(!held.runs.last().stopped());
+    QVERIFY(f.clipboard.isEmpty());
+    held.end(third, QStringLiteral("third"));
+    QTRY_COMPARE(f.shown(), QStringLiteral("third"));
+    QCOMPARE(f.clipboard, QStringList{QStringLiteral("third")});
+    QCOMPARE(held.runs.size(), 2);
+}
+
+void TestTextCleanerPage::clearOrReplaceLeavesNoResult_data()
+{
+    QTest::addColumn<int>("pastes");
+    QTest::addColumn<bool>("replacedByTyping");
+    QTest::newRow("paste, clear") << 1 << false;
+    QTest::newRow("paste, paste, clear") << 2 << false;
+    QTest::newRow("paste, then a key typed over all of it") << 1 << true;
+}
+
+void TestTextCleanerPage::clearOrReplaceLeavesNoResult()
+{
+    // The input is cleared (or its text replaced) while its long text is cleaned: the old text's result never lands,
+    // and the clipboard keeps what the user put there meanwhile.
+    QFETCH(int, pastes);
+    QFETCH(bool, replacedByTyping);
+    HeldRuns held;
+    Fixture f(held.cleaner());
+    f.output()->setPlainText(QStringLiteral("earlier result"));
+    QStringList texts;
+    for (int i = 0; i < pastes; ++i) {
+        texts << longText(QStringLiteral("%1 1.").arg(i));
+        f.input()->selectAll();
+        f.paste(texts.last());
+    }
+    f.input()->selectAll();
+    if (replacedByTyping)
+        QTest::keyClick(f.input(), Qt::Key_X);
+    else
+        QTest::keyClick(f.input(), Qt::Key_Delete);
+    f.settle();
+    QCOMPARE(f.busy(), false);
+    QVERIFY(held.runs.first().stopped());
+    for (const QString &text : std::as_const(texts)) {
+        held.end(text, QStringLiteral("late"));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    // No run was started for a text that was gone before its turn.
+    QCOMPARE(held.runs.size(), 1);
+    QCOMPARE(f.clipboard, replacedByTyping ? QStringList{QStringLiteral("x")} : QStringList());
+    QCOMPARE(f.shown(), replacedByTyping ? QStringLiteral("x") : QStringLiteral("earlier result"));
+    QVERIFY(!f.busy());
 }
 
 void TestTextCleanerPage::closingWithALongRunPendingIsQuiet()
@@ -410,11 +524,13 @@ void TestTextCleanerPage::laterPastesWhileALongTextIsCleaned_data()
     QTest::newRow("second paste") << 2 << false;
     QTest::newRow("third paste") << 3 << false;
     QTest::newRow("third paste, then the input cleared") << 3 << true;
+    QTest::newRow("second paste, then the input cleared") << 2 << true;
 }
 
 void TestTextCleanerPage::laterPastesWhileALongTextIsCleaned()
 {
-    // Each paste lands while the runs before it are still cleaning on the thread pool; the newest text wins.
+    // Each paste lands while the runs before it are still cleaning on the pool; the newest text wins, and once the
+    // input is cleared no text's result lands.
     QFETCH(int, pastes);
     QFETCH(bool, clearedAfter);
     Fixture f;
@@ -430,13 +546,23 @@ void TestTextCleanerPage::laterPastesWhileALongTextIsCleaned()
         f.settle();
         QCOMPARE(f.field("textCleanerInput")->text(), QString());
     }
+    if (clearedAfter) {
+        QVERIFY(!f.busy());
+        longWorkPool()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.field("textCleanerOutput")->text(), QString());
+        QVERIFY(f.clipboard.isEmpty());
+        return;
+    }
     const QString cleaned = typography_rules::clean(newest);
     QTRY_VERIFY(!f.busy());
     QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
-    QThreadPool::globalInstance()->waitForDone();
+    longWorkPool()->waitForDone();
     QCoreApplication::processEvents();
     QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
-    QVERIFY(!f.clipboard.isEmpty() && f.clipboard.last() == cleaned);
+    QCOMPARE(f.clipboard.size(), 1);
+    QVERIFY(f.clipboard.last() == cleaned);
 }
 
 void TestTextCleanerPage::renders_data()

@@ -63,6 +63,9 @@ private slots:
     void webAddressEndsWhereTheAddressEnds();
     void addressesAndFileNamesKeepTheirDots_data();
     void addressesAndFileNamesKeepTheirDots();
+    void pathsLinksAndFileNamesStayAsTyped_data();
+    void pathsLinksAndFileNamesStayAsTyped();
+    void stopFlagEndsTheCleaning();
     void whiteSpaceMeansEveryUnicodeBlank_data();
     void whiteSpaceMeansEveryUnicodeBlank();
     void wordAndDigitClassesStayAscii_data();
@@ -411,8 +414,11 @@ void TestTypographyRules::webAddressEndsWhereTheAddressEnds_data()
 
     // An address with an ending the rules do not know is spaced like prose, but nothing after it is lost.
     QTest::newRow("address with another ending")
+        << QStringLiteral("Zobacz www.example.xyz i napisz do firmy na stronie firma.pl")
+        << QStringLiteral("Zobacz www. example. xyz i\u00A0napisz do\u00A0firmy na\u00A0stronie firma.pl");
+    QTest::newRow("address with another ending, led by a scheme")
         << QStringLiteral("Zobacz https://example.xyz i napisz do firmy na stronie firma.pl")
-        << QStringLiteral("Zobacz https: //example. xyz i\u00A0napisz do\u00A0firmy na\u00A0stronie firma.pl");
+        << QStringLiteral("Zobacz https://example.xyz i\u00A0napisz do\u00A0firmy na\u00A0stronie firma.pl");
     QTest::newRow("http in prose") << QStringLiteral("Protokol http jest stary, a strona to onet.pl")
                                    << QStringLiteral("Protokol http jest stary, a\u00A0strona to\u00A0onet.pl");
     QTest::newRow("www in prose") << QStringLiteral("Strony www sa na serwerze kowalski.com")
@@ -490,6 +496,83 @@ void TestTypographyRules::addressesAndFileNamesKeepTheirDots()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::pathsLinksAndFileNamesStayAsTyped_data()
+{
+    // What a designer pastes among the words: file names, paths, links, quotes inside quotes and inch marks. Each row
+    // is cleaned with the switches at their defaults and with every switch off.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char *name, const QString &text, const QString &expected) {
+        QTest::newRow((QByteArray(name) + ", defaults").constData()) << text << kDefaults << expected;
+        QTest::newRow((QByteArray(name) + ", switches off").constData())
+            << text << options(false, false, false) << expected;
+    };
+    // A word that ends in a known file ending keeps every dot inside it.
+    row("file name with dotted parts", QStringLiteral("Plik logo.final.v2.ai jest gotowy."),
+        QStringLiteral("Plik logo.final.v2.ai jest gotowy."));
+    row("file names with a year and a copy", QStringLiteral("raport.2024.pdf oraz kopia.raport.docx"),
+        QStringLiteral("raport.2024.pdf oraz kopia.raport.docx"));
+    row("file name with two endings", QStringLiteral("brief_klienta.docx.pdf"),
+        QStringLiteral("brief_klienta.docx.pdf"));
+    row("file ending after a closing bracket", QStringLiteral("Okładka_final (2).psd"),
+        QStringLiteral("Okładka_final (2).psd"));
+    row("dotted word without a file ending", QStringLiteral("Koniec.Nowe zdanie.Dalej"),
+        QStringLiteral("Koniec. Nowe zdanie. Dalej"));
+    // Paths are kept as typed.
+    row("Windows path", QStringLiteral("C:\\Projekty\\Klient\\logo.final.ai"),
+        QStringLiteral("C:\\Projekty\\Klient\\logo.final.ai"));
+    row("Windows path ending a sentence", QStringLiteral("Plik jest w D:\\Zlecenia\\2025 , sprawdz."),
+        QStringLiteral("Plik jest w\u00A0D:\\Zlecenia\\2025, sprawdz."));
+    row("path of slash-separated names", QStringLiteral("Folder /home/jan/Projekty/2025/logo.v2/"),
+        QStringLiteral("Folder /home/jan/Projekty/2025/logo.v2/"));
+    row("relative path in brackets", QStringLiteral("Zobacz (Projekty/Klient/12.03.2024/logo.v2.ai) teraz"),
+        QStringLiteral("Zobacz (Projekty/Klient/12.03.2024/logo.v2.ai) teraz"));
+    row("a slash between two words", QStringLiteral("i / lub"), QStringLiteral("i/lub"));
+    // A web address keeps its query, and one led by a scheme is kept whole up to the first blank.
+    row("query after a scheme", QStringLiteral("http://example.com/a?b=1&c=2 teraz"),
+        QStringLiteral("http://example.com/a?b=1&c=2 teraz"));
+    row("query at the text's end", QStringLiteral("https://firma.pl/oferta?id=5"),
+        QStringLiteral("https://firma.pl/oferta?id=5"));
+    row("scheme, unknown ending and a port", QStringLiteral("Zobacz https://studio.xyz:8080/Oferta.Nowa?a=1 , dzis"),
+        QStringLiteral("Zobacz https://studio.xyz:8080/Oferta.Nowa?a=1, dzis"));
+    row("query after www", QStringLiteral("Wejdz na www.sklep.pl/oferta?id=5&kolor=czerwony#opis i kup"),
+        QStringLiteral("Wejdz na\u00A0www.sklep.pl/oferta?id=5&kolor=czerwony#opis i\u00A0kup"));
+    row("scheme-led address typed with blanks", QStringLiteral("Strona http://www . firma . pl dzis"),
+        QStringLiteral("Strona http://www.firma.pl dzis"));
+    row("path inside an address typed with blanks", QStringLiteral("Zobacz www . /a/b/c . pl i C:\\x"),
+        QStringLiteral("Zobacz www. /a/b/c.pl i\u00A0C:\\x"));
+    // A text that holds the private-use character standing for a kept word keeps no word aside: nothing is lost.
+    row("text that holds the mark of a kept word", QStringLiteral("Plik \uE000 i /a/b/c oraz C:\\x ."),
+        QStringLiteral("Plik \uE000 i/a/b/c oraz C: \\x."));
+    // A straight quote after a typed pair closes the open pair; one right after a digit is an inch mark.
+    row("straight pair around a typed pair",
+        QStringLiteral("Klient napisał: \"Chcemy napis \u201EAlfa\u201D na środku\" i tyle."),
+        QStringLiteral("Klient napisał: \u201EChcemy napis \u201EAlfa\u201D na\u00A0środku\u201D i\u00A0tyle."));
+    row("inch mark", QStringLiteral("wzrost 5'11\"."), QStringLiteral("wzrost 5'11\"."));
+    row("inch mark, then a pair", QStringLiteral("Ekran 27\" i \"nowy\" monitor"),
+        QStringLiteral("Ekran 27\" i\u00A0\u201Enowy\u201D monitor"));
+    row("digit before a closing quote", QStringLiteral("Kod \"A1\" jest"), QStringLiteral("Kod \u201EA1\u201D jest"));
+}
+
+void TestTypographyRules::pathsLinksAndFileNamesStayAsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(Options, options);
+    QFETCH(QString, expected);
+    QCOMPARE(typography_rules::clean(text, options), expected);
+}
+
+void TestTypographyRules::stopFlagEndsTheCleaning()
+{
+    const QString text = QStringLiteral("Koszt ok. 5 kg i 100 zł ( netto ) .\n").repeated(200);
+    std::atomic_bool stop(false);
+    QCOMPARE(typography_rules::clean(text, kDefaults, &stop), typography_rules::clean(text));
+    stop = true;
+    QCOMPARE(typography_rules::clean(text, kDefaults, &stop), QString());
 }
 
 void TestTypographyRules::whiteSpaceMeansEveryUnicodeBlank_data()
