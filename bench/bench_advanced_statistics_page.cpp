@@ -84,7 +84,7 @@ struct UsagePage {
         target = folder.filePath(QStringLiteral("usage.pdf"));
         AdvancedStatsPdfExport::Services writing = AdvancedStatsPdfExport::defaults();
         writing.chooseTarget = [this](QWidget *, QString, QString) -> QCoro::Task<std::optional<QString>> {
-            co_return target;
+            co_return QString(target); // a copy: the page's file name stays for the next round
         };
         exporter = std::make_unique<AdvancedStatsPdfExport>(std::move(writing));
 
@@ -125,6 +125,14 @@ struct UsagePage {
 void BM_PageRefresh(benchmark::State &state)
 {
     UsagePage usage(int(state.range(0)));
+    // For a person to look at: the page as shown, when a folder for pictures is given.
+    if (const QString pictures = qEnvironmentVariable("QUORVEL_PNG_DIR"); !pictures.isEmpty()) {
+        QElapsedTimer grown;
+        grown.start();
+        while (grown.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        usage.window->grab().save(QStringLiteral("%1/advanced_stats_page_%2.png").arg(pictures).arg(state.range(0)));
+    }
     double longest = 0;
     for (auto _ : state) {
         TurnWatch watch;
@@ -147,8 +155,10 @@ void BM_PageExport(benchmark::State &state)
         usage.settle();
         longest = std::max(longest, watch.longestMs());
         state.PauseTiming();
-        if (!QFile::exists(usage.target))
+        if (!QFile::exists(usage.target)) {
             state.SkipWithError("the report was not written");
+            break;
+        }
         QFile::remove(usage.target);
         state.ResumeTiming();
     }
