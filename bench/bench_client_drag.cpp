@@ -3,6 +3,11 @@
 // answers from the drop's list of types alone, so the crossing should cost well under a millisecond a tile whatever
 // the picture's size; the drop reads and decodes the picture once, on a worker. Beside it, for scale, one decode of
 // the same picture on the calling thread: what every tile entered used to cost the UI thread.
+//
+// Then a list of a million local paths dragged in the same way (its "text/uri-list" bytes as another program sends
+// them) across N tiles and dropped on the last: the UI thread's time for the crossing, and for the drop's own event
+// (the list read and its files counted; the copying goes on after it, one file at a time, and here stops at the first,
+// as the paths name no file). The process's peak memory is given beside it.
 #include "app/clients/add_client_screen.h"
 #include "app/clients/client_tile.h"
 #include "app/data/db/database_helper.h"
@@ -11,20 +16,25 @@
 #include "bench/widget_bench_main.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/foreign_picture_drop.h"
+#include "tests/support/platform_drop_data.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -136,6 +146,80 @@ void BM_DecodeThePictureOnce(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DecodeThePictureOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kMillionPaths = 1000000;
+
+// The bytes of a list of a million local paths, as a file manager sends them.
+const QByteArray &millionPathList()
+{
+    static const QByteArray bytes = [] {
+        QByteArray list;
+        list.reserve(qsizetype(kMillionPaths) * 64);
+        for (int i = 0; i < kMillionPaths; ++i)
+            list +=
+                QUrl::fromLocalFile(QStringLiteral("/home/designer/Projects/Client/brief %1.pdf").arg(i)).toEncoded() +
+                "\r\n";
+        return list;
+    }();
+    return bytes;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The million paths across N tiles, then dropped on the last.
+void BM_DragMillionPathsOverTilesThenDrop(benchmark::State &state)
+{
+    ClientsPage &clients = page();
+    const int count = int(state.range(0));
+    const QByteArray &list = millionPathList();
+    const double peakBefore = peakMegabytes();
+    double crossingMs = 0;
+    double dropMs = 0;
+    int reads = 0;
+    for (auto _ : state) {
+        tests::PlatformDropData mime(QStringLiteral("text/uri-list"), list);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < count; ++i) {
+            ClientTile *tile = clients.tiles.at(i);
+            QDragEnterEvent enter(tile->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tile, &enter);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(tile, &leave);
+        }
+        ClientTile *target = clients.tiles.at(count - 1);
+        QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        crossingMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        QDropEvent drop(QPointF(target->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        dropMs += clock.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        // The copying ends (at the first path) before the next drop, which the tile would drop while it runs.
+        while (target->isProcessing())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        reads += mime.reads();
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = count;
+    state.counters["crossing_ms"] = crossingMs / double(state.iterations());
+    state.counters["drop_ms"] = dropMs / double(state.iterations());
+    state.counters["list_reads"] = double(reads) / double(state.iterations());
+    state.counters["list_MB"] = list.size() / (1024.0 * 1024.0);
+    state.counters["peak_MB_growth"] = peakMegabytes() - peakBefore;
+}
+BENCHMARK(BM_DragMillionPathsOverTilesThenDrop)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(kMostTiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

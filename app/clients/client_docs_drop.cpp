@@ -7,6 +7,7 @@
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
 #include "app/ui/folder_drop/drop_file_names.h"
+#include "app/ui/folder_drop/dropped_uri_list.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSaveFile>
-#include <QUrl>
 #include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -155,26 +155,15 @@ QString ClientDocsDrop::skippedMessage(const QStringList &names)
 
 QList<DroppedItem> ClientDocsDrop::itemsOf(const QMimeData &mime)
 {
-    QList<DroppedItem> items;
-    for (const QUrl &url : mime.urls())
-        if (url.isLocalFile())
-            items.append(DroppedItem{NativePath::fromUrl(url), std::nullopt});
-    if (items.isEmpty())
-        if (std::optional<DroppedPicture> picture = DroppedPicture::takeFrom(mime))
-            items.append(DroppedItem{QString(), std::nullopt, std::move(picture)});
-    return items;
+    return DroppedItems::of(mime).rest();
 }
 
 bool ClientDocsDrop::carriesItems(const QMimeData &mime)
 {
-    if (mime.hasUrls())
-        for (const QUrl &url : mime.urls())
-            if (url.isLocalFile())
-                return true;
-    return DroppedPicture::isCarriedBy(mime);
+    return mime.hasFormat(DroppedUriList::kMimeType) || DroppedPicture::isCarriedBy(mime);
 }
 
-QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> items, Hooks hooks)
+QCoro::Task<> ClientDocsDrop::handle(engine::Row client, DroppedItems items, Hooks hooks)
 {
     const S s = S::current();
     if (!hooks.isShown())
@@ -217,7 +206,8 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, QList<DroppedItem> item
     int saved = 0;
     QStringList skipped;
     try {
-        for (const DroppedItem &item : std::as_const(items)) {
+        while (const std::optional<DroppedItem> next = items.next()) {
+            const DroppedItem &item = *next;
             // A pipe, a socket or a device (or a link to one) would hold the copy for as long as nobody writes to it.
             if (!item.bytes && !item.picture && LocalFiles::kindOf(item.path) == LocalFiles::Kind::special) {
                 skipped.append(item.path.mid(item.path.lastIndexOf(QLatin1Char('/')) + 1));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/clients/dropped_picture.h"
+#include "app/clients/dropped_items.h"
 #include "app/ui/folder_drop/file_conflict_answer.h"
 #include "engine/db/row.h"
 
@@ -17,15 +17,6 @@
 class QMimeData;
 
 namespace quorvel::app {
-
-// One item of a drop: a path in the file system (in NativePath's form, so a name that is not UTF-8 keeps its bytes),
-// and for a file that exists only in the drop, its bytes, or the picture it carries as data (saved as PNG once it
-// decodes).
-struct DroppedItem {
-    QString path;
-    std::optional<QByteArray> bytes;
-    std::optional<DroppedPicture> picture;
-};
 
 // Copies the files dropped on a client's tile into the client's "_Docs" folder, which it never creates: one after
 // another in the order of the drop, asking about each name already taken. Only regular files are opened: a named
@@ -54,14 +45,16 @@ public:
         std::function<qint64()> nowMs;
     };
 
-    // Handles one drop on the tile of `client` (its row). Completes when it has ended; errors are shown, not thrown.
-    static QCoro::Task<> handle(engine::Row client, QList<DroppedItem> items, Hooks hooks);
+    // Handles one drop on the tile of `client` (its row), taking its items one at a time as it gets to them.
+    // Completes when it has ended; errors are shown, not thrown.
+    static QCoro::Task<> handle(engine::Row client, DroppedItems items, Hooks hooks);
 
-    // The items of a drop: each local file named by its URLs; without any, the picture it carries as data, taken as
-    // it was sent (DroppedPicture: nothing is decoded here).
+    // The items of a drop, all read now (DroppedItems::of): each local file named by its list of addresses; without
+    // any, the picture it carries as data, taken as it was sent (DroppedPicture: nothing is decoded here).
     static QList<DroppedItem> itemsOf(const QMimeData &mime);
-    // Whether the drop has an item for itemsOf: a local file, or a picture as data. Reads none of the picture, so a
-    // drag can ask at every target it crosses.
+    // Whether the drop may have items: it offers a list of addresses, or a picture as data. Looks at the types it
+    // offers alone and reads none of its data, so a drag can ask at every target it crosses; which addresses are
+    // local files is read once, at the drop.
     static bool carriesItems(const QMimeData &mime);
 
     // The notice text for a number of saved files: the one-file text for fewer than 2, else the counted one.

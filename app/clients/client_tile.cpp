@@ -434,7 +434,8 @@ bool ClientTile::acceptsDrops() const
 
 void ClientTile::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Only the drop's types are looked at: a picture it carries is read once, when it is dropped.
+    // Only the types the drop offers are looked at: its list of files, or a picture it carries, is read once, when it
+    // is dropped.
     if (!acceptsDrops() || !ClientDocsDrop::carriesItems(*event->mimeData())) {
         event->ignore();
         return;
@@ -458,16 +459,16 @@ void ClientTile::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    const QList<DroppedItem> items = ClientDocsDrop::itemsOf(*event->mimeData());
+    DroppedItems items = DroppedItems::of(*event->mimeData());
     if (items.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    runDetached(runDrop(items));
+    runDetached(runDrop(std::move(items)));
 }
 
-QCoro::Task<> ClientTile::runDrop(QList<DroppedItem> items)
+QCoro::Task<> ClientTile::runDrop(DroppedItems items)
 {
     QPointer<ClientTile> self(this);
     m_processing = true;
@@ -482,7 +483,7 @@ QCoro::Task<> ClientTile::runDrop(QList<DroppedItem> items)
         self->m_processing = false;
 }
 
-QCoro::Task<> ClientTile::handleClientDrop(QList<DroppedItem> items)
+QCoro::Task<> ClientTile::handleClientDrop(DroppedItems items)
 {
     // Not a coroutine: the hooks are built here and handed over whole.
     QPointer<ClientTile> self(this);

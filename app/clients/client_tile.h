@@ -91,7 +91,7 @@ public:
     // The steps behind the tile's controls, for the screen's tests.
     QCoro::Task<> saveChanges();
     QCoro::Task<> openCompanyDirectory(QString phrase);
-    QCoro::Task<> handleClientDrop(QList<DroppedItem> items);
+    QCoro::Task<> handleClientDrop(DroppedItems items);
 
 signals:
     void expandedChanged(bool expanded);
@@ -113,7 +113,7 @@ private:
     void fadeOut();
     bool acceptsDrops() const;
     void showError(const QString &message);
-    QCoro::Task<> runDrop(QList<DroppedItem> items);
+    QCoro::Task<> runDrop(DroppedItems items);
 
     AppContext &m_context;
     DatabaseHelper &m_database;

@@ -7,6 +7,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <limits>
+
 namespace quorvel::app {
 
 namespace {
@@ -55,6 +58,8 @@ ArkanoidEasterEgg::ArkanoidEasterEgg(const GameServices &services, QWidget *pare
 
     m_game.setCallbacks({[this] { pulsePaddle(); }, [this] { gameOver(); }});
     connect(m_board, &BlockBreakerBoard::played, m_board, qOverload<>(&QWidget::update));
+    // What the player did may set the field moving again (a launch, a resume, the paddle aimed elsewhere).
+    connect(m_board, &BlockBreakerBoard::played, this, &ArkanoidEasterEgg::followTheField);
 
     m_loop.setInterval(BlockBreakerGame::kTickMs);
     m_loop.setTimerType(Qt::PreciseTimer);
@@ -62,6 +67,10 @@ ArkanoidEasterEgg::ArkanoidEasterEgg(const GameServices &services, QWidget *pare
         const qint64 elapsed = m_sinceTick.restart();
         tick(int(std::clamp<qint64>(elapsed, 0, 1000)));
     });
+    m_effectEnd.setSingleShot(true);
+    m_effectEnd.setTimerType(Qt::PreciseTimer);
+    connect(&m_effectEnd, &QTimer::timeout, this,
+            [this] { tick(int(std::clamp<qint64>(m_sinceTick.restart(), 0, std::numeric_limits<int>::max()))); });
     startGame();
 }
 
@@ -69,6 +78,7 @@ ArkanoidEasterEgg::~ArkanoidEasterEgg()
 {
     m_game.setCallbacks({});
     m_loop.stop();
+    m_effectEnd.stop();
     m_pulse.stop();
 }
 
@@ -79,6 +89,32 @@ void ArkanoidEasterEgg::tick(int elapsedMs)
     if (m_game.isRunning() && !m_game.isPaused())
         m_game.step();
     m_board->update();
+    followTheField();
+}
+
+void ArkanoidEasterEgg::followTheField()
+{
+    if (!m_game.isRunning()) {
+        m_loop.stop();
+        m_effectEnd.stop();
+        return;
+    }
+    if (!m_game.isStill()) {
+        m_effectEnd.stop();
+        if (!m_loop.isActive()) {
+            // The effects' timers ran on while the field stood; their time passes before the first step.
+            m_game.elapse(int(std::clamp<qint64>(m_sinceTick.restart(), 0, std::numeric_limits<int>::max())));
+            m_loop.start();
+        }
+        return;
+    }
+    // Nothing on the field moves: no ticks and no redraws until the player acts or an effect runs out (which may
+    // narrow the paddle).
+    m_loop.stop();
+    if (const std::optional<int> next = m_game.nextPowerUpExpiry())
+        m_effectEnd.start(std::max(0, *next));
+    else
+        m_effectEnd.stop();
 }
 
 void ArkanoidEasterEgg::startGame()
@@ -92,6 +128,7 @@ void ArkanoidEasterEgg::startGame()
 void ArkanoidEasterEgg::gameOver()
 {
     m_loop.stop();
+    m_effectEnd.stop();
     m_board->update();
     const GameOverAction playAgain{QStringLiteral("Play Again"), QColor::fromRgba(0xFF2196F3), [this] {
                                        m_gameOverDialog = nullptr;

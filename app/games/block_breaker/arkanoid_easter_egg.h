@@ -26,23 +26,30 @@ public:
 
     BlockBreakerGame &game() { return m_game; }
     BlockBreakerBoard *board() const { return m_board; }
-    // The game loop's timer (16 ms); stopped once a game is over.
+    // The game loop's timer (16 ms): it runs while something on the field moves, and stops once a game is over and
+    // while the field stands still (paused, or the ball resting on the paddle with nothing else to move).
     const QTimer &loopTimer() const { return m_loop; }
+    // While the loop stands, the timer that wakes the screen when a power-up's effect runs out; idle otherwise.
+    const QTimer &effectTimer() const { return m_effectEnd; }
     // The "Game Over!" dialog while it is open.
     QuorvelDialog *gameOverDialog() const { return m_gameOverDialog; }
 
-    // One tick of the loop: the power-up timers' time passes, the game steps (unless paused), the screen redraws.
+    // One tick of the loop: the power-up timers' time passes, the game steps (unless paused), the screen redraws;
+    // then the loop goes on only while the field still moves.
     void tick(int elapsedMs = BlockBreakerGame::kTickMs);
 
 private:
     void startGame();
     void gameOver();
     void pulsePaddle();
+    // Runs the loop while the field moves; stops it while the field stands still, waking only for an effect's end.
+    void followTheField();
 
     BlockBreakerGame m_game;
     BlockBreakerBoard *m_board = nullptr;
     QScrollArea *m_scroll = nullptr;
     QTimer m_loop;
+    QTimer m_effectEnd;
     QElapsedTimer m_sinceTick;
     QVariantAnimation m_pulse;
     bool m_pulseRising = false;

@@ -239,6 +239,23 @@ int BlockBreakerGame::bricksLeft() const
     return count;
 }
 
+std::optional<int> BlockBreakerGame::nextPowerUpExpiry() const
+{
+    std::optional<int> next;
+    for (const std::optional<int> &timer : m_timers)
+        if (timer && (!next || *timer < *next))
+            next = timer;
+    return next;
+}
+
+bool BlockBreakerGame::isStill() const
+{
+    if (!m_running || m_paused)
+        return true;
+    // A resting ball holds the power-ups and shots where they are (step() moves only the paddle and the banners).
+    return m_ballAttached && m_paddleX == m_paddleTargetX && !m_levelBanner.showing() && !m_lifeLostBanner.showing();
+}
+
 void BlockBreakerGame::setBall(double x, double y, double dx, double dy)
 {
     m_ballAttached = false;

@@ -109,6 +109,11 @@ public:
     const Banner &lifeLostBanner() const { return m_lifeLostBanner; }
     // Milliseconds left on the effect's timer; none when it is not running.
     std::optional<int> powerUpTimeLeft(PowerUpType type) const { return m_timers[int(type)]; }
+    // Milliseconds until the first effect's timer runs out; none while no effect runs.
+    std::optional<int> nextPowerUpExpiry() const;
+    // Whether a step would change nothing on the field: no game running, the game paused, or the ball resting on a
+    // paddle that stands at its target with no banner fading. Only the effects' timers go on (elapse()).
+    bool isStill() const;
 
     // For tests and the bench: place things directly.
     void setBall(double x, double y, double dx, double dy);

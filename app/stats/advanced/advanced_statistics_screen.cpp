@@ -7,7 +7,8 @@
 #include "app/stats/advanced/advanced_stats_rules.h"
 #include "app/stats/advanced/tracked_apps_dialog.h"
 #include "app/stats/advanced/usage_donut_chart.h"
-#include "app/stats/advanced/usage_legend_icon.h"
+#include "app/stats/advanced/usage_list_model.h"
+#include "app/stats/advanced/usage_row_delegate.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -22,14 +23,17 @@
 #include "engine/time/one_shot_timer.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -148,6 +152,7 @@ void AdvancedStatisticsScreen::buildUi()
     outer->addWidget(m_hint);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("advancedStatsScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -190,10 +195,24 @@ void AdvancedStatisticsScreen::buildUi()
     column->addWidget(m_noData);
     m_chart = new UsageDonutChart(m_content);
     column->addItem(UsageDonutChart::layoutItem(m_chart));
-    m_list = new QWidget(m_content);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(4);
+    // One view over the rows, which lays out rows of one height and draws only those in view, whatever their number.
+    m_listModel = new UsageListModel(this);
+    m_list = new QListView(m_content);
+    m_list->setObjectName(QStringLiteral("usageList"));
+    m_rowDelegate = new UsageRowDelegate(m_list);
+    m_list->setItemDelegate(m_rowDelegate);
+    m_list->setModel(m_listModel);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page scrolls the list with the rest of its column, so the view is as tall as its rows.
+    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+    m_list->setStyleSheet(QStringLiteral("QListView#usageList { background: transparent; border: none; }"));
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->viewport()->installEventFilter(this);
     column->addWidget(m_list);
     column->addStretch();
     scroll->setWidget(m_content);
@@ -322,63 +341,36 @@ void AdvancedStatisticsScreen::rebuildList()
     qint64 total = 0;
     for (const auto &row : rows)
         total += row.seconds;
-    if (changedRows) {
-        QList<UsageDonutChart::Section> sections;
-        for (int i = 0; i < rows.size(); ++i)
-            sections.append({double(rows.at(i).seconds), AdvancedStatisticsState::colorAt(i)});
-        m_chart->setSections(sections);
-    }
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_legends.clear();
+    if (!changedRows)
+        return;
+    QList<UsageDonutChart::Section> sections;
+    QList<UsageListModel::Row> lines;
+    sections.reserve(rows.size());
+    lines.reserve(rows.size());
     const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
     for (int i = 0; i < rows.size(); ++i) {
         const AdvancedStatisticsState::UsageRow &row = rows.at(i);
         const QColor color = AdvancedStatisticsState::colorAt(i);
-        auto *line = new QFrame(m_list);
-        line->setObjectName(QStringLiteral("usageRow"));
-        QColor tint = color;
-        tint.setAlphaF(0.14);
-        line->setStyleSheet(QStringLiteral("QFrame#usageRow { background: %1; border-radius: %2px; }")
-                                .arg(AppColors::css(tint))
-                                .arg(AppMetrics::kMediumRadius));
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(10, 6, 10, 6);
-        layout->setSpacing(8);
-        auto *legend = new UsageLegendIcon(m_icons.value(row.appName), color, line);
-        m_legends.insert(row.appName, legend);
-        layout->addWidget(legend);
-        const auto text = [line](QLabel *label, const QString &value, QFont::Weight weight) {
-            label->setObjectName(QStringLiteral("usageText"));
-            label->setText(value);
-            label->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, weight));
-            label->setStyleSheet(AppStyleSheets::transparentText(AppColors::sheetText()));
-            return label;
-        };
-        // The application's name takes the room the time and the share leave, cut with "…" when it needs more.
-        layout->addWidget(text(new ClampedLabel(1, line),
-                               AdvancedStatisticsState::displayAppName(row.appName, language), QFont::DemiBold),
-                          1);
-        layout->addWidget(text(new PlainLabel(line), advanced_stats_rules::formatDuration(row.seconds), QFont::Normal));
-        layout->addWidget(
-            text(new PlainLabel(line), advanced_stats_rules::shareText(row.seconds, total), QFont::Normal));
-        m_listLayout->addWidget(line);
+        sections.append({double(row.seconds), color});
+        lines.append({row.appName, AdvancedStatisticsState::displayAppName(row.appName, language),
+                      advanced_stats_rules::formatDuration(row.seconds),
+                      advanced_stats_rules::shareText(row.seconds, total), color});
     }
-    if (!rows.isEmpty() && changedRows)
+    m_chart->setSections(sections);
+    // The icons fetched before stay with the model.
+    m_listModel->setRows(lines);
+    m_list->setFixedHeight(std::max(0, int(lines.size()) * m_rowDelegate->rowHeight() - UsageRowDelegate::kRowGap));
+    if (!rows.isEmpty())
         scheduleIconLoad();
 }
 
 QStringList AdvancedStatisticsScreen::rowTexts() const
 {
     QStringList texts;
-    for (QWidget *row : m_list->findChildren<QFrame *>(QStringLiteral("usageRow"), Qt::FindDirectChildrenOnly)) {
-        QStringList parts;
-        for (QLabel *label : row->findChildren<QLabel *>(QStringLiteral("usageText")))
-            parts << label->text();
-        texts << parts.join(QLatin1Char('|'));
-    }
+    if (m_list->isHidden())
+        return texts;
+    for (const UsageListModel::Row &row : m_listModel->rows())
+        texts << QStringList{row.name, row.duration, row.share}.join(QLatin1Char('|'));
     return texts;
 }
 
@@ -413,8 +405,7 @@ QCoro::Task<> AdvancedStatisticsScreen::loadIconsSequentially(QList<AdvancedStat
             if (bundleId && !bundleId->isEmpty())
                 m_icons.insert(*bundleId, *icon);
             // Shown as it comes, in the row that shows the application now.
-            if (UsageLegendIcon *legend = m_legends.value(row.appName))
-                legend->setIcon(*icon);
+            m_listModel->setIcon(row.appName, *icon);
         }
         QTimer pause;
         pause.setSingleShot(true);
@@ -475,6 +466,11 @@ void AdvancedStatisticsScreen::requestMenuClose()
 
 bool AdvancedStatisticsScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && m_list && watched == m_list->viewport()) {
+        // The list is as tall as its rows and never scrolls itself: the wheel scrolls the page it is in.
+        QCoreApplication::sendEvent(m_scroll->verticalScrollBar(), event);
+        return true;
+    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         const bool over = event->type() == QEvent::Enter;
         if (watched == m_more)

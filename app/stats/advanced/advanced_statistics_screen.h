@@ -14,7 +14,9 @@
 
 class QComboBox;
 class QLabel;
+class QListView;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -27,7 +29,8 @@ namespace quorvel::app {
 
 class LoadingRing;
 class UsageDonutChart;
-class UsageLegendIcon;
+class UsageListModel;
+class UsageRowDelegate;
 
 // Page 11: where the hours went. A header (refresh, export to PDF, and a menu that switches the sampling on and
 // off, picks its mode and edits the tracked applications), the range, client and order filters, and for the rows a
@@ -60,6 +63,9 @@ public:
     UsageDonutChart *chart() const { return m_chart; }
     // The texts of the list's rows: name, duration and share of each.
     QStringList rowTexts() const;
+    // The list of applications: a view that draws its rows with usageRowDelegate().
+    QListView *usageList() const { return m_list; }
+    UsageRowDelegate *usageRowDelegate() const { return m_rowDelegate; }
     QLabel *noDataLabel() const { return m_noData; }
     bool isMenuOpen() const;
     // Whether a report is being made: the export button is disabled and turns meanwhile.
@@ -100,14 +106,13 @@ private:
     bool m_exporting = false;
     QHash<QString, QByteArray> m_icons;
     QList<AdvancedStatisticsState::UsageRow> m_shownRows;
-    // The list's marks by application name, for an icon that arrives while they show.
-    QHash<QString, QPointer<UsageLegendIcon>> m_legends;
 
     QToolButton *m_refresh;
     QToolButton *m_export;
     LoadingRing *m_exportRing;
     QToolButton *m_more;
     QLabel *m_hint;
+    QScrollArea *m_scroll;
     QWidget *m_content;
     QComboBox *m_range;
     QComboBox *m_client;
@@ -116,8 +121,9 @@ private:
     LoadingRing *m_loading;
     QLabel *m_noData;
     UsageDonutChart *m_chart;
-    QWidget *m_list;
-    QVBoxLayout *m_listLayout;
+    QListView *m_list = nullptr;
+    UsageListModel *m_listModel;
+    UsageRowDelegate *m_rowDelegate;
     QWidget *m_menu;
     struct MenuEntry {
         QPushButton *button;

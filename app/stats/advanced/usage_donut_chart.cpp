@@ -12,8 +12,6 @@ namespace quorvel::app {
 
 namespace {
 
-constexpr double kGapPixels = 2.0;
-
 // Lays the chart out in a place of kHeight pixels, the widget reaching kOverflow beyond it above and below.
 class OverflowingItem : public QLayoutItem {
 public:
@@ -60,6 +58,11 @@ UsageDonutChart::UsageDonutChart(QWidget *parent) : QWidget(parent)
 void UsageDonutChart::setSections(const QList<Section> &sections)
 {
     m_sections = sections;
+    QList<double> values;
+    values.reserve(sections.size());
+    for (const Section &section : sections)
+        values.append(section.value);
+    m_slices = advanced_stats_rules::ringSlices(values, kOuterRadius, kGapPixels, kLeastPixels);
     m_shown = 0.0;
     m_grow.stop();
     m_grow.start();
@@ -68,15 +71,15 @@ void UsageDonutChart::setSections(const QList<Section> &sections)
 
 QStringList UsageDonutChart::labels() const
 {
-    double total = 0;
-    for (const Section &section : m_sections)
-        total += section.value;
     QStringList labels;
-    for (const Section &section : m_sections) {
-        const double share = total > 0 ? section.value * 100.0 / total : 0.0;
-        labels << (share >= kLabelledShare ? QString::number(qRound(share)) + QLatin1Char('%') : QString());
-    }
+    for (const advanced_stats_rules::RingSlice &slice : m_slices)
+        labels << (slice.share >= kLabelledShare ? QString::number(qRound(slice.share)) + QLatin1Char('%') : QString());
     return labels;
+}
+
+QColor UsageDonutChart::thinSectionsColor()
+{
+    return AppColors::sheetHint();
 }
 
 void UsageDonutChart::setCaption(const QString &caption)
@@ -90,25 +93,23 @@ void UsageDonutChart::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(width() / 2.0, height() / 2.0);
-    double total = 0;
-    for (const Section &section : m_sections)
-        total += section.value;
     const QStringList texts = labels();
-    if (total > 0) {
+    if (!m_slices.isEmpty()) {
         const double outer = kOuterRadius;
         const QRectF outerRect(centre.x() - outer, centre.y() - outer, 2 * outer, 2 * outer);
         const QRectF innerRect(centre.x() - kHoleRadius, centre.y() - kHoleRadius, 2 * kHoleRadius, 2 * kHoleRadius);
-        const double gapDegrees = m_sections.size() > 1 ? qRadiansToDegrees(kGapPixels / outer) : 0.0;
+        const double gapDegrees = m_slices.size() > 1 ? qRadiansToDegrees(kGapPixels / outer) : 0.0;
         double start = 90.0;
-        for (int i = 0; i < m_sections.size(); ++i) {
-            const double sweep = 360.0 * m_sections.at(i).value / total * m_shown;
+        for (int i = 0; i < m_slices.size(); ++i) {
+            const advanced_stats_rules::RingSlice &slice = m_slices.at(i);
+            const double sweep = slice.sweepDegrees * m_shown;
             const double drawn = qMax(0.0, sweep - gapDegrees);
             QPainterPath ring;
             ring.arcMoveTo(outerRect, start);
             ring.arcTo(outerRect, start, -drawn);
             ring.arcTo(innerRect, start - drawn, drawn);
             ring.closeSubpath();
-            painter.fillPath(ring, m_sections.at(i).color);
+            painter.fillPath(ring, slice.count > 1 ? thinSectionsColor() : m_sections.at(slice.first).color);
             if (!texts.at(i).isEmpty() && m_shown >= 1.0) {
                 const double middle = qDegreesToRadians(start - drawn / 2.0);
                 const double radius = (outer + kHoleRadius) / 2.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/stats/advanced/advanced_stats_rules.h"
+
 #include <QColor>
 #include <QList>
 #include <QVariantAnimation>
@@ -10,8 +12,10 @@ class QLayoutItem;
 namespace quorvel::app {
 
 // The app-usage page's ring: one section per application in its colour, sized by its seconds, 2 pixels apart around
-// a hole of 36 pixels and 46 pixels wide, a section of 8 % or more labelled with its share. A new set of sections grows
-// in over 150 ms.
+// a hole of 36 pixels and 46 pixels wide, a slice of 8 % or more labelled with its share. Sections too thin to show
+// beside their gap (advanced_stats_rules::ringSlices, at least kLeastPixels of colour) are drawn together as one slice
+// in a neutral colour after the others, so that hundreds of small applications still show as their part of the ring.
+// A new set of sections grows in over 150 ms.
 //
 // The chart takes 150 pixels of the page's height, and the ring (82 pixels from its centre) reaches a little above and
 // below that, over the page's spacing: the widget is the ring's height, and the page places it through layoutItem().
@@ -26,6 +30,9 @@ public:
     // How far the ring reaches above and below the chart's place.
     static constexpr int kOverflow = kOuterRadius > kHeight / 2 ? kOuterRadius - kHeight / 2 : 0;
     static constexpr double kLabelledShare = 8.0;
+    static constexpr double kGapPixels = 2.0;
+    // The least colour a section drawn on its own shows on the ring's outer edge.
+    static constexpr double kLeastPixels = 2.0;
 
     struct Section {
         double value = 0;
@@ -35,8 +42,12 @@ public:
     explicit UsageDonutChart(QWidget *parent = nullptr);
 
     void setSections(const QList<Section> &sections);
-    // The labels drawn, in section order ("" for a section too small to be labelled).
+    // The labels drawn, one per slice in order ("" for a slice too small to be labelled).
     QStringList labels() const;
+    // The slices drawn: a section each, then the thin ones together.
+    QList<advanced_stats_rules::RingSlice> slices() const { return m_slices; }
+    // The colour of the slice that holds the thin sections together.
+    static QColor thinSectionsColor();
     // The small text at the bottom right.
     void setCaption(const QString &caption);
 
@@ -51,6 +62,7 @@ protected:
 
 private:
     QList<Section> m_sections;
+    QList<advanced_stats_rules::RingSlice> m_slices;
     QString m_caption;
     QVariantAnimation m_grow;
     double m_shown = 1.0;

@@ -5,34 +5,22 @@
 
 namespace quorvel::app {
 
-UsageLegendIcon::UsageLegendIcon(const QByteArray &icon, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_color(color)
+void UsageLegendIcon::paint(QPainter &painter, const QRectF &box, const QImage &icon, const QColor &color)
 {
-    setFixedSize(16, 16);
-    setIcon(icon);
-}
-
-void UsageLegendIcon::setIcon(const QByteArray &icon)
-{
-    m_icon = icon.isEmpty() ? QImage() : QImage::fromData(icon);
-    update();
-}
-
-void UsageLegendIcon::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_icon.isNull()) {
+    if (!icon.isNull()) {
         QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(rect()), 4, 4);
-        painter.setClipPath(rounded);
-        painter.drawImage(QRectF(rect()), m_icon);
-        return;
+        rounded.addRoundedRect(box, 4, 4);
+        painter.setClipPath(rounded, Qt::IntersectClip);
+        painter.drawImage(box, icon);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(box.center() - QPointF(4, 4), QSizeF(8, 8)));
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
-    painter.drawEllipse(QRectF(4, 4, 8, 8));
+    painter.restore();
 }
 
 } // namespace quorvel::app

@@ -2,25 +2,20 @@
 
 #include <QColor>
 #include <QImage>
-#include <QWidget>
+
+class QPainter;
+class QRectF;
 
 namespace quorvel::app {
 
 // An application's mark in the app-usage list: its icon (16 × 16, rounded corners) once it has one, until then an
 // 8-pixel dot in the row's colour.
-class UsageLegendIcon : public QWidget {
+class UsageLegendIcon {
 public:
-    UsageLegendIcon(const QByteArray &icon, const QColor &color, QWidget *parent = nullptr);
+    static constexpr int kSize = 16;
 
-    // The application's icon as PNG bytes; empty bytes leave the dot.
-    void setIcon(const QByteArray &icon);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QImage m_icon;
-    QColor m_color;
+    // Draws the mark into the 16 × 16 box: the icon when it is not null, else the dot.
+    static void paint(QPainter &painter, const QRectF &box, const QImage &icon, const QColor &color);
 };
 
 } // namespace quorvel::app

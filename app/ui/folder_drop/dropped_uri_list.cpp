@@ -27,14 +27,12 @@ bool hasFileScheme(QByteArrayView line)
 
 } // namespace
 
-QStringList DroppedUriList::localFiles(QByteArrayView uriList, qsizetype most)
+QUrl DroppedUriList::nextLocalFile(QByteArrayView uriList, qsizetype &from)
 {
-    QStringList paths;
     // Some senders end the list with a null character, which QMimeData::urls() takes off too.
     if (uriList.endsWith('\0'))
         uriList.chop(1);
-    qsizetype from = 0;
-    while (from < uriList.size() && paths.size() < most) {
+    while (from < uriList.size()) {
         qsizetype end = uriList.indexOf('\n', from);
         if (end < 0)
             end = uriList.size();
@@ -42,9 +40,42 @@ QStringList DroppedUriList::localFiles(QByteArrayView uriList, qsizetype most)
         from = end + 1;
         if (line.startsWith('#') || !hasFileScheme(line))
             continue;
-        const QUrl url = QUrl::fromEncoded(QByteArray::fromRawData(line.data(), line.size()));
+        QUrl url = QUrl::fromEncoded(QByteArray::fromRawData(line.data(), line.size()));
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            return url;
+    }
+    from = qMax(from, uriList.size());
+    return QUrl();
+}
+
+qsizetype DroppedUriList::countLocalFiles(QByteArrayView uriList)
+{
+    if (uriList.endsWith('\0'))
+        uriList.chop(1);
+    qsizetype count = 0;
+    qsizetype from = 0;
+    while (from < uriList.size()) {
+        qsizetype end = uriList.indexOf('\n', from);
+        if (end < 0)
+            end = uriList.size();
+        const QByteArrayView line = uriList.sliced(from, end - from).trimmed();
+        from = end + 1;
+        // A "file:" line is a local file to QUrl whatever follows the scheme.
+        if (!line.startsWith('#') && hasFileScheme(line))
+            ++count;
+    }
+    return count;
+}
+
+QStringList DroppedUriList::localFiles(QByteArrayView uriList, qsizetype most)
+{
+    QStringList paths;
+    qsizetype from = 0;
+    while (paths.size() < most) {
+        const QUrl url = nextLocalFile(uriList, from);
+        if (url.isEmpty())
+            break;
+        paths.append(url.toLocalFile());
     }
     return paths;
 }

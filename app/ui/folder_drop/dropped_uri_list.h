@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QMimeData;
+class QUrl;
 
 namespace quorvel::app {
 
@@ -20,6 +21,12 @@ public:
 
     // The local paths named by the first lines of `uriList`, in order, at most `most` of them.
     static QStringList localFiles(QByteArrayView uriList, qsizetype most);
+    // The address of the next line from `from` on that names a local file, `from` moved past that line; an empty
+    // address when no line after `from` names one (`from` then at the end). A reader that takes a drop's files one at
+    // a time as it gets to them.
+    static QUrl nextLocalFile(QByteArrayView uriList, qsizetype &from);
+    // How many lines of `uriList` name a local file, found without making an address of any.
+    static qsizetype countLocalFiles(QByteArrayView uriList);
     // The same of a drop's data (empty when it holds no list of addresses).
     static QStringList localFiles(const QMimeData &mime, qsizetype most);
 };

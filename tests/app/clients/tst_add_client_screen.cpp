@@ -25,6 +25,7 @@
 #include "tests/support/foreign_picture_drop.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/platform_drop_data.h"
 #include "tests/support/sqlite_full_disk.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -802,6 +803,54 @@ private slots:
         QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved in the order folder.")));
         for (const QString &other : names.first(4))
             QCOMPARE(entriesOf(docsOf(other)), QStringList());
+    }
+
+    // A long list of files dragged in from another program crosses several tiles: each shows its hover from the
+    // types the drag offers, and none reads the list. The drop reads it once and copies the files it names.
+    void drag_longFileListAcrossTiles_readsItOnceAtTheDrop()
+    {
+        const QStringList names{"Acme", "Bolt", "Cyan", "Dune", "Echo"};
+        QList<qint64> ids;
+        for (const QString &name : names)
+            ids.append(addClient(name));
+        AddClientScreen *screen = shownScreen();
+        QByteArray uriList;
+        for (const QString &path : sources({QStringLiteral("a.txt"), QStringLiteral("b.pdf")}))
+            uriList += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        // Then a hundred thousand addresses that name no local file.
+        uriList += QByteArray("https://example.com/picture.png\r\n").repeated(100000);
+        tests::PlatformDropData mime(QStringLiteral("text/uri-list"), uriList);
+
+        for (const qint64 id : std::as_const(ids)) {
+            ClientTile *tile = screen->tileOf(id);
+            QDragEnterEvent enter(tile->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tile, &enter);
+            QVERIFY(enter.isAccepted());
+            QVERIFY(tile->isHovered());
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(tile, &leave);
+        }
+        QCOMPARE(mime.reads(), 0);
+
+        ClientTile *last = screen->tileOf(ids.last());
+        QVERIFY(dropOn(last, mime));
+        QTRY_VERIFY(!last->isProcessing());
+        QCOMPARE(mime.reads(), 1);
+        QCOMPARE(entriesOf(docsOf(QStringLiteral("Echo"))), (QStringList{"a.txt", "b.pdf"}));
+        QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved 2 files in the order folder.")));
+    }
+
+    // A list that names no local file is no drop for a tile: nothing is asked or written.
+    void drop_listWithoutLocalFiles_isNotTaken()
+    {
+        const qint64 acme = addClient(QStringLiteral("Acme"));
+        AddClientScreen *screen = shownScreen();
+        tests::PlatformDropData mime(QStringLiteral("text/uri-list"),
+                                     QByteArray("https://example.com/picture.png\r\n# a comment\r\n"));
+        QVERIFY(!dropOn(screen->tileOf(acme), mime));
+        QVERIFY(!screen->tileOf(acme)->isProcessing());
+        QCOMPARE(entriesOf(docsOf(QStringLiteral("Acme"))), QStringList());
+        QVERIFY(m_log.notices.isEmpty());
     }
 
     // A picture dropped as data that the program does not decode is refused in the words every picture path uses,

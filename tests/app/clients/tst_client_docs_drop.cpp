@@ -2,6 +2,7 @@
 #include "app/core/native_path.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
+#include "tests/support/platform_drop_data.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -80,7 +81,8 @@ class TestClientDocsDrop : public QObject {
                            {client_columns::kName, QStringLiteral("Acme")},
                            {client_columns::kDirectoryPath, m_client}};
     }
-    void run(QList<DroppedItem> items)
+    void run(QList<DroppedItem> items) { run(DroppedItems(std::move(items))); }
+    void run(DroppedItems items)
     {
         DropEnd end;
         QSignalSpy ended(&end, &DropEnd::ended);
@@ -117,6 +119,69 @@ private slots:
         QVERIFY(!QFileInfo::exists(docs("pipe")));
         QCOMPARE(m_notices, QStringList{"Files attached|Saved in the order folder.\n"
                                         "Not copied, as neither a file nor a folder: pipe, to-pipe"});
+    }
+
+    // A drop's list of addresses, as another program sends it, becomes its items only as they are taken: the local
+    // files in the list's order, counted first without reading further. "{dir}" stands for the test folder's address.
+    void droppedItems_fromTheListsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("uriList");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("CRLF lines") << QByteArray("{dir}/a.txt\r\n{dir}/b.pdf\r\n") << QStringList{"a.txt", "b.pdf"};
+        QTest::newRow("LF, no last line break, a closing null")
+            << QByteArray("{dir}/a.txt\n{dir}/b.pdf") + QByteArray(1, '\0') << QStringList{"a.txt", "b.pdf"};
+        QTest::newRow("comments, blank lines and other addresses left out")
+            << QByteArray("# dropped\r\n\r\nhttps://example.com/x.png\r\n{dir}/a.txt\r\n#{dir}/b.pdf\r\n")
+            << QStringList{"a.txt"};
+        QTest::newRow("percent-encoded names") << QByteArray("{dir}/zdj%C4%99cie%201.png\r\n{dir}/100%25%20%232.png")
+                                               << QStringList{QStringLiteral("zdjęcie 1.png"), "100% #2.png"};
+        QTest::newRow("no local file") << QByteArray("https://example.com/x.png\r\n") << QStringList{};
+    }
+    void droppedItems_fromTheListsBytes()
+    {
+        QFETCH(QByteArray, uriList);
+        QFETCH(QStringList, names);
+        const QString folder = m_root + QStringLiteral("/Desktop");
+        uriList.replace("{dir}", QUrl::fromLocalFile(folder).toEncoded());
+        tests::PlatformDropData mime(QStringLiteral("text/uri-list"), uriList);
+        QVERIFY(ClientDocsDrop::carriesItems(mime));
+        QCOMPARE(mime.reads(), 0);
+        DroppedItems items = DroppedItems::of(mime);
+        QCOMPARE(mime.reads(), 1);
+        QCOMPARE(items.size(), names.size());
+        QStringList paths;
+        while (const std::optional<DroppedItem> item = items.next()) {
+            QVERIFY(!item->bytes && !item->picture);
+            paths << item->path;
+        }
+        QStringList expected;
+        for (const QString &name : names)
+            expected << folder + u'/' + name;
+        QCOMPARE(paths, expected);
+        QCOMPARE(mime.reads(), 1);
+    }
+
+    // A drop of a million paths that fails on its second item (a folder) ends there: what came before is saved and
+    // reported, and the rest of the list is never made into items.
+    void millionPaths_failingEarly_endsThere()
+    {
+        const QString desktop = m_root + QStringLiteral("/Desktop/");
+        QFile file(desktop + "brief.pdf");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("brief");
+        file.close();
+        QVERIFY(QDir().mkpath(desktop + "folder"));
+        QByteArray uriList = QUrl::fromLocalFile(desktop + "brief.pdf").toEncoded() + "\r\n" +
+                             QUrl::fromLocalFile(desktop + "folder").toEncoded() + "\r\n";
+        const QByteArray tail = QUrl::fromLocalFile(desktop + "missing.txt").toEncoded() + "\r\n";
+        uriList += tail.repeated(1000000);
+        tests::PlatformDropData mime(QStringLiteral("text/uri-list"), uriList);
+        DroppedItems items = DroppedItems::of(mime);
+        QCOMPARE(items.size(), 1000002);
+        run(std::move(items));
+        QVERIFY(QFileInfo(docs("brief.pdf")).isFile());
+        QCOMPARE(m_notices, (QStringList{"error|Saving the dropped files failed. Please try again.",
+                                         "Files attached|Saved in the order folder."}));
     }
 
     void nameThatIsNotUtf8IsCopied()

@@ -7,11 +7,14 @@
 #include "app/ui/theme/app_fonts.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/app/games/scripted_random.h"
+#include "tests/support/paint_log.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -191,6 +194,71 @@ private slots:
         QVERIFY(game.isLaserActive());
         m_screen->tick(10);
         QVERIFY(!game.isLaserActive());
+    }
+
+    // A field that stands still costs no ticks and no drawing: the loop stops while the ball rests on the paddle
+    // with nothing left to move ("Tap to launch!") and while the game is paused, and the player's next move starts it
+    // again. While it stands, only an effect's end wakes the screen, at the time the effect has left.
+    void loop_standsWhileTheFieldStandsStill()
+    {
+        Game &game = m_screen->game();
+        BlockBreakerBoard *board = m_screen->board();
+        const QTimer &loop = m_screen->loopTimer();
+        // The level banner fades over 144 ticks, and the loop runs until it has gone.
+        for (int i = 0; i < 143; ++i)
+            m_screen->tick();
+        QVERIFY(loop.isActive());
+        m_screen->tick();
+        QVERIFY(!game.levelBanner().showing());
+        QVERIFY(!loop.isActive());
+        QVERIFY(!m_screen->effectTimer().isActive());
+        quorvel::tests::PaintLog paints(*board);
+        QTRY_VERIFY(!paints.regions.isEmpty()); // the last tick's frame
+        paints.regions.clear();
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.regions.size(), 0);
+
+        // The paddle aimed elsewhere glides there, and the loop stops again once it stands under the pointer.
+        const QRectF field = board->fieldRect();
+        const QPointF over = field.topLeft() + QPointF(300 * 0.97, 400 * 0.97);
+        QMouseEvent move(QEvent::MouseMove, over, board->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(board, &move);
+        QCOMPARE(qRound(game.paddleTargetX()), 260);
+        QVERIFY(loop.isActive());
+        for (int i = 0; i < 100 && loop.isActive(); ++i)
+            m_screen->tick();
+        QCOMPARE(game.paddleX(), game.paddleTargetX());
+        QVERIFY(!loop.isActive());
+
+        // Launched, the ball moves on every tick; paused, it stands and so does the loop; resumed, both go on.
+        m_random->queueInt(1, 2);
+        QTest::keyClick(board, Qt::Key_Space);
+        QVERIFY(!game.isBallAttached());
+        QVERIFY(loop.isActive());
+        double y = game.ballY();
+        m_screen->tick();
+        QVERIFY(game.ballY() < y);
+        game.activatePowerUp(Type::Laser);
+        QTest::keyClick(board, Qt::Key_Space);
+        QVERIFY(game.isPaused());
+        QVERIFY(!loop.isActive());
+        // The laser's time runs on while paused: the screen wakes when it is over, and draws the paddle blue.
+        const std::optional<int> laser = game.powerUpTimeLeft(Type::Laser);
+        QVERIFY(laser && *laser > 14000);
+        QVERIFY(m_screen->effectTimer().isActive());
+        QCOMPARE(m_screen->effectTimer().interval(), *laser);
+        paints.regions.clear();
+        m_screen->tick(*laser);
+        QVERIFY(!game.isLaserActive());
+        QTRY_VERIFY(!paints.regions.isEmpty());
+        QVERIFY(!m_screen->effectTimer().isActive());
+        QVERIFY(!loop.isActive());
+        QTest::keyClick(board, Qt::Key_Space);
+        QVERIFY(!game.isPaused());
+        QVERIFY(loop.isActive());
+        y = game.ballY();
+        m_screen->tick();
+        QVERIFY(game.ballY() < y);
     }
 
     // Losing the last ball stops the loop and opens "Game Over!" with the score and the level; "Play Again" starts

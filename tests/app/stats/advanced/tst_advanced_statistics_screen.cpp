@@ -6,7 +6,8 @@
 #include "app/platform/active_app_helper.h"
 #include "app/stats/advanced/advanced_statistics_screen.h"
 #include "app/stats/advanced/usage_donut_chart.h"
-#include "app/ui/widgets/clamped_label.h"
+#include "app/stats/advanced/usage_list_model.h"
+#include "app/stats/advanced/usage_row_delegate.h"
 #include "app/ui/widgets/loading_ring.h"
 #include "app/ui/widgets/name_combo_box.h"
 #include "app/ui/widgets/name_item_delegate.h"
@@ -22,15 +23,21 @@
 #include "tests/support/widget_fixtures.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include <qcoro/qcorosignal.h>
@@ -152,6 +159,31 @@ class TestAdvancedStatisticsScreen : public QObject {
         page->state().setOrder(7);
         settle(page);
         return page;
+    }
+
+    // How the list's row draws: its place in the view, and its name as drawn there.
+    static QStyleOptionViewItem rowOption(AdvancedStatisticsScreen *page, int row)
+    {
+        QListView *list = page->usageList();
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualRect(list->model()->index(row, 0));
+        option.widget = list;
+        return option;
+    }
+    static ElidedTextTips::Lines shownName(AdvancedStatisticsScreen *page, int row)
+    {
+        return page->usageRowDelegate()->shownName(rowOption(page, row), page->usageList()->model()->index(row, 0));
+    }
+    // The colour in the middle of a row's mark: its icon's, or its dot's.
+    static QColor markColour(AdvancedStatisticsScreen *page, int row)
+    {
+        QListView *list = page->usageList();
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        if (!item.isValid())
+            return QColor();
+        const QPoint middle = page->usageRowDelegate()->legendRect(item).center();
+        return list->viewport()->grab().toImage().pixelColor(middle);
     }
 
 private slots:
@@ -356,10 +388,116 @@ private slots:
         for (int radius : {30, 35, 84})
             QVERIFY2(at(ring, radius) != photoshop.rgb(), qPrintable(QString::number(radius)));
         // The page keeps 150 pixels for it between the filters and the list, as it keeps 8 between other parts.
-        const QWidget *list = page->findChild<QFrame *>(QStringLiteral("usageRow"))->parentWidget();
+        const QWidget *list = page->usageList();
         const int top = chart->y() + chart->height() / 2 - UsageDonutChart::kHeight / 2;
         QCOMPARE(list->geometry().top() - (top + UsageDonutChart::kHeight), 8);
         QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_ring.png")));
+    }
+
+    // Four hundred applications in a day beside the three of the register: the list holds them all, laid out once
+    // for the rows it is given (the same rows again lay out nothing), draws only the rows in view and scrolls with the
+    // page. A minute of a long day reads "<1%", never "0%"; the ring draws those minutes together as one slice after
+    // the applications wide enough to show on their own, so that it is not left blank.
+    void manyApplications_listAndRing()
+    {
+        QStringList values;
+        for (int i = 0; i < 400; ++i)
+            values << QStringLiteral("('2024-12-02', 'App%1', -1, %2, '2024-12-02T08:00:00.000')")
+                          .arg(i)
+                          .arg(i == 0 ? 36000 : 60);
+        file().exec(
+            QStringLiteral("INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES ") +
+            values.join(QLatin1Char(',')));
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        const QStringList rows = page->rowTexts();
+        QCOMPARE(rows.size(), 403);
+        QCOMPARE(rows.first(), QStringLiteral("App0|10h 0m 0s|53%"));
+        QVERIFY(rows.contains(QStringLiteral("App7|1m 0s|<1%")));
+        QVERIFY(rows.contains(QStringLiteral("Other|59s|<1%")));
+        QVERIFY(!rows.join(u'\n').contains(QStringLiteral("|0%")));
+
+        // App0, Photoshop and Figma on their own; the 399 minutes and the other applications' 59 s as one slice.
+        const QList<advanced_stats_rules::RingSlice> slices = page->chart()->slices();
+        QCOMPARE(slices.size(), 4);
+        QCOMPARE(slices.last().count, 400);
+        QCOMPARE(page->chart()->labels(), (QStringList{"53%", "", "", "36%"}));
+        UsageDonutChart *chart = page->chart();
+        const auto at = [chart](const QImage &ring, double degrees) {
+            const QPointF centre(chart->width() / 2.0, chart->height() / 2.0);
+            const double angle = qDegreesToRadians(degrees);
+            const QPointF point = centre + QPointF(std::sin(angle), -std::cos(angle)) * 60;
+            return ring.pixelColor(int(point.x()), int(point.y())).rgb();
+        };
+        QTRY_COMPARE(at(chart->grab().toImage(), 300), UsageDonutChart::thinSectionsColor().rgb());
+        QCOMPARE(at(chart->grab().toImage(), 30), AdvancedStatisticsState::colorAt(0).rgb());
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_400_top.png"), 200));
+
+        // The same rows again: nothing is laid out anew.
+        QSignalSpy resets(page->usageList()->model(), &QAbstractItemModel::modelReset);
+        emit page->state().changed();
+        QCOMPARE(resets.count(), 0);
+
+        // Drawn: only the rows in view, of the 403.
+        class CountingDelegate : public UsageRowDelegate {
+        public:
+            using UsageRowDelegate::UsageRowDelegate;
+            mutable int painted = 0;
+            void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+            {
+                ++painted;
+                UsageRowDelegate::paint(painter, option, index);
+            }
+        };
+        QListView *list = page->usageList();
+        auto *counting = new CountingDelegate(list);
+        list->setItemDelegate(counting);
+        auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("advancedStatsScroll"));
+        QVERIFY(scroll);
+        list->viewport()->repaint();
+        const int inView = scroll->viewport()->height() / counting->rowHeight() + 2;
+        QVERIFY2(counting->painted > 0 && counting->painted <= inView, qPrintable(QString::number(counting->painted)));
+
+        // The wheel over the list scrolls the page down the list.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        const QPointF over(50, 50);
+        QWheelEvent wheel(over, list->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120 * 20), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        counting->painted = 0;
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(counting->painted > 0);
+        QVERIFY2(counting->painted <= inView, qPrintable(QString::number(counting->painted)));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_400_bottom.png"), 200));
+        list->setItemDelegate(page->usageRowDelegate());
+    }
+
+    // A ring of four hundred equal applications: each is thinner than the gap between sections, so they are drawn
+    // together all the way round, where every one of them alone would have left the ring blank.
+    void ring_ofManyEqualApplications_isNotBlank()
+    {
+        UsageDonutChart chart;
+        chart.resize(200, UsageDonutChart::kHeight + 2 * UsageDonutChart::kOverflow);
+        QList<UsageDonutChart::Section> sections;
+        for (int i = 0; i < 400; ++i)
+            sections.append({60, AdvancedStatisticsState::colorAt(i)});
+        chart.setSections(sections);
+        chart.show();
+        QCOMPARE(chart.labels(), QStringList{"100%"});
+        const QPointF centre(chart.width() / 2.0, chart.height() / 2.0);
+        const auto drawnAround = [&] {
+            const QImage ring = chart.grab().toImage();
+            int drawn = 0;
+            for (int degrees = 5; degrees < 360; degrees += 10) {
+                const double angle = qDegreesToRadians(double(degrees));
+                const QPointF point = centre + QPointF(std::sin(angle), -std::cos(angle)) * 50;
+                drawn += ring.pixelColor(point.toPoint()).rgb() == UsageDonutChart::thinSectionsColor().rgb();
+            }
+            return drawn;
+        };
+        QTRY_COMPARE(drawnAround(), 36);
     }
 
     // The icons come one at a time: each shows as soon as it arrives, while the next is still being fetched.
@@ -377,13 +515,7 @@ private slots:
             });
         AdvancedStatisticsScreen *page = showPage();
         settle(page);
-        const auto legend = [page](int row) {
-            QWidget *line = page->findChildren<QFrame *>(QStringLiteral("usageRow")).value(row);
-            if (!line)
-                return QColor();
-            QWidget *mark = line->layout()->itemAt(0)->widget();
-            return mark->grab().toImage().pixelColor(mark->width() / 2, mark->height() / 2);
-        };
+        const auto legend = [page](int row) { return markColour(page, row); };
         QCOMPARE(legend(0), AdvancedStatisticsState::colorAt(0));
         m_timers.advance(AdvancedStatisticsScreen::kIconDelay);
         QTRY_COMPARE(asked, (QStringList{"Photoshop", "Figma"}));
@@ -502,18 +634,19 @@ private slots:
         QVERIFY(inView(page->clientBox()));
         QVERIFY(inView(page->orderBox()));
         QVERIFY(inView(page->chart()));
-        const QList<QLabel *> texts = page->findChildren<QLabel *>(QStringLiteral("usageText"));
-        QVERIFY(!texts.isEmpty());
-        for (const QLabel *label : texts)
-            QVERIFY2(inView(label) && label->width() >= label->minimumSizeHint().width(),
-                     qPrintable(label->text().left(40)));
+        QListView *list = page->usageList();
+        QVERIFY(inView(list));
+        const QStyleOptionViewItem row = rowOption(page, 0);
+        QVERIFY(row.rect.right() < list->width());
+        // The time and the share keep their room at the row's end; the name takes what is left.
+        QVERIFY(page->usageRowDelegate()->nameRect(row, list->model()->index(0, 0)).right() < row.rect.right() - 40);
         QCOMPARE(page->rowTexts().first().section(u'|', 1), QStringLiteral("2h 0m 0s|66%"));
 
         // The name in the legend, the chosen client and the chosen order are cut, and show whole as the tool tip.
-        const auto *legend = qobject_cast<const ClampedLabel *>(texts.first());
-        QVERIFY(legend);
-        QCOMPARE(legend->text(), name);
-        QVERIFY2(legend->shownText().endsWith(u'…'), qPrintable(legend->shownText().left(40)));
+        QCOMPARE(list->model()->index(0, 0).data().toString(), name);
+        const ElidedTextTips::Lines legend = shownName(page, 0);
+        QVERIFY(legend.cut);
+        QVERIFY2(legend.lines.value(0).endsWith(u'…'), qPrintable(legend.lines.value(0).left(40)));
         auto *client = qobject_cast<NameComboBox *>(page->clientBox());
         auto *order = qobject_cast<NameComboBox *>(page->orderBox());
         QVERIFY(client && order);
@@ -558,10 +691,9 @@ private slots:
         AdvancedStatisticsScreen *page = showOrderUsedBy(client, order, application);
         QVERIFY(page);
 
-        const auto *legend = qobject_cast<const ClampedLabel *>(page->findChild<QLabel *>(QStringLiteral("usageText")));
-        QVERIFY(legend);
-        QCOMPARE(legend->text(), application);
-        QVERIFY2(tests::directionControlsIsolated(legend->shownText()), qPrintable(legend->shownText()));
+        QCOMPARE(page->usageList()->model()->index(0, 0).data().toString(), application);
+        const QString legend = shownName(page, 0).lines.value(0);
+        QVERIFY2(tests::directionControlsIsolated(legend), qPrintable(legend));
         auto *clientBox = qobject_cast<NameComboBox *>(page->clientBox());
         auto *orderBox = qobject_cast<NameComboBox *>(page->orderBox());
         QVERIFY2(tests::directionControlsIsolated(clientBox->shownText()), qPrintable(clientBox->shownText()));

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace quorvel::app;
 
 // The texts the app-usage report prints and the name it suggests for its file.
@@ -38,7 +40,10 @@ private slots:
         QTest::newRow("a third rounds down") << qint64(1) << qint64(3) << "33%";
         QTest::newRow("two thirds round up") << qint64(2) << qint64(3) << "67%";
         QTest::newRow("a half rounds up") << qint64(1) << qint64(200) << "1%";
-        QTest::newRow("just under a half rounds down") << qint64(1) << qint64(201) << "0%";
+        QTest::newRow("just under a half: some time, never none") << qint64(1) << qint64(201) << "<1%";
+        QTest::newRow("a second of a long day") << qint64(1) << qint64(36000) << "<1%";
+        QTest::newRow("just under one and a half rounds down") << qint64(149) << qint64(10000) << "1%";
+        QTest::newRow("no time of a total") << qint64(0) << qint64(100) << "0%";
         QTest::newRow("no total") << qint64(0) << qint64(0) << "0%";
         QTest::newRow("years of seconds") << qint64(3'000'000'000) << qint64(4'000'000'000) << "75%";
     }
@@ -47,6 +52,57 @@ private slots:
         QFETCH(qint64, seconds);
         QFETCH(qint64, total);
         QTEST(advanced_stats_rules::shareText(seconds, total), "text");
+    }
+
+    // The ring's slices: a section each while its arc shows beside its gap, the thinner ones together at the end, at
+    // least as wide as the narrowest section drawn on its own. Radius 82, gap 2, at least 2 of colour: a section needs
+    // 4 of the 515.2 pixels around, 0.78 % of the total.
+    void ringSlices_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QList<int>>("firsts");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<double>>("sweeps");
+        QTest::newRow("none") << QList<double>{} << QList<int>{} << QList<int>{} << QList<double>{};
+        QTest::newRow("nothing above 0") << QList<double>{0, 0} << QList<int>{} << QList<int>{} << QList<double>{};
+        QTest::newRow("one section: the whole ring")
+            << QList<double>{5} << QList<int>{0} << QList<int>{1} << QList<double>{360};
+        QTest::newRow("wide sections, each its own") << QList<double>{3725, 3599, 59} << QList<int>{0, 1, 2}
+                                                     << QList<int>{1, 1, 1} << QList<double>{181.63, 175.49, 2.88};
+        QList<double> equal(400, 60.0);
+        QTest::newRow("400 equal sections: together, the whole ring")
+            << equal << QList<int>{0} << QList<int>{400} << QList<double>{360};
+        QList<double> tail{1000, 500};
+        tail += QList<double>(398, 1.0);
+        QTest::newRow("two wide and 398 thin: the thin ones as one slice")
+            << tail << QList<int>{0, 1, 2} << QList<int>{1, 1, 398} << QList<double>{189.67, 94.84, 75.49};
+        QTest::newRow("one thin beside a wide one: its own, at the narrowest width")
+            << QList<double>{10000, 1} << QList<int>{0, 1} << QList<int>{1, 1} << QList<double>{357.21, 2.79};
+        QTest::newRow("sections of nothing take no room")
+            << QList<double>{0, 100, 0, 100} << QList<int>{1, 3} << QList<int>{1, 1} << QList<double>{180, 180};
+    }
+    void ringSlices()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QList<int>, firsts);
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<double>, sweeps);
+        const QList<advanced_stats_rules::RingSlice> slices = advanced_stats_rules::ringSlices(values, 82, 2, 2);
+        QList<int> gotFirsts;
+        QList<int> gotCounts;
+        QList<double> gotSweeps;
+        double total = 0;
+        for (const advanced_stats_rules::RingSlice &slice : slices) {
+            gotFirsts << slice.first;
+            gotCounts << slice.count;
+            gotSweeps << std::round(slice.sweepDegrees * 100) / 100;
+            total += slice.sweepDegrees;
+        }
+        QCOMPARE(gotFirsts, firsts);
+        QCOMPARE(gotCounts, counts);
+        QCOMPARE(gotSweeps, sweeps);
+        if (!slices.isEmpty())
+            QVERIFY2(std::abs(total - 360) < 1e-9, qPrintable(QString::number(total)));
     }
 
     void reportFileName_data()
