@@ -7,6 +7,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,16 @@ void QuickNoteCard::startEditing(const QString &draft)
     m_label->hide();
     connect(m_editor, &QLineEdit::returnPressed, this, [this] { emit editSubmitted(m_index, m_editor->text()); });
     connect(m_editor, &QLineEdit::textEdited, this, &QuickNoteCard::draftEdited);
+    m_editor->installEventFilter(this);
     m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool QuickNoteCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::FocusOut && !m_retired &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        emit editLeft(m_index);
+    return QWidget::eventFilter(watched, event);
 }
 
 bool QuickNoteCard::isOnText(QPoint position) const
