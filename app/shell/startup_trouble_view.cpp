@@ -64,6 +64,9 @@ StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable 
     case DatabaseFault::upgradeFailed:
         texts.body = s.database_unavailable_upgrade(trouble.detail());
         break;
+    case DatabaseFault::notAFile:
+        texts.body = s.database_unavailable_not_a_file(trouble.path());
+        break;
     case DatabaseFault::damaged:
     case DatabaseFault::other:
         texts.body = s.database_unavailable_other(trouble.detail());

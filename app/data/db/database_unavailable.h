@@ -25,6 +25,8 @@ enum class DatabaseFault {
     outOfMemory,
     // The schema's upgrade failed for another reason, and was rolled back.
     upgradeFailed,
+    // Where the file belongs lies something that is not a file (a folder), which the start will not touch.
+    notAFile,
     // Anything else: the file did not open as our database.
     other,
 };
