@@ -84,9 +84,12 @@ void QuickNoteCard::startEditing(const QString &draft)
 
 bool QuickNoteCard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::FocusOut && !m_retired &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        emit editLeft(m_index);
+    // A press moves the focus too: the list tells a press elsewhere from a tap on a card itself.
+    if (watched == m_editor && event->type() == QEvent::FocusOut && !m_retired) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MouseFocusReason)
+            emit editLeft(m_index);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

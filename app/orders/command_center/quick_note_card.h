@@ -32,7 +32,7 @@ signals:
     void editSubmitted(int index, const QString &text);
     // The field's text as the user changes it.
     void draftEdited(const QString &text);
-    // The field lost the keyboard's focus to something else (another widget, another window), not to its own menu.
+    // The field lost the keyboard's focus to another window or by the keyboard, not to a press or its own menu.
     void editLeft(int index);
 
 protected:

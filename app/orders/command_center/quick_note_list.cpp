@@ -85,11 +85,15 @@ void QuickNoteList::rebuild()
         connect(card, &QuickNoteCard::deleteRequested, &m_notes, &QuickNotes::remove);
         connect(card, &QuickNoteCard::editSubmitted, &m_notes, &QuickNotes::edit);
         connect(card, &QuickNoteCard::draftEdited, this, [this](const QString &text) { m_draft = text; });
-        // Leaving the field keeps what it holds, as Return does.
-        connect(card, &QuickNoteCard::editLeft, this, [this](int edited) {
-            if (edited == m_notes.editingIndex())
-                keepDraft();
-        });
+        // Leaving the field keeps what it holds, as Return does: after the focus has moved, never inside the
+        // change of focus (which may be the window going).
+        connect(
+            card, &QuickNoteCard::editLeft, this,
+            [this](int edited) {
+                if (edited == m_notes.editingIndex())
+                    keepDraft();
+            },
+            Qt::QueuedConnection);
         card->show();
         if (index == m_notes.editingIndex())
             card->startEditing(m_draft);
@@ -113,8 +117,9 @@ bool QuickNoteList::isPressElsewhere(QObject *watched, QEvent *event) const
     // A popup (the field's own menu) is part of editing.
     if (!widget || widget->window()->windowType() == Qt::Popup)
         return false;
-    for (const QuickNoteCard *card : m_cards)
-        if (card == widget || card->isAncestorOf(widget))
+    // A card of this list, also one that a rebuild is taking away.
+    for (const QWidget *level = widget; level; level = level->parentWidget())
+        if (level->parentWidget() == this && qobject_cast<const QuickNoteCard *>(level))
             return false;
     return true;
 }
