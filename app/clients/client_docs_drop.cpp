@@ -139,6 +139,12 @@ QString ClientDocsDrop::savedMessage(int count)
     return count < 2 ? s.drop_files_saved_message() : s.drop_files_saved_message_with_count(count);
 }
 
+QString ClientDocsDrop::docsSavedMessage(int count)
+{
+    const S s = S::current();
+    return count < 2 ? s.client_docs_saved_message() : s.client_docs_saved_message_with_count(count);
+}
+
 QString ClientDocsDrop::skippedMessage(const QStringList &names)
 {
     if (names.isEmpty())
@@ -214,7 +220,10 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, DroppedItems items, Hoo
                 qInfo().noquote() << "[DROP] Pomijam, to nie plik ani folder:" << NativePath::readable(item.path);
                 continue;
             }
-            const QString fileName = DropFileNames::droppedFileName(item.path, hooks.nowMs());
+            QString fileName = DropFileNames::droppedFileName(item.path, hooks.nowMs());
+            // A picture dropped as data is saved as PNG, and its name says so, so that it opens on a double-click.
+            if (item.picture && item.path.isEmpty())
+                fileName += DroppedPicture::kSavedSuffix;
             QString target = QDir(docsFolder).filePath(fileName);
             qInfo().noquote() << "[DROP FILE] path=" + item.path << "name=" + fileName
                               << "fromPromise=" + QString(item.bytes || item.picture ? QStringLiteral("true")
@@ -256,8 +265,9 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, DroppedItems items, Hoo
     // What was left out is named with the notice of what was saved, or alone.
     const QString left = skippedMessage(skipped);
     if (saved > 0)
-        hooks.showSuccess(s.drop_files_saved_title(),
-                          left.isEmpty() ? savedMessage(saved) : savedMessage(saved) + QLatin1Char('\n') + left);
+        hooks.showSuccess(s.drop_files_saved_title(), left.isEmpty()
+                                                          ? docsSavedMessage(saved)
+                                                          : docsSavedMessage(saved) + QLatin1Char('\n') + left);
     else if (!left.isEmpty())
         hooks.showError(left);
 }

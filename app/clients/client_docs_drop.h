@@ -57,8 +57,11 @@ public:
     // local files is read once, at the drop.
     static bool carriesItems(const QMimeData &mime);
 
-    // The notice text for a number of saved files: the one-file text for fewer than 2, else the counted one.
+    // The notice text for a number of files saved in an order folder: the one-file text for fewer than 2, else the
+    // counted one.
     static QString savedMessage(int count);
+    // The same for files saved in a client's "_Docs" folder.
+    static QString docsSavedMessage(int count);
 
     // How many left-out names a notice shows before it counts the rest.
     static constexpr int kSkippedNamesShown = 5;

@@ -14,6 +14,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/drop_zone_manager.h"
 #include "app/storage_health/storage_issue_dialog.h"
+#include "app/ui/folder_drop/copy_only_drop.h"
 #include "app/ui/folder_drop/file_conflict_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
@@ -436,12 +437,18 @@ void ClientTile::dragEnterEvent(QDragEnterEvent *event)
 {
     // Only the types the drop offers are looked at: its list of files, or a picture it carries, is read once, when it
     // is dropped.
-    if (!acceptsDrops() || !ClientDocsDrop::carriesItems(*event->mimeData())) {
+    if (!acceptsDrops() || !ClientDocsDrop::carriesItems(*event->mimeData()) || !CopyOnlyDrop::accept(*event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     setHovered(true);
+}
+
+void ClientTile::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Every answer to the source is a copy: the window would otherwise hand on the action the source proposes.
+    if (!acceptsDrops() || !ClientDocsDrop::carriesItems(*event->mimeData()) || !CopyOnlyDrop::accept(*event))
+        event->ignore();
 }
 
 void ClientTile::dragLeaveEvent(QDragLeaveEvent *event)
@@ -460,11 +467,10 @@ void ClientTile::dropEvent(QDropEvent *event)
         return;
     }
     DroppedItems items = DroppedItems::of(*event->mimeData());
-    if (items.isEmpty()) {
+    if (items.isEmpty() || !CopyOnlyDrop::accept(*event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     runDetached(runDrop(std::move(items)));
 }
 

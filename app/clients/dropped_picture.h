@@ -33,6 +33,8 @@ public:
     static inline const QString kPngType = QStringLiteral("image/png");
     // The type of a picture object handed over within this process (QMimeData::setImageData).
     static inline const QString kObjectType = QStringLiteral("application/x-qt-image");
+    // The end of the name of a file a picture is saved as (toPng): its format's extension.
+    static inline const QString kSavedSuffix = QStringLiteral(".png");
 
     // Whether the drop carries a picture as data: an encoded type the program's readers know, or a picture object of
     // this process. Looks at the list of types only, so a drag can ask at every target it crosses.

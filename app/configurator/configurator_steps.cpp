@@ -2,6 +2,7 @@
 
 #include "app/configurator/configurator_texts.h"
 #include "app/configurator/configurator_widgets.h"
+#include "app/data/storage/path_guard.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/amount_input.h"
@@ -320,6 +321,12 @@ QWidget *ConfiguratorSteps::buildClientStep()
         const QString name = m_fields.client.trimmed();
         if (name.isEmpty()) {
             m_actions.showError(t(QStringLiteral("clientError")));
+            return;
+        }
+        // A name that gives no folder name (only dots, blanks or combining marks, a device name) is refused here, as
+        // the clients page refuses it, rather than leaving the first client without a folder.
+        if (!PathGuard::isUsableComponent(name)) {
+            m_actions.showError(t(QStringLiteral("clientInvalid")));
             return;
         }
         m_answers.clientName = name;

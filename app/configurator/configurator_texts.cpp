@@ -308,6 +308,17 @@ constexpr std::array kRows{
         .es = u"Introduce el nombre del cliente.",
         .de = u"Bitte gib einen Kundennamen ein.",
         .fr = u"Saisis le nom du client."},
+    Row{.key = u"clientInvalid",
+        .en = u"This cannot be a client name: the client's folder needs a name that is not only dots, blanks or "
+              u"accents, nor a device name such as CON, NUL or COM1.",
+        .pl = u"To nie może być nazwa klienta: folder klienta potrzebuje nazwy, która nie składa się z samych kropek, "
+              u"spacji lub znaków diakrytycznych i nie jest nazwą urządzenia, taką jak CON, NUL czy COM1.",
+        .es = u"Esto no puede ser el nombre de un cliente: la carpeta del cliente necesita un nombre que no conste "
+              u"solo de puntos, espacios o acentos ni sea un nombre de dispositivo como CON, NUL o COM1.",
+        .de = u"Das kann kein Kundenname sein: Der Ordner des Kunden braucht einen Namen, der nicht nur aus Punkten, "
+              u"Leerzeichen oder Akzenten besteht und kein Gerätename wie CON, NUL oder COM1 ist.",
+        .fr = u"Ce ne peut pas être un nom de client : le dossier du client doit porter un nom qui ne soit pas fait "
+              u"uniquement de points, d'espaces ou d'accents, ni un nom de périphérique comme CON, NUL ou COM1."},
     Row{.key = u"logoTitle",
         .en = u"Logo (optional)",
         .pl = u"Logo (opcjonalnie)",

@@ -10,7 +10,7 @@ namespace quorvel::app {
 // carries one fixed map per language.
 class ConfiguratorTexts {
 public:
-    // The 57 keys, in the table's order.
+    // The 58 keys, in the table's order.
     static const QStringList &keys();
     // The map of a language code: "pl", "es", "de", "fr"; English for "en" and for every other code.
     static const QHash<QString, QString> &forLanguage(const QString &code);

@@ -1,5 +1,6 @@
 #include "app/configurator/configurator_widgets.h"
 
+#include "app/core/unicode_text.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/plain_label.h"
@@ -210,7 +211,8 @@ SummaryRow::SummaryRow(AppIcon icon, const QString &label, const QString &value,
     QLabel *name = configuratorLabel(label, 14);
     name->setFont(AppFonts::dmSans(14, QFont::DemiBold));
     texts->addWidget(name);
-    auto *shown = new ElidedLabel(value);
+    // A name typed in the set-up shows as typed, its direction controls turning only itself.
+    auto *shown = new ElidedLabel(UnicodeText::shownIsolated(value));
     shown->setObjectName(QStringLiteral("summaryValue"));
     texts->addWidget(shown);
     layout->addLayout(texts, 1);
@@ -223,7 +225,7 @@ FolderTreeRow::FolderTreeRow(const QString &name, AppIcon icon, int indent, QWid
     layout->setContentsMargins(indent, 2, 0, 2);
     layout->setSpacing(8);
     layout->addWidget(new ConfiguratorIcon(icon, 18, AppColors::folderYellow()));
-    layout->addWidget(new ElidedLabel(name), 1);
+    layout->addWidget(new ElidedLabel(UnicodeText::shownIsolated(name)), 1);
 }
 
 ElidedLabel::ElidedLabel(const QString &text, Qt::Alignment alignment, int maxLines, QWidget *parent)

@@ -6,7 +6,11 @@
 #include "app/platform/reminder_channel.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
+
+#include <exception>
+#include <utility>
 
 namespace quorvel::app {
 
@@ -21,18 +25,42 @@ QCoro::Task<int> OrderLifecycle::deleteOrder(qint64 orderId)
     OrderStore &orders = m_orders;
     FileManager &files = m_files;
     const std::optional<QString> stored = co_await orders.getOrderFolderPath(orderId);
+    // The order folder as it was named and as it is named now, once marked.
+    std::optional<std::pair<QString, QString>> marked;
     if (stored) {
         const std::optional<QString> folder = co_await directoryForDeletion(orders, files, orderId, *stored);
         if (folder) {
             // A stored path may point anywhere; only an order folder inside the orders catalog is renamed.
-            if (co_await files.isOrderFolderInCatalog(*folder))
-                FileManager::markParentDirectoryAsDeleted(*folder);
-            else
+            if (co_await files.isOrderFolderInCatalog(*folder)) {
+                // A folder that cannot be marked ends the delete here: FileSystemError, the row left as it was.
+                if (const std::optional<QString> renamed = co_await files.markOrderFolderDeleted(*folder))
+                    marked = std::pair(QFileInfo(QDir::cleanPath(*folder)).absolutePath(), *renamed);
+            } else {
                 qWarning() << "[OrderLifecycle] deleteOrder: the folder of order" << orderId
                            << "lies outside the orders catalog and was left as it is:" << *folder;
+            }
         }
     }
-    co_return co_await orders.markOrderDeleted(orderId);
+    std::exception_ptr failure;
+    int changed = 0;
+    try {
+        changed = co_await orders.markOrderDeleted(orderId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The row still names an order that is not deleted: its folder takes its name back.
+        if (marked) {
+            try {
+                co_await files.renameFolder(marked->second, marked->first);
+            } catch (const FileSystemError &error) {
+                qWarning().noquote() << "[OrderLifecycle] deleteOrder: the folder" << marked->second
+                                     << "could not take its name back:" << error.text();
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+    co_return changed;
 }
 
 QCoro::Task<std::optional<QString>> OrderLifecycle::directoryForDeletion(OrderStore &orders, FileManager &files,

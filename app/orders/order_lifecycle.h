@@ -19,8 +19,9 @@ public:
     OrderLifecycle(OrderStore &orders, FileManager &files, ReminderChannel &reminders);
 
     // The soft delete: renames the order's folder with "_DELETED" (made again from the order's data when it is
-    // missing; left alone when it lies outside the orders catalog), then sets is_deleted. A failing rename reaches
-    // the caller and leaves the order as it was. The number of rows changed (0 for an unknown id).
+    // missing; left alone when it lies outside the orders catalog; "_DELETED_1"… when the name is taken), then sets
+    // is_deleted. A failing rename reaches the caller (FileSystemError) and leaves the order as it was; a row that
+    // cannot be written puts the folder's name back. The number of rows changed (0 for an unknown id).
     QCoro::Task<int> deleteOrder(qint64 orderId);
 
     // Clears the deadline, keeping the previous one in last_deadline (read from the row when not given), then

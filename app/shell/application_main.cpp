@@ -33,6 +33,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
@@ -249,6 +250,12 @@ ApplicationMain::StartFailure ApplicationMain::failureOf(const std::exception &e
         failure.trouble = *unavailable;
         return failure;
     }
+    // A folder (or anything else that is no file) where the file belongs: the user can move it away and try again.
+    const QString path = DatabaseHelper::instance().databaseFilePath();
+    if (const QFileInfo there(path); there.exists() && !there.isFile()) {
+        failure.trouble = DatabaseUnavailable(DatabaseFault::notAFile, path, failure.text);
+        return failure;
+    }
     // The open after the check (a new file on a full drive, a restored one that a lock holds) fails the same ways.
     const DatabaseFault fault = DatabaseUnavailable::faultOf(error);
     if (fault == DatabaseFault::damaged || fault == DatabaseFault::other)
@@ -369,6 +376,8 @@ QCoro::Task<> ApplicationMain::failStart(QString failure)
 {
     ErrorOnlyLogger::instance().logError(QStringLiteral("CRITICAL: App startup failed"), failure, std::nullopt,
                                          ErrorOnlyLogger::kSeverityCritical);
+    // Nothing of the program was built: the text comes in the chosen language all the same.
+    S::load(InterfaceLanguage::fromPreferences(engine::Preferences::instance()));
     showStartupFailure(failure);
     // Without a root nobody else takes the splash away, and it would cover the failure text.
     co_await hideNativeSplash(m_messenger);
@@ -419,7 +428,7 @@ void ApplicationMain::show(QWidget *root)
 
 void ApplicationMain::showStartupFailure(const QString &error)
 {
-    auto *text = new PlainLabel(kStartupFailure + error);
+    auto *text = new PlainLabel(S::current().startup_failure_message(error));
     text->setObjectName(QStringLiteral("startupFailure"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

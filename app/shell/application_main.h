@@ -32,7 +32,6 @@ public:
     static inline const QString kModeFileName = QStringLiteral("quorvel_bootstrap_mode.txt");
     static inline const QString kConfiguratorFlag = QStringLiteral("--quorvel-configurator");
     static inline const QString kNormalFlag = QStringLiteral("--quorvel-normal");
-    static inline const QString kStartupFailure = QStringLiteral("Nie udało się uruchomić aplikacji: ");
     // How long ending waits for each last write: the running session's, then the app-usage counters'.
     static constexpr std::chrono::milliseconds kExitWriteLimit{3000};
 

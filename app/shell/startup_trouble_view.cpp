@@ -90,6 +90,9 @@ StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable 
         texts.body = s.database_unavailable_backup_password_wrong();
         texts.unchanged = s.database_unavailable_backups_unchanged(trouble.path());
         break;
+    case DatabaseFault::notAFile:
+        texts.body = s.database_unavailable_not_a_file(trouble.path());
+        break;
     case DatabaseFault::damaged:
     case DatabaseFault::other:
         texts.body = s.database_unavailable_other(trouble.detail());

@@ -10,7 +10,20 @@ namespace quorvel::tests {
 
 QStringList ScriptedDisk::createFolder(const QString &path)
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        for (auto refused = m_refusedParents.cbegin(); refused != m_refusedParents.cend(); ++refused) {
+            if (path.startsWith(refused.key() + u'/'))
+                app::FileSystemError::raise(QStringLiteral("Cannot create folder"), path, refused.value());
+        }
+    }
     return system()->createFolder(path);
+}
+
+void ScriptedDisk::refuseFoldersIn(const QString &parent, int code)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusedParents.insert(parent, code);
 }
 
 void ScriptedDisk::writeFile(const QString &path, const QByteArray &bytes)
@@ -55,11 +68,15 @@ bool takeRefusal(QHash<QString, int> &refusals, const QString &path)
 void ScriptedDisk::renameFolder(const QString &from, const QString &to)
 {
     bool refused = false;
+    int code = EACCES;
     {
         QMutexLocker lock(&m_mutex);
         refused = takeRefusal(m_refusedFrom, from) || takeRefusal(m_refusedOnto, to);
+        code = m_refusalCodes.value(from, EACCES);
     }
     ++m_renames;
+    if (refused && code != EACCES)
+        app::FileSystemError::raise(QStringLiteral("Cannot rename folder to %1").arg(to), from, code);
     if (refused)
         throw app::FileSystemError(QStringLiteral("Cannot rename folder to %1").arg(to), from, EACCES,
                                    QStringLiteral("Permission denied"));
@@ -91,10 +108,12 @@ QStringList ScriptedDisk::syncedFolders() const
     return m_synced;
 }
 
-void ScriptedDisk::refuseRenamesFrom(const QString &from, int times)
+void ScriptedDisk::refuseRenamesFrom(const QString &from, int times, int code)
 {
     QMutexLocker lock(&m_mutex);
     m_refusedFrom.insert(from, times);
+    if (code)
+        m_refusalCodes.insert(from, code);
 }
 
 void ScriptedDisk::refuseRenamesOnto(const QString &to, int times)

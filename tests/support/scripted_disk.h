@@ -25,11 +25,14 @@ public:
 
     // Every later write fails with this error; none: writes go through.
     void failWith(std::optional<app::FileSystemError> error);
-    // The next `times` renames of the folder `from` (-1: every one), or onto the path `to`, are refused (EACCES), as
-    // for a folder that another program holds open.
-    void refuseRenamesFrom(const QString &from, int times = -1);
+    // The next `times` renames of the folder `from` (-1: every one), or onto the path `to`, are refused (EACCES, or
+    // the error given), as for a folder that another program holds open or a parent folder that may not be written.
+    void refuseRenamesFrom(const QString &from, int times = -1, int code = 0);
     void refuseRenamesOnto(const QString &to, int times = -1);
     int renames() const { return m_renames; }
+    // Every later making of a folder inside `parent` (at any depth) fails with this system error, as in a folder
+    // that may not be written or on a read-only drive.
+    void refuseFoldersIn(const QString &parent, int code);
     // The folders flushed so far, in order.
     QStringList syncedFolders() const;
     // Every later flush of this folder fails with EIO.
@@ -63,6 +66,8 @@ private:
     QStringList m_synced;
     QHash<QString, int> m_refusedFrom;
     QHash<QString, int> m_refusedOnto;
+    QHash<QString, int> m_refusedParents;
+    QHash<QString, int> m_refusalCodes;
 };
 
 } // namespace quorvel::tests

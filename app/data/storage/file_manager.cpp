@@ -124,6 +124,39 @@ void copyTree(const QString &source, const QString &target, const QString &prefi
     }
 }
 
+// Marks an order's folder deleted on a disk worker; the new path is the one entry of `created`.
+QFuture<DiskOutcome> markDeletedLater(const std::shared_ptr<StorageFileSystem> &disk, const QString &workFolder)
+{
+    return QtConcurrent::run(diskWorkPool(), [disk, workFolder]() -> DiskOutcome {
+        DiskOutcome outcome;
+        try {
+            if (const std::optional<QString> marked = FileManager::markParentDirectoryAsDeleted(workFolder, *disk))
+                outcome.created.append(*marked);
+        } catch (const FileSystemError &error) {
+            outcome.fileSystemError = error;
+        } catch (const std::exception &error) {
+            outcome.otherError = QString::fromLocal8Bit(error.what());
+        }
+        return outcome;
+    });
+}
+
+QFuture<DiskOutcome> renameFolderLater(const std::shared_ptr<StorageFileSystem> &disk, const QString &from,
+                                       const QString &to)
+{
+    return QtConcurrent::run(diskWorkPool(), [disk, from, to]() -> DiskOutcome {
+        DiskOutcome outcome;
+        try {
+            disk->renameFolder(from, to);
+        } catch (const FileSystemError &error) {
+            outcome.fileSystemError = error;
+        } catch (const std::exception &error) {
+            outcome.otherError = QString::fromLocal8Bit(error.what());
+        }
+        return outcome;
+    });
+}
+
 QFuture<DiskOutcome> copyLater(const QString &source, const QString &target, const QString &prefix)
 {
     return QtConcurrent::run(diskWorkPool(), [source, target, prefix]() -> DiskOutcome {
@@ -359,14 +392,42 @@ QString FileManager::formatDate(const QString &isoDateTime)
            QString::number(date.year());
 }
 
-void FileManager::markParentDirectoryAsDeleted(const QString &path)
+std::optional<QString> FileManager::markParentDirectoryAsDeleted(const QString &path)
+{
+    return markParentDirectoryAsDeleted(path, *StorageFileSystem::system());
+}
+
+std::optional<QString> FileManager::markParentDirectoryAsDeleted(const QString &path, StorageFileSystem &disk)
 {
     if (path.isEmpty() || !QFileInfo(path).isDir())
-        return;
+        return std::nullopt;
     const QString parent = QFileInfo(QDir::cleanPath(path)).absolutePath();
-    const QString target = parent + kDeletedSuffix;
-    if (QFileInfo::exists(target) || !QDir().rename(parent, target))
-        throw FileSystemError(QStringLiteral("Cannot rename folder %1 to %2").arg(parent, target), parent);
+    QString target = parent + kDeletedSuffix;
+    for (int suffix = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++suffix)
+        target = parent + kDeletedSuffix + u'_' + QString::number(suffix);
+    // The file system never replaces what lies at the target: a name taken meanwhile fails with EEXIST.
+    disk.renameFolder(parent, target);
+    return target;
+}
+
+QCoro::Task<std::optional<QString>> FileManager::markOrderFolderDeleted(QString workFolder)
+{
+    const std::shared_ptr<StorageFileSystem> disk = m_storageHealth.fileSystem();
+    DiskOutcome outcome = co_await settle(markDeletedLater(disk, workFolder));
+    if (outcome.fileSystemError)
+        throw *outcome.fileSystemError;
+    if (outcome.otherError)
+        throw FileSystemError(*outcome.otherError, workFolder);
+    co_return outcome.created.isEmpty() ? std::nullopt : std::optional<QString>(outcome.created.first());
+}
+
+QCoro::Task<> FileManager::renameFolder(QString from, QString to)
+{
+    const DiskOutcome outcome = co_await settle(renameFolderLater(m_storageHealth.fileSystem(), from, to));
+    if (outcome.fileSystemError)
+        throw *outcome.fileSystemError;
+    if (outcome.otherError)
+        throw FileSystemError(*outcome.otherError, from);
 }
 
 QCoro::Task<bool> FileManager::isOrderFolderInCatalog(QString workFolder)

@@ -12,6 +12,7 @@
 namespace quorvel::app {
 
 class SettingsStore;
+class StorageFileSystem;
 class StorageHealthService;
 
 // The orders folder tree on disk: the configured root and its catalog folder, a folder per client (with "_Docs"), a
@@ -81,9 +82,16 @@ public:
     static QString formatDate(const QString &isoDateTime);
 
     // When a folder exists at `path` (an order's work folder), renames its parent (the order folder) to the parent's
-    // path followed by "_DELETED". A path with no folder changes nothing. A failed rename (for instance a folder of
-    // the new name exists) throws FileSystemError.
-    static void markParentDirectoryAsDeleted(const QString &path);
+    // path followed by "_DELETED", or by "_DELETED_1", "_DELETED_2"… when that name is taken, through `disk` (the
+    // real file system when not given); the new path. A path with no folder changes nothing (none). A failed rename
+    // throws FileSystemError with the system's error.
+    static std::optional<QString> markParentDirectoryAsDeleted(const QString &path);
+    static std::optional<QString> markParentDirectoryAsDeleted(const QString &path, StorageFileSystem &disk);
+    // The same on a disk worker, through the storage's file system (StorageHealthService::fileSystem).
+    QCoro::Task<std::optional<QString>> markOrderFolderDeleted(QString workFolder);
+    // Renames a folder on a disk worker through the storage's file system, never over an existing entry. Throws
+    // FileSystemError with the system's error.
+    QCoro::Task<> renameFolder(QString from, QString to);
     // Whether an order folder taken from a stored work-folder path may be renamed or made again: the work folder's
     // parent lies inside a client folder of the configured catalog folder.
     QCoro::Task<bool> isOrderFolderInCatalog(QString workFolder);

@@ -286,7 +286,8 @@ QString OrderFolderFormat::valueForSlot(OrderFolderSegment segment, const QStrin
 
 QString OrderFolderFormat::sanitizeSegment(const QString &text)
 {
-    QString value = text.trimmed();
+    // Control and format characters (a direction override would show the name turned round) never reach a name.
+    QString value = UnicodeText::withoutControls(text).trimmed();
     if (value.isEmpty())
         return QString();
     value = collapseWhitespace(value);

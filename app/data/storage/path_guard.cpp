@@ -9,11 +9,22 @@
 namespace quorvel::app {
 
 namespace {
-bool onlyDotsAndBlanks(const QString &name)
+// Whether the name shows nothing a user could read as a name: only dots, blanks and combining marks, which have no
+// letter to sit on and draw as nothing (or over the folder icon).
+bool showsNoName(const QString &name)
 {
-    for (const QChar c : name)
-        if (c != QLatin1Char('.') && !c.isSpace())
+    for (const char32_t c : name.toUcs4()) {
+        if (c == U'.' || QChar::isSpace(c))
+            continue;
+        switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            continue;
+        default:
             return false;
+        }
+    }
     return true;
 }
 // The device names of Windows (CON, NUL, COM1, ...), which name no folder there, with or without an extension.
@@ -54,7 +65,7 @@ bool PathGuard::isUsableComponent(const QString &name)
     // Judged as the folder would be named: a name too long for a folder is cut first, and a long run of combining
     // marks (one character to the cut) is cut to nothing.
     const QString clean = fitted(sanitizeComponent(name)).name;
-    return !onlyDotsAndBlanks(clean) && !isReservedDeviceName(clean);
+    return !showsNoName(clean) && !isReservedDeviceName(clean);
 }
 
 QString PathGuard::component(const QString &name, const QString &what)

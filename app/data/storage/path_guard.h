@@ -30,8 +30,9 @@ public:
     // and isolates, zero-width characters), which would make a folder's name show as another name.
     static QString withoutControls(const QString &text);
     // Whether sanitizeComponent makes the name a folder name, cut to fit as component() cuts it (fitted()): not empty
-    // or only dots and blanks afterwards, and no device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case,
-    // with or without an extension), which would not make a folder when the catalog is opened there. Screens ask it to tell the user in their language.
+    // or only dots, blanks and combining marks (which show no name) afterwards, and no device name of Windows (CON,
+    // PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an extension), which would not make a folder when the
+    // catalog is opened there. Screens ask it to tell the user in their language.
     static bool isUsableComponent(const QString &name);
     // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is not usable (isUsableComponent). A
     // name longer than kMaxNameBytes is cut to fit (fitted()).

@@ -43,6 +43,9 @@ public:
     // Seams for tests: the file system the probe writes through (null: the real one), the time limit of the disk
     // work, and forgetting the last result.
     void setFileSystem(std::shared_ptr<StorageFileSystem> fileSystem);
+    // The file system the probe writes through, which the folder steps of everyday edits (renaming, marking and
+    // making an order's folders) go through as well.
+    std::shared_ptr<StorageFileSystem> fileSystem() const { return m_fileSystem; }
     void setProbeTimeout(std::chrono::milliseconds timeout) { m_probeTimeout = timeout; }
     void resetForTests();
 

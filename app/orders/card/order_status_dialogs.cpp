@@ -1,5 +1,8 @@
 #include "app/orders/card/order_status_dialogs.h"
 
+#include "app/core/unicode_text.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/l10n/s.h"
 #include "app/orders/card/order_status_transitions.h"
 #include "app/ui/dialog/action_dialog.h"
@@ -8,6 +11,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/widgets/text_label.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
@@ -21,8 +25,23 @@ QCoro::Task<bool> deleteAndReport(QPointer<QWidget> window, QPointer<OrderStatus
 {
     if (!transitions)
         co_return true;
-    co_await transitions->deleteOrder(orderId);
+    std::optional<FileSystemError> failure;
+    try {
+        co_await transitions->deleteOrder(orderId);
+    } catch (const FileSystemError &error) {
+        failure = error;
+    }
     const S s = S::current();
+    if (failure) {
+        // The order stays as it was; the dialog closes and the notice says why.
+        if (window)
+            showCustomTopSnackBar(
+                window,
+                s.delete_order_folder_error(UnicodeText::shownIsolated(QFileInfo(failure->path()).fileName()),
+                                            FileSystemErrorText::causeOf(*failure)),
+                s.common_error_title(), SnackBarType::error);
+        co_return true;
+    }
     if (window)
         showCustomTopSnackBar(window, s.delete_order_success_message(), s.delete_order_success_title(),
                               SnackBarType::success);

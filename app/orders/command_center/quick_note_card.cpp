@@ -7,6 +7,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,19 @@ void QuickNoteCard::startEditing(const QString &draft)
     m_label->hide();
     connect(m_editor, &QLineEdit::returnPressed, this, [this] { emit editSubmitted(m_index, m_editor->text()); });
     connect(m_editor, &QLineEdit::textEdited, this, &QuickNoteCard::draftEdited);
+    m_editor->installEventFilter(this);
     m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool QuickNoteCard::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press moves the focus too: the list tells a press elsewhere from a tap on a card itself.
+    if (watched == m_editor && event->type() == QEvent::FocusOut && !m_retired) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MouseFocusReason)
+            emit editLeft(m_index);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool QuickNoteCard::isOnText(QPoint position) const

@@ -23,6 +23,8 @@ public:
     bool isEditing() const { return m_editor != nullptr; }
     // True over the note's text (or its field), false over the bin and the card's padding at its end.
     bool isOnText(QPoint position) const;
+    // The card is going (the list is made again): its field's loss of focus is no longer the user's leaving it.
+    void retire() { m_retired = true; }
 
 signals:
     void deleteRequested(int index);
@@ -30,8 +32,11 @@ signals:
     void editSubmitted(int index, const QString &text);
     // The field's text as the user changes it.
     void draftEdited(const QString &text);
+    // The field lost the keyboard's focus to another window or by the keyboard, not to a press or its own menu.
+    void editLeft(int index);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -40,6 +45,7 @@ private:
     QLabel *m_label;
     QLineEdit *m_editor = nullptr;
     QToolButton *m_deleteButton;
+    bool m_retired = false;
 };
 
 } // namespace quorvel::app

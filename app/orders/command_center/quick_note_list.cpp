@@ -19,6 +19,8 @@ QuickNoteList::QuickNoteList(QuickNotes &notes, QWidget *parent) : QWidget(paren
     setSizePolicy(policy);
     connect(&m_notes, &QuickNotes::notesChanged, this, &QuickNoteList::rebuild);
     connect(&m_notes, &QuickNotes::editingChanged, this, &QuickNoteList::rebuild);
+    // A draft still in its field when the program ends is kept too.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QuickNoteList::keepDraft);
     rebuild();
 }
 
@@ -67,6 +69,7 @@ void QuickNoteList::rebuild()
 {
     // The old cards may be in the middle of handling the click that changed the notes: they go after it.
     for (QuickNoteCard *card : std::as_const(m_cards)) {
+        card->retire();
         card->hide();
         card->deleteLater();
     }
@@ -82,13 +85,43 @@ void QuickNoteList::rebuild()
         connect(card, &QuickNoteCard::deleteRequested, &m_notes, &QuickNotes::remove);
         connect(card, &QuickNoteCard::editSubmitted, &m_notes, &QuickNotes::edit);
         connect(card, &QuickNoteCard::draftEdited, this, [this](const QString &text) { m_draft = text; });
+        // Leaving the field keeps what it holds, as Return does: after the focus has moved, never inside the
+        // change of focus (which may be the window going).
+        connect(
+            card, &QuickNoteCard::editLeft, this,
+            [this](int edited) {
+                if (edited == m_notes.editingIndex())
+                    keepDraft();
+            },
+            Qt::QueuedConnection);
         card->show();
         if (index == m_notes.editingIndex())
             card->startEditing(m_draft);
         m_cards.append(card);
     }
+    // While a note is edited, a press anywhere else in the program (outside the cards, whose taps and drags end an
+    // editing as they always do) keeps what its field holds.
+    if (m_notes.editingIndex() >= 0)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
     updateGeometry();
     layoutCards();
+}
+
+bool QuickNoteList::isPressElsewhere(QObject *watched, QEvent *event) const
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    // A popup (the field's own menu) is part of editing.
+    if (!widget || widget->window()->windowType() == Qt::Popup)
+        return false;
+    // A card of this list, also one that a rebuild is taking away.
+    for (const QWidget *level = widget; level; level = level->parentWidget())
+        if (level->parentWidget() == this && qobject_cast<const QuickNoteCard *>(level))
+            return false;
+    return true;
 }
 
 void QuickNoteList::layoutCards()
@@ -124,6 +157,10 @@ void QuickNoteList::layoutCards()
 
 bool QuickNoteList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (isPressElsewhere(watched, event)) {
+        keepDraft();
+        return false;
+    }
     auto *card = qobject_cast<QuickNoteCard *>(watched);
     if (!card || !m_cards.contains(card))
         return QWidget::eventFilter(watched, event);
@@ -204,6 +241,14 @@ void QuickNoteList::tapped(QuickNoteCard *card)
         return;
     m_draft = card->text();
     m_notes.startEditing(card->index());
+}
+
+void QuickNoteList::keepDraft()
+{
+    const int index = m_notes.editingIndex();
+    if (index < 0 || index >= m_notes.count())
+        return;
+    m_notes.edit(index, m_draft);
 }
 
 } // namespace quorvel::app

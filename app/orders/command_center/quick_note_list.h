@@ -45,6 +45,11 @@ private:
     void followPointer(QPointF globalPosition);
     void endDrag();
     void tapped(QuickNoteCard *card);
+    // A press on a widget of the program other than the cards and a popup's.
+    bool isPressElsewhere(QObject *watched, QEvent *event) const;
+    // Stores the draft of the note being edited and ends the editing, so that the note never shows a text that is
+    // not stored; nothing while no note is edited.
+    void keepDraft();
 
     QuickNotes &m_notes;
     QList<QuickNoteCard *> m_cards;

@@ -4,6 +4,7 @@
 #include "app/orders/command_center/command_center_style.h"
 #include "app/orders/command_center/quick_note_list.h"
 #include "app/orders/command_center/quick_notes.h"
+#include "app/ui/folder_drop/copy_only_drop.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -128,18 +129,14 @@ void QuickNotesPane::paintEvent(QPaintEvent *)
 // Dropped files are taken without an action: the source keeps them (never a move) and nothing here uses them.
 void QuickNotesPane::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!event->mimeData()->hasUrls())
+    if (!event->mimeData()->hasUrls() || !CopyOnlyDrop::accept(*event))
         return event->ignore();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 void QuickNotesPane::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!event->mimeData()->hasUrls())
+    if (!event->mimeData()->hasUrls() || !CopyOnlyDrop::accept(*event))
         return event->ignore();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 void QuickNotesPane::dropEvent(QDropEvent *event)

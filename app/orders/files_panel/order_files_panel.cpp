@@ -6,6 +6,7 @@
 #include "app/orders/files_panel/order_directory_listing.h"
 #include "app/orders/files_panel/order_file_list.h"
 #include "app/orders/files_panel/order_files_panel_rules.h"
+#include "app/ui/folder_drop/copy_only_drop.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_icons.h"
@@ -306,14 +307,14 @@ bool OrderFilesPanel::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::DragEnter:
         if (zoneActive()) {
-            static_cast<QDragEnterEvent *>(event)->acceptProposedAction();
-            setDropHover(true);
+            // Dropped files are copied, never moved away from where they were.
+            setDropHover(CopyOnlyDrop::accept(*static_cast<QDragEnterEvent *>(event)));
             return true;
         }
         break;
     case QEvent::DragMove:
         if (zoneActive()) {
-            static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
+            CopyOnlyDrop::accept(*static_cast<QDragMoveEvent *>(event));
             return true;
         }
         break;
@@ -324,9 +325,9 @@ bool OrderFilesPanel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop:
         if (zoneActive()) {
             auto *drop = static_cast<QDropEvent *>(event);
-            drop->acceptProposedAction();
             setDropHover(false);
-            handlePanelDrop(ClientDocsDrop::itemsOf(*drop->mimeData()));
+            if (CopyOnlyDrop::accept(*drop))
+                handlePanelDrop(ClientDocsDrop::itemsOf(*drop->mimeData()));
             return true;
         }
         break;

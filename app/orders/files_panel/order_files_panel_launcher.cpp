@@ -267,7 +267,8 @@ void OrderFilesPanelLauncher::openOrderFile(QWidget *context, const QString &pat
         return;
     }
     if (!openWithDefaultApplication(path))
-        showError(context, s.snackbarerrortitle(), s.drop_files_general_error_message());
+        showError(context, s.snackbarerrortitle(),
+                  s.order_file_open_failed(UnicodeText::shownIsolated(QFileInfo(path).fileName())));
 }
 
 void OrderFilesPanelLauncher::handlePreviewClosed()

@@ -1,6 +1,12 @@
 #include "app/orders/folders/correction_folders.h"
 
+#include "app/core/disk_work.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
+#include "app/data/storage/storage_file_system.h"
+#include "app/data/storage/storage_health_service.h"
 #include "app/l10n/s.h"
 #include "app/orders/folders/order_folder_availability.h"
 #include "app/storage_health/storage_issue_dialog.h"
@@ -13,6 +19,9 @@
 #include <QLocale>
 #include <QPointer>
 #include <QWidget>
+#include <QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace quorvel::app {
 
@@ -31,7 +40,22 @@ CorrectionFolders::Result failed(CorrectionFolders::Status status)
 
 CorrectionFolders::Result made(const QString &path)
 {
-    return {CorrectionFolders::Status::success, path};
+    return {CorrectionFolders::Status::success, path, QString()};
+}
+
+// Makes the folder on a disk worker; the error when it could not. Handed to the pool outside any coroutine body.
+QFuture<std::optional<FileSystemError>> makeRevisionFolderLater(std::shared_ptr<StorageFileSystem> disk, QString path)
+{
+    return QtConcurrent::run(diskWorkPool(), [disk, path]() -> std::optional<FileSystemError> {
+        try {
+            disk->createFolder(path);
+        } catch (const FileSystemError &error) {
+            return error;
+        } catch (const std::exception &error) {
+            return FileSystemError(QString::fromLocal8Bit(error.what()), path);
+        }
+        return std::nullopt;
+    });
 }
 } // namespace
 
@@ -100,9 +124,10 @@ CorrectionFolders::createCorrectionFolderForOrder(std::shared_ptr<OrderEntry> or
             co_return failed(Status::failure);
         const QString name = buildCorrectionFolderName(engine::Clock::instance().now(), QLocale().name());
         const QString path = ensureUniqueCorrectionFolderPath(orderFolder, name);
-        if (!QDir().mkpath(path)) {
-            qWarning().noquote() << "The revision folder could not be made:" << path;
-            co_return failed(Status::failure);
+        const std::optional<FileSystemError> refused = co_await makeRevisionFolderLater(m_storage.fileSystem(), path);
+        if (refused) {
+            qWarning().noquote() << "The revision folder could not be made:" << path << refused->text();
+            co_return Result{Status::failure, path, FileSystemErrorText::causeOf(*refused)};
         }
         co_return made(path);
     } catch (const std::exception &error) {
@@ -120,10 +145,13 @@ QCoro::Task<std::optional<QString>> CorrectionFolders::ensureCorrectionFolderRea
         co_return result.path;
     if (where) {
         const S s = S::current();
-        showCustomTopSnackBar(where,
-                              result.status == Status::missingDirectory ? s.drop_files_order_folder_missing_message()
-                                                                        : s.drop_files_general_error_message(),
-                              s.drop_files_error_title(), SnackBarType::error);
+        QString message = s.drop_files_general_error_message();
+        if (result.status == Status::missingDirectory)
+            message = s.drop_files_order_folder_missing_message();
+        else if (!result.cause.isEmpty())
+            message = s.add_revision_folder_error(UnicodeText::shownIsolated(QFileInfo(result.path).fileName()),
+                                                  result.cause);
+        showCustomTopSnackBar(where, message, s.drop_files_error_title(), SnackBarType::error);
     }
     co_return std::nullopt;
 }

@@ -27,7 +27,8 @@ public:
     enum class Status { success, missingDirectory, failure };
     struct Result {
         Status status = Status::failure;
-        QString path; // success only
+        QString path;  // success; on a failure to make it, the folder that was to be made
+        QString cause; // why the folder could not be made, in the interface's language; empty when unknown
     };
 
     CorrectionFolders(OrderFolderAvailability &folders, StorageHealthService &storage,

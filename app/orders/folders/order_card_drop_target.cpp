@@ -8,6 +8,7 @@
 #include "app/orders/folders/order_flags.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/shell/drop_zone_manager.h"
+#include "app/ui/folder_drop/copy_only_drop.h"
 #include "app/ui/state/flag_notifier.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/widgets/loading_ring.h"
@@ -228,21 +229,18 @@ bool OrderCardDropTarget::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::DragEnter: {
         auto *enter = static_cast<QDragEnterEvent *>(event);
+        // Dropped files are copied, never moved away from where they were.
         if (!zoneIsActive() || !m_hooks.acceptsDrops || !m_hooks.acceptsDrops() ||
-            OrderFolderDrop::droppedPaths(*enter->mimeData()).isEmpty()) {
+            OrderFolderDrop::droppedPaths(*enter->mimeData()).isEmpty() || !CopyOnlyDrop::accept(*enter)) {
             enter->ignore();
             return true;
         }
-        // Dropped files are copied, never moved away from where they were.
-        enter->setDropAction(Qt::CopyAction);
-        enter->accept();
         setHovered(true);
         return true;
     }
     case QEvent::DragMove: {
         auto *move = static_cast<QDragMoveEvent *>(event);
-        move->setDropAction(Qt::CopyAction);
-        move->accept();
+        CopyOnlyDrop::accept(*move);
         return true;
     }
     case QEvent::DragLeave:
@@ -256,12 +254,10 @@ bool OrderCardDropTarget::eventFilter(QObject *watched, QEvent *event)
             setHovered(false);
         const QStringList paths = OrderFolderDrop::droppedPaths(*drop->mimeData());
         if (!zoneIsActive() || !m_hooks.acceptsDrops || !m_hooks.acceptsDrops() || isBusy() || paths.isEmpty() ||
-            !m_hooks.handleDrop) {
+            !m_hooks.handleDrop || !CopyOnlyDrop::accept(*drop)) {
             drop->ignore();
             return true;
         }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
         dropPaths(paths);
         return true;
     }

@@ -1,6 +1,9 @@
 #include "app/orders/order_edits/order_edit_dialogs.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/unicode_text.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
 #include "app/orders/deadline_picker/deadline_picker_dialog.h"
@@ -21,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -128,9 +132,23 @@ QCoro::Task<> offerOrderers(QPointer<QLineEdit> field, QPointer<OrderEdits> edit
 QCoro::Task<bool> saveOrderer(QPointer<QWidget> window, QPointer<OrderEdits> edits, std::shared_ptr<OrderEntry> order,
                               QString typed)
 {
-    if (!edits || !(co_await edits->saveOrderer(window, order, typed)))
+    if (!edits)
         co_return false;
+    const QString folder = QFileInfo(order->row.value(o::kFolderPath).toString()).fileName();
+    std::optional<QString> cause;
+    try {
+        if (!(co_await edits->saveOrderer(window, order, typed)))
+            co_return false;
+    } catch (const FileSystemError &error) {
+        cause = FileSystemErrorText::causeOf(error);
+    }
     const S s = S::current();
+    if (cause) {
+        // Nothing was saved; the dialog stays with what was typed.
+        notify(window, s.common_error_title(), s.edit_orderer_folder_error(UnicodeText::shownIsolated(folder), *cause),
+               SnackBarType::error);
+        co_return false;
+    }
     notify(window, s.edit_orderer_success_title(), s.edit_orderer_success_message(), SnackBarType::success);
     co_return true;
 }

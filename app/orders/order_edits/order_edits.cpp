@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
+
 namespace quorvel::app {
 
 namespace o = order_columns;
@@ -45,6 +47,17 @@ engine::Row ordererUpdate(qint64 orderId, const QString &name, const std::option
     if (folder)
         row.insert(o::kFolderPath, *folder);
     return row;
+}
+
+// A folder renamed for a change the register did not take goes back to its name; a failure is only logged, the
+// register's error being the one the user is told.
+QCoro::Task<> putFolderBack(FileManager &files, QString renamed, QString original)
+{
+    try {
+        co_await files.renameFolder(renamed, original);
+    } catch (const FileSystemError &error) {
+        qWarning().noquote() << "The work folder" << renamed << "could not take its name back:" << error.text();
+    }
 }
 } // namespace
 
@@ -138,14 +151,28 @@ QCoro::Task<bool> OrderEdits::saveOrderer(QWidget *context, std::shared_ptr<Orde
     QPointer<QWidget> where(context);
     const std::optional<qint64> clientId = m_state.selectedClientId();
     const QString oldName = order->row.value(o::kOrdererName).toString();
-    if (clientId)
-        co_await m_stores.clients.upsertOrderer(name, *clientId);
-    const bool ready = self && co_await ensureStorageReadyOrDialog(m_stores.storage, where);
+    const QString oldFolder = order->row.value(o::kFolderPath).toString();
+    const bool ready = co_await ensureStorageReadyOrDialog(m_stores.storage, where);
     if (!ready || !self)
         co_return false;
+    // The folder first: the register names the new orderer only once the folder is named after them. A folder that
+    // cannot be renamed ends the edit here (FileSystemError), nothing written.
     const std::optional<QString> folder = co_await renameOrderDirectoryForOrder(order->row, name);
-    const engine::Row update = ordererUpdate(order->id(), name, folder);
-    co_await m_stores.orders.update(update);
+    std::exception_ptr failure;
+    try {
+        if (clientId)
+            co_await m_stores.clients.upsertOrderer(name, *clientId);
+        const engine::Row update = ordererUpdate(order->id(), name, folder);
+        co_await m_stores.orders.update(update);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The register was not written: the folder takes its old name back, so that both still agree.
+        if (folder)
+            co_await putFolderBack(m_stores.files, *folder, oldFolder);
+        std::rethrow_exception(failure);
+    }
     if (!self)
         co_return true;
     order->row.insert(o::kOrdererName, name);
@@ -184,7 +211,7 @@ QCoro::Task<std::optional<QString>> OrderEdits::renameOrderDirectoryForOrder(eng
     const QString path = row.value(o::kFolderPath).toString();
     if (path.isEmpty() || !QFileInfo(path).isDir())
         co_return std::nullopt;
-    // The store lives as long as the database; this object may not outlive the awaits.
+    // The stores live as long as the database; this object may not outlive the awaits.
     FileManager &files = m_stores.files;
     const QString root = co_await files.getConfiguredDirectoryPath();
     if (FileManager::startAccessingSecurityScopedResource(root).isEmpty())
@@ -195,28 +222,32 @@ QCoro::Task<std::optional<QString>> OrderEdits::renameOrderDirectoryForOrder(eng
                              << "lies outside the orders catalog and keeps its name:" << path;
         co_return std::nullopt;
     }
+    QString baseName;
     try {
         QString created = row.value(o::kOrderDate).toString();
         if (created.isEmpty())
             created = engine::Clock::instance().now().toString(Qt::ISODateWithMs);
         // A name too long for a folder is cut, the time stamp kept whole and room left for the "_n" of a taken name.
-        const QString baseName = PathGuard::fitted(folderSafeName(newName), u'_' + FileManager::formatDate(created),
-                                                   PathGuard::kMaxNameBytes - kUniqueSuffixRoom)
-                                     .name;
-        const QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        const QString parent = QFileInfo(current).path();
-        if (QDir::cleanPath(QDir(parent).filePath(baseName)) == current)
-            co_return std::nullopt;
-        const QString target = ensureUniqueOrderDirectoryPath(parent, baseName);
-        if (!QDir().rename(current, target)) {
-            qWarning().noquote() << "The work folder" << current << "could not be renamed to" << target;
-            co_return std::nullopt;
-        }
-        co_return target;
+        baseName = PathGuard::fitted(folderSafeName(newName), u'_' + FileManager::formatDate(created),
+                                     PathGuard::kMaxNameBytes - kUniqueSuffixRoom)
+                       .name;
     } catch (const std::exception &error) {
         qWarning().noquote() << "The work folder" << path << "was not renamed:" << error.what();
         co_return std::nullopt;
     }
+    const QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString parent = QFileInfo(current).path();
+    if (QDir::cleanPath(QDir(parent).filePath(baseName)) == current)
+        co_return std::nullopt;
+    const QString target = ensureUniqueOrderDirectoryPath(parent, baseName);
+    try {
+        co_await files.renameFolder(current, target);
+    } catch (const FileSystemError &error) {
+        qWarning().noquote() << "The work folder" << current << "could not be renamed to" << target << ":"
+                             << error.text();
+        throw;
+    }
+    co_return target;
 }
 
 // ---- price and description ----

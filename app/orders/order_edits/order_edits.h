@@ -56,11 +56,13 @@ public:
     // The selected client's orderers in storage order; none without a selected client.
     QCoro::Task<QStringList> selectedClientOrderers();
     // Saves the typed orderer; false when nothing happened and the dialog stays (an empty name, or storage not ready,
-    // which has shown its own dialog over `context`). The work folder is renamed after the new orderer; an old
-    // orderer no order names any more is removed.
+    // which has shown its own dialog over `context`). The work folder is renamed after the new orderer first: when
+    // that fails, FileSystemError reaches the caller and nothing is written; when the register cannot be written, the
+    // folder takes its old name back. An old orderer no order names any more is removed.
     QCoro::Task<bool> saveOrderer(QWidget *context, std::shared_ptr<OrderEntry> order, QString typed);
-    // Renames the row's work folder to "<orderer>_<creation time>" ("_1", "_2"… on a clash); the new path, or none
-    // when nothing was renamed (no folder, already so named, outside the orders catalog, or a failure).
+    // Renames the row's work folder to "<orderer>_<creation time>" ("_1", "_2"… on a clash), on a disk worker through
+    // the storage's file system; the new path, or none when there is nothing to rename (no folder, already so named,
+    // outside the orders catalog, a creation time that is no date). A rename that fails throws FileSystemError.
     QCoro::Task<std::optional<QString>> renameOrderDirectoryForOrder(engine::Row row, QString newName);
     // The name as a folder name: \ / : " * ? < > | become "_", control and format characters go (PathGuard), blanks
     // around go.

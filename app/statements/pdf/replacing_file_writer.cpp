@@ -3,8 +3,11 @@
 #include "app/core/disk_work.h"
 #include "app/data/backup/durable_files.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/data/storage/path_guard.h"
+#include "app/data/storage/storage_file_system.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +15,11 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <cerrno>
 #include <exception>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvel::app {
 
@@ -20,21 +27,24 @@ QCoro::Task<std::optional<QString>> ReplacingFileWriter::write(FileWriter writeF
 {
     // The work and its future are locals: a temporary lambda inside the awaited expression is destroyed twice by
     // GCC 12's coroutines.
-    const auto work = [writeFile, target, bytes]() -> std::optional<QString> {
+    const auto work = [writeFile, target, bytes]() -> std::optional<FileSystemError> {
         try {
-            const QString folder = QFileInfo(target).absolutePath();
-            if (!QDir().mkpath(folder))
-                throw FileSystemError(QStringLiteral("Cannot create the folder"), folder);
+            StorageFileSystem::system()->createFolder(QFileInfo(target).absolutePath());
             writeReplacing(writeFile, target, bytes);
             return std::nullopt;
         } catch (const FileSystemError &error) {
-            return error.text();
+            return error;
         } catch (const std::exception &error) {
-            return QString::fromStdString(error.what());
+            return FileSystemError(QString::fromStdString(error.what()), target);
         }
     };
-    QFuture<std::optional<QString>> written = QtConcurrent::run(diskWorkPool(), work);
-    co_return co_await written;
+    QFuture<std::optional<FileSystemError>> written = QtConcurrent::run(diskWorkPool(), work);
+    const std::optional<FileSystemError> failure = co_await written;
+    if (!failure)
+        co_return std::nullopt;
+    qWarning().noquote() << "The document could not be written to" << target << ":" << failure->text();
+    // Told in the interface's language, by the system's error number.
+    co_return FileSystemErrorText::causeOf(*failure);
 }
 
 void ReplacingFileWriter::writeReplacing(const FileWriter &writeFile, const QString &target, const QByteArray &bytes)
@@ -56,22 +66,27 @@ qsizetype ReplacingFileWriter::maxNameBytes()
 
 void ReplacingFileWriter::writeNewFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
     const QString message = QStringLiteral("Cannot write the file");
-    // Unbuffered: each write goes to the system at once, and a refusal comes back with the system's reason.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw FileSystemError(message, path, -1, file.errorString());
+    // The system's calls themselves: each write goes to the system at once, and a refusal comes back with the
+    // system's error number, which the notice turns into the reason in the interface's language.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        FileSystemError::raise(message, path, errno);
     // A drive that fills up takes what fits of a write and says nothing of the rest; the rest is written again, and
     // the system's refusal of it names the cause (no space left, a quota) instead of an unknown error.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            throw FileSystemError(message, path, -1, file.errorString());
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int code = written < 0 ? errno : EIO;
+            ::close(fd);
+            FileSystemError::raise(message, path, code);
+        }
         done += written;
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw FileSystemError(message, path, -1, file.errorString());
+    if (::close(fd) != 0 && errno != EINTR)
+        FileSystemError::raise(message, path, errno);
 }
 
 } // namespace quorvel::app

@@ -20,7 +20,7 @@ public:
     using FileWriter = std::function<void(const QString &path, const QByteArray &bytes)>;
 
     // Off the UI thread: the target's folder is made with any missing parents, then the bytes replace the target.
-    // The failure's text, or none when written.
+    // Why it failed, in the interface's language (FileSystemErrorText), or none when written.
     static QCoro::Task<std::optional<QString>> write(FileWriter writeFile, QString target, QByteArray bytes);
 
     // The replacement itself, on the calling thread. Throws FileSystemError.

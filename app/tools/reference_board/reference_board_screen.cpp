@@ -8,6 +8,7 @@
 #include "app/tools/reference_board/reference_board_canvas.h"
 #include "app/tools/reference_board/reference_board_state.h"
 #include "app/tools/reference_board/reference_board_store.h"
+#include "app/ui/folder_drop/copy_only_drop.h"
 #include "app/ui/folder_drop/dropped_uri_list.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
@@ -115,27 +116,23 @@ bool ReferenceBoardScreen::takesDrops() const
 
 void ReferenceBoardScreen::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (takesDrops() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
+    // Dropped pictures are copied onto the board, never moved away from where they were.
+    if (!takesDrops() || !event->mimeData()->hasUrls() || !CopyOnlyDrop::accept(*event))
         event->ignore();
 }
 
 void ReferenceBoardScreen::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (takesDrops())
-        event->acceptProposedAction();
-    else
+    if (!takesDrops() || !CopyOnlyDrop::accept(*event))
         event->ignore();
 }
 
 void ReferenceBoardScreen::dropEvent(QDropEvent *event)
 {
-    if (!takesDrops()) {
+    if (!takesDrops() || !CopyOnlyDrop::accept(*event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     // One path more than the board takes, so that the board tells a drop that does not fit; the rest of the list is
     // never read.
     m_state->addDroppedFiles(DroppedUriList::localFiles(*event->mimeData(), m_state->roomLeft() + 1));

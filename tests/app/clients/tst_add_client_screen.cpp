@@ -329,6 +329,9 @@ private slots:
                                                                 << "   " << QStringList{} << "" << refused.arg("   ");
         QTest::newRow("parent folder refused") << ""
                                                << ".." << QStringList{} << "" << refused.arg("..");
+        QTest::newRow("combining marks only: an invisible folder refused")
+            << "" << QStringLiteral("\u0301\u0301") << QStringList{} << ""
+            << refused.arg(QStringLiteral("\u0301\u0301"));
         QTest::newRow("device name refused") << ""
                                              << "nul" << QStringList{} << "" << refused.arg("nul");
     }
@@ -616,24 +619,24 @@ private slots:
         const QString error = QStringLiteral("Unable to save|Saving the dropped files failed. Please try again.");
         QTest::newRow("two files") << QStringList{} << QStringList{"a.txt", "b.pdf"} << ""
                                    << QStringList{"a.txt", "b.pdf"}
-                                   << QStringList{"Files attached|Saved 2 files in the order folder."};
+                                   << QStringList{"Files attached|Saved 2 files in the client's _Docs folder."};
         QTest::newRow("one file") << QStringList{} << QStringList{"a.txt"} << "" << QStringList{"a.txt"}
-                                  << QStringList{"Files attached|Saved in the order folder."};
+                                  << QStringList{"Files attached|Saved in the client's _Docs folder."};
         QTest::newRow("second of three taken, cancelled")
             << QStringList{"b.txt"} << QStringList{"a.txt", "b.txt", "c.txt"} << "conflictCancel"
             << QStringList{"a.txt", "b.txt", "c.txt"}
-            << QStringList{"Files attached|Saved 2 files in the order folder."};
+            << QStringList{"Files attached|Saved 2 files in the client's _Docs folder."};
         QTest::newRow("taken, replaced") << QStringList{"a.txt"} << QStringList{"a.txt"} << "conflictReplace"
                                          << QStringList{"a.txt"}
-                                         << QStringList{"Files attached|Saved in the order folder."};
+                                         << QStringList{"Files attached|Saved in the client's _Docs folder."};
         QTest::newRow("taken, a prefix that climbs out stays in _Docs")
             << QStringList{"a.txt"} << QStringList{"a.txt"} << "prefix:../../" << QStringList{"a.txt", "copy_a.txt"}
-            << QStringList{"Files attached|Saved in the order folder."};
+            << QStringList{"Files attached|Saved in the client's _Docs folder."};
         QTest::newRow("every item cancelled: no notice") << QStringList{"a.txt"} << QStringList{"a.txt"}
                                                          << "conflictCancel" << QStringList{"a.txt"} << QStringList{};
         QTest::newRow("a folder stops the drop; what came before is reported")
             << QStringList{} << QStringList{"a.txt", "dir/", "c.txt"} << "" << QStringList{"a.txt"}
-            << QStringList{error, "Files attached|Saved in the order folder."};
+            << QStringList{error, "Files attached|Saved in the client's _Docs folder."};
     }
     void drop()
     {
@@ -686,14 +689,14 @@ private slots:
         QTest::addColumn<QStringList>("notices");
         QTest::newRow("_Docs deleted")
             << "no docs" << true
-            << QStringList{"Unable to save|Katalog _Docs nie istnieje dla tego klienta. Utwórz go ręcznie lub "
-                           "zweryfikuj konfigurację."};
+            << QStringList{"Unable to save|This client has no _Docs folder. Create it yourself or check the folder "
+                           "settings."};
         QTest::newRow("client folder deleted")
             << "no folder" << true
             << QStringList{"Unable to save|This order lacks an assigned folder, so dropped files cannot be saved."};
         QTest::newRow("no folder in the row")
             << "no path" << true
-            << QStringList{"Unable to save|Ten klient (Acme) nie ma ustawionej ścieżki katalogu w bazie."};
+            << QStringList{"Unable to save|This client (Acme) has no folder path in the database."};
         QTest::newRow("another drop zone on top") << "other zone" << false << QStringList{};
         QTest::newRow("a dialog over the page") << "dialog" << false << QStringList{};
     }
@@ -747,8 +750,8 @@ private slots:
         mime.setImageData(image);
         QVERIFY(dropOn(tile, mime));
         QTRY_VERIFY(!tile->isProcessing());
-        const QString saved = docsOf(QStringLiteral("Acme")) + QStringLiteral("/dropped_file_1700000000123");
-        QCOMPARE(entriesOf(docsOf(QStringLiteral("Acme"))), QStringList{"dropped_file_1700000000123"});
+        const QString saved = docsOf(QStringLiteral("Acme")) + QStringLiteral("/dropped_file_1700000000123.png");
+        QCOMPARE(entriesOf(docsOf(QStringLiteral("Acme"))), QStringList{"dropped_file_1700000000123.png"});
         QCOMPARE(QImage(saved, "PNG").size(), QSize(4, 3));
     }
 
@@ -795,12 +798,12 @@ private slots:
         QCOMPARE(mime.byteFetches(), 1);
         QCOMPARE(mime.decodes(), 0);
         const QString docs = docsOf(QStringLiteral("Echo"));
-        QCOMPARE(entriesOf(docs), QStringList{"dropped_file_1700000000123"});
-        const QByteArray saved = contentOf(docs + QStringLiteral("/dropped_file_1700000000123"));
+        QCOMPARE(entriesOf(docs), QStringList{"dropped_file_1700000000123.png"});
+        const QByteArray saved = contentOf(docs + QStringLiteral("/dropped_file_1700000000123.png"));
         QCOMPARE(QImage::fromData(saved, "PNG").size(), QSize(640, 480));
         if (type == QLatin1String("image/png"))
             QCOMPARE(saved, bytes);
-        QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved in the order folder.")));
+        QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved in the client's _Docs folder.")));
         for (const QString &other : names.first(4))
             QCOMPARE(entriesOf(docsOf(other)), QStringList());
     }
@@ -860,11 +863,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("notice");
         const QString tooLarge =
-            QStringLiteral("Unable to save|Cannot load dropped_file_1700000000123. The image is too large to open.");
+            QStringLiteral("Unable to save|Cannot load dropped_file_1700000000123.png. The image is too large to open.");
         QTest::newRow("more pixels than the program decodes") << tests::claimedSizePng(QSize(9000, 9000)) << tooLarge;
         QTest::newRow("past the readers' allocation limit") << tests::claimedSizePng(QSize(6000, 6000)) << tooLarge;
         QTest::newRow("no picture") << QByteArray("not a picture at all")
-                                    << QStringLiteral("Unable to save|Cannot load dropped_file_1700000000123. Only "
+                                    << QStringLiteral("Unable to save|Cannot load dropped_file_1700000000123.png. Only "
                                                       "image files are supported.");
     }
     void drop_pictureDataRefused()
@@ -893,6 +896,7 @@ private slots:
         QTest::newRow("blanks only") << "   ";
         QTest::newRow("parent folder") << "..";
         QTest::newRow("dots and blanks") << ". .";
+        QTest::newRow("combining marks only") << QStringLiteral("\u0301\u0301");
         QTest::newRow("CON") << "CON";
         QTest::newRow("nul") << "nul";
         QTest::newRow("COM1") << "COM1";

@@ -117,7 +117,7 @@ private slots:
 
         QVERIFY(QFileInfo(docs("brief.pdf")).isFile());
         QVERIFY(!QFileInfo::exists(docs("pipe")));
-        QCOMPARE(m_notices, QStringList{"Files attached|Saved in the order folder.\n"
+        QCOMPARE(m_notices, QStringList{"Files attached|Saved in the client's _Docs folder.\n"
                                         "Not copied, as neither a file nor a folder: pipe, to-pipe"});
     }
 
@@ -199,7 +199,7 @@ private slots:
         QFile copy(docs(QStringLiteral("caf\uFFFD.txt")));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("coffee"));
-        QCOMPARE(m_notices, QStringList{"Files attached|Saved in the order folder."});
+        QCOMPARE(m_notices, QStringList{"Files attached|Saved in the client's _Docs folder."});
         // The dropped file stays where it was; gone by its own bytes, as Qt would not find it.
         QCOMPARE(::unlink(path.constData()), 0);
     }

@@ -12,6 +12,7 @@
 #include "engine/widgets/font_loader.h"
 #include "tests/support/amount_rows.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -512,6 +513,53 @@ private slots:
         QCOMPARE(screen->findChildren<SummaryRow *>().size(), skip ? 4 : 5);
         QCOMPARE(QFontInfo(screen->findChild<SummaryRow *>()->font()).family(), AppFonts::kDmSans);
         saveShot(screen.get(), QStringLiteral("7_finish"));
+    }
+
+    // A client name that gives no folder name is refused in the set-up's language, as the clients page refuses it.
+    void clientStep_refusesANameThatMakesNoFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("combining marks only") << QStringLiteral("\u0301\u0301");
+        QTest::newRow("dots only") << QStringLiteral("..");
+        QTest::newRow("a device name") << QStringLiteral("CON");
+    }
+    void clientStep_refusesANameThatMakesNoFolder()
+    {
+        QFETCH(QString, name);
+        auto screen = open(QVariantMap{
+            {"step", 5}, {"directoryPath", "/media/orders"}, {"hourlyRate", "120"}, {"monthlyGoal", "9000"}});
+        type(screen.get(), QStringLiteral("clientField"), name);
+        press(buttonLabelled(screen.get(), en("continue")));
+        QCOMPARE(screen->shownError(), en("clientInvalid"));
+        QCOMPARE(screen->step(), 5);
+    }
+
+    // Names with a direction override show on the summary as typed, turned only within themselves, and the folder
+    // name the set-up previews carries no control character.
+    void finishSummary_isolatesTheNames()
+    {
+        auto screen = open(QVariantMap{{"step", 5},
+                                       {"directoryPath", "/media/orders"},
+                                       {"catalogName", QStringLiteral("Studio\u202Egpj.exe")},
+                                       {"hourlyRate", "120"},
+                                       {"monthlyGoal", "9000"}});
+        type(screen.get(), QStringLiteral("clientField"), QStringLiteral("Anna\u202Egpj.exe"));
+        press(buttonLabelled(screen.get(), en("continue")));
+        QCOMPARE(screen->answers().clientName, QStringLiteral("Anna\u202Egpj.exe"));
+        goTo(*screen, 7);
+        int turned = 0;
+        for (const SummaryRow *row : screen->findChildren<SummaryRow *>()) {
+            const QString shown = row->findChild<ElidedLabel *>(QStringLiteral("summaryValue"))->text();
+            if (!shown.contains(QChar(0x202E)))
+                continue;
+            ++turned;
+            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
+        }
+        QCOMPARE(turned, 2);
+        saveShot(screen.get(), QStringLiteral("7_finish_override"));
+        const QString preview = previewForPreset(0, screen->answers().clientName, QStringLiteral("1"),
+                                                 QDateTime(QDate(2025, 3, 5), QTime(9, 0)), DateFormatOption::dmyDots);
+        QCOMPARE(preview, QStringLiteral("Annagpj.exe.1"));
     }
 
     void presetPreview_followsTheDateFormat_data()

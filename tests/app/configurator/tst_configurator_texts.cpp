@@ -53,10 +53,10 @@ void TestConfiguratorTexts::keysInTableOrder()
                        "orderFormatMoreOptions hourlyTitle hourlySubtitle hourlyInfoTitle hourlyInfoBody "
                        "hourlyHint hourlyError monthlyTitle monthlySubtitle monthlyInfoTitle "
                        "monthlyInfoBody monthlyHint monthlyError clientTitle clientSubtitle clientHint "
-                       "clientError logoTitle logoSubtitle logoNone logoChoose finishTitle finishSubtitle "
-                       "finishButton contactSupportTooltip")
+                       "clientError clientInvalid logoTitle logoSubtitle logoNone logoChoose finishTitle "
+                       "finishSubtitle finishButton contactSupportTooltip")
             .split(u' ');
-    QCOMPARE(expected.size(), 57);
+    QCOMPARE(expected.size(), 58);
     QCOMPARE(ConfiguratorTexts::keys(), expected);
 }
 

@@ -450,9 +450,6 @@ private slots:
             QStringLiteral("add_client_contract_work"),
             QStringLiteral("add_client_contracts_disclaimer"),
             QStringLiteral("add_client_contracts_title"),
-            QStringLiteral("add_client_drop_no_docs"),
-            QStringLiteral("add_client_drop_no_path"),
-            QStringLiteral("add_client_rating_error"),
             QStringLiteral("add_client_snackbar1"),
             QStringLiteral("add_clientinputnotes"),
             QStringLiteral("advanced_stats_client_unknown"),
@@ -479,6 +476,67 @@ private slots:
             QStringLiteral("zamawiajacy"),
         };
         QCOMPARE(same, expected);
+    }
+
+    // No language but Polish holds a text equal to the Polish one (a Polish text left in another catalog shows the
+    // user a language they did not choose), unless the row is on this list: a name, a word that the languages write
+    // alike, or a text the program keeps in Polish in every language.
+    void noOtherLanguageHoldsAPolishText()
+    {
+        static const QHash<QString, QString> allowed{
+            // The contract templates are Polish documents: their list and notice stay Polish.
+            {QStringLiteral("add_client_contract_cooperation"), QStringLiteral("a Polish contract template")},
+            {QStringLiteral("add_client_contract_work"), QStringLiteral("a Polish contract template")},
+            {QStringLiteral("add_client_contracts_disclaimer"), QStringLiteral("a Polish contract template")},
+            {QStringLiteral("add_client_contracts_title"), QStringLiteral("a Polish contract template")},
+            {QStringLiteral("bridge_search_title"), QStringLiteral("a product's name")},
+            {QStringLiteral("chip_budget_minutes"), QStringLiteral("numbers and the unit min")},
+            {QStringLiteral("chip_start_label"), QStringLiteral("Start is the same word")},
+            {QStringLiteral("color_sampler_tool_history_rgb"), QStringLiteral("the name RGB")},
+            {QStringLiteral("command_centeradd_notewarning1"), QStringLiteral("Info is the same word")},
+            {QStringLiteral("command_centerorderdeadline"), QStringLiteral("Deadline is the same word")},
+            {QStringLiteral("common_ok_title"), QStringLiteral("OK is the same word")},
+            {QStringLiteral("database_recovery_dialog_action_close"), QStringLiteral("OK is the same word")},
+            {QStringLiteral("directory"), QStringLiteral("Folder is the same word")},
+            {QStringLiteral("dpi_calculatortitle2"), QStringLiteral("the name DPI")},
+            {QStringLiteral("edit_price_invalid_title"), QStringLiteral("Info is the same word")},
+            {QStringLiteral("label_deadline"), QStringLiteral("Deadline is the same word")},
+            {QStringLiteral("label_deadline_add"), QStringLiteral("Deadline is the same word")},
+            {QStringLiteral("missing_directory_dialog_action"), QStringLiteral("OK is the same word")},
+            {QStringLiteral("options_migrate_directory_dialog_cta"), QStringLiteral("OK is the same word")},
+            {QStringLiteral("options_storage_status_prefix"), QStringLiteral("Status is the same word")},
+            {QStringLiteral("order_confirmation_deadline"), QStringLiteral("Deadline is the same word")},
+            {QStringLiteral("pdf_exportsnackbarinfotitle"), QStringLiteral("Info is the same word")},
+            {QStringLiteral("snackbarinfotitle"), QStringLiteral("Info is the same word")},
+            {QStringLiteral("text_cleaner_toggle_html"), QStringLiteral("Format and the name HTML")},
+            {QStringLiteral("text_limit_count"), QStringLiteral("numbers only")},
+        };
+        const auto polish = readCatalog(QStringLiteral("pl"), nullptr);
+        QVERIFY(polish);
+        QStringList found;
+        QSet<QString> used;
+        for (const QString &language :
+             {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")}) {
+            const auto catalog = readCatalog(language, nullptr);
+            QVERIFY(catalog);
+            for (auto it = catalog->messages().begin(); it != catalog->messages().end(); ++it) {
+                const MessageLookup::Message *same = polish->message(it.key());
+                if (!same || same->templates() != it.value().templates())
+                    continue;
+                if (allowed.contains(it.key()))
+                    used.insert(it.key());
+                else
+                    found.append(language + u':' + it.key());
+            }
+        }
+        found.sort();
+        QCOMPARE(found, QStringList());
+        // The list names only rows that need it.
+        QStringList unused;
+        for (auto it = allowed.begin(); it != allowed.end(); ++it)
+            if (!used.contains(it.key()))
+                unused.append(it.key());
+        QCOMPARE(unused, QStringList());
     }
 
     // French sets a blank before ":", "!", "?" and ";" (a colon between digits, as in "1:10", and the smiley ":)"

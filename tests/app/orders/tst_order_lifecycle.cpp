@@ -1,5 +1,6 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/storage_health_service.h"
 #include "app/orders/order_lifecycle.h"
 #include "app/platform/reminder_channel.h"
 #include "engine/channels/binary_messenger.h"
@@ -7,12 +8,15 @@
 #include "engine/time/clock.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -123,16 +127,42 @@ private slots:
         QCOMPARE(column(gone, QStringLiteral("is_deleted")), QStringLiteral("1"));
     }
 
+    // A taken "_DELETED" name gives the next free "_DELETED_n", as other clashes of names do.
+    void deleteOrder_takenMarkGetsTheNextSuffix()
+    {
+        useCatalogIn(m_folder);
+        const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED/kept")));
+        const qint64 id = addOrder(1, work);
+        QCOMPARE(await(m_lifecycle->deleteOrder(id)), 1);
+        QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("1"));
+        QVERIFY(QFileInfo(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED/kept")).isDir());
+        QVERIFY(QFileInfo(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED_1/Ewa_2024")).isDir());
+    }
+
+    // A folder the system will not rename (a parent folder that may not be written) ends the delete with the
+    // system's error, the order left as it was.
     void deleteOrder_failingRenameLeavesTheOrder()
     {
         useCatalogIn(m_folder);
         const QString work = m_folder + QStringLiteral("/Orders/Acme/1 Ulotka/Ewa_2024");
         QVERIFY(QDir().mkpath(work));
-        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka_DELETED")));
+        auto disk = std::make_shared<tests::ScriptedDisk>();
+        disk->refuseRenamesFrom(m_folder + QStringLiteral("/Orders/Acme/1 Ulotka"));
+        m_helper->storageHealth().setFileSystem(disk);
         const qint64 id = addOrder(1, work);
-        QVERIFY_THROWS_EXCEPTION(FileSystemError, await(m_lifecycle->deleteOrder(id)));
+        try {
+            await(m_lifecycle->deleteOrder(id));
+            QFAIL("the delete went through");
+        } catch (const FileSystemError &error) {
+            QCOMPARE(error.osErrorCode(), EACCES);
+            QCOMPARE(error.path(), m_folder + QStringLiteral("/Orders/Acme/1 Ulotka"));
+        }
         QCOMPARE(column(id, QStringLiteral("is_deleted")), QStringLiteral("0"));
         QVERIFY(QFileInfo(work).isDir());
+        QCOMPARE(QDir(m_folder + QStringLiteral("/Orders/Acme")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{"1 Ulotka"});
     }
 
     void deleteOrder_makesAMissingFolderAgainAndMarksIt()

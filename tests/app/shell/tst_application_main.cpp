@@ -608,7 +608,7 @@ private slots:
         QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("live"));
     }
 
-    void unopenableDatabase_showsTheFailureAndLogsItAsCritical()
+    void folderWhereTheDatabaseBelongs_isToldWithRetry()
     {
         engine::Preferences::instance().remove(app::preference_keys::kHasRunBefore);
         const QString database =
@@ -627,20 +627,23 @@ private slots:
         ApplicationMain main({QStringLiteral("--quorvel-normal")}, &view, messenger);
         await(main.run());
 
-        auto *failure = view.findChild<QLabel *>(QStringLiteral("startupFailure"));
-        QVERIFY(failure);
-        // No root will take the host's splash away: the failure does, so that its text can be read.
+        // The folder is told in the interface's language, with a Retry that starts once it has been moved away.
+        auto *trouble = view.findChild<app::StartupTroubleView *>();
+        QVERIFY(trouble);
+        QVERIFY(!view.findChild<QLabel *>(QStringLiteral("startupFailure")));
+        // No root will take the host's splash away: the trouble view does, so that its text can be read.
         QCOMPARE(splashCalls, QStringList{QStringLiteral("hideSplash")});
-        QVERIFY2(failure->text().startsWith(QStringLiteral("Nie udało się uruchomić aplikacji: ")),
-                 qPrintable(failure->text()));
-        QVERIFY(failure->text().contains(QStringLiteral("is a folder")));
+        QCOMPARE(trouble->findChild<QLabel *>(QStringLiteral("startupTroubleBody"))->text(),
+                 app::S::current().database_unavailable_not_a_file(database));
         QVERIFY(!main.context());
         QVERIFY(!engine::Preferences::instance().contains(app::preference_keys::kHasRunBefore));
-        const QString log = errorLogText();
-        QVERIFY2(log.contains(QStringLiteral("CRITICAL: App startup failed")), qPrintable(log));
-        QVERIFY(log.contains(QStringLiteral("critical")));
+        QVERIFY(errorLogText().contains(QStringLiteral("the database cannot be used now")));
         QVERIFY(!bootstrapLogLines().contains(QStringLiteral("[App] main branch normal")));
-        QDir(database).removeRecursively();
+        QVERIFY(tests::savePngIfAsked(&view, QStringLiteral("startup_trouble_not_a_file.png"), 100));
+        QVERIFY(QDir(database).removeRecursively());
+        QTest::mouseClick(trouble->findChild<QWidget *>(QStringLiteral("startupTroubleRetry")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(view.findChild<app::MyApp *>(), 30000);
+        QVERIFY(main.context());
     }
 };
 

@@ -21,7 +21,10 @@ private slots:
         QTest::newRow("a device name") << "nul" << false;
         QTest::newRow("too long, cut to fit") << QString(300, QLatin1Char('x')) << true;
         QTest::newRow("combining marks only, cut to nothing") << QString(200, QChar(0x0301)) << false;
-        QTest::newRow("a few combining marks") << QString(3, QChar(0x0301)) << true;
+        QTest::newRow("two combining marks: an invisible name") << QString(2, QChar(0x0301)) << false;
+        QTest::newRow("marks, dots and blanks") << QStringLiteral("\u0301. \u20DD") << false;
+        QTest::newRow("a letter with its mark") << QStringLiteral("e\u0301") << true;
+        QTest::newRow("an override and a name") << QStringLiteral("\u202Egpj.exe") << true;
     }
     void usableComponent()
     {

@@ -1,7 +1,11 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/data/storage/storage_health_service.h"
 #include "app/l10n/s.h"
+#include "app/orders/card/order_status_dialogs.h"
 #include "app/orders/card/order_status_transitions.h"
+#include "app/ui/dialog/quorvel_dialog.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
@@ -9,12 +13,19 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/orders_screen_parts.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -179,41 +190,69 @@ private slots:
 
     // Deleting renames the order folder, marks the row and takes the order and its total off the screen; a rename
     // that fails leaves everything as it was.
+    // Deleting through its dialog: the order folder takes the "_DELETED" mark (the next free "_DELETED_n" when the
+    // name is taken) and the row is marked; a folder that cannot be renamed leaves the order as it was, and the
+    // dialog closes with a notice saying why.
     void deleteOrder_data()
     {
-        QTest::addColumn<bool>("renameBlocked");
-        QTest::newRow("deleted") << false;
-        QTest::newRow("the rename fails") << true;
+        QTest::addColumn<QStringList>("taken"); // marked folders already there
+        QTest::addColumn<int>("refused");       // the system's error for renaming the order folder; 0: none
+        QTest::addColumn<QString>("markedAs");  // the order folder's name afterwards
+        QTest::addColumn<QString>("notice");
+        const QString deleted = QStringLiteral("Success|Order deleted");
+        QTest::newRow("deleted") << QStringList() << 0 << "1_Plakat_DELETED" << deleted;
+        QTest::newRow("the marked name taken: _1")
+            << QStringList{"1_Plakat_DELETED"} << 0 << "1_Plakat_DELETED_1" << deleted;
+        QTest::newRow("two marked names taken: _2")
+            << QStringList{"1_Plakat_DELETED", "1_Plakat_DELETED_1"} << 0 << "1_Plakat_DELETED_2" << deleted;
+        QTest::newRow("the rename refused")
+            << QStringList() << EACCES << "1_Plakat"
+            << "Error|The order was not deleted: its folder 1_Plakat could not be renamed (access was denied).";
+        QTest::newRow("a read-only drive")
+            << QStringList() << EROFS << "1_Plakat"
+            << "Error|The order was not deleted: its folder 1_Plakat could not be renamed (the drive is read-only).";
     }
     void deleteOrder()
     {
-        QFETCH(bool, renameBlocked);
+        QFETCH(QStringList, taken);
+        QFETCH(int, refused);
+        QFETCH(QString, markedAs);
+        QFETCH(QString, notice);
         const QString root = m_fixture.folder() + QStringLiteral("/root");
         await(db().settings().insertOrUpdateSetting(QStringLiteral("directory_path"), root));
-        const QString orderFolder = root + QStringLiteral("/Orders/Atelier/1_Plakat");
+        const QString client = root + QStringLiteral("/Orders/Atelier");
+        const QString orderFolder = client + QStringLiteral("/1_Plakat");
         const QString work = orderFolder + QStringLiteral("/Ewa_10.00-20-02-2026");
         QVERIFY(QDir().mkpath(work));
-        if (renameBlocked)
-            QVERIFY(QDir().mkpath(orderFolder + QStringLiteral("_DELETED")));
+        for (const QString &name : taken)
+            QVERIFY(QDir().mkpath(client + u'/' + name));
+        auto disk = std::make_shared<tests::ScriptedDisk>();
+        if (refused)
+            disk->refuseRenamesFrom(orderFolder, -1, refused);
+        db().storageHealth().setFileSystem(disk);
+        const auto realDisk = qScopeGuard([this] { db().storageHealth().setFileSystem(nullptr); });
         file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, total_cost, "
                                    "sciezka_katalogu) VALUES (6, 1, 2, '2026-02-21T10:00:00.000', 40, %1)")
                         .arg(sqlText(work)));
         auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("100"), 2);
         QCOMPARE(screen->state.totalDisplayedCost().value(), 140.0);
 
-        bool threw = false;
-        try {
-            await(screen->transitions.deleteOrder(6));
-        } catch (const std::exception &) {
-            threw = true;
-        }
-        QCOMPARE(threw, renameBlocked);
+        auto window = tests::shownWindow();
+        order_status_dialogs::confirmOrderDeletion(window.get(), screen->transitions, 6);
+        QPointer<QuorvelDialog> dialog;
+        QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(QStringLiteral("deleteOrderDialog"))));
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("mainAction")), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        CustomTopSnackBar *shown = tests::shownNotice(window.get(), 5000);
+        QVERIFY(shown);
+        QCOMPARE(shown->title() + u'|' + shown->message(), notice);
+        const bool deleted = !refused;
         QCOMPARE(file().scalar(QStringLiteral("SELECT is_deleted FROM zlecenie WHERE id = 6")),
-                 renameBlocked ? QStringLiteral("0") : QStringLiteral("1"));
-        QCOMPARE(QFileInfo::exists(work), renameBlocked);
-        QCOMPARE(QFileInfo::exists(orderFolder + QStringLiteral("_DELETED/Ewa_10.00-20-02-2026")), !renameBlocked);
-        QCOMPARE(screen->state.filteredOrders().size(), renameBlocked ? 2 : 1);
-        QCOMPARE(screen->state.totalDisplayedCost().value(), renameBlocked ? 140.0 : 100.0);
+                 deleted ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(QFileInfo(client + u'/' + markedAs + QStringLiteral("/Ewa_10.00-20-02-2026")).isDir());
+        QCOMPARE(QFileInfo::exists(work), !deleted);
+        QCOMPARE(screen->state.filteredOrders().size(), deleted ? 1 : 2);
+        QCOMPARE(screen->state.totalDisplayedCost().value(), deleted ? 100.0 : 140.0);
     }
 };
 

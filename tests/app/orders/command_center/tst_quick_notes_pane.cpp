@@ -182,6 +182,44 @@ private slots:
         QCOMPARE(storedNotes(), (QStringList{"A", "B"}));
     }
 
+    // What was typed in a note's field is kept when the field is left without Enter, so the note never shows a text
+    // that is not stored: a press elsewhere in the window, another window taking the focus, the program ending. The
+    // note then shows the stored text.
+    void leavingTheFieldKeepsItsText_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("a press elsewhere in the window") << "press";
+        QTest::newRow("another window takes the focus") << "window";
+        QTest::newRow("the program ends") << "quit";
+    }
+    void leavingTheFieldKeepsItsText()
+    {
+        QFETCH(QString, leave);
+        showPane({"A", "B"});
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onText(cards().at(1)));
+        QTRY_VERIFY(editor());
+        QTRY_VERIFY(editor()->hasFocus());
+        QTest::keyClicks(editor(), QStringLiteral(" later"));
+        QCOMPARE(storedNotes(), (QStringList{"A", "B"}));
+        std::unique_ptr<QWidget> other;
+        if (leave == u"press") {
+            auto *header = m_pane->findChild<QLabel *>(QStringLiteral("quickNotesHeader"));
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                              header->mapTo(m_window.get(), header->rect().center()));
+        } else if (leave == u"window") {
+            other = std::make_unique<QLineEdit>();
+            other->show();
+            QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+            other->activateWindow();
+            other->setFocus();
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+        }
+        QTRY_VERIFY(!editor());
+        QCOMPARE(storedNotes(), (QStringList{"A", "B later"}));
+        QCOMPARE(cardTexts(), (QStringList{"A", "B later"}));
+    }
+
     void drag_data()
     {
         QTest::addColumn<int>("from");

@@ -6,11 +6,15 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "tests/support/orders_screen_parts.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -144,6 +148,35 @@ private slots:
         QVERIFY(!await(std::move(pending)));
         QTRY_VERIFY((notice = window->findChild<CustomTopSnackBar *>()));
         QCOMPARE(notice->message(), QStringLiteral("Saving the dropped files failed. Please try again."));
+    }
+
+    // A revision folder that the system will not make says so, with why, and nothing is made.
+    void folderNotMade_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("access denied") << EACCES << "access was denied";
+        QTest::newRow("read-only drive") << EROFS << "the drive is read-only";
+        QTest::newRow("full drive") << ENOSPC << "the drive is full";
+    }
+    void folderNotMade()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, cause);
+        Setup setup = open(true, true);
+        auto disk = std::make_shared<tests::ScriptedDisk>();
+        disk->refuseFoldersIn(orderFolder(), code);
+        m_fixture.db().storageHealth().setFileSystem(disk);
+        const auto realDisk = qScopeGuard([this] { m_fixture.db().storageHealth().setFileSystem(nullptr); });
+        auto window = tests::shownWindow();
+        QVERIFY(!await(setup.corrections->ensureCorrectionFolderReady(setup.screen->shown(5), window.get())));
+        CustomTopSnackBar *notice = tests::shownNotice(window.get(), 5000);
+        QVERIFY(notice);
+        QCOMPARE(notice->message(),
+                 QStringLiteral("The revision was not added: its folder _Revisions_05.03.2026_09-07 could not be made "
+                                "(%1).")
+                     .arg(cause));
+        QCOMPARE(QDir(orderFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Ewa_10.00-20-02-2026"});
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/data/storage/storage_health_service.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_edits/order_edit_dialogs.h"
 #include "app/orders/order_edits/order_edits.h"
@@ -13,6 +14,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/orders_screen_parts.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -30,6 +32,8 @@
 #include <QScopeGuard>
 #include <QStringListModel>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -509,6 +513,51 @@ private slots:
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);
         QCOMPARE(shown->message(), QStringLiteral("Orderer updated"));
+    }
+
+    // A work folder the system will not rename (its parent folder may not be written, the drive is read-only): the
+    // dialog stays with what was typed, a notice says why, and the register keeps the old orderer, as the folder does.
+    void ordererDialog_folderNotRenamed_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("access denied") << EACCES << "access was denied";
+        QTest::newRow("read-only drive") << EROFS << "the drive is read-only";
+    }
+    void ordererDialog_folderNotRenamed()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, cause);
+        const QString work = makeWorkFolder(QStringLiteral("Ewa"));
+        file().exec(QStringLiteral("INSERT INTO osoba_zamawiajaca (nazwisko, klient_id) VALUES ('Ewa', 1)"));
+        auto disk = std::make_shared<tests::ScriptedDisk>();
+        disk->refuseRenamesFrom(work, -1, code);
+        db().storageHealth().setFileSystem(disk);
+        const auto realDisk = qScopeGuard([this] { db().storageHealth().setFileSystem(nullptr); });
+        auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
+                                 QStringLiteral("'Ewa', %1").arg(quoted(work)));
+        auto window = tests::shownWindow();
+        QPointer<QuorvelDialog> dialog =
+            order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field =
+            fieldOf<QLineEdit>(window.get(), QStringLiteral("editOrdererDialog"), QStringLiteral("ordererField"));
+        QVERIFY(field);
+        field->setText(QStringLiteral("Anna"));
+        clickSave(dialog);
+        CustomTopSnackBar *shown = notice(window.get());
+        QVERIFY(shown);
+        QCOMPARE(shown->title(), QStringLiteral("Error"));
+        QCOMPARE(shown->message(), QStringLiteral("The orderer was not changed: the folder Ewa_%1 could not be renamed "
+                                                  "(%2).")
+                                       .arg(kStamp, cause));
+        QVERIFY(dialog);
+        QCOMPARE(field->text(), QStringLiteral("Anna"));
+        QCOMPARE(folderNames(orderFolder()), "Ewa_" + kStamp);
+        QCOMPARE(stored(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu")), "Ewa|" + work);
+        QCOMPARE(file().rows(QStringLiteral("SELECT nazwisko FROM osoba_zamawiajaca ORDER BY id")).join(u','),
+                 QStringLiteral("Ewa"));
+        QCOMPARE(screen->shown(5)->row.value(QStringLiteral("nazwisko_osoby_zamawiajacej")).toString(),
+                 QStringLiteral("Ewa"));
     }
 
     // The orderer field's list keeps a long or strange name to its row: cut with "…" (whole in the tool tip), the list

@@ -569,7 +569,7 @@ private slots:
         QTest::addColumn<SnackBarType>("kind");
         QTest::newRow("save dialog cancelled") << "cancel" << false << "PDF file saving was canceled."
                                                << "Info" << SnackBarType::info;
-        QTest::newRow("disk full halfway") << "full" << true << "Error while saving: Disk full"
+        QTest::newRow("disk full halfway") << "full" << true << "Error while saving: the drive is full"
                                            << "Error" << SnackBarType::error;
         QTest::newRow("_Docs cannot be made") << "docs is a file" << true << "Error while saving: "
                                               << "Error" << SnackBarType::error;
@@ -604,7 +604,7 @@ private slots:
                 QFile file(path);
                 if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     file.write(bytes.left(bytes.size() / 2));
-                throw FileSystemError(QStringLiteral("Disk full"), path);
+                throw FileSystemError(QStringLiteral("Disk full"), path, ENOSPC, QStringLiteral("No space left"));
             };
         } else if (failure == QLatin1String("docs is a file")) {
             writeFile(docs(), "not a folder");
@@ -682,9 +682,8 @@ private slots:
         QCOMPARE(notice()->kind(), SnackBarType::error);
         QCOMPARE(notice()->title(), QStringLiteral("Error"));
         const QString message = notice()->message();
-        QCOMPARE(message, QStringLiteral("Error while saving: Cannot write the file: ") +
-                              QString::fromLocal8Bit(std::strerror(ENOSPC)));
-        QVERIFY(NoSpace::isInText(message));
+        // The cause in the interface's language, not the system's words.
+        QCOMPARE(message, QStringLiteral("Error while saving: the drive is full"));
         QVERIFY2(tests::FullDrive::refusedWrites() > 0, qPrintable(message));
     }
 

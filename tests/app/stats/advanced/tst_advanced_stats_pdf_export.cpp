@@ -297,9 +297,9 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString notMade = QStringLiteral("The report could not be made");
         QTest::newRow("the write fails: its cause told") << "write" << 1 << "The report could not be written"
-                                                         << "Error while saving: Cannot write the file: No space";
+                                                         << "Error while saving: the drive is full";
         QTest::newRow("the folder cannot be made") << "unwritable folder" << 1 << "The report could not be written"
-                                                   << "Error while saving: Cannot create the folder";
+                                                   << "Error while saving: that name is already taken";
         QTest::newRow("the logo cannot be read")
             << "missing logo" << 0 << notMade
             << "Could not generate PDF: Cannot read the file: No such file or directory";
