@@ -1,5 +1,6 @@
 #include "app/clients/client_docs_drop.h"
 
+#include "app/core/disk_work.h"
 #include "app/core/local_files.h"
 #include "app/core/native_path.h"
 #include "app/core/unicode_text.h"
@@ -84,7 +85,7 @@ WriteOutcome writeItem(const DroppedItem &item, const QString &target)
 
 QFuture<WriteOutcome> writeLater(const DroppedItem &item, const QString &target)
 {
-    return QtConcurrent::run([item, target] { return writeItem(item, target); });
+    return QtConcurrent::run(diskWorkPool(), [item, target] { return writeItem(item, target); });
 }
 
 QCoro::Task<WriteOutcome> settle(QFuture<WriteOutcome> work)
