@@ -251,7 +251,7 @@ ApplicationMain::StartFailure ApplicationMain::failureOf(const std::exception &e
     const DatabaseFault fault = DatabaseUnavailable::faultOf(error);
     if (fault == DatabaseFault::damaged || fault == DatabaseFault::other)
         return failure;
-    failure.trouble = DatabaseUnavailable::measured(fault, DatabaseHelper::instance().databaseFilePath(), failure.text);
+    failure.trouble = DatabaseUnavailable::measured(fault, DatabaseHelper::instance().databaseFilePath(), error);
     return failure;
 }
 

@@ -185,6 +185,10 @@ private slots:
                                                             << "readOnly"
                                                             << "readOnly"
                                                             << "live";
+        QTest::newRow("read-only drive, no upgrade needed") << "ours"
+                                                            << "readOnly"
+                                                            << "readOnly"
+                                                            << "live";
         QTest::newRow("damaged file another program has open") << "garbage"
                                                                << "open"
                                                                << "busy"
