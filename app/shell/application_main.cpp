@@ -273,8 +273,12 @@ QCoro::Task<> ApplicationMain::reportFailure(StartFailure failure, bool firstRun
         QMetaObject::invokeMethod(
             self.data(),
             [self, firstRun] {
-                if (self)
-                    runDetached(self->startNormally(firstRun));
+                if (!self)
+                    return;
+                // The error log could not be opened at a start on a drive that was read-only (or full): it is
+                // opened again now that the drive may be writable.
+                ErrorOnlyLogger::instance().initialize(dataFolder());
+                runDetached(self->startNormally(firstRun));
             },
             Qt::QueuedConnection);
     }));
