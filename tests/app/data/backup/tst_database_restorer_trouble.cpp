@@ -218,6 +218,9 @@ private slots:
                                       QStringLiteral("b14"));
         if (file == QLatin1String("ours")) {
             BackupTestWorld::makeDatabase(path, QStringLiteral("live"));
+            // Brought to this version's whole layout: its open has nothing to write.
+            await(helper().database());
+            await(helper().closeConnection());
         } else if (file == QLatin1String("earlier")) {
             makeEarlierVersion(path, QStringLiteral("live"));
         } else if (file == QLatin1String("garbage")) {
