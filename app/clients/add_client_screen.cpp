@@ -9,6 +9,7 @@
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/no_space.h"
+#include "app/data/storage/read_only_drive.h"
 #include "app/data/storage/path_guard.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
@@ -92,7 +93,9 @@ QString notSavedMessage(const std::exception &error)
     ErrorOnlyLogger::instance().logError(QStringLiteral("[AddClient] The client was not saved"),
                                          QString::fromUtf8(error.what()));
     const S s = S::current();
-    return NoSpace::isCauseOf(error) ? s.add_client_save_no_space_message() : s.add_client_save_error_message();
+    if (NoSpace::isCauseOf(error))
+        return s.add_client_save_no_space_message();
+    return ReadOnlyDrive::isCauseOf(error) ? s.add_client_save_read_only_message() : s.add_client_save_error_message();
 }
 } // namespace
 

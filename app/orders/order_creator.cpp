@@ -9,6 +9,7 @@
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/no_space.h"
+#include "app/data/storage/read_only_drive.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/platform/finder_utils.h"
@@ -57,10 +58,11 @@ void requestOrderOnOrdersPage(QPointer<AppContext> context, qint64 clientId, int
 struct SaveFailure {
     QString detail;
     bool noSpace = false;
+    bool readOnly = false;
 
     static SaveFailure of(const std::exception &error)
     {
-        return {QString::fromUtf8(error.what()), NoSpace::isCauseOf(error)};
+        return {QString::fromUtf8(error.what()), NoSpace::isCauseOf(error), ReadOnlyDrive::isCauseOf(error)};
     }
 };
 
@@ -68,9 +70,10 @@ void showSaveFailure(const QPointer<QWidget> &context, const SaveFailure &failur
 {
     ErrorOnlyLogger::instance().logError(QStringLiteral("[AddOrder] The order was not saved"), failure.detail);
     const S s = S::current();
-    showCustomTopSnackBar(context,
-                          failure.noSpace ? s.add_order_save_no_space_message() : s.add_order_save_error_message(),
-                          s.add_order_save_error_title(), SnackBarType::error);
+    const QString message = failure.noSpace    ? s.add_order_save_no_space_message()
+                            : failure.readOnly ? s.add_order_save_read_only_message()
+                                               : s.add_order_save_error_message();
+    showCustomTopSnackBar(context, message, s.add_order_save_error_title(), SnackBarType::error);
 }
 
 QCoro::Task<> copyConfirmationTextIfEnabled(SettingsStore &settings, std::function<void(const QString &)> copyText,

@@ -260,7 +260,7 @@ ApplicationMain::StartFailure ApplicationMain::failureOf(const std::exception &e
     const DatabaseFault fault = DatabaseUnavailable::faultOf(error);
     if (fault == DatabaseFault::damaged || fault == DatabaseFault::other)
         return failure;
-    failure.trouble = DatabaseUnavailable::measured(fault, DatabaseHelper::instance().databaseFilePath(), failure.text);
+    failure.trouble = DatabaseUnavailable::measured(fault, DatabaseHelper::instance().databaseFilePath(), error);
     return failure;
 }
 
@@ -282,8 +282,12 @@ QCoro::Task<> ApplicationMain::reportFailure(StartFailure failure, bool firstRun
         QMetaObject::invokeMethod(
             self.data(),
             [self, firstRun] {
-                if (self)
-                    runDetached(self->startNormally(firstRun));
+                if (!self)
+                    return;
+                // The error log could not be opened at a start on a drive that was read-only (or full): it is
+                // opened again now that the drive may be writable.
+                ErrorOnlyLogger::instance().initialize(dataFolder());
+                runDetached(self->startNormally(firstRun));
             },
             Qt::QueuedConnection);
     });

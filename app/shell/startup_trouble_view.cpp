@@ -7,6 +7,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -47,7 +48,11 @@ StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable 
     const S s = S::current();
     Texts texts;
     texts.title = s.database_unavailable_title();
-    texts.unchanged = s.database_unavailable_unchanged(trouble.path());
+    // "Nothing was changed" only where it was checked: an open that began to write and could not be seen undone left
+    // the journal that undoes it, which must stay with the file.
+    texts.unchanged = trouble.journalLeft() ? s.database_unavailable_journal_kept(
+                                                  trouble.path(), QFileInfo(trouble.journalPath()).fileName())
+                                            : s.database_unavailable_unchanged(trouble.path());
     switch (trouble.fault()) {
     case DatabaseFault::busy:
         texts.body = s.database_unavailable_busy();

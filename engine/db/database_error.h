@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <stdexcept>
 
@@ -19,11 +20,24 @@ public:
     // The primary result code (SQLITE_BUSY, SQLITE_FULL, ...), without the extended part.
     int primaryCode() const { return m_code & 0xff; }
 
+    // For an open that failed after it began to write: true when the file could not be checked afterwards to be as
+    // it was (a journal is left beside it that SQLite must apply, or the stored version is not the one the open
+    // found), so the journal must stay with the file.
+    bool journalLeft() const { return m_journalLeft; }
+    void setJournalLeft(bool left) { m_journalLeft = left; }
+    // For an open that failed on a full drive: the bytes its writes want to add to the file, measured on the file
+    // as it was (OpenOptions::roomToFill); -1 when not known.
+    qint64 roomToFill() const { return m_roomToFill; }
+    void setRoomToFill(qint64 bytes) { m_roomToFill = bytes; }
+
 private:
     int m_code = 0;
+    bool m_journalLeft = false;
+    qint64 m_roomToFill = -1;
 };
 
-// A failure of the schema's upgrade at an open, which was rolled back: the file is as it was before the open.
+// A failure of the schema's upgrade at an open, which was rolled back: the file is as it was before the open, unless
+// journalLeft() says that this could not be checked.
 class DatabaseUpgradeError : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;

@@ -22,6 +22,10 @@ namespace quorvel::engine {
 namespace {
 std::atomic<int> g_connectionCounter{0};
 
+// SQLite's primary result codes.
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteFull = 13;
+
 // SQLite's busy handler of the connection: each call asks the readers beside it to yield, then sleeps a little
 // longer than the last (SQLite's own steps) until the lock comes or the time is up. A reader asked to yield lets go
 // within moments, so a write never waits out the time for one of them.
@@ -75,21 +79,81 @@ void DatabaseWorker::open(const OpenOptions &options)
         }
         m_executor = std::make_unique<SqlExecutor>(connection);
     }
+    m_foundVersion.reset();
+    m_wrote = false;
     try {
         waitForLocksYieldingReaders(m_executor->connection());
+        // SQLite opens a file it may not write read-only, without a word.
+        if (options.writable && sqlite3_db_readonly(SqliteReader::handleOf(m_executor->connection()), "main") == 1)
+            throw DatabaseError(QStringLiteral("attempt to write a readonly database: ") + m_path, kSqliteReadOnly);
         if (options.admit)
             options.admit(*m_executor);
         runVersioning(options);
+        m_wrote = true;
         if (options.onOpen)
             options.onOpen(*m_executor);
-    } catch (...) {
+    } catch (DatabaseError &error) {
         close();
-        // A file this open made and could not fill (a full drive) holds nothing: it goes, rather than stay behind as
-        // an empty file that the next start would have to judge.
-        if (!existed && QFileInfo(m_path).size() == 0 && !QFileInfo::exists(m_path + QStringLiteral("-journal")))
-            QFile::remove(m_path);
+        if (existed && m_wrote)
+            settleFailedWrite(error, options);
+        removeUnfilled(existed);
+        throw;
+    } catch (const std::exception &failure) {
+        close();
+        if (existed && m_wrote) {
+            DatabaseError settled(QString::fromUtf8(failure.what()));
+            settleFailedWrite(settled, options);
+            if (settled.journalLeft())
+                throw settled;
+        }
+        removeUnfilled(existed);
         throw;
     }
+}
+
+void DatabaseWorker::removeUnfilled(bool existed) const
+{
+    // A file this open made and could not fill (a full drive) holds nothing: it goes, rather than stay behind as an
+    // empty file that the next start would have to judge.
+    if (!existed && QFileInfo(m_path).size() == 0 && !QFileInfo::exists(m_path + QStringLiteral("-journal")))
+        QFile::remove(m_path);
+}
+
+void DatabaseWorker::settleFailedWrite(DatabaseError &error, const OpenOptions &options)
+{
+    // A write refused on a full drive (or failing to read or write) leaves SQLite's connection unable to roll its
+    // transaction back: the file keeps the pages written so far, and the journal beside it is left for the next
+    // reader to apply. That reader is a connection of our own, now: reading the file makes SQLite apply the journal
+    // and delete it. Then the file is checked: no journal left, and the version the open found.
+    const QString name = m_connectionName + QStringLiteral("-settle");
+    bool asItWas = false;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        connection.setDatabaseName(m_path);
+        if (connection.open()) {
+            try {
+                SqlExecutor settled(connection);
+                const int version = settled.userVersion();
+                asItWas = !m_foundVersion || version == *m_foundVersion;
+                const bool full = error.code() != 0 ? error.primaryCode() == kSqliteFull
+                                                    : error.message().contains(QLatin1String("disk is full"));
+                if (asItWas && full && options.roomToFill) {
+                    try {
+                        error.setRoomToFill(options.roomToFill(settled));
+                    } catch (const std::exception &) {
+                        // The room stays unknown; the file is as it was all the same.
+                    }
+                }
+            } catch (const std::exception &) {
+                asItWas = false;
+            }
+            connection.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    // An empty journal undoes nothing: SQLite passes over it.
+    const QFileInfo journal(m_path + QStringLiteral("-journal"));
+    error.setJournalLeft(!asItWas || (journal.exists() && journal.size() > 0));
 }
 
 void DatabaseWorker::waitForLocksYieldingReaders(const QSqlDatabase &connection)
@@ -100,9 +164,12 @@ void DatabaseWorker::waitForLocksYieldingReaders(const QSqlDatabase &connection)
 void DatabaseWorker::runVersioning(const OpenOptions &options)
 {
     const int stored = m_executor->userVersion();
-    if (stored == options.version)
+    m_foundVersion = stored;
+    // A file of a later version keeps its number: written down, that program would upgrade it again.
+    if (stored >= options.version)
         return;
     m_executor->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    m_wrote = true;
     try {
         if (stored == 0) {
             if (options.onCreate)

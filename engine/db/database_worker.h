@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace quorvel::engine {
 
+class DatabaseError;
 class SqlExecutor;
 class YieldingReaders;
 
@@ -37,12 +39,20 @@ public:
 
 private:
     void runVersioning(const OpenOptions &options);
+    // After an open that failed once it had begun to write: the file is read on a connection of its own, so that
+    // SQLite applies a journal the failure left, and checked; the error learns whether a journal is left
+    // (DatabaseError::journalLeft) and, for a full drive, the room the callbacks want (OpenOptions::roomToFill).
+    void settleFailedWrite(DatabaseError &error, const OpenOptions &options);
+    void removeUnfilled(bool existed) const;
     void waitForLocksYieldingReaders(const QSqlDatabase &connection);
 
     QString m_path;
     LockWait m_lockWait;
     QString m_connectionName;
     std::unique_ptr<SqlExecutor> m_executor;
+    // The stored version the open found, once read; whether it began to write.
+    std::optional<int> m_foundVersion;
+    bool m_wrote = false;
 };
 
 } // namespace quorvel::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace quorvel::engine {
@@ -16,6 +18,12 @@ struct OpenOptions {
     std::function<void(SqlExecutor &, int version)> onCreate;
     std::function<void(SqlExecutor &, int oldVersion, int newVersion)> onUpgrade;
     std::function<void(SqlExecutor &)> onOpen;
+    // The file must open for writing: one the connection can only read (a read-only file or drive) fails the open
+    // with SQLITE_READONLY before anything else runs.
+    bool writable = false;
+    // After an open that failed on a full drive, on the file as it was: the bytes the callbacks want to add to it.
+    // The open's error carries it (DatabaseError::roomToFill).
+    std::function<qint64(SqlExecutor &)> roomToFill;
 };
 
 } // namespace quorvel::engine

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -18,6 +19,8 @@ QMutex g_mutex;
 QByteArray g_fullFolder;     // with a trailing slash; empty: no folder is full
 QByteArray g_readOnlyFolder; // the same for a read-only drive
 std::atomic<int> g_refused{0};
+qint64 g_room = 0; // what the full folder's files may still add, under g_mutex
+bool g_overwritesTakeRoom = true;
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
 
@@ -44,8 +47,16 @@ int fileRead(sqlite3_file *file, void *data, int amount, sqlite3_int64 offset)
 int fileWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
 {
     if (reinterpret_cast<File *>(file)->full) {
-        ++g_refused;
-        return SQLITE_FULL;
+        sqlite3_int64 size = 0;
+        if (realOf(file)->pMethods->xFileSize(realOf(file), &size) != SQLITE_OK)
+            size = 0;
+        QMutexLocker lock(&g_mutex);
+        const qint64 taken = g_overwritesTakeRoom ? qint64(amount) : std::max<qint64>(0, offset + amount - size);
+        if (taken > g_room) {
+            ++g_refused;
+            return SQLITE_FULL;
+        }
+        g_room -= taken;
     }
     return realOf(file)->pMethods->xWrite(realOf(file), data, amount, offset);
 }
@@ -246,7 +257,14 @@ void SqliteFullDisk::install()
 
 void SqliteFullDisk::fill(const QString &folder)
 {
+    fill(folder, 0, true);
+}
+
+void SqliteFullDisk::fill(const QString &folder, qint64 room, bool overwritesTakeRoom)
+{
     QMutexLocker lock(&g_mutex);
+    g_room = room;
+    g_overwritesTakeRoom = overwritesTakeRoom;
     // SQLite names its files by their real paths, links resolved.
     const QString real = QFileInfo(folder).canonicalFilePath();
     const QString path = real.isEmpty() ? QDir::cleanPath(folder) : real;

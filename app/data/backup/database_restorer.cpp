@@ -247,7 +247,8 @@ void DatabaseRestorer::throwWhenOutOfReach(const QString &databasePath)
 DatabaseUnavailable DatabaseRestorer::unavailable(const QString &databasePath, const OpenFailure &failure)
 {
     qWarning("[DatabaseHelper] The database cannot be used now and stays as it is: %s", qUtf8Printable(failure.detail));
-    return DatabaseUnavailable::measured(failure.fault, databasePath, failure.detail);
+    return DatabaseUnavailable::measured(failure.fault, databasePath, failure.detail, failure.roomToFill,
+                                         failure.journalLeft);
 }
 
 QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString databasePath, bool exists)
@@ -356,7 +357,9 @@ DatabaseRestorer::tryOpen(std::function<void(engine::SqlExecutor &)> admit)
         co_await m_helper.ourDatabase(std::move(admit));
     } catch (const std::exception &error) {
         qWarning("[DatabaseHelper] The database is not usable: %s", error.what());
-        failure = OpenFailure{DatabaseUnavailable::faultOf(error), QString::fromUtf8(error.what())};
+        const auto *database = dynamic_cast<const engine::DatabaseError *>(&error);
+        failure = OpenFailure{DatabaseUnavailable::faultOf(error), QString::fromUtf8(error.what()),
+                              database ? database->roomToFill() : -1, database && database->journalLeft()};
     }
     if (failure)
         co_await m_helper.closeConnection();

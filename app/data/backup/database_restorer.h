@@ -119,6 +119,10 @@ private:
     struct OpenFailure {
         DatabaseFault fault = DatabaseFault::other;
         QString detail;
+        // What the open wanted to add to the file (-1: not known), and whether it left a journal beside it
+        // (engine::DatabaseError).
+        qint64 roomToFill = -1;
+        bool journalLeft = false;
     };
 
     // Holds the data folder's lock, or throws DatabaseUnavailable: anotherCopy after waiting for it, and why at once

@@ -101,6 +101,9 @@ QCoro::Task<std::shared_ptr<engine::Database>> DatabaseHelper::initDatabase(bool
         progress->end();
     };
     options.onOpen = &DatabaseSchema::onOpen;
+    // The register is written from its first use: a file or drive it cannot be written on is told at the start.
+    options.writable = true;
+    options.roomToFill = &DatabaseSchema::roomToComplete;
     if (ours) {
         options.admit = std::move(admit);
         options.onOpen = [](engine::SqlExecutor &db) {

@@ -5,8 +5,10 @@
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/session_columns.h"
+#include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace quorvel::app {
@@ -162,6 +164,41 @@ const QList<std::pair<QString, QStringList>> &firstLayout()
     return layout;
 }
 
+// What an entry of an index (or a row of the orders' totals) takes on its pages, with the pages' own room: a key of
+// a few numbers and a day's text, and the row's id.
+constexpr qint64 kIndexEntryBytes = 64;
+// The new columns, triggers and the schema's pages, and the pages of a table the journal keeps a copy of.
+constexpr qint64 kSchemaBytes = 256 * 1024;
+
+// The pages of a table and its indexes in the file, as SQLite's page statistics count them; without those statistics
+// (a SQLite built without them), its rows at the size of a usage row with its index entry.
+qint64 storedBytesOf(engine::SqlExecutor &db, const QString &table)
+{
+    try {
+        const engine::Rows objects = db.rawQuery(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = ? AND type IN ('table', 'index')"),
+            {table});
+        qint64 bytes = 0;
+        for (const engine::Row &object : objects) {
+            const engine::Rows pages = db.rawQuery(
+                QStringLiteral("SELECT pgsize FROM dbstat WHERE name = ? AND aggregate = 1"), {object.at(0)});
+            if (!pages.isEmpty())
+                bytes += pages.first().at(0).toLongLong();
+        }
+        return bytes;
+    } catch (const engine::DatabaseError &) {
+        const engine::Rows rows = db.rawQuery(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        return rows.first().at(0).toLongLong() * 2 * kIndexEntryBytes;
+    }
+}
+
+qint64 rowsOf(engine::SqlExecutor &db, const QString &table)
+{
+    if (!db.tableExists(table))
+        return 0;
+    return db.rawQuery(QStringLiteral("SELECT COUNT(*) FROM ") + table).first().at(0).toLongLong();
+}
+
 } // namespace
 
 DatabaseSchema::Layout DatabaseSchema::layoutOf(engine::SqlExecutor &db)
@@ -257,6 +294,41 @@ void DatabaseSchema::onOpen(engine::SqlExecutor &db)
     AppUsageTotalsSchema::ensure(db);
     ensureQueryIndexes(db);
     OrderTotalsSchema::ensure(db);
+}
+
+qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
+{
+    qint64 bytes = kSchemaBytes;
+    // An upgrade from before a set of totals builds it again, whatever the file holds of it.
+    const int version = db.userVersion();
+    // Each of the four usage totals holds at most a row per usage row, of about half the bytes a usage row takes with
+    // its index entry: twice the usage rows' pages at most, and much less where the totals group many rows.
+    if (db.tableExists(tables::kAppUsageDaily) && (version < 7 || !AppUsageTotalsSchema::isComplete(db)))
+        bytes += 2 * storedBytesOf(db, tables::kAppUsageDaily);
+    const QList<std::pair<QString, QString>> indexes{
+        {tables::kOrderByClientIndex, tables::kOrder},
+        {tables::kWorkSessionsByOrderIndex, tables::kWorkSessions},
+        {tables::kCorrectionSessionsByOrderIndex, tables::kCorrectionSessions},
+        {tables::kOrderByDateIndex, tables::kOrder},
+        {tables::kOrderByAcceptDateIndex, tables::kOrder},
+        {tables::kOrderByClientDayIndex, tables::kOrder},
+        {tables::kOrderLatenessIndex, tables::kOrder},
+        {tables::kOrderInStatementIndex, tables::kOrder},
+    };
+    QHash<QString, qint64> rows;
+    const auto rowsOfTable = [&db, &rows](const QString &table) {
+        if (!rows.contains(table))
+            rows.insert(table, rowsOf(db, table));
+        return rows.value(table);
+    };
+    for (const auto &[index, table] : indexes) {
+        if (!objectExists(db, index, QStringLiteral("index")))
+            bytes += rowsOfTable(table) * kIndexEntryBytes;
+    }
+    // The totals, their index by client, and the index of the orders they leave out.
+    if (version < 8 || !OrderTotalsSchema::isComplete(db))
+        bytes += rowsOfTable(tables::kOrder) * 3 * kIndexEntryBytes;
+    return bytes;
 }
 
 void DatabaseSchema::addColumnIfMissing(engine::SqlExecutor &db, const QString &table, const QString &column,

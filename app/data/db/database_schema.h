@@ -30,6 +30,11 @@ public:
     // steps that take long on a large file (the totals built from every usage row) are one step each.
     static void upgrade(engine::SqlExecutor &db, int oldVersion, const StepReport &report);
     static void onOpen(engine::SqlExecutor &db);
+    // The bytes that the upgrade and the open add to a file that still lacks parts of this version's layout (on a
+    // current file, little more than nothing), measured on the file: the usage totals at most twice the size of the usage
+    // rows they group with their index, each missing index of a table and the orders' totals an entry per row, and a little
+    // for the schema's own pages. Read without writing; on the database's thread.
+    static qint64 roomToComplete(engine::SqlExecutor &db);
 
     static void addColumnIfMissing(engine::SqlExecutor &db, const QString &table, const QString &column,
                                    const QString &definition);

@@ -68,7 +68,8 @@ DatabaseFault faultOfText(const QString &text)
         return DatabaseFault::busy;
     if (NoSpace::isInText(text))
         return DatabaseFault::full;
-    if (text.contains(QLatin1String("readonly database")))
+    if (text.contains(QLatin1String("readonly database")) ||
+        text.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive))
         return DatabaseFault::readOnly;
     if (text.contains(QLatin1String("disk I/O error")))
         return DatabaseFault::io;
@@ -77,15 +78,28 @@ DatabaseFault faultOfText(const QString &text)
 
 } // namespace
 
-DatabaseUnavailable::DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree)
+DatabaseUnavailable::DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree,
+                                         bool journalLeft)
     : std::runtime_error(detail.toStdString()), m_fault(fault), m_path(std::move(path)), m_detail(std::move(detail)),
-      m_bytesToFree(bytesToFree)
+      m_bytesToFree(bytesToFree), m_journalLeft(journalLeft)
 {
 }
 
-DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QString &path, const QString &detail)
+DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QString &path, const QString &detail,
+                                                  qint64 roomToFill, bool journalLeft)
 {
-    return DatabaseUnavailable(fault, path, detail, fault == DatabaseFault::full ? roomWanted(path) : 0);
+    return DatabaseUnavailable(fault, path, detail, fault == DatabaseFault::full ? roomWanted(path, roomToFill) : 0,
+                               journalLeft);
+}
+
+DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QString &path,
+                                                  const std::exception &error)
+{
+    if (const auto *unavailable = dynamic_cast<const DatabaseUnavailable *>(&error))
+        return *unavailable;
+    const auto *database = dynamic_cast<const engine::DatabaseError *>(&error);
+    return measured(fault, path, QString::fromUtf8(error.what()), database ? database->roomToFill() : -1,
+                    database && database->journalLeft());
 }
 
 DatabaseUnavailable DatabaseUnavailable::at(DatabaseFault fault, const QString &path, const QString &place,
@@ -134,10 +148,10 @@ DatabaseFault DatabaseUnavailable::faultOfErrorNumber(int code)
     }
 }
 
-qint64 DatabaseUnavailable::roomWanted(const QString &path)
+qint64 DatabaseUnavailable::roomWanted(const QString &path, qint64 roomToFill)
 {
     const QFileInfo file(path);
-    const qint64 wanted = (file.exists() ? file.size() : 0) + kMargin;
+    const qint64 wanted = roomToFill >= 0 ? roomToFill + roomToFill / 5 : (file.exists() ? file.size() : 0) + kMargin;
     const QStorageInfo drive(file.absolutePath());
     const qint64 free = drive.isValid() ? drive.bytesAvailable() : 0;
     return std::max(kMegabyte, wanted - std::max<qint64>(free, 0));

@@ -47,9 +47,15 @@ enum class DatabaseFault {
 // starting on an empty or older register.
 class DatabaseUnavailable : public std::runtime_error {
 public:
-    DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree = 0);
-    // The same, with the room to free measured on the file's drive when the fault is a full one (roomWanted).
-    static DatabaseUnavailable measured(DatabaseFault fault, const QString &path, const QString &detail);
+    DatabaseUnavailable(DatabaseFault fault, QString path, QString detail, qint64 bytesToFree = 0,
+                        bool journalLeft = false);
+    // The same, with the room to free measured on the file's drive when the fault is a full one (roomWanted, from
+    // what the open wants to add to the file when that is known), and whether a journal was left beside the file.
+    static DatabaseUnavailable measured(DatabaseFault fault, const QString &path, const QString &detail,
+                                        qint64 roomToFill = -1, bool journalLeft = false);
+    // The same for an error of the open (engine::DatabaseError, which says what its open wants to add to the file and
+    // whether it left a journal), under the fault given.
+    static DatabaseUnavailable measured(DatabaseFault fault, const QString &path, const std::exception &error);
     // The same, about a place other than the file itself (a folder, the lock file, a link's target).
     static DatabaseUnavailable at(DatabaseFault fault, const QString &path, const QString &place,
                                   const QString &detail);
@@ -63,6 +69,11 @@ public:
     QString place() const { return m_place; }
     // For a full drive: how much room the start wants freed beside what is free now.
     qint64 bytesToFree() const { return m_bytesToFree; }
+    // The open that failed had begun to write, and the file could not be checked afterwards to be as it was: a
+    // journal beside it holds what undoes the change, and must stay with it. False: the file is as it was.
+    bool journalLeft() const { return m_journalLeft; }
+    // The journal that must stay beside the file.
+    QString journalPath() const { return m_path + QStringLiteral("-journal"); }
 
     // What an error of the database layer (engine::DatabaseError, by its SQLite code) or of the system says of the
     // file: `damaged` only for SQLite's "corrupt" and "not a database" (with their texts, for a driver that gives no
@@ -70,9 +81,10 @@ public:
     static DatabaseFault faultOf(const std::exception &error);
     // The same for a system call's error number.
     static DatabaseFault faultOfErrorNumber(int code);
-    // The room a start on the file at `path` wants freed on its drive (the size of the file, for its journal and the
-    // pages an upgrade adds, and a margin), less what is free there now; at least 1 MB.
-    static qint64 roomWanted(const QString &path);
+    // The room a start on the file at `path` wants freed on its drive: what its open wants to add to the file
+    // (`roomToFill`, measured on the file) and a fifth of that beside, or, when that is not known, the size of the
+    // file and 16 MB; less what is free there now; at least 1 MB.
+    static qint64 roomWanted(const QString &path, qint64 roomToFill = -1);
 
 private:
     DatabaseFault m_fault;
@@ -80,6 +92,7 @@ private:
     QString m_detail;
     qint64 m_bytesToFree;
     QString m_place;
+    bool m_journalLeft;
 };
 
 } // namespace quorvel::app

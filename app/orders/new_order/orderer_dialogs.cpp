@@ -2,6 +2,7 @@
 
 #include "app/core/error_only_logger.h"
 #include "app/data/storage/no_space.h"
+#include "app/data/storage/read_only_drive.h"
 #include "app/l10n/s.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/dialog_answer.h"
@@ -65,9 +66,10 @@ void showOrdererNotSaved(QWidget *context, const std::exception &error)
     ErrorOnlyLogger::instance().logError(QStringLiteral("[AddOrder] The orderer was not saved"),
                                          QString::fromUtf8(error.what()));
     const S s = S::current();
-    showCustomTopSnackBar(
-        context, NoSpace::isCauseOf(error) ? s.add_orderer_save_no_space_message() : s.add_orderer_save_error_message(),
-        s.snackbarerrortitle(), SnackBarType::error);
+    const QString message = NoSpace::isCauseOf(error)        ? s.add_orderer_save_no_space_message()
+                            : ReadOnlyDrive::isCauseOf(error) ? s.add_orderer_save_read_only_message()
+                                                              : s.add_orderer_save_error_message();
+    showCustomTopSnackBar(context, message, s.snackbarerrortitle(), SnackBarType::error);
 }
 
 } // namespace quorvel::app

@@ -386,26 +386,31 @@ private slots:
     void saveClient_rowNotWritten_saysWhyAndLeavesNoFolder_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("full");          // the database's drive is full; else a trigger refuses the row
+        QTest::addColumn<QString>("cause");      // "full": the database's drive is full; "read-only": the file or its
+                                                 // drive cannot be written; else a trigger refuses the row
         QTest::addColumn<QStringList>("before"); // folders under the orders folder before the save
         QTest::addColumn<QString>("notice");
         const QString full = QStringLiteral("Error|The client could not be saved: the disk that holds the database "
                                             "is full. Free up some space and try again.");
-        QTest::newRow("drive full") << "en" << true << QStringList() << full;
+        QTest::newRow("drive full") << "en" << "full" << QStringList() << full;
         QTest::newRow("drive full, client folder there before")
-            << "en" << true << QStringList{"Acme", "Acme/_Docs"} << full;
-        QTest::newRow("drive full, only the client folder there before") << "en" << true << QStringList{"Acme"} << full;
+            << "en" << "full" << QStringList{"Acme", "Acme/_Docs"} << full;
+        QTest::newRow("drive full, only the client folder there before")
+            << "en" << "full" << QStringList{"Acme"} << full;
         QTest::newRow("drive full, Polish")
-            << "pl" << true << QStringList()
+            << "pl" << "full" << QStringList()
             << "Błąd|Nie udało się zapisać klienta: dysk z bazą danych jest pełny. Zwolnij trochę miejsca i spróbuj "
                "ponownie.";
-        QTest::newRow("row refused") << "en" << false << QStringList()
+        QTest::newRow("file read-only") << "en" << "read-only" << QStringList()
+                                         << "Error|The client could not be saved: the database file or the drive "
+                                            "that holds it is read-only. Make it writable and try again.";
+        QTest::newRow("row refused") << "en" << "trigger" << QStringList()
                                      << "Error|The client could not be saved. Please try again.";
     }
     void saveClient_rowNotWritten_saysWhyAndLeavesNoFolder()
     {
         QFETCH(QString, language);
-        QFETCH(bool, full);
+        QFETCH(QString, cause);
         QFETCH(QStringList, before);
         QFETCH(QString, notice);
         const QString catalog = m_root + QStringLiteral("/Orders");
@@ -414,11 +419,16 @@ private slots:
             QVERIFY(QDir().mkpath(catalog + u'/' + folder));
         S::load(language);
         AddClientScreen *screen = shownScreen();
-        if (full)
+        const bool full = cause == QLatin1String("full");
+        if (full) {
             tests::SqliteFullDisk::fill(m_base);
-        else
+        } else if (cause == QLatin1String("read-only")) {
+            // The connection may only read: every write is answered as for a file SQLite opened read-only.
+            await(connection()->execute(QStringLiteral("PRAGMA query_only = ON")));
+        } else {
             await(connection()->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON klient BEGIN "
                                                        "SELECT RAISE(ABORT, 'refused by klient'); END")));
+        }
         const int refusedBefore = tests::SqliteFullDisk::refusedWrites();
         auto *field = screen->findChild<QLineEdit *>(QStringLiteral("clientNameField"));
         field->setText(QStringLiteral("Acme"));
@@ -427,11 +437,13 @@ private slots:
         QCOMPARE(m_log.notices, QStringList{notice});
         QCOMPARE(tests::SqliteFullDisk::refusedWrites() > refusedBefore, full);
         tests::SqliteFullDisk::fill(QString());
+        if (cause == QLatin1String("read-only"))
+            await(connection()->execute(QStringLiteral("PRAGMA query_only = OFF")));
         QCOMPARE(storedNames(), QStringList());
         QCOMPARE(tests::treeBelow(catalog), before);
         // The name stays typed for the next try, and the next try may come.
         QCOMPARE(field->text(), QStringLiteral("Acme"));
-        if (!full)
+        if (cause == QLatin1String("trigger"))
             await(connection()->execute(QStringLiteral("DROP TRIGGER refuse")));
         await(screen->saveClient());
         QCOMPARE(storedNames(), QStringList{"Acme"});

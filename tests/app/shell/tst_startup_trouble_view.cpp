@@ -159,6 +159,46 @@ private slots:
         QCOMPARE(events, expected);
     }
 
+    // "Nothing was changed" only where the file was seen as it was: an open whose writes could not be seen undone says
+    // which journal must stay beside the file, in every language.
+    void texts_unchangedOnlyWhenChecked_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("journalLeft");
+        QTest::addColumn<QString>("unchanged");
+        const QString db = QStringLiteral("/home/anna/.local/share/Quorvel/Quorvel_DB.db");
+        QTest::newRow("checked") << "en" << false
+                                 << "Nothing was changed: the database file " + db + " stays as it was.";
+        QTest::newRow("journal left") << "en" << true
+                                      << "The database " + db +
+                                             " was being changed when this happened, and it could not be checked "
+                                             "that the change was undone. Keep the file Quorvel_DB.db-journal beside "
+                                             "it: it holds what undoes the change, and Quorvel applies it at the next "
+                                             "start. Do not delete it, and do not move or copy the database without "
+                                             "it.";
+        for (const char *language : {"pl", "de", "fr", "es"})
+            QTest::addRow("journal left, %s", language) << QString::fromLatin1(language) << true << QString();
+    }
+
+    void texts_unchangedOnlyWhenChecked()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, journalLeft);
+        QFETCH(QString, unchanged);
+        S::load(language);
+        const QString db = QStringLiteral("/home/anna/.local/share/Quorvel/Quorvel_DB.db");
+        const DatabaseUnavailable trouble(DatabaseFault::full, db, QStringLiteral("database or disk is full"),
+                                          5'000'000, journalLeft);
+        const StartupTroubleView::Texts texts = StartupTroubleView::textsOf(trouble);
+        if (!unchanged.isEmpty())
+            QCOMPARE(texts.unchanged, unchanged);
+        QCOMPARE(texts.unchanged == S::current().database_unavailable_unchanged(db), !journalLeft);
+        if (journalLeft) {
+            QVERIFY2(texts.unchanged.contains(db), qPrintable(texts.unchanged));
+            QVERIFY2(texts.unchanged.contains(QStringLiteral("Quorvel_DB.db-journal")), qPrintable(texts.unchanged));
+        }
+    }
+
     void retry_asksOnceAndWaits()
     {
         int asked = 0;

@@ -67,16 +67,20 @@ private slots:
     {
         QTest::addColumn<int>("storedVersion");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("new file") << -1 << QStringList{QStringLiteral("create 6"), QStringLiteral("open")};
-        QTest::newRow("older file") << 3 << QStringList{QStringLiteral("upgrade 3->6"), QStringLiteral("open")};
-        QTest::newRow("current file") << 6 << QStringList{QStringLiteral("open")};
-        QTest::newRow("newer file") << 9 << QStringList{QStringLiteral("open")};
+        QTest::addColumn<QString>("versionAfter");
+        QTest::newRow("new file") << -1 << QStringList{QStringLiteral("create 6"), QStringLiteral("open")} << "6";
+        QTest::newRow("older file") << 3 << QStringList{QStringLiteral("upgrade 3->6"), QStringLiteral("open")}
+                                    << "6";
+        QTest::newRow("current file") << 6 << QStringList{QStringLiteral("open")} << "6";
+        // A later program's file keeps its number: written down, that program would run its upgrade again.
+        QTest::newRow("newer file") << 9 << QStringList{QStringLiteral("open")} << "9";
     }
 
     void open_runsCallbacksByStoredVersion()
     {
         QFETCH(int, storedVersion);
         QFETCH(QStringList, calls);
+        QFETCH(QString, versionAfter);
         const QString path = freshPath();
         if (storedVersion >= 0) {
             QDir().mkpath(m_folder);
@@ -88,7 +92,7 @@ private slots:
         auto db = await(Database::open(path, loggingOptions(log)));
         QCOMPARE(log->calls, calls);
         await(db->close());
-        QCOMPARE(SqliteFile(path).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(SqliteFile(path).scalar(QStringLiteral("PRAGMA user_version")), versionAfter);
     }
 
     void open_failingCreateLeavesFileUntouchedAndRetries()

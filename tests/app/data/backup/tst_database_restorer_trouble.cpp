@@ -218,6 +218,10 @@ private slots:
                                                         << "folderReadOnly"
                                                         << "folderNotWritable"
                                                         << "live";
+        QTest::newRow("read-only drive, no upgrade needed") << "ours"
+                                                            << "readOnly"
+                                                            << "readOnly"
+                                                            << "live";
         QTest::newRow("damaged file another program has open") << "garbage"
                                                                << "open"
                                                                << "busy"
@@ -247,6 +251,9 @@ private slots:
                                       QStringLiteral("b14"));
         if (file == QLatin1String("ours")) {
             BackupTestWorld::makeDatabase(path, QStringLiteral("live"));
+            // Brought to this version's whole layout: its open has nothing to write.
+            await(helper().database());
+            await(helper().closeConnection());
         } else if (file == QLatin1String("earlier")) {
             makeEarlierVersion(path, QStringLiteral("live"));
         } else if (file == QLatin1String("garbage")) {

@@ -171,14 +171,16 @@ private slots:
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
-    void newerFile_isOpenedUnchangedAndMarkedCurrent()
+    // A later program's file keeps its version: written down to this one's, that program would run its own upgrade
+    // again on a file that already has it.
+    void newerFile_isOpenedUnchangedAndKeepsItsVersion()
     {
         closeConnection();
         file().exec(QStringLiteral("PRAGMA user_version = 9"));
         const QStringList before = file().rows(kSchemaQuery);
         await(helper().database());
         QCOMPARE(file().rows(kSchemaQuery), before);
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
     }
 
     void everyOpen_addsWhatTheFileLacksAndNothingElse()
