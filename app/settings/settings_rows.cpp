@@ -102,8 +102,7 @@ QWidget *addIcon(QWidget *parent)
     auto *icon = new PlainLabel(parent);
     icon->setObjectName(QStringLiteral("addIcon"));
     icon->setPixmap(AppIcons::pixmap(AppIcon::AddCircle, AppColors::primaryMarkOn(AppColors::settingsCardGround()),
-                                     kAddIconSize,
-                                     parent ? parent->devicePixelRatioF() : 1.0));
+                                     kAddIconSize, parent ? parent->devicePixelRatioF() : 1.0));
     icon->setFixedSize(kAddIconSize, kAddIconSize);
     return icon;
 }
@@ -162,7 +161,8 @@ QString inputStyleSheet()
         .arg(AppColors::css(AppColors::settingsField()), AppColors::css(AppColors::textOnDark()))
         .arg(AppMetrics::kSmallRadius)
         .arg(AppColors::css(AppColors::settingsFieldFocus()),
-             AppColors::css(AppColors::primaryMarkOn(AppColors::over(AppColors::settingsField(), AppColors::settingsCardGround()))));
+             AppColors::css(AppColors::primaryMarkOn(
+                 AppColors::over(AppColors::settingsField(), AppColors::settingsCardGround()))));
 }
 
 } // namespace quorvel::app::settings_rows

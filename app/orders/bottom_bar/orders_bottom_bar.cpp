@@ -83,7 +83,8 @@ OrdersBottomBar::OrdersBottomBar(QWidget *parent) : QWidget(parent)
     m_pdf->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: 4px 8px; "
                        "border-radius: 12px; } QToolButton:hover { background: %2; }")
-            .arg(AppColors::css(AppColors::primaryTextOn(AppColors::over(AppColors::hoverOnDark(), AppColors::orderCard()))),
+            .arg(AppColors::css(
+                     AppColors::primaryTextOn(AppColors::over(AppColors::hoverOnDark(), AppColors::orderCard()))),
                  AppColors::css(AppColors::hoverOnDark())));
     connect(m_pdf, &QToolButton::clicked, this, &OrdersBottomBar::pdfRequested);
     for (QWidget *item : {static_cast<QWidget *>(m_total), static_cast<QWidget *>(m_count),
@@ -147,8 +148,8 @@ QColor OrdersBottomBar::iconColor()
 void OrdersBottomBar::toggle()
 {
     m_expanded = !m_expanded;
-    m_handle->setIcon(QIcon(AppIcons::pixmap(m_expanded ? AppIcon::ChevronLeft : AppIcon::ChevronRight,
-                                             iconColor(), 22, devicePixelRatioF())));
+    m_handle->setIcon(QIcon(AppIcons::pixmap(m_expanded ? AppIcon::ChevronLeft : AppIcon::ChevronRight, iconColor(), 22,
+                                             devicePixelRatioF())));
     runTo(m_expanded ? 1.0 : 0.0);
 }
 

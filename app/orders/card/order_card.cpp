@@ -494,9 +494,9 @@ void OrderCard::refreshBadges()
 void OrderCard::updateBody()
 {
     const bool expanded = isExpanded();
-    m_arrow->setPixmap(AppIcons::pixmap(AppIcon::ExpandMore, AppColors::primaryMarkOn(AppColors::orderCard()), 22,
-                                        devicePixelRatioF())
-                           .transformed(QTransform().rotate(expanded ? 180 : 0)));
+    m_arrow->setPixmap(
+        AppIcons::pixmap(AppIcon::ExpandMore, AppColors::primaryMarkOn(AppColors::orderCard()), 22, devicePixelRatioF())
+            .transformed(QTransform().rotate(expanded ? 180 : 0)));
     const bool built = m_body->layout() != nullptr;
     if (expanded && !built) {
         buildBody();

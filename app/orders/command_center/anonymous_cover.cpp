@@ -31,7 +31,8 @@ void AnonymousCover::showMode(bool anonymous, bool animate)
     if (anonymous)
         m_blur->show();
     // A fade under way gives way to this one (stopping it deletes it).
-    for (QPropertyAnimation *running : m_blur->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+    for (QPropertyAnimation *running :
+         m_blur->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
         running->stop();
     auto *fade = new QPropertyAnimation(m_blur, "opacity", m_blur);
     fade->setDuration(animate ? kFadeMs : 0);

@@ -109,9 +109,8 @@ void CommandCenterOrderCard::build()
                                           m_row.value(o::kToAccept).toInt(), true, this, &m_dates);
     } else {
         auto *padlock = new PlainLabel(this);
-        padlock->setPixmap(
-            AppIcons::pixmap(AppIcon::LockOpen, AppColors::primaryMarkOn(AppColors::orderCard()), kPadlockSize,
-                             devicePixelRatioF()));
+        padlock->setPixmap(AppIcons::pixmap(AppIcon::LockOpen, AppColors::primaryMarkOn(AppColors::orderCard()),
+                                            kPadlockSize, devicePixelRatioF()));
         padlock->setFixedSize(kPadlockSize, kPadlockSize);
         mark = padlock;
     }

@@ -158,10 +158,10 @@ BridgeSearchDialog::BridgeSearchDialog(QWidget *context, Hooks hooks, std::funct
     fileName->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     layout->addWidget(fileName);
     m_fileName = fileName;
-    m_fileName->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: 8px;")
-                                  .arg(AppColors::css(AppColors::primaryTextOn(AppColors::shade())),
-                                       AppColors::css(AppColors::shade()))
-                                  .arg(AppMetrics::kSmallRadius));
+    m_fileName->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: 8px;")
+            .arg(AppColors::css(AppColors::primaryTextOn(AppColors::shade())), AppColors::css(AppColors::shade()))
+            .arg(AppMetrics::kSmallRadius));
     m_hint = centred(QStringLiteral("bridgeHint"), AppFonts::kSmallPixels, AppColors::mutedTextOnDark());
     m_progress = new LinearProgressBar(content);
     m_progress->setIndeterminate(true);

@@ -39,8 +39,9 @@ IntegrationsSection::IntegrationsSection(IntegrationSettings &integrations, QWid
     m_bridgeFile = new ClampedLabel(1, this);
     m_bridgeFile->setObjectName(QStringLiteral("bridgeFileName"));
     m_bridgeFile->setFont(AppFonts::dmSans(12));
-    m_bridgeFile->setStyleSheet(AppStyleSheets::transparentText(AppColors::primaryTextOn(AppColors::settingsCardGround())) +
-                                QStringLiteral("margin-left: 30px;"));
+    m_bridgeFile->setStyleSheet(
+        AppStyleSheets::transparentText(AppColors::primaryTextOn(AppColors::settingsCardGround())) +
+        QStringLiteral("margin-left: 30px;"));
     layout->addWidget(m_bridgeFile);
     layout->addWidget(settings_rows::insetDivider(this, 12));
 

@@ -78,8 +78,7 @@ const QHash<QString, FormatDimensions> &dimensionTable()
         };
         QHash<QString, FormatDimensions> built;
         for (const auto &[name, sizes] : rows)
-            built.insert(QString::fromLatin1(name),
-                         {QSize(sizes[0], sizes[1]), QSize(sizes[2], sizes[3]), sizes[4]});
+            built.insert(QString::fromLatin1(name), {QSize(sizes[0], sizes[1]), QSize(sizes[2], sizes[3]), sizes[4]});
         return built;
     }();
     return table;

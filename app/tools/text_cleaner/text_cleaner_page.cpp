@@ -138,7 +138,8 @@ void TextCleanerPage::buildUi()
     auto *outputCaption = new QHBoxLayout;
     outputCaption->addWidget(textLabel(s.text_cleaner_output_label(), this, captionFont, AppColors::sheetHint()));
     outputCaption->addStretch(1);
-    m_busy = textLabel(s.text_cleaner_busy(), this, captionFont, AppColors::primaryTextOn(AppColors::sheetBackground()));
+    m_busy =
+        textLabel(s.text_cleaner_busy(), this, captionFont, AppColors::primaryTextOn(AppColors::sheetBackground()));
     m_busy->setObjectName(QStringLiteral("textCleanerBusy"));
     m_busy->hide();
     outputCaption->addWidget(m_busy);

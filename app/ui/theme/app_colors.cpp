@@ -44,7 +44,8 @@ QColor towardsEnd(const QColor &color, bool lighten, double share)
     color.toHsl().getHslF(&hue, &saturation, &lightness);
     const double end = lighten ? 1.0 : 0.0;
     // In the 8-bit channels it is drawn with, so that the contrast measured is the one drawn.
-    return QColor::fromRgb(QColor::fromHslF(std::max(hue, 0.0f), saturation, float(lightness + (end - lightness) * share)).rgb());
+    return QColor::fromRgb(
+        QColor::fromHslF(std::max(hue, 0.0f), saturation, float(lightness + (end - lightness) * share)).rgb());
 }
 
 } // namespace

@@ -73,11 +73,14 @@ private slots:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         for (const char *language : {"en", "pl", "de", "fr", "es"}) {
-            QTest::addRow("%s, the largest print", language) << language << "10000" << "10000";
-            QTest::addRow("%s, 1e308", language) << language << "1e308" << "300";
-            QTest::addRow("%s, forty digits", language)
-                << language << "1234567890123456789012345678901234567890" << "300";
-            QTest::addRow("%s, 100,000,000,000 cm", language) << language << "100000000000" << "300";
+            QTest::addRow("%s, the largest print", language) << language << "10000"
+                                                             << "10000";
+            QTest::addRow("%s, 1e308", language) << language << "1e308"
+                                                 << "300";
+            QTest::addRow("%s, forty digits", language) << language << "1234567890123456789012345678901234567890"
+                                                        << "300";
+            QTest::addRow("%s, 100,000,000,000 cm", language) << language << "100000000000"
+                                                              << "300";
         }
     }
     void answerWrapsInsideThePage()
@@ -101,8 +104,9 @@ private slots:
         for (const QString &word : answer->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             QVERIFY2(metrics.horizontalAdvance(word) <= answer->contentsRect().width(), qPrintable(word));
         QVERIFY(quorvel::tests::savePngIfAsked(
-            &page, QStringLiteral("dpi_calculator_%1.png")
-                       .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_"))));
+            &page,
+            QStringLiteral("dpi_calculator_%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_"))));
     }
 
     // A picture of the page after a calculation, in each language, for a person to look at.

@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("just over 10000 high") << "50"
                                               << "10000,01" << tooLarge;
         QTest::newRow("100,000,000,000 cm") << "100000000000"
-                                     << "300" << tooLarge;
+                                            << "300" << tooLarge;
         QTest::newRow("forty digits") << "1234567890123456789012345678901234567890"
                                       << "300" << tooLarge;
         QTest::newRow("the largest number") << "1e308"

@@ -114,7 +114,8 @@ private slots:
             variant.lightness() > 5)
             QVERIFY2(qAbs(variant.hslHue() - seen.hslHue()) <= 3 || qAbs(variant.hslHue() - seen.hslHue()) >= 357,
                      qPrintable(variant.name()));
-        const bool darkGround = AppColors::contrastRatio(Qt::white, ground) >= AppColors::contrastRatio(Qt::black, ground);
+        const bool darkGround =
+            AppColors::contrastRatio(Qt::white, ground) >= AppColors::contrastRatio(Qt::black, ground);
         QVERIFY2(darkGround ? variant.lightness() > seen.lightness() : variant.lightness() < seen.lightness(),
                  qPrintable(variant.name()));
     }

@@ -63,7 +63,8 @@ private slots:
         const MakeField sheetLine = [=](QWidget *parent) {
             auto *field = new QLineEdit(parent);
             field->setPlaceholderText(hint);
-            field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; }").arg(AppColors::css(AppColors::sheetText())));
+            field->setStyleSheet(
+                QStringLiteral("QLineEdit { color: %1; }").arg(AppColors::css(AppColors::sheetText())));
             return field;
         };
         // A translucent white field with white text on a dark card (the settings and their dialogs).
@@ -71,9 +72,9 @@ private slots:
             auto *field = new QLineEdit(parent);
             field->setPlaceholderText(QStringLiteral("Password"));
             field->setEchoMode(QLineEdit::Password);
-            field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; }")
-                                     .arg(AppColors::css(AppColors::settingsField()),
-                                          AppColors::css(AppColors::textOnDark())));
+            field->setStyleSheet(
+                QStringLiteral("QLineEdit { background: %1; color: %2; border: none; }")
+                    .arg(AppColors::css(AppColors::settingsField()), AppColors::css(AppColors::textOnDark())));
             return field;
         };
         // A field without a fill of its own on a dark card.
@@ -88,9 +89,9 @@ private slots:
         const MakeField sheetText = [=](QWidget *parent) {
             auto *field = new QPlainTextEdit(parent);
             field->setPlaceholderText(hint);
-            field->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: %2; }")
-                                     .arg(AppColors::css(AppColors::sheetText()),
-                                          AppColors::css(AppColors::sheetBackground())));
+            field->setStyleSheet(
+                QStringLiteral("QPlainTextEdit { color: %1; background: %2; }")
+                    .arg(AppColors::css(AppColors::sheetText()), AppColors::css(AppColors::sheetBackground())));
             return field;
         };
 
