@@ -136,7 +136,9 @@ void AddClientScreen::buildUi()
 {
     const S s = S::current();
     m_stack = new QStackedLayout(this);
-    m_stack->addWidget(new LoadingRing(this));
+    auto *loading = new LoadingRing(this);
+    loading->setGround(AppColors::sheetBackground());
+    m_stack->addWidget(loading);
     m_stack->widget(0)->setObjectName(QStringLiteral("clientsLoading"));
     auto *page = new QWidget(this);
     m_stack->addWidget(page);

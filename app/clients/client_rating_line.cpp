@@ -79,7 +79,8 @@ void ClientRatingLine::paintEvent(QPaintEvent *)
     if (m_loading) {
         AppIcons::paintProgressRing(
             painter, QRectF(area.right() - kRingSize, area.center().y() - kRingSize / 2.0, kRingSize, kRingSize),
-            AppColors::primary(), m_angle);
+            AppColors::primaryMarkOn(AppColors::over(AppColors::clientTileFill(), AppColors::sheetBackground())),
+            m_angle);
         return;
     }
     if (!m_error.isEmpty()) {

@@ -205,7 +205,9 @@ void ClientTile::buildUi()
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 8);
     body->setSpacing(4);
-    const QPixmap linkIcon = AppIcons::pixmap(AppIcon::OpenInNew, AppColors::primary(), 18, devicePixelRatioF());
+    const QColor tileGround = AppColors::over(AppColors::clientTileFill(), AppColors::sheetBackground());
+    const QPixmap linkIcon =
+        AppIcons::pixmap(AppIcon::OpenInNew, AppColors::primaryMarkOn(tileGround), 18, devicePixelRatioF());
 
     m_fullName = new QLineEdit(m_body);
     m_fullName->setObjectName(QStringLiteral("fullNameField"));

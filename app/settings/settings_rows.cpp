@@ -82,7 +82,7 @@ QRadioButton *radioButton(const QString &label, const QString &objectName, QWidg
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     button->setMinimumHeight(kRowHeight);
-    const QString primary = AppColors::css(AppColors::primary());
+    const QString primary = AppColors::css(AppColors::primaryMarkOn(AppColors::settingsCardGround()));
     button->setStyleSheet(
         QStringLiteral("QRadioButton { color: %1; spacing: 10px; }"
                        "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px;"
@@ -101,8 +101,8 @@ QWidget *addIcon(QWidget *parent)
     constexpr int kAddIconSize = 18;
     auto *icon = new PlainLabel(parent);
     icon->setObjectName(QStringLiteral("addIcon"));
-    icon->setPixmap(AppIcons::pixmap(AppIcon::AddCircle, AppColors::primary(), kAddIconSize,
-                                     parent ? parent->devicePixelRatioF() : 1.0));
+    icon->setPixmap(AppIcons::pixmap(AppIcon::AddCircle, AppColors::primaryMarkOn(AppColors::settingsCardGround()),
+                                     kAddIconSize, parent ? parent->devicePixelRatioF() : 1.0));
     icon->setFixedSize(kAddIconSize, kAddIconSize);
     return icon;
 }
@@ -160,7 +160,9 @@ QString inputStyleSheet()
                           "QLineEdit:focus { border: 1px solid %4; }")
         .arg(AppColors::css(AppColors::settingsField()), AppColors::css(AppColors::textOnDark()))
         .arg(AppMetrics::kSmallRadius)
-        .arg(AppColors::css(AppColors::settingsFieldFocus()), AppColors::css(AppColors::primary()));
+        .arg(AppColors::css(AppColors::settingsFieldFocus()),
+             AppColors::css(AppColors::primaryMarkOn(
+                 AppColors::over(AppColors::settingsField(), AppColors::settingsCardGround()))));
 }
 
 } // namespace quorvel::app::settings_rows

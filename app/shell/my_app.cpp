@@ -23,7 +23,9 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/theme/theme_notifier.h"
 #include "app/ui/widgets/focused_wheel_guard.h"
+#include "app/ui/widgets/readable_placeholders.h"
 #include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
@@ -72,6 +74,8 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     // The font and the style sheet first: every layer made after them takes them as it is made.
     AppFonts::applyAsDefault();
     FocusedWheelGuard::install();
+    ReadablePlaceholders::install();
+    m_builtPrimary = AppColors::primary().rgba();
     setStyleSheet(AppStyleSheets::root(AppColors::primary()));
     if (m_home)
         m_home->setParent(this);
@@ -101,6 +105,8 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
         connect(&context->root(), &RootNotifier::localeRequested, this, &MyApp::setLocale, Qt::QueuedConnection);
         connect(
             &context->root(), &RootNotifier::freshHomeRequested, this, [this] { restartHome(); }, Qt::QueuedConnection);
+        // Queued too: the colour is chosen from a dialog over the options page that goes with the home.
+        connect(&context->theme(), &ThemeNotifier::changed, this, &MyApp::followPrimaryColor, Qt::QueuedConnection);
     }
     m_updates = new UpdateCheckController(this);
     (new ScaffoldMessenger(this))->installAsRoot();
@@ -179,6 +185,7 @@ void MyApp::restartHome(bool reopenPage)
     }
     delete m_home.data();
     m_home = m_homeFactory(this);
+    m_builtPrimary = AppColors::primary().rgba();
     m_home->setGeometry(rect());
     m_home->show();
     layoutLayers();
@@ -188,6 +195,16 @@ void MyApp::restartHome(bool reopenPage)
         const int index = *openPage;
         QTimer::singleShot(0, this, [sheet, index] { sheet->openBottomSheetWithIndex(index); });
     }
+}
+
+void MyApp::followPrimaryColor()
+{
+    const QRgb primary = AppColors::primary().rgba();
+    if (primary == m_builtPrimary)
+        return;
+    m_builtPrimary = primary;
+    restartHome(true);
+    rebuild();
 }
 
 void MyApp::rebuild()

@@ -45,6 +45,10 @@ public:
     // Sets the interface language at once (a language code such as "pl") and rebuilds the root; with a home
     // factory the main screen is built anew in the language, and the page that was open opens again.
     void setLocale(const QString &language);
+    // Takes the current primary colour everywhere at once, as a change of the root's theme does on its own: the
+    // root's style sheet, and (with a home factory) the main screen built anew with the page that was open, so that
+    // every icon and tone made from the colour follows. Nothing happens while the colour is the one built with.
+    void followPrimaryColor();
     // How the main screen is made, in the parent given (the root), when it must be built anew; without one the home
     // given stays.
     void setHomeFactory(std::function<QWidget *(QWidget *parent)> factory) { m_homeFactory = std::move(factory); }
@@ -109,6 +113,7 @@ private:
     FloatingButtonsLayer *m_floatingButtons = nullptr;
     UpdateCheckController *m_updates = nullptr;
     QString m_locale = QStringLiteral("en");
+    QRgb m_builtPrimary = 0;
     bool m_showHideHandle = true;
     bool m_recoveryDialogShown = false;
     bool m_firstFrameDone = false;

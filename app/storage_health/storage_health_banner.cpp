@@ -76,7 +76,8 @@ QString buttonStyle()
                           "padding: 5px 8px; }\n"
                           "QToolButton:hover { background: %2; }\n"
                           "QToolButton:disabled { color: %3; }")
-        .arg(primary.name(), AppColors::css(hover), AppColors::css(AppColors::textButtonDisabled()))
+        .arg(AppColors::primaryTextOn(AppColors::over(hover, AppColors::dialogBackground())).name(),
+             AppColors::css(hover), AppColors::css(AppColors::textButtonDisabled()))
         .arg(AppMetrics::kSmallRadius);
 }
 
@@ -210,7 +211,8 @@ void StorageHealthBanner::updateView()
 
 void StorageHealthBanner::updateRetryIcon()
 {
-    const QColor color = m_checking ? AppColors::textButtonDisabled() : AppColors::primary();
+    const QColor color =
+        m_checking ? AppColors::textButtonDisabled() : AppColors::primaryMarkOn(AppColors::dialogBackground());
     const qreal ratio = devicePixelRatioF();
     m_retry->setIcon(m_checking ? QIcon(ringPixmap(color, kButtonIconSize, ratio, m_spinner->currentValue().toInt()))
                                 : QIcon(refreshPixmap(color, kButtonIconSize, ratio)));

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quorvel::engine {
 
 FrostedGlass::FrostedGlass(QWidget *parent) : QWidget(parent)
@@ -22,6 +24,12 @@ void FrostedGlass::setBlurSigma(qreal sigma)
 void FrostedGlass::setTint(const QColor &tint)
 {
     m_tint = tint;
+    update();
+}
+
+void FrostedGlass::setOpacity(qreal opacity)
+{
+    m_opacity = std::clamp(opacity, 0.0, 1.0);
     update();
 }
 
@@ -58,7 +66,7 @@ void FrostedGlass::followParent()
 
 void FrostedGlass::paintEvent(QPaintEvent *event)
 {
-    if (width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0 || m_opacity <= 0.0)
         return;
     // A change below blurs into its surroundings too, beyond the part that is being repainted now: the whole glass
     // follows once. Once only, as a widget stacked above may keep part of the glass from ever being repainted.
@@ -98,6 +106,15 @@ void FrostedGlass::paintEvent(QPaintEvent *event)
         picture = behind;
         QPainter painter(&picture);
         painter.drawImage(QPointF(0, 0), inside);
+    }
+
+    if (m_opacity < 1.0) {
+        // Partly faded in: the glass over what lies behind, at its opacity.
+        QImage faded = behind;
+        QPainter painter(&faded);
+        painter.setOpacity(m_opacity);
+        painter.drawImage(QPointF(0, 0), picture);
+        picture = faded;
     }
 
     // The picture replaces what was painted behind, so no sharp detail shows through a translucent backdrop.

@@ -14,6 +14,7 @@ namespace quorvel::engine {
 // shows the covered widgets as they are.
 class FrostedGlass : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
 public:
     explicit FrostedGlass(QWidget *parent = nullptr);
 
@@ -24,6 +25,12 @@ public:
     // The colour laid over the blurred backdrop (default transparent).
     QColor tint() const { return m_tint; }
     void setTint(const QColor &tint);
+
+    // How strongly the glass shows, from 0 (not at all: what lies behind shows as it is) to 1 (the default), for a
+    // fade. The glass fades itself: an opacity effect would draw it through a picture of its own, in which what
+    // lies behind is taken at the wrong place.
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity);
 
     // The radius of the corners in logical pixels; zero gives square corners (the default).
     qreal cornerRadius() const { return m_cornerRadius; }
@@ -48,6 +55,7 @@ private:
     qreal m_blurSigma = 10.0;
     QColor m_tint = Qt::transparent;
     qreal m_cornerRadius = 0.0;
+    qreal m_opacity = 1.0;
     QPointer<QWidget> m_followed;
     bool m_wholeRepaintPending = false;
     QColor m_ground;

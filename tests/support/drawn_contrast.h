@@ -39,6 +39,19 @@ inline double drawnContrast(const QImage &image, const QColor &fill)
     return best;
 }
 
+// The contrast of a button's outline against the ground around it: the pixel of its top and bottom edges (the
+// three rows at each, along the middle half of its width, away from the rounded corners) that stands out most.
+inline double rimContrast(const QImage &image, const QColor &ground)
+{
+    double best = 1.0;
+    const int rows = std::min(3, image.height() / 2);
+    for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+        for (int row = 0; row < rows; ++row)
+            for (const int y : {row, image.height() - 1 - row})
+                best = std::max(best, app::AppColors::contrastRatio(QColor::fromRgb(image.pixel(x, y)), ground));
+    return best;
+}
+
 // The inside of a button's picture, away from its rounded ends and its rim: `insetX` from the left and right edges,
 // `insetY` from the top and bottom, so that only the fill and what is drawn on it remain.
 inline QImage innerPart(const QImage &image, int insetX, int insetY)

@@ -124,8 +124,9 @@ void showBulkStatusModal(QWidget *context, BulkStatusChange &change)
     for (const bool close : {true, false}) {
         if (!close)
             column->addSpacing(12);
-        column->addWidget(close ? sectionHeading(s.bulk_close_section(), AppColors::errorRed())
-                                : sectionHeading(s.bulk_open_section(), AppColors::primary()));
+        column->addWidget(
+            close ? sectionHeading(s.bulk_close_section(), AppColors::errorRed())
+                  : sectionHeading(s.bulk_open_section(), AppColors::primaryTextOn(AppColors::dialogBackground())));
         for (const Period period : {Period::currentMonth, Period::previousMonth, Period::all}) {
             const QString name = (close ? QStringLiteral("close_") : QStringLiteral("open_")) +
                                  orders_screen_rules::bulkPeriodCode(period);

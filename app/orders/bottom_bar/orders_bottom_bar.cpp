@@ -25,7 +25,7 @@ QString roundStyle(const QString &name)
     return QStringLiteral("#%1 { background: %2; border: none; border-radius: %3px; }"
                           "#%1:hover { background: %4; }")
         .arg(name, AppColors::css(AppColors::orderCard()), QString::number(OrdersBottomBar::kHandleSize / 2),
-             AppColors::css(AppColors::orderCard().lighter(125)));
+             AppColors::css(AppColors::orderCard().lighter(125))); // hovered: iconColor() reads on it
 }
 
 QToolButton *roundButton(QWidget *parent, const QString &name, AppIcon icon, const QString &tip)
@@ -34,7 +34,7 @@ QToolButton *roundButton(QWidget *parent, const QString &name, AppIcon icon, con
     button->setObjectName(name);
     button->setFixedSize(OrdersBottomBar::kHandleSize, OrdersBottomBar::kHandleSize);
     button->setIconSize(QSize(22, 22));
-    button->setIcon(QIcon(AppIcons::pixmap(icon, AppColors::primary(), 22, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(AppIcons::pixmap(icon, OrdersBottomBar::iconColor(), 22, parent->devicePixelRatioF())));
     button->setToolTip(tip);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(roundStyle(name));
@@ -83,8 +83,10 @@ OrdersBottomBar::OrdersBottomBar(QWidget *parent) : QWidget(parent)
     m_pdf->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Bold));
     m_pdf->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: 4px 8px; "
-                       "border-radius: 12px; } QToolButton:hover { background: rgba(255, 255, 255, 24); }")
-            .arg(AppColors::css(AppColors::primary())));
+                       "border-radius: 12px; } QToolButton:hover { background: %2; }")
+            .arg(AppColors::css(
+                     AppColors::primaryTextOn(AppColors::over(AppColors::hoverOnDark(), AppColors::orderCard()))),
+                 AppColors::css(AppColors::hoverOnDark())));
     connect(m_pdf, &QToolButton::clicked, this, &OrdersBottomBar::pdfRequested);
     for (QWidget *item : {static_cast<QWidget *>(m_total), static_cast<QWidget *>(m_count),
                           static_cast<QWidget *>(m_range), static_cast<QWidget *>(m_pdf)})
@@ -141,11 +143,16 @@ void OrdersBottomBar::setWindowHeight(int height)
         runTo(1.0);
 }
 
+QColor OrdersBottomBar::iconColor()
+{
+    return AppColors::primaryMarkOn(AppColors::orderCard().lighter(125));
+}
+
 void OrdersBottomBar::toggle()
 {
     m_expanded = !m_expanded;
-    m_handle->setIcon(QIcon(AppIcons::pixmap(m_expanded ? AppIcon::ChevronLeft : AppIcon::ChevronRight,
-                                             AppColors::primary(), 22, devicePixelRatioF())));
+    m_handle->setIcon(QIcon(AppIcons::pixmap(m_expanded ? AppIcon::ChevronLeft : AppIcon::ChevronRight, iconColor(), 22,
+                                             devicePixelRatioF())));
     runTo(m_expanded ? 1.0 : 0.0);
 }
 

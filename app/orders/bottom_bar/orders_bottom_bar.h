@@ -22,6 +22,9 @@ public:
 
     explicit OrdersBottomBar(QWidget *parent = nullptr);
 
+    // The icons of the round buttons: the primary colour's tone that stands out from their fill, also when hovered.
+    static QColor iconColor();
+
     // The figures shown: the running total (shown rounded), the number of orders and the date-range text.
     void setSummary(double total, int count, const QString &rangeText);
     // The width the bar may take at most; the date range is cut to fit.

@@ -460,7 +460,7 @@ void OrderCard::refreshBadges()
     if (note && !note->isEmpty()) {
         const bool overdue = entry->noteOverdue && entry->noteOverdue->value();
         row->addWidget(icon(m_badges, QStringLiteral("noteBadge"), AppIcon::StickyNote,
-                            overdue ? AppColors::errorRed() : AppColors::primary()));
+                            overdue ? AppColors::errorRed() : AppColors::primaryMarkOn(AppColors::orderCard())));
     }
     const std::optional<QString> sentAt = entry->toAcceptDate ? entry->toAcceptDate->value() : std::nullopt;
     auto *acceptance = new AcceptanceStatusWidget(sentAt, entry->toAccept && entry->toAccept->value() ? 1 : 0, false,
@@ -479,7 +479,7 @@ void OrderCard::refreshBadges()
     else
         column->addWidget(icon(status, open ? QStringLiteral("openLock") : QStringLiteral("closedLock"),
                                open ? AppIcon::LockOpen : AppIcon::Lock,
-                               open ? AppColors::primary() : AppColors::orderClosedLock()));
+                               open ? AppColors::primaryMarkOn(AppColors::orderCard()) : AppColors::orderClosedLock()));
     if (m_order->row.value(o::kIncludedInStatement).toInt() == 1) {
         QLabel *settled =
             icon(status, QStringLiteral("settledBadge"), AppIcon::MonetizationOn, AppColors::orderSettled());
@@ -495,8 +495,9 @@ void OrderCard::refreshBadges()
 void OrderCard::updateBody()
 {
     const bool expanded = isExpanded();
-    m_arrow->setPixmap(AppIcons::pixmap(AppIcon::ExpandMore, AppColors::primary(), 22, devicePixelRatioF())
-                           .transformed(QTransform().rotate(expanded ? 180 : 0)));
+    m_arrow->setPixmap(
+        AppIcons::pixmap(AppIcon::ExpandMore, AppColors::primaryMarkOn(AppColors::orderCard()), 22, devicePixelRatioF())
+            .transformed(QTransform().rotate(expanded ? 180 : 0)));
     const bool built = m_body->layout() != nullptr;
     if (expanded && !built) {
         buildBody();
@@ -544,7 +545,7 @@ void OrderCard::buildBody()
     for (const auto &[name, label] : adds) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
-        QLabel *add = icon(m_body, name, AppIcon::AddCircle, AppColors::primary(), 20);
+        QLabel *add = icon(m_body, name, AppIcon::AddCircle, AppColors::primaryMarkOn(AppColors::orderCard()), 20);
         m_addButtons << add;
         line->addWidget(add);
         QLabel *caption = text(m_body, name + QStringLiteral("Label"), body, AppColors::textOnDark());
@@ -616,7 +617,7 @@ void OrderCard::refreshDeadline()
     const S s = S::current();
     m_deadline->setText(when ? s.label_deadline(m_services.dates.format(when->instant(), DatePatternStyle::dateTime))
                              : s.label_deadline_add());
-    setTextColor(m_deadline, when ? AppColors::textOnDark() : AppColors::primary());
+    setTextColor(m_deadline, when ? AppColors::textOnDark() : AppColors::primaryTextOn(AppColors::orderCard()));
 }
 
 void OrderCard::refreshSessions()
@@ -672,7 +673,8 @@ void OrderCard::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(area, 10, 10);
     const OrderViewState::Entry *entry = m_viewState.entry(orderId());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(entry && entry->barColor ? entry->barColor->value() : AppColors::primary());
+    painter.setBrush(entry && entry->barColor ? entry->barColor->value()
+                                              : AppColors::primaryMarkOn(AppColors::orderCard()));
     painter.drawRoundedRect(QRectF(area.left() + 4, area.top() + kBarInset, kBarWidth, area.height() - 2 * kBarInset),
                             1.5, 1.5);
 }

@@ -90,7 +90,9 @@ void OrderNoteField::restyle()
     QFont font = AppFonts::dmSans(AppFonts::kSmallPixels);
     font.setItalic(text().isEmpty()); // the hint is italic, the note is not
     setFont(font);
-    const QColor iconColor = overdue ? AppColors::noteOverdue() : AppColors::noteIcon();
+    const QColor iconColor =
+        overdue ? AppColors::noteOverdue()
+                : AppColors::readableVariant(AppColors::noteIcon(), AppColors::orderCard(), AppColors::kMarkContrast);
     m_icon->setIcon(QIcon(AppIcons::pixmap(AppIcon::StickyNote, iconColor, kIconPixels, devicePixelRatioF())));
     setToolTip(text().contains(u'\n') ? plainToolTip(text()) : QString());
 }

@@ -4,7 +4,6 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_icons.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QToolButton>
 
@@ -14,9 +13,7 @@ AnonymousCover::AnonymousCover(bool roundedBlur, QWidget *host)
     : QObject(host), m_host(host), m_blur(new AnonymousBlurLayer(roundedBlur, host)), m_eye(new QToolButton(host))
 {
     m_blur->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *opacity = new QGraphicsOpacityEffect(m_blur);
-    opacity->setOpacity(0);
-    m_blur->setGraphicsEffect(opacity);
+    m_blur->setOpacity(0);
     m_blur->hide();
     m_eye->setObjectName(QStringLiteral("anonymousToggle"));
     m_eye->setAutoRaise(true);
@@ -31,10 +28,13 @@ void AnonymousCover::showMode(bool anonymous, bool animate)
     m_anonymous = anonymous;
     m_eye->setIcon(QIcon(AppIcons::pixmap(anonymous ? AppIcon::VisibilityOff : AppIcon::Visibility,
                                           AppColors::mutedTextOnDark(), kEyeSize, m_host->devicePixelRatioF())));
-    auto *opacity = static_cast<QGraphicsOpacityEffect *>(m_blur->graphicsEffect());
     if (anonymous)
         m_blur->show();
-    auto *fade = new QPropertyAnimation(opacity, "opacity", m_blur);
+    // A fade under way gives way to this one (stopping it deletes it).
+    for (QPropertyAnimation *running :
+         m_blur->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+        running->stop();
+    auto *fade = new QPropertyAnimation(m_blur, "opacity", m_blur);
     fade->setDuration(animate ? kFadeMs : 0);
     fade->setEndValue(anonymous ? 1.0 : 0.0);
     if (!anonymous)

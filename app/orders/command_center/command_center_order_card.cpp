@@ -67,7 +67,7 @@ bool CommandCenterOrderCard::showsBadge() const
 
 QColor CommandCenterOrderCard::barColor() const
 {
-    return CommandCenterState::determineBarColor(m_row, AppColors::primary());
+    return CommandCenterState::determineBarColor(m_row, AppColors::primaryMarkOn(AppColors::orderCard()));
 }
 
 QLabel *CommandCenterOrderCard::clampedLabel(int lines, const QFont &font, const QColor &color)
@@ -109,8 +109,8 @@ void CommandCenterOrderCard::build()
                                           m_row.value(o::kToAccept).toInt(), true, this, &m_dates);
     } else {
         auto *padlock = new PlainLabel(this);
-        padlock->setPixmap(
-            AppIcons::pixmap(AppIcon::LockOpen, AppColors::primary(), kPadlockSize, devicePixelRatioF()));
+        padlock->setPixmap(AppIcons::pixmap(AppIcon::LockOpen, AppColors::primaryMarkOn(AppColors::orderCard()),
+                                            kPadlockSize, devicePixelRatioF()));
         padlock->setFixedSize(kPadlockSize, kPadlockSize);
         mark = padlock;
     }

@@ -78,7 +78,8 @@ QuickNotesPane::QuickNotesPane(QuickNotes &notes, QWidget *parent) : QWidget(par
     m_addButton->setAutoRaise(true);
     m_addButton->setFixedSize(kAddButtonSize, kAddButtonSize);
     m_addButton->setIconSize(QSize(kAddIconPixels, kAddIconPixels));
-    m_addButton->setIcon(AppIcons::pixmap(AppIcon::Add, AppColors::primary(), kAddIconPixels, devicePixelRatioF()));
+    m_addButton->setIcon(AppIcons::pixmap(AppIcon::Add, AppColors::primaryMarkOn(AppColors::paneGround()),
+                                          kAddIconPixels, devicePixelRatioF()));
     m_addButton->setCursor(Qt::PointingHandCursor);
     inputRow->addWidget(m_addButton);
     column->addLayout(inputRow);
@@ -98,7 +99,7 @@ void QuickNotesPane::styleInput()
                        "QLineEdit:focus { border-color: %4; }")
             .arg(AppColors::css(AppColors::textOnDark()), AppColors::css(AppColors::commandCenterPaneBorder()))
             .arg(CommandCenterStyle::kRadius)
-            .arg(AppColors::css(AppColors::primary())));
+            .arg(AppColors::css(AppColors::primaryMarkOn(AppColors::paneGround()))));
 }
 
 void QuickNotesPane::addNote()

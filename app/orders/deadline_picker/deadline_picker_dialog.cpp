@@ -74,7 +74,7 @@ void DeadlineCalendar::paintCell(QPainter *painter, const QRect &rect, QDate dat
         painter->drawEllipse(circle);
     }
     if (inMonth && date == m_state.today()) {
-        painter->setPen(QPen(AppColors::primary(), 2));
+        painter->setPen(QPen(AppColors::primaryMarkOn(AppColors::dialogBackground()), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(circle.adjusted(1, 1, -1, -1));
     }

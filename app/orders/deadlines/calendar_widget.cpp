@@ -94,7 +94,8 @@ QDate CalendarWidget::today() const
 
 QColor CalendarWidget::ringColor() const
 {
-    return m_context.theme().primaryColor();
+    return AppColors::readableVariant(m_context.theme().primaryColor(), AppColors::paneGround(),
+                                      AppColors::kMarkContrast);
 }
 
 QString CalendarWidget::toolTipFor(const QDate &day) const

@@ -36,7 +36,8 @@ EmptyMessagesWidget::EmptyMessagesWidget(engine::TimerSource *timers, QWidget *p
 
     m_icon = new PlainLabel(this);
     m_icon->setAlignment(Qt::AlignCenter);
-    m_icon->setPixmap(AppIcons::pixmap(AppIcon::CheckCircle, AppColors::primary(), kIconSize, devicePixelRatioF()));
+    m_icon->setPixmap(AppIcons::pixmap(AppIcon::CheckCircle, AppColors::primaryMarkOn(AppColors::paneGround()),
+                                       kIconSize, devicePixelRatioF()));
     column->addWidget(m_icon);
 
     m_title =

@@ -49,7 +49,7 @@ OrderViewState::OrderViewState(std::function<QColor()> primary, std::function<QS
     : QObject(parent), m_primary(std::move(primary)), m_overdueSuffix(std::move(overdueSuffix))
 {
     if (!m_primary)
-        m_primary = [] { return AppColors::primary(); };
+        m_primary = [] { return AppColors::primaryMarkOn(AppColors::orderCard()); }; // the card's bar
     if (!m_overdueSuffix)
         m_overdueSuffix = [] { return S::current().note_overdue_suffix(); };
 }

@@ -343,9 +343,10 @@ QWidget *OrdersCardScreen::buildHeader()
     auto *backLayout = new QHBoxLayout(m_backRow);
     backLayout->setContentsMargins(0, 0, 0, 0);
     auto *arrow = new PlainLabel(m_backRow);
-    arrow->setPixmap(AppIcons::pixmap(AppIcon::ArrowBack, AppColors::primary(), 20, devicePixelRatioF()));
+    arrow->setPixmap(AppIcons::pixmap(AppIcon::ArrowBack, AppColors::primaryMarkOn(AppColors::screenBackground()), 20,
+                                      devicePixelRatioF()));
     auto *backText = textLabel(s.wrocDoListy(), m_backRow, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
-                               AppColors::primary());
+                               AppColors::primaryTextOn(AppColors::screenBackground()));
     for (QWidget *part : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(backText)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     backLayout->addWidget(arrow);

@@ -56,7 +56,8 @@ void ScrollToTopButton::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(AppColors::scrollToTopTrack(), kRingStroke));
     painter.drawEllipse(ring);
-    painter.setPen(QPen(AppColors::primary(), kRingStroke, Qt::SolidLine, Qt::RoundCap));
+    const QColor disc = AppColors::over(AppColors::scrollToTopIdle(), AppColors::screenBackground());
+    painter.setPen(QPen(AppColors::primaryMarkOn(disc), kRingStroke, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(ring, -m_angle * 16, 90 * 16);
 }
 

@@ -56,7 +56,7 @@ QLineEdit *manualColorField(const QString &label, QWidget *parent)
                                         "QLineEdit:focus { border: 1px solid %4; }")
                              .arg(AppColors::css(AppColors::dialogBackground()),
                                   AppColors::css(AppColors::dialogText()), AppColors::css(AppColors::faintWhite(0.25)),
-                                  AppColors::css(AppColors::primary()))
+                                  AppColors::css(AppColors::primaryMarkOn(AppColors::dialogBackground())))
                              .arg(AppMetrics::kSmallRadius));
     auto *caption = new PlainLabel(label, field);
     caption->setFont(AppFonts::dmSans(AppFonts::kSmallPixels, QFont::DemiBold));

@@ -158,9 +158,10 @@ BridgeSearchDialog::BridgeSearchDialog(QWidget *context, Hooks hooks, std::funct
     fileName->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     layout->addWidget(fileName);
     m_fileName = fileName;
-    m_fileName->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: 8px;")
-                                  .arg(AppColors::css(AppColors::primary()), AppColors::css(AppColors::shade()))
-                                  .arg(AppMetrics::kSmallRadius));
+    m_fileName->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: 8px;")
+            .arg(AppColors::css(AppColors::primaryTextOn(AppColors::shade())), AppColors::css(AppColors::shade()))
+            .arg(AppMetrics::kSmallRadius));
     m_hint = centred(QStringLiteral("bridgeHint"), AppFonts::kSmallPixels, AppColors::mutedTextOnDark());
     m_progress = new LinearProgressBar(content);
     m_progress->setIndeterminate(true);
@@ -251,7 +252,7 @@ void BridgeSearchDialog::refresh()
     m_progress->setVisible(m_searching);
     m_buttons->setVisible(!m_searching);
     if (m_searching) {
-        m_icon->show(AppIcon::Search, AppColors::primary(), true);
+        m_icon->show(AppIcon::Search, AppColors::primaryMarkOn(AppColors::dialogBackground()), true);
         m_status->setText(currentSearchStatus());
         m_detail->hide();
         m_fileName->hide();
@@ -260,7 +261,7 @@ void BridgeSearchDialog::refresh()
     }
     m_status->setText(resultStatus());
     if (m_foundPath) {
-        m_icon->show(AppIcon::CheckCircle, AppColors::primary(), false);
+        m_icon->show(AppIcon::CheckCircle, AppColors::primaryMarkOn(AppColors::dialogBackground()), false);
         m_detail->hide();
         m_fileName->setText(directory_migration_rules::lastComponent(*m_foundPath));
         m_fileName->show();

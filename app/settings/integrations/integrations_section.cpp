@@ -39,8 +39,9 @@ IntegrationsSection::IntegrationsSection(IntegrationSettings &integrations, QWid
     m_bridgeFile = new ClampedLabel(1, this);
     m_bridgeFile->setObjectName(QStringLiteral("bridgeFileName"));
     m_bridgeFile->setFont(AppFonts::dmSans(12));
-    m_bridgeFile->setStyleSheet(AppStyleSheets::transparentText(AppColors::primary()) +
-                                QStringLiteral("margin-left: 30px;"));
+    m_bridgeFile->setStyleSheet(
+        AppStyleSheets::transparentText(AppColors::primaryTextOn(AppColors::settingsCardGround())) +
+        QStringLiteral("margin-left: 30px;"));
     layout->addWidget(m_bridgeFile);
     layout->addWidget(settings_rows::insetDivider(this, 12));
 
@@ -48,7 +49,8 @@ IntegrationsSection::IntegrationsSection(IntegrationSettings &integrations, QWid
                                      QStringLiteral("syncWithAppsBox"), this, &row);
     layout->addWidget(row);
     auto *plus = new PlainLabel;
-    plus->setPixmap(AppIcons::pixmap(AppIcon::AddCircle, AppColors::primary(), 16, devicePixelRatioF()));
+    plus->setPixmap(AppIcons::pixmap(AppIcon::AddCircle, AppColors::primaryMarkOn(AppColors::settingsCardGround()), 16,
+                                     devicePixelRatioF()));
     m_addApps =
         settings_rows::clickableRow(s.optionsadd_apps(), QString(), QStringLiteral("addAppsRow"), this, nullptr, plus);
     m_addApps->setStyleSheet(m_addApps->styleSheet() + QStringLiteral("QPushButton { margin-left: 22px; }"));

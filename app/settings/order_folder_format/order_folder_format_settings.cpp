@@ -83,6 +83,7 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         m_ring->setObjectName(kRingName);
+        m_ring->setGround(AppColors::suggestionSelection()); // it turns while the button is disabled
         m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_ring->hide();
     }
@@ -132,7 +133,8 @@ QPushButton *wideButton(const QString &text, const QString &objectName, bool fil
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     const QString look = filled ? QStringLiteral("background: %1; border: none;").arg(primary.name())
-                                : QStringLiteral("background: transparent; border: 1px solid %1;").arg(primary.name());
+                                : QStringLiteral("background: transparent; border: 1px solid %1;")
+                                      .arg(AppColors::primaryMarkOn(AppColors::sheetBackground()).name());
     button->setStyleSheet(QStringLiteral("QPushButton { %1 border-radius: %2px; font-weight: 600; }"
                                          "QPushButton:disabled { background: %3; border: none; }")
                               .arg(look)

@@ -56,7 +56,8 @@ void ButtonCheckRow::paintEvent(QPaintEvent *)
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(text(), Qt::ElideRight, int(label.width())));
 
-    const QColor primary = AppColors::primary();
+    // The ticked box stands out from the tile; its tick reads on it.
+    const QColor primary = AppColors::primaryMarkOn(AppColors::tileBackground());
     if (isChecked()) {
         QPainterPath fill;
         fill.addRoundedRect(box, 2, 2);
@@ -65,7 +66,7 @@ void ButtonCheckRow::paintEvent(QPaintEvent *)
         tick.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
         tick.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.72);
         tick.lineTo(box.left() + box.width() * 0.80, box.top() + box.height() * 0.30);
-        painter.setPen(QPen(AppColors::textOnPrimary(), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(AppColors::textOn(primary), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     } else {

@@ -38,7 +38,9 @@ QGradientStops AdaptiveLogo::gradientStops(const QColor &primary)
 
 void AdaptiveLogo::paintEvent(QPaintEvent *)
 {
-    const QColor primary = m_theme ? m_theme->primaryColor() : AppColors::primary();
+    // The logo stands on the header's ground: the primary colour's tone that stands out there.
+    const QColor primary = AppColors::readableVariant(m_theme ? m_theme->primaryColor() : AppColors::primary(),
+                                                      AppColors::screenGradientTop(), AppColors::kMarkContrast);
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), picture(primary, devicePixelRatioF()));
 }

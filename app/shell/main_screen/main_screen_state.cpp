@@ -141,7 +141,7 @@ void MainScreenState::buildHeader()
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(8, 0, 12, 0);
     row->setSpacing(0);
-    m_back = iconButton(AppIcon::ArrowBack, AppColors::primary(), 20, m_header);
+    m_back = iconButton(AppIcon::ArrowBack, AppColors::primaryMarkOn(AppColors::screenGradientTop()), 20, m_header);
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, [this] { pop(); });

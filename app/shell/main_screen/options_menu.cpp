@@ -31,7 +31,8 @@ public:
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(12);
         auto *iconLabel = new PlainLabel(this);
-        iconLabel->setPixmap(AppIcons::pixmap(icon, AppColors::primary(), 18, devicePixelRatioF()));
+        iconLabel->setPixmap(
+            AppIcons::pixmap(icon, AppColors::primaryMarkOn(AppColors::menuBackground()), 18, devicePixelRatioF()));
         iconLabel->setFixedSize(18, 18);
         auto *text = new PlainLabel(label, this);
         QFont font = text->font();

@@ -32,16 +32,19 @@ void NavBarButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor primary = AppColors::primary();
+    // The icon reads on the screen's ground, and on the highlight over it while hovered or pressed.
+    QColor ground = AppColors::screenBackground();
     if (m_hovered || m_pressed) {
-        QColor highlight = primary;
+        QColor highlight = AppColors::primary();
         highlight.setAlpha(m_pressed ? kPressedAlpha : kHoverAlpha);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
         painter.fillPath(path, highlight);
+        ground = AppColors::over(highlight, ground);
     }
     const int padding = NavigationGeometry::kButtonPadding;
-    AppIcons::paint(painter, QRectF(rect()).adjusted(padding, padding, -padding, -padding), m_icon, primary);
+    AppIcons::paint(painter, QRectF(rect()).adjusted(padding, padding, -padding, -padding), m_icon,
+                    AppColors::primaryMarkOn(ground));
 }
 
 void NavBarButton::enterEvent(QEnterEvent *event)

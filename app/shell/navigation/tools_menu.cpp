@@ -134,7 +134,7 @@ void ToolsMenu::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QColor iconColor = AppColors::primary();
+    const QColor iconColor = AppColors::primaryMarkOn(AppColors::menuBackground());
     for (int position = 0; position < m_bubbles.size(); ++position) {
         const double value = NavigationGeometry::bubbleValue(position, m_progress);
         paintBubble(painter, bubbleCentre(position), value, NavigationGeometry::bubbleOpacity(value),

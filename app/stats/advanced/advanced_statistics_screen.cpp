@@ -296,7 +296,8 @@ void AdvancedStatisticsScreen::refresh()
     // The menu's icons are in the primary colour while their entries are in force, dimmed white otherwise.
     const QList<bool> active{enabled, true, m_state->isAllTime(), !m_state->isAllTime()};
     for (int i = 0; i < m_menuEntries.size(); ++i) {
-        const QColor color = active.at(i) ? AppColors::primary() : AppColors::faintWhite(0.7);
+        const QColor color =
+            active.at(i) ? AppColors::primaryMarkOn(AppColors::menuBackground()) : AppColors::faintWhite(0.7);
         m_menuEntries.at(i).button->setIcon(menuIcon(m_menuEntries.at(i).icon, color, devicePixelRatioF()));
     }
     rebuildFilters();

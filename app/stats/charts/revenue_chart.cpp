@@ -74,7 +74,8 @@ QColor withAlpha(QColor color, qreal opacity)
 
 RevenueChart::RevenueChart(QWidget *parent)
     : QWidget(parent), m_revealAnimation(unitAnimation(this, kRevealMs, easeInOut())),
-      m_switchAnimation(unitAnimation(this, kSwitchMs, QEasingCurve::Linear)), m_primary(AppColors::primary())
+      m_switchAnimation(unitAnimation(this, kSwitchMs, QEasingCurve::Linear)),
+      m_primary(AppColors::primaryMarkOn(AppColors::paneGround()))
 {
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -45,7 +45,7 @@ void DotsIndicator::paintEvent(QPaintEvent *)
     QColor dim = AppColors::textOnDark();
     dim.setAlphaF(0.24);
     for (int i = 0; i < m_count; ++i) {
-        painter.setBrush(i == m_active ? AppColors::primary() : dim);
+        painter.setBrush(i == m_active ? AppColors::primaryMarkOn(AppColors::paneGround()) : dim);
         painter.drawEllipse(QRectF(4 + i * (kDot + kGap), 4, kDot, kDot));
     }
 }

@@ -191,7 +191,7 @@ void StatisticsWidget::refreshRevenueCard()
         m_revenue->setMiddle(nullptr);
         return;
     }
-    const QColor primary = AppColors::primary();
+    const QColor primary = AppColors::primaryMarkOn(AppColors::paneGround());
     const QColor dark = AnimatedRadialChart::darkColorFor(primary);
     if (AnimatedRadialChart *gauge = goalGauge()) {
         gauge->setColors(primary, dark);
@@ -215,7 +215,7 @@ void StatisticsWidget::refreshChart()
     const revenue_chart_rules::ChartSeries series =
         revenue_chart_rules::revenueSeries(figures.value(keys::kRevenue), figures.value(rules::kRevenuePreviousMonth),
                                            m_state->period(rules::kRevenueChart), engine::Clock::instance().now());
-    m_chart->setPrimaryColor(AppColors::primary());
+    m_chart->setPrimaryColor(AppColors::primaryMarkOn(AppColors::paneGround()));
     m_chart->setSeries(series.current, series.previous);
 }
 

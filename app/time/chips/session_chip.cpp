@@ -26,6 +26,9 @@ constexpr int kGap = 16;
 constexpr int kIconSize = 16;
 constexpr int kDotSize = 8;
 constexpr int kBarHeight = 3;
+// The primary colour over a running chip and a paused one.
+constexpr double kRunningTint = 0.32;
+constexpr double kPausedTint = 0.14;
 
 QFont descriptionFont()
 {
@@ -105,7 +108,10 @@ QColor SessionChip::dotColor() const
     case ChipDisplay::Dot::none:
         break;
     }
-    return AppColors::primary();
+    // On the running chip's ground: the idle fill under the primary colour's tint.
+    QColor tint = AppColors::primary();
+    tint.setAlphaF(kRunningTint);
+    return AppColors::primaryMarkOn(AppColors::over(tint, AppColors::chipIdle()));
 }
 
 void SessionChip::paintEvent(QPaintEvent *)
@@ -120,7 +126,7 @@ void SessionChip::paintEvent(QPaintEvent *)
     painter.fillPath(shape, AppColors::chipIdle());
     if (chip.active) {
         QColor tint = AppColors::primary();
-        tint.setAlphaF(chip.paused ? 0.14 : 0.32);
+        tint.setAlphaF(chip.paused ? kPausedTint : kRunningTint);
         painter.fillPath(shape, tint);
     }
     if (chip.budgeted) {

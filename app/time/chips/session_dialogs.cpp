@@ -43,7 +43,8 @@ QString fieldStyle()
                           "QLineEdit:disabled { color: %5; border-color: %6; background: transparent; }"
                           "QLabel { color: %7; }")
         .arg(AppColors::css(AppColors::faintWhite(0.06)), AppColors::css(AppColors::dialogText()),
-             AppColors::css(AppColors::faintWhite(0.24)), AppColors::css(AppColors::primary()),
+             AppColors::css(AppColors::faintWhite(0.24)),
+             AppColors::css(AppColors::primaryMarkOn(AppColors::dialogBackground())),
              AppColors::css(AppColors::dialogDisabledText()), AppColors::css(AppColors::dialogDisabledFill()),
              AppColors::css(AppColors::secondaryTextOnDark()));
 }

@@ -43,7 +43,7 @@ QString timeText(const TimerService &timer)
 QColor timeTextColor(bool pomodoroActive, PomodoroState phase, bool blinkOn)
 {
     if (pomodoroActive)
-        return isBreak(phase) ? AppColors::primary() : AppColors::pomodoroWork();
+        return isBreak(phase) ? AppColors::primaryTextOn(AppColors::screenGradientTop()) : AppColors::pomodoroWork();
     return blinkOn ? AppColors::timerBlink() : AppColors::timerText();
 }
 

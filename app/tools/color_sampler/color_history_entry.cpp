@@ -65,7 +65,7 @@ void ColorHistoryEntry::paintEvent(QPaintEvent *)
     painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
     if (m_current) {
         const qreal inset = -(kRingGap + kRingWidth / 2.0);
-        painter.setPen(QPen(AppColors::primary(), kRingWidth));
+        painter.setPen(QPen(AppColors::primaryMarkOn(AppColors::screenBackground()), kRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
     }

@@ -59,6 +59,9 @@ QString resultText(const QString &widthText, const QString &heightText)
     const S s = S::current();
     if (width <= 0 || height <= 0)
         return s.dpi_calculatorprovide();
+    // No print is that large, and the 1:10 file's sides would show more digits than the number holds exactly.
+    if (width > kLargestSide || height > kLargestSide)
+        return s.dpi_calculatortoo_large(QString::number(kLargestSide));
     const int dpi = recommendedDpi(width, height);
     if (width > kScaleThreshold || height > kScaleThreshold)
         return s.dpi_calculatorwarning(QString::number(width / 10, 'f', 2), QString::number(height / 10, 'f', 2),

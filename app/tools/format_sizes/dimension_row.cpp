@@ -10,7 +10,7 @@
 
 namespace quorvel::app {
 
-DimensionRow::DimensionRow(const QString &label, int value, const QString &unit, QWidget *parent)
+DimensionRow::DimensionRow(const QString &label, int value, const QString &unit, const QString &note, QWidget *parent)
     : QWidget(parent), m_value(value)
 {
     setCursor(Qt::PointingHandCursor);
@@ -29,6 +29,8 @@ DimensionRow::DimensionRow(const QString &label, int value, const QString &unit,
     part(label, false);
     part(QString::number(value), true)->setObjectName(QStringLiteral("dimensionValue"));
     part(unit, false);
+    if (!note.isEmpty())
+        part(QLatin1Char(' ') + note, false)->setObjectName(QStringLiteral("dimensionNote"));
     layout->addStretch();
 }
 

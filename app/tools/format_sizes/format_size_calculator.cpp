@@ -163,8 +163,8 @@ void FormatSizeCalculator::rebuildDimensions()
         column->addWidget(wrappedTextLabel(text, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold),
                                            AppColors::sheetText(), m_dimensions));
     };
-    const auto row = [&](const QString &label, int value, const QString &unit) {
-        auto *line = new DimensionRow(label, value, unit, m_dimensions);
+    const auto row = [&](const QString &label, int value, const QString &unit, const QString &note = {}) {
+        auto *line = new DimensionRow(label, value, unit, note, m_dimensions);
         connect(line, &DimensionRow::copyRequested, this, &FormatSizeCalculator::copyToClipboard);
         column->addWidget(line);
     };
@@ -173,8 +173,11 @@ void FormatSizeCalculator::rebuildDimensions()
     row(s.format_size_calculatordimension_height(), size->millimetres.height(), QStringLiteral(" mm"));
     column->addSpacing(12);
     heading(s.dpi_calculator300());
-    row(s.format_size_calculatordimension_width(), size->pixels.width(), QStringLiteral(" px"));
-    row(s.format_size_calculatordimension_height(), size->pixels.height(), QStringLiteral(" px"));
+    // Pixels counted at another resolution than the heading's say so on their rows.
+    const QString dpiNote =
+        size->dpi == FormatDimensions::kPaperDpi ? QString() : s.format_size_calculatorpixels_dpi(size->dpi);
+    row(s.format_size_calculatordimension_width(), size->pixels.width(), QStringLiteral(" px"), dpiNote);
+    row(s.format_size_calculatordimension_height(), size->pixels.height(), QStringLiteral(" px"), dpiNote);
     column->addSpacing(20);
 
     auto *buttons = new QHBoxLayout;

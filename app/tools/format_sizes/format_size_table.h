@@ -9,12 +9,15 @@
 
 namespace quorvel::app {
 
-// The size of one printing format: in millimetres and in pixels. The pixels are counted at 300 dpi for the paper
-// formats, at 50 dpi for the billboards and at 100 dpi for the city light; they are the trade's usual figures, not
-// conversions of the millimetres (B0 is 16787 px high, Letter 2550 by 3300).
+// The size of one printing format: in millimetres and in pixels, and the resolution the pixels are counted at: 300
+// dpi for the paper formats, 50 dpi for the billboards and 100 dpi for the city light; they are the trade's usual
+// figures, not conversions of the millimetres (B0 is 16787 px high, Letter 2550 by 3300).
 struct FormatDimensions {
+    static constexpr int kPaperDpi = 300;
+
     QSize millimetres;
     QSize pixels;
+    int dpi = kPaperDpi;
 };
 
 // A kind of template file the format page offers: its extension and the picture of its button.

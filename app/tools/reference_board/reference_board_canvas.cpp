@@ -78,7 +78,8 @@ void ReferenceBoardCanvas::paintDeletion(QPainter &painter, const QRectF &rect, 
     const QRectF track(rect.center().x() - barWidth / 2, top + metrics.height() + kDeletionTextGap, barWidth,
                        kDeletionBarHeight);
     painter.fillRect(track, AppColors::progressTrack());
-    painter.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * progress, track.height())), AppColors::primary());
+    painter.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * progress, track.height())),
+                     AppColors::primaryMarkOn(AppColors::progressTrack()));
     painter.restore();
 }
 

@@ -141,7 +141,8 @@ void TextCleanerPage::buildUi()
     auto *outputCaption = new QHBoxLayout;
     outputCaption->addWidget(textLabel(s.text_cleaner_output_label(), this, captionFont, AppColors::sheetHint()));
     outputCaption->addStretch(1);
-    m_busy = textLabel(s.text_cleaner_busy(), this, captionFont, AppColors::primary());
+    m_busy =
+        textLabel(s.text_cleaner_busy(), this, captionFont, AppColors::primaryTextOn(AppColors::sheetBackground()));
     m_busy->setObjectName(QStringLiteral("textCleanerBusy"));
     m_busy->hide();
     outputCaption->addWidget(m_busy);
@@ -160,7 +161,7 @@ void TextCleanerPage::buildUi()
                            AppColors::css(AppColors::suggestionBorder()))
                       .arg(AppMetrics::kMediumRadius)
                       .arg(kFieldPadding - 1)
-                      .arg(AppColors::primary().name()));
+                      .arg(AppColors::primaryMarkOn(AppColors::sheetBackground()).name()));
 }
 
 QWidget *TextCleanerPage::switchColumn(const QString &name, const QString &text, bool on,

@@ -32,7 +32,7 @@ QFuture<ExistingFileChoice> askAboutExistingFile(QWidget *context, const QString
         };
     };
     auto *cancel =
-        new QuorvelDialogAction(s.cancel(), answer(ExistingFileChoice::cancel), AppColors::textButtonDisabled());
+        new QuorvelDialogAction(s.cancel(), answer(ExistingFileChoice::cancel), AppColors::quietTextButton());
     cancel->setObjectName(QStringLiteral("existingFileCancel"));
     auto *replace = new QuorvelDialogAction(s.existing_file_replace(), answer(ExistingFileChoice::replace),
                                             AppColors::textOnDark());

@@ -74,7 +74,7 @@ QFuture<FileConflictAnswer> askFileConflict(QWidget *context, const QString &fil
                                                AppColors::primary());
     withPrefix->setObjectName(QStringLiteral("conflictPrefixButton"));
     auto *cancel = new QuorvelDialogAction(s.drop_files_conflict_cancel(), answer(ConflictResolution::cancel),
-                                           AppColors::textButtonDisabled());
+                                           AppColors::quietTextButton());
     cancel->setObjectName(QStringLiteral("conflictCancel"));
     dialog->setActions({replace, withPrefix, cancel});
     dialog->open();

@@ -33,7 +33,20 @@ double luminance(const QColor &color)
     return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
 }
 
-constexpr double kReadableContrast = 4.5;
+constexpr double kReadableContrast = AppColors::kTextContrast;
+
+// `color` with its lightness moved `share` of the way to white (lighten) or black, keeping its hue and saturation.
+QColor towardsEnd(const QColor &color, bool lighten, double share)
+{
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    color.toHsl().getHslF(&hue, &saturation, &lightness);
+    const double end = lighten ? 1.0 : 0.0;
+    // In the 8-bit channels it is drawn with, so that the contrast measured is the one drawn.
+    return QColor::fromRgb(
+        QColor::fromHslF(std::max(hue, 0.0f), saturation, float(lightness + (end - lightness) * share)).rgb());
+}
 
 } // namespace
 
@@ -65,6 +78,31 @@ QColor AppColors::readableOn(const QColor &preferred, const QColor &ground)
 {
     const QColor opaque = over(ground, QColor(Qt::black));
     return contrastRatio(over(preferred, opaque), opaque) >= kReadableContrast ? preferred : textOn(opaque);
+}
+
+QColor AppColors::readableVariant(const QColor &color, const QColor &ground, double wanted)
+{
+    // A tenth above what is wanted: thin strokes drawn smoothed, and a ground that is a blend rounded to whole
+    // steps, would otherwise fall just short of it.
+    const double minimum = wanted * 1.1;
+    const QColor base = over(ground, QColor(Qt::black));
+    const QColor seen = over(color, base);
+    if (contrastRatio(seen, base) >= minimum)
+        return color;
+    // Towards the end, white or black, that stands out more from the ground: the end itself reaches 4.5 to 1 on any
+    // ground, and is the best there is on a mid-grey one where even it falls short of the margin.
+    const bool lighten = contrastRatio(Qt::white, base) >= contrastRatio(Qt::black, base);
+    // The smallest share of the way that reaches the contrast, to a 1/4096.
+    double low = 0.0;
+    double high = 1.0;
+    for (int step = 0; step < 12; ++step) {
+        const double middle = (low + high) / 2;
+        if (contrastRatio(towardsEnd(seen, lighten, middle), base) >= minimum)
+            high = middle;
+        else
+            low = middle;
+    }
+    return towardsEnd(seen, lighten, high);
 }
 
 QColor AppColors::snackSuccess()

@@ -28,6 +28,19 @@ public:
     static QColor readableOn(const QColor &preferred, const QColor &ground);
     // The near-black of text on light grounds.
     static QColor textOnLight() { return QColor::fromRgba(0xFF050505); }
+
+    // The contrasts that what is drawn must reach against what lies under it (the WCAG measures): text, and the
+    // icons, outlines and other marks that carry meaning.
+    static constexpr double kTextContrast = 4.5;
+    static constexpr double kMarkContrast = 3.0;
+    // A colour (the primary colour or one made from it) drawn on a ground, made readable there: `color` itself when,
+    // as seen over the ground, it reaches `minimum` against it with a tenth to spare (for smoothed thin strokes);
+    // else the nearest tone of its hue, lighter on a dark ground and darker on a light one, that does (opaque). A
+    // translucent ground counts as laid over black.
+    static QColor readableVariant(const QColor &color, const QColor &ground, double minimum);
+    // The primary colour as text on a ground (4.5 to 1), and as an icon, outline or other mark on it (3 to 1).
+    static QColor primaryTextOn(const QColor &ground) { return readableVariant(primary(), ground, kTextContrast); }
+    static QColor primaryMarkOn(const QColor &ground) { return readableVariant(primary(), ground, kMarkContrast); }
     // The contrast ratio of two opaque colours by their relative luminance, from 1 (alike) to 21 (black and white).
     static double contrastRatio(const QColor &a, const QColor &b);
     // A translucent colour laid over an opaque ground: the opaque colour seen.
@@ -36,6 +49,10 @@ public:
     // The main screen: its background, which a gradient from a lighter top leads into below the header.
     static QColor screenBackground() { return QColor::fromRgba(0xFF121214); }
     static QColor screenGradientTop() { return QColor::fromRgba(0xFF202125); }
+    // The opaque grounds that what is drawn in the primary colour must read on, where a surface is translucent or
+    // varies: a command center pane (and a dashboard card) on the screen, and a settings card at the page's top.
+    static QColor paneGround() { return over(commandCenterPane(), screenBackground()); }
+    static QColor settingsCardGround() { return over(settingsCard(), settingsTop()); }
     // Text and icons on the dark surfaces, full and muted (the second heading line, the options button).
     static QColor textOnDark() { return QColor::fromRgba(0xFFFFFFFF); }
     static QColor mutedTextOnDark() { return QColor::fromRgba(0xFF8A8D93); }
@@ -43,6 +60,10 @@ public:
     static QColor secondaryTextOnDark() { return QColor::fromRgba(0xB3FFFFFF); } // white at 70 %
     // A text button on a dark card that cannot be pressed now (also its busy ring).
     static QColor textButtonDisabled() { return QColor::fromRgba(0x78FFFFFF); }
+    // A text button on a dark card that steps back (a dialog's "Cancel" beside its answers): grey, yet readable.
+    static QColor quietTextButton() { return white(0.62); }
+    // A light hover over a control on a dark card (white at 9.4 %).
+    static QColor hoverOnDark() { return QColor::fromRgba(0x18FFFFFF); }
 
     // The dialogs' card, also that of the deadline picker and the storage banner, and the barrier below a dialog.
     static QColor dialogBackground() { return QColor::fromRgba(0xFF2E3138); }

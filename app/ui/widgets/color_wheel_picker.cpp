@@ -156,7 +156,8 @@ ColorWheelPicker::ColorWheelPicker(QWidget *parent) : QWidget(parent), m_color(Q
             "QSlider::groove:horizontal { height: 4px; background: %1; border-radius: 2px; }"
             "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
             "QSlider::handle:horizontal { background: %3; width: 16px; margin: -6px 0; border-radius: 8px; }")
-            .arg(AppColors::css(AppColors::faintWhite(0.2)), AppColors::css(AppColors::primary()),
+            .arg(AppColors::css(AppColors::faintWhite(0.2)),
+                 AppColors::css(AppColors::primaryMarkOn(AppColors::dialogBackground())),
                  AppColors::css(AppColors::textOnDark())));
     row->addWidget(m_swatch);
     row->addWidget(m_brightness, 1);

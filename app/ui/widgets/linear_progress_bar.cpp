@@ -61,11 +61,12 @@ void LinearProgressBar::paintEvent(QPaintEvent *)
         // A stretch of a third of the track enters at the left and leaves at the right.
         const double stretch = width() / 3.0;
         const double left = -stretch + (width() + stretch) * m_phase;
-        painter.fillRect(QRectF(left, 0, stretch, height()).intersected(QRectF(rect())), AppColors::primary());
+        painter.fillRect(QRectF(left, 0, stretch, height()).intersected(QRectF(rect())),
+                         AppColors::primaryMarkOn(AppColors::progressTrack()));
         return;
     }
     const QRectF filled(0, 0, width() * m_value, height());
-    painter.fillRect(filled, AppColors::primary());
+    painter.fillRect(filled, AppColors::primaryMarkOn(AppColors::progressTrack()));
 }
 
 } // namespace quorvel::app

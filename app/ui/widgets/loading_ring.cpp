@@ -9,7 +9,7 @@
 namespace quorvel::app {
 
 LoadingRing::LoadingRing(QWidget *parent, int ringSize)
-    : QWidget(parent), m_spin(new QTimer(this)), m_ringSize(ringSize)
+    : QWidget(parent), m_spin(new QTimer(this)), m_ringSize(ringSize), m_ground(AppColors::screenBackground())
 {
     m_spin->setInterval(40);
     connect(m_spin, &QTimer::timeout, this, [this] {
@@ -40,13 +40,19 @@ QSize LoadingRing::sizeHint() const
     return QSize(m_ringSize + 8, m_ringSize + 8);
 }
 
+void LoadingRing::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void LoadingRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF ring(QPointF(width() / 2.0 - m_ringSize / 2.0, height() / 2.0 - m_ringSize / 2.0),
                       QSizeF(m_ringSize, m_ringSize));
-    AppIcons::paintProgressRing(painter, ring, AppColors::primary(), m_angle);
+    AppIcons::paintProgressRing(painter, ring, AppColors::primaryMarkOn(m_ground), m_angle);
 }
 
 } // namespace quorvel::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QTimer;
@@ -7,7 +8,8 @@ class QTimer;
 namespace quorvel::app {
 
 // A turning ring in the primary colour, centred in the widget: what a page shows while its first load runs. It turns
-// only while it is shown: a ring kept hidden for later, or in a hidden window, wakes nothing.
+// only while it is shown: a ring kept hidden for later, or in a hidden window, wakes nothing. The ring takes the tone
+// of the primary colour that stands out from the ground it turns on: the dark screens' unless told another.
 class LoadingRing : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
 
     QSize sizeHint() const override;
     bool isTurning() const;
+    void setGround(const QColor &ground);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,6 +30,7 @@ private:
     QTimer *m_spin;
     int m_ringSize;
     int m_angle = 0;
+    QColor m_ground;
 };
 
 } // namespace quorvel::app

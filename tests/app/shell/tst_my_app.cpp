@@ -6,7 +6,10 @@
 #include "app/shell/update_check_controller.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/theme/theme_notifier.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWindow>
 
@@ -390,6 +394,36 @@ private slots:
         QCOMPARE(root.home()->geometry(), root.rect());
         QVERIFY(root.hideHandle()->geometry().intersects(root.home()->geometry()));
         QVERIFY(root.children().indexOf(root.hideHandle()) > root.children().indexOf(root.home()));
+    }
+
+    // A new primary colour reaches every widget at once: the root's style sheet takes it, and the home is built anew
+    // with it, so that whatever was drawn from the colour follows; the colour it was built with rebuilds nothing.
+    void primaryColorChange_rebuildsTheHomeWithTheColour()
+    {
+        app::ThemeNotifier theme;
+        theme.setPrimaryColor(QColor::fromRgba(0xFF60827D));
+        app::AppColors::setThemeLookup([&theme] { return &theme; });
+        const auto restore = qScopeGuard([] { app::AppColors::setThemeLookup({}); });
+        engine::BinaryMessenger messenger;
+        MyApp root(nullptr, std::nullopt, messenger);
+        root.resize(428, 700);
+        root.show();
+        QList<QRgb> builtWith;
+        root.setHomeFactory([&builtWith](QWidget *parent) {
+            builtWith << app::AppColors::primary().rgba();
+            return new QLabel(QStringLiteral("Add New Order"), parent);
+        });
+        root.restartHome();
+        QCOMPARE(builtWith, QList<QRgb>{0xFF60827D});
+
+        root.followPrimaryColor();
+        QCOMPARE(builtWith.size(), 1); // still the colour it was built with
+
+        theme.setPrimaryColor(QColor::fromRgba(0xFF1B2A49));
+        root.followPrimaryColor();
+        QCOMPARE(builtWith, (QList<QRgb>{0xFF60827D, 0xFF1B2A49}));
+        QCOMPARE(root.styleSheet(), app::AppStyleSheets::root(QColor::fromRgba(0xFF1B2A49)));
+        QVERIFY(root.home() && root.home()->isVisible());
     }
 
     void firstFrame_hidesTheHostSplash()

@@ -13,6 +13,7 @@
 #include "app/ui/widgets/clamped_label.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
@@ -255,6 +256,58 @@ private slots:
         OrderCard card(state.filteredOrders().first(), state, services());
         QTRY_VERIFY(card.findChild<QLabel *>(QStringLiteral("orderDeadline")));
         QTRY_COMPARE(card.findChild<QLabel *>(QStringLiteral("orderDeadline"))->text(), shown);
+    }
+
+    // What the card draws in the primary colour stands out from its dark ground with a light, a middle and a dark
+    // primary: the open lock, the arrow that opens the card and the "+" of a session (3 to 1, as marks), and
+    // "+ Deadline" (4.5 to 1, as text).
+    void primaryMarks_readOnTheCard_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<double>("minimum");
+        const struct {
+            const char *name;
+            QRgb color;
+        } primaries[] = {{"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
+        const struct {
+            const char *name;
+            double minimum;
+        } parts[] = {{"openLock", 3.0}, {"orderExpand", 3.0}, {"addWorkSession", 3.0}, {"orderDeadline", 4.5}};
+        for (const auto &primary : primaries)
+            for (const auto &part : parts)
+                QTest::addRow("%s, %s", part.name, primary.name)
+                    << primary.color << QString::fromLatin1(part.name) << part.minimum;
+    }
+    void primaryMarks_readOnTheCard()
+    {
+        QFETCH(QRgb, primary);
+        QFETCH(QString, part);
+        QFETCH(double, minimum);
+        const quorvel::tests::ScopedPrimaryColor colour(primary);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia) "
+                                   "VALUES (70, 1, 7, '2026-03-10T09:00:00.000', 'Logo')"));
+        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
+                                    m_timers);
+        await(state.initializeApp());
+        QTRY_COMPARE(state.filteredOrders().size(), 1);
+        state.viewState().expandedFlag(70).setValue(true);
+        const auto window = quorvel::tests::shownWindow(QSize(400, 420));
+        auto *column = new QVBoxLayout(window.get());
+        auto *card = new OrderCard(state.filteredOrders().first(), state, services(), window.get());
+        column->addWidget(card);
+        column->addStretch(1);
+        QTRY_VERIFY(card->findChild<QWidget *>(part) && card->findChild<QWidget *>(part)->isVisible());
+        const QWidget *shown = card->findChild<QWidget *>(part);
+        const QImage image = window->grab(QRect(shown->mapTo(window.get(), QPoint()), shown->size()))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QColor ground = quorvel::tests::dominantColor(image);
+        const double contrast = quorvel::tests::drawnContrast(image, ground);
+        QVERIFY(quorvel::tests::savePngIfAsked(window.get(), QStringLiteral("order_card_%1.png").arg(primary, 0, 16)));
+        QVERIFY2(contrast >= minimum,
+                 qPrintable(QStringLiteral("%1 on %2").arg(contrast, 0, 'f', 2).arg(ground.name())));
     }
 
     void description_data()

@@ -6,6 +6,7 @@
 #include "app/orders/card/order_status_transitions.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
@@ -36,7 +37,8 @@ using quorvel::tests::SqliteFile;
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 10), QTime(14, 5));
-const QColor kPrimary = QColor::fromRgba(0xFF60827D);
+// The bar of an open order: the default primary colour in the tone that stands out from the card.
+const QColor kPrimary = quorvel::app::AppColors::primaryMarkOn(quorvel::app::AppColors::orderCard());
 const QColor kGrey = QColor::fromRgba(0xFF5C6158);
 const QColor kBlue = QColor::fromRgba(0xFF1E598A);
 const QColor kRed = QColor::fromRgba(0xFFAE180D);

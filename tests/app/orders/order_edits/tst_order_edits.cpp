@@ -6,6 +6,7 @@
 #include "app/orders/order_edits/order_edits.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/widgets/name_item_delegate.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/amount_rows.h"
@@ -45,7 +46,8 @@ using Screen = quorvel::tests::OrdersScreenParts;
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 10), QTime(14, 5));
-const QColor kPrimary = QColor::fromRgba(0xFF60827D);
+// The bar of an open order: the default primary colour in the tone that stands out from the card.
+const QColor kPrimary = quorvel::app::AppColors::primaryMarkOn(quorvel::app::AppColors::orderCard());
 const QColor kBlue = QColor::fromRgba(0xFF1E598A);
 const QColor kRed = QColor::fromRgba(0xFFAE180D);
 const QColor kGrey = QColor::fromRgba(0xFF5C6158);

@@ -246,6 +246,12 @@ private slots:
         const double contrast = quorvel::tests::drawnContrast(image, fill);
         savePng(sheet.window.get(), QStringLiteral("folder_format_buttons_%1.png").arg(primary, 0, 16));
         QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2").arg(contrast, 0, 'f', 2).arg(fill.name())));
+        // The outlined button's rim stands out from the panel's ground (3 to 1, as a control's edge).
+        if (button == QStringLiteral("renameExistingButton")) {
+            const QImage whole = sheet.window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+            const double rim = quorvel::tests::rimContrast(whole, fill);
+            QVERIFY2(rim >= 3.0, qPrintable(QStringLiteral("rim %1 on %2").arg(rim, 0, 'f', 2).arg(fill.name())));
+        }
     }
 
     void saveForFutureOrders_storesTheRuleOnly()

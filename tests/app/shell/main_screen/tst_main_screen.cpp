@@ -1,5 +1,7 @@
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
+#include "app/orders/command_center/anonymous_blur_layer.h"
+#include "app/orders/command_center/anonymous_mode_controller.h"
 #include "app/orders/command_center/command_center.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
@@ -16,6 +18,7 @@
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/sheet/bottom_sheet.h"
+#include "app/ui/state/flag_notifier.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "engine/prefs/preferences.h"
@@ -95,6 +98,20 @@ struct Screen {
         QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(100 + distance, 100), 1);
     }
 };
+
+// How much detail a part of a picture shows: the mean difference in brightness between neighbouring pixels, from 0
+// (an even colour) up.
+double detailIn(const QImage &image, const QRect &part)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x < part.right(); ++x) {
+            sum += std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y)));
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
 
 } // namespace
 
@@ -478,6 +495,67 @@ private slots:
         QCOMPARE(screen.persists, before + 1);
         QTest::qWait(120);
         QCOMPARE(screen.persists, before + 1);
+    }
+
+    // The eye blurs the dashboard in view at once, and the whole of it: every part of the view that showed detail
+    // before shows it smoothed once the cover has faded in, on the statistics panel and on the command center alike
+    // (the eye itself stays sharp above the cover).
+    void eye_blursTheWholeDashboardInView_data()
+    {
+        QTest::addColumn<bool>("statistics");
+        QTest::newRow("statistics panel") << true;
+        QTest::newRow("command center") << false;
+    }
+    void eye_blursTheWholeDashboardInView()
+    {
+        QFETCH(bool, statistics);
+        engine::FontLoader::loadBundledFonts();
+        AnonymousModeController::notifier().setValue(false);
+        Screen screen(statistics);
+        QWidget *view = screen.view();
+        QVERIFY(view);
+        if (auto *panel = qobject_cast<StatisticsWidget *>(view))
+            QTRY_VERIFY(panel->state().isLoaded());
+        const QRect area(view->mapTo(screen.screen.get(), QPoint()), view->size());
+        const QImage before = screen.screen->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+
+        auto *eye = view->findChild<QToolButton *>(QStringLiteral("anonymousToggle"));
+        QVERIFY(eye && eye->isVisible());
+        eye->click();
+        auto *blur = view->findChild<AnonymousBlurLayer *>();
+        QVERIFY(blur);
+        QTRY_VERIFY(blur->isVisible() && blur->opacity() == 1.0);
+        const QImage after = screen.screen->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR")) {
+            const QString name = statistics ? QStringLiteral("statistics") : QStringLiteral("command_center");
+            QVERIFY(before.save(tests::pngPath(QStringLiteral("eye_%1_before.png").arg(name))));
+            QVERIFY(after.save(tests::pngPath(QStringLiteral("eye_%1_after.png").arg(name))));
+        }
+
+        // The view in cells of 40 by 40 pixels; the eye's own corner is left out.
+        const QRect eyeArea = QRect(eye->mapTo(view, QPoint()), eye->size()).adjusted(-8, -8, 8, 8);
+        int detailed = 0;
+        for (int top = 0; top + 40 <= area.height(); top += 40) {
+            for (int left = 0; left + 40 <= area.width(); left += 40) {
+                const QRect cell(left, top, 40, 40);
+                if (cell.intersects(eyeArea))
+                    continue;
+                const double sharp = detailIn(before, cell);
+                if (sharp < 2.0)
+                    continue; // an even ground, before and after alike
+                ++detailed;
+                const double shown = detailIn(after, cell);
+                QVERIFY2(shown < sharp / 3, qPrintable(QStringLiteral("the cell at %1, %2 keeps its detail: %3 of %4")
+                                                           .arg(left)
+                                                           .arg(top)
+                                                           .arg(shown, 0, 'f', 2)
+                                                           .arg(sharp, 0, 'f', 2)));
+            }
+        }
+        QVERIFY(detailed >= 4); // the view showed something to hide
+        eye->click();
+        QTRY_VERIFY(!blur->isVisible());
+        AnonymousModeController::notifier().setValue(false);
     }
 
     // Renders the screen, and the screen with its options menu, for a look.

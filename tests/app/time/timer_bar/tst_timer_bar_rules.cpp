@@ -55,8 +55,9 @@ private slots:
             << false << int(PomodoroState::Stopped) << true << QColor::fromRgba(0xFFF44336);
         QTest::newRow("pomodoro work") << true << work << false << QColor::fromRgba(0xFF888E1D);
         QTest::newRow("pomodoro work ignores the blink") << true << work << true << QColor::fromRgba(0xFF888E1D);
-        QTest::newRow("short break") << true << int(PomodoroState::ShortBreak) << false << QColor::fromRgba(0xFF112233);
-        QTest::newRow("long break") << true << int(PomodoroState::LongBreak) << true << QColor::fromRgba(0xFF112233);
+        // A break is in the primary colour, in the tone of it that reads on the bar (no colour here: that tone).
+        QTest::newRow("short break") << true << int(PomodoroState::ShortBreak) << false << QColor();
+        QTest::newRow("long break") << true << int(PomodoroState::LongBreak) << true << QColor();
     }
     void timeTextColor()
     {
@@ -65,7 +66,15 @@ private slots:
         QFETCH(bool, blinkOn);
         QFETCH(QColor, expected);
         const tests::ScopedPrimaryColor primary(0xFF112233);
-        QCOMPARE(timer_bar_rules::timeTextColor(pomodoro, PomodoroState(phase), blinkOn), expected);
+        const QColor shown = timer_bar_rules::timeTextColor(pomodoro, PomodoroState(phase), blinkOn);
+        if (expected.isValid()) {
+            QCOMPARE(shown, expected);
+            return;
+        }
+        // The dark primary lifted until its thin digits read on the bar, its hue kept.
+        QCOMPARE(shown, AppColors::primaryTextOn(AppColors::screenGradientTop()));
+        QVERIFY(AppColors::contrastRatio(shown, AppColors::screenGradientTop()) >= AppColors::kTextContrast);
+        QVERIFY2(qAbs(shown.hslHue() - QColor::fromRgba(0xFF112233).hslHue()) <= 3, qPrintable(shown.name()));
     }
 
     void timeTooltip_data()

@@ -568,7 +568,8 @@ private slots:
         bar.drain();
         QCOMPARE(bar.timer.pomodoroState(), PomodoroState::ShortBreak);
         QCOMPARE(bar.widget->timeLabel()->toolTip(), QStringLiteral("Break time :)"));
-        QVERIFY(bar.widget->timeLabel()->styleSheet().contains(AppColors::css(AppColors::primary())));
+        QVERIFY(bar.widget->timeLabel()->styleSheet().contains(
+            AppColors::css(AppColors::primaryTextOn(AppColors::screenGradientTop()))));
 
         bar.click(bar.widget->pomodoroButton());
         QVERIFY(!bar.timer.isPomodoroActive());

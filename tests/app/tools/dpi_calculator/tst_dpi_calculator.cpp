@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -62,6 +63,50 @@ private slots:
         width->setText(QStringLiteral("wide"));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(page.resultText(), QStringLiteral("Provide your print dimensions"));
+    }
+
+    // Whatever was typed, the answer wraps inside the page: no word of it is wider than its label, and the label
+    // stands inside the page, tall enough for its lines.
+    void answerWrapsInsideThePage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        for (const char *language : {"en", "pl", "de", "fr", "es"}) {
+            QTest::addRow("%s, the largest print", language) << language << "10000"
+                                                             << "10000";
+            QTest::addRow("%s, 1e308", language) << language << "1e308"
+                                                 << "300";
+            QTest::addRow("%s, forty digits", language) << language << "1234567890123456789012345678901234567890"
+                                                        << "300";
+            QTest::addRow("%s, 100,000,000,000 cm", language) << language << "100000000000"
+                                                              << "300";
+        }
+    }
+    void answerWrapsInsideThePage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        S::load(language);
+        DpiCalculator page;
+        page.setFixedSize(428, 640); // the panel's width, which the page never widens
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.findChild<QLineEdit *>(QStringLiteral("widthField"))->setText(width);
+        page.findChild<QLineEdit *>(QStringLiteral("heightField"))->setText(height);
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("calculateButton")), Qt::LeftButton);
+        auto *answer = page.findChild<QLabel *>(QStringLiteral("resultText"));
+        QVERIFY(answer && !answer->text().isEmpty());
+        QTRY_VERIFY(answer->height() >= answer->heightForWidth(answer->width()));
+        QVERIFY(answer->geometry().right() < page.width());
+        const QFontMetrics metrics(answer->font());
+        for (const QString &word : answer->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QVERIFY2(metrics.horizontalAdvance(word) <= answer->contentsRect().width(), qPrintable(word));
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            &page,
+            QStringLiteral("dpi_calculator_%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_"))));
     }
 
     // A picture of the page after a calculation, in each language, for a person to look at.

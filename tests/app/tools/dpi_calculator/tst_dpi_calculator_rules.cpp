@@ -90,6 +90,19 @@ private slots:
                                          << "-1" << provide;
         QTest::newRow("a word") << "wide"
                                 << "50" << provide;
+        const QString tooLarge = QStringLiteral("No print is this large: each side can be at most 10000 cm.");
+        QTest::newRow("10000 x 10000, the largest") << "10000"
+                                                    << "10000" << warning("1000.00", "1000.00", "400");
+        QTest::newRow("just over 10000 wide") << "10000.01"
+                                              << "50" << tooLarge;
+        QTest::newRow("just over 10000 high") << "50"
+                                              << "10000,01" << tooLarge;
+        QTest::newRow("100,000,000,000 cm") << "100000000000"
+                                            << "300" << tooLarge;
+        QTest::newRow("forty digits") << "1234567890123456789012345678901234567890"
+                                      << "300" << tooLarge;
+        QTest::newRow("the largest number") << "1e308"
+                                            << "1e308" << tooLarge;
         QTest::newRow("infinity") << "inf"
                                   << "50" << provide;
         QTest::newRow("not a number") << "nan"

@@ -102,25 +102,33 @@ private slots:
         QCOMPARE(seriesBox()->currentIndex(), -1);
     }
 
+    // The pixels of the outdoor formats are the trade's figures at 50 dpi (billboards) and 100 dpi (the city light):
+    // their rows say so, as they stand under the paper formats' heading of 300 dpi.
     void showsTheFormatsSizes_data()
     {
         QTest::addColumn<QString>("series");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QString>("pixelNote");
         QTest::newRow("A4") << "A"
-                            << "A4" << QList<int>{210, 297, 2480, 3508};
+                            << "A4" << QList<int>{210, 297, 2480, 3508} << QString();
         QTest::newRow("B0") << "B"
-                            << "B0" << QList<int>{1000, 1414, 11811, 16787};
+                            << "B0" << QList<int>{1000, 1414, 11811, 16787} << QString();
         QTest::newRow("Letter") << "L"
-                                << "Letter" << QList<int>{216, 279, 2550, 3300};
+                                << "Letter" << QList<int>{216, 279, 2550, 3300} << QString();
         QTest::newRow("BB12") << "OUTDOOR"
-                              << "BB12 504x238" << QList<int>{5040, 2380, 9921, 4685};
+                              << "BB12 504x238" << QList<int>{5040, 2380, 9921, 4685} << "(at 50 dpi)";
+        QTest::newRow("BB18") << "OUTDOOR"
+                              << "BB18 600x300" << QList<int>{6000, 3000, 11811, 5906} << "(at 50 dpi)";
+        QTest::newRow("CL") << "OUTDOOR"
+                            << "CL 118.5x175" << QList<int>{1185, 1750, 4665, 6890} << "(at 100 dpi)";
     }
     void showsTheFormatsSizes()
     {
         QFETCH(QString, series);
         QFETCH(QString, format);
         QFETCH(QList<int>, values);
+        QFETCH(QString, pixelNote);
         choose(seriesBox(), series);
         QVERIFY(formatBox()->isVisible());
         QVERIFY(!m_page->findChild<QWidget *>(QStringLiteral("dimensionBlock")));
@@ -133,6 +141,13 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Dimensions in px, 300 dpi:")));
         QVERIFY(texts.contains(QStringLiteral(" mm")) && texts.contains(QStringLiteral(" px")));
         QVERIFY(texts.contains(QString::number(values[2]))); // no thousands separator
+        // The millimetres carry no note; the pixels one when they are not counted at 300 dpi.
+        QStringList notes;
+        for (const DimensionRow *row : block()->findChildren<DimensionRow *>()) {
+            const auto *note = row->findChild<QLabel *>(QStringLiteral("dimensionNote"));
+            notes << (note ? note->text().trimmed() : QString());
+        }
+        QCOMPARE(notes, (QStringList{QString(), QString(), pixelNote, pixelNote}));
         QStringList buttons;
         for (const QToolButton *button : block()->findChildren<QToolButton *>())
             buttons << button->objectName();
@@ -298,24 +313,39 @@ private slots:
         QCOMPARE(latestNotice()->kind(), SnackBarType::success);
     }
 
-    // Pictures of the page with A4 chosen, in each language, for a person to look at.
+    // Pictures of the page with A4 and a billboard chosen, in each language, for a person to look at.
     void picture_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("en") << "en";
-        QTest::newRow("pl") << "pl";
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("en") << "en"
+                            << "A"
+                            << "A4";
+        QTest::newRow("pl") << "pl"
+                            << "A"
+                            << "A4";
+        QTest::newRow("en_outdoor") << "en"
+                                    << "OUTDOOR"
+                                    << "BB18 600x300";
+        QTest::newRow("de_outdoor") << "de"
+                                    << "OUTDOOR"
+                                    << "CL 118.5x175";
     }
     void picture()
     {
         QFETCH(QString, language);
+        QFETCH(QString, series);
+        QFETCH(QString, format);
         if (qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
             QSKIP("QUORVEL_PNG_DIR names no folder for the pictures");
         S::load(language);
         m_page = replacePage([this] { return m_folder->path(); });
-        choose(seriesBox(), QStringLiteral("A"));
-        choose(formatBox(), QStringLiteral("A4"));
-        QVERIFY(
-            quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("format_sizes_%1.png").arg(language), 50));
+        choose(seriesBox(), series);
+        choose(formatBox(), format);
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            m_window.get(), QStringLiteral("format_sizes_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())),
+            50));
     }
 
 private:

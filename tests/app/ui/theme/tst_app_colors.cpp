@@ -64,6 +64,62 @@ private slots:
         QVERIFY2(AppColors::contrastRatio(onLight, lightField) >= 4.5, qPrintable(onLight.name()));
     }
 
+    // The primary colour's readable tone on every ground of the kit, with the light, middle and dark primaries and the
+    // presets: it reaches what it is wanted for, keeps the colour where that already reads, keeps its hue when it
+    // must change, and goes the way that reads (lighter on the dark grounds, darker on the white ones).
+    void readableVariant_reachesTheContrast_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<double>("minimum");
+        QList<std::pair<QString, QColor>> colors{{QStringLiteral("light"), QColor::fromRgba(0xFFFAF082)},
+                                                 {QStringLiteral("middle"), QColor::fromRgba(0xFF60827D)},
+                                                 {QStringLiteral("dark"), QColor::fromRgba(0xFF1B2A49)},
+                                                 {QStringLiteral("at 60 %"), QColor::fromRgba(0x991B2A49)}};
+        for (const ColorChoiceDialog::Preset &preset : ColorChoiceDialog::presets())
+            colors.append({preset.label, preset.color});
+        const QList<std::pair<const char *, QColor>> grounds{
+            {"screen", AppColors::screenBackground()},
+            {"header", AppColors::screenGradientTop()},
+            {"pane", AppColors::paneGround()},
+            {"order card", AppColors::orderCard()},
+            {"dialog", AppColors::dialogBackground()},
+            {"menu", AppColors::menuBackground()},
+            {"settings card", AppColors::settingsCardGround()},
+            {"sheet", AppColors::sheetBackground()},
+            {"middle grey", QColor(0x76, 0x76, 0x76)},
+        };
+        for (const auto &[name, color] : colors)
+            for (const auto &[groundName, ground] : grounds)
+                for (const double minimum : {AppColors::kMarkContrast, AppColors::kTextContrast})
+                    QTest::addRow("%s on %s, %.1f", qPrintable(name), groundName, minimum)
+                        << color << ground << minimum;
+    }
+    void readableVariant_reachesTheContrast()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QColor, ground);
+        QFETCH(double, minimum);
+        const QColor variant = AppColors::readableVariant(color, ground, minimum);
+        const double reached = AppColors::contrastRatio(AppColors::over(variant, ground), ground);
+        QVERIFY2(reached >= minimum, qPrintable(QStringLiteral("%1: %2").arg(variant.name()).arg(reached)));
+        const double before = AppColors::contrastRatio(AppColors::over(color, ground), ground);
+        if (before >= minimum * 1.1) {
+            QCOMPARE(variant, color);
+            return;
+        }
+        QCOMPARE(variant.alpha(), 255);
+        const QColor seen = AppColors::over(color, ground);
+        if (seen.hslSaturation() > 25 && variant.hslSaturation() > 25 && variant.lightness() < 250 &&
+            variant.lightness() > 5)
+            QVERIFY2(qAbs(variant.hslHue() - seen.hslHue()) <= 3 || qAbs(variant.hslHue() - seen.hslHue()) >= 357,
+                     qPrintable(variant.name()));
+        const bool darkGround =
+            AppColors::contrastRatio(Qt::white, ground) >= AppColors::contrastRatio(Qt::black, ground);
+        QVERIFY2(darkGround ? variant.lightness() > seen.lightness() : variant.lightness() < seen.lightness(),
+                 qPrintable(variant.name()));
+    }
+
     void contrastRatio_data()
     {
         QTest::addColumn<QColor>("a");

@@ -74,6 +74,11 @@ private slots:
             return new QuorvelDialogAction(
                 label, [] {}, AppColors::primary(), false, parent);
         };
+        // The grey "Cancel" beside a dialog's answers.
+        const MakeButton dialogQuiet = [=](QWidget *parent) {
+            return new QuorvelDialogAction(
+                label, [] {}, AppColors::quietTextButton(), false, parent);
+        };
         const MakeButton filled = [=](QWidget *parent) {
             auto *button = new QPushButton(label, parent);
             button->setProperty("filled", true);
@@ -111,6 +116,7 @@ private slots:
             {"dialog's text button", dialogText, Ground::dialog, false},
             {"dialog's text button in the primary colour", dialogTextInPrimary, Ground::dialog, false},
             {"dialog's text button in the primary colour, pressed", dialogTextInPrimary, Ground::dialog, true},
+            {"dialog's quiet text button", dialogQuiet, Ground::dialog, false},
             {"filled button on a dialog", filled, Ground::dialog, false},
             {"filled button on a dialog, pressed", filled, Ground::dialog, true},
             {"filled button on a sheet", filled, Ground::sheet, false},
