@@ -8,7 +8,8 @@ namespace quorvel::app {
 QString FileNameText::withUnsafeReplaced(const QString &text, QChar replacement)
 {
     static const QString unsafe = QStringLiteral("\\/:*?\"<>|");
-    QString safe = UnicodeText::withoutControls(text);
+    // A line break between two words leaves a blank, as a screen shows the name on one line.
+    QString safe = UnicodeText::withoutControls(UnicodeText::onOneLine(text));
     for (QChar &c : safe) {
         if (unsafe.contains(c))
             c = replacement;

@@ -1,5 +1,6 @@
 #include "app/statements/pdf/statement_text.h"
 
+#include "app/core/unicode_text.h"
 #include "app/statements/pdf/printable_text.h"
 
 #include <QPainter>
@@ -45,7 +46,7 @@ bool isBlank(QStringView text)
 StatementText::StatementText(const QString &text, const QFont &font, double width, int maxLines,
                              Qt::Alignment alignment, Overflow overflow)
 {
-    const QString source = PrintableText::forFace(text, font).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString source = UnicodeText::withLineSeparators(PrintableText::forFace(text, font));
     m_layout = textLayout(source, font, alignment);
     if (layOut(width, maxLines) || overflow == Overflow::Cut)
         return;
@@ -60,11 +61,43 @@ StatementText::StatementText(const QString &text, const QFont &font, double widt
         QString shown = source.left(end);
         while (!shown.isEmpty() && shown.back().isSpace())
             shown.chop(1);
-        m_layout = textLayout(shown + kEllipsis, font, alignment);
+        m_layout = textLayout(UnicodeText::shownIsolated(shown) + kEllipsis, font, alignment);
         if (layOut(width, maxLines) || end <= last.textStart())
             break;
         end = whole->previousCursorPosition(end);
     }
+}
+
+StatementText StatementText::withWholeEnd(const QString &head, const QString &end, const QFont &font, double width,
+                                          int maxLines, Qt::Alignment alignment)
+{
+    StatementText whole(head + end, font, width, 0, alignment);
+    if (maxLines <= 0 || whole.lineCount() <= maxLines)
+        return whole;
+    // The longest start of the head (in whole characters) that fits with the ellipsis and the end, found by halving;
+    // a head longer than the lines could hold at a point a character is not tried.
+    const QString printedHead = PrintableText::forFace(UnicodeText::onOneLine(head), font);
+    const QList<qsizetype> marks = UnicodeText::graphemeBoundaries(printedHead);
+    const auto shown = [&](qsizetype count) {
+        QString kept = printedHead.left(marks.at(count));
+        while (!kept.isEmpty() && kept.back().isSpace())
+            kept.chop(1);
+        return UnicodeText::shownIsolated(kept) + kEllipsis + end;
+    };
+    const auto fits = [&](qsizetype count) {
+        StatementText text(shown(count), font, width, 0, alignment);
+        return text.lineCount() <= maxLines;
+    };
+    qsizetype fitting = 0;
+    qsizetype tooMany = std::min<qsizetype>(marks.size() - 1, qsizetype(maxLines * width) + 1);
+    while (tooMany - fitting > 1) {
+        const qsizetype middle = (fitting + tooMany) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooMany = middle;
+    }
+    return StatementText(shown(fitting), font, width, maxLines, alignment);
 }
 
 StatementText::~StatementText() = default;
