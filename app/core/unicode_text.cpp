@@ -76,21 +76,34 @@ bool UnicodeText::isLineBreak(char32_t c)
     return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x0085 || c == 0x2028 || c == 0x2029;
 }
 
-QString UnicodeText::onOneLine(const QString &text)
+namespace {
+// The text with each line break (a carriage return and line feed together are one) as `replacement`.
+QString withLineBreaksAs(const QString &text, QChar replacement)
 {
     QString line;
     line.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!isLineBreak(c.unicode())) {
+        if (!UnicodeText::isLineBreak(c.unicode())) {
             line.append(c);
             continue;
         }
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
-        line.append(QLatin1Char(' '));
+        line.append(replacement);
     }
     return line;
+}
+} // namespace
+
+QString UnicodeText::onOneLine(const QString &text)
+{
+    return withLineBreaksAs(text, QLatin1Char(' '));
+}
+
+QString UnicodeText::withLineSeparators(const QString &text)
+{
+    return withLineBreaksAs(text, QChar::LineSeparator);
 }
 
 QList<qsizetype> UnicodeText::graphemeBoundaries(const QString &text)

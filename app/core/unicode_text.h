@@ -19,6 +19,9 @@ public:
     static bool isLineBreak(char32_t c);
     // The text on one line: each line break (isLineBreak; a carriage return and line feed together are one) a blank.
     static QString onOneLine(const QString &text);
+    // The text with each of its line breaks (as onOneLine counts them) the line separator (U+2028), which a text
+    // layout starts a new line at and draws as nothing.
+    static QString withLineSeparators(const QString &text);
 
     // The positions between the characters the user sees (grapheme clusters: an emoji, a letter with its combining
     // marks, a flag are one each), from 0 to the text's size.

@@ -2,6 +2,9 @@
 
 #include "app/l10n/month_names.h"
 #include "app/l10n/s.h"
+#include "app/ui/widgets/elided_text_tips.h"
+
+#include <QToolTip>
 
 namespace quorvel::app::calendar_rules {
 
@@ -45,11 +48,17 @@ QStringList weekdayNames(const S &s)
 
 QString tooltipText(const QMap<QString, QStringList> &descriptionsByClient)
 {
+    // Each name on one line of the tip, isolated and cut with "…" after its isolate: an override in it cannot take
+    // the ":" or the next line, a line break in it cannot split its heading.
+    const QFont font = QToolTip::font();
+    const auto shown = [&font](const QString &name) {
+        return ElidedTextTips::fitLines(name, font, kTooltipNameWidth, 1).lines.value(0);
+    };
     QString text;
     for (auto client = descriptionsByClient.cbegin(); client != descriptionsByClient.cend(); ++client) {
-        text += client.key() + QStringLiteral(":\n");
+        text += shown(client.key()) + QStringLiteral(":\n");
         for (const QString &description : client.value())
-            text += description + QLatin1Char('\n');
+            text += shown(description) + QLatin1Char('\n');
         text += QLatin1Char('\n');
     }
     return text.trimmed();

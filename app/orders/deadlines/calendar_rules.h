@@ -29,7 +29,9 @@ QString monthTitle(const QDate &day, const S &s);
 QStringList weekdayNames(const S &s);
 
 // What a day with deadlines tells on hover: each client with ":" on its line, its orders' descriptions one a line,
-// and a blank line before the next client; no white space at either end.
+// and a blank line before the next client; no white space at either end. Each name and description is shown on one
+// line as a name on a screen: isolated, cut with "…" to kTooltipNameWidth pixels of the tip's font.
+inline constexpr int kTooltipNameWidth = 360;
 QString tooltipText(const QMap<QString, QStringList> &descriptionsByClient);
 
 // How long from `now` until one second past the next local midnight. Measured on the calendar each time, so a day

@@ -175,11 +175,11 @@ void AddOrderScreen::buildUi()
     layout->addWidget(fieldLabel(s.field_order_description(), s.tooltip_desc(), this));
     m_descriptionField = new QLineEdit(this);
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
-    TextLimit *descriptionLimit = TextLimit::attach(m_descriptionField, kDescriptionLength);
+    m_descriptionLimit = TextLimit::attach(m_descriptionField, kDescriptionLength);
     m_descriptionField->installEventFilter(this);
     layout->addWidget(m_descriptionField);
     // The limit is shown under the field (it names the order's folder too), and an edit cut to it says so.
-    layout->addWidget(new TextLimitCounter(descriptionLimit, AppColors::sheetHint(), this));
+    layout->addWidget(new TextLimitCounter(m_descriptionLimit, AppColors::sheetHint(), this));
     m_descriptionSuggestions = new SuggestionPopup(m_descriptionField, kDescriptionListWidth);
     m_descriptionSuggestions->setObjectName(QStringLiteral("descriptionSuggestions"));
     m_descriptionHighlight = new MatchHighlightDelegate(m_descriptionSuggestions);
@@ -486,7 +486,8 @@ void AddOrderScreen::acceptDescriptionSuggestion(int row)
 {
     if (row < 0 || row >= m_descriptionSuggestions->count())
         return;
-    const QString entry = m_descriptionSuggestions->item(row)->text();
+    // A picked description is the user's edit: cut to the limit, and the cut said, as a paste is.
+    const QString entry = m_descriptionLimit->chosen(m_descriptionSuggestions->item(row)->text());
     m_descriptionField->setText(entry);
     m_descriptionField->setCursorPosition(int(entry.size()));
     m_descriptionSuggestions->hide();

@@ -27,6 +27,7 @@ class ClientRatingWarning;
 class MatchHighlightDelegate;
 class OrderCreator;
 class SuggestionPopup;
+class TextLimit;
 
 // Page 0 of the bottom sheet: the form for a new order. The visible clients with their average rating, the client's
 // orderers (search, add, delete), a description with suggestions from earlier orders, a price, an optional deadline
@@ -111,6 +112,7 @@ private:
     QLineEdit *m_ordererField;
     SuggestionPopup *m_ordererSuggestions;
     QLineEdit *m_descriptionField;
+    TextLimit *m_descriptionLimit;
     SuggestionPopup *m_descriptionSuggestions;
     MatchHighlightDelegate *m_descriptionHighlight;
     QLineEdit *m_priceField;

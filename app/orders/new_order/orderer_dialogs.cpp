@@ -9,21 +9,33 @@
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace quorvel::app {
 
 QFuture<bool> askDeleteOrderer(QWidget *context, const QString &name)
 {
     const S s = S::current();
-    auto *content = new PlainLabel;
-    content->setTextFormat(Qt::RichText);
-    content->setText(s.delete_orderer_confirm().toHtmlEscaped() + QStringLiteral("<br><br><b>") + name.toHtmlEscaped() +
-                     QStringLiteral("</b>"));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppFonts::kBodyPixels);
+    auto *question = new PlainLabel(s.delete_orderer_confirm());
+    question->setWordWrap(true);
+    column->addWidget(question);
+    // A long name shows its start on up to three lines, cut with "…", whole in its tool tip.
+    auto *shownName = new ClampedLabel(3);
+    shownName->setObjectName(QStringLiteral("deleteOrdererName"));
+    shownName->setFont(AppFonts::dmSans(AppFonts::kBodyPixels, QFont::Bold));
+    shownName->setText(name);
+    column->addWidget(shownName);
     return askForConfirmation(context, QStringLiteral("deleteOrdererDialog"), s.delete_orderer_title(), content,
                               s.cancel(), s.delete_());
 }

@@ -35,6 +35,7 @@
 #include <QtMath>
 
 #include <chrono>
+#include <functional>
 
 namespace quorvel::app::order_edit_dialogs {
 
@@ -181,24 +182,49 @@ QCoro::Task<bool> saveDescription(QPointer<QWidget> window, QPointer<OrderEdits>
 
 // A plain text field that takes at most `limit` characters of typing and grows with its text up to `maxLines` lines.
 // The stored text goes in whole, even when longer than the limit: opening the dialog changes nothing.
+// A text field that tells when its size changes: its lines are counted again at its new width.
+class FittingTextEdit : public QPlainTextEdit {
+public:
+    std::function<void()> resized;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        if (resized)
+            resized();
+    }
+};
+
 QPlainTextEdit *limitedTextField(const QString &text, int limit, int maxLines)
 {
-    auto *field = new QPlainTextEdit;
+    auto *field = new FittingTextEdit;
     field->setPlainText(text);
     TextLimit::attach(field, limit);
     field->setTabChangesFocus(true);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As many lines as the text takes at the field's width, up to maxLines; counted again whenever the width
+    // changes (counted before the field had its width, a long text was one line high and showed a letter of itself).
     const auto fit = [field, maxLines] {
-        int lines = 0;
-        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
-            lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+        const int margin = qCeil(field->document()->documentMargin());
+        const int width = qMax(1, field->viewport()->width() - 2 * margin);
+        const QFontMetrics metrics = field->fontMetrics();
+        const QString shown = field->toPlainText();
+        const int height =
+            shown.isEmpty()
+                ? metrics.lineSpacing()
+                : metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap | Qt::TextWrapAnywhere, shown)
+                      .height();
+        int lines = qMax(1, (height + metrics.lineSpacing() - 1) / metrics.lineSpacing());
         field->setVerticalScrollBarPolicy(lines > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         lines = qBound(1, lines, maxLines);
-        field->setFixedHeight(lines * field->fontMetrics().lineSpacing() +
-                              2 * qCeil(field->document()->documentMargin()) + 2 * field->frameWidth() + 2);
+        const int fixed = lines * metrics.lineSpacing() + 2 * margin + 2 * field->frameWidth() + 2;
+        if (field->height() != fixed || field->minimumHeight() != fixed)
+            field->setFixedHeight(fixed);
     };
     QObject::connect(field, &QPlainTextEdit::textChanged, field, fit);
+    field->resized = fit;
     fit();
     return field;
 }

@@ -8,7 +8,9 @@ namespace quorvel::app {
 QString FileNameText::withUnsafeReplaced(const QString &text, QChar replacement)
 {
     static const QString unsafe = QStringLiteral("\\/:*?\"<>|");
-    QString safe = UnicodeText::withoutControls(text);
+    // A line break between two words leaves a blank, as a screen shows the name on one line; one at an end leaves
+    // nothing.
+    QString safe = UnicodeText::withoutControls(UnicodeText::onOneLine(text).trimmed());
     for (QChar &c : safe) {
         if (unsafe.contains(c))
             c = replacement;

@@ -10,8 +10,8 @@ namespace quorvel::app {
 // name is bounded as a whole, so that a long name of a client is written rather than refused.
 class FileNameText {
 public:
-    // The text with each of the nine characters replaced by `replacement` and without controls
-    // (UnicodeText::withoutControls).
+    // The text on one line (each line break a blank, UnicodeText::onOneLine; blanks at its ends left out), with
+    // each of the nine characters replaced by `replacement` and without controls (UnicodeText::withoutControls).
     static QString withUnsafeReplaced(const QString &text, QChar replacement);
     // A date or a date range ("01.02.2025 - 15.03.2025") without its spaces and with the nine characters made "-".
     static QString compactDate(const QString &dateText);

@@ -34,6 +34,7 @@ struct StatementDocument {
     double total = 0.0;
     QString generatedDate;
     QString title;
+    QString titleEnd; // the end of the title that always shows (its dates): a long title is cut before it
     QString noneText; // an empty revision description and a missing preview
     QList<StatementRow> rows;
     QByteArray productLogoSvg; // drawn in the footer

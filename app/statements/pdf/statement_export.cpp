@@ -145,7 +145,8 @@ StatementRow statementRowOf(const engine::Row &row)
     statement.orderNumber = row.value(o::kNumber).toString();
     statement.orderDate = row.value(o::kOrderDate).toString();
     statement.description = row.value(o::kDescription).toString();
-    statement.ordererName = row.value(o::kOrdererName).toString();
+    // A name shows on one line in the program: a line break in it is a blank in its cell too.
+    statement.ordererName = UnicodeText::onOneLine(row.value(o::kOrdererName).toString());
     statement.revisionCount = row.value(o::kRevisionSessionCount).toInt();
     statement.revisionDescriptions = row.value(kWorkingRevisionLines).toString();
     statement.totalCost = row.value(o::kTotalCost).toDouble();
@@ -173,11 +174,11 @@ QCoro::Task<ExistingFileChoice> askWithKitDialog(QWidget *context, QString fileN
 }
 
 // The first "<name> (n).pdf" from 2 that nothing in the folder holds.
-QString firstFreeNumberedName(const QString &folder, const QString &fileName)
+QString firstFreeNumberedName(const QString &folder, const QString &fileName, const QString &dateRange)
 {
     const QDir dir(folder);
     for (int number = 2;; ++number) {
-        const QString name = StatementFileName::numbered(fileName, number);
+        const QString name = StatementFileName::numbered(fileName, number, dateRange);
         if (!QFileInfo::exists(dir.filePath(name)) && !QFileInfo(dir.filePath(name)).isSymLink())
             return name;
     }
@@ -274,8 +275,11 @@ QCoro::Task<bool> StatementExport::exportWith(StatementTexts texts, engine::Rows
         const QString clientName = client.value(kClientName).toString();
         const QString clientFolder = client.value(kClientFolder).toString();
         document.userLogo = co_await loadUserLogo();
-        // The name cannot reorder the title's own text (its date range) or carry a line break into it.
-        document.title = texts.titlePrefix + UnicodeText::isolated(clientName) + QStringLiteral(", ") + dateRange;
+        // The name cannot reorder the title's own text (its date range) or carry a line break into it: a line break
+        // is a blank, as the screens show the name.
+        document.titleEnd = QStringLiteral(", ") + dateRange;
+        document.title =
+            texts.titlePrefix + UnicodeText::isolated(UnicodeText::onOneLine(clientName).trimmed()) + document.titleEnd;
         document.headerLabels = texts.headerLabels;
         document.columns = std::move(columns);
         document.generatedLabel = texts.generatedLabel;
@@ -377,7 +381,7 @@ QCoro::Task<bool> StatementExport::savePdf(QByteArray bytes, QPointer<QWidget> c
     // A statement there may have been sent to the client already: it goes only when the user says so.
     const QFileInfo existing(target);
     if (existing.isFile() || existing.isSymLink()) {
-        const QString keptName = firstFreeNumberedName(existing.absolutePath(), existing.fileName());
+        const QString keptName = firstFreeNumberedName(existing.absolutePath(), existing.fileName(), dateRange);
         const ExistingFileChoice choice =
             co_await m_services.askAboutExistingFile(context, existing.fileName(), keptName);
         if (choice == ExistingFileChoice::cancel) {

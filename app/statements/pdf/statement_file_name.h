@@ -14,8 +14,10 @@ public:
     static QString datePart(const QString &dateRange);
     static QString build(const QString &prefix, const QString &clientName, const QString &dateRange);
     // The name a second statement is kept under beside the first: "<name> (<number>).pdf" for the name without its
-    // extension, the name cut (never the number) so that the whole still fits (FileNameText::fitted).
-    static QString numbered(const QString &fileName, int number);
+    // extension. Should the whole not fit (FileNameText::fitted), only the client's name is cut: a name that ends in
+    // the statement's date range ("_" + datePart) keeps it whole, as it keeps the number; any other name is cut
+    // at its end.
+    static QString numbered(const QString &fileName, int number, const QString &dateRange);
 };
 
 } // namespace quorvel::app

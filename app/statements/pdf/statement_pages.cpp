@@ -14,6 +14,7 @@ constexpr double kContentHeight =
     StatementPages::kPageHeight - 2 * StatementPages::kMargin - StatementPages::kFooterHeight;
 constexpr double kUserLogoBox = 60.0;
 constexpr double kSpacing = 16.0;
+constexpr int kTitleLines = 3;
 
 PdfPageFooter::Metrics footerMetrics()
 {
@@ -35,7 +36,11 @@ StatementPages::StatementPages(const StatementDocument &document, const Statemen
     : m_userLogo(userLogo), m_table(document, fonts, previews, kContentWidth)
 {
     const double titleWidth = kContentWidth - (m_userLogo.isNull() ? 0.0 : kUserLogoBox + kSpacing);
-    m_title.emplace(document.title, fonts.bold(18), titleWidth, 0, Qt::AlignLeft);
+    // At most three lines, so that the table starts on the first page; the dates at the end always show.
+    const bool endsAsSaid = !document.titleEnd.isEmpty() && document.title.endsWith(document.titleEnd);
+    m_title.emplace(StatementText::withWholeEnd(
+        endsAsSaid ? document.title.chopped(document.titleEnd.size()) : document.title,
+        endsAsSaid ? document.titleEnd : QString(), fonts.bold(18), titleWidth, kTitleLines, Qt::AlignLeft));
     m_total.emplace(document.totalLabel + StatementTable::wholeAmount(document.total) + document.currencySuffix,
                     fonts.bold(12), kContentWidth, 0, Qt::AlignRight);
     m_footer.emplace(footerMetrics(), fonts, document.generatedLabel + QLatin1Char(' ') + document.generatedDate,

@@ -114,7 +114,8 @@ StatementTable::Line StatementTable::textLine(const QStringList &texts, const QF
     for (qsizetype i = 0; i < texts.size(); ++i) {
         Cell cell;
         cell.margin = kTextMargin;
-        cell.text.emplace(texts.at(i), font, m_widths.at(i) - 2 * kTextMargin, kMaxLines, Qt::AlignHCenter);
+        cell.text.emplace(texts.at(i), font, m_widths.at(i) - 2 * kTextMargin, kMaxLines, Qt::AlignHCenter,
+                          StatementText::Overflow::Ellipsis);
         line.height = std::max(line.height, cell.height());
         line.cells.push_back(std::move(cell));
     }

@@ -1,5 +1,6 @@
 #include "app/statements/pdf/statement_text.h"
 
+#include "app/core/unicode_text.h"
 #include "app/statements/pdf/printable_text.h"
 
 #include <QPainter>
@@ -36,6 +37,13 @@ std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font, 
     return layout;
 }
 
+// A layout of `text` as the font's face prints it, its pictures set in the pictures face.
+std::unique_ptr<QTextLayout> printedLayout(const QString &text, const QFont &font, Qt::Alignment alignment)
+{
+    const PrintableText::Printed printed = PrintableText::forFace(text, font);
+    return textLayout(printed.text, font, alignment, printed.pictures);
+}
+
 // The width of the ellipsis as a line of the font prints it.
 double ellipsisWidth(const QFont &font)
 {
@@ -57,8 +65,8 @@ bool isBlank(QStringView text)
 StatementText::StatementText(const QString &text, const QFont &font, double width, int maxLines,
                              Qt::Alignment alignment, Overflow overflow)
 {
-    PrintableText::Printed printed = PrintableText::forFace(text, font);
-    const QString source = printed.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const PrintableText::Printed printed = PrintableText::forFace(UnicodeText::withLineSeparators(text), font);
+    const QString &source = printed.text;
     m_layout = textLayout(source, font, alignment, printed.pictures);
     if (layOut(width, maxLines) || overflow == Overflow::Cut)
         return;
@@ -73,11 +81,43 @@ StatementText::StatementText(const QString &text, const QFont &font, double widt
         QString shown = source.left(end);
         while (!shown.isEmpty() && shown.back().isSpace())
             shown.chop(1);
-        m_layout = textLayout(shown + kEllipsis, font, alignment, printed.pictures);
+        m_layout = printedLayout(UnicodeText::shownIsolated(shown) + kEllipsis, font, alignment);
         if (layOut(width, maxLines) || end <= last.textStart())
             break;
         end = whole->previousCursorPosition(end);
     }
+}
+
+StatementText StatementText::withWholeEnd(const QString &head, const QString &end, const QFont &font, double width,
+                                          int maxLines, Qt::Alignment alignment)
+{
+    StatementText whole(head + end, font, width, 0, alignment);
+    if (maxLines <= 0 || whole.lineCount() <= maxLines)
+        return whole;
+    // The longest start of the head (in whole characters) that fits with the ellipsis and the end, found by halving;
+    // a head longer than the lines could hold at a point a character is not tried.
+    const QString printedHead = PrintableText::forFace(UnicodeText::onOneLine(head), font).text;
+    const QList<qsizetype> marks = UnicodeText::graphemeBoundaries(printedHead);
+    const auto shown = [&](qsizetype count) {
+        QString kept = printedHead.left(marks.at(count));
+        while (!kept.isEmpty() && kept.back().isSpace())
+            kept.chop(1);
+        return UnicodeText::shownIsolated(kept) + kEllipsis + end;
+    };
+    const auto fits = [&](qsizetype count) {
+        StatementText text(shown(count), font, width, 0, alignment);
+        return text.lineCount() <= maxLines;
+    };
+    qsizetype fitting = 0;
+    qsizetype tooMany = std::min<qsizetype>(marks.size() - 1, qsizetype(maxLines * width) + 1);
+    while (tooMany - fitting > 1) {
+        const qsizetype middle = (fitting + tooMany) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooMany = middle;
+    }
+    return StatementText(shown(fitting), font, width, maxLines, alignment);
 }
 
 StatementText::~StatementText() = default;

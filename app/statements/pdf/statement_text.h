@@ -10,8 +10,10 @@ class QPainter;
 
 namespace quorvel::app {
 
-// A piece of statement text laid out in a given width: wrapped at word boundaries (a "\n" starts a new line), cut
-// after `maxLines` lines (0: no limit) and aligned within the width. What the font's face cannot draw of emoji and
+// A piece of statement text laid out in a given width: wrapped at word boundaries (each line break starts a new line:
+// a line feed, a carriage return, NEL, U+2028, U+2029), cut after `maxLines` lines (0: no limit) and aligned within
+// the width. A text cut with an ellipsis has it after the direction controls of what it kept
+// (UnicodeText::shownIsolated), where they cannot turn it. What the font's face cannot draw of emoji and
 // other pictures is left out (PrintableText), never printed as empty boxes. Positions use the fonts' design metrics, so
 // what is measured is what the document prints at any resolution.
 class StatementText {
@@ -22,6 +24,11 @@ public:
     StatementText(const QString &text, const QFont &font, double width, int maxLines, Qt::Alignment alignment,
                   Overflow overflow = Overflow::Cut);
     ~StatementText();
+
+    // `head` + `end` in at most `maxLines` lines; when they do not fit, `head` is cut (with the ellipsis after it) and
+    // `end` shows whole: a title keeps its dates however long the name before them is.
+    static StatementText withWholeEnd(const QString &head, const QString &end, const QFont &font, double width,
+                                      int maxLines, Qt::Alignment alignment);
 
     StatementText(StatementText &&) noexcept;
     StatementText &operator=(StatementText &&) noexcept;

@@ -1,5 +1,6 @@
 #include "app/stats/advanced/advanced_stats_pdf_pages.h"
 
+#include "app/core/unicode_text.h"
 #include "app/statements/pdf/statement_fonts.h"
 #include "app/stats/advanced/advanced_stats_rules.h"
 
@@ -66,8 +67,9 @@ AdvancedStatsPdfPages::AdvancedStatsPdfPages(const AdvancedStatsPdfDocument &doc
         StatementText labelText(label, fonts.bold(kLineSize), kContentWidth / 2, kLineLines, Qt::AlignLeft,
                                 StatementText::Overflow::Ellipsis);
         const double valueLeft = labelText.naturalWidth() + kLabelGap;
-        StatementText valueText(value, fonts.regular(kLineSize), kContentWidth - valueLeft, kLineLines, Qt::AlignLeft,
-                                StatementText::Overflow::Ellipsis);
+        // A name (a client, an order) is one line of text: a line break in it is a blank, as on the screens.
+        StatementText valueText(UnicodeText::onOneLine(value), fonts.regular(kLineSize), kContentWidth - valueLeft,
+                                kLineLines, Qt::AlignLeft, StatementText::Overflow::Ellipsis);
         const double height = std::max(labelText.height(), valueText.height()) + kLineSpacing;
         m_lines.push_back(LabelledLine{std::move(labelText), std::move(valueText), height});
     }
@@ -83,9 +85,10 @@ AdvancedStatsPdfPages::AdvancedStatsPdfPages(const AdvancedStatsPdfDocument &doc
     const QFont regular = fonts.regular(kCellSize);
     m_rows.reserve(size_t(report.rows.size()));
     for (const AdvancedStatsPdfRow &row : report.rows) {
-        m_rows.push_back(tableLine({row.displayName, advanced_stats_rules::formatDuration(row.seconds),
-                                    advanced_stats_rules::shareText(row.seconds, total)},
-                                   regular));
+        m_rows.push_back(
+            tableLine({UnicodeText::onOneLine(row.displayName), advanced_stats_rules::formatDuration(row.seconds),
+                       advanced_stats_rules::shareText(row.seconds, total)},
+                      regular));
     }
 
     m_footer.emplace(footerMetrics(), fonts, document.exportDateLabel + QLatin1Char(' ') + document.exportTime, logo,

@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/text_label.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -66,6 +68,15 @@ void inheritTextStyle(QWidget *widget, const QWidget *area)
             each->setPalette(palette);
         }
     }
+}
+
+// The body's text as its label shows it: its blanks and lines kept, a path in it breakable at its separators.
+QString contentMarkup(const QString &text)
+{
+    const QString lineHeight = QString::number(kContentFontSize * kContentLineHeight);
+    return QStringLiteral("<div style=\"white-space: pre-wrap; -qt-line-height-type: fixed; line-height: "
+                          "%1px;\">%2</div>")
+        .arg(lineHeight, withPathBreaks(text).toHtmlEscaped());
 }
 
 QLabel *wrappedLabel()
@@ -153,6 +164,7 @@ void QuorvelDialog::setTitle(const QString &title)
 
 void QuorvelDialog::setContent(QWidget *content)
 {
+    m_contentText.reset();
     replace(m_content, content, m_contentBox);
     m_contentArea->setVisible(content != nullptr);
     relayout();
@@ -163,11 +175,11 @@ void QuorvelDialog::setContent(const QString &text)
     QLabel *label = wrappedLabel();
     label->setObjectName(QStringLiteral("content"));
     label->setTextFormat(Qt::RichText);
-    const QString lineHeight = QString::number(kContentFontSize * kContentLineHeight);
-    label->setText(QStringLiteral("<div style=\"white-space: pre-wrap; -qt-line-height-type: fixed; line-height: "
-                                  "%1px;\">%2</div>")
-                       .arg(lineHeight, text.toHtmlEscaped()));
+    label->setText(contentMarkup(text));
     setContent(label);
+    m_contentText = text;
+    m_contentCut = false;
+    relayout();
 }
 
 void QuorvelDialog::setActions(const QList<QWidget *> &actions)
@@ -237,6 +249,45 @@ QRect QuorvelDialog::cardGeometry() const
     return m_card->geometry();
 }
 
+int QuorvelDialog::widestContentLine() const
+{
+    int card = 0;
+    if (isOverlay())
+        card = m_cardWidthRule ? qBound(0, m_cardWidthRule(width()), width()) : width() - 2 * kHorizontalInset;
+    else
+        card = screen() ? screen()->availableGeometry().width() : QWIDGETSIZE_MAX;
+    const QMargins insets = contentInsets();
+    return qMax(1, card - insets.left() - insets.right());
+}
+
+void QuorvelDialog::fitContentText(int cardWidth, int maxHeight)
+{
+    auto *label = qobject_cast<QLabel *>(m_content.data());
+    if (!m_contentText || !label)
+        return;
+    QLayout *column = m_card->layout();
+    const QMargins insets = contentInsets();
+    const int labelWidth = qMax(1, cardWidth - insets.left() - insets.right());
+    // The card's height for a body of another text: the rest of the card stays as it is.
+    const int rest = column->heightForWidth(cardWidth) - label->heightForWidth(labelWidth);
+    PlainLabel measure;
+    measure.setWordWrap(true);
+    measure.setTextFormat(Qt::RichText);
+    measure.setFont(label->font());
+    const auto heightOf = [&](const QString &text) {
+        measure.setText(contentMarkup(text));
+        return rest + measure.heightForWidth(labelWidth);
+    };
+    const QString shown = withPathCutToHeight(*m_contentText, maxHeight, heightOf);
+    // Setting the text it has already asks for no new layout: the card settles.
+    label->setText(contentMarkup(shown));
+    // The whole text shows as the tool tip while the path is cut (a tip the owner set stays otherwise).
+    const bool cut = shown != *m_contentText;
+    if (cut || m_contentCut)
+        label->setToolTip(cut ? plainToolTip(*m_contentText) : QString());
+    m_contentCut = cut;
+}
+
 void QuorvelDialog::replace(QPointer<QWidget> &slot, QWidget *widget, QBoxLayout *box)
 {
     if (slot == widget)
@@ -273,6 +324,8 @@ void QuorvelDialog::relayout()
     else if (isOverlay())
         width = qMax(0, qMin(width, this->width() - 2 * kHorizontalInset));
     stackActionsIfTooWide(width);
+    if (isOverlay())
+        fitContentText(width, this->height() - 2 * kVerticalInset);
     int height = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
     if (isOverlay()) {
         height = qMax(0, qMin(height, this->height() - 2 * kVerticalInset));

@@ -9,6 +9,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QBoxLayout;
 class QLabel;
@@ -34,7 +36,9 @@ public:
     void setTitle(QWidget *title);
     void setTitle(const QString &title);
     // The body; it takes the body look (DM Sans 14, white at 90 %) unless it sets its own. Taken over; null for none.
-    // The text form also keeps the lines 1.35 times the font size apart.
+    // The text form also keeps the lines 1.35 times the font size apart, breaks a path it holds at its separators to
+    // wrap, and in a card that would be taller than the window allows it cuts the path in its middle with "…", its
+    // file name whole, the whole text then showing as the body's tool tip.
     void setContent(QWidget *content);
     void setContent(const QString &text);
     // The buttons, left to right, aligned to the right; taken over. None: no button row.
@@ -64,6 +68,8 @@ public:
     bool tellsWindowWhenClosed() const { return m_tellsWindowWhenClosed; }
     // The card, in the dialog's coordinates.
     QRect cardGeometry() const;
+    // The widest a line of the body can be: a name cut to it (with "…") shows on one line.
+    int widestContentLine() const;
     // The card itself, for a dialog that lays a ground of its own below the card's contents.
     QWidget *card() const { return m_card; }
 
@@ -83,6 +89,7 @@ private:
     void relayout();
     void stackActionsIfTooWide(int cardWidth);
     int preferredCardWidth() const;
+    void fitContentText(int cardWidth, int maxHeight);
 
     QWidget *m_card;
     int m_minimumWidth;
@@ -97,6 +104,9 @@ private:
     QWidget *m_actionsArea;
     QPointer<QWidget> m_title;
     QPointer<QWidget> m_content;
+    // The text of a body given as text.
+    std::optional<QString> m_contentText;
+    bool m_contentCut = false;
     QList<QWidget *> m_actions;
     bool m_barrierDismissible = true;
     bool m_tellsWindowWhenClosed = true;

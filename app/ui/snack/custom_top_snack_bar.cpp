@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/widgets/plain_label.h"
+#include "app/ui/widgets/text_label.h"
 #include "engine/widgets/frosted_glass.h"
 #include "engine/widgets/gaussian_blur.h"
 #include "engine/widgets/top_banner.h"
@@ -139,8 +140,9 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
         column->addWidget(m_texts.last());
         column->addSpacing(metrics.titleGap);
     }
-    m_texts << textLabel(message, QStringLiteral("message"), metrics.messageSize, false, face);
-    column->addWidget(m_texts.last());
+    m_messageLabel = textLabel(withPathBreaks(message), QStringLiteral("message"), metrics.messageSize, false, face);
+    m_texts << m_messageLabel;
+    column->addWidget(m_messageLabel);
     row->addLayout(column, 1);
     setTextColor(AppColors::textOnDark());
 }
@@ -169,6 +171,22 @@ void CustomTopSnackBar::setTextColor(const QColor &color)
         palette.setColor(QPalette::WindowText, color);
         label->setPalette(palette);
     }
+}
+
+void CustomTopSnackBar::fitTo(int width, int maxHeight)
+{
+    const auto heightOf = [this, width](const QString &message) {
+        m_messageLabel->setText(withPathBreaks(message));
+        return heightForWidth(width);
+    };
+    const QString shown = withPathCutToHeight(m_message, maxHeight, heightOf);
+    m_messageLabel->setText(withPathBreaks(shown));
+    m_messageLabel->setToolTip(shown == m_message ? QString() : plainToolTip(m_message));
+}
+
+QString CustomTopSnackBar::shownMessage() const
+{
+    return m_messageLabel->text().remove(QChar(0x200B));
 }
 
 QRect CustomTopSnackBar::cardRect() const
@@ -213,6 +231,8 @@ engine::TopBanner *showCustomTopSnackBar(QWidget *context, const QString &messag
     auto *card = new CustomTopSnackBar(title, message, kind, options.compact);
     // The root lays its pages with a top inset of 0, so the header's height and gap alone set the default place.
     const int top = options.topOffset ? qRound(*options.topOffset) : AppMetrics::kHeaderHeight + kHeaderGap;
+    // The notice grows to its text down to the window's bottom.
+    card->fitTo(qMax(0, window->width() - 2 * kWindowMargin), qMax(0, window->height() - top - kWindowMargin));
     auto *notice = new engine::TopBanner(card, window, top, kWindowMargin, motion(options.duration));
     shownNotice() = notice;
     notice->start();

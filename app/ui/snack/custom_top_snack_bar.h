@@ -36,6 +36,11 @@ public:
     QRect cardRect() const;
     // The colour of the texts and the icon: white on a dark card, near-black where a light page shows through.
     QColor textColor() const;
+    // The message as the notice shows it: a path in it breaks at its separators to wrap; in a notice that would be
+    // taller than `maxHeight` at `width` (the widget's), the path is cut in its middle with "…", its file name whole,
+    // and the whole message shows as the tool tip.
+    void fitTo(int width, int maxHeight);
+    QString shownMessage() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,6 +58,7 @@ private:
     QWidget *m_card;
     QLabel *m_icon;
     QList<QLabel *> m_texts;
+    QLabel *m_messageLabel;
     QColor m_textColor;
     QImage m_shadow;
 };

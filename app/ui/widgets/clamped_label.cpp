@@ -13,9 +13,20 @@ ClampedLabel::ClampedLabel(int maximumLines, QWidget *parent)
     setWordWrap(true);
 }
 
+const ElidedTextTips::Lines &ClampedLabel::fitted(int textWidth) const
+{
+    if (m_fitted.width != textWidth || m_fitted.font != font() || m_fitted.text != text()) {
+        m_fitted.lines = ElidedTextTips::fitLines(text(), font(), textWidth, m_maximumLines, this);
+        m_fitted.text = text();
+        m_fitted.font = font();
+        m_fitted.width = textWidth;
+    }
+    return m_fitted.lines;
+}
+
 QStringList ClampedLabel::shownLines(int textWidth) const
 {
-    return ElidedTextTips::fitLines(text(), font(), textWidth, m_maximumLines, this).lines;
+    return fitted(textWidth).lines;
 }
 
 QString ClampedLabel::shownText() const
@@ -30,7 +41,14 @@ int ClampedLabel::heightForWidth(int width) const
 
 QSize ClampedLabel::sizeHint() const
 {
-    const int width = PlainLabel::sizeHint().width();
+    // The width a wrapping label asks for (80 average letters at most), from the lines it shows there.
+    const QFontMetrics metrics(font(), this);
+    const QMargins margins = contentsMargins();
+    const int extra = margins.left() + margins.right() + 2 * margin();
+    int widest = 0;
+    for (const QString &line : shownLines(80 * metrics.averageCharWidth()))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int width = widest + extra;
     return {width, heightForWidth(width)};
 }
 
@@ -41,7 +59,9 @@ QSize ClampedLabel::minimumSizeHint() const
     const QMargins margins = contentsMargins();
     const int few = QFontMetrics(font(), this).horizontalAdvance(QStringLiteral("Wwww\u2026")) + margins.left() +
                     margins.right() + 2 * margin();
-    const int width = qMin(PlainLabel::minimumSizeHint().width(), few);
+    const int own =
+        QFontMetrics(font(), this).horizontalAdvance(text().left(8)) + margins.left() + margins.right() + 2 * margin();
+    const int width = qMin(own, few);
     return {width, heightForWidth(width)};
 }
 
@@ -49,7 +69,9 @@ void ClampedLabel::paintEvent(QPaintEvent *)
 {
     const QRect area = textArea();
     m_tips->clear();
-    const QStringList lines = m_tips->fit(text(), font(), area, m_maximumLines);
+    const ElidedTextTips::Lines &shown = fitted(area.width());
+    m_tips->add(area, text(), shown.lines, shown.cut);
+    const QStringList lines = shown.lines;
     if (lines.isEmpty())
         return;
     const QFontMetrics metrics(font(), this);

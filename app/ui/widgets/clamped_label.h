@@ -1,18 +1,20 @@
 #pragma once
 
+#include "app/ui/widgets/elided_text_tips.h"
 #include "app/ui/widgets/plain_label.h"
 
+#include <QFont>
 #include <QStringList>
 
 namespace quorvel::app {
-
-class ElidedTextTips;
 
 // A wrapping label of plain text that shows at most a given number of lines: when the text goes on, the last line it
 // shows ends in an ellipsis ("…") instead of being cut off without a sign, and the whole text shows as its tool tip.
 // Words wrap as in any label; a word longer than a line breaks where the line ends. text() stays the whole text;
 // shownText() is what the label draws, each line isolated as a name on a screen (ElidedTextTips::fitLines). It asks
-// for no more width than a few letters and the "…", so a long word never widens what it is in.
+// for no more width than a few letters and the "…", so a long word never widens what it is in. A text is laid out
+// once per width, and only as far as the lines it shows: a 10 kB text costs a three-line label no more than a short
+// one.
 class ClampedLabel : public PlainLabel {
     Q_OBJECT
 public:
@@ -33,12 +35,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The lines for a text area this wide, laid out once for the text, the font and the width.
+    const ElidedTextTips::Lines &fitted(int textWidth) const;
     QRect textArea() const;
     int textWidthFor(int width) const;
     int heightOfLines(int lines) const;
 
     int m_maximumLines;
     ElidedTextTips *m_tips;
+    struct Fitted {
+        QString text;
+        QFont font;
+        int width = -1;
+        ElidedTextTips::Lines lines;
+    };
+    mutable Fitted m_fitted;
 };
 
 } // namespace quorvel::app

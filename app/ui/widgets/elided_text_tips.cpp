@@ -12,25 +12,6 @@
 namespace quorvel::app {
 
 namespace {
-// The text with each of its line breaks (a carriage return and line feed together are one) as the line separator,
-// which a text layout starts a new line at.
-QString withLineSeparators(const QString &text)
-{
-    QString source;
-    source.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!UnicodeText::isLineBreak(c.unicode())) {
-            source.append(c);
-            continue;
-        }
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        source.append(QChar::LineSeparator);
-    }
-    return source;
-}
-
 // A cut text as the font's metrics give it: the elision keeps the direction controls of the part it left out after
 // the "…", where they would turn it; without them, the line ends in the "…".
 QString withoutControlsAfterTheEllipsis(const QString &elided)
@@ -70,18 +51,39 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
     maximumLines = qMax(1, maximumLines);
     width = qMax(1, width);
     // A line break in the text starts a new line, as a label shows it.
-    const QString source = withLineSeparators(text);
-    QTextLayout layout(source, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QList<std::pair<int, int>> ranges;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        ranges.append({line.textStart(), line.textLength()});
+    const QString whole = UnicodeText::withLineSeparators(text);
+    // Only what the lines can hold is laid out, never the whole of a 10 kB text for a line or three: a character
+    // that shows takes a pixel at least, so lines of `width` pixels hold fewer characters than this.
+    const qsizetype enough = qsizetype(maximumLines + 2) * (width + 16) * 2;
+    const bool partial = whole.size() > enough;
+    const auto layOut = [&](const QString &source) {
+        QTextLayout layout(source, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QList<std::pair<int, int>> ranges;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && ranges.size() <= maximumLines;
+             line = layout.createLine()) {
+            line.setLineWidth(width);
+            ranges.append({line.textStart(), line.textLength()});
+        }
+        layout.endLayout();
+        return ranges;
+    };
+    QString source = whole;
+    if (partial) {
+        // Without its last character, which the cut may have split.
+        const QString head = whole.left(enough + 8);
+        const QList<qsizetype> marks = UnicodeText::graphemeBoundaries(head);
+        source = head.left(marks.at(marks.size() - 2));
     }
-    layout.endLayout();
+    QList<std::pair<int, int>> ranges = layOut(source);
+    if (partial && ranges.size() <= maximumLines) {
+        // Characters that take no room filled the part laid out: the whole text after all.
+        source = whole;
+        ranges = layOut(source);
+    }
 
     const auto lineText = [&source](int start, int length) {
         QString text = source.mid(start, length);
@@ -99,7 +101,7 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         fitted.lines.last() =
             withoutControlsAfterTheEllipsis(QFontMetrics(font, device).elidedText(rest, Qt::ElideRight, width));
-        fitted.cut = fitted.lines.last() != rest;
+        fitted.cut = fitted.lines.last() != rest || source.size() < whole.size();
     }
     for (int index = 0; index < fitted.lines.size(); ++index)
         fitted.lines[index] = shownLine(fitted.lines.at(index), fitted.cut && index == fitted.lines.size() - 1);

@@ -79,11 +79,14 @@ void NameComboBox::showPopup()
     QWidget *panel = window();
     if (popup == panel || !popup->isVisible())
         return;
-    // At most as wide as the window the box is in (never narrower than the box), and inside it.
+    // At most as wide and as tall as the window the box is in (never narrower than the box), and inside it: never
+    // above its top, where the style would centre a list on the chosen entry.
     const QRect room(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     QRect shown = popup->geometry();
     shown.setWidth(qMax(qMin(shown.width(), room.width()), width()));
     shown.moveLeft(qMax(room.left(), qMin(shown.left(), room.left() + room.width() - shown.width())));
+    shown.setHeight(qMin(shown.height(), room.height()));
+    shown.moveTop(qMax(room.top(), qMin(shown.top(), room.top() + room.height() - shown.height())));
     popup->setGeometry(shown);
 }
 

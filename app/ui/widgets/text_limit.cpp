@@ -84,6 +84,15 @@ TextLimit *TextLimit::attach(QPlainTextEdit *field, int limit)
     return textLimit;
 }
 
+QString TextLimit::chosen(const QString &text)
+{
+    const int leftOut = length(text) - m_limit;
+    if (leftOut <= 0)
+        return text;
+    emit cut(leftOut);
+    return left(text, m_limit);
+}
+
 void TextLimit::takeText(const QString &text)
 {
     const bool changed = text != m_text;

@@ -32,6 +32,9 @@ public:
     int limit() const { return m_limit; }
     // The number of characters the user sees in the field now.
     int currentLength() const { return length(m_text); }
+    // A text the user chose to put in the field whole (a picked suggestion), as the field takes it: its first
+    // `limit` characters, a cut told (cut) as a paste longer than the limit tells it. The caller sets what it answers.
+    QString chosen(const QString &text);
 
     // The number of characters the user sees in `text`.
     static int length(const QString &text);

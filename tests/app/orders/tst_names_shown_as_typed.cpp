@@ -57,7 +57,8 @@ QString shownText(const QLabel *label)
         return label->text();
     QTextDocument document;
     document.setHtml(label->text());
-    return document.toPlainText();
+    // Without the invisible break opportunities a long word wraps at.
+    return document.toPlainText().remove(QChar(0x200B));
 }
 
 // Every label under `root` says how it reads its text (none is left to guess at markup), and each of `names` is
@@ -243,6 +244,28 @@ private slots:
         verifyShownAsTyped(naming, {kClient, kDescription});
         QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("names_dialog.png")));
         naming->reject();
+    }
+
+    // A 300-character orderer's name in the delete question shows its start on up to three lines, cut with "…"
+    // inside the card, never cut off mid-letter at the card's edge.
+    void longOrdererName_isCutWithAnEllipsis()
+    {
+        const QString name = QString(300, u'N');
+        (void)askDeleteOrderer(m_window.get(), name);
+        auto *dialog = m_window->findChild<QuorvelDialog *>(QStringLiteral("deleteOrdererDialog"));
+        QVERIFY(dialog);
+        auto *shown = dialog->findChild<ClampedLabel *>(QStringLiteral("deleteOrdererName"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), name);
+        const QStringList lines = shown->shownText().split(u'\n');
+        QVERIFY(lines.size() <= 3);
+        QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.last()));
+        QVERIFY(QRect(shown->mapTo(dialog, QPoint()), shown->size()).right() <= dialog->cardGeometry().right());
+        for (const QString &line : lines)
+            QVERIFY(shown->fontMetrics().horizontalAdvance(line) <= shown->contentsRect().width());
+        QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("delete_orderer_long_name.png")));
+        dialog->reject();
     }
 };
 

@@ -599,6 +599,38 @@ private slots:
                                     QStringLiteral("/add_order_description_cut.png")));
     }
 
+    // A picked suggestion longer than the limit (a description stored before the limit, 10 kB) is the user's edit: it
+    // is cut to 50 characters and the cut is said, by Enter and by a click alike.
+    void pickedSuggestionKeepsTheLimit_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("click") << true;
+    }
+    void pickedSuggestionKeepsTheLimit()
+    {
+        QFETCH(bool, click);
+        const QString longOne = QStringLiteral("Logo ") + QString(10235, u'x');
+        m_preferences->setStringList("desc_history", {longOne, "Poster"});
+        addClient("Acme");
+        auto screen = shownScreen();
+        auto *field = screen->findChild<QLineEdit *>("descriptionField");
+        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        auto *counter = screen->findChild<TextLimitCounter *>();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, "Logo");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 1);
+        if (click)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        else
+            QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), longOne.left(50));
+        QCOMPARE(counter->countText(), QStringLiteral("50/50"));
+        QCOMPARE(counter->cutNotice(), QStringLiteral("The text was cut: this field takes at most 50 characters."));
+    }
+
     // An orderer's long or strange name keeps to its suggestion row: cut with "…" before the remove button, which
     // stays in the list, and an override in it stays inside the name.
     void ordererSuggestions_keepLongAndStrangeNamesInTheRow_data()

@@ -459,6 +459,35 @@ private slots:
         QCOMPARE(stored(QStringLiteral("opis_zlecenia")), description);
     }
 
+    // A long stored description fills the field's five lines at the dialog's width (it was one line high, showing a
+    // letter of a 10 kB description); a short one keeps the field one line high.
+    void descriptionDialogShowsUpToFiveLines_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short") << QStringLiteral("Plakat") << 1;
+        QTest::newRow("300 characters of words") << QStringLiteral("Plakat A2 ").repeated(30) << 5;
+        QTest::newRow("10 kB without a blank") << QString(10240, u'D') << 5;
+    }
+    void descriptionDialogShowsUpToFiveLines()
+    {
+        QFETCH(QString, description);
+        QFETCH(int, lines);
+        auto screen = openScreen(QStringLiteral("opis_zlecenia"), quoted(description));
+        auto window = tests::shownWindow();
+        order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
+                                              QStringLiteral("descriptionField"));
+        QVERIFY(field);
+        const int lineSpacing = field->fontMetrics().lineSpacing();
+        QTRY_VERIFY2(field->viewport()->height() >= lines * lineSpacing,
+                     qPrintable(QString::number(field->viewport()->height())));
+        QVERIFY(tests::savePngIfAsked(window.get(),
+                                      QStringLiteral("edit_description_lines_%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')),
+                                      50));
+    }
+
     // An emoji typed as the 50th character is kept whole (it was stored as "?", half of it cut off).
     void descriptionDialogKeepsAnEmojiAtTheLimit()
     {

@@ -555,6 +555,61 @@ private slots:
         QVERIFY2(text.contains(totalText), qPrintable(text));
         QCOMPARE(tool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 4);
     }
+
+    // Long and unusual names keep the first page in order: the title takes at most three lines, cut with "…" before
+    // its dates, so the table starts on page 1; a cell too long for its two lines ends in "…"; NEL in a cell starts a
+    // line as any line break does, never printed as a box or joining the words around it.
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("10 kB without blanks") << QString(10240, u'K');
+        QTest::newRow("10 kB of words") << QStringLiteral("Kowalski ").repeated(1138);
+        QTest::newRow("300 characters with an override")
+            << QStringLiteral("Evil\u202E") + QStringLiteral("fdp").repeated(100);
+    }
+    void longNames()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, name);
+        StatementDocument document = statement(3);
+        const QString dates = QStringLiteral("07.12.2026 - 11.12.2026");
+        document.titleEnd = QStringLiteral(", ") + dates;
+        document.title = QStringLiteral("Zestawienie Zleceń: ") + name + document.titleEnd;
+        document.rows[0].ordererName = QStringLiteral("Nowak ").repeated(50);
+        document.rows[1].description = QStringLiteral("break\u0085para");
+        const Export exported = run(document);
+        QVERIFY(exported.pdf.has_value());
+        const QString pdf = save(*exported.pdf, QStringLiteral("long-names"));
+
+        const QString text = pageText(pdf, 1);
+        QVERIFY2(text.contains(dates), qPrintable(text.left(2000)));
+        QVERIFY2(text.contains(QStringLiteral("Head ") + statement_columns::kNumber), qPrintable(text.left(2000)));
+        const QStringList lines = text.split(u'\n');
+        const qsizetype header =
+            std::find_if(lines.cbegin(), lines.cend(),
+                         [](const QString &line) { return line.contains(QStringLiteral("Head ")); }) -
+            lines.cbegin();
+        const qsizetype titleLines = std::count_if(lines.cbegin(), lines.cbegin() + header,
+                                                   [](const QString &line) { return !line.trimmed().isEmpty(); });
+        QVERIFY2(titleLines >= 1 && titleLines <= 3, qPrintable(text.left(2000)));
+        QVERIFY2(lines.at(header - 1).contains(QChar(0x2026)) || titleLines < 3, qPrintable(text.left(2000)));
+        // The orderer's cell: two lines, the second ending in "…".
+        QVERIFY2(text.contains(QStringLiteral("Nowak\u2026")) || text.contains(QStringLiteral("Nowak \u2026")) ||
+                     text.contains(QStringLiteral("Nowa\u2026")),
+                 qPrintable(text));
+        for (const QString word : {QStringLiteral("break"), QStringLiteral("para")})
+            QVERIFY2(text.contains(word), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("breakpara")), qPrintable(text));
+        const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
+        if (!pngFolder.isEmpty()) {
+            QDir().mkpath(pngFolder);
+            tool(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                  QDir(pngFolder).filePath(QStringLiteral("statement-") +
+                                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))});
+        }
+    }
 };
 
 QUORVEL_TEST_MAIN(TestPdfExportGenerator)

@@ -165,7 +165,8 @@ class TestStatementExport : public QObject {
             poll->deleteLater();
             poll->stop();
             for (const QLabel *label : dialog->findChildren<QLabel *>())
-                *question += label->text() + u'\n';
+                // Without the invisible break opportunities a long name wraps at.
+                *question += QString(label->text()).remove(QChar(0x200B)) + u'\n';
             tests::pressDialogAction(dialog, button);
         });
         poll->start();
@@ -761,11 +762,13 @@ private slots:
         QTest::newRow("an isolate closed early, then an override")
             << QStringLiteral("Evil\u2069\u202Efdp.exe") << QStringLiteral("Evilfdp.exe")
             << QStringLiteral("Orders_Evilfdp.exe_01.02.2025-15.03.2025.pdf");
-        // A line or paragraph separator would print the title over two lines and stay in the file's name.
-        QTest::newRow("line separator") << QStringLiteral("Studio Esc\u2028Sep") << QStringLiteral("Studio EscSep")
-                                        << QStringLiteral("Orders_Studio EscSep_01.02.2025-15.03.2025.pdf");
-        QTest::newRow("paragraph separator and NEL") << QStringLiteral("Esc\u2029Sep\u0085") << QStringLiteral("EscSep")
-                                                     << QStringLiteral("Orders_EscSep_01.02.2025-15.03.2025.pdf");
+        // A line or paragraph separator would print the title over two lines and stay in the file's name: it is a
+        // blank, as the screens show the name.
+        QTest::newRow("line separator") << QStringLiteral("Studio Esc\u2028Sep") << QStringLiteral("Studio Esc Sep")
+                                        << QStringLiteral("Orders_Studio Esc Sep_01.02.2025-15.03.2025.pdf");
+        QTest::newRow("paragraph separator and NEL")
+            << QStringLiteral("Esc\u2029Sep\u0085") << QStringLiteral("Esc Sep")
+            << QStringLiteral("Orders_Esc Sep_01.02.2025-15.03.2025.pdf");
         QTest::newRow("right-to-left letters")
             << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << QString()
             << QStringLiteral("Orders_\u05E9\u05DC\u05D5\u05DD_01.02.2025-15.03.2025.pdf");
@@ -794,17 +797,18 @@ private slots:
     }
 
     // A line or paragraph separator or NEL in the client's name is a line break like any other: neither the title the
-    // document is handed nor the file's name holds one (it would print the title over two lines and stay in the name).
+    // document is handed nor the file's name holds one (it would print the title over two lines and stay in the name);
+    // it is a blank there, as on the screens, so the words on either side stay apart.
     void lineSeparatorsInTheName_leaveTitleAndFileNameOnOneLine_data()
     {
         QTest::addColumn<QString>("clientName");
         QTest::addColumn<QString>("fileName");
         QTest::newRow("line separator") << QStringLiteral("Studio Esc\u2028Sep")
-                                        << QStringLiteral("Zlecenia_Studio EscSep_01.02.2025-15.03.2025.pdf");
+                                        << QStringLiteral("Zlecenia_Studio Esc Sep_01.02.2025-15.03.2025.pdf");
         QTest::newRow("paragraph separator") << QStringLiteral("Studio Esc\u2029Sep")
-                                             << QStringLiteral("Zlecenia_Studio EscSep_01.02.2025-15.03.2025.pdf");
+                                             << QStringLiteral("Zlecenia_Studio Esc Sep_01.02.2025-15.03.2025.pdf");
         QTest::newRow("NEL") << QStringLiteral("Studio Esc\u0085Sep")
-                             << QStringLiteral("Zlecenia_Studio EscSep_01.02.2025-15.03.2025.pdf");
+                             << QStringLiteral("Zlecenia_Studio Esc Sep_01.02.2025-15.03.2025.pdf");
     }
     void lineSeparatorsInTheName_leaveTitleAndFileNameOnOneLine()
     {
@@ -815,7 +819,7 @@ private slots:
         QVERIFY(run(listed({1, 2, 3}), true));
 
         QCOMPARE(m_generator.document.title,
-                 QStringLiteral("Zestawienie Zleceń: Studio EscSep, 01.02.2025 - 15.03.2025"));
+                 QStringLiteral("Zestawienie Zleceń: Studio Esc Sep, 01.02.2025 - 15.03.2025"));
         QCOMPARE(QDir(docs()).entryList(QDir::Files), QStringList{fileName});
         const QByteArray bytes = fileName.toUtf8();
         for (const QByteArray &lineBreak :

@@ -45,9 +45,10 @@ private slots:
         QTest::newRow("direction override") << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("Evilfdp.exe");
         QTest::newRow("marks and isolates")
             << QStringLiteral("\u2067Nord\u2069\u200E\u200F Studio") << QStringLiteral("Nord Studio");
-        QTest::newRow("line breaks") << QStringLiteral("Studio\r\nNord\n") << QStringLiteral("StudioNord");
+        // A line break between two words leaves a blank, as the screens show the name.
+        QTest::newRow("line breaks") << QStringLiteral("Studio\r\nNord\n") << QStringLiteral("Studio Nord");
         QTest::newRow("line and paragraph separators, NEL")
-            << QStringLiteral("Studio\u2028Nord\u2029 Esc\u0085") << QStringLiteral("StudioNord Esc");
+            << QStringLiteral("Alpha\u2028Omega\u2029break\u0085para") << QStringLiteral("Alpha Omega break para");
         QTest::newRow("tab and escape") << QStringLiteral("Studio\tNord\x1b") << QStringLiteral("StudioNord");
         QTest::newRow("300 ASCII letters") << QString(300, u'a') << QString(300, u'a');
         QTest::newRow("200 emoji") << QStringLiteral("😀").repeated(200) << QStringLiteral("😀").repeated(200);
@@ -94,6 +95,34 @@ private slots:
         QVERIFY2(utf8Bytes(DurableFiles::partialPath(longer)) > PathGuard::kMaxNameBytes ||
                      clean.at(kept.size()) == u' ' || clean.at(kept.size()) == u'.',
                  qPrintable(kept));
+    }
+
+    // The name a second statement is kept under: when it must be cut, the client's name gives way, never the date
+    // range or the number (a 10 kB client's second statement lost ".2026" of its dates).
+    void numbered_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("expectedEnd");
+        const QString dates = QStringLiteral("_07.12.2026-11.12.2026");
+        QTest::newRow("short name") << kPrefix + QStringLiteral("Nord") + dates + QStringLiteral(".pdf")
+                                    << kPrefix + QStringLiteral("Nord") + dates + QStringLiteral(" (2).pdf");
+        QTest::newRow("10 kB client") << StatementFileName::build(kPrefix, QString(10240, u'K'),
+                                                                  QStringLiteral("07.12.2026 - 11.12.2026"))
+                                      << dates + QStringLiteral(" (2).pdf");
+        // A name the user typed in the save dialog has no dates of ours: its end gives way.
+        QTest::newRow("a name of the user's")
+            << QString(300, u'u') + QStringLiteral(".pdf") << QStringLiteral("u (2).pdf");
+    }
+    void numbered()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, expectedEnd);
+
+        const QString name = StatementFileName::numbered(fileName, 2, QStringLiteral("07.12.2026 - 11.12.2026"));
+
+        QVERIFY2(name.endsWith(expectedEnd), qPrintable(name));
+        QVERIFY2(utf8Bytes(DurableFiles::partialPath(name)) <= PathGuard::kMaxNameBytes, qPrintable(name));
+        QVERIFY2(name.startsWith(fileName.chopped(4).left(100)), qPrintable(name));
     }
 };
 

@@ -339,6 +339,26 @@ private slots:
         QCOMPARE(text.contains(QChar(0x2026)), cut);
     }
 
+    // A cut name with a direction override keeps the override to itself: the "…" is set after the name's isolate, at
+    // the end of its line, never drawn at the start of the reversed run.
+    void ellipsisAfterAnOverriddenName()
+    {
+        REQUIRE_PDF_TOOLS();
+        AdvancedStatsPdfDocument document = usageReport(3);
+        document.report.rows[0].displayName = QStringLiteral("App4 \u202E") + QStringLiteral("evil").repeated(300);
+        document.report.clientText = QStringLiteral("Nord \u202E") + QStringLiteral("dron").repeated(3000);
+        const QString pdf = save(AdvancedStatsPdfGenerator::generatePdf(document), QStringLiteral("override"));
+        const QList<PageWord> words = pageWords(pdf, 1);
+        int ellipses = 0;
+        for (const PageWord &word : words) {
+            if (!word.text.contains(QChar(0x2026)))
+                continue;
+            ++ellipses;
+            QVERIFY2(word.text.endsWith(QChar(0x2026)), qPrintable(word.text.left(40)));
+        }
+        QCOMPARE(ellipses, 2);
+    }
+
     // Emoji in a client's, an order's or an application's name are drawn in the pictures face, never as the empty
     // boxes of a face that lacks them nor left out; the rest of each name reads back as typed.
     void emojiPrintWithoutBoxes()

@@ -445,7 +445,8 @@ private slots:
         const auto *chipName = chips[0]->findChild<app::ClampedLabel *>(QStringLiteral("runningAppName"));
         QVERIFY(chipName);
         QVERIFY2(chipName->shownText().endsWith(u'…'), qPrintable(chipName->shownText().left(40)));
-        QVERIFY(chips[0]->toolTip().contains(name.left(100)));
+        // The tip holds the name, with the invisible break opportunities a long word wraps at.
+        QVERIFY(QString(chips[0]->toolTip()).remove(QChar(0x200B)).contains(name.left(100)));
         const auto *label = dialog->findChild<app::ClampedLabel *>(QStringLiteral("trackedAppLabel"));
         QVERIFY(label);
         QCOMPARE(label->text(), name);

@@ -216,7 +216,9 @@ private slots:
             QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
         else if (!cut)
             QCOMPARE(shown, description);
-        QCOMPARE(chip->toolTip().contains(description.toHtmlEscaped()), true);
+        // The tip holds the description (its start for one longer than a tip shows), with the invisible break
+        // opportunities a long word wraps at.
+        QCOMPARE(QString(chip->toolTip()).remove(QChar(0x200B)).contains(description.left(1000).toHtmlEscaped()), true);
         m_world->shot(QStringLiteral("session_chip_description_%1.png")
                           .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
     }

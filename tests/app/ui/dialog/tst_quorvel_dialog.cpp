@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 #include <optional>
 
@@ -161,6 +162,48 @@ private slots:
         QCOMPARE(dialog->geometry(), m_window->rect());
         QCOMPARE(dialog->cardGeometry().width(), width);
         QCOMPARE(dialog->cardGeometry().center(), dialog->rect().center());
+    }
+
+    // A body that names a long path grows the card to its text up to the window's height, the path wrapping at its
+    // separators; beyond that the path is cut in its middle with "…", its file name whole, the whole text in the
+    // body's tool tip. The body is never clipped.
+    void longPath_showsItsFileName_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("panel of 700 px") << 700 << false;
+        QTest::newRow("panel of 240 px") << 240 << true;
+    }
+    void longPath_showsItsFileName()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(bool, cut);
+        m_window->resize(428, windowHeight);
+        QString folder = QStringLiteral("/home/anna.kowalska/Documents/Quorvel Orders/Studio Kwadrat/");
+        while (folder.size() < 382)
+            folder += QStringLiteral("Zlecenia_2026_grudzien/");
+        const QString fileName = QStringLiteral("folder_migration_report_20261216.csv");
+        const QString text = QStringLiteral("The report was saved to:\n") + folder.left(382) + fileName;
+        auto *dialog = new QuorvelDialog(m_window.get());
+        dialog->setTitle(QStringLiteral("Report saved"));
+        dialog->setContent(text);
+        dialog->setActions({new QuorvelDialogAction(QStringLiteral("OK"), [] {})});
+        dialog->open();
+        auto *label = qobject_cast<QLabel *>(dialog->content());
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible());
+        QVERIFY(dialog->cardGeometry().top() >= 0 && dialog->cardGeometry().bottom() < windowHeight);
+        QTRY_VERIFY2(
+            label->height() >= label->heightForWidth(label->width()),
+            qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+        QTextDocument document;
+        document.setHtml(label->text());
+        const QString shown = document.toPlainText().remove(QChar(0x200B));
+        QVERIFY2(shown.endsWith(fileName), qPrintable(shown));
+        QCOMPARE(shown.contains(QChar(0x2026)), cut);
+        QCOMPARE(label->toolTip().isEmpty(), !cut);
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(),
+                                               QStringLiteral("dialog_long_path_%1.png").arg(windowHeight)));
     }
 
     void barrier_data()

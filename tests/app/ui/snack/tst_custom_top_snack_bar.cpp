@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTextDocument>
 
 using namespace std::chrono_literals;
 using quorvel::app::AppColors;
@@ -101,6 +102,52 @@ private slots:
             const CustomTopSnackBar untitled(QString(), kMessage, SnackBarType::info, compact);
             QCOMPARE(notice.height(), untitled.heightForWidth(368));
         }
+    }
+
+    // A notice that names a long path shows all of its text: the path wraps at its separators, the notice grows to
+    // it, and the file name at its end shows. Where even that is taller than the window below the notice's top, the
+    // path is cut in its middle with "…", its file name whole, and the whole message shows as the tool tip.
+    void longPath_showsWhole_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("panel of 700 px") << 700 << false;
+        QTest::newRow("panel of 260 px") << 260 << true;
+    }
+    void longPath_showsWhole()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(bool, cut);
+        m_window->resize(428, windowHeight);
+        QString folder = QStringLiteral("/home/anna.kowalska/Documents/Quorvel Orders/Studio Kwadrat/");
+        while (folder.size() < 382)
+            folder += QStringLiteral("Zlecenia_2026_grudzien/");
+        const QString fileName = QStringLiteral("Orders_Studio_Kwadrat_07.12.2026-11.12.2026.pdf");
+        const QString message = QStringLiteral("Statement saved: ") + folder.left(382) + fileName;
+        TopBanner *notice =
+            showCustomTopSnackBar(m_window.get(), message, QStringLiteral("Saved"), SnackBarType::success);
+        notice->timeline()->pause();
+        notice->timeline()->setCurrentTime(1200);
+        auto *card = qobject_cast<CustomTopSnackBar *>(notice->content());
+        QVERIFY(card);
+        auto *label = card->findChild<QLabel *>(QStringLiteral("message"));
+        QVERIFY(label);
+        QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(notice->geometry().bottom() < windowHeight);
+        const QString shown = card->shownMessage();
+        QVERIFY2(shown.endsWith(fileName), qPrintable(shown));
+        QCOMPARE(shown.contains(QChar(0x2026)), cut);
+        QCOMPARE(label->toolTip().isEmpty(), !cut);
+        // Every line of the message fits the label's width: nothing runs past its edge.
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setPlainText(label->text());
+        document.setTextWidth(label->contentsRect().width());
+        QVERIFY2(document.idealWidth() <= label->contentsRect().width(),
+                 qPrintable(QString::number(document.idealWidth())));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(),
+                                               QStringLiteral("notice_long_path_%1.png").arg(windowHeight)));
     }
 
     void secondNoticeReplacesFirst()

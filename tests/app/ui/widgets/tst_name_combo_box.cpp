@@ -115,6 +115,36 @@ private slots:
         box->hidePopup();
     }
 
+    // The open list stays inside the panel from top to bottom, wherever its chosen entry is: a style that centres the
+    // list on the chosen entry put it above the panel's top.
+    void openList_staysBetweenThePanelsTopAndBottom_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("last of 12 chosen") << 12 << 11;
+        QTest::newRow("middle of 40 chosen") << 40 << 20;
+        QTest::newRow("first chosen") << 12 << 0;
+    }
+    void openList_staysBetweenThePanelsTopAndBottom()
+    {
+        QFETCH(int, count);
+        QFETCH(int, chosen);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QStringLiteral("Client %1").arg(i);
+        NameComboBox *box = shownBox(names);
+        box->setCurrentIndex(chosen);
+        box->showPopup();
+        QWidget *popup = box->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const QRect panel(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+        QVERIFY2(popup->geometry().top() >= panel.top(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(popup->geometry().top()).arg(panel.top())));
+        QVERIFY2(popup->geometry().bottom() <= panel.bottom(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(popup->geometry().bottom()).arg(panel.bottom())));
+        box->hidePopup();
+    }
+
     // A short name is shown whole, and the box's own tool tip shows over it.
     void shortName_isWhole()
     {

@@ -5,8 +5,12 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/wrapped_text.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
+#include <QTextDocument>
+#include <QToolTip>
 
 using namespace quorvel::app;
 
@@ -76,6 +80,53 @@ private slots:
         QVERIFY(QFontMetrics(font).horizontalAdvance(text) > 2 * width);
         QVERIFY(widestLine(text, font, width) > width);
         QVERIFY(widestLine(withPathBreaks(text), font, width) <= width);
+    }
+
+    // Whatever a tip shows (a name without blanks, a long sentence, a path, lines), it wraps inside the screen and
+    // shows its text as given: without the breaks it opened as one line up to 32,767 px wide.
+    void toolTip_staysOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole"); // whether the tip shows all of the text
+        QTest::newRow("10 kB without blanks") << QString(10240, u'W') << false;
+        QTest::newRow("300 characters without blanks") << QString(300, u'm') << true;
+        QTest::newRow("300 characters of words") << QStringLiteral("Studio Nord ").repeated(25) << true;
+        QTest::newRow("long path") << QStringLiteral("/home/anna/") + QString(400, u'x') + QStringLiteral(".pdf")
+                                   << true;
+        QTest::newRow("lines and markup") << QStringLiteral("<b>Nord</b>\nline two & more") << true;
+        QTest::newRow("emoji without blanks") << QStringLiteral("😀").repeated(500) << true;
+        QTest::newRow("override at the cut") << QStringLiteral("\u202E") + QString(3000, u'a') << false;
+    }
+    void toolTip_staysOnTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        QWidget owner;
+        owner.resize(200, 100);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), plainToolTip(text), &owner);
+        QLabel *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+                tip = qobject_cast<QLabel *>(widget);
+        }
+        QVERIFY(tip);
+        const QRect screen = owner.screen()->availableGeometry();
+        QVERIFY2(tip->width() <= screen.width(), qPrintable(QString::number(tip->width())));
+        QVERIFY2(tip->height() <= screen.height(), qPrintable(QString::number(tip->height())));
+
+        QTextDocument document;
+        document.setHtml(tip->text());
+        QString shown = document.toPlainText().remove(kBreak);
+        if (whole) {
+            QCOMPARE(shown, text);
+        } else {
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+            shown.remove(QChar(0x2026)).remove(QChar(0x2068)).remove(QChar(0x2069));
+            QVERIFY(text.startsWith(shown));
+        }
+        QToolTip::hideText();
     }
 };
 
