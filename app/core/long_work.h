@@ -7,7 +7,7 @@ namespace quorvel::app {
 // Long work of the program (cleaning a long text, checking, encrypting and copying the database and its backups) runs
 // on threads of its own, never on Qt's global pool (work on a drive that may hang goes to diskWorkPool() instead): Qt's
 // raster painting hands its parallel fills to that pool and waits for them, so work that holds every thread of it stops
-// the window from painting. The pool is never destroyed, so work still on it cannot hold up quitting.
+// the window from painting. The application waits for the work under way when it goes, as it does for Qt's pool.
 QThreadPool *longWorkPool();
 
 } // namespace quorvel::app

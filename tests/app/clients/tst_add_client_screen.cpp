@@ -49,12 +49,23 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace quorvel;
 using namespace quorvel::app;
 using namespace std::chrono_literals;
 using tests::await;
 
 namespace {
+
+// QTest types Latin-1 keys only: other characters come whole, as an input method hands them.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
+}
 // Every top notice shown over a window, as "title|message", in the order they appeared.
 class NoticeLog : public QObject {
 public:
@@ -349,7 +360,7 @@ private slots:
         const int version = screen->listVersion();
         auto *field = screen->findChild<QLineEdit *>(QStringLiteral("clientNameField"));
         field->setFocus();
-        QTest::keyClicks(field, typed);
+        typeInto(field, typed);
         await(screen->saveClient());
 
         QCOMPARE(m_log.notices.value(m_log.notices.size() - 1), notice);
@@ -852,7 +863,7 @@ private slots:
         QTRY_VERIFY(!last->isProcessing());
         QCOMPARE(mime.reads(), 1);
         QCOMPARE(entriesOf(docsOf(QStringLiteral("Echo"))), (QStringList{"a.txt", "b.pdf"}));
-        QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved 2 files in the order folder.")));
+        QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved 2 files in the client's _Docs folder.")));
     }
 
     // A list that names no local file is no drop for a tile: nothing is asked or written.
@@ -923,7 +934,7 @@ private slots:
         QVERIFY(screen->isLoaded());
         auto *field = screen->findChild<QLineEdit *>(QStringLiteral("clientNameField"));
         field->setFocus();
-        QTest::keyClicks(field, typed);
+        typeInto(field, typed);
         await(screen->saveClient());
         QCOMPARE(m_log.notices.value(m_log.notices.size() - 1),
                  QStringLiteral("Błąd|„%1” nie może być nazwą klienta: folder klienta potrzebuje nazwy, która nie "

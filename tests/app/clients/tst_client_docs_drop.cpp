@@ -181,7 +181,7 @@ private slots:
         run(std::move(items));
         QVERIFY(QFileInfo(docs("brief.pdf")).isFile());
         QCOMPARE(m_notices, (QStringList{"error|Saving the dropped files failed. Please try again.",
-                                         "Files attached|Saved in the order folder."}));
+                                         "Files attached|Saved in the client's _Docs folder."}));
     }
 
     void nameThatIsNotUtf8IsCopied()

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace quorvel;
 using namespace quorvel::app;
 
@@ -138,7 +140,11 @@ void type(QWidget *root, const QString &field, const QString &text)
     QVERIFY2(edit, qPrintable(field));
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    // QTest types Latin-1 keys only: other characters come whole, as an input method hands them.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
 }
 
 QString en(const char *key)

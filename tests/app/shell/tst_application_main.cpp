@@ -110,7 +110,7 @@ QStringList recoveryNoticeTexts(const QWidget &view)
     QStringList shown;
     for (const QLabel *label :
          view.findChild<app::QuorvelDialog *>(QStringLiteral("recoveryDialog"))->findChildren<QLabel *>())
-        shown.append(label->text());
+        shown.append(label->text().remove(QChar(0x200B))); // the break chances a long path is shown with
     return shown;
 }
 
@@ -536,6 +536,8 @@ private slots:
         keyring.setLocked(true);
         engine::SecureStore::setInstance(&keyring);
         const auto restoreKeyring = qScopeGuard([] { engine::SecureStore::setInstance(nullptr); });
+        // Its encrypted backup goes with it: a later start without the keyring would stop at it.
+        const auto removeBackup = qScopeGuard([backup] { QFile::remove(backup); });
         engine::Preferences::instance().setBool(app::preference_keys::kHasRunBefore, true);
         app::S::load(QStringLiteral("en"));
         app::DatabaseHelper::instance().setDatabasePath(folder);
