@@ -167,7 +167,8 @@ private slots:
         QCOMPARE(noticeTexts().last(), QStringLiteral("Success|Data saved."));
     }
 
-    // The largest amounts keep their cents through a save, unchanged or typed.
+    // Large amounts keep their cents through a save: a stored one from before the largest amount was set, unchanged,
+    // and the largest a field takes, typed.
     void save_keepsLargeAmountsToTheCent()
     {
         store(settings_keys::kDefaultRate, QStringLiteral("9999999999999.99"));
@@ -175,11 +176,13 @@ private slots:
         await(state->loadSettings());
         await(state->basics().loadUser());
         QCOMPARE(state->basics().rateText(), QStringLiteral("9999999999999.99"));
-        state->basics().setGoalText(QStringLiteral("1234567890123,45"));
+        state->basics().setGoalText(QStringLiteral("999999999,99"));
         state->basics().setFolderName(QStringLiteral("Zlecenia"));
         await(state->basics().saveUserData());
         QCOMPARE(setting(settings_keys::kDefaultRate), std::optional(QStringLiteral("9999999999999.99")));
-        QVERIFY2(userRows().first().endsWith(QStringLiteral("|1234567890123.45")), qPrintable(userRows().first()));
+        const QStringList rows = userRows();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows.first().endsWith(QStringLiteral("|999999999.99")), qPrintable(rows.first()));
     }
 
     void logo_isStoredBesideTheDatabaseAsA800PixelPng()
