@@ -26,7 +26,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #if __has_include("app/core/long_work.h")
-#include "app/core/long_work.h"
+#include "engine/platform/long_work.h"
 #define QUORVEL_LONG_WORK_POOL 1
 #endif
 
@@ -151,7 +151,7 @@ void BM_PagePaste(benchmark::State &state)
 bool cleaningLeft()
 {
 #ifdef QUORVEL_LONG_WORK_POOL
-    if (longWorkPool()->activeThreadCount() > 0)
+    if (engine::longWorkPool()->activeThreadCount() > 0)
         return true;
 #endif
     return QThreadPool::globalInstance()->activeThreadCount() > 0;
@@ -276,7 +276,8 @@ BENCHMARK(BM_PasteKeysPaste)->ArgName("cleared")->Arg(0)->Arg(1)->Unit(benchmark
 int main(int argc, char **argv)
 {
     benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
-    benchmark::AddCustomContext("texts", "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose, 5 \"www.\" run");
+    benchmark::AddCustomContext("texts",
+                                "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose, 5 \"www.\" run");
     const int result = bench::runWidgetBenchmarks(argc, argv);
     std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
     return result;

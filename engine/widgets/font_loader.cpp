@@ -1,5 +1,7 @@
 #include "engine/widgets/font_loader.h"
 
+#include "engine/platform/long_work.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -58,8 +60,8 @@ void FontLoader::loadFontsInBackground(const QString &folder)
         return;
     auto firstScreen = std::make_shared<std::promise<void>>();
     firstScreenLoaded() = firstScreen->get_future().share();
-    // The global pool is waited for when the application object goes, so the worker never outlives Qt.
-    QThreadPool::globalInstance()->start([folder, firstScreen] {
+    // The pool is waited for when the application object goes, so the worker never outlives Qt.
+    longWorkPool()->start([folder, firstScreen] {
         loadFontsFrom(folder, kFirstScreenFonts);
         firstScreen->set_value();
         loadFontsFrom(folder);

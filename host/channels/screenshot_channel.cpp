@@ -3,6 +3,7 @@
 #include "engine/channels/channel_names.h"
 #include "engine/channels/method_channel.h"
 #include "engine/channels/platform_exception.h"
+#include "engine/platform/long_work.h"
 #include "host/os/region_capture.h"
 
 #include <QBuffer>
@@ -46,7 +47,7 @@ std::optional<QFuture<Pick>> startPick(RegionCapture &capture)
 
 QFuture<QByteArray> encodeLater(const QImage &pixels)
 {
-    return QtConcurrent::run(&ScreenshotChannel::encodePng, pixels);
+    return QtConcurrent::run(engine::longWorkPool(), &ScreenshotChannel::encodePng, pixels);
 }
 
 QVariantMap answerOf(const QImage &pixels, const QByteArray &png)

@@ -1,5 +1,6 @@
 #include "host/window/splash_window.h"
 
+#include "engine/platform/long_work.h"
 #include "host/window/popover_geometry.h"
 
 #include <QPainter>
@@ -69,7 +70,7 @@ SplashWindow::SplashWindow(QWidget *parent, std::function<unsigned()> dpi) : QWi
 
 void SplashWindow::decodeLogo()
 {
-    m_logoDecode = QtConcurrent::run(loadLogo, kLogoSize);
+    m_logoDecode = QtConcurrent::run(engine::longWorkPool(), loadLogo, kLogoSize);
     m_logoWatcher.setFuture(m_logoDecode);
 }
 

@@ -1,9 +1,9 @@
 #include "app/data/backup/backup_encryption_service.h"
 
-#include "app/core/long_work.h"
 #include "app/data/backup/backup_error.h"
 #include "app/data/backup/durable_files.h"
 #include "app/data/storage/file_system_error.h"
+#include "engine/platform/long_work.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -210,24 +210,24 @@ void openOrFail(QFile &file, QIODevice::OpenMode mode)
 
 QCoro::Task<QByteArray> BackupEncryptionService::encryptBytes(QString password, QByteArray data)
 {
-    return settle(QtConcurrent::run(longWorkPool(), &encryptNow, std::move(password), std::move(data)));
+    return settle(QtConcurrent::run(engine::longWorkPool(), &encryptNow, std::move(password), std::move(data)));
 }
 
 QCoro::Task<QByteArray> BackupEncryptionService::decryptBytes(QByteArray container, QString password)
 {
-    return settle(QtConcurrent::run(longWorkPool(), &decryptNow, std::move(container), std::move(password)));
+    return settle(QtConcurrent::run(engine::longWorkPool(), &decryptNow, std::move(container), std::move(password)));
 }
 
 QCoro::Task<> BackupEncryptionService::encryptFile(QString password, QString plainPath, QString containerPath)
 {
-    co_await settle(
-        QtConcurrent::run(longWorkPool(), &encryptFileNow, std::move(password), std::move(plainPath), std::move(containerPath)));
+    co_await settle(QtConcurrent::run(engine::longWorkPool(), &encryptFileNow, std::move(password),
+                                      std::move(plainPath), std::move(containerPath)));
 }
 
 QCoro::Task<> BackupEncryptionService::decryptFile(QString containerPath, QString password, QString plainPath)
 {
-    co_await settle(
-        QtConcurrent::run(longWorkPool(), &decryptFileNow, std::move(containerPath), std::move(password), std::move(plainPath)));
+    co_await settle(QtConcurrent::run(engine::longWorkPool(), &decryptFileNow, std::move(containerPath),
+                                      std::move(password), std::move(plainPath)));
 }
 
 bool BackupEncryptionService::looksEncrypted(const QByteArray &bytes)

@@ -1,11 +1,11 @@
 #include "app/data/backup/database_file_validator.h"
 
-#include "app/core/long_work.h"
 #include "app/data/backup/durable_files.h"
 #include "app/data/db/database_unavailable.h"
 #include "app/data/storage/file_system_error.h"
 #include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
+#include "engine/platform/long_work.h"
 #include "engine/platform/regular_file.h"
 
 #include <QAtomicInt>
@@ -164,7 +164,7 @@ bool DatabaseFileValidator::validateNow(const QString &path)
 
 QCoro::Task<bool> DatabaseFileValidator::validate(QString path)
 {
-    return settle(QtConcurrent::run(longWorkPool(), &DatabaseFileValidator::validateNow, std::move(path)));
+    return settle(QtConcurrent::run(engine::longWorkPool(), &DatabaseFileValidator::validateNow, std::move(path)));
 }
 
 std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QString &path)
@@ -177,7 +177,7 @@ std::optional<DatabaseSchema::Layout> DatabaseFileValidator::layoutNow(const QSt
 
 QCoro::Task<std::optional<DatabaseSchema::Layout>> DatabaseFileValidator::layout(QString path)
 {
-    return settle(QtConcurrent::run(longWorkPool(), &DatabaseFileValidator::layoutNow, std::move(path)));
+    return settle(QtConcurrent::run(engine::longWorkPool(), &DatabaseFileValidator::layoutNow, std::move(path)));
 }
 
 DatabaseFileValidator::DeepCheck
@@ -229,9 +229,10 @@ DatabaseFileValidator::checkDeeplyNow(const QString &path, const std::shared_ptr
 QCoro::Task<DatabaseFileValidator::DeepCheck>
 DatabaseFileValidator::checkDeeply(QString path, std::shared_ptr<engine::YieldingReaders> readers, Hold hold)
 {
-    return settle(QtConcurrent::run(longWorkPool(), [path = std::move(path), readers = std::move(readers), hold = std::move(hold)] {
-        return checkDeeplyNow(path, readers, hold);
-    }));
+    return settle(QtConcurrent::run(engine::longWorkPool(),
+                                    [path = std::move(path), readers = std::move(readers), hold = std::move(hold)] {
+                                        return checkDeeplyNow(path, readers, hold);
+                                    }));
 }
 
 void DatabaseFileValidator::checkLightly(const QString &path, engine::SqlExecutor &sql)
@@ -264,7 +265,7 @@ std::optional<DatabaseFileValidator::Contents> DatabaseFileValidator::contentsNo
 
 QCoro::Task<std::optional<DatabaseFileValidator::Contents>> DatabaseFileValidator::contents(QString path)
 {
-    return settle(QtConcurrent::run(longWorkPool(), &DatabaseFileValidator::contentsNow, std::move(path)));
+    return settle(QtConcurrent::run(engine::longWorkPool(), &DatabaseFileValidator::contentsNow, std::move(path)));
 }
 
 bool DatabaseFileValidator::holdsEveryPage(const QString &path, const QByteArray &header, qint64 size)

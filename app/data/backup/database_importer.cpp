@@ -1,8 +1,8 @@
 #include "app/data/backup/database_importer.h"
 
-#include "app/core/long_work.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
+#include "engine/platform/long_work.h"
 
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/backup/backup_error.h"
@@ -70,7 +70,7 @@ struct HeadRead {
 
 QFuture<HeadRead> readHead(QString path)
 {
-    return QtConcurrent::run(longWorkPool(), [path = std::move(path)] {
+    return QtConcurrent::run(engine::longWorkPool(), [path = std::move(path)] {
         HeadRead read;
         try {
             read.head = firstBytes(path);

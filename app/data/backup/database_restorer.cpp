@@ -1,6 +1,5 @@
 #include "app/data/backup/database_restorer.h"
 
-#include "app/core/long_work.h"
 #include "app/core/unreachable_link.h"
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/backup/backup_error.h"
@@ -12,6 +11,7 @@
 #include "app/data/backup/owned_file_copy.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/database_schema.h"
+#include "engine/platform/long_work.h"
 #include "engine/time/clock.h"
 #include "engine/time/one_shot_timer.h"
 
@@ -258,7 +258,7 @@ QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString d
     std::optional<QString> archive;
     if (exists || anyCompanion(databasePath)) {
         // The look through every process's open files runs on the pool, not on the UI thread.
-        if (co_await QtConcurrent::run(longWorkPool(), &OpenFiles::isOpenElsewhere, databasePath)) {
+        if (co_await QtConcurrent::run(engine::longWorkPool(), &OpenFiles::isOpenElsewhere, databasePath)) {
             // A file another program has open is never moved: it may be writing it, or mending it.
             throw DatabaseUnavailable(DatabaseFault::busy, databasePath,
                                       QStringLiteral("another program has the database file open"));

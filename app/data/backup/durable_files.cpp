@@ -1,7 +1,7 @@
 #include "app/data/backup/durable_files.h"
 
-#include "app/core/long_work.h"
 #include "app/data/storage/file_system_error.h"
+#include "engine/platform/long_work.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -92,7 +92,7 @@ template <typename T> struct Outcome {
 
 template <typename T, typename Work> QFuture<Outcome<T>> inBackground(Work work)
 {
-    return QtConcurrent::run(longWorkPool(), [work = std::move(work)]() mutable {
+    return QtConcurrent::run(engine::longWorkPool(), [work = std::move(work)]() mutable {
         Outcome<T> outcome;
         try {
             outcome.value = work();

@@ -1,9 +1,9 @@
 #include "app/data/backup/owned_file_copy.h"
 
-#include "app/core/long_work.h"
 #include "app/core/file_descriptor.h"
 #include "app/data/backup/backup_error.h"
 #include "app/data/storage/file_system_error.h"
+#include "engine/platform/long_work.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -84,14 +84,15 @@ void OwnedFileCopy::copy(const QString &source, const QString &target)
 
 QCoro::Task<> OwnedFileCopy::copyAsync(QString source, QString target)
 {
-    return settle(QtConcurrent::run(longWorkPool(), [source = std::move(source), target = std::move(target)]() -> std::exception_ptr {
-        try {
-            copy(source, target);
-        } catch (...) {
-            return std::current_exception();
-        }
-        return nullptr;
-    }));
+    return settle(QtConcurrent::run(engine::longWorkPool(),
+                                    [source = std::move(source), target = std::move(target)]() -> std::exception_ptr {
+                                        try {
+                                            copy(source, target);
+                                        } catch (...) {
+                                            return std::current_exception();
+                                        }
+                                        return nullptr;
+                                    }));
 }
 
 } // namespace quorvel::app

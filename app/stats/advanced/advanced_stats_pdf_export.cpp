@@ -1,6 +1,5 @@
 #include "app/stats/advanced/advanced_stats_pdf_export.h"
 
-#include "app/core/long_work.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/l10n/s.h"
@@ -10,6 +9,7 @@
 #include "app/stats/advanced/advanced_stats_rules.h"
 #include "app/ui/dialog/save_file_dialog.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
+#include "engine/platform/long_work.h"
 #include "engine/time/clock.h"
 #include "engine/widgets/font_loader.h"
 
@@ -119,9 +119,9 @@ QCoro::Task<> AdvancedStatsPdfExport::exportAdvancedStatsToPdf(QWidget *context,
         document.shareColumn = s.advanced_stats_pdf_column_share();
         const QString title = report.title;
         document.report = std::move(report);
-        QFuture<MadeReport> making = QtConcurrent::run(longWorkPool(), &makeReport, m_services.generate,
-                                                       std::move(document), m_services.fontsFolder,
-                                                       m_services.productLogo);
+        QFuture<MadeReport> making =
+            QtConcurrent::run(engine::longWorkPool(), &makeReport, m_services.generate, std::move(document),
+                              m_services.fontsFolder, m_services.productLogo);
         MadeReport made = co_await making;
         if (!made.failure.isEmpty())
             throw ReportNotMade(made.failure.toStdString());

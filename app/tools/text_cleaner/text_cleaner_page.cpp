@@ -1,7 +1,6 @@
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 
 #include "app/core/detached_task.h"
-#include "app/core/long_work.h"
 #include "app/l10n/s.h"
 #include "app/shell/bottom_sheet_notifier.h"
 #include "app/tools/text_cleaner/long_text_field.h"
@@ -10,6 +9,7 @@
 #include "app/ui/theme/app_metrics.h"
 #include "app/ui/widgets/text_label.h"
 #include "app/ui/widgets/toggle_switch.h"
+#include "engine/platform/long_work.h"
 #include "engine/time/one_shot_timer.h"
 
 #include <QClipboard>
@@ -63,7 +63,7 @@ QLabel *cutNote(const QString &name, QWidget *parent)
 QFuture<QString> cleanOnTheLongWorkPool(const QString &text, typography_rules::Options options,
                                         TextCleanerPage::StopFlag stop)
 {
-    return QtConcurrent::run(longWorkPool(), [text, options, stop = std::move(stop)] {
+    return QtConcurrent::run(engine::longWorkPool(), [text, options, stop = std::move(stop)] {
         return typography_rules::clean(text, options, stop.get());
     });
 }

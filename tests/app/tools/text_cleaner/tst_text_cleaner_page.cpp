@@ -1,10 +1,10 @@
-#include "app/core/long_work.h"
 #include "app/l10n/s.h"
 #include "app/tools/text_cleaner/long_text_field.h"
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/toggle_switch.h"
+#include "engine/platform/long_work.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_environment.h"
@@ -548,7 +548,7 @@ void TestTextCleanerPage::laterPastesWhileALongTextIsCleaned()
     }
     if (clearedAfter) {
         QVERIFY(!f.busy());
-        longWorkPool()->waitForDone();
+        engine::longWorkPool()->waitForDone();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(f.field("textCleanerOutput")->text(), QString());
@@ -558,7 +558,7 @@ void TestTextCleanerPage::laterPastesWhileALongTextIsCleaned()
     const QString cleaned = typography_rules::clean(newest);
     QTRY_VERIFY(!f.busy());
     QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
-    longWorkPool()->waitForDone();
+    engine::longWorkPool()->waitForDone();
     QCoreApplication::processEvents();
     QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(cleaned));
     QCOMPARE(f.clipboard.size(), 1);

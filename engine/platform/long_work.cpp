@@ -1,4 +1,4 @@
-#include "app/core/long_work.h"
+#include "engine/platform/long_work.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace quorvel::app {
+namespace quorvel::engine {
 
 QThreadPool *longWorkPool()
 {
@@ -22,4 +22,4 @@ QThreadPool *longWorkPool()
     return pool;
 }
 
-} // namespace quorvel::app
+} // namespace quorvel::engine
