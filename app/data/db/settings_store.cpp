@@ -66,11 +66,13 @@ QCoro::Task<std::optional<QString>> SettingsStore::getSetting(QString key, bool 
     const auto cached = m_cache.constFind(key);
     if (cached != m_cache.constEnd())
         co_return *cached;
+    const quint64 generation = m_cacheGeneration;
     auto db = co_await m_database();
     const engine::Rows rows = co_await db->query(tables::kSettings, rowsOfKey(key));
     if (!rows.isEmpty()) {
         const QString value = rows.first().value(kValue).toString();
-        cacheSettingValue(key, value);
+        if (generation == m_cacheGeneration)
+            cacheSettingValue(key, value);
         co_return value;
     }
     if (throwOnMissing)
@@ -85,12 +87,14 @@ QCoro::Task<std::optional<QString>> SettingsStore::getSettingSafe(QString key)
 
 QCoro::Task<> SettingsStore::insertOrUpdateSetting(QString key, QString value)
 {
+    const quint64 generation = m_cacheGeneration;
     auto db = co_await m_database();
     // The look and the write are one transaction: two first writes of a key that overlap would otherwise both find
     // no row and insert one each, and a later start would read the older value.
     const auto write = [key, value](engine::SqlExecutor &sql) { writeSetting(sql, key, value); };
     co_await db->transaction(write);
-    cacheSettingValue(key, value);
+    if (generation == m_cacheGeneration)
+        cacheSettingValue(key, value);
 }
 
 void SettingsStore::cacheSettingValue(const QString &key, const std::optional<QString> &value)

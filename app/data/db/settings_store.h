@@ -44,7 +44,13 @@ public:
     // Puts a value into the cache (or removes the key when the value is absent); keeps the half-hour
     // flag in step with its setting.
     void cacheSettingValue(const QString &key, const std::optional<QString> &value);
-    void clearCache() { m_cache.clear(); }
+    // Empties the cache when the file behind it changes; a read or a write still under way then is not cached
+    // when it ends, since it may belong to the file that went.
+    void clearCache()
+    {
+        m_cache.clear();
+        ++m_cacheGeneration;
+    }
     bool halfHourPricing() const { return m_halfHourPricing; }
     void resetHalfHourPricing() { m_halfHourPricing = true; }
 
@@ -53,6 +59,7 @@ private:
 
     DatabaseProvider m_database;
     QHash<QString, QString> m_cache;
+    quint64 m_cacheGeneration = 0;
     bool m_halfHourPricing = true;
 };
 

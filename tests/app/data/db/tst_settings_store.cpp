@@ -143,6 +143,24 @@ private slots:
                  std::optional(QStringLiteral("true")));
     }
 
+    // A read or a write under way when the cache is emptied (the file behind it replaced) leaves nothing in it.
+    void cache_takesNothingFromWorkStartedBeforeItWasEmptied()
+    {
+        SettingsStore &settings = helper().settings();
+        QCoro::Task<> write = settings.insertOrUpdateSetting(QStringLiteral("custom_directories"), QStringLiteral("a"));
+        QCoro::Task<std::optional<QString>> read = settings.getSettingSafe(QStringLiteral("catalog_name"));
+        settings.clearCache();
+        await(std::move(write));
+        QCOMPARE(await(std::move(read)), std::optional(QStringLiteral("Orders")));
+
+        file().exec(QStringLiteral("UPDATE settings SET value = 'b' WHERE key = 'custom_directories'"));
+        file().exec(QStringLiteral("UPDATE settings SET value = 'Zlecenia' WHERE key = 'catalog_name'"));
+        QCOMPARE(await(settings.getSettingSafe(QStringLiteral("custom_directories"))),
+                 std::optional(QStringLiteral("b")));
+        QCOMPARE(await(settings.getSettingSafe(QStringLiteral("catalog_name"))),
+                 std::optional(QStringLiteral("Zlecenia")));
+    }
+
     void user_isOneRowWrittenWhole()
     {
         QCOMPARE(await(helper().settings().getUser()), std::nullopt);
