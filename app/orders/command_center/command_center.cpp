@@ -77,6 +77,8 @@ CommandCenter::CommandCenter(QString key, AppContext &context, DatabaseHelper &d
 
 CommandCenter::~CommandCenter()
 {
+    // The notes pane goes before the notes it shows, which then store a draft still in its field.
+    delete m_notesPane;
     if (--g_liveViews > 0)
         return;
     m_context.dropZones().deactivate(DropZoneManager::kCommandCenter);

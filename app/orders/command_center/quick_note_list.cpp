@@ -20,7 +20,7 @@ QuickNoteList::QuickNoteList(QuickNotes &notes, QWidget *parent) : QWidget(paren
     connect(&m_notes, &QuickNotes::notesChanged, this, &QuickNoteList::rebuild);
     connect(&m_notes, &QuickNotes::editingChanged, this, &QuickNoteList::rebuild);
     // A draft still in its field when the program ends is kept too.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &QuickNoteList::keepDraft);
+    connect(qApp, &QCoreApplication::aboutToQuit, &m_notes, &QuickNotes::keepDraft);
     rebuild();
 }
 
@@ -84,19 +84,19 @@ void QuickNoteList::rebuild()
         card->installEventFilter(this);
         connect(card, &QuickNoteCard::deleteRequested, &m_notes, &QuickNotes::remove);
         connect(card, &QuickNoteCard::editSubmitted, &m_notes, &QuickNotes::edit);
-        connect(card, &QuickNoteCard::draftEdited, this, [this](const QString &text) { m_draft = text; });
+        connect(card, &QuickNoteCard::draftEdited, &m_notes, &QuickNotes::setDraft);
         // Leaving the field keeps what it holds, as Return does: after the focus has moved, never inside the
         // change of focus (which may be the window going).
         connect(
             card, &QuickNoteCard::editLeft, this,
             [this](int edited) {
                 if (edited == m_notes.editingIndex())
-                    keepDraft();
+                    m_notes.keepDraft();
             },
             Qt::QueuedConnection);
         card->show();
         if (index == m_notes.editingIndex())
-            card->startEditing(m_draft);
+            card->startEditing(m_notes.draft());
         m_cards.append(card);
     }
     // While a note is edited, a press anywhere else in the program (outside the cards, whose taps and drags end an
@@ -158,7 +158,7 @@ void QuickNoteList::layoutCards()
 bool QuickNoteList::eventFilter(QObject *watched, QEvent *event)
 {
     if (isPressElsewhere(watched, event)) {
-        keepDraft();
+        m_notes.keepDraft();
         return false;
     }
     auto *card = qobject_cast<QuickNoteCard *>(watched);
@@ -239,16 +239,7 @@ void QuickNoteList::tapped(QuickNoteCard *card)
 {
     if (card->isEditing())
         return;
-    m_draft = card->text();
     m_notes.startEditing(card->index());
-}
-
-void QuickNoteList::keepDraft()
-{
-    const int index = m_notes.editingIndex();
-    if (index < 0 || index >= m_notes.count())
-        return;
-    m_notes.edit(index, m_draft);
 }
 
 } // namespace quorvel::app

@@ -47,14 +47,9 @@ private:
     void tapped(QuickNoteCard *card);
     // A press on a widget of the program other than the cards and a popup's.
     bool isPressElsewhere(QObject *watched, QEvent *event) const;
-    // Stores the draft of the note being edited and ends the editing, so that the note never shows a text that is
-    // not stored; nothing while no note is edited.
-    void keepDraft();
 
     QuickNotes &m_notes;
     QList<QuickNoteCard *> m_cards;
-    // The text in the field of the note being edited, kept across rebuilds.
-    QString m_draft;
 
     QPointer<QuickNoteCard> m_pressed;
     QPointF m_pressGlobal;

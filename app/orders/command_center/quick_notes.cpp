@@ -22,6 +22,15 @@ QuickNotes::QuickNotes(engine::Preferences &preferences, QObject *parent) : QObj
 {
 }
 
+QuickNotes::~QuickNotes()
+{
+    // Nothing hears of it any more: only the store.
+    if (isValidIndex(m_editingIndex) && m_notes.at(m_editingIndex) != m_draft) {
+        m_notes[m_editingIndex] = m_draft;
+        save();
+    }
+}
+
 void QuickNotes::load()
 {
     m_notes.clear();
@@ -50,8 +59,16 @@ QuickNotes::AddResult QuickNotes::add(const QString &text)
 
 void QuickNotes::startEditing(int index)
 {
-    if (isValidIndex(index))
-        setEditingIndex(index);
+    if (!isValidIndex(index))
+        return;
+    m_draft = m_notes.at(index);
+    setEditingIndex(index);
+}
+
+void QuickNotes::keepDraft()
+{
+    if (isValidIndex(m_editingIndex))
+        edit(m_editingIndex, m_draft);
 }
 
 void QuickNotes::edit(int index, const QString &text)

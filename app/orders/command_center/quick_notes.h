@@ -31,6 +31,9 @@ public:
     };
 
     explicit QuickNotes(engine::Preferences &preferences, QObject *parent = nullptr);
+    // A draft still in the field of the note being edited is stored when the notes go, as when the program ends
+    // with the field in use.
+    ~QuickNotes() override;
 
     const QStringList &notes() const { return m_notes; }
     int count() const { return int(m_notes.size()); }
@@ -41,8 +44,13 @@ public:
     void load();
     // Puts the text on top as typed (blanks count, nothing is trimmed) and stores the list.
     AddResult add(const QString &text);
-    // Makes the note the one edited in place; another note being edited is left unchanged.
+    // Makes the note the one edited in place, its text the draft; another note being edited is left unchanged.
     void startEditing(int index);
+    // The text in the field of the note being edited; it is what keepDraft stores.
+    const QString &draft() const { return m_draft; }
+    void setDraft(const QString &text) { m_draft = text; }
+    // Stores the draft as the edited note's text and ends the editing; nothing while no note is edited.
+    void keepDraft();
     // Replaces the note by the text (an empty text stays as an empty note), ends editing and stores the list.
     void edit(int index, const QString &text);
     void remove(int index);
@@ -66,6 +74,7 @@ private:
     engine::Preferences &m_preferences;
     QStringList m_notes;
     int m_editingIndex = -1;
+    QString m_draft;
 };
 
 } // namespace quorvel::app

@@ -5,6 +5,9 @@
 #include "app/orders/command_center/command_center.h"
 #include "app/orders/command_center/command_center_order_card.h"
 #include "app/orders/command_center/command_center_state.h"
+#include "app/orders/command_center/quick_note_card.h"
+#include "app/orders/command_center/quick_note_list.h"
+#include "app/orders/command_center/quick_notes.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bottom_sheet_notifier.h"
@@ -23,6 +26,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -287,6 +291,26 @@ private slots:
         QVERIFY(view->showsTopFade() && !view->showsBottomFade());
         bar->setValue(0);
         QVERIFY(!view->showsTopFade() && view->showsBottomFade());
+    }
+
+    // Exit or the end of the session while a note's field holds typed text: the screen goes first, and the text is
+    // stored, not lost.
+    void closing_keepsTheTextInANotesField()
+    {
+        engine::Preferences::instance().setString(QStringLiteral("note_0"), QStringLiteral("Call Ewa"));
+        CommandCenter *view = open();
+        auto *list = view->findChild<QuickNoteList *>();
+        QVERIFY(list);
+        QTRY_COMPARE(list->cards().size(), 1);
+        view->notes().startEditing(0);
+        QLineEdit *field = nullptr;
+        QTRY_VERIFY((field = list->cards().at(0)->findChild<QLineEdit *>()));
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral(" tomorrow"));
+        QCOMPARE(engine::Preferences::instance().getString(QStringLiteral("note_0")), QStringLiteral("Call Ewa"));
+        delete view;
+        QCOMPARE(engine::Preferences::instance().getString(QStringLiteral("note_0")),
+                 QStringLiteral("Call Ewa tomorrow"));
     }
 };
 

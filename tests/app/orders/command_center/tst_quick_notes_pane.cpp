@@ -191,6 +191,7 @@ private slots:
         QTest::newRow("a press elsewhere in the window") << "press";
         QTest::newRow("another window takes the focus") << "window";
         QTest::newRow("the program ends") << "quit";
+        QTest::newRow("the screen goes with the field in use") << "teardown";
     }
     void leavingTheFieldKeepsItsText()
     {
@@ -212,8 +213,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(other.get()));
             other->activateWindow();
             other->setFocus();
-        } else {
+        } else if (leave == u"quit") {
             QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+        } else {
+            // As at Exit: the screens go before the program's end is announced, the pane before its notes.
+            m_window.reset();
+            m_notes.reset();
+            QCOMPARE(storedNotes(), (QStringList{"A", "B later"}));
+            return;
         }
         QTRY_VERIFY(!editor());
         QCOMPARE(storedNotes(), (QStringList{"A", "B later"}));
