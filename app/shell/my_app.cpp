@@ -19,6 +19,7 @@
 #include "app/shell/update_check_controller.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/folder_drop/copy_only_text_drops.h"
 #include "app/ui/snack/scaffold_messenger.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -75,6 +76,7 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     AppFonts::applyAsDefault();
     FocusedWheelGuard::install();
     ReadablePlaceholders::install();
+    CopyOnlyTextDrops::install();
     m_builtPrimary = AppColors::primary().rgba();
     setStyleSheet(AppStyleSheets::root(AppColors::primary()));
     if (m_home)

@@ -11,6 +11,7 @@
 #include "app/shell/drop_zone_manager.h"
 #include "app/tools/reference_board/reference_board_screen.h"
 #include "app/tools/reference_board/reference_board_store.h"
+#include "app/ui/folder_drop/copy_only_text_drops.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_timer_source.h"
@@ -21,7 +22,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
@@ -78,7 +81,8 @@ DragAnswers dragOver(QWidget *target, const QMimeData &mime, Qt::DropActions off
 
 // Every drop target of the program, dragged over by another program that proposes to move its file (as a file
 // manager does with Shift held, or by default between folders of one drive): each takes the file as a copy, so the
-// source keeps it, and a source that offers no copy at all is refused rather than told to move.
+// source keeps it, and a source that offers no copy at all is refused rather than told to move. The text fields take
+// dragged text the same way, so that the other program keeps the text in its document.
 class TestDropTargets : public QObject {
     Q_OBJECT
     int m_counter = 0;
@@ -92,6 +96,8 @@ class TestDropTargets : public QObject {
     std::unique_ptr<QWidget> m_window;
     // What a target handed on to be copied.
     QStringList m_handled;
+    // The text field dragged over, for the text rows.
+    QPointer<QWidget> m_field;
 
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
     QString docs() const { return m_base + QStringLiteral("/root/Orders/Acme/_Docs"); }
@@ -162,6 +168,17 @@ class TestDropTargets : public QObject {
             showWindow(pane);
             return pane;
         }
+        if (name == u"line field") {
+            m_field = new QLineEdit;
+            showWindow(m_field);
+            return m_field;
+        }
+        if (name == u"text field") {
+            auto *field = new QPlainTextEdit;
+            m_field = field;
+            showWindow(field);
+            return field->viewport();
+        }
         return nullptr;
     }
 
@@ -172,6 +189,10 @@ class TestDropTargets : public QObject {
             return m_board.images().isEmpty() ? QStringList() : QStringList{m_picture};
         if (name == u"client tile")
             return QDir(docs()).entryList(QDir::Files);
+        if (auto *line = qobject_cast<QLineEdit *>(m_field))
+            return line->text().isEmpty() ? QStringList() : QStringList{line->text()};
+        if (auto *text = qobject_cast<QPlainTextEdit *>(m_field))
+            return text->toPlainText().isEmpty() ? QStringList() : QStringList{text->toPlainText()};
         return m_handled;
     }
 
@@ -191,6 +212,7 @@ private slots:
         DropZoneManager::instance().resetForTests();
         m_board.images().clear();
         m_handled.clear();
+        CopyOnlyTextDrops::install();
         S::load(QStringLiteral("en"));
         m_picture = m_base + QStringLiteral("/Desktop/moodboard.png");
         QDir().mkpath(m_base + QStringLiteral("/Desktop"));
@@ -213,7 +235,8 @@ private slots:
         QTest::addColumn<bool>("takesTheFile");
         const int copyOrMove = int(Qt::CopyAction | Qt::MoveAction);
         const int moveOnly = int(Qt::MoveAction);
-        for (const char *name : {"reference board", "order card", "files panel", "client tile", "quick notes"}) {
+        for (const char *name : {"reference board", "order card", "files panel", "client tile", "quick notes",
+                                 "line field", "text field"}) {
             const bool takes = qstrcmp(name, "quick notes") != 0;
             QTest::addRow("%s, copy or move offered", name) << QString::fromLatin1(name) << copyOrMove << takes;
             QTest::addRow("%s, only a move offered", name) << QString::fromLatin1(name) << moveOnly << false;
@@ -228,6 +251,9 @@ private slots:
         QVERIFY(on);
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(m_picture)});
+        // Text from another program's document, for the text fields.
+        if (name.endsWith(u" field"))
+            mime.setText(QStringLiteral("Proof for Ewa"));
         const Qt::DropActions actions(offered);
         // The source proposes a move: what the window would answer for a target that passed the proposal on.
         QDropEvent proposal(QPointF(), actions, &mime, Qt::LeftButton, Qt::ShiftModifier);
