@@ -69,6 +69,10 @@ public:
         m_contract = contract;
         update();
     }
+    static QColor fillOf(bool contract)
+    {
+        return contract ? AppColors::clientTileFill() : withAlpha(AppColors::contractMissing(), kTintAlpha);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -77,10 +81,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor frame =
             m_contract ? AppColors::clientTileFrame() : withAlpha(AppColors::contractMissing(), kFrameAlpha);
-        const QColor fill =
-            m_contract ? AppColors::clientTileFill() : withAlpha(AppColors::contractMissing(), kTintAlpha);
         painter.setPen(QPen(frame, 1));
-        painter.setBrush(fill);
+        painter.setBrush(fillOf(m_contract));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), AppMetrics::kMediumRadius,
                                 AppMetrics::kMediumRadius);
     }
@@ -359,6 +361,8 @@ void ClientTile::setRouteActive(bool active)
 void ClientTile::applyLooks()
 {
     static_cast<TileCard *>(m_card)->setContract(m_looks.contract);
+    // The tile lies on the white list.
+    m_switch->setGround(AppColors::over(TileCard::fillOf(m_looks.contract), AppColors::sheetBackground()));
     m_warning->setVisible(!m_looks.contract);
     setAcceptDrops(m_looks.routeActive);
     updateLinkButtons();

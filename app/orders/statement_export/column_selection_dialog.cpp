@@ -77,6 +77,7 @@ QWidget *switchRow(const QString &label, const QString &name, bool on, std::func
     text->setWordWrap(true);
     line->addWidget(text, 1);
     auto *toggle = new ToggleSwitch(0.9);
+    toggle->setGround(AppColors::dialogBackground());
     toggle->setObjectName(name);
     toggle->setChecked(on);
     QObject::connect(toggle, &QAbstractButton::toggled, toggle, std::move(changed));

@@ -123,6 +123,7 @@ BasicsSection::BasicsSection(BasicsSettings &state, QWidget *parent) : QWidget(p
     m_halfHour = new ToggleSwitch(1.0, this);
     m_halfHour->setObjectName(QStringLiteral("halfHourSwitch"));
     m_halfHour->setAccessibleName(s.pricing_half_hour_title());
+    m_halfHour->setGround(AppColors::settingsCardGround());
     halfHour->addLayout(texts, 1);
     halfHour->addWidget(m_halfHour, 0, Qt::AlignVCenter);
     layout->addLayout(halfHour);

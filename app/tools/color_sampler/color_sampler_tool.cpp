@@ -163,6 +163,7 @@ QWidget *ColorSamplerTool::buildPreviewCard(QWidget *parent)
     m_withoutHash = new ToggleSwitch(0.8, card);
     m_withoutHash->setObjectName(QStringLiteral("copyWithoutHashSwitch"));
     m_withoutHash->setAccessibleName(switchLabel->text());
+    m_withoutHash->setGround(AppColors::tileBackground());
     connect(m_withoutHash, &ToggleSwitch::toggled, m_state, &ColorSamplerState::setCopyWithoutHash);
     switchRow->addWidget(m_withoutHash, 0, Qt::AlignVCenter);
     column->addLayout(switchRow);

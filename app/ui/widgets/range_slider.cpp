@@ -32,7 +32,8 @@ QString plainNumber(qint64 value)
 }
 } // namespace
 
-RangeSlider::RangeSlider(QWidget *parent) : QWidget(parent), m_formatter(plainNumber)
+RangeSlider::RangeSlider(QWidget *parent)
+    : QWidget(parent), m_formatter(plainNumber), m_ground(AppColors::sheetBackground())
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -65,6 +66,12 @@ void RangeSlider::setStep(qint64 step)
 void RangeSlider::setValueFormatter(std::function<QString(qint64)> formatter)
 {
     m_formatter = formatter ? std::move(formatter) : plainNumber;
+    update();
+}
+
+void RangeSlider::setGround(const QColor &ground)
+{
+    m_ground = ground;
     update();
 }
 
@@ -257,18 +264,19 @@ void RangeSlider::paintEvent(QPaintEvent *)
         painter.setBrush(color);
         painter.drawRoundedRect(QRectF(from - radius, centreY() - radius, to - from + height, height), radius, radius);
     };
+    const QColor mark = AppColors::primaryMarkOn(m_ground);
     bar(trackLeft(), trackRight(), kTrackHeight, AppColors::sliderInactiveTrack());
     if (!isEmptyRange())
-        bar(xOf(Handle::Lower), xOf(Handle::Upper), kActiveTrackHeight, AppColors::primary());
+        bar(xOf(Handle::Lower), xOf(Handle::Upper), kActiveTrackHeight, mark);
     // The handle in use lies on top where the two overlap.
     const Handle front = m_dragged.value_or(m_focused);
-    paintHandle(painter, front == Handle::Lower ? Handle::Upper : Handle::Lower);
-    paintHandle(painter, front);
+    paintHandle(painter, front == Handle::Lower ? Handle::Upper : Handle::Lower, mark);
+    paintHandle(painter, front, mark);
     if (m_dragged)
-        paintBubble(painter, *m_dragged);
+        paintBubble(painter, *m_dragged, mark);
 }
 
-void RangeSlider::paintHandle(QPainter &painter, Handle handle) const
+void RangeSlider::paintHandle(QPainter &painter, Handle handle, const QColor &mark) const
 {
     const QPointF centre(xOf(handle), centreY());
     const bool halo = m_dragged ? *m_dragged == handle : m_keyboardFocus && hasFocus() && m_focused == handle;
@@ -277,13 +285,13 @@ void RangeSlider::paintHandle(QPainter &painter, Handle handle) const
         painter.setBrush(AppColors::sliderHalo());
         painter.drawEllipse(centre, kHaloRadius, kHaloRadius);
     }
-    painter.setPen(QPen(AppColors::textOnPrimary(), kHandleOutline));
-    painter.setBrush(AppColors::primary());
+    painter.setPen(QPen(AppColors::textOn(mark), kHandleOutline));
+    painter.setBrush(mark);
     const qreal radius = kHandleRadius - kHandleOutline / 2;
     painter.drawEllipse(centre, radius, radius);
 }
 
-void RangeSlider::paintBubble(QPainter &painter, Handle handle) const
+void RangeSlider::paintBubble(QPainter &painter, Handle handle, const QColor &mark) const
 {
     const QFont font = AppFonts::dmSans(AppFonts::kSmallPixels, QFont::Medium);
     const QFontMetricsF metrics(font);
@@ -307,9 +315,9 @@ void RangeSlider::paintBubble(QPainter &painter, Handle handle) const
     pointer.lineTo(pointerX + kPointerHalfWidth, box.bottom() - 1);
     pointer.closeSubpath();
     painter.setPen(Qt::NoPen);
-    painter.fillPath(bubble.united(pointer), AppColors::primary());
+    painter.fillPath(bubble.united(pointer), mark);
     painter.setFont(font);
-    painter.setPen(AppColors::textOnPrimary());
+    painter.setPen(AppColors::textOn(mark));
     painter.drawText(box, Qt::AlignCenter, text);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -9,9 +10,10 @@
 namespace quorvel::app {
 
 // A horizontal slider with two round handles that choose a range between minimum() and maximum(): the track between
-// the handles in the primary colour, the rest of it dimmer. Values are whole numbers (milliseconds since the epoch for
-// a date range) and move in steps counted from the minimum; the maximum itself can always be chosen, also when it is
-// not a whole number of steps away. The lower value never passes the upper one.
+// the handles in the primary colour (in its tone that stands out from the ground under the slider, white unless told),
+// the rest of it dimmer. Values are whole numbers (milliseconds since the epoch for a date range) and move in steps
+// counted from the minimum; the maximum itself can always be chosen, also when it is not a whole number of steps
+// away. The lower value never passes the upper one.
 //
 // A press takes the nearer handle (a press on the track moves it there); while it is dragged a bubble above it shows
 // its value as the formatter writes it. Left and Right move the handle used last by one step. Setting the range or
@@ -49,6 +51,8 @@ public:
     void setStep(qint64 step);
     // Writes a value for the bubble; an empty function restores the default, the plain number.
     void setValueFormatter(std::function<QString(qint64)> formatter);
+    // The opaque colour under the slider.
+    void setGround(const QColor &ground);
 
     // The handle that Left and Right move: the one pressed or moved last, the lower one at first.
     Handle focusedHandle() const { return m_focused; }
@@ -96,8 +100,8 @@ private:
     qreal xOf(Handle handle) const;
     // Moves a handle towards `value` (snapped, stopped at the other handle); reports a change.
     bool moveHandle(Handle handle, qint64 value);
-    void paintHandle(QPainter &painter, Handle handle) const;
-    void paintBubble(QPainter &painter, Handle handle) const;
+    void paintHandle(QPainter &painter, Handle handle, const QColor &mark) const;
+    void paintBubble(QPainter &painter, Handle handle, const QColor &mark) const;
 
     qint64 m_minimum = 0;
     qint64 m_maximum = 0;
@@ -105,6 +109,7 @@ private:
     qint64 m_lower = 0;
     qint64 m_upper = 0;
     std::function<QString(qint64)> m_formatter;
+    QColor m_ground;
     Handle m_focused = Handle::Lower;
     // The handle under the mouse from press to release.
     std::optional<Handle> m_dragged;

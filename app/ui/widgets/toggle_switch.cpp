@@ -13,11 +13,18 @@ constexpr qreal kHeight = 24;
 constexpr qreal kThumbInset = 3;
 } // namespace
 
-ToggleSwitch::ToggleSwitch(qreal scale, QWidget *parent) : QAbstractButton(parent), m_scale(scale)
+ToggleSwitch::ToggleSwitch(qreal scale, QWidget *parent)
+    : QAbstractButton(parent), m_scale(scale), m_ground(AppColors::sheetBackground())
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ToggleSwitch::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
 }
 
 QSize ToggleSwitch::sizeHint() const
@@ -35,12 +42,13 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     const QRectF track(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     const qreal radius = track.height() / 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? AppColors::primary() : AppColors::sheetHint());
+    const QColor fill = isChecked() ? AppColors::primaryMarkOn(m_ground) : AppColors::sheetHint();
+    painter.setBrush(fill);
     painter.drawRoundedRect(track, radius, radius);
     const qreal inset = kThumbInset * m_scale;
     const qreal thumb = track.height() - 2 * inset;
     const qreal x = isChecked() ? track.right() - inset - thumb : track.left() + inset;
-    painter.setBrush(AppColors::textOnPrimary());
+    painter.setBrush(AppColors::textOn(fill));
     painter.drawEllipse(QRectF(x, track.top() + inset, thumb, thumb));
 }
 

@@ -5,6 +5,8 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/theme/theme_notifier.h"
+#include "app/ui/widgets/range_slider.h"
+#include "app/ui/widgets/toggle_switch.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_environment.h"
@@ -154,6 +156,72 @@ private slots:
                                   .replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("_")))));
         QVERIFY2(contrast >= minimum,
                  qPrintable(QStringLiteral("%1 on %2").arg(contrast, 0, 'f', 2).arg(under.name())));
+    }
+
+    // The switch when on and the slider's chosen range stand out from the ground they are told they lie on, 3 to 1,
+    // whatever the primary colour: the light one on the white sheets, the dark one on the dark cards.
+    void switchAndSlider_standOutFromTheirGround_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRgb>("primary");
+        QTest::addColumn<QColor>("groundColor");
+        const struct {
+            const char *name;
+            QRgb color;
+        } primaries[] = {{"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
+        const struct {
+            const char *name;
+            QColor color;
+        } grounds[] = {{"white sheet", AppColors::sheetBackground()},
+                       {"settings card", AppColors::settingsCardGround()},
+                       {"main screen", AppColors::screenBackground()}};
+        for (const char *control : {"switch", "slider"})
+            for (const auto &primary : primaries)
+                for (const auto &ground : grounds)
+                    QTest::addRow("%s on the %s, %s", control, ground.name, primary.name)
+                        << QString::fromLatin1(control) << primary.color << ground.color;
+    }
+    void switchAndSlider_standOutFromTheirGround()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRgb, primary);
+        QFETCH(QColor, groundColor);
+        ThemeNotifier theme;
+        theme.setPrimaryColor(QColor::fromRgba(primary));
+        AppColors::setThemeLookup([&theme] { return &theme; });
+
+        Ground ground(groundColor);
+        ground.resize(320, 80);
+        QWidget *drawn = nullptr;
+        int column = 0;
+        if (control == u"switch") {
+            auto *toggle = new ToggleSwitch(1.0, &ground);
+            toggle->setGround(groundColor);
+            toggle->setChecked(true);
+            toggle->resize(toggle->sizeHint());
+            drawn = toggle;
+            column = toggle->width() / 4; // the track, away from the thumb on the right
+        } else {
+            auto *slider = new RangeSlider(&ground);
+            slider->setGround(groundColor);
+            slider->setRange(0, 100);
+            slider->setValues(20, 80);
+            slider->setGeometry(10, 10, 300, 60);
+            drawn = slider;
+            column = slider->width() / 2; // the chosen range, between the handles
+        }
+        drawn->move(10, 10);
+        ground.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ground));
+        const QImage image =
+            drawn->grab(QRect(column, 0, 1, drawn->height())).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(tests::savePngIfAsked(
+            &ground, QStringLiteral("primary_%1.png")
+                         .arg(QString::fromLatin1(QTest::currentDataTag())
+                                  .replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("_")))));
+        const double contrast = tests::drawnContrast(image, groundColor);
+        QVERIFY2(contrast >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(contrast, 0, 'f', 2).arg(groundColor.name())));
     }
 };
 
