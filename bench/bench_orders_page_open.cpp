@@ -5,6 +5,11 @@
 // lies after today). Beside the first card: when the sheet has slid into place (its own 250 ms slide), and when every
 // card in the list's view has ended its entry (500 ms each, 50 ms after the one above it). The registers are written
 // once per run into a temporary folder; each opening is closed and its page deleted before the next.
+//
+// Going back: the page of a register of 250 open orders closed as the back arrow closes it, timed until the sheet is
+// gone and the main screen has drawn again, beside the longest wait of the event loop meanwhile (what the user feels
+// as a freeze), with short descriptions and with descriptions of 10 kB each, the main screen showing its statistics
+// or its command center (the open orders with their descriptions).
 #include "app/data/db/database_helper.h"
 #include "app/orders/card/order_card.h"
 #include "app/orders/orders_screen/orders_card_screen.h"
@@ -29,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -51,6 +57,25 @@ QString registerFolder(int orders)
     else
         bench::writeOrderRegister(folder->path(), kClients, orders);
     folders.insert(orders, folder);
+    return folder->path();
+}
+
+// A register of 250 open orders of 20 clients whose descriptions are short, or 10 kB each.
+QString descriptionsRegister(bool long10k)
+{
+    static QHash<bool, std::shared_ptr<QTemporaryDir>> folders;
+    if (const auto found = folders.constFind(long10k); found != folders.constEnd())
+        return (*found)->path();
+    auto folder = std::make_shared<QTemporaryDir>();
+    const QString path = bench::writeOrderRegister(folder->path(), kClients, 250, bench::pastFirstOrder(250));
+    if (long10k) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        bench::exec(db, "UPDATE zlecenie SET opis_zlecenia = opis_zlecenia || ' ' || "
+                        "substr(replace(hex(zeroblob(5120)), '00', 'lorem ipsum '), 1, 10240)");
+        sqlite3_close_v2(db);
+    }
+    folders.insert(long10k, folder);
     return folder->path();
 }
 
@@ -201,10 +226,100 @@ void openOrdersPage(benchmark::State &state)
     helper.dropConnection();
 }
 
+void backToMainScreen(benchmark::State &state)
+{
+    const bool long10k = state.range(0) != 0;
+    const bool commandCenter = state.range(1) != 0;
+    auto &helper = DatabaseHelper::instance();
+    helper.setDatabasePath(descriptionsRegister(long10k));
+    QCoro::waitFor(helper.database());
+    QTemporaryDir preferencesFolder;
+    engine::Preferences preferences(preferencesFolder.filePath(QStringLiteral("preferences.ini")));
+    engine::Preferences::setInstanceForTests(&preferences);
+    {
+        AppContext context(helper);
+        MainScreen::Hooks hooks;
+        hooks.persistActiveSession = noPersist;
+        hooks.hasTimeToSave = [] { return false; };
+        hooks.showButtonListDialog = [](QWidget *) {};
+        MainScreen screen(context, hooks);
+        screen.resize(428, 700);
+        screen.show();
+        runFor(1500);
+        if (commandCenter) {
+            screen.state()->setView(false);
+            runFor(1500);
+        }
+        auto *button = screen.state()->findChild<QWidget *>(QStringLiteral("ordersButton"));
+        if (!button) {
+            state.SkipWithError("no orders button");
+            return;
+        }
+        double longestWaitMs = 0;
+        for (auto _ : state) {
+            click(button);
+            QPointer<BottomSheet> sheet;
+            QElapsedTimer opening;
+            opening.start();
+            while (opening.elapsed() < 8000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (!sheet)
+                    sheet = BottomSheet::openOn(screen.state());
+                auto *page = sheet ? qobject_cast<OrdersCardScreen *>(sheet->page()) : nullptr;
+                if (page && visibleCardsSettled(*page))
+                    break;
+            }
+            if (!sheet) {
+                state.SkipWithError("the orders page did not open");
+                break;
+            }
+            runFor(300);
+
+            QElapsedTimer clock;
+            clock.start();
+            bool drawn = false;
+            QObject::connect(sheet, &BottomSheet::closed, &screen, [&] { screen.update(); });
+            sheet->dismiss();
+            qint64 last = 0;
+            qint64 longest = 0;
+            while (clock.elapsed() < 10000 && (sheet || !drawn)) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const qint64 now = clock.nsecsElapsed();
+                longest = std::max(longest, now - last);
+                last = now;
+                if (!sheet && !drawn) {
+                    screen.repaint();
+                    drawn = true;
+                }
+            }
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            // What the main screen still does once it is back counts to the wait too.
+            QElapsedTimer after;
+            after.start();
+            while (after.elapsed() < 1500) {
+                const qint64 before = after.nsecsElapsed();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                longest = std::max(longest, after.nsecsElapsed() - before);
+            }
+            longestWaitMs += double(longest) / 1e6;
+        }
+        state.counters["longest_wait_ms"] = benchmark::Counter(longestWaitMs, benchmark::Counter::kAvgIterations);
+    }
+    engine::Preferences::setInstanceForTests(nullptr);
+    helper.dropConnection();
+}
+
 BENCHMARK(openOrdersPage)
     ->Arg(0)
     ->Arg(100000)
     ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(backToMainScreen)
+    ->ArgNames({"description_10kB", "command_center"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

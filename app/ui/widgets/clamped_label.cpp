@@ -15,13 +15,18 @@ ClampedLabel::ClampedLabel(int maximumLines, QWidget *parent)
 
 const ElidedTextTips::Lines &ClampedLabel::fitted(int textWidth) const
 {
-    if (m_fitted.width != textWidth || m_fitted.font != font() || m_fitted.text != text()) {
-        m_fitted.lines = ElidedTextTips::fitLines(text(), font(), textWidth, m_maximumLines, this);
+    // Few widths are asked for in a row; more than this many means the label is being resized, so older ones go.
+    constexpr qsizetype kWidthsKept = 8;
+    if (m_fitted.font != font() || m_fitted.text != text() || m_fitted.byWidth.size() >= kWidthsKept) {
+        m_fitted.byWidth.clear();
         m_fitted.text = text();
         m_fitted.font = font();
-        m_fitted.width = textWidth;
     }
-    return m_fitted.lines;
+    auto found = m_fitted.byWidth.find(textWidth);
+    if (found == m_fitted.byWidth.end())
+        found = m_fitted.byWidth.insert(textWidth,
+                                        ElidedTextTips::fitLines(text(), font(), textWidth, m_maximumLines, this));
+    return *found;
 }
 
 QStringList ClampedLabel::shownLines(int textWidth) const

@@ -4,6 +4,7 @@
 #include "app/ui/widgets/plain_label.h"
 
 #include <QFont>
+#include <QHash>
 #include <QStringList>
 
 namespace quorvel::app {
@@ -43,11 +44,12 @@ private:
 
     int m_maximumLines;
     ElidedTextTips *m_tips;
+    // The lines of the text in the font, per width: a layout pass asks for a few widths in turn (the hint's, the
+    // least one's, the row's), and each is laid out once.
     struct Fitted {
         QString text;
         QFont font;
-        int width = -1;
-        ElidedTextTips::Lines lines;
+        QHash<int, ElidedTextTips::Lines> byWidth;
     };
     mutable Fitted m_fitted;
 };

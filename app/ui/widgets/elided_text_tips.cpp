@@ -50,12 +50,11 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
         return {};
     maximumLines = qMax(1, maximumLines);
     width = qMax(1, width);
-    // A line break in the text starts a new line, as a label shows it.
-    const QString whole = UnicodeText::withLineSeparators(text);
     // Only what the lines can hold is laid out, never the whole of a 10 kB text for a line or three: a character
-    // that shows takes a pixel at least, so lines of `width` pixels hold fewer characters than this.
-    const qsizetype enough = qsizetype(maximumLines + 2) * (width + 16) * 2;
-    const bool partial = whole.size() > enough;
+    // that shows takes a pixel at least, so lines of `width` pixels hold fewer characters than this (a text of
+    // characters that take none is laid out whole below).
+    const qsizetype enough = qsizetype(maximumLines + 1) * (width + 16);
+    bool partial = text.size() > enough + 8;
     const auto layOut = [&](const QString &source) {
         QTextLayout layout(source, font, device);
         QTextOption option;
@@ -71,17 +70,21 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
         layout.endLayout();
         return ranges;
     };
-    QString source = whole;
+    // A line break in the text starts a new line, as a label shows it.
+    QString source;
     if (partial) {
         // Without its last character, which the cut may have split.
-        const QString head = whole.left(enough + 8);
+        const QString head = UnicodeText::withLineSeparators(text.left(enough + 8));
         const QList<qsizetype> marks = UnicodeText::graphemeBoundaries(head);
         source = head.left(marks.at(marks.size() - 2));
+    } else {
+        source = UnicodeText::withLineSeparators(text);
     }
     QList<std::pair<int, int>> ranges = layOut(source);
     if (partial && ranges.size() <= maximumLines) {
         // Characters that take no room filled the part laid out: the whole text after all.
-        source = whole;
+        source = UnicodeText::withLineSeparators(text);
+        partial = false;
         ranges = layOut(source);
     }
 
@@ -96,12 +99,20 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
     for (int index = 0; index < kept; ++index)
         fitted.lines.append(lineText(ranges.at(index).first, ranges.at(index).second));
     if (ranges.size() > maximumLines) {
-        // The last line holds as much of the rest as fits and ends in the ellipsis.
-        QString rest = source.mid(ranges.at(kept - 1).first);
+        // The last line holds as much of the rest as fits and ends in the ellipsis; no more of the rest than one line
+        // can hold is measured.
+        const qsizetype restStart = ranges.at(kept - 1).first;
+        const qsizetype oneLine = qsizetype(width) + 16;
+        QString rest = source.mid(restStart, oneLine);
+        const bool restShortened = restStart + rest.size() < source.size();
+        if (restShortened) {
+            const QList<qsizetype> marks = UnicodeText::graphemeBoundaries(rest);
+            rest.truncate(marks.at(marks.size() - 2));
+        }
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         fitted.lines.last() =
             withoutControlsAfterTheEllipsis(QFontMetrics(font, device).elidedText(rest, Qt::ElideRight, width));
-        fitted.cut = fitted.lines.last() != rest || source.size() < whole.size();
+        fitted.cut = fitted.lines.last() != rest || restShortened || partial;
     }
     for (int index = 0; index < fitted.lines.size(); ++index)
         fitted.lines[index] = shownLine(fitted.lines.at(index), fitted.cut && index == fitted.lines.size() - 1);
