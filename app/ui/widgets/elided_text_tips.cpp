@@ -50,11 +50,6 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
         return {};
     maximumLines = qMax(1, maximumLines);
     width = qMax(1, width);
-    // Only what the lines can hold is laid out, never the whole of a 10 kB text for a line or three: a character
-    // that shows takes a pixel at least, so lines of `width` pixels hold fewer characters than this (a text of
-    // characters that take none is laid out whole below).
-    const qsizetype enough = qsizetype(maximumLines + 1) * (width + 16);
-    bool partial = text.size() > enough + 8;
     const auto layOut = [&](const QString &source) {
         QTextLayout layout(source, font, device);
         QTextOption option;
@@ -70,21 +65,33 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
         layout.endLayout();
         return ranges;
     };
-    // A line break in the text starts a new line, as a label shows it.
+    // Only what the lines can hold is laid out, never the whole of a 10 kB text for a line or three: first the part
+    // that lines of letters half as wide as the font's average would hold, then, for a text of narrower characters,
+    // the part they hold if every character that shows takes a pixel at least, and the whole text only when even
+    // that leaves the lines short (characters that take no room). A part is enough once it makes one line more than
+    // are shown: the shown ones then end where they would in the whole text.
+    const int average = qMax(1, QFontMetrics(font, device).averageCharWidth());
+    const qsizetype perLine[] = {qsizetype(2 * width / average + 16), qsizetype(width + 16)};
     QString source;
-    if (partial) {
-        // Without its last character, which the cut may have split.
-        const QString head = UnicodeText::withLineSeparators(text.left(enough + 8));
+    QList<std::pair<int, int>> ranges;
+    bool partial = false;
+    for (const qsizetype characters : perLine) {
+        const qsizetype part = (maximumLines + 1) * characters;
+        if (text.size() <= part + 8)
+            break;
+        // A line break in the text starts a new line, as a label shows it; the part is taken without its last
+        // character, which the cut may have split.
+        const QString head = UnicodeText::withLineSeparators(text.left(part + 8));
         const QList<qsizetype> marks = UnicodeText::graphemeBoundaries(head);
         source = head.left(marks.at(marks.size() - 2));
-    } else {
-        source = UnicodeText::withLineSeparators(text);
+        ranges = layOut(source);
+        if (ranges.size() > maximumLines) {
+            partial = true;
+            break;
+        }
     }
-    QList<std::pair<int, int>> ranges = layOut(source);
-    if (partial && ranges.size() <= maximumLines) {
-        // Characters that take no room filled the part laid out: the whole text after all.
+    if (!partial) {
         source = UnicodeText::withLineSeparators(text);
-        partial = false;
         ranges = layOut(source);
     }
 
@@ -102,8 +109,7 @@ ElidedTextTips::Lines ElidedTextTips::fitLines(const QString &text, const QFont 
         // The last line holds as much of the rest as fits and ends in the ellipsis; no more of the rest than one line
         // can hold is measured.
         const qsizetype restStart = ranges.at(kept - 1).first;
-        const qsizetype oneLine = qsizetype(width) + 16;
-        QString rest = source.mid(restStart, oneLine);
+        QString rest = source.mid(restStart, perLine[1]);
         const bool restShortened = restStart + rest.size() < source.size();
         if (restShortened) {
             const QList<qsizetype> marks = UnicodeText::graphemeBoundaries(rest);

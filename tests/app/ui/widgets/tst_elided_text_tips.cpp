@@ -1,5 +1,6 @@
 #include "app/configurator/configurator_texts.h"
 #include "app/configurator/configurator_timeline.h"
+#include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/preference_keys.h"
 #include "app/l10n/s.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolTip>
 
 using namespace quorvel;
@@ -262,6 +264,67 @@ private slots:
         QCOMPARE(tips->places().first().wholeText, text);
         QCOMPARE(tips->places().first().shownLines, lines);
         QCOMPARE(tips->places().first().cut, cut);
+    }
+
+    // A long text is laid out only in part, and the lines shown are still those of the whole text: the first ones as
+    // the whole text breaks them, the last one the rest of it cut with "…". Texts of narrow characters, of characters
+    // that take no room and of several lines make the part grow or the whole text be laid out.
+    void fitLines_ofALongTextAreThoseOfTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("maximumLines");
+        const QString words = QStringLiteral("Plakat A2 na wystawę, druk offsetowy ").repeated(280);
+        QTest::newRow("10 kB of words, 3 lines") << words << 300 << 3;
+        QTest::newRow("10 kB of words, 1 narrow line") << words << 40 << 1;
+        QTest::newRow("10 kB without blanks") << QString(10240, u'W') << 200 << 2;
+        QTest::newRow("narrow letters") << QString(10240, u'l') << 300 << 3;
+        QTest::newRow("words, then narrow letters") << QStringLiteral("Plakat A2 ") + QString(10240, u'i') << 300 << 2;
+        QTest::newRow("marks that take no room")
+            << QStringLiteral("e") + QString(6000, QChar(0x0301)) + words << 300 << 2;
+        QTest::newRow("many short lines") << QStringLiteral("Ulotka\r\n").repeated(1500) << 300 << 3;
+    }
+    void fitLines_ofALongTextAreThoseOfTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, maximumLines);
+        const QFont font = AppFonts::dmSans(AppFonts::kSmallPixels);
+        const ElidedTextTips::Lines fitted = ElidedTextTips::fitLines(text, font, width, maximumLines, nullptr);
+
+        // The whole text laid out, as a label breaks it.
+        QString whole = text;
+        whole.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+        QTextLayout layout(whole, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        int lastStart = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && lines.size() <= maximumLines;
+             line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == maximumLines - 1)
+                lastStart = line.textStart();
+            lines.append(whole.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        const auto trimmed = [](QString line) {
+            while (!line.isEmpty() && (line.back().isSpace() || line.back() == QChar::LineSeparator))
+                line.chop(1);
+            return line;
+        };
+
+        QVERIFY(fitted.cut);
+        QCOMPARE(fitted.lines.size(), maximumLines);
+        for (int index = 0; index + 1 < maximumLines; ++index)
+            QCOMPARE(fitted.lines.at(index), UnicodeText::shownIsolated(trimmed(lines.at(index))));
+        const QString last = fitted.lines.last();
+        QVERIFY2(last.endsWith(QChar(0x2026)), qPrintable(last.right(20)));
+        const QString rest = whole.mid(lastStart).replace(QChar::LineSeparator, u' ');
+        QVERIFY2(rest.startsWith(last.chopped(1)), qPrintable(last));
+        QVERIFY(QFontMetrics(font).horizontalAdvance(last) <= width);
     }
 
     // Over a cut place the whole text shows, as typed; over a place that fits, the widget's own tool tip (or none);
