@@ -29,9 +29,14 @@ public:
     // as it was (OpenOptions::roomToFill); -1 when not known.
     qint64 roomToFill() const { return m_roomToFill; }
     void setRoomToFill(qint64 bytes) { m_roomToFill = bytes; }
+    // The system's error number behind a failed read or write of the files (EROFS for a drive that turned read-only,
+    // ENOSPC, EACCES, ...); 0 when none was given.
+    int systemError() const { return m_systemError; }
+    void setSystemError(int number) { m_systemError = number; }
 
 private:
     int m_code = 0;
+    int m_systemError = 0;
     bool m_journalLeft = false;
     qint64 m_roomToFill = -1;
 };

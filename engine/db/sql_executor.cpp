@@ -30,6 +30,14 @@ int codeOf(const QSqlError &error)
     return error.nativeErrorCode().toInt();
 }
 
+// The error with the system's error number behind it (a drive that turned read-only, a full one, ...).
+DatabaseError errorOf(const QSqlError &error, const QSqlDatabase &connection)
+{
+    DatabaseError failure(messageOf(error), codeOf(error));
+    failure.setSystemError(SqliteReader::systemErrorOf(connection));
+    return failure;
+}
+
 QString conflictClause(ConflictAlgorithm conflict)
 {
     switch (conflict) {
@@ -81,7 +89,7 @@ QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
         auto statement = std::make_shared<QSqlQuery>(m_connection);
         statement->setForwardOnly(true);
         if (!statement->prepare(sql))
-            throw DatabaseError(messageOf(statement->lastError()), codeOf(statement->lastError()));
+            throw errorOf(statement->lastError(), m_connection);
         it = m_statements.insert(sql, statement);
     }
     QSqlQuery &statement = **it;
@@ -90,9 +98,10 @@ QSqlQuery &SqlExecutor::run(const QString &sql, const QVariantList &args)
         statement.bindValue(i, value.typeId() == QMetaType::Bool ? QVariant(value.toBool() ? 1 : 0) : value);
     }
     if (!statement.exec()) {
-        const QSqlError error = statement.lastError();
+        // Taken before the statement is reset, which forgets the system's error number.
+        const DatabaseError failure = errorOf(statement.lastError(), m_connection);
         statement.finish();
-        throw DatabaseError(messageOf(error), codeOf(error));
+        throw failure;
     }
     return statement;
 }

@@ -112,6 +112,15 @@ sqlite3 *SqliteReader::handleOf(const QSqlDatabase &connection)
     return sqlite;
 }
 
+int SqliteReader::systemErrorOf(const QSqlDatabase &connection)
+{
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return 0;
+    sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    return sqlite ? sqlite3_system_errno(sqlite) : 0;
+}
+
 SqliteReader::~SqliteReader()
 {
     clear();
@@ -126,7 +135,14 @@ void SqliteReader::clear()
 
 void SqliteReader::fail() const
 {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)), sqlite3_extended_errcode(m_handle));
+    throw errorOf(m_handle);
+}
+
+DatabaseError SqliteReader::errorOf(sqlite3 *handle)
+{
+    DatabaseError error(QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_extended_errcode(handle));
+    error.setSystemError(sqlite3_system_errno(handle));
+    return error;
 }
 
 sqlite3_stmt *SqliteReader::statement(const QString &sql)

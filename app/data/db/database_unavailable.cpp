@@ -115,6 +115,12 @@ DatabaseFault DatabaseUnavailable::faultOf(const std::exception &error)
     if (const auto *unavailable = dynamic_cast<const DatabaseUnavailable *>(&error))
         return unavailable->fault();
     if (const auto *database = dynamic_cast<const engine::DatabaseError *>(&error)) {
+        // SQLite names a journal it could not make, or a write that failed, without saying why: the system's error
+        // number tells a drive that turned read-only or full from one the user may not write on.
+        const int primary = database->primaryCode();
+        if ((primary == kSqliteCannotOpen || primary == kSqliteIoError) &&
+            (database->systemError() == EROFS || NoSpace::isErrorNumber(database->systemError())))
+            return faultOfErrorNumber(database->systemError());
         const DatabaseFault fault =
             database->code() != 0 ? faultOfSqliteCode(database->primaryCode()) : faultOfText(database->message());
         if (fault == DatabaseFault::other && dynamic_cast<const engine::DatabaseUpgradeError *>(&error))
