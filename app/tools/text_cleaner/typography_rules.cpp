@@ -691,15 +691,16 @@ const QStringList &units()
 
 QString clean(const QString &text, const Options &options, const std::atomic_bool *stop)
 {
-    // Between its steps the cleaning looks whether it is to stop; the buffer its steps share is emptied however it
-    // ends.
+    // Between its steps the cleaning looks whether it is to stop; the two buffers its steps take turns in are left to
+    // the next cleaning however it ends (once the result, a text of its own, is made).
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    struct BufferEmptied {
-        ~BufferEmptied() { rewriteBuffer() = QString(); }
-    } bufferEmptied;
     const Patterns &p = patterns();
     const bool keepBreaks = !options.removeLineBreaks;
     QString t = withoutLoneSurrogates(text);
+    struct BuffersLeft {
+        QString &text;
+        ~BuffersLeft() { leaveBuffersForTheNextCleaning(text); }
+    } buffersLeft{t};
 
     // Paths and web addresses led by a scheme are kept as typed: set aside before every other rule, put back last.
     TypedWords typedWords(t);
