@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-#include <vector>
 
 namespace quorvel::app::typography_rules {
 
@@ -39,7 +38,8 @@ private:
     QStringView valueOf(qsizetype place) const;
 
     QStringList m_kinds;
-    std::vector<Entry> m_entries;
+    // A list of Qt's, which grows in place (a realloc) where a vector would move its entries to new pages.
+    QList<Entry> m_entries;
     QString m_values;
 };
 

@@ -403,7 +403,9 @@ private:
     bool m_enabled;
     // The texts the words were found in, each shared while the rules run.
     QList<QString> m_sources;
-    std::vector<Word> m_words;
+    // A list of Qt's, which grows in place (a realloc) where a vector would move its words to new pages: a text of
+    // short paths sets aside a word every few characters.
+    QList<Word> m_words;
 };
 
 // ([,.:;?!)}])([^\s,.:;?!]): a space between a mark and what is glued to it.
