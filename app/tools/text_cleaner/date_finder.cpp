@@ -21,19 +21,6 @@ std::optional<FoundDate> DateFinder::next(qsizetype from) const
     return std::nullopt;
 }
 
-qsizetype DateFinder::digitsAt(qsizetype at) const
-{
-    qsizetype end = at;
-    while (end < m_size && isAsciiDigit(m_data[end]))
-        ++end;
-    return end - at;
-}
-
-bool DateFinder::wordEndsAt(qsizetype at) const
-{
-    return at >= m_size || !isWordCharacter(m_data[at]);
-}
-
 qsizetype DateFinder::dayAndMonthEnd(qsizetype at) const
 {
     for (int part = 0; part < 2; ++part) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/text_span.h"
 
 #include <QString>
@@ -37,14 +38,20 @@ public:
 private:
     // The date that starts at `at` (a run of digits with no word character before it), if one does.
     std::optional<FoundDate> dateAt(qsizetype at) const;
-    // The length of the run of ASCII digits at `at`.
-    qsizetype digitsAt(qsizetype at) const;
+    // The length of the run of ASCII digits at `at`. Inline: a text of digits and dots tries a date at every digit.
+    qsizetype digitsAt(qsizetype at) const
+    {
+        qsizetype end = at;
+        while (end < m_size && isAsciiDigit(m_data[end]))
+            ++end;
+        return end - at;
+    }
     // Where "d.d." (one or two digits each) that starts at `at` ends, or -1.
     qsizetype dayAndMonthEnd(qsizetype at) const;
     // Where the white space, a hyphen and white space at `at` end, or -1.
     qsizetype hyphenEnd(qsizetype at) const;
     // Whether the character at `at` is no word character (or the text has ended): where \b stands after a digit.
-    bool wordEndsAt(qsizetype at) const;
+    bool wordEndsAt(qsizetype at) const { return at >= m_size || !isWordCharacter(m_data[at]); }
 
     const QChar *m_data;
     qsizetype m_size;
