@@ -21,8 +21,8 @@ QString &rewriteBuffer();
 QString &rewriteBufferFor(qsizetype length);
 // The two buffers of a cleaning that ends, rewriteBuffer() and the text's own, left for the next cleaning on any
 // thread, whose pages are then ready: the system gives a new buffer's pages one by one, at its first writes, and that
-// costs a fresh cleaning about a fifth of its time. The program keeps two such buffers at most, the largest of a few
-// megabytes. Both texts are emptied.
+// costs a fresh cleaning about a fifth of its time. The program keeps two such buffers at most, of up to four million
+// characters each (a larger one is given back). Both texts are emptied.
 void leaveBuffersForTheNextCleaning(QString &text);
 
 // A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line

@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace quorvel::app;
 using typography_rules::Options;
 
@@ -66,6 +70,7 @@ private slots:
     void pathsLinksAndFileNamesStayAsTyped_data();
     void pathsLinksAndFileNamesStayAsTyped();
     void stopFlagEndsTheCleaning();
+    void cleaningsShareTheirBuffersSafely();
     void whiteSpaceMeansEveryUnicodeBlank_data();
     void whiteSpaceMeansEveryUnicodeBlank();
     void wordAndDigitClassesStayAscii_data();
@@ -575,6 +580,46 @@ void TestTypographyRules::stopFlagEndsTheCleaning()
     QCOMPARE(typography_rules::clean(text, kDefaults, &stop), typography_rules::clean(text));
     stop = true;
     QCOMPARE(typography_rules::clean(text, kDefaults, &stop), QString());
+}
+
+void TestTypographyRules::cleaningsShareTheirBuffersSafely()
+{
+    // A cleaning leaves its buffers to the next one, on whichever thread that runs. Texts that grow, shrink or stay as
+    // they are, long and short, cleaned in another order (after a stopped cleaning) and on four threads at once, each
+    // give what they gave first.
+    const QStringList texts = {QStringLiteral("\"").repeated(60000),
+                               QStringLiteral("a\t\t b").repeated(40000),
+                               QStringLiteral("Koszt ok. 5 kg i 100 zł ( netto ) .\n").repeated(3000),
+                               QStringLiteral("www.a.pl?b 12.03.2024 - 14.03.2024 /a/b/c ").repeated(2000),
+                               QStringLiteral("krótki tekst"),
+                               QStringLiteral("abc").repeated(50000)};
+    QStringList expected;
+    for (const QString &text : texts)
+        expected << typography_rules::clean(text);
+    QVERIFY(expected.at(0).size() > texts.at(0).size());
+    QVERIFY(expected.at(1).size() < texts.at(1).size());
+
+    const std::atomic_bool stop(true);
+    QCOMPARE(typography_rules::clean(texts.at(2), kDefaults, &stop), QString());
+    for (qsizetype i = texts.size() - 1; i >= 0; --i)
+        QCOMPARE(typography_rules::clean(texts.at(i)), expected.at(i));
+
+    std::atomic_int mismatches(0);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int round = 0; round < 3; ++round) {
+                for (qsizetype i = 0; i < texts.size(); ++i) {
+                    const qsizetype at = (i + thread + round) % texts.size();
+                    if (typography_rules::clean(texts.at(at)) != expected.at(at))
+                        ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(mismatches.load(), 0);
 }
 
 void TestTypographyRules::whiteSpaceMeansEveryUnicodeBlank_data()
