@@ -10,13 +10,15 @@
 // should take no more than 200 ms too. Among them the alternating shapes, where a rule's match starts at every other
 // character: line feeds and digits ("\n1\n1…", also with the line-break switch off), digits and dots, digits and
 // blanks. And the words kept as typed: paths, links with queries (also typed with blanks), dotted file names, quotes
-// after digits. Each row is meant to be read in a fresh process (--benchmark_filter=<row>): the first cleaning of a
-// process pays for its fresh pages, which later ones find ready. Then 200,000 of one token with the line-break switch
-// on and off: closing and straight quotes (bare, after a blank, before a word, at the start of each line), line feeds,
-// blanks and line feeds before a mark or a closing bracket far away, web and e-mail addresses broken over lines. While
-// the switch is off, every rule that takes out white space keeps its line break, and the quote mend looks at the
-// character before and after each closing quote; both must stay one pass. Beside each, the raw anchor: one loop over
-// the same text that copies it character by character, the least a rule's pass can cost.
+// after digits, dates and ranges of dates, web addresses typed with blanks and capitals. Each row is meant to be read
+// in a fresh process (--benchmark_filter=<row>): the first cleaning of a process pays for its fresh pages and its
+// patterns' compiling, which later ones find ready (a cleaning leaves its buffers to the next); --benchmark_min_time=0
+// times that first cleaning alone. Then 200,000 of one token with the line-break switch on and off: closing and
+// straight quotes (bare, after a blank, before a word, at the start of each line), line feeds, blanks and line feeds
+// before a mark or a closing bracket far away, web and e-mail addresses broken over lines. While the switch is off,
+// every rule that takes out white space keeps its line break, and the quote mend looks at the character before and
+// after each closing quote; both must stay one pass. Beside each, the raw anchor: one loop over the same text that
+// copies it character by character, the least a rule's pass can cost.
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QCoreApplication>
@@ -170,6 +172,13 @@ BENCHMARK_CAPTURE(BM_CleanRun, links_typed_with_blanks, QStringLiteral("http://w
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CleanRun, www_with_queries, QStringLiteral("www.a.pl?b "), QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, dates_and_ranges, QStringLiteral("12.03.2024 - 14.03.2024 i 3.04-7.04 oraz 1.2.2024 "),
+                  QString())
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CleanRun, addresses_typed_with_blanks, QStringLiteral("WWW . Firma . PL / oferta , "), QString())
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CleanRun, dotted_file_names, QStringLiteral("a.b.2.pdf "), QString())

@@ -54,7 +54,7 @@ const QString kProse = QStringLiteral(
 
 const QString kRightToLeft = QStringLiteral("שלום עולם, זהו טקסט לדוגמה בעברית 12.03.2024 ; مرحبا بالعالم \"نص\" . ");
 
-enum Text { DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose, WwwAndDots };
+enum Text { DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose, WwwAndDots, WwwWithQueries };
 
 QString textOf(int which, qsizetype length)
 {
@@ -69,6 +69,8 @@ QString textOf(int which, qsizetype length)
         return runOf(kRightToLeft, length);
     case WwwAndDots:
         return runOf(QStringLiteral("www."), length);
+    case WwwWithQueries:
+        return runOf(QStringLiteral("www.a.pl?b "), length);
     default:
         return runOf(kProse, length);
     }
@@ -259,7 +261,8 @@ void BM_RulesAlone(benchmark::State &state)
 void texts(benchmark::internal::Benchmark *bench)
 {
     bench->ArgNames({"text", "length"});
-    for (int text : {DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose}) {
+    // The rules' costliest run for each megabyte, a web address with a query every 11 characters, among them.
+    for (int text : {DigitsAndDots, LineFeedsAndDigits, Tabs, RightToLeft, Prose, WwwWithQueries}) {
         for (qsizetype length : {100 << 10, 1 << 20, 5 << 20})
             bench->Args({text, length});
     }
@@ -277,7 +280,8 @@ int main(int argc, char **argv)
 {
     benchmark::AddCustomContext("load_average_at_start", bench::loadAverage());
     benchmark::AddCustomContext("texts",
-                                "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose, 5 \"www.\" run");
+                                "0 \"1.\" run, 1 \"\\n1\" run, 2 tabs, 3 right-to-left, 4 prose, 5 \"www.\" run, "
+                                "6 \"www.a.pl?b \" run");
     const int result = bench::runWidgetBenchmarks(argc, argv);
     std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
     return result;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -338,17 +339,62 @@ QString &rewriteBuffer()
     return buffer;
 }
 
+namespace {
+
+// The buffers that cleanings leave to the next one, on whichever thread it runs: two at most in the whole program,
+// each of at most kLargestSpareBuffer characters.
+constexpr qsizetype kLargestSpareBuffer = qsizetype(4) << 20;
+
+struct SpareBuffers {
+    std::mutex mutex;
+    std::array<QString, 2> buffers;
+};
+
+SpareBuffers &spareBuffers()
+{
+    static SpareBuffers spares;
+    return spares;
+}
+
+// The larger spare buffer, taken out of the spares (a null text when none is left).
+QString takeSpareBuffer()
+{
+    SpareBuffers &spares = spareBuffers();
+    const std::lock_guard lock(spares.mutex);
+    QString &larger =
+        spares.buffers[0].capacity() >= spares.buffers[1].capacity() ? spares.buffers[0] : spares.buffers[1];
+    return std::exchange(larger, QString());
+}
+
+} // namespace
+
 QString &rewriteBufferFor(qsizetype length)
 {
     QString &buffer = rewriteBuffer();
-    if (buffer.isDetached())
-        buffer.resize(0);
-    else
-        buffer = QString();
+    // Not the buffer's own: the text as given to the cleaning, which the first rewrite gave back here.
+    if (!buffer.isDetached())
+        buffer = takeSpareBuffer();
+    buffer.resize(0);
     const qsizetype room = length + length / 4 + 16;
     if (buffer.capacity() < room)
         buffer.reserve(room);
     return buffer;
+}
+
+void leaveBuffersForTheNextCleaning(QString &text)
+{
+    QString &rewrite = rewriteBuffer();
+    SpareBuffers &spares = spareBuffers();
+    const std::lock_guard lock(spares.mutex);
+    for (QString *buffer : {&rewrite, &text}) {
+        if (buffer->isDetached() && buffer->capacity() <= kLargestSpareBuffer) {
+            QString &smaller =
+                spares.buffers[0].capacity() <= spares.buffers[1].capacity() ? spares.buffers[0] : spares.buffers[1];
+            if (smaller.capacity() < buffer->capacity())
+                smaller.swap(*buffer);
+        }
+        *buffer = QString();
+    }
 }
 
 QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings)

@@ -1,7 +1,9 @@
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include "app/tools/text_cleaner/character_classes.h"
+#include "app/tools/text_cleaner/date_finder.h"
 #include "app/tools/text_cleaner/email_finder.h"
+#include "app/tools/text_cleaner/placeholders.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
 #include "app/tools/text_cleaner/typed_token_finder.h"
 #include "app/tools/text_cleaner/web_address_finder.h"
@@ -26,7 +28,10 @@
 // Every rule costs the text's length once. A pattern that could start at each character of a long run and read on to
 // the run's end is kept to the run's first character (kRunStart); the e-mail and web address patterns, which read on
 // over a whole token from each place in it, and the rules that a text of punctuation makes match at nearly every
-// character, are plain scans that give what their patterns give (EmailFinder, WebAddressFinder, punctuation_scans.h).
+// character, are plain scans that give what their patterns give (EmailFinder, WebAddressFinder, punctuation_scans.h);
+// so are the rules that set dates and web addresses aside and put them back, and the one that normalises an address,
+// which would otherwise run several patterns for each date or address (DateFinder, Placeholders,
+// appendNormalisedAddress).
 // While line breaks are kept (the switch off), every rule that takes out or replaces white space keeps the line break
 // it holds in its place (spaceOrBreak, appendWithoutBlanks), and an address is not looked for across one: the cleaned
 // text has the text's line breaks between the same words. Only blank lines still go (each run of line breaks keeps its
@@ -188,6 +193,11 @@ TextSpan wholeOf(const FoundEmail &email)
     return email.whole;
 }
 
+TextSpan wholeOf(const FoundDate &date)
+{
+    return date.whole;
+}
+
 // A web address the address rule found, and the rest of it typed after its ending: a path, a port or a query.
 struct FoundAddress {
     TextSpan address;
@@ -238,12 +248,6 @@ template <typename Finder, typename Replace> void rewriteFound(QString &text, Fi
     }
     out += QStringView(text).sliced(last);
     text.swap(out);
-}
-
-template <typename Replace> QString replaceEach(QString text, const QRegularExpression &re, Replace replace)
-{
-    rewrite(text, re, replace);
-    return text;
 }
 
 // Every match replaced by `after`, in which "\\1" to "\\9" stand for the match's groups.
@@ -299,20 +303,6 @@ void appendDash(QString &out, QStringView gap, bool keepBreaks)
 }
 
 struct Patterns {
-    QRegularExpression dateRange = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\s*-\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
-    QRegularExpression date = rx(uR"(\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b)");
-    QRegularExpression shortDateRange = rx(uR"(\b(\d{1,2})\.(\d{1,2})\s*-\s*(\d{1,2})\.(\d{1,2})\b)");
-    QRegularExpression rangeHyphen = rx(uR"(\s*-\s*)");
-    QRegularExpression placedDate = rx(uR"(<(?:DATE_RANGE|DATE|SHORT_DATE_RANGE)\d+>)");
-
-    QRegularExpression spaces = rx(uR"(\s+)");
-    QRegularExpression notAddressCharacters = rx(uR"([^a-zA-Z0-9./:\-]+)");
-    QRegularExpression dots = rx(uR"(\.{2,})");
-    QRegularExpression scheme = rx(uR"(^(https?))");
-    QRegularExpression afterScheme = rx(uR"((?<=://)[^a-zA-Z0-9]+)");
-    QRegularExpression slashes = rx(uR"(/{3,})");
-    QRegularExpression placedAddress = rx(uR"(<URL\d+>)");
-
     QRegularExpression aroundSlash = rx(uR"((?:(?<!\s)\s+)?/\s*)");
     QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
     QRegularExpression spacedTime = rx(uR"((\d{1,2}):(\s*)0?(\d{2}))");
@@ -362,42 +352,6 @@ const Patterns &patterns()
     static const Patterns instance;
     return instance;
 }
-
-// The placeholders that keep dates, web addresses and words kept as typed out of the other rules' way, and what each
-// stands for. A placeholder's number is its place in the lists.
-class Placeholders {
-public:
-    QString add(const QString &kind, const QString &value)
-    {
-        QString key = u'<' + kind + QString::number(m_keys.size()) + u'>';
-        m_keys.append(key);
-        m_values.append(value);
-        return key;
-    }
-    // Every placeholder that `found` finds put back; one pass, as no value holds a placeholder.
-    QString putBack(const QString &text, const QRegularExpression &found, bool transliterate) const
-    {
-        if (m_values.isEmpty())
-            return text;
-        return replaceEach(text, found, [this, transliterate](const QRegularExpressionMatch &m, QString &out) {
-            const QStringView key = m.capturedView(0);
-            // The number: the digits before the closing ">".
-            qsizetype digits = key.size() - 1;
-            while (digits > 0 && key[digits - 1].isDigit())
-                --digits;
-            bool ok = false;
-            const qsizetype index = key.sliced(digits, key.size() - 1 - digits).toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_keys.size() || m_keys.at(index) != key)
-                out += key;
-            else
-                out += transliterate ? transliterated(m_values.at(index)) : m_values.at(index);
-        });
-    }
-
-private:
-    QStringList m_keys;
-    QStringList m_values;
-};
 
 // Where a word kept as typed stands while the rules run: a character of the private use area, which no rule takes out,
 // adds or moves, so the words go back in the order they were set aside. One character and no digits: a text of short
@@ -449,25 +403,10 @@ private:
     bool m_enabled;
     // The texts the words were found in, each shared while the rules run.
     QList<QString> m_sources;
-    std::vector<Word> m_words;
+    // A list of Qt's, which grows in place (a realloc) where a vector would move its words to new pages: a text of
+    // short paths sets aside a word every few characters.
+    QList<Word> m_words;
 };
-
-QString normalisedAddress(QString address, const Patterns &p)
-{
-    address.remove(p.spaces);
-    address = transliterated(address);
-    address.remove(p.notAddressCharacters);
-    address.replace(p.dots, QStringLiteral("."));
-    if (address.startsWith(QLatin1String("http")) && !address.contains(QLatin1String("://"))) {
-        const QRegularExpressionMatch m = p.scheme.match(address);
-        address.insert(m.capturedEnd(1), QLatin1String("://"));
-    }
-    const QRegularExpressionMatch junk = p.afterScheme.match(address);
-    if (junk.hasMatch())
-        address.remove(junk.capturedStart(), junk.capturedLength());
-    address.replace(p.slashes, QStringLiteral("//"));
-    return transliterated(address);
-}
 
 // ([,.:;?!)}])([^\s,.:;?!]): a space between a mark and what is glued to it.
 bool spacedAfterAnyMark(QChar next)
@@ -585,18 +524,15 @@ void glueShortWords(QString &text)
     }
 }
 
-QString setAsideDates(const QString &text, const QRegularExpression &re, const QString &kind, bool range,
-                      bool keepBreaks, Placeholders &dates, const Patterns &p)
+// The dates of one shape set aside as placeholders of the kind at `kind`, the hyphen of a range made an en dash.
+void setAsideDates(QString &text, DateFinder::Shape shape, int kind, bool keepBreaks, Placeholders &dates)
 {
-    return replaceEach(text, re, [&](const QRegularExpressionMatch &m, QString &out) {
-        QString value = m.captured(0);
-        if (range) {
-            const QRegularExpressionMatch hyphen = p.rangeHyphen.match(value);
-            QString dash;
-            appendDash(dash, hyphen.capturedView(), keepBreaks);
-            value.replace(hyphen.capturedStart(), hyphen.capturedLength(), dash);
-        }
-        out += dates.add(kind, value);
+    rewriteFound(text, DateFinder(text, shape), [&](const FoundDate &date, QString &out) {
+        dates.add(kind, out);
+        QString &value = dates.value();
+        value += QStringView(text).sliced(date.whole.start, date.gap.start - date.whole.start);
+        appendDash(value, date.gap.in(text), keepBreaks);
+        value += QStringView(text).sliced(date.gap.end, date.whole.end - date.gap.end);
     });
 }
 
@@ -757,15 +693,16 @@ const QStringList &units()
 
 QString clean(const QString &text, const Options &options, const std::atomic_bool *stop)
 {
-    // Between its steps the cleaning looks whether it is to stop; the buffer its steps share is emptied however it
-    // ends.
+    // Between its steps the cleaning looks whether it is to stop; the two buffers its steps take turns in are left to
+    // the next cleaning however it ends (once the result, a text of its own, is made).
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    struct BufferEmptied {
-        ~BufferEmptied() { rewriteBuffer() = QString(); }
-    } bufferEmptied;
     const Patterns &p = patterns();
     const bool keepBreaks = !options.removeLineBreaks;
     QString t = withoutLoneSurrogates(text);
+    struct BuffersLeft {
+        QString &text;
+        ~BuffersLeft() { leaveBuffersForTheNextCleaning(text); }
+    } buffersLeft{t};
 
     // Paths and web addresses led by a scheme are kept as typed: set aside before every other rule, put back last.
     TypedWords typedWords(t);
@@ -775,12 +712,12 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     }
 
     // Dates are kept aside until the numbers are done.
-    Placeholders dates;
-    t = setAsideDates(t, p.dateRange, QStringLiteral("DATE_RANGE"), true, keepBreaks, dates, p);
-    t = setAsideDates(t, p.date, QStringLiteral("DATE"), false, keepBreaks, dates, p);
+    Placeholders dates({QStringLiteral("DATE_RANGE"), QStringLiteral("DATE"), QStringLiteral("SHORT_DATE_RANGE")});
+    setAsideDates(t, DateFinder::Shape::Range, 0, keepBreaks, dates);
+    setAsideDates(t, DateFinder::Shape::Date, 1, keepBreaks, dates);
     if (stopped())
         return QString();
-    t = setAsideDates(t, p.shortDateRange, QStringLiteral("SHORT_DATE_RANGE"), true, keepBreaks, dates, p);
+    setAsideDates(t, DateFinder::Shape::ShortRange, 2, keepBreaks, dates);
 
     // E-mail addresses broken by blanks are joined; the Polish letters of their names are transliterated.
     using Form = EmailFinder::Form;
@@ -809,7 +746,7 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     });
 
     // Web addresses are kept aside, normalised, until the end.
-    Placeholders addresses;
+    Placeholders addresses({QStringLiteral("URL")});
     // The rest of an address after its ending (a path, a port, a query) is kept as typed.
     rewriteFound(t, AddressWithRestFinder(t, kWebEndings, keepBreaks), [&](const FoundAddress &found, QString &out) {
         // An address typed with blanks around a word kept as typed is no address: the word stays in its place.
@@ -817,7 +754,8 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
             out += wholeOf(found).in(t);
             return;
         }
-        out += addresses.add(QStringLiteral("URL"), normalisedAddress(found.address.in(t).toString(), p));
+        addresses.add(0, out);
+        appendNormalisedAddress(addresses.value(), found.address.in(t));
         if (found.rest.end > found.rest.start && typedWords.enabled())
             typedWords.setAside(t, found.rest, out);
         else
@@ -959,7 +897,7 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
         out += number;
     });
     rewrite(t, p.timeRange, timeRange);
-    t = dates.putBack(t, p.placedDate, false);
+    dates.putBack(t);
     if (stopped())
         return QString();
     takeBlanks(t, p.degrees, keepBreaks);
@@ -978,7 +916,7 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
         return QString();
 
     // Web addresses back, and the last tightening.
-    t = addresses.putBack(t, p.placedAddress, true);
+    addresses.putBack(t);
     rewrite(t, p.questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
         out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks) + m.captured(2);
     });

@@ -2,6 +2,10 @@
 
 #include "app/tools/text_cleaner/character_classes.h"
 
+#include <QVarLengthArray>
+
+#include <utility>
+
 namespace quorvel::app::typography_rules {
 
 namespace {
@@ -12,7 +16,71 @@ bool isAddressJoint(QChar c)
     return c.unicode() == ':' || c.unicode() == '/' || c.unicode() == '.';
 }
 
+bool isAsciiLetterOrDigit(char16_t u)
+{
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+}
+
+// What the address keeps of a character, with the Polish letters transliterated; 0 for a character it drops.
+char16_t keptInAddress(char16_t u)
+{
+    static constexpr char16_t kPolish[] = u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
+    static constexpr char16_t kPlain[] = u"acelnoszzACELNOSZZ";
+    if (u >= 0x80) {
+        for (size_t i = 0; kPolish[i] != 0; ++i) {
+            if (kPolish[i] == u)
+                return kPlain[i];
+        }
+        return 0;
+    }
+    return isAsciiLetterOrDigit(u) || u == '.' || u == '/' || u == ':' || u == '-' ? u : 0;
+}
+
 } // namespace
+
+void appendNormalisedAddress(QString &out, QStringView address)
+{
+    using Characters = QVarLengthArray<char16_t, 128>;
+    // The characters kept, a run of dots as one: the white space is among those dropped.
+    Characters kept;
+    for (const QChar c : address) {
+        const char16_t u = keptInAddress(c.unicode());
+        if (u != 0 && !(u == '.' && !kept.isEmpty() && kept.back() == '.'))
+            kept.append(u);
+    }
+    const auto view = [](const Characters &characters) { return QStringView(characters.data(), characters.size()); };
+    // A scheme typed without its "://".
+    if (view(kept).startsWith(u"http") && !view(kept).contains(u"://")) {
+        const qsizetype schemeEnd = kept.size() > 4 && kept[4] == u's' ? 5 : 4;
+        Characters joined;
+        joined.append(kept.constData(), schemeEnd);
+        joined.append(u"://", 3);
+        joined.append(kept.constData() + schemeEnd, kept.size() - schemeEnd);
+        kept = std::move(joined);
+    }
+    // The first run of marks right after a "://".
+    for (qsizetype at = 3; at < kept.size(); ++at) {
+        if (isAsciiLetterOrDigit(kept[at]) || view(kept).sliced(at - 3, 3) != u"://")
+            continue;
+        qsizetype end = at;
+        while (end < kept.size() && !isAsciiLetterOrDigit(kept[end]))
+            ++end;
+        kept.erase(kept.begin() + at, kept.begin() + end);
+        break;
+    }
+    // Runs of slashes.
+    for (qsizetype at = 0; at < kept.size();) {
+        if (kept[at] != u'/') {
+            out += QChar(kept[at++]);
+            continue;
+        }
+        qsizetype end = at;
+        while (end < kept.size() && kept[end] == u'/')
+            ++end;
+        out += end - at >= 3 ? QStringView(u"//") : view(kept).sliced(at, end - at);
+        at = end;
+    }
+}
 
 WebAddressFinder::WebAddressFinder(const QString &text, const QStringList &endings, bool keepBreaks)
     : m_text(text), m_endings(endings), m_keepBreaks(keepBreaks)

@@ -43,4 +43,14 @@ private:
     qsizetype m_fruitlessTo = 0;
 };
 
+// What the rules keep of a web address they found (the address alone, without its path or query), appended to `out`.
+// The same as these steps, one after the other, in one pass over the address and one over what is kept of it:
+// - the white space out, and the Polish letters transliterated ("ż" to "z", "Ł" to "L");
+// - every character but the ASCII letters and digits, ".", "/", ":" and "-" out ("é" too), a run of dots made one;
+// - "://" put after a leading "http" or "https" (in lower case) when the address holds no "://";
+// - the first run of characters other than ASCII letters and digits right after a "://" out;
+// - a run of three slashes or more made two.
+// What is kept is ASCII only.
+void appendNormalisedAddress(QString &out, QStringView address);
+
 } // namespace quorvel::app::typography_rules

@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace quorvel::app;
 using typography_rules::Options;
 
@@ -66,12 +70,15 @@ private slots:
     void pathsLinksAndFileNamesStayAsTyped_data();
     void pathsLinksAndFileNamesStayAsTyped();
     void stopFlagEndsTheCleaning();
+    void cleaningsShareTheirBuffersSafely();
     void whiteSpaceMeansEveryUnicodeBlank_data();
     void whiteSpaceMeansEveryUnicodeBlank();
     void wordAndDigitClassesStayAscii_data();
     void wordAndDigitClassesStayAscii();
     void shortWordsGlueAsInListOrder();
     void datesAndAddressesComeBackInPlace();
+    void datesAndAddressesSetAsideComeBackNormalised_data();
+    void datesAndAddressesSetAsideComeBackNormalised();
     void longTextsCostTheirLengthOnce();
     void longRunsOfOneTokenCleanAsShortOnes_data();
     void longRunsOfOneTokenCleanAsShortOnes();
@@ -575,6 +582,46 @@ void TestTypographyRules::stopFlagEndsTheCleaning()
     QCOMPARE(typography_rules::clean(text, kDefaults, &stop), QString());
 }
 
+void TestTypographyRules::cleaningsShareTheirBuffersSafely()
+{
+    // A cleaning leaves its buffers to the next one, on whichever thread that runs. Texts that grow, shrink or stay as
+    // they are, long and short, cleaned in another order (after a stopped cleaning) and on four threads at once, each
+    // give what they gave first.
+    const QStringList texts = {QStringLiteral("\"").repeated(60000),
+                               QStringLiteral("a\t\t b").repeated(40000),
+                               QStringLiteral("Koszt ok. 5 kg i 100 zł ( netto ) .\n").repeated(3000),
+                               QStringLiteral("www.a.pl?b 12.03.2024 - 14.03.2024 /a/b/c ").repeated(2000),
+                               QStringLiteral("krótki tekst"),
+                               QStringLiteral("abc").repeated(50000)};
+    QStringList expected;
+    for (const QString &text : texts)
+        expected << typography_rules::clean(text);
+    QVERIFY(expected.at(0).size() > texts.at(0).size());
+    QVERIFY(expected.at(1).size() < texts.at(1).size());
+
+    const std::atomic_bool stop(true);
+    QCOMPARE(typography_rules::clean(texts.at(2), kDefaults, &stop), QString());
+    for (qsizetype i = texts.size() - 1; i >= 0; --i)
+        QCOMPARE(typography_rules::clean(texts.at(i)), expected.at(i));
+
+    std::atomic_int mismatches(0);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int round = 0; round < 3; ++round) {
+                for (qsizetype i = 0; i < texts.size(); ++i) {
+                    const qsizetype at = (i + thread + round) % texts.size();
+                    if (typography_rules::clean(texts.at(at)) != expected.at(at))
+                        ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(mismatches.load(), 0);
+}
+
 void TestTypographyRules::whiteSpaceMeansEveryUnicodeBlank_data()
 {
     QTest::addColumn<QString>("text");
@@ -662,6 +709,75 @@ void TestTypographyRules::datesAndAddressesComeBackInPlace()
     text += QStringLiteral("oraz www.a.pl, www.b.com.");
     expected += QStringLiteral("oraz www.a.pl, www.b.com.");
     QCOMPARE(typography_rules::clean(text), expected);
+}
+
+void TestTypographyRules::datesAndAddressesSetAsideComeBackNormalised_data()
+{
+    // A web address the rules found comes back without its blanks and with only the characters an address holds, a
+    // scheme typed without "://" mended; a range of dates comes back with an en dash. What is no date, no address and
+    // no placeholder of the cleaning stays as typed. Each row with the line-break switch on and off: `keeping` is the
+    // text cleaned while line breaks are kept.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("joining");
+    QTest::addColumn<QString>("keeping");
+
+    const auto row = [](const char *name, const QString &text, const QString &joining, const QString &keeping) {
+        QTest::newRow(name) << text << joining << keeping;
+    };
+    const auto same = [&row](const char *name, const QString &text, const QString &expected) {
+        row(name, text, expected, expected);
+    };
+    same("capitals typed with blanks", QStringLiteral("Strona WWW . Firma . PL dzis"),
+         QStringLiteral("Strona WWW.Firma.PL dzis"));
+    same("Polish letters transliterated", QStringLiteral("Strona www . żółw . pl dzis"),
+         QStringLiteral("Strona www.zolw.pl dzis"));
+    same("a letter no address holds", QStringLiteral("Strona www.café.pl dzis"),
+         QStringLiteral("Strona www.caf.pl dzis"));
+    same("runs of dots", QStringLiteral("Strona www..firma...pl dzis"), QStringLiteral("Strona www.firma.pl dzis"));
+    same("three slashes typed with blanks", QStringLiteral("Strona http : / / / www.firma.pl dzis"),
+         QStringLiteral("Strona http://www.firma.pl dzis"));
+    same("scheme with a colon only", QStringLiteral("Strona https:www.firma.pl dzis"),
+         QStringLiteral("Strona https://www.firma.pl dzis"));
+    same("scheme with a slash only", QStringLiteral("Strona http/ www.firma.pl dzis"),
+         QStringLiteral("Strona http://www.firma.pl dzis"));
+    same("capital scheme typed with blanks", QStringLiteral("Strona HTTP : // www.firma.pl dzis"),
+         QStringLiteral("Strona HTTP://www.firma.pl dzis"));
+    same("port, path, query and fragment", QStringLiteral("Strona www.firma.pl:8080/oferta?x=1#top , dzis"),
+         QStringLiteral("Strona www.firma.pl:8080/oferta?x=1#top, dzis"));
+    same("dot ending a sentence", QStringLiteral("Zobacz www.firma.pl."), QStringLiteral("Zobacz www.firma.pl."));
+    same("in brackets before a comma", QStringLiteral("Zobacz (www.firma.pl), dzis"),
+         QStringLiteral("Zobacz (www.firma.pl), dzis"));
+    same("question mark after it", QStringLiteral("Czy to www.firma.pl? Tak"),
+         QStringLiteral("Czy to\u00A0www.firma.pl? Tak"));
+    row("line break after it", QStringLiteral("Zobacz www.firma.pl\ni dalej"),
+        QStringLiteral("Zobacz www.firma.pl i\u00A0dalej"), QStringLiteral("Zobacz www.firma.pl\ni dalej"));
+    row("line break among the blanks inside it", QStringLiteral("Zobacz www . \n firma.pl dzis"),
+        QStringLiteral("Zobacz www.firma.pl dzis"), QStringLiteral("Zobacz www.\nfirma.pl dzis"));
+    same("a placeholder's shape with no such place", QStringLiteral("Adres <URL5> i www.firma.pl"),
+         QStringLiteral("Adres <URL5> i\u00A0www.firma.pl"));
+    same("a placeholder's number with a leading zero", QStringLiteral("Adres <URL00> i www.firma.pl"),
+         QStringLiteral("Adres <URL00> i\u00A0www.firma.pl"));
+    same("a date placeholder's shape of another kind", QStringLiteral("Data 1.2.2024 oraz <DATE1> i <DATE_RANGE0>"),
+         QStringLiteral("Data 1.2.2024 oraz <DATE1> i\u00A0<DATE_RANGE0>"));
+    same("range of dates without blanks", QStringLiteral("Termin 12.03.2024-14.03.2024 minal"),
+         QStringLiteral("Termin 12.03.2024\u201314.03.2024 minal"));
+    row("range of dates broken over a line", QStringLiteral("Termin 1.2.2024 -\n3.4.2024 minal"),
+        QStringLiteral("Termin 1.2.2024\u20133.4.2024 minal"), QStringLiteral("Termin 1.2.2024\u2013\n3.4.2024 minal"));
+    same("date glued to a word", QStringLiteral("Termin 01.02.2024r. minal"),
+         QStringLiteral("Termin 01.02.2024r. minal"));
+    same("too many digits, or a letter before", QStringLiteral("Numer 123.4.2024 i 1.2.20245 oraz a1.2.2024"),
+         QStringLiteral("Numer 123.4.2024\u00A0i\u00A01.2.20245\u00A0oraz a1.2.2024"));
+    same("date before an underscore and a dot", QStringLiteral("Data 5.6.2024_ i 5.6.2024."),
+         QStringLiteral("Data 5.6.2024_ i\u00A05.6.2024."));
+}
+
+void TestTypographyRules::datesAndAddressesSetAsideComeBackNormalised()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, joining);
+    QFETCH(QString, keeping);
+    QCOMPARE(typography_rules::clean(text), joining);
+    QCOMPARE(typography_rules::clean(text, kKeepBreaks), keeping);
 }
 
 void TestTypographyRules::longTextsCostTheirLengthOnce()

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace quorvel::app::typography_rules {
+
+// The placeholders that keep dates and web addresses out of the other rules' way, and what each stands for. A
+// placeholder is "<", its kind, its number and ">" ("<DATE3>", "<URL0>"); its number is its place in the list, shared
+// by the kinds of one list. The values are kept one after the other in one text, so setting a place aside costs no
+// allocation of its own.
+class Placeholders {
+public:
+    // The kinds of this list's placeholders, none the beginning of another followed by a digit.
+    explicit Placeholders(QStringList kinds);
+
+    // Appends a new placeholder of the kind at `kind` (its index in the kinds) to `out`; its value is then appended
+    // to the text that value() returns, until the next add() or putBack().
+    void add(int kind, QString &out);
+    QString &value() { return m_values; }
+
+    // Every placeholder of this list in `text` put back, where
+    //   <(?:kind|...)\d+>
+    // finds it, each search going on where its last match ended: one whose number is no place of the list, or whose
+    // kind or spelling is not that of the placeholder at its place ("<URL05>"), stays as it is. One pass, as no value
+    // holds a placeholder.
+    void putBack(QString &text) const;
+
+private:
+    struct Entry {
+        int kind;
+        qsizetype valueStart;
+    };
+    // The length of the placeholder at `at` of `text` (at a "<"), and its place in the list; 0 when none is there.
+    qsizetype placeholderAt(QStringView text, qsizetype at, qsizetype &place) const;
+    QStringView valueOf(qsizetype place) const;
+
+    QStringList m_kinds;
+    // A list of Qt's, which grows in place (a realloc) where a vector would move its entries to new pages.
+    QList<Entry> m_entries;
+    QString m_values;
+};
+
+} // namespace quorvel::app::typography_rules
