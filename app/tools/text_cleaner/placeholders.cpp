@@ -60,6 +60,23 @@ qsizetype Placeholders::placeholderAt(QStringView text, qsizetype at, qsizetype 
     return 0;
 }
 
+std::optional<TextSpan> Placeholders::spellingAfter(QStringView text, qsizetype from) const
+{
+    for (qsizetype at = text.indexOf(u'<', from); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        const QStringView rest = text.sliced(at + 1);
+        for (const QString &name : m_kinds) {
+            if (!rest.startsWith(name))
+                continue;
+            qsizetype digitsEnd = name.size();
+            while (digitsEnd < rest.size() && isAsciiDigit(rest[digitsEnd]))
+                ++digitsEnd;
+            if (digitsEnd > name.size() && digitsEnd < rest.size() && rest[digitsEnd] == u'>')
+                return TextSpan{at, at + 1 + digitsEnd + 1};
+        }
+    }
+    return std::nullopt;
+}
+
 void Placeholders::putBack(QString &text) const
 {
     if (m_entries.empty())

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/tools/text_cleaner/text_span.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace quorvel::app::typography_rules {
 
@@ -27,6 +31,11 @@ public:
     // kind or spelling is not that of the placeholder at its place ("<URL05>"), stays as it is. One pass, as no value
     // holds a placeholder.
     void putBack(QString &text) const;
+
+    // The first placeholder of these kinds, of any number, that the text spells itself from `from` on ("<URL0>"
+    // typed by the user), which must be kept out of the way before any is set aside: putting them back would take
+    // its place.
+    std::optional<TextSpan> spellingAfter(QStringView text, qsizetype from) const;
 
 private:
     struct Entry {

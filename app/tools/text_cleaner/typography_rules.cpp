@@ -355,14 +355,19 @@ const Patterns &patterns()
 
 // Where a word kept as typed stands while the rules run: a character of the private use area, which no rule takes out,
 // adds or moves, so the words go back in the order they were set aside. One character and no digits: a text of short
-// paths sets aside a word every few characters, and the rules then read no longer a text than the one typed.
+// paths sets aside a word every few characters, and the rules then read no longer a text than the one typed. Each list
+// of words set aside in one pass has a mark of its own, as each list goes back by the order of its marks: the paths
+// and addresses led by a scheme, the placeholders' spellings the user typed, and the rests of addresses after their
+// endings (set aside in a later pass, among the others).
 constexpr QChar kTypedWordMark(0xE000);
+constexpr QChar kTypedPlaceholderMark(0xE001);
+constexpr QChar kAddressRestMark(0xE002);
 
-// The words kept as typed, each set aside as kTypedWordMark while the rules run and put back last, both in one pass.
-// A text that holds the mark itself sets nothing aside.
+// The words of one pass kept as typed, each set aside as the list's mark while the rules run and put back last, both
+// in one pass. A text that holds the mark itself sets nothing aside.
 class TypedWords {
 public:
-    explicit TypedWords(const QString &text) : m_enabled(!text.contains(kTypedWordMark)) {}
+    TypedWords(const QString &text, QChar mark) : m_mark(mark), m_enabled(!text.contains(mark)) {}
     bool enabled() const { return m_enabled; }
     // Appends the mark of the word at `word` of `text` to `out`; `text` must stay as it is until the finding ends (it
     // is kept, shared, for the putting back).
@@ -370,7 +375,7 @@ public:
     {
         if (m_sources.isEmpty() || m_sources.last().constData() != text.constData())
             m_sources.append(text);
-        out += kTypedWordMark;
+        out += m_mark;
         m_words.push_back({m_sources.size() - 1, word});
     }
     // Every word put back in its mark's place.
@@ -382,8 +387,8 @@ public:
         QString &out = rewriteBufferFor(text.size());
         qsizetype last = 0;
         auto word = m_words.cbegin();
-        for (qsizetype at = whole.indexOf(kTypedWordMark); at >= 0 && word != m_words.cend();
-             at = whole.indexOf(kTypedWordMark, last)) {
+        for (qsizetype at = whole.indexOf(m_mark); at >= 0 && word != m_words.cend();
+             at = whole.indexOf(m_mark, last)) {
             out += whole.sliced(last, at - last);
             out += word->span.in(m_sources.at(word->source));
             ++word;
@@ -400,6 +405,7 @@ private:
         qsizetype source;
         TextSpan span;
     };
+    QChar m_mark;
     bool m_enabled;
     // The texts the words were found in, each shared while the rules run.
     QList<QString> m_sources;
@@ -539,7 +545,7 @@ void setAsideDates(QString &text, DateFinder::Shape shape, int kind, bool keepBr
 // Where a date, a web address or a word kept as typed was set aside (Placeholders::add, TypedWords::setAside).
 bool placeholderAt(const QString &text, qsizetype at)
 {
-    if (text[at] == kTypedWordMark)
+    if (text[at] == kTypedWordMark || text[at] == kTypedPlaceholderMark || text[at] == kAddressRestMark)
         return true;
     if (text[at] != u'<')
         return false;
@@ -705,14 +711,34 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     } buffersLeft{t};
 
     // Paths and web addresses led by a scheme are kept as typed: set aside before every other rule, put back last.
-    TypedWords typedWords(t);
+    TypedWords typedWords(t, kTypedWordMark);
     if (typedWords.enabled()) {
         rewriteFound(t, TypedTokenFinder(t, keepBreaks),
                      [&](const TextSpan &word, QString &out) { typedWords.setAside(t, word, out); });
     }
 
-    // Dates are kept aside until the numbers are done.
+    // Dates are kept aside until the numbers are done, and web addresses, normalised, until the end. A placeholder's
+    // spelling the user typed ("<URL0>") is kept as typed first, so that none set aside takes its place.
     Placeholders dates({QStringLiteral("DATE_RANGE"), QStringLiteral("DATE"), QStringLiteral("SHORT_DATE_RANGE")});
+    Placeholders addresses({QStringLiteral("URL")});
+    TypedWords typedPlaceholders(t, kTypedPlaceholderMark);
+    if (typedPlaceholders.enabled()) {
+        struct Spellings {
+            const QString &text;
+            const Placeholders &dates;
+            const Placeholders &addresses;
+            std::optional<TextSpan> next(qsizetype from) const
+            {
+                const std::optional<TextSpan> date = dates.spellingAfter(text, from);
+                const std::optional<TextSpan> address = addresses.spellingAfter(text, from);
+                if (date && (!address || date->start < address->start))
+                    return date;
+                return address;
+            }
+        };
+        rewriteFound(t, Spellings{t, dates, addresses},
+                     [&](const TextSpan &spelling, QString &out) { typedPlaceholders.setAside(t, spelling, out); });
+    }
     setAsideDates(t, DateFinder::Shape::Range, 0, keepBreaks, dates);
     setAsideDates(t, DateFinder::Shape::Date, 1, keepBreaks, dates);
     if (stopped())
@@ -745,19 +771,19 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
         out += QStringView(t).sliced(email.name.end, email.whole.end - email.name.end);
     });
 
-    // Web addresses are kept aside, normalised, until the end.
-    Placeholders addresses({QStringLiteral("URL")});
     // The rest of an address after its ending (a path, a port, a query) is kept as typed.
+    TypedWords addressRests(t, kAddressRestMark);
     rewriteFound(t, AddressWithRestFinder(t, kWebEndings, keepBreaks), [&](const FoundAddress &found, QString &out) {
         // An address typed with blanks around a word kept as typed is no address: the word stays in its place.
-        if (found.address.in(t).contains(kTypedWordMark)) {
+        const QStringView address = found.address.in(t);
+        if (address.contains(kTypedWordMark) || address.contains(kTypedPlaceholderMark)) {
             out += wholeOf(found).in(t);
             return;
         }
         addresses.add(0, out);
-        appendNormalisedAddress(addresses.value(), found.address.in(t));
-        if (found.rest.end > found.rest.start && typedWords.enabled())
-            typedWords.setAside(t, found.rest, out);
+        appendNormalisedAddress(addresses.value(), address);
+        if (found.rest.end > found.rest.start && addressRests.enabled())
+            addressRests.setAside(t, found.rest, out);
         else
             out += found.rest.in(t);
     });
@@ -933,6 +959,8 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     tightBefore(t, u")]}", keepBreaks);
     tightAfter(t, u"\u201E", keepBreaks);
     tightBefore(t, u"\u201D", keepBreaks);
+    addressRests.putBack(t);
+    typedPlaceholders.putBack(t);
     typedWords.putBack(t);
     return trimmed(t);
 }

@@ -759,6 +759,19 @@ void TestTypographyRules::datesAndAddressesSetAsideComeBackNormalised_data()
          QStringLiteral("Adres <URL00> i\u00A0www.firma.pl"));
     same("a date placeholder's shape of another kind", QStringLiteral("Data 1.2.2024 oraz <DATE1> i <DATE_RANGE0>"),
          QStringLiteral("Data 1.2.2024 oraz <DATE1> i\u00A0<DATE_RANGE0>"));
+    // A placeholder's spelling typed by the user never gives its place to what a cleaning set aside, and every word
+    // kept as typed goes back to its own place.
+    same("an address placeholder typed beside an address", QStringLiteral("Adres <URL0> i www.firma.pl"),
+         QStringLiteral("Adres <URL0> i\u00A0www.firma.pl"));
+    same("a date placeholder typed beside a range of dates", QStringLiteral("Data <DATE0> i 1.2.2024-3.2.2024"),
+         QStringLiteral("Data <DATE0> i\u00A01.2.2024\u20133.2.2024"));
+    same("a placeholder typed in an address's rest", QStringLiteral("www.firma.pl/<URL0> i www.b.pl"),
+         QStringLiteral("www.firma.pl/<URL0> i\u00A0www.b.pl"));
+    same("an address's rest before a path", QStringLiteral("Zobacz www.firma.pl/oferta i plik /home/a/b.txt teraz"),
+         QStringLiteral("Zobacz www.firma.pl/oferta i\u00A0plik /home/a/b.txt teraz"));
+    same("paths and addresses' rests in turn",
+         QStringLiteral("Plik /a/b.txt, potem www.x.pl/y?z=1 oraz C:\\dane\\plik.pdf i www.q.pl/r"),
+         QStringLiteral("Plik /a/b.txt, potem www.x.pl/y?z=1 oraz C:\\dane\\plik.pdf i\u00A0www.q.pl/r"));
     same("range of dates without blanks", QStringLiteral("Termin 12.03.2024-14.03.2024 minal"),
          QStringLiteral("Termin 12.03.2024\u201314.03.2024 minal"));
     row("range of dates broken over a line", QStringLiteral("Termin 1.2.2024 -\n3.4.2024 minal"),
