@@ -25,6 +25,7 @@ struct PreferenceWriter::State {
     std::mutex mutex;
     std::condition_variable wake;    // a change was posted, or the writer closes
     std::condition_variable stopped; // the thread has finished
+    std::condition_variable wrote;   // a write has run
     QList<Change> queued;
     quint64 posted = 0;  // changes posted so far
     quint64 settled = 0; // changes whose write has run
@@ -78,6 +79,13 @@ QFuture<bool> PreferenceWriter::written()
     return future;
 }
 
+bool PreferenceWriter::waitWritten(int ms)
+{
+    std::unique_lock lock(m_state->mutex);
+    return m_state->wrote.wait_for(lock, std::chrono::milliseconds(ms),
+                                   [this] { return m_state->settled == m_state->posted || m_state->finished; });
+}
+
 void PreferenceWriter::run(const std::shared_ptr<State> &state)
 {
     QList<Change> unwritten; // changes of failed writes, written again with the next
@@ -95,6 +103,7 @@ void PreferenceWriter::run(const std::shared_ptr<State> &state)
         lock.lock();
         state->settled = covered;
         state->lastWriteOk = ok;
+        state->wrote.notify_all();
         for (auto waiter = state->waiting.begin(); waiter != state->waiting.end();) {
             if (waiter->first > covered) {
                 ++waiter;

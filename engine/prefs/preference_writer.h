@@ -45,6 +45,8 @@ public:
     void post(Change change);
     // Fulfilled once every change posted so far has had its write: true when the file holds them all.
     QFuture<bool> written();
+    // Waits at most `ms` until every change posted so far has had its write; false when one still runs.
+    bool waitWritten(int ms);
 
     // Removes lockPath when no live process holds it and it is at least kStaleLockMs old, waiting at most
     // kLockWaitMs for it to age. A missing lock file costs one stat.

@@ -4,6 +4,8 @@
 #include "engine/platform/regular_file.h"
 #include "engine/prefs/preference_writer.h"
 
+#include <QCoreApplication>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -233,6 +235,13 @@ Preferences &Preferences::instance()
     if (g_instance)
         return *g_instance;
     static Preferences application(ApplicationFiles::preferencesFilePath());
+    // The changes still being written are waited for while the application object goes, before any static does:
+    // QSettings keeps state of its own among the statics, which the writer's thread must not meet half gone.
+    static const bool waitedAtTheEnd = [] {
+        qAddPostRoutine([] { application.m_writer->waitWritten(PreferenceWriter::kExitWaitMs); });
+        return true;
+    }();
+    Q_UNUSED(waitedAtTheEnd);
     return application;
 }
 
