@@ -10,6 +10,14 @@
 
 namespace quorvel::tests {
 
+// The primary colours a contrast test draws with: a light one, the default middle one and a dark one.
+struct NamedPrimary {
+    const char *name;
+    QRgb color;
+};
+inline constexpr NamedPrimary kTestedPrimaries[] = {
+    {"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
+
 // The colour that covers most of the picture: the fill the button paints (or the ground where it paints none).
 inline QColor dominantColor(const QImage &image)
 {

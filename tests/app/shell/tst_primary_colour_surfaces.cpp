@@ -110,10 +110,6 @@ private slots:
 
         const struct {
             const char *name;
-            QRgb color;
-        } primaries[] = {{"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
-        const struct {
-            const char *name;
             QColor ground;
             Place place;
             double minimum;
@@ -124,7 +120,7 @@ private slots:
             {"orders bar PDF", AppColors::screenBackground(), ordersBar("bottomBarPdf"), 4.5},
             {"orders bar lock", AppColors::screenBackground(), ordersBar("bottomBarManage"), 3.0},
         };
-        for (const auto &primary : primaries)
+        for (const auto &primary : tests::kTestedPrimaries)
             for (const auto &surface : surfaces)
                 QTest::addRow("%s, %s", surface.name, primary.name)
                     << primary.color << surface.ground << surface.place << surface.minimum;
@@ -167,16 +163,12 @@ private slots:
         QTest::addColumn<QColor>("groundColor");
         const struct {
             const char *name;
-            QRgb color;
-        } primaries[] = {{"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
-        const struct {
-            const char *name;
             QColor color;
         } grounds[] = {{"white sheet", AppColors::sheetBackground()},
                        {"settings card", AppColors::settingsCardGround()},
                        {"main screen", AppColors::screenBackground()}};
         for (const char *control : {"switch", "slider"})
-            for (const auto &primary : primaries)
+            for (const auto &primary : tests::kTestedPrimaries)
                 for (const auto &ground : grounds)
                     QTest::addRow("%s on the %s, %s", control, ground.name, primary.name)
                         << QString::fromLatin1(control) << primary.color << ground.color;

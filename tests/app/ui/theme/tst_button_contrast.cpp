@@ -103,10 +103,6 @@ private slots:
 
         const struct {
             const char *name;
-            QRgb color;
-        } primaries[] = {{"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
-        const struct {
-            const char *name;
             MakeButton make;
             Ground ground;
             bool pressed;
@@ -130,7 +126,7 @@ private slots:
             {"ticked box on a dialog", ticked, Ground::dialog, false},
             {"ticked box on a sheet", ticked, Ground::sheet, false},
         };
-        for (const auto &primary : primaries)
+        for (const auto &primary : tests::kTestedPrimaries)
             for (const auto &style : styles)
                 QTest::addRow("%s, %s", style.name, primary.name)
                     << primary.color << style.make << style.ground << style.pressed;

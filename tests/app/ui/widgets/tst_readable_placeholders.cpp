@@ -97,10 +97,6 @@ private slots:
 
         const struct {
             const char *name;
-            QRgb color;
-        } primaries[] = {{"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
-        const struct {
-            const char *name;
             QColor ground;
             MakeField make;
         } fields[] = {
@@ -110,7 +106,7 @@ private slots:
             {"line without a fill on a card", AppColors::orderCard(), darkLine},
             {"text box on a white page", AppColors::sheetBackground(), sheetText},
         };
-        for (const auto &primary : primaries)
+        for (const auto &primary : tests::kTestedPrimaries)
             for (const auto &field : fields)
                 QTest::addRow("%s, %s", field.name, primary.name) << primary.color << field.ground << field.make;
     }
