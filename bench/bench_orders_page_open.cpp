@@ -150,164 +150,172 @@ bool visibleCardsSettled(OrdersCardScreen &page)
     return seen > 0;
 }
 
-void openOrdersPage(benchmark::State &state)
-{
-    const int orders = int(state.range(0));
-    auto &helper = DatabaseHelper::instance();
-    helper.setDatabasePath(registerFolder(orders));
-    QCoro::waitFor(helper.database());
-    QTemporaryDir preferencesFolder;
-    engine::Preferences preferences(preferencesFolder.filePath(QStringLiteral("preferences.ini")));
-    engine::Preferences::setInstanceForTests(&preferences);
+// The real main screen on the register in `folder`, shown at 428 x 700 with preferences of its own, its own start
+// (its dashboard, its reads) over; all of it gone, and the register closed, with this object.
+class MainScreenOnRegister {
+public:
+    explicit MainScreenOnRegister(const QString &folder)
     {
-        AppContext context(helper);
+        auto &helper = DatabaseHelper::instance();
+        helper.setDatabasePath(folder);
+        QCoro::waitFor(helper.database());
+        m_preferences =
+            std::make_unique<engine::Preferences>(m_preferencesFolder.filePath(QStringLiteral("preferences.ini")));
+        engine::Preferences::setInstanceForTests(m_preferences.get());
+        m_context = std::make_unique<AppContext>(helper);
         MainScreen::Hooks hooks;
         hooks.persistActiveSession = noPersist;
         hooks.hasTimeToSave = [] { return false; };
         hooks.showButtonListDialog = [](QWidget *) {};
-        MainScreen screen(context, hooks);
-        screen.resize(428, 700);
-        screen.show();
+        m_screen = std::make_unique<MainScreen>(*m_context, hooks);
+        m_screen->resize(428, 700);
+        m_screen->show();
         QElapsedTimer shown;
         shown.start();
-        while (!(screen.windowHandle() && screen.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        while (!(m_screen->windowHandle() && m_screen->windowHandle()->isExposed()) && shown.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // The main screen's own start (its dashboard, its reads) ends before the first click.
         runFor(1500);
-        auto *button = screen.state()->findChild<QWidget *>(QStringLiteral("ordersButton"));
-        if (!button) {
-            state.SkipWithError("no orders button");
-            return;
-        }
-        double sheetMs = 0;
-        double settledMs = 0;
-        for (auto _ : state) {
-            QElapsedTimer clock;
-            FirstPaint paint(clock);
-            qint64 sheetAt = -1;
-            qint64 settledAt = -1;
-            clock.start();
-            click(button);
-            QPointer<BottomSheet> sheet;
-            while (clock.elapsed() < 8000 && (paint.at < 0 || sheetAt < 0 || (orders > 0 && settledAt < 0))) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-                if (!sheet)
-                    sheet = BottomSheet::openOn(screen.state());
-                const int rest = sheet ? screen.state()->height() - sheet->height() : 0;
-                if (sheet && sheetAt < 0 && sheet->y() <= rest)
-                    sheetAt = clock.nsecsElapsed();
-                auto *page = sheet ? qobject_cast<OrdersCardScreen *>(sheet->page()) : nullptr;
-                if (page && settledAt < 0 && orders > 0 && visibleCardsSettled(*page))
-                    settledAt = clock.nsecsElapsed();
-            }
-            if (paint.at < 0 || !sheet) {
-                state.SkipWithError("the orders page drew no card");
-                break;
-            }
-            state.SetIterationTime(double(paint.at) / 1e9);
-            sheetMs += double(sheetAt) / 1e6;
-            settledMs += double(settledAt) / 1e6;
-            // Closed and deleted before the next opening: closing is not part of opening.
-            sheet->dismissNow();
-            QElapsedTimer closing;
-            closing.start();
-            while (sheet && closing.elapsed() < 5000) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                // No event loop runs: what was let go is deleted here.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
-            runFor(300);
-        }
-        state.counters["sheet_in_place_ms"] = benchmark::Counter(sheetMs, benchmark::Counter::kAvgIterations);
-        if (orders > 0)
-            state.counters["view_settled_ms"] = benchmark::Counter(settledMs, benchmark::Counter::kAvgIterations);
     }
-    engine::Preferences::setInstanceForTests(nullptr);
-    helper.dropConnection();
+    ~MainScreenOnRegister()
+    {
+        m_screen.reset();
+        m_context.reset();
+        engine::Preferences::setInstanceForTests(nullptr);
+        m_preferences.reset();
+        DatabaseHelper::instance().dropConnection();
+    }
+    MainScreenOnRegister(const MainScreenOnRegister &) = delete;
+    MainScreenOnRegister &operator=(const MainScreenOnRegister &) = delete;
+
+    MainScreen &screen() { return *m_screen; }
+    QWidget *ordersButton() const { return m_screen->state()->findChild<QWidget *>(QStringLiteral("ordersButton")); }
+
+private:
+    QTemporaryDir m_preferencesFolder;
+    std::unique_ptr<engine::Preferences> m_preferences;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<MainScreen> m_screen;
+};
+
+void openOrdersPage(benchmark::State &state)
+{
+    const int orders = int(state.range(0));
+    MainScreenOnRegister shown(registerFolder(orders));
+    MainScreen &screen = shown.screen();
+    QWidget *button = shown.ordersButton();
+    if (!button) {
+        state.SkipWithError("no orders button");
+        return;
+    }
+    double sheetMs = 0;
+    double settledMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        FirstPaint paint(clock);
+        qint64 sheetAt = -1;
+        qint64 settledAt = -1;
+        clock.start();
+        click(button);
+        QPointer<BottomSheet> sheet;
+        while (clock.elapsed() < 8000 && (paint.at < 0 || sheetAt < 0 || (orders > 0 && settledAt < 0))) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (!sheet)
+                sheet = BottomSheet::openOn(screen.state());
+            const int rest = sheet ? screen.state()->height() - sheet->height() : 0;
+            if (sheet && sheetAt < 0 && sheet->y() <= rest)
+                sheetAt = clock.nsecsElapsed();
+            auto *page = sheet ? qobject_cast<OrdersCardScreen *>(sheet->page()) : nullptr;
+            if (page && settledAt < 0 && orders > 0 && visibleCardsSettled(*page))
+                settledAt = clock.nsecsElapsed();
+        }
+        if (paint.at < 0 || !sheet) {
+            state.SkipWithError("the orders page drew no card");
+            break;
+        }
+        state.SetIterationTime(double(paint.at) / 1e9);
+        sheetMs += double(sheetAt) / 1e6;
+        settledMs += double(settledAt) / 1e6;
+        // Closed and deleted before the next opening: closing is not part of opening.
+        sheet->dismissNow();
+        QElapsedTimer closing;
+        closing.start();
+        while (sheet && closing.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // No event loop runs: what was let go is deleted here.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        runFor(300);
+    }
+    state.counters["sheet_in_place_ms"] = benchmark::Counter(sheetMs, benchmark::Counter::kAvgIterations);
+    if (orders > 0)
+        state.counters["view_settled_ms"] = benchmark::Counter(settledMs, benchmark::Counter::kAvgIterations);
 }
 
 void backToMainScreen(benchmark::State &state)
 {
     const bool long10k = state.range(0) != 0;
     const bool commandCenter = state.range(1) != 0;
-    auto &helper = DatabaseHelper::instance();
-    helper.setDatabasePath(descriptionsRegister(long10k));
-    QCoro::waitFor(helper.database());
-    QTemporaryDir preferencesFolder;
-    engine::Preferences preferences(preferencesFolder.filePath(QStringLiteral("preferences.ini")));
-    engine::Preferences::setInstanceForTests(&preferences);
-    {
-        AppContext context(helper);
-        MainScreen::Hooks hooks;
-        hooks.persistActiveSession = noPersist;
-        hooks.hasTimeToSave = [] { return false; };
-        hooks.showButtonListDialog = [](QWidget *) {};
-        MainScreen screen(context, hooks);
-        screen.resize(428, 700);
-        screen.show();
+    MainScreenOnRegister shown(descriptionsRegister(long10k));
+    MainScreen &screen = shown.screen();
+    if (commandCenter) {
+        screen.state()->setView(false);
         runFor(1500);
-        if (commandCenter) {
-            screen.state()->setView(false);
-            runFor(1500);
-        }
-        auto *button = screen.state()->findChild<QWidget *>(QStringLiteral("ordersButton"));
-        if (!button) {
-            state.SkipWithError("no orders button");
-            return;
-        }
-        double longestWaitMs = 0;
-        for (auto _ : state) {
-            click(button);
-            QPointer<BottomSheet> sheet;
-            QElapsedTimer opening;
-            opening.start();
-            while (opening.elapsed() < 8000) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                if (!sheet)
-                    sheet = BottomSheet::openOn(screen.state());
-                auto *page = sheet ? qobject_cast<OrdersCardScreen *>(sheet->page()) : nullptr;
-                if (page && visibleCardsSettled(*page))
-                    break;
-            }
-            if (!sheet) {
-                state.SkipWithError("the orders page did not open");
-                break;
-            }
-            runFor(300);
-
-            QElapsedTimer clock;
-            clock.start();
-            bool drawn = false;
-            QObject::connect(sheet, &BottomSheet::closed, &screen, [&] { screen.update(); });
-            sheet->dismiss();
-            qint64 last = 0;
-            qint64 longest = 0;
-            while (clock.elapsed() < 10000 && (sheet || !drawn)) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                const qint64 now = clock.nsecsElapsed();
-                longest = std::max(longest, now - last);
-                last = now;
-                if (!sheet && !drawn) {
-                    screen.repaint();
-                    drawn = true;
-                }
-            }
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            // What the main screen still does once it is back counts to the wait too.
-            QElapsedTimer after;
-            after.start();
-            while (after.elapsed() < 1500) {
-                const qint64 before = after.nsecsElapsed();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-                longest = std::max(longest, after.nsecsElapsed() - before);
-            }
-            longestWaitMs += double(longest) / 1e6;
-        }
-        state.counters["longest_wait_ms"] = benchmark::Counter(longestWaitMs, benchmark::Counter::kAvgIterations);
     }
-    engine::Preferences::setInstanceForTests(nullptr);
-    helper.dropConnection();
+    QWidget *button = shown.ordersButton();
+    if (!button) {
+        state.SkipWithError("no orders button");
+        return;
+    }
+    double longestWaitMs = 0;
+    for (auto _ : state) {
+        click(button);
+        QPointer<BottomSheet> sheet;
+        QElapsedTimer opening;
+        opening.start();
+        while (opening.elapsed() < 8000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!sheet)
+                sheet = BottomSheet::openOn(screen.state());
+            auto *page = sheet ? qobject_cast<OrdersCardScreen *>(sheet->page()) : nullptr;
+            if (page && visibleCardsSettled(*page))
+                break;
+        }
+        if (!sheet) {
+            state.SkipWithError("the orders page did not open");
+            break;
+        }
+        runFor(300);
+
+        QElapsedTimer clock;
+        clock.start();
+        bool drawn = false;
+        QObject::connect(sheet, &BottomSheet::closed, &screen, [&] { screen.update(); });
+        sheet->dismiss();
+        qint64 last = 0;
+        qint64 longest = 0;
+        while (clock.elapsed() < 10000 && (sheet || !drawn)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+            if (!sheet && !drawn) {
+                screen.repaint();
+                drawn = true;
+            }
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        // What the main screen still does once it is back counts to the wait too.
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 1500) {
+            const qint64 before = after.nsecsElapsed();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            longest = std::max(longest, after.nsecsElapsed() - before);
+        }
+        longestWaitMs += double(longest) / 1e6;
+    }
+    state.counters["longest_wait_ms"] = benchmark::Counter(longestWaitMs, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(openOrdersPage)

@@ -1,6 +1,7 @@
 #include "app/ui/folder_drop/copy_only_text_drops.h"
 
 #include "app/ui/folder_drop/copy_only_drop.h"
+#include "app/ui/widgets/application_filter.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -27,11 +28,7 @@ bool isTextField(const QObject *object)
 
 void CopyOnlyTextDrops::install()
 {
-    static CopyOnlyTextDrops *installed = nullptr;
-    if (installed || !qApp)
-        return;
-    installed = new CopyOnlyTextDrops(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilterOnce<CopyOnlyTextDrops>();
 }
 
 bool CopyOnlyTextDrops::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #include "app/ui/widgets/focused_wheel_guard.h"
 
+#include "app/ui/widgets/application_filter.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -35,11 +37,7 @@ bool isWheelField(const QObject *object)
 
 void FocusedWheelGuard::install()
 {
-    static FocusedWheelGuard *installed = nullptr;
-    if (installed || !qApp)
-        return;
-    installed = new FocusedWheelGuard(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilterOnce<FocusedWheelGuard>();
 }
 
 bool FocusedWheelGuard::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "app/ui/widgets/readable_placeholders.h"
 
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/application_filter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,11 +44,7 @@ QColor groundOf(const QWidget *field)
 
 void ReadablePlaceholders::install()
 {
-    static ReadablePlaceholders *installed = nullptr;
-    if (installed || !qApp)
-        return;
-    installed = new ReadablePlaceholders(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilterOnce<ReadablePlaceholders>();
 }
 
 void ReadablePlaceholders::apply(QWidget *field)
