@@ -75,7 +75,8 @@ const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE row
 // orders by the day the database reads from their date, and the late ones by the day they were sent, each with what
 // is counted of them. The orders by whether they are in a statement are counted off the last one. None of those is
 // partial (of the orders not deleted): SQLite would take a partial index for a pass over every order that is not
-// deleted, and look each one up in the table.
+// deleted, and look each one up in the table. The deadlines of the orders not finished are read off an index of the
+// orders that have one (partial: most orders have none), not in a pass over every order.
 QStringList createQueryIndexes()
 {
     return QStringList() << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByClientIndex +
@@ -96,7 +97,10 @@ QStringList createQueryIndexes()
                                 .arg(tables::kOrderLatenessIndex, tables::kSentLateExpression,
                                      tables::kAcceptDayExpression)
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (%2, klient_id, is_deleted)")
-                                .arg(tables::kOrderInStatementIndex, tables::kInStatementExpression);
+                                .arg(tables::kOrderInStatementIndex, tables::kInStatementExpression)
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (is_finish, is_deleted, "
+                                           "deadline) WHERE deadline IS NOT NULL")
+                                .arg(tables::kOrderDeadlinesIndex);
 }
 
 struct Trigger {
@@ -314,6 +318,7 @@ qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
         {tables::kOrderByClientDayIndex, tables::kOrder},
         {tables::kOrderLatenessIndex, tables::kOrder},
         {tables::kOrderInStatementIndex, tables::kOrder},
+        {tables::kOrderDeadlinesIndex, tables::kOrder},
     };
     QHash<QString, qint64> rows;
     const auto rowsOfTable = [&db, &rows](const QString &table) {

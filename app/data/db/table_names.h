@@ -41,6 +41,9 @@ inline const QString kOrderByAcceptDateIndex = QStringLiteral("zlecenie_by_accep
 inline const QString kOrderByClientDayIndex = QStringLiteral("zlecenie_by_client_day");
 inline const QString kOrderLatenessIndex = QStringLiteral("zlecenie_by_lateness");
 inline const QString kOrderInStatementIndex = QStringLiteral("zlecenie_by_statement");
+// Index of the deadlines that the start reads (the overdue check, the dashboard's deadlines): the orders that have a
+// deadline, by whether they are finished and deleted.
+inline const QString kOrderDeadlinesIndex = QStringLiteral("zlecenie_deadlines");
 
 // The expressions those indexes hold, spelled once for the indexes and the statements that read them (an index on an
 // expression serves only a statement that writes it the same way): the local day of the order's date and of the day

@@ -83,6 +83,7 @@ private slots:
                               QStringLiteral("index zlecenie_by_lateness"),
                               QStringLiteral("index zlecenie_by_statement"),
                               QStringLiteral("index zlecenie_day_totals_by_client"),
+                              QStringLiteral("index zlecenie_deadlines"),
                               QStringLiteral("index zlecenie_odd_dates"),
                               QStringLiteral("table app_usage_client_day_totals"),
                               QStringLiteral("table app_usage_daily"),
@@ -167,7 +168,8 @@ private slots:
                      QStringLiteral("index|zlecenie_day_totals_by_client"),
                      QStringLiteral("trigger|zlecenie_day_totals_delete"),
                      QStringLiteral("trigger|zlecenie_day_totals_insert"),
-                     QStringLiteral("trigger|zlecenie_day_totals_update"), QStringLiteral("index|zlecenie_odd_dates")}));
+                     QStringLiteral("trigger|zlecenie_day_totals_update"), QStringLiteral("index|zlecenie_deadlines"),
+                     QStringLiteral("index|zlecenie_odd_dates")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -210,7 +212,7 @@ private slots:
                                    "DROP INDEX zlecenie_by_accept_date; DROP INDEX zlecenie_odd_dates; "
                                    "DROP INDEX zlecenie_day_totals_by_client; "
                                    "DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; "
-                                   "DROP INDEX zlecenie_by_statement"));
+                                   "DROP INDEX zlecenie_by_statement; DROP INDEX zlecenie_deadlines"));
         QCOMPARE(file().rows(indexes), QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily")});
 
         await(helper().database());
@@ -224,7 +226,7 @@ private slots:
                 QStringLiteral("zlecenie_by_date|zlecenie"), QStringLiteral("zlecenie_by_lateness|zlecenie"),
                 QStringLiteral("zlecenie_by_statement|zlecenie"),
                 QStringLiteral("zlecenie_day_totals_by_client|zlecenie_day_totals"),
-                QStringLiteral("zlecenie_odd_dates|zlecenie")}));
+                QStringLiteral("zlecenie_deadlines|zlecenie"), QStringLiteral("zlecenie_odd_dates|zlecenie")}));
         QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
     }
 
