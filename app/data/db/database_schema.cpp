@@ -1,6 +1,7 @@
 #include "app/data/db/database_schema.h"
 
 #include "app/data/db/app_usage_totals_schema.h"
+#include "app/data/db/not_included_totals_schema.h"
 #include "app/data/db/order_totals_schema.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
@@ -247,6 +248,7 @@ void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
         db.execute(trigger.sql);
     ensureQueryIndexes(db);
     OrderTotalsSchema::create(db);
+    NotIncludedTotalsSchema::create(db);
 }
 
 void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
@@ -278,6 +280,9 @@ void DatabaseSchema::upgrade(engine::SqlExecutor &db, int oldVersion, const Step
             OrderTotalsSchema::rebuild(sql);
         });
     }
+    // The count of each client's orders not yet in a statement, which the dashboard's first frame reads.
+    if (oldVersion < 9)
+        steps.append(&NotIncludedTotalsSchema::rebuild);
     const int total = int(steps.size());
     if (report)
         report(0, total);
@@ -298,6 +303,7 @@ void DatabaseSchema::onOpen(engine::SqlExecutor &db)
     AppUsageTotalsSchema::ensure(db);
     ensureQueryIndexes(db);
     OrderTotalsSchema::ensure(db);
+    NotIncludedTotalsSchema::ensure(db);
 }
 
 qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
@@ -333,6 +339,9 @@ qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
     // The totals, their index by client, and the index of the orders they leave out.
     if (version < 8 || !OrderTotalsSchema::isComplete(db))
         bytes += rowsOfTable(tables::kOrder) * 3 * kIndexEntryBytes;
+    // A row per client at most.
+    if (version < 9 || !NotIncludedTotalsSchema::isComplete(db))
+        bytes += rowsOfTable(tables::kClient) * kIndexEntryBytes;
     return bytes;
 }
 

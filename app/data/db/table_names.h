@@ -7,7 +7,7 @@
 // Names of the database file and its tables and indexes: strings of the data contract, spelled once.
 namespace quorvel::app::tables {
 
-inline constexpr int kVersion = 8;
+inline constexpr int kVersion = 9;
 inline const QString kFileName = engine::ApplicationFiles::kDatabaseFileName;
 
 inline const QString kSettings = QStringLiteral("settings");
@@ -66,5 +66,8 @@ inline const QString kOrderOddDatesIndex = QStringLiteral("zlecenie_odd_dates");
 inline const QString kOddDatesCondition =
     QStringLiteral("is_deleted = 0 AND (date(data_zlecenia) IS NOT substr(data_zlecenia, 1, 10) OR "
                    "date(to_accept_date) IS NOT substr(to_accept_date, 1, 10))");
+
+// The number of each client's orders not yet in a statement, which the dashboard reads (NotIncludedTotalsSchema).
+inline const QString kNotIncludedTotals = QStringLiteral("zlecenie_not_included_totals");
 
 } // namespace quorvel::app::tables

@@ -83,13 +83,13 @@ QString zColumn(const QString &column)
     return QStringLiteral("z.") + column;
 }
 
-// The counted orders not yet in a statement, counted client by client off the index of that flag.
+// The counted orders not yet in a statement: the counts of the visible clients (NotIncludedTotalsSchema), a row per
+// client, not the orders themselves.
 QString notIncludedSql()
 {
-    return QStringLiteral("SELECT COUNT(*) AS %1 FROM %2 k CROSS JOIN %3 z INDEXED BY %4 ON z.%5 = k.%6 "
-                          "WHERE %7 AND %8 = 0")
-        .arg(kTotalColumn, tables::kClient, tables::kOrder, tables::kOrderInStatementIndex, o::kClientId, c::kId,
-             counted(), tables::kInStatementExpression);
+    return QStringLiteral("SELECT COALESCE(SUM(t.orders), 0) AS %1 FROM %2 t JOIN %3 k ON k.%4 = t.client_id "
+                          "WHERE k.%5 = 0")
+        .arg(kTotalColumn, tables::kNotIncludedTotals, tables::kClient, c::kId, c::kIsHidden);
 }
 
 QString firstDatesSql()

@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/not_included_totals_schema.h"
 #include "app/data/db/order_totals_schema.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
@@ -419,6 +420,16 @@ private slots:
         QCOMPARE(kept, file().rows(totals));
         QVERIFY(kept.size() > 100);
         QCOMPARE(await(statistics().getNotIncludedOrdersCount()), file().scalar(kNotIncludedByOnePass).toInt());
+        // So are the counts of orders not in a statement, added to and taken from at each change.
+        const QString counts =
+            QStringLiteral("SELECT client_id, orders FROM %1 ORDER BY client_id").arg(tables::kNotIncludedTotals);
+        const QStringList keptCounts = file().rows(counts);
+        await(db->run([](engine::SqlExecutor &sql) {
+            NotIncludedTotalsSchema::rebuild(sql);
+            return 0;
+        }));
+        QCOMPARE(keptCounts, file().rows(counts));
+        QVERIFY(keptCounts.size() >= 6);
     }
 
     void periodWithoutOrders_givesNeutralFigures()
