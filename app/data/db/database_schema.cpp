@@ -77,7 +77,8 @@ const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE row
 // is counted of them. The orders by whether they are in a statement are counted off the last one. None of those is
 // partial (of the orders not deleted): SQLite would take a partial index for a pass over every order that is not
 // deleted, and look each one up in the table. The deadlines of the orders not finished are read off an index of the
-// orders that have one (partial: most orders have none), not in a pass over every order.
+// orders that have one (partial: most orders have none), not in a pass over every order; a client's ratings off an
+// index of the rated orders that holds them, not order by order in the table.
 QStringList createQueryIndexes()
 {
     return QStringList() << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByClientIndex +
@@ -101,7 +102,10 @@ QStringList createQueryIndexes()
                                 .arg(tables::kOrderInStatementIndex, tables::kInStatementExpression)
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (is_finish, is_deleted, "
                                            "deadline) WHERE deadline IS NOT NULL")
-                                .arg(tables::kOrderDeadlinesIndex);
+                                .arg(tables::kOrderDeadlinesIndex)
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (klient_id, ocena_zlecenia) "
+                                           "WHERE ocena_zlecenia IS NOT NULL")
+                                .arg(tables::kOrderRatingsIndex);
 }
 
 struct Trigger {
@@ -325,6 +329,7 @@ qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
         {tables::kOrderLatenessIndex, tables::kOrder},
         {tables::kOrderInStatementIndex, tables::kOrder},
         {tables::kOrderDeadlinesIndex, tables::kOrder},
+        {tables::kOrderRatingsIndex, tables::kOrder},
     };
     QHash<QString, qint64> rows;
     const auto rowsOfTable = [&db, &rows](const QString &table) {

@@ -44,6 +44,8 @@ inline const QString kOrderInStatementIndex = QStringLiteral("zlecenie_by_statem
 // Index of the deadlines that the start reads (the overdue check, the dashboard's deadlines): the orders that have a
 // deadline, by whether they are finished and deleted.
 inline const QString kOrderDeadlinesIndex = QStringLiteral("zlecenie_deadlines");
+// Index of the ratings that the dashboard's client card averages: the rated orders by client, with their rating.
+inline const QString kOrderRatingsIndex = QStringLiteral("zlecenie_ratings");
 
 // The expressions those indexes hold, spelled once for the indexes and the statements that read them (an index on an
 // expression serves only a statement that writes it the same way): the local day of the order's date and of the day

@@ -86,6 +86,7 @@ private slots:
                               QStringLiteral("index zlecenie_day_totals_by_client"),
                               QStringLiteral("index zlecenie_deadlines"),
                               QStringLiteral("index zlecenie_odd_dates"),
+                              QStringLiteral("index zlecenie_ratings"),
                               QStringLiteral("table app_usage_client_day_totals"),
                               QStringLiteral("table app_usage_daily"),
                               QStringLiteral("table app_usage_day_totals"),
@@ -176,7 +177,8 @@ private slots:
                      QStringLiteral("trigger|zlecenie_day_totals_update"), QStringLiteral("index|zlecenie_deadlines"),
                      QStringLiteral("trigger|zlecenie_not_included_delete"),
                      QStringLiteral("trigger|zlecenie_not_included_insert"),
-                     QStringLiteral("trigger|zlecenie_not_included_update"), QStringLiteral("index|zlecenie_odd_dates")}));
+                     QStringLiteral("trigger|zlecenie_not_included_update"), QStringLiteral("index|zlecenie_odd_dates"),
+                     QStringLiteral("index|zlecenie_ratings")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -219,7 +221,8 @@ private slots:
                                    "DROP INDEX zlecenie_by_accept_date; DROP INDEX zlecenie_odd_dates; "
                                    "DROP INDEX zlecenie_day_totals_by_client; "
                                    "DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; "
-                                   "DROP INDEX zlecenie_by_statement; DROP INDEX zlecenie_deadlines"));
+                                   "DROP INDEX zlecenie_by_statement; DROP INDEX zlecenie_deadlines; "
+                                   "DROP INDEX zlecenie_ratings"));
         QCOMPARE(file().rows(indexes), QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily")});
 
         await(helper().database());
@@ -233,7 +236,8 @@ private slots:
                 QStringLiteral("zlecenie_by_date|zlecenie"), QStringLiteral("zlecenie_by_lateness|zlecenie"),
                 QStringLiteral("zlecenie_by_statement|zlecenie"),
                 QStringLiteral("zlecenie_day_totals_by_client|zlecenie_day_totals"),
-                QStringLiteral("zlecenie_deadlines|zlecenie"), QStringLiteral("zlecenie_odd_dates|zlecenie")}));
+                QStringLiteral("zlecenie_deadlines|zlecenie"), QStringLiteral("zlecenie_odd_dates|zlecenie"),
+                QStringLiteral("zlecenie_ratings|zlecenie")}));
         QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
     }
 
