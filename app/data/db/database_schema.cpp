@@ -70,13 +70,13 @@ const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE row
 
 // The indexes that keep the order list fast on a large file. The client's orders are laid out newest
 // first and, within one date, by id: the order in which the paged list shows them, so a page is read
-// straight off the index. The statistics of a period read the orders of its days, and of the days they were sent
-// for acceptance, off the two date indexes. Those of a long period (all time) are kept as totals per day and client
-// (OrderTotalsSchema); the indexes below hold what a change of one order reads to count its day again: its client's
-// orders by the day the database reads from their date, and the late ones by the day they were sent, each with what
-// is counted of them. The orders by whether they are in a statement are counted off the last one. None of those is
-// partial (of the orders not deleted): SQLite would take a partial index for a pass over every order that is not
-// deleted, and look each one up in the table. The deadlines of the orders not finished are read off an index of the
+// straight off the index. The orders of a period's days, and of the days they were sent for acceptance, are read off
+// the two date indexes. The statistics of a period are kept as totals per day and client (OrderTotalsSchema); the
+// indexes below hold what a change of one order reads to count its day again: its client's orders by the day the
+// database reads from their date, and the late ones by the day they were sent, each with what is counted of them. The
+// orders by whether they are in a statement are counted off the last one (their counts per client,
+// NotIncludedTotalsSchema, are built from it). None of those is partial (of the orders not deleted): SQLite would take
+// a partial index for a pass over every order that is not deleted, and look each one up in the table. The deadlines of the orders not finished are read off an index of the
 // orders that have one (partial: most orders have none), not in a pass over every order; a client's ratings off an
 // index of the rated orders that holds them, not order by order in the table.
 QStringList createQueryIndexes()
