@@ -20,9 +20,11 @@ process is mapped and when it shows the process's first frame (bench/window_watc
 For the normal starts it also times when the application is ready, its database open (its
 start log says "main branch normal": the database is open and the configurator's answers are
 in, the main screen is built next), and when its main screen is drawn and the splash is taken
-away (the host log says so). It prints the medians and the ratios to the bare window, and the
-large registers' starts as ratios to the empty register's. With --registers it stops there and
-times only the bare window and the registers' starts. Then it counts the
+away (the host log says so), and when the dashboard of the main screen has drawn its figures
+read from the register, not only its empty frame (the host log says "figures drawn"). It prints
+the medians and the ratios to the bare window, and the large registers' starts as ratios to the
+empty register's, with the ranges of the main screen and its figures drawn on every register.
+With --registers it stops there and times only the bare window and the registers' starts. Then it counts the
 fsync/fdatasync calls of the program's main thread during a first normal start (strace), times
 `scripts/build quorvel` and `scripts/run` on a built tree, and counts the build commands of the
 run command against the test command.
@@ -99,13 +101,15 @@ def environment(home):
 WATCH = os.path.join(ROOT, "build", "bench", "window_watch")
 # What the program's logs say when it gets there: name, log file, line.
 APPLICATION_LOGS = (("ready", "quorvel_bootstrap_app.log", "main branch normal"),
-                    ("drawn", "quorvel_tray.log", "splash hidden"))
+                    ("drawn", "quorvel_tray.log", "splash hidden"),
+                    ("figures", "quorvel_tray.log", "figures drawn"))
 SET_UP_LOGS = (("placed", "quorvel_bootstrap_app.log", "main branch configurator"),)
 
 
 def time_to_window(command, env, wait_until_ready=False, logs=APPLICATION_LOGS):
     """Milliseconds to the window being mapped ("mapped") and painted ("visible") and, when asked, to the lines of
-    `logs` (for the normal start: the application being ready ("ready") and its main screen drawn ("drawn")).
+    `logs` (for the normal start: the application being ready ("ready"), its main screen drawn ("drawn") and the
+    dashboard's figures drawn ("figures")).
 
     bench/window_watch starts the command and polls the X server (and the logs) every half millisecond."""
     watch = [WATCH, "--timeout-ms", "30000"]
@@ -164,6 +168,19 @@ def main():
                 g = median(starts, "ready")
                 print(f"  {orders:,} orders / {3 * orders:,} sessions ({size:.0f} MB), {label}: {g:.0f} ms "
                       f"({g / w:.2f}x the empty register, {g / b:.2f}x the bare window)")
+        # The main screen drawn (its empty frame) and its figures drawn, on every register: the ranges of the runs,
+        # their medians, and the figures' median against the empty register's.
+        registers = [("warm start, empty register", warm)] + \
+            [(f"warm start, {orders:,} orders", large[orders]) for orders in LARGE_ORDERS] + \
+            [(f"file not in memory, {orders:,} orders", cold[orders]) for orders in LARGE_ORDERS]
+        empty_figures = median(warm, "figures")
+        for label, starts in registers:
+            drawn = [run["drawn"] for run in starts]
+            figures = [run["figures"] for run in starts]
+            f = median(starts, "figures")
+            print(f"{label}: main screen drawn {min(drawn):.0f}-{max(drawn):.0f} ms (median "
+                  f"{median(starts, 'drawn'):.0f}), figures drawn {min(figures):.0f}-{max(figures):.0f} ms (median "
+                  f"{f:.0f}, {f / empty_figures:.2f}x the empty register's)")
         for orders, (_, database) in large_homes.items():
             # What the deep check after the first frame holds the database's thread for, the file in memory (its
             # reading from the disk happens before, on a thread of its own).
@@ -186,7 +203,8 @@ def main():
         for column, label, bare_column in (("mapped", "first mapped window", "mapped"),
                                            ("visible", "first painted window", "visible"),
                                            ("ready", "application ready (database open)", "visible"),
-                                           ("drawn", "main screen drawn (splash hidden)", "visible")):
+                                           ("drawn", "main screen drawn (splash hidden)", "visible"),
+                                           ("figures", "dashboard's figures drawn", "visible")):
             b = median(bare, bare_column)
             f = median(first, column)
             w = median(warm, column)

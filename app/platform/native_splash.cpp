@@ -31,4 +31,14 @@ QCoro::Task<> showNativeSplashProgress(engine::BinaryMessenger &messenger, QStri
     }
 }
 
+QCoro::Task<> tellStartFiguresDrawn(engine::BinaryMessenger &messenger)
+{
+    try {
+        const engine::MethodChannel channel(engine::channel_names::kSplash, messenger);
+        co_await channel.invokeMethod(engine::channel_names::kStartFiguresDrawn);
+    } catch (const std::exception &) {
+        // No host to tell: only its log would have said it.
+    }
+}
+
 } // namespace quorvel::app

@@ -18,4 +18,7 @@ QCoro::Task<> hideNativeSplash(engine::BinaryMessenger &messenger);
 QCoro::Task<> showNativeSplashProgress(engine::BinaryMessenger &messenger, QString title, QString detail, int done,
                                        int total);
 
+// Tells the host that the start's dashboard has drawn its figures, for its log; nothing when there is no host.
+QCoro::Task<> tellStartFiguresDrawn(engine::BinaryMessenger &messenger);
+
 } // namespace quorvel::app

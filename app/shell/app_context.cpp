@@ -145,4 +145,12 @@ QuickLookService &AppContext::quickLook()
     return QuickLookService::instance();
 }
 
+void AppContext::reportFiguresDrawn()
+{
+    if (m_figuresDrawn)
+        return;
+    m_figuresDrawn = true;
+    emit figuresDrawn();
+}
+
 } // namespace quorvel::app

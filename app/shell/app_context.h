@@ -64,6 +64,12 @@ public:
     // Requests to the application's root: another language, a fresh main screen.
     RootNotifier &root();
 
+    // The statistics dashboard has drawn its figures (not only its empty frame): figuresDrawn comes once a context.
+    void reportFiguresDrawn();
+
+signals:
+    void figuresDrawn();
+
 private:
     DatabaseHelper &m_database;
     std::unique_ptr<OrderNavigationNotifier> m_orderNavigation;
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<DragButtonsVisibilityNotifier> m_dragButtonsVisibility;
     std::unique_ptr<ButtonStateNotifier> m_buttonState;
     std::unique_ptr<RootNotifier> m_root;
+    bool m_figuresDrawn = false;
 };
 
 } // namespace quorvel::app

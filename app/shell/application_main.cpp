@@ -325,6 +325,9 @@ QCoro::Task<> ApplicationMain::openAndShow(std::optional<DatabaseRecoveryInfo> r
     if (m_view)
         m_view->window()->setLocale(QLocale());
     m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
+    // For the host's log, which the start bench reads.
+    connect(m_context.get(), &AppContext::figuresDrawn, this,
+            [this] { runDetached(tellStartFiguresDrawn(m_messenger)); });
     m_context->deadlineAlerts().startChecks();
     startUsageSampling();
     followWindowVisibility();

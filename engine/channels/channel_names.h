@@ -60,6 +60,8 @@ inline const QString kTitleArgument = QStringLiteral("title");
 inline const QString kDetailArgument = QStringLiteral("detail");
 inline const QString kDoneArgument = QStringLiteral("done");
 inline const QString kTotalArgument = QStringLiteral("total");
+// The start's dashboard has drawn its figures (not only its empty frame): the host logs it once, for the start bench.
+inline const QString kStartFiguresDrawn = QStringLiteral("startFiguresDrawn");
 
 // Launch at login.
 inline const QString kStartup = QStringLiteral("com.quorvel/startup");

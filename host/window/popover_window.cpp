@@ -617,9 +617,17 @@ QCoro::Task<QVariant> PopoverWindow::dragUntilReleased()
 
 QCoro::Task<QVariant> PopoverWindow::answerSplash(const engine::MethodCall &call)
 {
-    rejectUnless(call, {engine::channel_names::kHideSplash, engine::channel_names::kShowSplashProgress});
+    rejectUnless(call, {engine::channel_names::kHideSplash, engine::channel_names::kShowSplashProgress,
+                        engine::channel_names::kStartFiguresDrawn});
     if (call.method == engine::channel_names::kHideSplash) {
         hideSplash();
+        return engine::MethodChannel::answered();
+    }
+    if (call.method == engine::channel_names::kStartFiguresDrawn) {
+        // Once a process: a main screen built again (another language, a restore) is no start.
+        if (!m_loggedFiguresDrawn)
+            HostLog::write(QStringLiteral("[Quorvel][Bootstrap] figures drawn: the start's dashboard drew them\n"));
+        m_loggedFiguresDrawn = true;
         return engine::MethodChannel::answered();
     }
     const QVariantMap arguments = call.arguments.toMap();

@@ -209,6 +209,7 @@ private:
     bool m_hotkeyEnabled = true;
     unsigned m_currentDpi = 0;
     bool m_loggedNoChange = false; // the latest DPI check found no change and said so
+    bool m_loggedFiguresDrawn = false; // the start's dashboard drew its figures, and the log says so
     PanelSize m_size{640, 1040, 85};
 };
 

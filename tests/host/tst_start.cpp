@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(read(tempFile(QStringLiteral("quorvel_bootstrap_app.log"))),
                  QStringLiteral("[App] file indicates normal\n[App] main isConfigurator=false\n"
                                 "[App] main branch normal\n"));
-        QCOMPARE(SqliteFile(database()).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(SqliteFile(database()).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
     }
 
     void completedConfigurator_restartsIntoNormalMode()
@@ -267,7 +267,7 @@ private slots:
         const host::FileRegistryStore after(home.registry());
         QCOMPARE(after.readDWord(host::registry_names::kBootstrapKey, host::registry_names::kConfigComplete),
                  std::optional<quint32>(1));
-        QCOMPARE(SqliteFile(home.database()).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(SqliteFile(home.database()).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
     }
 
     // In a home where the application never ran, a damaged registry still opens the set-up, and no database is made.

@@ -59,7 +59,7 @@ class TestTwoStarts : public QObject {
             QDir(home.databaseFolder()).entryList({QStringLiteral("*.corrupt_*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(setAside.isEmpty(), qPrintable(setAside.join(QLatin1Char(' '))));
         QCOMPARE(integrityOf(home.database()), QStringLiteral("ok"));
-        QCOMPARE(quorvel::tests::sqliteAnswer(home.database(), "PRAGMA user_version"), QStringLiteral("8"));
+        QCOMPARE(quorvel::tests::sqliteAnswer(home.database(), "PRAGMA user_version"), QStringLiteral("9"));
     }
 
 private slots:

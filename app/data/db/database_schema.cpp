@@ -1,6 +1,7 @@
 #include "app/data/db/database_schema.h"
 
 #include "app/data/db/app_usage_totals_schema.h"
+#include "app/data/db/not_included_totals_schema.h"
 #include "app/data/db/order_totals_schema.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
@@ -69,13 +70,15 @@ const QString kFtsDeleteOld = QStringLiteral("DELETE FROM zlecenie_fts WHERE row
 
 // The indexes that keep the order list fast on a large file. The client's orders are laid out newest
 // first and, within one date, by id: the order in which the paged list shows them, so a page is read
-// straight off the index. The statistics of a period read the orders of its days, and of the days they were sent
-// for acceptance, off the two date indexes. Those of a long period (all time) are kept as totals per day and client
-// (OrderTotalsSchema); the indexes below hold what a change of one order reads to count its day again: its client's
-// orders by the day the database reads from their date, and the late ones by the day they were sent, each with what
-// is counted of them. The orders by whether they are in a statement are counted off the last one. None of those is
-// partial (of the orders not deleted): SQLite would take a partial index for a pass over every order that is not
-// deleted, and look each one up in the table.
+// straight off the index. The orders of a period's days, and of the days they were sent for acceptance, are read off
+// the two date indexes. The statistics of a period are kept as totals per day and client (OrderTotalsSchema); the
+// indexes below hold what a change of one order reads to count its day again: its client's orders by the day the
+// database reads from their date, and the late ones by the day they were sent, each with what is counted of them. The
+// orders by whether they are in a statement are counted off the last one (their counts per client,
+// NotIncludedTotalsSchema, are built from it). None of those is partial (of the orders not deleted): SQLite would take
+// a partial index for a pass over every order that is not deleted, and look each one up in the table. The deadlines of the orders not finished are read off an index of the
+// orders that have one (partial: most orders have none), not in a pass over every order; a client's ratings off an
+// index of the rated orders that holds them, not order by order in the table.
 QStringList createQueryIndexes()
 {
     return QStringList() << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + tables::kOrderByClientIndex +
@@ -96,7 +99,13 @@ QStringList createQueryIndexes()
                                 .arg(tables::kOrderLatenessIndex, tables::kSentLateExpression,
                                      tables::kAcceptDayExpression)
                          << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (%2, klient_id, is_deleted)")
-                                .arg(tables::kOrderInStatementIndex, tables::kInStatementExpression);
+                                .arg(tables::kOrderInStatementIndex, tables::kInStatementExpression)
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (is_finish, is_deleted, "
+                                           "deadline) WHERE deadline IS NOT NULL")
+                                .arg(tables::kOrderDeadlinesIndex)
+                         << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON zlecenie (klient_id, ocena_zlecenia) "
+                                           "WHERE ocena_zlecenia IS NOT NULL")
+                                .arg(tables::kOrderRatingsIndex);
 }
 
 struct Trigger {
@@ -243,6 +252,7 @@ void DatabaseSchema::onCreate(engine::SqlExecutor &db, int)
         db.execute(trigger.sql);
     ensureQueryIndexes(db);
     OrderTotalsSchema::create(db);
+    NotIncludedTotalsSchema::create(db);
 }
 
 void DatabaseSchema::onUpgrade(engine::SqlExecutor &db, int oldVersion, int)
@@ -274,6 +284,9 @@ void DatabaseSchema::upgrade(engine::SqlExecutor &db, int oldVersion, const Step
             OrderTotalsSchema::rebuild(sql);
         });
     }
+    // The count of each client's orders not yet in a statement, which the dashboard's first frame reads.
+    if (oldVersion < 9)
+        steps.append(&NotIncludedTotalsSchema::rebuild);
     const int total = int(steps.size());
     if (report)
         report(0, total);
@@ -294,6 +307,7 @@ void DatabaseSchema::onOpen(engine::SqlExecutor &db)
     AppUsageTotalsSchema::ensure(db);
     ensureQueryIndexes(db);
     OrderTotalsSchema::ensure(db);
+    NotIncludedTotalsSchema::ensure(db);
 }
 
 qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
@@ -314,6 +328,8 @@ qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
         {tables::kOrderByClientDayIndex, tables::kOrder},
         {tables::kOrderLatenessIndex, tables::kOrder},
         {tables::kOrderInStatementIndex, tables::kOrder},
+        {tables::kOrderDeadlinesIndex, tables::kOrder},
+        {tables::kOrderRatingsIndex, tables::kOrder},
     };
     QHash<QString, qint64> rows;
     const auto rowsOfTable = [&db, &rows](const QString &table) {
@@ -328,6 +344,9 @@ qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
     // The totals, their index by client, and the index of the orders they leave out.
     if (version < 8 || !OrderTotalsSchema::isComplete(db))
         bytes += rowsOfTable(tables::kOrder) * 3 * kIndexEntryBytes;
+    // A row per client at most.
+    if (version < 9 || !NotIncludedTotalsSchema::isComplete(db))
+        bytes += rowsOfTable(tables::kClient) * kIndexEntryBytes;
     return bytes;
 }
 

@@ -8,11 +8,11 @@ class SqlExecutor;
 
 namespace quorvel::app {
 
-// The totals that the statistics of a long period (all time) read instead of every order, and the triggers that keep
-// them equal to the orders, whoever writes them. zlecenie_day_totals holds, per day and client, what that day counts of
-// the client's orders that are not deleted: their number, how many carry a cost and the sum of those costs, by the day
-// of their date; and how many were sent late, by the day they were sent. A row lives while one of its counts is above
-// zero; whether the client is hidden is read with the totals.
+// The totals that the statistics of a period (a week, a month, all time) read instead of its orders, and the triggers
+// that keep them equal to the orders, whoever writes them. zlecenie_day_totals holds, per day and client, what that
+// day counts of the client's orders that are not deleted: their number, how many carry a cost and the sum of those
+// costs, by the day of their date; and how many were sent late, by the day they were sent. A row lives while one of
+// its counts is above zero; whether the client is hidden is read with the totals.
 //
 // A day is the one the database reads from the stored time (date()). The totals count an order only where that day
 // is the one its text begins with, as it is in every time this program writes: a period's statement then takes the

@@ -7,7 +7,7 @@
 // Names of the database file and its tables and indexes: strings of the data contract, spelled once.
 namespace quorvel::app::tables {
 
-inline constexpr int kVersion = 8;
+inline constexpr int kVersion = 9;
 inline const QString kFileName = engine::ApplicationFiles::kDatabaseFileName;
 
 inline const QString kSettings = QStringLiteral("settings");
@@ -41,6 +41,11 @@ inline const QString kOrderByAcceptDateIndex = QStringLiteral("zlecenie_by_accep
 inline const QString kOrderByClientDayIndex = QStringLiteral("zlecenie_by_client_day");
 inline const QString kOrderLatenessIndex = QStringLiteral("zlecenie_by_lateness");
 inline const QString kOrderInStatementIndex = QStringLiteral("zlecenie_by_statement");
+// Index of the deadlines that the start reads (the overdue check, the dashboard's deadlines): the orders that have a
+// deadline, by whether they are finished and deleted.
+inline const QString kOrderDeadlinesIndex = QStringLiteral("zlecenie_deadlines");
+// Index of the ratings that the dashboard's client card averages: the rated orders by client, with their rating.
+inline const QString kOrderRatingsIndex = QStringLiteral("zlecenie_ratings");
 
 // The expressions those indexes hold, spelled once for the indexes and the statements that read them (an index on an
 // expression serves only a statement that writes it the same way): the local day of the order's date and of the day
@@ -63,5 +68,8 @@ inline const QString kOrderOddDatesIndex = QStringLiteral("zlecenie_odd_dates");
 inline const QString kOddDatesCondition =
     QStringLiteral("is_deleted = 0 AND (date(data_zlecenia) IS NOT substr(data_zlecenia, 1, 10) OR "
                    "date(to_accept_date) IS NOT substr(to_accept_date, 1, 10))");
+
+// The number of each client's orders not yet in a statement, which the dashboard reads (NotIncludedTotalsSchema).
+inline const QString kNotIncludedTotals = QStringLiteral("zlecenie_not_included_totals");
 
 } // namespace quorvel::app::tables

@@ -183,12 +183,19 @@ QCoro::Task<bool> ClientStore::hasOrders(qint64 clientId)
     co_return !rows.isEmpty();
 }
 
+QString ClientStore::averageRatingSql()
+{
+    // AVG leaves out the orders without a rating all the same: the condition only lets the index of the rated orders
+    // answer.
+    return QStringLiteral("SELECT AVG(ocena_zlecenia) AS average FROM %1 WHERE klient_id = ? AND ocena_zlecenia IS "
+                          "NOT NULL")
+        .arg(tables::kOrder);
+}
+
 QCoro::Task<double> ClientStore::getClientAverageRating(qint64 clientId)
 {
     auto db = co_await m_database();
-    const engine::Rows rows =
-        co_await db->rawQuery(QStringLiteral("SELECT AVG(ocena_zlecenia) AS average FROM zlecenie WHERE klient_id = ?"),
-                              QVariantList() << clientId);
+    const engine::Rows rows = co_await db->rawQuery(averageRatingSql(), QVariantList() << clientId);
     const QVariant average = rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("average"));
     co_return average.isNull() ? 0.0 : average.toDouble();
 }

@@ -43,6 +43,8 @@ public:
     // Mean rating over the client's orders, soft-deleted ones included; orders without a rating are
     // left out. 0.0 when there is nothing to average.
     QCoro::Task<double> getClientAverageRating(qint64 clientId);
+    // Its statement, read off the index of the rated orders; it binds the client id.
+    static QString averageRatingSql();
 
     // The client's orderers: id, nazwisko, klient_id.
     QCoro::Task<engine::Rows> queryRows(qint64 clientId);

@@ -33,14 +33,11 @@ QString fromOrdersOfVisibleClients()
            c::kIsHidden + QStringLiteral(" = 0 AND z.") + o::kIsDeleted + QStringLiteral(" = 0");
 }
 
-QString deadlinesSql()
+// The open orders that have a deadline, read off the index of those (tables::kOrderDeadlinesIndex), in storage order.
+QString withOpenDeadlines()
 {
-    const QStringList columns = QStringList() << orderColumn(o::kDeadline) << clientColumn(c::kName, kClientNameAlias)
-                                              << orderColumn(o::kDescription);
-    // Orders without a deadline are left out here, not after reading them: a register holds many.
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + fromOrdersOfVisibleClients() +
-           QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0 AND z.") + o::kDeadline +
-           QStringLiteral(" IS NOT NULL");
+    return QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0 AND z.") + o::kDeadline +
+           QStringLiteral(" IS NOT NULL ORDER BY z.") + o::kId;
 }
 
 QString deadlinesWithPathsSql()
@@ -49,8 +46,7 @@ QString deadlinesWithPathsSql()
                                               << orderColumn(o::kNumber) << clientColumn(c::kName, c::kName)
                                               << orderColumn(o::kDescription) << orderColumn(o::kFolderPath);
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + fromOrdersOfVisibleClients() +
-           QStringLiteral(" AND z.") + o::kIsFinish + QStringLiteral(" = 0 AND z.") + o::kDeadline +
-           QStringLiteral(" IS NOT NULL");
+           withOpenDeadlines();
 }
 
 QString openOrdersSql()
@@ -96,7 +92,7 @@ struct ReadDeadlines {
     DeadlineQueries::Deadlines operator()(engine::SqlExecutor &sql) const
     {
         DeadlineQueries::Deadlines deadlines;
-        sql.forEachRow(deadlinesSql(), {}, [&](const engine::Row &row) {
+        sql.forEachRow(DeadlineQueries::deadlinesSql(), {}, [&](const engine::Row &row) {
             // The statement leaves out orders without a deadline.
             const QDateTime day = dayOf(row.value(o::kDeadline));
             if (days)
@@ -128,6 +124,15 @@ QCoro::Task<DeadlineQueries::DeadlineCalendar> readDeadlineCalendar(engine::Data
 } // namespace
 
 DeadlineQueries::DeadlineQueries(DatabaseProvider database) : m_database(std::move(database)) {}
+
+QString DeadlineQueries::deadlinesSql()
+{
+    const QStringList columns = QStringList() << orderColumn(o::kDeadline) << clientColumn(c::kName, kClientNameAlias)
+                                              << orderColumn(o::kDescription);
+    // Orders without a deadline are left out here, not after reading them: a register holds many.
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + fromOrdersOfVisibleClients() +
+           withOpenDeadlines();
+}
 
 QCoro::Task<DeadlineQueries::Deadlines> DeadlineQueries::getDeadlines()
 {

@@ -35,6 +35,9 @@ public:
 
     explicit DeadlineQueries(DatabaseProvider database);
 
+    // The statement of getDeadlines and getDeadlineCalendar, which the start reads; it binds nothing.
+    static QString deadlinesSql();
+
     // The orders with a deadline that are neither deleted nor finished (closed ones included), of
     // clients that are not hidden. The day is the date written in the deadline; a missing client name
     // reads "Nieznany klient", a missing description "". A deadline that is not an ISO-8601 date or

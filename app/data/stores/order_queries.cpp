@@ -321,14 +321,6 @@ double totalCost(const engine::Rows &rows)
     const QVariant cost = rows.first().value(o::kTotalCost);
     return cost.isNull() ? 0.0 : cost.toDouble();
 }
-// Deadlines of the orders that are neither deleted nor finished, of clients that are not hidden.
-QString openDeadlinesSql()
-{
-    return QStringLiteral("SELECT z.deadline FROM %1 z JOIN %2 k ON z.klient_id = k.id "
-                          "WHERE z.deadline IS NOT NULL AND z.is_deleted = ? AND z.is_finish = ? AND k.is_hidden = ?")
-        .arg(tables::kOrder, tables::kClient);
-}
-
 QVariantList openDeadlinesArguments()
 {
     return QVariantList() << 0 << 0 << 0;
@@ -340,10 +332,11 @@ QCoro::Task<QVariantList> readOpenDeadlines(engine::Database &db)
 {
     return db.run([](engine::SqlExecutor &sql) {
         QVariantList deadlines;
-        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&deadlines](const engine::Row &row) {
-            deadlines.append(row.at(0));
-            return true;
-        });
+        sql.forEachRow(OrderQueries::openDeadlinesSql(), openDeadlinesArguments(),
+                       [&deadlines](const engine::Row &row) {
+                           deadlines.append(row.at(0));
+                           return true;
+                       });
         return deadlines;
     });
 }
@@ -352,7 +345,7 @@ QCoro::Task<bool> findOpenDeadline(engine::Database &db, std::function<bool(cons
 {
     return db.run([test = std::move(test)](engine::SqlExecutor &sql) {
         bool found = false;
-        sql.forEachRow(openDeadlinesSql(), openDeadlinesArguments(), [&](const engine::Row &row) {
+        sql.forEachRow(OrderQueries::openDeadlinesSql(), openDeadlinesArguments(), [&](const engine::Row &row) {
             found = test(row.at(0));
             return !found;
         });
@@ -568,6 +561,16 @@ QCoro::Task<OrderQueries::OrdersWithSessions> readOrdersAmong(engine::Database &
 // is a walk along the index), and only those orders are joined with their client and their sessions.
 // The client is the same for every order of the list, so joining it after the pick drops the same
 // orders as joining it before: all of them when the client row is missing.
+// Deadlines of the orders that are neither deleted nor finished, of clients that are not hidden: read off the index
+// of the orders that have one.
+QString OrderQueries::openDeadlinesSql()
+{
+    return QStringLiteral("SELECT z.deadline FROM %1 z JOIN %2 k ON z.klient_id = k.id "
+                          "WHERE z.deadline IS NOT NULL AND z.is_deleted = ? AND z.is_finish = ? AND k.is_hidden = ? "
+                          "ORDER BY z.id")
+        .arg(tables::kOrder, tables::kClient);
+}
+
 QString OrderQueries::pagedOrdersSql(bool withRange)
 {
     return pageSql(withRange, pageColumnsSql());

@@ -98,6 +98,9 @@ public:
     // The paged query's SQL; its values are bound in this order: client id, (range start, range end,)
     // page size, offset.
     static QString pagedOrdersSql(bool withRange);
+    // The statement of the open deadlines (getOpenOrderDeadlines, anyOpenOrderDeadline), which the start reads; it
+    // binds 0 three times (not deleted, not finished, client not hidden).
+    static QString openDeadlinesSql();
 
     // The deadlines (as stored) of the orders that are neither deleted nor finished, of clients that are not hidden.
     QCoro::Task<QVariantList> getOpenOrderDeadlines();

@@ -83,13 +83,13 @@ QString zColumn(const QString &column)
     return QStringLiteral("z.") + column;
 }
 
-// The counted orders not yet in a statement, counted client by client off the index of that flag.
+// The counted orders not yet in a statement: the counts of the visible clients (NotIncludedTotalsSchema), a row per
+// client, not the orders themselves.
 QString notIncludedSql()
 {
-    return QStringLiteral("SELECT COUNT(*) AS %1 FROM %2 k CROSS JOIN %3 z INDEXED BY %4 ON z.%5 = k.%6 "
-                          "WHERE %7 AND %8 = 0")
-        .arg(kTotalColumn, tables::kClient, tables::kOrder, tables::kOrderInStatementIndex, o::kClientId, c::kId,
-             counted(), tables::kInStatementExpression);
+    return QStringLiteral("SELECT COALESCE(SUM(t.orders), 0) AS %1 FROM %2 t JOIN %3 k ON k.%4 = t.client_id "
+                          "WHERE k.%5 = 0")
+        .arg(kTotalColumn, tables::kNotIncludedTotals, tables::kClient, c::kId, c::kIsHidden);
 }
 
 QString firstDatesSql()
@@ -341,7 +341,7 @@ QStringList StatisticsQueries::rangeValues(const DayRange &days)
                          << days.last.addDays(1).toString(Qt::ISODate);
 }
 
-bool StatisticsQueries::readsByDateIndexes(const DayRange &days)
+bool StatisticsQueries::isShortRange(const DayRange &days)
 {
     return days.first.daysTo(days.last) < kLongestIndexedRange;
 }
@@ -378,6 +378,18 @@ QString StatisticsQueries::periodSql(bool byDateIndexes)
 
 QString StatisticsQueries::longPeriodSql()
 {
+    static const QString sql = totalsPeriodSql(true);
+    return sql;
+}
+
+QString StatisticsQueries::shortPeriodSql()
+{
+    static const QString sql = totalsPeriodSql(false);
+    return sql;
+}
+
+QString StatisticsQueries::totalsPeriodSql(bool byClient)
+{
     // The conditions are periodSql's. The orders the totals count (whose stored times begin with their days) are read
     // from the totals of the period's days: an order counts there when it is not deleted and the day of its date lies
     // in the period, a late order when the day it was sent does; its texts then lie in the period too. The others are
@@ -401,16 +413,20 @@ QString StatisticsQueries::longPeriodSql()
     const QString sentDayInRange = dayInRange.arg(QStringLiteral("date(z.%1)").arg(o::kToAcceptDate));
     const QString eitherInRange =
         QStringLiteral("(%1 OR %2)").arg(mayBeInRange(o::kOrderDate), mayBeInRange(o::kToAcceptDate));
-    // The clients' figures and late orders come from one pass over the totals by client, the days' from one over the
-    // totals by day (a unary plus keeps SQLite from reading the days client by client off the other index and
-    // sorting them).
-    static const QString sql =
+    // The clients' figures and late orders of a long period come from one pass over the totals by client, those of a
+    // short one from the rows of its days alone (the table's own order), grouped by client; the days' from one pass
+    // over the totals by day (a unary plus keeps SQLite from reading the days client by client off the other index
+    // and sorting them).
+    const QString totals = byClient ? QStringLiteral("%1 INDEXED BY %2").arg(tables::kOrderDayTotals,
+                                                                             tables::kOrderDayTotalsByClient)
+                                    : tables::kOrderDayTotals;
+    const QString sql =
         QStringLiteral("WITH g AS MATERIALIZED (SELECT client_id, SUM(orders) AS %1, SUM(costed) AS %2, "
-                       "SUM(revenue) AS %3, SUM(late) AS late FROM %4 INDEXED BY %5 WHERE day BETWEEN ?1 AND ?2 "
-                       "GROUP BY client_id), visible_g AS (SELECT g.*, k.%6 AS %7 FROM g JOIN %8 k ON k.%9 = g.client_id "
-                       "WHERE k.%10 = 0) ")
-            .arg(kCountColumn, kCostedColumn, kRevenueColumn, tables::kOrderDayTotals, tables::kOrderDayTotalsByClient,
-                 c::kName, kNameColumn, tables::kClient, c::kId, c::kIsHidden) +
+                       "SUM(revenue) AS %3, SUM(late) AS late FROM %4 WHERE day BETWEEN ?1 AND ?2 "
+                       "GROUP BY client_id), visible_g AS (SELECT g.*, k.%5 AS %6 FROM g JOIN %7 k "
+                       "ON k.%8 = g.client_id WHERE k.%9 = 0) ")
+            .arg(kCountColumn, kCostedColumn, kRevenueColumn, totals, c::kName, kNameColumn, tables::kClient, c::kId,
+                 c::kIsHidden) +
         QStringLiteral("SELECT '%1' AS %2, client_id AS %3, %4, %5, %6, %7 FROM visible_g WHERE %5 > 0")
             .arg(kClientKind, kKindColumn, kKeyColumn, kNameColumn, kCountColumn, kCostedColumn, kRevenueColumn) +
         QStringLiteral(" UNION ALL SELECT '%1', k.%2, k.%3, COUNT(*), COUNT(z.%4), SUM(z.%4) FROM %5 k CROSS JOIN %6 "
@@ -462,7 +478,7 @@ engine::Rows StatisticsQueries::mergedRows(const engine::Rows &rows)
 
 QString StatisticsQueries::periodSqlFor(const DayRange &days)
 {
-    return readsByDateIndexes(days) ? periodSql(true) : longPeriodSql();
+    return isShortRange(days) ? shortPeriodSql() : longPeriodSql();
 }
 
 QString StatisticsQueries::newClientsSql()

@@ -51,20 +51,25 @@ public:
     // order_count, costed, revenue: "client" rows (key the client id, name its name; count, costed count and
     // revenue of its orders), "day" rows (key the "yyyy-MM-dd" day; count, costed count and revenue), and one
     // "late" row (count: orders sent for acceptance in the range after their deadline). Rows by kind and key.
-    // It reads the orders of the range off the date indexes (byDateIndexes), or in one pass over every order.
+    // It reads the orders of the range off the date indexes (byDateIndexes), or in one pass over every order: the
+    // reference that the statements of the totals below are held to, and the bench's.
     static QString periodSql(bool byDateIndexes = true);
     // The same figures, read from the orders' totals per day and client (OrderTotalsSchema) and, for the orders
     // those leave out, off the index of them: what a range longer than kLongestIndexedRange days (all time) reads,
     // where the date indexes would give nearly every order and one pass would read the date of each. A key may come
     // in more than one row, one after another: mergedRows makes them periodSql's rows.
     static QString longPeriodSql();
+    // The same statement for a range of up to kLongestIndexedRange days (a month, a week): the clients' figures read
+    // from the totals of the range's days alone, not client by client over every day, nor from the orders of the
+    // range, whose number grows with the register.
+    static QString shortPeriodSql();
     // The rows of a period's statement with the rows of one kind and key added into one (counts and sums; a sum of
     // nothing stays NULL).
     static engine::Rows mergedRows(const engine::Rows &rows);
-    // The statement that reads the days: periodSql off the date indexes up to kLongestIndexedRange days, else
-    // longPeriodSql.
+    // The statement that reads the days: shortPeriodSql up to kLongestIndexedRange days, else longPeriodSql. Both give
+    // periodSql's figures once merged (mergedRows).
     static QString periodSqlFor(const DayRange &days);
-    static bool readsByDateIndexes(const DayRange &days);
+    static bool isShortRange(const DayRange &days);
     static constexpr int kLongestIndexedRange = 366;
     // Visible clients created in the range.
     static QString newClientsSql();
@@ -85,6 +90,7 @@ public:
     QCoro::Task<int> getNotIncludedOrdersCount();
 
 private:
+    static QString totalsPeriodSql(bool byClient);
     QCoro::Task<QVariantMap> statisticsOf(DayRange days, bool withSeries);
 
     DatabaseProvider m_database;

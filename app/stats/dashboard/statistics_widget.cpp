@@ -87,6 +87,8 @@ StatisticsWidget::StatisticsWidget(QString key, AppContext &context, DatabaseHel
     m_grid->setAutoFillBackground(false);
     // Nothing shows until the first load has ended.
     m_grid->hide();
+    // Its first paint is that of the figures: the start is then on the screen in full.
+    m_revenue->installEventFilter(this);
 
     const S s = S::current();
     m_orderCount->setTitle(s.stats_order_count(), false);
@@ -283,6 +285,11 @@ bool StatisticsWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         layoutTiles();
+    if (watched == m_revenue && event->type() == QEvent::Paint && m_state->isLoaded()) {
+        m_revenue->removeEventFilter(this);
+        // Told once the frame is on the screen, after this paint's flush.
+        QMetaObject::invokeMethod(this, [this] { m_context.reportFiguresDrawn(); }, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -74,13 +74,14 @@ private slots:
         QTest::addColumn<int>("version"); // of the file opened; 0 for the current one
         QTest::addColumn<QStringList>("expected");
 
-        const QString en = QStringLiteral("|Updating the database for the new version|Step %1 of 5. Please keep "
+        const QString en = QStringLiteral("|Updating the database for the new version|Step %1 of 6. Please keep "
                                           "Quorvel open until it is done.");
         QTest::newRow("version 6, English")
-            << QStringLiteral("en") << 6 << QStringList{"0/5" + en.arg(1), "1/5" + en.arg(2), "2/5" + en.arg(3),
-                                                        "3/5" + en.arg(4), "4/5" + en.arg(5), "5/5" + en.arg(5)};
-        QTest::newRow("version 7, Polish")
-            << QStringLiteral("pl") << 7
+            << QStringLiteral("en") << 6
+            << QStringList{"0/6" + en.arg(1), "1/6" + en.arg(2), "2/6" + en.arg(3), "3/6" + en.arg(4),
+                           "4/6" + en.arg(5), "5/6" + en.arg(6), "6/6" + en.arg(6)};
+        QTest::newRow("version 8, Polish")
+            << QStringLiteral("pl") << 8
             << QStringList{QStringLiteral("0/1|Aktualizacja bazy danych do nowej wersji|Krok 1 z 1. Nie zamykaj "
                                           "Quorvel, dopóki się nie skończy."),
                            QStringLiteral("1/1|Aktualizacja bazy danych do nowej wersji|Krok 1 z 1. Nie zamykaj "

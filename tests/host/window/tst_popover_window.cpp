@@ -221,6 +221,26 @@ private slots:
         QCOMPARE(QString::fromUtf8(file.readAll()).count(QStringLiteral("[Quorvel][DPI] no change dpi=")), 1);
     }
 
+    // The application's word that its start dashboard drew its figures goes into the log once, after the splash's,
+    // however often it comes (a main screen built again).
+    void startFiguresDrawn_isLoggedOnce()
+    {
+        const QString log = engine::UserTempFolder::filePath(HostLog::kFileName);
+        QFile::remove(log);
+        Panel panel;
+        QVERIFY(panel.create());
+        QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kHideSplash), QVariant());
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(panel.invoke(engine::channel_names::kSplash, engine::channel_names::kStartFiguresDrawn),
+                     QVariant());
+        }
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(QStringLiteral("[Quorvel][Bootstrap] figures drawn")), 1);
+        QVERIFY(text.indexOf(QStringLiteral("splash hidden")) < text.indexOf(QStringLiteral("figures drawn")));
+    }
+
     void dpiChange_appliesTheNewTableRowAtOnce()
     {
         Panel panel;

@@ -612,7 +612,7 @@ private slots:
         QCOMPARE(await(helper().restorer().ensureDatabaseIntegrity()), std::nullopt);
         await(helper().closeConnection());
         const quorvel::tests::SqliteFile database(m_world->databasePath());
-        QCOMPARE(database.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(database.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         QCOMPARE(database.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'marker'")),
                  QStringLiteral("0"));
         QCOMPARE(BackupTestWorld::filesIn(m_world->dataFolder()),

@@ -193,7 +193,7 @@ private slots:
                 AppUsageRegister::storedTotals(file()) != AppUsageRegister::groupedTotals(file()));
 
         await(m_helper->database());
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         QCOMPARE(file().rows(kTotalsObjects), kEveryTotalsObject);
         checkTotalsAndReadings();
     }
@@ -206,11 +206,13 @@ private slots:
         QTest::addColumn<QString>("script"); // run on the closed file of the current version
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("version 6: the four usage totals, then the orders' totals")
+        QTest::newRow("version 6: the four usage totals, then the orders' totals and counts")
             << kDropTotals + QStringLiteral("PRAGMA user_version = 6;")
-            << QStringList{"0/5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"};
-        QTest::newRow("version 7: the orders' totals")
-            << QStringLiteral("PRAGMA user_version = 7;") << QStringList{"0/1", "1/1", "ended"};
+            << QStringList{"0/6", "1/6", "2/6", "3/6", "4/6", "5/6", "6/6", "ended"};
+        QTest::newRow("version 7: the orders' totals and counts")
+            << QStringLiteral("PRAGMA user_version = 7;") << QStringList{"0/2", "1/2", "2/2", "ended"};
+        QTest::newRow("version 8: the orders' counts")
+            << QStringLiteral("PRAGMA user_version = 8;") << QStringList{"0/1", "1/1", "ended"};
         QTest::newRow("current version") << QString() << QStringList();
     }
 
@@ -233,7 +235,7 @@ private slots:
         await(m_helper->database());
         QTRY_COMPARE(heard, expected);
         QVERIFY(!progress.running());
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         checkTotalsAndReadings();
         disconnect(&progress, nullptr, this, nullptr);
     }
@@ -304,7 +306,7 @@ private slots:
 
         await(m_helper->database());
         await(m_helper->importer().importDatabaseFromFile(other.databaseFilePath()));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         QCOMPARE(file().rows(kTotalsObjects), kEveryTotalsObject);
         checkTotalsAndReadings();
     }

@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/not_included_totals_schema.h"
 #include "app/data/db/order_totals_schema.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
@@ -68,7 +69,7 @@ private slots:
     {
         await(helper().database());
         QCOMPARE(await(helper().getDatabasePath()), m_folder + QStringLiteral("/Quorvel_DB.db"));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         const QStringList objects = file().rows(
             QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND "
                            "name NOT LIKE 'zlecenie_fts_%' ORDER BY type, name"));
@@ -83,7 +84,9 @@ private slots:
                               QStringLiteral("index zlecenie_by_lateness"),
                               QStringLiteral("index zlecenie_by_statement"),
                               QStringLiteral("index zlecenie_day_totals_by_client"),
+                              QStringLiteral("index zlecenie_deadlines"),
                               QStringLiteral("index zlecenie_odd_dates"),
+                              QStringLiteral("index zlecenie_ratings"),
                               QStringLiteral("table app_usage_client_day_totals"),
                               QStringLiteral("table app_usage_daily"),
                               QStringLiteral("table app_usage_day_totals"),
@@ -98,6 +101,7 @@ private slots:
                               QStringLiteral("table zlecenie"),
                               QStringLiteral("table zlecenie_day_totals"),
                               QStringLiteral("table zlecenie_fts"),
+                              QStringLiteral("table zlecenie_not_included_totals"),
                               QStringLiteral("trigger app_usage_totals_delete"),
                               QStringLiteral("trigger app_usage_totals_grow"),
                               QStringLiteral("trigger app_usage_totals_insert"),
@@ -111,6 +115,9 @@ private slots:
                               QStringLiteral("trigger zlecenie_day_totals_delete"),
                               QStringLiteral("trigger zlecenie_day_totals_insert"),
                               QStringLiteral("trigger zlecenie_day_totals_update"),
+                              QStringLiteral("trigger zlecenie_not_included_delete"),
+                              QStringLiteral("trigger zlecenie_not_included_insert"),
+                              QStringLiteral("trigger zlecenie_not_included_update"),
                           }));
         QCOMPARE(
             file().rows(QStringLiteral("SELECT key, value FROM settings ORDER BY id")),
@@ -140,7 +147,7 @@ private slots:
         file().exec(readFixture(QStringLiteral("schema_v1.sql")));
         await(helper().database());
 
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         QCOMPARE(file().rows(QStringLiteral("SELECT opis_zlecenia, is_closed, is_deleted, is_finish, to_accept, "
                                             "total_cost, included_in_statement, notatka FROM zlecenie")),
                  QStringList{QStringLiteral("Logo|0|0|0|0|0.0|0|NULL")});
@@ -167,7 +174,11 @@ private slots:
                      QStringLiteral("index|zlecenie_day_totals_by_client"),
                      QStringLiteral("trigger|zlecenie_day_totals_delete"),
                      QStringLiteral("trigger|zlecenie_day_totals_insert"),
-                     QStringLiteral("trigger|zlecenie_day_totals_update"), QStringLiteral("index|zlecenie_odd_dates")}));
+                     QStringLiteral("trigger|zlecenie_day_totals_update"), QStringLiteral("index|zlecenie_deadlines"),
+                     QStringLiteral("trigger|zlecenie_not_included_delete"),
+                     QStringLiteral("trigger|zlecenie_not_included_insert"),
+                     QStringLiteral("trigger|zlecenie_not_included_update"), QStringLiteral("index|zlecenie_odd_dates"),
+                     QStringLiteral("index|zlecenie_ratings")}));
         QCOMPARE(file().scalar(QStringLiteral("SELECT count(*) FROM zlecenie_fts")), QStringLiteral("0"));
     }
 
@@ -176,11 +187,11 @@ private slots:
     void newerFile_isOpenedUnchangedAndKeepsItsVersion()
     {
         closeConnection();
-        file().exec(QStringLiteral("PRAGMA user_version = 9"));
+        file().exec(QStringLiteral("PRAGMA user_version = 10"));
         const QStringList before = file().rows(kSchemaQuery);
         await(helper().database());
         QCOMPARE(file().rows(kSchemaQuery), before);
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("10"));
     }
 
     void everyOpen_addsWhatTheFileLacksAndNothingElse()
@@ -210,7 +221,8 @@ private slots:
                                    "DROP INDEX zlecenie_by_accept_date; DROP INDEX zlecenie_odd_dates; "
                                    "DROP INDEX zlecenie_day_totals_by_client; "
                                    "DROP INDEX zlecenie_by_client_day; DROP INDEX zlecenie_by_lateness; "
-                                   "DROP INDEX zlecenie_by_statement"));
+                                   "DROP INDEX zlecenie_by_statement; DROP INDEX zlecenie_deadlines; "
+                                   "DROP INDEX zlecenie_ratings"));
         QCOMPARE(file().rows(indexes), QStringList{QStringLiteral("app_usage_daily_unique|app_usage_daily")});
 
         await(helper().database());
@@ -224,8 +236,9 @@ private slots:
                 QStringLiteral("zlecenie_by_date|zlecenie"), QStringLiteral("zlecenie_by_lateness|zlecenie"),
                 QStringLiteral("zlecenie_by_statement|zlecenie"),
                 QStringLiteral("zlecenie_day_totals_by_client|zlecenie_day_totals"),
-                QStringLiteral("zlecenie_odd_dates|zlecenie")}));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+                QStringLiteral("zlecenie_deadlines|zlecenie"), QStringLiteral("zlecenie_odd_dates|zlecenie"),
+                QStringLiteral("zlecenie_ratings|zlecenie")}));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
     }
 
     // A file of the version before the orders' totals, holding orders and the index of every order by its day that
@@ -262,7 +275,7 @@ private slots:
         QCOMPARE(file().rows(statisticsObjects),
                  (QStringList{tables::kOrderByClientDayIndex, tables::kOrderLatenessIndex,
                               tables::kOrderInStatementIndex, tables::kOrderDayTotals, tables::kOrderOddDatesIndex}));
-        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         QCOMPARE(file().rows(QStringLiteral("SELECT day, client_id, orders, costed, revenue, late FROM "
                                             "zlecenie_day_totals ORDER BY day, client_id")),
                  (QStringList{QStringLiteral("2022-02-02|2|1|1|300.0|0"), QStringLiteral("2022-02-10|2|0|0|NULL|1"),
@@ -274,6 +287,33 @@ private slots:
         QCOMPARE(figures.value(statistics_keys::kMostProfitableClient).toString(), QStringLiteral("Bistro"));
         QCOMPARE(figures.value(statistics_keys::kLateOrdersCount).toInt(), 1);
         QCOMPARE(await(helper().statistics().getNotIncludedOrdersCount()), 2);
+    }
+
+    // A file of the version before the counts of orders not in a statement, holding orders of every kind (in a
+    // statement or not or with no flag, deleted or with no flag, of a hidden client, of a client whose row is gone, of
+    // no client), gains the counts when it opens, in place, equal to the orders counted one by one.
+    void fileFromBeforeTheNotIncludedCounts_gainsThem()
+    {
+        closeConnection();
+        QStringList dropCounts;
+        for (const QString &name : NotIncludedTotalsSchema::triggerNames())
+            dropCounts << QStringLiteral("DROP TRIGGER ") + name;
+        file().exec(dropCounts.join(QStringLiteral("; ")) + QStringLiteral(
+            "; DROP TABLE zlecenie_not_included_totals; PRAGMA user_version = 8; "
+            "INSERT INTO klient (id, nazwa, is_hidden) VALUES (1, 'Atelier', 0), (2, 'Bistro', 0), (3, 'Ukryty', 1); "
+            "INSERT INTO zlecenie (id, klient_id, is_deleted, included_in_statement) VALUES "
+            "(1, 1, 0, 0), (2, 1, 0, NULL), (3, 1, 0, 1), (4, 1, 1, 0), (5, 1, NULL, 0), (6, 2, 0, 0), "
+            "(7, 2, 0, 2), (8, 3, 0, 0), (9, 9, 0, 0), (10, NULL, 0, 0)"));
+        const QString countsTable =
+            QStringLiteral("SELECT name FROM sqlite_master WHERE name = '%1'").arg(tables::kNotIncludedTotals);
+        QCOMPARE(file().rows(countsTable), QStringList());
+
+        QCOMPARE(await(helper().statistics().getNotIncludedOrdersCount()), 3); // 1, 2 and 6
+        QCOMPARE(file().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
+        QCOMPARE(file().rows(QStringLiteral("SELECT client_id, orders FROM %1 ORDER BY client_id")
+                                 .arg(tables::kNotIncludedTotals)),
+                 (QStringList{QStringLiteral("1|2"), QStringLiteral("2|1"), QStringLiteral("3|1"),
+                              QStringLiteral("9|1")}));
     }
 
     void unopenableFile_failsAndIsTriedAgain()

@@ -81,11 +81,12 @@ class TestSchemaUpgradeCrashSafety : public QObject {
 private slots:
     void killedDuringUpgrade_leavesFileAsItWas_data()
     {
-        QTest::addColumn<int>("holdAt"); // steps behind when the start is killed, of the 5 from version 6
+        QTest::addColumn<int>("holdAt"); // steps behind when the start is killed, of the 6 from version 6
         QTest::newRow("as it begins") << 0;
         QTest::newRow("after the first totals table") << 1;
         QTest::newRow("after three totals tables") << 3;
-        QTest::newRow("after every step, before the commit") << 5;
+        QTest::newRow("after the orders' day totals") << 5;
+        QTest::newRow("after every step, before the commit") << 6;
     }
 
     void killedDuringUpgrade_leavesFileAsItWas()
@@ -120,10 +121,10 @@ private slots:
         connect(&helper.upgradeProgress(), &SchemaUpgradeProgress::advanced, this,
                 [&heard](int done, int total) { heard.append(QStringLiteral("%1/%2").arg(done).arg(total)); });
         await(helper.database());
-        QCOMPARE(file.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("8"));
+        QCOMPARE(file.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("9"));
         QCOMPARE(AppUsageRegister::storedTotals(file), AppUsageRegister::groupedTotals(file));
-        QTRY_COMPARE(heard.value(heard.size() - 1), QStringLiteral("5/5"));
-        QCOMPARE(heard.first(), QStringLiteral("0/5"));
+        QTRY_COMPARE(heard.value(heard.size() - 1), QStringLiteral("6/6"));
+        QCOMPARE(heard.first(), QStringLiteral("0/6"));
         await(helper.closeConnection());
     }
 };

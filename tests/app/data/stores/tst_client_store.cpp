@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
 #include "app/data/stores/client_store.h"
 #include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
@@ -137,6 +138,16 @@ private slots:
         addOrder(8, QStringLiteral("Ewa"), QStringLiteral("1"), 0); // another client's order
         QCOMPARE(await(m_store.hasOrders(7)), hasOrders);
         QCOMPARE(await(m_store.getClientAverageRating(7)), average);
+    }
+
+    // The average that the dashboard's client card shows as it starts comes off the index of the rated orders, which
+    // holds the ratings: no order is looked up in the table.
+    void averageRating_readsTheRatingsIndexAlone()
+    {
+        const QString plan = file()
+                                 .rows(QStringLiteral("EXPLAIN QUERY PLAN ") + ClientStore::averageRatingSql())
+                                 .join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QStringLiteral("USING COVERING INDEX ") + tables::kOrderRatingsIndex), qPrintable(plan));
     }
 
     void upsertOrderer_matchesAsciiCaseAndSpacesAndKeepsItsId()

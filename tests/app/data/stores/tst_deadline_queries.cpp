@@ -1,5 +1,7 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/table_names.h"
 #include "app/data/stores/deadline_queries.h"
+#include "app/data/stores/order_queries.h"
 #include "tests/support/await.h"
 #include "tests/support/scoped_local_zone.h"
 #include "tests/support/sqlite_file.h"
@@ -129,6 +131,41 @@ private slots:
         QCOMPARE(calendar.days, (QSet<QDate>{QDate(2024, 3, 5), QDate(2024, 3, 6), QDate(2028, 2, 29)}));
         QCOMPARE(calendar.descriptions.keys(), QList<QDateTime>{QDateTime(QDate(2024, 3, 6), QTime(0, 0))});
         QCOMPARE(calendar.descriptions.first(), expected.value(QDateTime(QDate(2024, 3, 6), QTime(0, 0))));
+    }
+
+    // The deadlines the start reads (the dashboard's calendar and list, the overdue check) come off the index of the
+    // orders that have one, not from a pass over every order of the register.
+    void startReads_takeTheDeadlinesIndex_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("calendar and list") << DeadlineQueries::deadlinesSql();
+        QTest::newRow("overdue check") << OrderQueries::openDeadlinesSql().replace(QLatin1Char('?'), QLatin1Char('0'));
+    }
+
+    void startReads_takeTheDeadlinesIndex()
+    {
+        QFETCH(QString, sql);
+        const QStringList plan = file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        const QString text = plan.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("SEARCH z USING INDEX ") + tables::kOrderDeadlinesIndex),
+                 qPrintable(text));
+        for (const QString &step : plan)
+            QVERIFY2(!step.contains(QStringLiteral("SCAN z")), qPrintable(text));
+    }
+
+    // Read off that index, the orders still come in the order they were stored, not by the time of their deadline.
+    void deadlines_keepTheOrdersStorageOrder()
+    {
+        addOrder(1, 1, QStringLiteral("'2024-03-05T17:00:00.000'"), QStringLiteral("'Plakat'"));
+        addOrder(2, 1, QStringLiteral("'2024-03-05T09:00:00.000'"), QStringLiteral("'Ulotka'"));
+        addOrder(3, 1, QStringLiteral("'2024-03-04T09:00:00.000'"), QStringLiteral("'Baner'"));
+        const DeadlineQueries::Deadlines deadlines = await(queries().getDeadlines());
+        QCOMPARE(deadlines.value(QDateTime(QDate(2024, 3, 5), QTime(0, 0))).value(QStringLiteral("Atelier")),
+                 (QStringList{QStringLiteral("Plakat"), QStringLiteral("Ulotka")}));
+        QStringList stored;
+        for (const engine::Row &row : await(queries().getDeadlinesWithPaths()))
+            stored << row.value(QStringLiteral("opis_zlecenia")).toString();
+        QCOMPARE(stored, (QStringList{QStringLiteral("Plakat"), QStringLiteral("Ulotka"), QStringLiteral("Baner")}));
     }
 
     void deadlines_dayWithoutMidnightKeepsItsOwnKey()

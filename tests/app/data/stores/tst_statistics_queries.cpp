@@ -1,4 +1,5 @@
 #include "app/data/db/database_helper.h"
+#include "app/data/db/not_included_totals_schema.h"
 #include "app/data/db/order_totals_schema.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/statistics_keys.h"
@@ -240,7 +241,8 @@ private slots:
         QCOMPARE(await(statistics().getMonthlyStatisticsFor(at(2024, 3, 31))), month);
     }
 
-    // A short period's orders are read off the two date indexes, not by a pass over every order of the register.
+    // The reference read of a short period takes its orders off the two date indexes, not by a pass over every order
+    // of the register.
     void periodQuery_readsTheOrdersOffTheDateIndexes()
     {
         const QString plan =
@@ -253,8 +255,8 @@ private slots:
         QVERIFY2(!allTime.contains(QStringLiteral("zlecenie_by_date")), qPrintable(allTime));
         const StatisticsQueries::DayRange week = StatisticsQueries::periodDays(keys::kCurrentWeek, QDate(2024, 3, 15));
         const StatisticsQueries::DayRange all = StatisticsQueries::periodDays(keys::kAllTime, QDate(2024, 3, 15));
-        QVERIFY(StatisticsQueries::readsByDateIndexes(week));
-        QVERIFY(!StatisticsQueries::readsByDateIndexes(all));
+        QVERIFY(StatisticsQueries::isShortRange(week));
+        QVERIFY(!StatisticsQueries::isShortRange(all));
     }
 
     // A long period (all time) is read from the totals, and the orders they leave out off the index of them: no
@@ -280,7 +282,23 @@ private slots:
         const StatisticsQueries::DayRange month =
             StatisticsQueries::periodDays(keys::kCurrentMonth, QDate(2024, 3, 15));
         QCOMPARE(StatisticsQueries::periodSqlFor(all), StatisticsQueries::longPeriodSql());
-        QCOMPARE(StatisticsQueries::periodSqlFor(month), StatisticsQueries::periodSql());
+        QCOMPARE(StatisticsQueries::periodSqlFor(month), StatisticsQueries::shortPeriodSql());
+    }
+
+    // A short period (the dashboard's month, week and previous month) reads the totals of its own days, a range of the
+    // table, and neither the orders of the period nor the totals of every day client by client.
+    void shortPeriodQuery_readsTheTotalsOfItsDays()
+    {
+        const QStringList plan =
+            file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::shortPeriodSql());
+        const QString text = plan.join(QLatin1Char('\n'));
+        QCOMPARE(text.count(QStringLiteral("SEARCH ") + tables::kOrderDayTotals + QStringLiteral(" USING PRIMARY KEY")),
+                 2);
+        QCOMPARE(text.count(QStringLiteral("USING INDEX ") + tables::kOrderOddDatesIndex), 3);
+        QVERIFY2(!text.contains(tables::kOrderDayTotalsByClient), qPrintable(text));
+        for (const QString &step : plan)
+            QVERIFY2(!step.endsWith(QStringLiteral("SCAN z")) && !step.contains(QStringLiteral("SCAN zlecenie")),
+                     qPrintable(text));
     }
 
     // On a register of every kind of stored time (the program's, others the database reads, unreadable and missing
@@ -299,6 +317,12 @@ private slots:
         QTest::newRow("all time, another register") << 2u << QDate(2000, 1, 1) << QDate(2024, 3, 15);
         QTest::newRow("two years and more") << 3u << QDate(2021, 12, 31) << QDate(2024, 3, 15);
         QTest::newRow("whole years in the past") << 4u << QDate(2022, 1, 1) << QDate(2023, 12, 31);
+        // The dashboard's short periods, read from the totals of their days: most orders on them, some on the days
+        // just outside.
+        QTest::newRow("a month to date") << 5u << QDate(2024, 3, 1) << QDate(2024, 3, 15);
+        QTest::newRow("a whole leap February") << 6u << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+        QTest::newRow("a week across the year's end") << 7u << QDate(2023, 12, 25) << QDate(2023, 12, 31);
+        QTest::newRow("one day") << 8u << QDate(2024, 3, 15) << QDate(2024, 3, 15);
     }
 
     void longPeriod_readsWhatOnePassReads()
@@ -389,8 +413,11 @@ private slots:
         for (const QString &value : StatisticsQueries::rangeValues({first, last}))
             range << value;
         const engine::Rows reference = await(db->rawQuery(StatisticsQueries::periodSql(false), range));
-        const engine::Rows read = StatisticsQueries::mergedRows(await(db->rawQuery(StatisticsQueries::longPeriodSql(), range)));
-        QVERIFY2(reference.size() > 100, "a register that gives every kind of row");
+        const engine::Rows read =
+            StatisticsQueries::mergedRows(await(db->rawQuery(StatisticsQueries::periodSqlFor({first, last}), range)));
+        // The five visible clients' rows and, but over the longest periods, a row for every day.
+        QVERIFY2(reference.size() > std::min<qint64>(100, first.daysTo(last) + 1 + 5),
+                 "a register that gives every kind of row");
         QCOMPARE(read.size(), reference.size());
         for (qsizetype i = 0; i < reference.size(); ++i) {
             const engine::Row &expected = reference.at(i);
@@ -419,6 +446,16 @@ private slots:
         QCOMPARE(kept, file().rows(totals));
         QVERIFY(kept.size() > 100);
         QCOMPARE(await(statistics().getNotIncludedOrdersCount()), file().scalar(kNotIncludedByOnePass).toInt());
+        // So are the counts of orders not in a statement, added to and taken from at each change.
+        const QString counts =
+            QStringLiteral("SELECT client_id, orders FROM %1 ORDER BY client_id").arg(tables::kNotIncludedTotals);
+        const QStringList keptCounts = file().rows(counts);
+        await(db->run([](engine::SqlExecutor &sql) {
+            NotIncludedTotalsSchema::rebuild(sql);
+            return 0;
+        }));
+        QCOMPARE(keptCounts, file().rows(counts));
+        QVERIFY(keptCounts.size() >= 6);
     }
 
     void periodWithoutOrders_givesNeutralFigures()

@@ -254,6 +254,31 @@ private slots:
         QCOMPARE(shownValue(view->revenueCard()), QStringLiteral("1500"));
     }
 
+    // The start bench's mark: the context hears once that the figures were drawn, after they were read and shown
+    // (never at the empty frame before them), and not again at a reload or for a panel built again.
+    void figuresDrawn_comesOnceAfterTheFiguresArePainted()
+    {
+        m_database.file().exec(QStringLiteral(
+            "INSERT INTO klient (id, nazwa, is_hidden) VALUES (1, 'Atelier', 0);"
+            "INSERT INTO zlecenie (klient_id, data_zlecenia, total_cost) VALUES (1, '2026-03-02T10:00:00.000', 80)"));
+        QStringList seen;
+        StatisticsWidget *view = nullptr;
+        connect(m_context.get(), &AppContext::figuresDrawn, this, [&] {
+            seen.append(view && view->state().isLoaded() && view->orderCountCard()->isVisible()
+                            ? shownValue(view->orderCountCard())
+                            : QStringLiteral("not shown"));
+        });
+        view = open();
+        QTRY_COMPARE(seen, QStringList{QStringLiteral("1")});
+        tap(view->orderCountCard()->periodLabel());
+        QTRY_COMPARE(view->orderCountCard()->periodLabel()->text(), QStringLiteral("To Date"));
+        delete view;
+        view = open();
+        view->grab();
+        QCoreApplication::processEvents();
+        QCOMPARE(seen, QStringList{QStringLiteral("1")});
+    }
+
     // No orders: "N/A" on the client card and no stars; the three client modes in turn.
     void noOrders_clientCardSaysNA()
     {
