@@ -15,6 +15,15 @@ class AppUsageStore;
 
 namespace quorvel::tests {
 
+// Every part of the usage totals, spelled here apart from the schema that makes them: what a file of version 6 does
+// not hold yet.
+inline const QString kDropAppUsageTotals = QStringLiteral(
+    "DROP TRIGGER app_usage_totals_insert; DROP TRIGGER app_usage_totals_delete; DROP TRIGGER app_usage_totals_grow; "
+    "DROP TRIGGER app_usage_totals_move; DROP TRIGGER app_usage_totals_order_insert; "
+    "DROP TRIGGER app_usage_totals_order_delete; DROP TRIGGER app_usage_totals_order_move; "
+    "DROP TABLE app_usage_day_totals; DROP TABLE app_usage_order_totals; DROP TABLE app_usage_order_days; "
+    "DROP TABLE app_usage_client_day_totals;");
+
 // A small register of app usage made to catch totals that drift from their rows: days at the ends of months and
 // years, a leap day and the day the clocks go forward in Europe; applications whose names differ only in case, in
 // accents or by a space; usage on no order, on orders of two clients, on an order without a client and on an order

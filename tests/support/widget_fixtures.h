@@ -84,4 +84,14 @@ inline bool directionControlsIsolated(const QString &shown)
     return true;
 }
 
+// A folder path of 382 characters ending in "/", deep in a designer's orders: taller than a notice or a dialog can
+// show in a short panel once a file name follows it.
+inline QString longFolderPath()
+{
+    QString folder = QStringLiteral("/home/anna.kowalska/Documents/Quorvel Orders/Studio Kwadrat/");
+    while (folder.size() < 382)
+        folder += QStringLiteral("Zlecenia_2026_grudzien/");
+    return folder.left(382);
+}
+
 } // namespace quorvel::tests

@@ -21,13 +21,6 @@ using quorvel::tests::SqliteFile;
 
 namespace {
 
-const QString kDropUsageTotals = QStringLiteral(
-    "DROP TRIGGER app_usage_totals_insert; DROP TRIGGER app_usage_totals_delete; DROP TRIGGER app_usage_totals_grow; "
-    "DROP TRIGGER app_usage_totals_move; DROP TRIGGER app_usage_totals_order_insert; "
-    "DROP TRIGGER app_usage_totals_order_delete; DROP TRIGGER app_usage_totals_order_move; "
-    "DROP TABLE app_usage_day_totals; DROP TABLE app_usage_order_totals; DROP TABLE app_usage_order_days; "
-    "DROP TABLE app_usage_client_day_totals;");
-
 // "done/total|title|detail" of each report the host's splash heard.
 QCoro::Task<QVariant> recordReport(QStringList *reports, engine::MethodCall call)
 {
@@ -104,7 +97,7 @@ private slots:
         await(helper.closeConnection());
         const SqliteFile file(helper.databaseFilePath());
         if (version == 6)
-            file.exec(kDropUsageTotals + QStringLiteral("PRAGMA user_version = 6;"));
+            file.exec(quorvel::tests::kDropAppUsageTotals + QStringLiteral("PRAGMA user_version = 6;"));
         else if (version != 0)
             file.exec(QStringLiteral("PRAGMA user_version = %1;").arg(version));
         tests::AppUsageRegister::write(file);

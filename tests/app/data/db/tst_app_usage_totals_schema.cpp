@@ -24,14 +24,6 @@ using quorvel::tests::SqliteFile;
 
 namespace {
 
-// Every part of the totals, spelled here apart from the schema that makes them.
-const QString kDropTotals = QStringLiteral(
-    "DROP TRIGGER app_usage_totals_insert; DROP TRIGGER app_usage_totals_delete; DROP TRIGGER app_usage_totals_grow; "
-    "DROP TRIGGER app_usage_totals_move; DROP TRIGGER app_usage_totals_order_insert; "
-    "DROP TRIGGER app_usage_totals_order_delete; DROP TRIGGER app_usage_totals_order_move; "
-    "DROP TABLE app_usage_day_totals; DROP TABLE app_usage_order_totals; DROP TABLE app_usage_order_days; "
-    "DROP TABLE app_usage_client_day_totals;");
-
 const QString kTotalsObjects =
     QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE name LIKE 'app_usage_%' ORDER BY type, name");
 
@@ -76,7 +68,7 @@ class TestAppUsageTotalsSchema : public QObject {
     // register's rows.
     void writePreviousVersion(const SqliteFile &target)
     {
-        target.exec(kDropTotals + QStringLiteral("PRAGMA user_version = 6;"));
+        target.exec(quorvel::tests::kDropAppUsageTotals + QStringLiteral("PRAGMA user_version = 6;"));
         AppUsageRegister::write(target);
     }
 
@@ -166,7 +158,7 @@ private slots:
         QTest::addColumn<bool>("rowsBefore"); // the register's rows written before `damage`
 
         QTest::newRow("file of the previous version")
-            << kDropTotals + QStringLiteral("PRAGMA user_version = 6;") << false;
+            << quorvel::tests::kDropAppUsageTotals + QStringLiteral("PRAGMA user_version = 6;") << false;
         QTest::newRow("totals drifted while a build before them had the file")
             << QStringLiteral("UPDATE app_usage_day_totals SET seconds = 0; DELETE FROM app_usage_order_days; "
                               "DELETE FROM app_usage_client_day_totals WHERE client_id = 2; PRAGMA user_version = 6;")
@@ -207,7 +199,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("version 6: the four usage totals, then the orders' totals and counts")
-            << kDropTotals + QStringLiteral("PRAGMA user_version = 6;")
+            << quorvel::tests::kDropAppUsageTotals + QStringLiteral("PRAGMA user_version = 6;")
             << QStringList{"0/6", "1/6", "2/6", "3/6", "4/6", "5/6", "6/6", "ended"};
         QTest::newRow("version 7: the orders' totals and counts")
             << QStringLiteral("PRAGMA user_version = 7;") << QStringList{"0/2", "1/2", "2/2", "ended"};

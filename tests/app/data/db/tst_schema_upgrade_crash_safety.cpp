@@ -27,14 +27,6 @@ namespace {
 
 const char *const kChildFlag = "--upgrading-child";
 
-// Every part of the usage totals, which a file of version 6 does not hold yet.
-const QString kDropTotals = QStringLiteral(
-    "DROP TRIGGER app_usage_totals_insert; DROP TRIGGER app_usage_totals_delete; DROP TRIGGER app_usage_totals_grow; "
-    "DROP TRIGGER app_usage_totals_move; DROP TRIGGER app_usage_totals_order_insert; "
-    "DROP TRIGGER app_usage_totals_order_delete; DROP TRIGGER app_usage_totals_order_move; "
-    "DROP TABLE app_usage_day_totals; DROP TABLE app_usage_order_totals; DROP TABLE app_usage_order_days; "
-    "DROP TABLE app_usage_client_day_totals;");
-
 // What the file holds, read through SQLite beside the code under test: its version, its schema, and its rows of
 // usage and orders.
 QStringList contentsOf(const SqliteFile &file)
@@ -98,7 +90,7 @@ private slots:
         await(helper.database());
         await(helper.closeConnection());
         const SqliteFile file(helper.databaseFilePath());
-        file.exec(kDropTotals + QStringLiteral("PRAGMA user_version = 6;"));
+        file.exec(quorvel::tests::kDropAppUsageTotals + QStringLiteral("PRAGMA user_version = 6;"));
         AppUsageRegister::write(file);
         const QStringList before = contentsOf(file);
 

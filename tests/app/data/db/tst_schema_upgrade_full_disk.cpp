@@ -7,6 +7,7 @@
 #include "app/data/db/database_unavailable.h"
 #include "app/data/db/table_names.h"
 #include "engine/db/sql_executor.h"
+#include "tests/support/app_usage_register.h"
 #include "tests/support/await.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/sqlite_full_disk.h"
@@ -24,14 +25,6 @@ using quorvel::tests::SqliteFile;
 using quorvel::tests::SqliteFullDisk;
 
 namespace {
-
-// Every part of the usage totals, which a file of version 6 does not hold yet.
-const QString kDropUsageTotals = QStringLiteral(
-    "DROP TRIGGER app_usage_totals_insert; DROP TRIGGER app_usage_totals_delete; DROP TRIGGER app_usage_totals_grow; "
-    "DROP TRIGGER app_usage_totals_move; DROP TRIGGER app_usage_totals_order_insert; "
-    "DROP TRIGGER app_usage_totals_order_delete; DROP TRIGGER app_usage_totals_order_move; "
-    "DROP TABLE app_usage_day_totals; DROP TABLE app_usage_order_totals; DROP TABLE app_usage_order_days; "
-    "DROP TABLE app_usage_client_day_totals;");
 
 QByteArray digest(const QString &path)
 {
@@ -52,7 +45,7 @@ void writeVersion6(const QString &folder, int days, int apps, int orders, int no
         await(helper.closeConnection());
     }
     const SqliteFile file(folder + QLatin1Char('/') + tables::kFileName);
-    file.exec(kDropUsageTotals +
+    file.exec(quorvel::tests::kDropAppUsageTotals +
               QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Studio'), (2, 'Bakery');"
                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                              "INSERT INTO zlecenie (id, klient_id, opis_zlecenia, data_zlecenia, notatka) "

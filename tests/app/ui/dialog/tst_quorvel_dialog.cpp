@@ -179,11 +179,9 @@ private slots:
         QFETCH(int, windowHeight);
         QFETCH(bool, cut);
         m_window->resize(428, windowHeight);
-        QString folder = QStringLiteral("/home/anna.kowalska/Documents/Quorvel Orders/Studio Kwadrat/");
-        while (folder.size() < 382)
-            folder += QStringLiteral("Zlecenia_2026_grudzien/");
+        const QString folder = quorvel::tests::longFolderPath();
         const QString fileName = QStringLiteral("folder_migration_report_20261216.csv");
-        const QString text = QStringLiteral("The report was saved to:\n") + folder.left(382) + fileName;
+        const QString text = QStringLiteral("The report was saved to:\n") + folder + fileName;
         auto *dialog = new QuorvelDialog(m_window.get());
         dialog->setTitle(QStringLiteral("Report saved"));
         dialog->setContent(text);

@@ -119,11 +119,9 @@ private slots:
         QFETCH(int, windowHeight);
         QFETCH(bool, cut);
         m_window->resize(428, windowHeight);
-        QString folder = QStringLiteral("/home/anna.kowalska/Documents/Quorvel Orders/Studio Kwadrat/");
-        while (folder.size() < 382)
-            folder += QStringLiteral("Zlecenia_2026_grudzien/");
+        const QString folder = quorvel::tests::longFolderPath();
         const QString fileName = QStringLiteral("Orders_Studio_Kwadrat_07.12.2026-11.12.2026.pdf");
-        const QString message = QStringLiteral("Statement saved: ") + folder.left(382) + fileName;
+        const QString message = QStringLiteral("Statement saved: ") + folder + fileName;
         TopBanner *notice =
             showCustomTopSnackBar(m_window.get(), message, QStringLiteral("Saved"), SnackBarType::success);
         notice->timeline()->pause();
