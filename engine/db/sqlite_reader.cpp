@@ -90,6 +90,15 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
     }
 }
 
+// The SQLite connection under a QSqlDatabase; none when it is not an open SQLite one.
+sqlite3 *sqliteOf(const QSqlDatabase &connection)
+{
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 } // namespace
 
 SqliteReader::SqliteReader(const QSqlDatabase &connection) : m_connection(connection) {}
@@ -103,10 +112,7 @@ sqlite3 *SqliteReader::handle()
 
 sqlite3 *SqliteReader::handleOf(const QSqlDatabase &connection)
 {
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    sqlite3 *sqlite = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *sqlite = sqliteOf(connection);
     if (!sqlite)
         throw DatabaseError(QStringLiteral("not an open SQLite connection"));
     return sqlite;
@@ -114,10 +120,7 @@ sqlite3 *SqliteReader::handleOf(const QSqlDatabase &connection)
 
 int SqliteReader::systemErrorOf(const QSqlDatabase &connection)
 {
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return 0;
-    sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *sqlite = sqliteOf(connection);
     return sqlite ? sqlite3_system_errno(sqlite) : 0;
 }
 
@@ -135,14 +138,9 @@ void SqliteReader::clear()
 
 void SqliteReader::fail() const
 {
-    throw errorOf(m_handle);
-}
-
-DatabaseError SqliteReader::errorOf(sqlite3 *handle)
-{
-    DatabaseError error(QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_extended_errcode(handle));
-    error.setSystemError(sqlite3_system_errno(handle));
-    return error;
+    DatabaseError error(QString::fromUtf8(sqlite3_errmsg(m_handle)), sqlite3_extended_errcode(m_handle));
+    error.setSystemError(sqlite3_system_errno(m_handle));
+    throw error;
 }
 
 sqlite3_stmt *SqliteReader::statement(const QString &sql)

@@ -12,8 +12,6 @@ struct sqlite3_stmt;
 
 namespace quorvel::engine {
 
-class DatabaseError;
-
 // Reads the rows of statements straight from the SQLite connection under a QSqlDatabase, without the copy of
 // every value Qt's driver keeps for each row. It binds and types values as that driver does (a null QString,
 // QByteArray or invalid date binds NULL, a QDateTime its ISO text with milliseconds; INTEGER reads as a 64-bit
@@ -37,8 +35,6 @@ public:
 
     // The SQLite connection under a QSqlDatabase; throws DatabaseError when it is not an open SQLite one.
     static sqlite3 *handleOf(const QSqlDatabase &connection);
-    // The connection's last error: SQLite's message and extended code, and the system's error number behind it.
-    static DatabaseError errorOf(sqlite3 *handle);
     // The system's error number behind the connection's last error; 0 when none, or when it is not a SQLite one.
     static int systemErrorOf(const QSqlDatabase &connection);
 

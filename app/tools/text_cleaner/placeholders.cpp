@@ -7,6 +7,24 @@
 
 namespace quorvel::app::typography_rules {
 
+namespace {
+
+// Where the ">" of a placeholder of the kind `name` stands in `rest` (the text after a "<"): after the name and one
+// digit or more; 0 when `rest` spells none.
+qsizetype closingOfSpelling(QStringView rest, const QString &name)
+{
+    if (!rest.startsWith(name))
+        return 0;
+    qsizetype digitsEnd = name.size();
+    while (digitsEnd < rest.size() && isAsciiDigit(rest[digitsEnd]))
+        ++digitsEnd;
+    if (digitsEnd == name.size() || digitsEnd >= rest.size() || rest[digitsEnd] != u'>')
+        return 0;
+    return digitsEnd;
+}
+
+} // namespace
+
 Placeholders::Placeholders(QStringList kinds) : m_kinds(std::move(kinds)) {}
 
 void Placeholders::add(int kind, QString &out)
@@ -36,14 +54,10 @@ qsizetype Placeholders::placeholderAt(QStringView text, qsizetype at, qsizetype 
     const QStringView rest = text.sliced(at + 1);
     for (int kind = 0; kind < m_kinds.size(); ++kind) {
         const QString &name = m_kinds.at(kind);
-        if (!rest.startsWith(name))
-            continue;
-        qsizetype digitsEnd = name.size();
-        while (digitsEnd < rest.size() && isAsciiDigit(rest[digitsEnd]))
-            ++digitsEnd;
-        const qsizetype digits = digitsEnd - name.size();
-        if (digits == 0 || digitsEnd >= rest.size() || rest[digitsEnd] != u'>')
+        const qsizetype digitsEnd = closingOfSpelling(rest, name);
+        if (digitsEnd == 0)
             continue; // no placeholder of this kind: only another kind may still be one
+        const qsizetype digits = digitsEnd - name.size();
         // The number as add() writes it: no leading zero, and a place of the list with this kind.
         if (digits > 1 && rest[name.size()] == u'0')
             return 0;
@@ -60,21 +74,14 @@ qsizetype Placeholders::placeholderAt(QStringView text, qsizetype at, qsizetype 
     return 0;
 }
 
-std::optional<TextSpan> Placeholders::spellingAfter(QStringView text, qsizetype from) const
+qsizetype Placeholders::spellingAt(QStringView text, qsizetype at) const
 {
-    for (qsizetype at = text.indexOf(u'<', from); at >= 0; at = text.indexOf(u'<', at + 1)) {
-        const QStringView rest = text.sliced(at + 1);
-        for (const QString &name : m_kinds) {
-            if (!rest.startsWith(name))
-                continue;
-            qsizetype digitsEnd = name.size();
-            while (digitsEnd < rest.size() && isAsciiDigit(rest[digitsEnd]))
-                ++digitsEnd;
-            if (digitsEnd > name.size() && digitsEnd < rest.size() && rest[digitsEnd] == u'>')
-                return TextSpan{at, at + 1 + digitsEnd + 1};
-        }
+    const QStringView rest = text.sliced(at + 1);
+    for (const QString &name : m_kinds) {
+        if (const qsizetype digitsEnd = closingOfSpelling(rest, name))
+            return digitsEnd + 2;
     }
-    return std::nullopt;
+    return 0;
 }
 
 void Placeholders::putBack(QString &text) const

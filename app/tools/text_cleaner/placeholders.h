@@ -1,13 +1,9 @@
 #pragma once
 
-#include "app/tools/text_cleaner/text_span.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-#include <optional>
 
 namespace quorvel::app::typography_rules {
 
@@ -32,10 +28,10 @@ public:
     // holds a placeholder.
     void putBack(QString &text) const;
 
-    // The first placeholder of these kinds, of any number, that the text spells itself from `from` on ("<URL0>"
-    // typed by the user), which must be kept out of the way before any is set aside: putting them back would take
-    // its place.
-    std::optional<TextSpan> spellingAfter(QStringView text, qsizetype from) const;
+    // The length of the placeholder of these kinds, of any number, that the text spells itself at `at` (a "<"), as
+    // "<URL0>" typed by the user; 0 when none. Such a spelling must be kept out of the way before any placeholder is
+    // set aside: putting them back would take its place.
+    qsizetype spellingAt(QStringView text, qsizetype at) const;
 
 private:
     struct Entry {

@@ -723,17 +723,21 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     Placeholders addresses({QStringLiteral("URL")});
     TypedWords typedPlaceholders(t, kTypedPlaceholderMark);
     if (typedPlaceholders.enabled()) {
+        // Every "<" is looked at once, for the kinds of both lists.
         struct Spellings {
             const QString &text;
             const Placeholders &dates;
             const Placeholders &addresses;
             std::optional<TextSpan> next(qsizetype from) const
             {
-                const std::optional<TextSpan> date = dates.spellingAfter(text, from);
-                const std::optional<TextSpan> address = addresses.spellingAfter(text, from);
-                if (date && (!address || date->start < address->start))
-                    return date;
-                return address;
+                for (qsizetype at = text.indexOf(u'<', from); at >= 0; at = text.indexOf(u'<', at + 1)) {
+                    qsizetype length = dates.spellingAt(text, at);
+                    if (length == 0)
+                        length = addresses.spellingAt(text, at);
+                    if (length > 0)
+                        return TextSpan{at, at + length};
+                }
+                return std::nullopt;
             }
         };
         rewriteFound(t, Spellings{t, dates, addresses},

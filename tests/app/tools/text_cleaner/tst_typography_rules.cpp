@@ -866,6 +866,9 @@ void TestTypographyRules::longRunsOfOneTokenCleanAsShortOnes_data()
                               << QStringLiteral("a") << QStringLiteral("\u2026") << QStringLiteral("b");
     QTest::newRow("tabs") << QStringLiteral("a") << QStringLiteral("\t") << QStringLiteral("b") << QStringLiteral("a")
                           << none << QStringLiteral("b");
+    QTest::newRow("typed date placeholders, then an address")
+        << none << QStringLiteral("<DATE0> ") << QStringLiteral("www.a.pl") << none << QStringLiteral("<DATE0> ")
+        << QStringLiteral("www.a.pl");
 }
 
 void TestTypographyRules::longRunsOfOneTokenCleanAsShortOnes()
