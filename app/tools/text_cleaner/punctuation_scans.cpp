@@ -184,13 +184,13 @@ bool isFileNameCharacter(QChar c)
 }
 
 // The endings of a list (of file names, of web addresses), matched in either case: each is of ASCII letters and digits,
-// two to four of them, kept as one number (a byte a character, in lower case) in a sorted list.
+// two to eight of them, kept as one number (a byte a character, in lower case) in a sorted list.
 class EndingSet {
 public:
     explicit EndingSet(const QStringList &endings)
     {
         for (const QString &ending : endings) {
-            const std::optional<quint32> key = keyOf(ending);
+            const std::optional<quint64> key = keyOf(ending);
             Q_ASSERT(key && ending.size() >= kShortest);
             if (key)
                 m_keys.append(*key);
@@ -201,19 +201,19 @@ public:
     {
         if (word.size() < kShortest)
             return false;
-        const std::optional<quint32> key = keyOf(word);
+        const std::optional<quint64> key = keyOf(word);
         return key && std::binary_search(m_keys.cbegin(), m_keys.cend(), *key);
     }
 
 private:
     static constexpr qsizetype kShortest = 2;
-    static constexpr qsizetype kLongest = 4;
+    static constexpr qsizetype kLongest = 8;
 
-    static std::optional<quint32> keyOf(QStringView ending)
+    static std::optional<quint64> keyOf(QStringView ending)
     {
         if (ending.isEmpty() || ending.size() > kLongest)
             return std::nullopt;
-        quint32 key = 0;
+        quint64 key = 0;
         for (const QChar c : ending) {
             char16_t u = c.unicode();
             if (u >= 'A' && u <= 'Z')
@@ -225,7 +225,7 @@ private:
         return key;
     }
 
-    QVarLengthArray<quint32, 64> m_keys;
+    QVarLengthArray<quint64, 128> m_keys;
 };
 
 // The end of the run of word characters ([a-zA-Z0-9_]) from `at`.
@@ -331,6 +331,80 @@ void appendFileDots(const QString &text, const QStringList &fileEndings, QList<q
     }
 }
 
+// [a-z0-9.-]: a character of a host's name as typed before its port.
+bool isHostCharacter(QChar c)
+{
+    return isAsciiLower(c) || isAsciiDigit(c) || c.unicode() == '.' || c.unicode() == '-';
+}
+
+// Whether the ":" at `at` stands between a host and its port: one to five digits after it end the word, and before it
+// stands "localhost" or a dotted name of lower-case letters, digits and hyphens whose last part is of two letters or
+// more ("studio.xyz:8080"). Each ":" reads back over its own word only.
+bool betweenHostAndPort(const QChar *data, qsizetype size, qsizetype at)
+{
+    qsizetype portEnd = at + 1;
+    while (portEnd < size && portEnd - at <= 5 && isAsciiDigit(data[portEnd]))
+        ++portEnd;
+    if (portEnd == at + 1 || (portEnd < size && isWordCharacter(data[portEnd])))
+        return false;
+    qsizetype start = at;
+    while (start > 0 && isHostCharacter(data[start - 1]))
+        --start;
+    const QStringView host(data + start, at - start);
+    if (host == u"localhost")
+        return true;
+    const qsizetype lastDot = host.lastIndexOf(u'.');
+    if (lastDot <= 0 || host.size() - lastDot - 1 < 2)
+        return false;
+    return std::all_of(host.begin() + lastDot + 1, host.end(), [](QChar c) { return isAsciiLower(c); });
+}
+
+// Every dot of each host before its port ("studio.local:8080"), in order.
+void appendHostDots(const QString &text, QList<qsizetype> &dots)
+{
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    // Each ":" reads back over its own host only: no host holds a ":".
+    for (qsizetype at = text.indexOf(u':'); at >= 0; at = text.indexOf(u':', at + 1)) {
+        if (!betweenHostAndPort(data, size, at))
+            continue;
+        qsizetype start = at;
+        while (start > 0 && isHostCharacter(data[start - 1]))
+            --start;
+        for (qsizetype i = start; i < at; ++i) {
+            if (data[i] == u'.')
+                dots.append(i);
+        }
+    }
+}
+
+// A mark after which no space is put: a ",", "." or ":" between two digits (a number, a list typed closed up, a
+// ratio; before a "," or "." the line break that a number closed up across keeps may stand), the ":" of a scheme or a
+// drive before its slash, and the ":" between a host and its port. Only a mark before a digit or a slash reads back,
+// over the white space before it alone.
+bool keptClosed(const QChar *data, qsizetype size, qsizetype at)
+{
+    const char16_t c = data[at].unicode();
+    if (c != u',' && c != u'.' && c != u':')
+        return false;
+    if (at + 1 < size && isAsciiDigit(data[at + 1])) {
+        qsizetype before = at;
+        while (c != u':' && before > 0 && isBlank(data[before - 1]))
+            --before;
+        if (before > 0 && isAsciiDigit(data[before - 1]))
+            return true;
+    }
+    // A scheme's or a drive's ":" before its slash ("http:/", "C:/"), also one typed after a blank.
+    if (c == u':' && at + 1 < size && data[at + 1] == u'/') {
+        qsizetype before = at;
+        while (before > 0 && isBlank(data[before - 1]))
+            --before;
+        if (before > 0 && isAsciiLetter(data[before - 1]))
+            return true;
+    }
+    return c == u':' && betweenHostAndPort(data, size, at);
+}
+
 } // namespace
 
 QString &rewriteBuffer()
@@ -403,8 +477,11 @@ QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings)
     appendEmailDots(text, dots);
     const qsizetype emailDots = dots.size();
     appendFileDots(text, fileEndings, dots);
-    // Each search gives its dots in order: the two lists are merged, not sorted.
+    // Each search gives its dots in order: the lists are merged, not sorted.
     std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
+    const qsizetype nameDots = dots.size();
+    appendHostDots(text, dots);
+    std::inplace_merge(dots.begin(), dots.begin() + nameDots, dots.end());
     return dots;
 }
 
@@ -440,7 +517,7 @@ void spacedAfterMarks(QString &target, QStringView marks, bool (*next)(QChar), c
     const QChar *data = text.constData();
     for (qsizetype at = 0; at + 1 < text.size(); ++at) {
         const char16_t c = data[at].unicode();
-        if (!isMark.contains(data[at]) || !next(data[at + 1]))
+        if (!isMark.contains(data[at]) || !next(data[at + 1]) || keptClosed(data, text.size(), at))
             continue;
         while (joined != joinedDots.cend() && *joined < at)
             ++joined;
@@ -482,7 +559,7 @@ void joinedNumbers(QString &target, bool keepBreaks)
     while (at < text.size()) {
         if (isAsciiDigit(text[at])) {
             const qsizetype mark = endOfBlanks(text, at + 1);
-            if (mark < text.size() && (text[mark] == u',' || text[mark] == u'.')) {
+            if (mark > at + 1 && mark < text.size() && (text[mark] == u',' || text[mark] == u'.')) {
                 const qsizetype digit = endOfBlanks(text, mark + 1);
                 if (digit < text.size() && isAsciiDigit(text[digit])) {
                     rewriting.takeBlanks(at + 1, mark, keepBreaks);
@@ -490,25 +567,6 @@ void joinedNumbers(QString &target, bool keepBreaks)
                     at = digit + 1;
                     continue;
                 }
-            }
-        }
-        ++at;
-    }
-    rewriting.finish();
-}
-
-void joinedDecimals(QString &target, bool keepBreaks)
-{
-    const QString &text = target; // read without a check for sharing at each character
-    Rewriting rewriting(target);
-    qsizetype at = 0;
-    while (at < text.size()) {
-        if (isAsciiDigit(text[at]) && at + 1 < text.size() && text[at + 1] == u'.') {
-            const qsizetype digit = endOfBlanks(text, at + 2);
-            if (digit > at + 2 && digit < text.size() && isAsciiDigit(text[digit])) {
-                rewriting.takeBlanks(at + 2, digit, keepBreaks);
-                at = digit + 1;
-                continue;
             }
         }
         ++at;

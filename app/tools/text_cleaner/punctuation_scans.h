@@ -38,23 +38,23 @@ void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks);
 //   (?<![name.])(?![0-9]++\.[A-Z][a-z])[name]++(?:\.[name]++)*+(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])\.(?:ending|...)
 //   (?![a-zA-Z0-9_])
 // where [name] is [a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-] and the endings, `fileEndings`, are of ASCII letters and digits (at
-// most four) and match in either case: "logo.final.v2.ai" keeps its three dots (the number rule looks at the last run
+// most eight) and match in either case: "logo.final.v2.ai" keeps its three dots (the number rule looks at the last run
 // before the ending), and so does the dot of "(2).psd", an ending right after a closing bracket. In order; a dot found
 // by both comes twice. The e-mail pattern's matches are those of its search from the text's start, each search going
 // on where its last match ended; a scan gives them reading each run of name characters once, and each file's name
-// twice at most.
+// twice at most. And every dot of a host before its port ("studio.local:8080", see spacedAfterMarks).
 QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings);
 // ([marks])(next), where `next` says which character may follow: a space between them, except after a dot at one of
-// `joinedDots` (in order).
+// `joinedDots` (in order), after a ",", "." or ":" between two digits ("2,5", "16:9": a number or a ratio stays as
+// typed), and after the ":" between a host and its port ("localhost:8080").
 void spacedAfterMarks(QString &text, QStringView marks, bool (*next)(QChar), const QList<qsizetype> &joinedDots);
 // (?<!\s)\s+([marks]) becomes \1 (the white space goes as appendWithoutBlanks takes it). For the marks ",.:;?!",
 // the closing brackets and the closing quote; with several marks, the rules that each take the white space before one
 // of them, one after the other.
 void tightBefore(QString &text, QStringView marks, bool keepBreaks);
-// (\d)\s*([,.])\s*(\d) becomes \1\2\3 (the white space goes as appendWithoutBlanks takes it).
+// (\d)\s+([,.])\s*(\d) becomes \1\2\3 (the white space goes as appendWithoutBlanks takes it): a number typed with
+// blanks around its comma or dot ("3 , 5") is closed up. Only where a blank stands before the mark: "10, 20" is a list.
 void joinedNumbers(QString &text, bool keepBreaks);
-// (\d)\.\s+(\d) becomes \1.\2 (the white space goes as appendWithoutBlanks takes it).
-void joinedDecimals(QString &text, bool keepBreaks);
 // (\.)(\d) becomes ". " and the digit unless a digit stands before the dot (2.5) or the dot is one of `joinedDots` (in
 // order), a dot of a file's name ("raport.2024.pdf") or an e-mail address.
 void spacedDotsBeforeDigits(QString &text, const QList<qsizetype> &joinedDots);

@@ -73,7 +73,7 @@ QFuture<QString> cleanOnTheLongWorkPool(const QString &text, typography_rules::O
 TextCleanerPage::TextCleanerPage(engine::TimerSource *timers, ClipboardWriter writeClipboard,
                                  BackgroundCleaner cleanInBackground, QWidget *parent)
     : QWidget(parent), m_timers(timers), m_writeClipboard(std::move(writeClipboard)),
-      m_cleanInBackground(std::move(cleanInBackground))
+      m_cleanInBackground(std::move(cleanInBackground)), m_clearWait(std::make_unique<engine::OneShotTimer>(timers))
 {
     setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kTextProcessor));
     if (!m_writeClipboard)
@@ -90,6 +90,7 @@ TextCleanerPage::~TextCleanerPage()
 {
     // The fields go before the waits: a wait never outlives the page, and no notice reaches a half-gone page.
     disconnect(m_input, nullptr, this, nullptr);
+    m_clearWait->stop();
     stopCleaning();
 }
 
@@ -178,8 +179,11 @@ QWidget *TextCleanerPage::switchColumn(const QString &name, const QString &text,
     label->setObjectName(name + QStringLiteral("Label"));
     row->addWidget(toggle, 0, Qt::AlignVCenter);
     row->addWidget(label, 1, Qt::AlignVCenter);
-    // Only the flag changes: the text already shown is not cleaned again.
-    connect(toggle, &ToggleSwitch::toggled, this, [this, flag](bool checked) { m_options.*flag = checked; });
+    // Only the flag changes: the text already shown is not cleaned again, one being cleaned is.
+    connect(toggle, &ToggleSwitch::toggled, this, [this, flag](bool checked) {
+        m_options.*flag = checked;
+        followSwitches();
+    });
     return holder;
 }
 
@@ -189,6 +193,10 @@ void TextCleanerPage::handleInputChange()
     if (text == m_seenText)
         return;
     m_seenText = std::move(text);
+    if (m_clearingItself)
+        return;
+    // Newer input: the clear that an earlier result started would throw it away.
+    m_clearWait->stop();
     if (m_seenText.isEmpty()) {
         // Cleared: nothing under way is shown any more.
         m_waiting.reset();
@@ -248,6 +256,7 @@ QCoro::Task<> TextCleanerPage::cleanAway()
         m_waiting.reset();
         auto stop = std::make_shared<std::atomic_bool>(false);
         m_stop = stop;
+        m_runOptions = run.options;
         const QString cleaned = co_await m_cleanInBackground(run.text, run.options, stop);
         if (!self)
             co_return;
@@ -260,21 +269,33 @@ QCoro::Task<> TextCleanerPage::cleanAway()
     m_cleaningAway = false;
 }
 
+void TextCleanerPage::followSwitches()
+{
+    if (m_waiting) {
+        m_waiting->options = m_options;
+        return;
+    }
+    // The run under way cleans the input's text unless it was stopped; with other switches it is cleaned again.
+    if (!m_cleaningAway || !m_stop || m_stop->load(std::memory_order_relaxed) || m_runOptions == m_options)
+        return;
+    stopCleaning();
+    m_waiting = Waiting{m_seenText, m_options};
+}
+
 void TextCleanerPage::showCleaned(const QString &cleaned)
 {
     m_output->setText(cleaned);
     // The cleaned text itself: the field's plain text would give its no-break spaces back as spaces.
     m_writeClipboard(cleaned);
 
-    std::erase_if(m_waits, [](const std::unique_ptr<engine::OneShotTimer> &wait) { return !wait->isActive(); });
-    auto wait = std::make_unique<engine::OneShotTimer>(m_timers);
-    wait->start(std::chrono::milliseconds(kClearDelayMs), [this] { finishRun(); });
-    m_waits.push_back(std::move(wait));
+    m_clearWait->start(std::chrono::milliseconds(kClearDelayMs), [this] { finishRun(); });
 }
 
 void TextCleanerPage::finishRun()
 {
+    m_clearingItself = true;
     m_input->clear();
+    m_clearingItself = false;
     QTextCursor all(m_output->document());
     all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     m_output->setTextCursor(all);

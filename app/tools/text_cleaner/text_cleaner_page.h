@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QLabel;
 
@@ -27,8 +26,11 @@ class LongTextField;
 class ToggleSwitch;
 
 // The text cleaner: a text pasted into the input is cleaned by the typography rules, shown in the output and put on
-// the clipboard; two seconds later the input is emptied and the whole output selected, ready for the next text. Three
-// switches choose how the next text is cleaned (a switch does not clean the shown text again). The output may be
+// the clipboard; two seconds later the input is emptied and the whole output selected, ready for the next text. That
+// delayed clear belongs to the result that started it: any newer input cancels it, so a text pasted meanwhile stays
+// and is cleaned (only the user's own clear stops a cleaning). Three switches choose how the next text is cleaned (a
+// switch does not clean the shown text again); a switch changed while a long text is being cleaned starts its
+// cleaning again with the switches as they are, so a result shown always matches the switches shown. The output may be
 // edited; what is changed there is neither cleaned nor copied. Only a change of the input's text starts a cleaning (a
 // move of the cursor or the selection does not). A short text is cleaned at once; a long one away from the UI thread
 // while the page says that it works, one at a time: a newer text stops the cleaning under way and is cleaned once it
@@ -70,6 +72,8 @@ private:
     void stopCleaning();
     // Cleans the waiting long texts one after the other until none waits.
     QCoro::Task<> cleanAway();
+    // A switch changed: the long text being cleaned or waiting is cleaned with the switches as they now are.
+    void followSwitches();
     void showCleaned(const QString &cleaned);
     void finishRun();
 
@@ -91,11 +95,14 @@ private:
         typography_rules::Options options;
     };
     std::optional<Waiting> m_waiting;
-    // Whether a long text is being cleaned, and the flag that stops it.
+    // Whether a long text is being cleaned, the switches it is cleaned with, and the flag that stops it.
     bool m_cleaningAway = false;
+    typography_rules::Options m_runOptions;
     std::shared_ptr<std::atomic_bool> m_stop;
-    // One wait per shown result: waits are neither queued nor cancelled.
-    std::vector<std::unique_ptr<engine::OneShotTimer>> m_waits;
+    // The wait of the newest shown result before the input is emptied; newer input cancels it.
+    std::unique_ptr<engine::OneShotTimer> m_clearWait;
+    // Set while the page empties the input itself: that clear is no user's and stops nothing.
+    bool m_clearingItself = false;
 };
 
 } // namespace quorvel::app

@@ -56,6 +56,43 @@ bool isJoint(QChar c)
     return c.unicode() == ':' || c.unicode() == '/' || c.unicode() == '.';
 }
 
+bool isOpeningQuote(QChar c)
+{
+    return c.unicode() == u'"' || c.unicode() == 0x201E || c.unicode() == 0x201C;
+}
+
+bool isClosingQuote(QChar c)
+{
+    return c.unicode() == u'"' || c.unicode() == 0x201D || c.unicode() == 0x201C;
+}
+
+// [a-zA-Z0-9-]: a character of a part of a host's name.
+bool isHostPartCharacter(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c.unicode() == '-';
+}
+
+// Whether the word from `start` to `end` is a host with a domain ending and a path after it ("bit.ly/3xYz9Q",
+// "t.co/abc", "firma.pl/oferta"): parts of letters, digits and hyphens joined by dots, the last of two lower-case
+// letters or more, then a slash.
+bool isHostWithPath(const QChar *data, qsizetype start, qsizetype end)
+{
+    qsizetype at = start;
+    qsizetype lastDot = -1;
+    while (at < end && (isHostPartCharacter(data[at]) || (data[at] == u'.' && at > start && data[at - 1] != u'.'))) {
+        if (data[at] == u'.')
+            lastDot = at;
+        ++at;
+    }
+    if (at >= end || data[at] != u'/' || lastDot < 0 || at - lastDot - 1 < 2)
+        return false;
+    for (qsizetype i = lastDot + 1; i < at; ++i) {
+        if (!isAsciiLower(data[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TypedTokenFinder::TypedTokenFinder(const QString &text, bool keepBreaks)
@@ -103,6 +140,8 @@ bool TypedTokenFinder::isKept(qsizetype start, qsizetype end, qsizetype wordEnd)
         return true;
     if (startsWithCaseless(start, end, u"www"))
         return false;
+    if (isHostWithPath(m_data, start, end))
+        return true;
     int slashesBeforeNames = 0;
     for (qsizetype at = start; at < end; ++at) {
         const char16_t u = m_data[at].unicode();
@@ -150,9 +189,27 @@ std::optional<TextSpan> TypedTokenFinder::next(qsizetype from) const
         while (end > start && closesWord(m_data[end - 1]))
             --end;
         if (end > start && isKept(start, end, wordEnd))
-            return TextSpan{start, end};
+            return TextSpan{start, quotedPathEnd(start, end)};
     }
     return std::nullopt;
+}
+
+qsizetype TypedTokenFinder::quotedPathEnd(qsizetype start, qsizetype end) const
+{
+    const bool windowsPath = end - start >= 3 && m_data[start + 1] == u':' && m_data[start + 2] == u'\\';
+    if (start == 0 || !isOpeningQuote(m_data[start - 1]) || !(windowsPath || m_data[start] == u'/'))
+        return end;
+    // A later search that starts where an earlier one found no closing quote finds none either.
+    if (end < m_noClosingQuoteBefore)
+        return end;
+    // The path goes on to the closing quote on the same line, blanks and all.
+    qsizetype at = end;
+    for (; at < m_size && !isLineTerminator(m_data[at]); ++at) {
+        if (isClosingQuote(m_data[at]))
+            return at;
+    }
+    m_noClosingQuoteBefore = at;
+    return end;
 }
 
 } // namespace quorvel::app::typography_rules

@@ -17,6 +17,8 @@ struct Options {
     bool removeLineBreaks = true;
     // The result is one HTML paragraph in which the places kept together are non-wrapping spans.
     bool htmlFormat = false;
+
+    bool operator==(const Options &) const = default;
 };
 
 // The short words a line must not end on (72, lower- and upper-case), in the order they are glued.

@@ -147,6 +147,35 @@ void TestTypographyRules::cleansTheWayPolishTypographyWants_data()
                                       << QStringLiteral("Od 1.2.2024 do\u00A03.4.2024\u00A0r.");
     QTest::newRow("no-break spaces become spaces first")
         << QStringLiteral("A\u00A0\u00A0b ,c") << kDefaults << QStringLiteral("A b, c");
+    // A comma or dot between digits is closed up only where a blank stands before it; a list keeps its blanks.
+    QTest::newRow("list of prices and sizes")
+        << QStringLiteral("Ceny: 10, 20 i 30 zł, wymiary 5, 8 cm.") << kDefaults
+        << QStringLiteral("Ceny: 10, 20\u00A0i\u00A030\u00A0zł, wymiary 5, 8\u00A0cm.");
+    QTest::newRow("colour components") << QStringLiteral("Kolor rgb(255, 87, 51) na tle") << kDefaults
+                                       << QStringLiteral("Kolor rgb(255, 87, 51) na\u00A0tle");
+    QTest::newRow("number typed with a blank before its comma")
+        << QStringLiteral("Wynik 3 ,5 i 2,5 kg") << kDefaults << QStringLiteral("Wynik 3,5\u00A0i\u00A02,5\u00A0kg");
+    QTest::newRow("list typed closed up")
+        << QStringLiteral("Rozmiary 10,20,30") << kDefaults << QStringLiteral("Rozmiary 10,20,30");
+    // No space after a ":" between digits or between a host and its port; times keep their rules.
+    QTest::newRow("ratio") << QStringLiteral("Proporcje 16:9 i 4:3") << kDefaults
+                           << QStringLiteral("Proporcje 16:9\u00A0i\u00A04:3");
+    QTest::newRow("host and port") << QStringLiteral("Serwer localhost:8080 i studio.local:3000 dziala") << kDefaults
+                                   << QStringLiteral("Serwer localhost:8080\u00A0i\u00A0studio.local:3000\u00A0dziala");
+    QTest::newRow("time typed with a blank") << QStringLiteral("Start o 9: 30, koniec o 17:00") << kDefaults
+                                             << QStringLiteral("Start o\u00A09:30, koniec o\u00A017:00");
+    QTest::newRow("colon before a number in a sentence")
+        << QStringLiteral("Uwaga:5 osob") << kDefaults << QStringLiteral("Uwaga: 5\u00A0osob");
+    // An address typed with blanks is joined, across a lone carriage return too; no character moves across a blank.
+    QTest::newRow("address typed with blanks across a lone carriage return")
+        << QStringLiteral("Zobacz http:/ \r /localhost/panel teraz") << kDefaults
+        << QStringLiteral("Zobacz http://localhost/panel teraz");
+    QTest::newRow("address of an unknown ending typed with blanks")
+        << QStringLiteral("Strona http:/ /studio.xyz/oferta jest nowa") << kDefaults
+        << QStringLiteral("Strona http://studio.xyz/oferta jest nowa");
+    QTest::newRow("address typed with blanks across a lone carriage return, line breaks kept")
+        << QStringLiteral("Zobacz http:/ \r /example.com teraz") << kKeepBreaks
+        << QStringLiteral("Zobacz http:/\r/example.com teraz");
 }
 
 void TestTypographyRules::cleansTheWayPolishTypographyWants()
@@ -539,6 +568,29 @@ void TestTypographyRules::pathsLinksAndFileNamesStayAsTyped_data()
     row("relative path in brackets", QStringLiteral("Zobacz (Projekty/Klient/12.03.2024/logo.v2.ai) teraz"),
         QStringLiteral("Zobacz (Projekty/Klient/12.03.2024/logo.v2.ai) teraz"));
     row("a slash between two words", QStringLiteral("i / lub"), QStringLiteral("i/lub"));
+    // A path in quotes keeps its blanks: no short word of it is glued.
+    row("quoted Windows path with blanks",
+        QStringLiteral("Otworz \"C:\\Program Files\\Adobe\\Photoshop 2024\\Photoshop.exe\" teraz"),
+        QStringLiteral("Otworz \u201EC:\\Program Files\\Adobe\\Photoshop 2024\\Photoshop.exe\u201D teraz"));
+    row("quoted path with a short word", QStringLiteral("Plik \"D:\\Zdjecia i grafiki\\logo w wersji 2.png\"."),
+        QStringLiteral("Plik \u201ED:\\Zdjecia i grafiki\\logo w wersji 2.png\u201D."));
+    row("quoted path led by a slash", QStringLiteral("Folder \"/Users/ola/Moje projekty/a.ai\" jest"),
+        QStringLiteral("Folder \u201E/Users/ola/Moje projekty/a.ai\u201D jest"));
+    // File endings of a designer's day: fonts, vector, layout, image, raw camera, archive and program files.
+    row("font files", QStringLiteral("Fonty Roboto-Regular.ttf, Inter_v3.19.woff2 i \"Open Sans.otf\" oraz stary.eot"),
+        QStringLiteral(
+            "Fonty Roboto-Regular.ttf, Inter_v3.19.woff2\u00A0i\u00A0\u201EOpen Sans.otf\u201D oraz stary.eot"));
+    row("design files", QStringLiteral("Pliki makieta.sketch, ekran.fig, widok.xd, logo.afdesign i foto.afphoto"),
+        QStringLiteral("Pliki makieta.sketch, ekran.fig, widok.xd, logo.afdesign i\u00A0foto.afphoto"));
+    row("image, raw, archive and program files",
+        QStringLiteral("Zdjecia IMG_1.HEIC, a.avif, DSC_2.NEF, b.CR3, paczka.7z, setup.exe i Quorvel.dmg"),
+        QStringLiteral("Zdjecia IMG_1.HEIC, a.avif, DSC_2.NEF, b.CR3, paczka.7z, setup.exe i\u00A0Quorvel.dmg"));
+    // A host with a domain ending and a path after it is kept as typed.
+    row("short links", QStringLiteral("Link: bit.ly/3xYz9Q albo t.co/abc123."),
+        QStringLiteral("Link: bit.ly/3xYz9Q albo t.co/abc123."));
+    row("host with a known ending and a path",
+        QStringLiteral("Oferta: firma.pl/oferta, a cennik: studio.design/cennik"),
+        QStringLiteral("Oferta: firma.pl/oferta, a\u00A0cennik: studio.design/cennik"));
     // A web address keeps its query, and one led by a scheme is kept whole up to the first blank.
     row("query after a scheme", QStringLiteral("http://example.com/a?b=1&c=2 teraz"),
         QStringLiteral("http://example.com/a?b=1&c=2 teraz"));
