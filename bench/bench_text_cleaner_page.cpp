@@ -10,11 +10,14 @@
 // later. Counters: "stall_ms" over the whole sequence until no cleaning is left; "copies" the results that reached the
 // clipboard (the first text's too when it came before the second paste), "copies_after_clear" those that came after
 // the clear (none is right); "shown_ms" from the second paste to the last result; "busy_ms" from the first paste until
-// no cleaning is left on any pool.
+// no cleaning is left on any pool. A row that does not see what it waits for (a result shown, the awaited row's result
+// of the second text, the cleared row's cleaning ended with nothing copied after the clear) reports an error instead
+// of its figures.
 #include "app/tools/text_cleaner/text_cleaner_page.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 #include "bench/load_average.h"
 #include "bench/widget_bench_main.h"
+#include "engine/platform/long_work.h"
 #include "tests/support/manual_timer_source.h"
 
 #include <QClipboard>
@@ -25,10 +28,6 @@
 #include <QPlainTextEdit>
 #include <QThreadPool>
 #include <QTimer>
-#if __has_include("app/core/long_work.h")
-#include "engine/platform/long_work.h"
-#define QUORVEL_LONG_WORK_POOL 1
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +74,9 @@ QString textOf(int which, qsizetype length)
         return runOf(kProse, length);
     }
 }
+
+// How long a row waits for its result before it reports that none came.
+constexpr qint64 kNoResultAfterMs = 60000;
 
 // The longest gap between two ticks of a short timer while it runs: how long the UI thread gave no answer.
 class StallWatch {
@@ -131,8 +133,12 @@ void BM_PagePaste(benchmark::State &state)
         clock.start();
         StallWatch watch;
         QTimer::singleShot(0, input, [input] { input->paste(); });
-        while (!shown)
+        while (!shown && clock.elapsed() < kNoResultAfterMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        if (!shown) {
+            state.SkipWithError("the cleaned text was never shown");
+            return;
+        }
         QCoreApplication::processEvents();
         shownMs = std::max(shownMs, clock.elapsed());
         clock.restart();
@@ -152,11 +158,7 @@ void BM_PagePaste(benchmark::State &state)
 // Whether any pool still has a cleaning on it.
 bool cleaningLeft()
 {
-#ifdef QUORVEL_LONG_WORK_POOL
-    if (engine::longWorkPool()->activeThreadCount() > 0)
-        return true;
-#endif
-    return QThreadPool::globalInstance()->activeThreadCount() > 0;
+    return engine::longWorkPool()->activeThreadCount() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0;
 }
 
 void pressKey(QWidget *to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -185,11 +187,12 @@ void BM_PasteKeysPaste(benchmark::State &state)
     int copiesAfterClear = 0;
     QElapsedTimer clock;
     qint64 shownMs = -1;
-    qint64 secondPasteAt = 0;
+    qint64 secondPasteAt = -1;
     qint64 clearedAt = -1;
     TextCleanerPage page(&timers, [&](const QString &) {
         ++copies;
-        shownMs = clock.elapsed() - secondPasteAt;
+        if (secondPasteAt >= 0)
+            shownMs = clock.elapsed() - secondPasteAt;
         if (clearedAt >= 0)
             ++copiesAfterClear;
     });
@@ -206,6 +209,7 @@ void BM_PasteKeysPaste(benchmark::State &state)
         copiesAfterClear = 0;
         clearedAt = -1;
         shownMs = -1;
+        secondPasteAt = -1;
         clock.start();
         StallWatch watch;
         int step = 0;
@@ -229,16 +233,29 @@ void BM_PasteKeysPaste(benchmark::State &state)
                 pressKey(input, Qt::Key_A, Qt::ControlModifier);
                 clearedAt = clock.elapsed();
                 pressKey(input, Qt::Key_Delete);
-            } else if (step > 17 && !cleaningLeft() && (cleared || copies > 0)) {
+            } else if (step > 17 && !cleaningLeft() && (cleared || shownMs >= 0)) {
                 busy = std::max(busy, clock.elapsed());
                 done = true;
                 steps.stop();
             }
         });
         steps.start();
-        while (!done)
+        while (!done && clock.elapsed() < kNoResultAfterMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
         stall = std::max(stall, watch.longest());
+        // A row that did not see what it waits for measured less than it says: it reports that, not a figure.
+        if (!done) {
+            state.SkipWithError("the cleaning did not end");
+            return;
+        }
+        if (!cleared && shownMs < 0) {
+            state.SkipWithError("the second text's result was never shown");
+            return;
+        }
+        if (cleared && copiesAfterClear > 0) {
+            state.SkipWithError("a result was copied after the input was cleared");
+            return;
+        }
         timers.advance(std::chrono::milliseconds(TextCleanerPage::kClearDelayMs));
         input->clear();
         QCoreApplication::processEvents();

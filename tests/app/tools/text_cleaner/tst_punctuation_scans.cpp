@@ -85,7 +85,7 @@ QString withoutBlanks(const QString &text, const QRegularExpression &re, bool ke
     });
 }
 
-// The dots of the two patterns that joinedDots stands for, in order.
+// The dots of the patterns that joinedDots stands for, in order.
 QList<qsizetype> dotsOfThePatterns(const QString &text)
 {
     static const QRegularExpression email(
@@ -126,6 +126,18 @@ QList<qsizetype> dotsOfThePatterns(const QString &text)
         dots << it.next().capturedStart(1);
     std::sort(dots.begin() + emailDots, dots.end());
     std::inplace_merge(dots.begin(), dots.begin() + emailDots, dots.end());
+    // A host before its port ("studio.local:8080"): lower-case letters, digits, hyphens and dots, its last part of two
+    // letters or more.
+    static const QRegularExpression host(
+        QStringLiteral("(?<![a-z0-9.-])[a-z0-9.-]+\\.[a-z]{2,}(?=:[0-9]{1,5}(?![a-zA-Z0-9_]))"));
+    const qsizetype nameDots = dots.size();
+    for (QRegularExpressionMatchIterator it = host.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
+            if (text[i] == u'.')
+                dots << i;
+    }
+    std::inplace_merge(dots.begin(), dots.begin() + nameDots, dots.end());
     return dots;
 }
 

@@ -144,7 +144,11 @@ private slots:
     void switchDoesNotCleanAgain();
     void whiteSpaceOnlyGivesAnEmptyClipboard();
     void clearingByHandStartsNothing();
-    void everyChangeHasItsOwnWait();
+    void everyKeyIsCleanedAndTheNewestResultEmptiesTheInput();
+    void newerInputCancelsTheEarlierClear_data();
+    void newerInputCancelsTheEarlierClear();
+    void switchChangedWhileCleaningCleansAgain_data();
+    void switchChangedWhileCleaningCleansAgain();
     void cursorAndSelectionStartNoCleaning_data();
     void cursorAndSelectionStartNoCleaning();
     void editingTheOutputCopiesNothing();
@@ -256,9 +260,10 @@ void TestTextCleanerPage::clearingByHandStartsNothing()
     QCOMPARE(f.shown(), QStringLiteral("Tekst"));
 }
 
-void TestTextCleanerPage::everyChangeHasItsOwnWait()
+void TestTextCleanerPage::everyKeyIsCleanedAndTheNewestResultEmptiesTheInput()
 {
-    // Typing gives a run per key; the input is emptied two seconds after the first, and later waits find it empty.
+    // Typing gives a run per key; each newer key cancels the earlier result's wait, and the newest result empties the
+    // input two seconds after it was shown.
     Fixture f;
     QTest::keyClicks(f.input(), QStringLiteral("a"));
     f.settle();
@@ -276,6 +281,95 @@ void TestTextCleanerPage::everyChangeHasItsOwnWait()
     f.settle();
     QCOMPARE(f.clipboard.last(), QStringLiteral("cd"));
     QCOMPARE(f.clipboard.size(), 3);
+}
+
+void TestTextCleanerPage::newerInputCancelsTheEarlierClear_data()
+{
+    QTest::addColumn<bool>("newerIsLong");
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("short text 1.5 s after a result") << false << 1500;
+    QTest::newRow("long text 1.5 s after a result") << true << 1500;
+    QTest::newRow("long text 1.9 s after a result") << true << 1900;
+}
+
+void TestTextCleanerPage::newerInputCancelsTheEarlierClear()
+{
+    // A text pasted while an earlier result waits to empty the input: that wait is cancelled, the newer text stays and
+    // its cleaning goes on to its result, which empties the input two seconds after it was shown.
+    QFETCH(bool, newerIsLong);
+    QFETCH(int, afterMs);
+    HeldRuns held;
+    Fixture f(held.cleaner());
+    f.paste(QStringLiteral("Ala ma kota"));
+    f.timers.advance(std::chrono::milliseconds(afterMs));
+    f.input()->selectAll();
+    const QString newer = newerIsLong ? longText(QStringLiteral("Koszt ok. 5 kg. ")) : QStringLiteral("i psa");
+    f.paste(newer);
+    const auto pastTheEarlierClear = std::chrono::milliseconds(TextCleanerPage::kClearDelayMs - afterMs + 1);
+    f.timers.advance(pastTheEarlierClear);
+    QVERIFY(f.field("textCleanerInput")->text() == newer);
+
+    QString cleaned = typography_rules::clean(newer);
+    auto sinceShown = pastTheEarlierClear;
+    if (newerIsLong) {
+        QCOMPARE(held.runs.size(), 1);
+        QVERIFY(!held.runs.first().stopped());
+        QVERIFY(f.busy());
+        cleaned = QStringLiteral("newer");
+        held.end(newer, cleaned);
+        QTRY_COMPARE(f.shown(), cleaned);
+        sinceShown = 0ms;
+    }
+    QCOMPARE(f.shown(), cleaned);
+    QCOMPARE(f.clipboard.last(), cleaned);
+    f.timers.advance(std::chrono::milliseconds(TextCleanerPage::kClearDelayMs - 1) - sinceShown);
+    QVERIFY(f.field("textCleanerInput")->text() == newer);
+    f.timers.advance(1ms);
+    QCOMPARE(f.input()->toPlainText(), QString());
+    QCOMPARE(f.output()->textCursor().selectedText(), cleaned);
+}
+
+void TestTextCleanerPage::switchChangedWhileCleaningCleansAgain_data()
+{
+    QTest::addColumn<QString>("switchName");
+    QTest::addColumn<bool>("onThePool");
+    QTest::newRow("html, held") << QStringLiteral("htmlFormatSwitch") << false;
+    QTest::newRow("tabs, held") << QStringLiteral("removeTabsSwitch") << false;
+    QTest::newRow("line breaks, held") << QStringLiteral("removeLineBreaksSwitch") << false;
+    QTest::newRow("html, on the pool") << QStringLiteral("htmlFormatSwitch") << true;
+}
+
+void TestTextCleanerPage::switchChangedWhileCleaningCleansAgain()
+{
+    // A switch changed while a long text is cleaned: the older cleaning's result is never shown, the text is cleaned
+    // again with the switches shown, and that result is what the output and the clipboard get.
+    QFETCH(QString, switchName);
+    QFETCH(bool, onThePool);
+    HeldRuns held;
+    Fixture f(onThePool ? TextCleanerPage::BackgroundCleaner() : held.cleaner());
+    const QString text = longText(QStringLiteral("Ala ma\tkota i\npsa. "));
+    f.paste(text);
+    QVERIFY(f.busy());
+    f.toggle(qPrintable(switchName))->click();
+    const typography_rules::Options shownSwitches = f.page->options();
+    QVERIFY(!(shownSwitches == typography_rules::Options()));
+    QString expected = typography_rules::clean(text, shownSwitches);
+    if (!onThePool) {
+        QCOMPARE(held.runs.size(), 1);
+        QVERIFY(held.runs.first().stopped());
+        held.end(text, QStringLiteral("with the earlier switches"));
+        QTRY_COMPARE(held.runs.size(), 2);
+        QVERIFY(held.runs.last().options == shownSwitches);
+        QVERIFY(!held.runs.last().stopped());
+        QVERIFY(f.busy());
+        QVERIFY(f.clipboard.isEmpty());
+        expected = QStringLiteral("with the switches shown");
+        held.end(text, expected);
+    }
+    QTRY_VERIFY(!f.busy());
+    QCOMPARE(f.clipboard.size(), 1);
+    QVERIFY(f.clipboard.first() == expected);
+    QVERIFY(f.field("textCleanerOutput")->text() == LongTextField::asFieldText(expected));
 }
 
 void TestTextCleanerPage::cursorAndSelectionStartNoCleaning_data()
