@@ -645,7 +645,10 @@ void spacedClosingQuotes(QString &target, bool keepBreaks)
     rewriting.finish();
 }
 
-void tightAfterQuestionMarks(QString &target, bool keepBreaks)
+namespace {
+
+// The white space after each question mark taken out; with `beforeTextOnly`, not the white space that ends the text.
+void tightAfterQuestionMarksWhere(QString &target, bool keepBreaks, bool beforeTextOnly)
 {
     const QString &text = target; // read without a check for sharing at each character
     Rewriting rewriting(target);
@@ -655,10 +658,28 @@ void tightAfterQuestionMarks(QString &target, bool keepBreaks)
         if (data[at] != u'?')
             continue;
         const qsizetype blanksEnd = endOfBlanks(text, at + 1);
-        rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
-        at = blanksEnd - 1;
+        if (!beforeTextOnly) {
+            rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
+            at = blanksEnd - 1;
+        } else if (blanksEnd > at + 1 && blanksEnd < size) {
+            // The character after the white space belongs to the match: a "?" there starts none of its own.
+            rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
+            at = blanksEnd;
+        }
     }
     rewriting.finish();
+}
+
+} // namespace
+
+void tightAfterQuestionMarks(QString &target, bool keepBreaks)
+{
+    tightAfterQuestionMarksWhere(target, keepBreaks, false);
+}
+
+void tightAfterQuestionMarksBeforeText(QString &target, bool keepBreaks)
+{
+    tightAfterQuestionMarksWhere(target, keepBreaks, true);
 }
 
 void blanksBeforeLineFeedsOut(QString &target)

@@ -66,6 +66,8 @@ void spacedOpeningQuotes(QString &text, bool keepBreaks);
 void spacedClosingQuotes(QString &text, bool keepBreaks);
 // \?(\s*): the white space after a question mark goes (as appendWithoutBlanks takes it).
 void tightAfterQuestionMarks(QString &text, bool keepBreaks);
+// \?(\s+)([^\s]) becomes ? and \2: the same, but the white space that ends the text stays.
+void tightAfterQuestionMarksBeforeText(QString &text, bool keepBreaks);
 // (?<!\s)\s*\n becomes a line feed: a run of white space that holds a line feed loses everything before its last one.
 void blanksBeforeLineFeedsOut(QString &text);
 // \.\s+: and then \.\s+- : the white space between a dot and a colon or a hyphen goes (as appendWithoutBlanks takes

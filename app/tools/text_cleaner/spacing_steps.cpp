@@ -21,7 +21,6 @@ struct SpacingPatterns {
     QRegularExpression blankLines = rx(uR"((\r?\n|\r){2,})");
     // "^" of a multi-line pattern: the text's start or just after any line terminator.
     QRegularExpression lineIndent = rx(uR"((?:^|(?<=[\n\r\x{2028}\x{2029}])) +)");
-    QRegularExpression questionBeforeText = rx(uR"(\?(\s+)([^\s]))");
     QRegularExpression closingBeforePunctuation = rx(uR"(([\)\]\}])\s+([.,:;!?]))");
     QRegularExpression gluedAfterMark = rx(uR"(([?!])([^\s]))");
     // The white space before a unit is matched by a look-behind, so that the search starts from the unit's first
@@ -268,9 +267,7 @@ bool htmlParagraph(QString &text, bool keepBreaks, const std::atomic_bool *stop)
 
 void tightenedAfterQuestionMarks(QString &text, bool keepBreaks)
 {
-    rewrite(text, spacingPatterns().questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
-        out += u'?' + spaceOrBreak(m.capturedView(1), QString(), keepBreaks) + m.captured(2);
-    });
+    tightAfterQuestionMarksBeforeText(text, keepBreaks);
 }
 
 void tightenedBeforePunctuation(QString &text, bool keepBreaks)

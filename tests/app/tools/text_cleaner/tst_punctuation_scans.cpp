@@ -144,6 +144,7 @@ QList<qsizetype> dotsOfThePatterns(const QString &text)
 enum class Rule {
     joinedDots,
     afterQuestionMarks,
+    afterQuestionMarksBeforeText,
     beforeLineFeeds,
     dotsBeforeColonsAndHyphens,
     domainEndings,
@@ -167,6 +168,8 @@ private slots:
         QTest::newRow("dots of addresses and file names") << Rule::joinedDots << false;
         QTest::newRow("after question marks") << Rule::afterQuestionMarks << false;
         QTest::newRow("after question marks, keeping breaks") << Rule::afterQuestionMarks << true;
+        QTest::newRow("after question marks before text") << Rule::afterQuestionMarksBeforeText << false;
+        QTest::newRow("after question marks before text, keeping breaks") << Rule::afterQuestionMarksBeforeText << true;
         QTest::newRow("before line feeds") << Rule::beforeLineFeeds << false;
         QTest::newRow("dots before colons and hyphens") << Rule::dotsBeforeColonsAndHyphens << false;
         QTest::newRow("dots before colons and hyphens, keeping breaks") << Rule::dotsBeforeColonsAndHyphens << true;
@@ -179,6 +182,8 @@ private slots:
         QFETCH(Rule, rule);
         QFETCH(bool, keepBreaks);
         static const QRegularExpression question = pattern(QStringLiteral("\\?(\\s*)"));
+        static const QRegularExpression questionBeforeText =
+            pattern(QStringLiteral("\\?(\\s+)([^") + kSpace + QStringLiteral("])"));
         static const QRegularExpression lineFeed = pattern(QStringLiteral("(?<!\\s)\\s*\n"));
         static const QRegularExpression dotColon = pattern(QStringLiteral("\\.\\s+:"));
         static const QRegularExpression dotHyphen = pattern(QStringLiteral("\\.\\s+-"));
@@ -197,6 +202,14 @@ private slots:
             case Rule::afterQuestionMarks:
                 typography_rules::tightAfterQuestionMarks(scanned, keepBreaks);
                 expected = withoutBlanks(text, question, keepBreaks);
+                break;
+            case Rule::afterQuestionMarksBeforeText:
+                typography_rules::tightAfterQuestionMarksBeforeText(scanned, keepBreaks);
+                expected =
+                    replaced(text, questionBeforeText, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+                        out += u'?' + typography_rules::spaceOrBreak(m.capturedView(1), QString(), keepBreaks) +
+                               m.captured(2);
+                    });
                 break;
             case Rule::beforeLineFeeds:
                 typography_rules::blanksBeforeLineFeedsOut(scanned);
