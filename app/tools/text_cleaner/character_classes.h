@@ -43,4 +43,12 @@ inline bool isWordCharacter(QChar c)
     return isAsciiLetter(c) || isAsciiDigit(c) || c.unicode() == '_';
 }
 
+// The end of the run of word characters ([a-zA-Z0-9_]) from `at`.
+inline qsizetype wordEnd(const QChar *data, qsizetype size, qsizetype at)
+{
+    while (at < size && isWordCharacter(data[at]))
+        ++at;
+    return at;
+}
+
 } // namespace quorvel::app::typography_rules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/tools/text_cleaner/joined_dots.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,18 +34,6 @@ QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks);
 // holds a line terminator becomes its first one (the rules that take the blanks out around a mark or inside a number).
 void appendWithoutBlanks(QString &out, QStringView text, bool keepBreaks);
 
-// The dots after which no space is put: every dot of each e-mail address that
-//   (?<![a-zA-Z0-9._%+-])[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,}
-// finds, and every dot of each file's name that ends in one of the endings,
-//   (?<![name.])(?![0-9]++\.[A-Z][a-z])[name]++(?:\.[name]++)*+(?<=[a-zA-Z0-9ąćęłńóśźżĄĆĘŁŃÓŚŹŻ])\.(?:ending|...)
-//   (?![a-zA-Z0-9_])
-// where [name] is [a-zA-Z0-9_ąćęłńóśźżĄĆĘŁŃÓŚŹŻ-] and the endings, `fileEndings`, are of ASCII letters and digits (at
-// most eight) and match in either case: "logo.final.v2.ai" keeps its three dots (the number rule looks at the last run
-// before the ending), and so does the dot of "(2).psd", an ending right after a closing bracket. In order; a dot found
-// by both comes twice. The e-mail pattern's matches are those of its search from the text's start, each search going
-// on where its last match ended; a scan gives them reading each run of name characters once, and each file's name
-// twice at most. And every dot of a host before its port ("studio.local:8080", see spacedAfterMarks).
-QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings);
 // ([marks])(next), where `next` says which character may follow: a space between them, except after a dot at one of
 // `joinedDots` (in order), after a ",", "." or ":" between two digits ("2,5", "16:9": a number or a ratio stays as
 // typed), and after the ":" between a host and its port ("localhost:8080").

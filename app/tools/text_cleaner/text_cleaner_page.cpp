@@ -72,8 +72,8 @@ QFuture<QString> cleanOnTheLongWorkPool(const QString &text, typography_rules::O
 
 TextCleanerPage::TextCleanerPage(engine::TimerSource *timers, ClipboardWriter writeClipboard,
                                  BackgroundCleaner cleanInBackground, QWidget *parent)
-    : QWidget(parent), m_timers(timers), m_writeClipboard(std::move(writeClipboard)),
-      m_cleanInBackground(std::move(cleanInBackground)), m_clearWait(std::make_unique<engine::OneShotTimer>(timers))
+    : QWidget(parent), m_writeClipboard(std::move(writeClipboard)), m_cleanInBackground(std::move(cleanInBackground)),
+      m_clearWait(std::make_unique<engine::OneShotTimer>(timers))
 {
     setObjectName(QStringLiteral("bottomSheetPage%1").arg(BottomSheetNotifier::kTextProcessor));
     if (!m_writeClipboard)

@@ -77,7 +77,6 @@ private:
     void showCleaned(const QString &cleaned);
     void finishRun();
 
-    engine::TimerSource *m_timers;
     ClipboardWriter m_writeClipboard;
     BackgroundCleaner m_cleanInBackground;
     typography_rules::Options m_options;

@@ -34,8 +34,8 @@ const QStringList &units();
 // and a path in quotes with its blanks; a web address keeps its path and query, a file's name keeps every dot in it,
 // and a straight quote right after a digit with no pair open stays an inch mark. A comma or dot between digits is
 // closed up only where a blank stood before it ("3 , 5", not the list "10, 20"), and no space goes after a ":" between
-// digits ("16:9"), of a scheme or drive before its slash, or between a host and its port ("localhost:8080"). Dates and web addresses
-// are kept aside while the spacing rules run. The result has no white space at either end. Pure and
+// digits ("16:9"), of a scheme or drive before its slash, or between a host and its port ("localhost:8080"). Dates and
+// web addresses are kept aside while the spacing rules run. The result has no white space at either end. Pure and
 // linear in the text's length, also for a long run of one token (bench/bench_text_cleaner.cpp); safe to call from
 // several threads at once. Once `stop` is set, the cleaning ends after the step under way and gives an empty text.
 QString clean(const QString &text, const Options &options = {}, const std::atomic_bool *stop = nullptr);
