@@ -97,17 +97,23 @@ void appendFileDots(const QString &text, const QStringList &fileEndings, QList<q
     };
     qsizetype at = 0;
     while (at < size) {
-        const char16_t u = data[at].unicode();
-        if ((u == ')' || u == ']') && at + 1 < size && data[at + 1] == u'.') {
-            if (endingAfter(at + 1))
-                dots.append(at + 1);
-            at += 2;
+        // Only a word with a dot in it is a file's name: the words before the next dot are passed over unread. The run
+        // of name characters before the dot is read back to where this search stands (a word never goes on across
+        // that place).
+        const qsizetype dot = text.indexOf(u'.', at);
+        if (dot < 0)
+            break;
+        qsizetype wordStart = dot;
+        while (wordStart > at && isFileNameCharacter(data[wordStart - 1]))
+            --wordStart;
+        if (wordStart == dot) {
+            const char16_t u = dot > at ? data[dot - 1].unicode() : 0;
+            if ((u == ')' || u == ']') && endingAfter(dot))
+                dots.append(dot);
+            at = dot + 1;
             continue;
         }
-        if (!isFileNameCharacter(data[at])) {
-            ++at;
-            continue;
-        }
+        at = wordStart;
         // The word: runs of name characters joined by single dots, read once.
         const qsizetype start = at;
         qsizetype lastDot = -1;
@@ -186,6 +192,9 @@ bool betweenHostAndPort(const QChar *data, qsizetype size, qsizetype at)
 QList<qsizetype> joinedDots(const QString &text, const QStringList &fileEndings)
 {
     QList<qsizetype> dots;
+    // Every dot of each list is one of the text's dots.
+    if (!text.contains(u'.'))
+        return dots;
     appendEmailDots(text, dots);
     const qsizetype emailDots = dots.size();
     appendFileDots(text, fileEndings, dots);
