@@ -250,6 +250,54 @@ private slots:
         QTRY_COMPARE(storedNote(), longNote + u'b');
     }
 
+    // Out of focus, a note longer than the field shows its beginning as a short note does, and ends in "…" at a
+    // whole character; never its end with the first letter cut.
+    void field_outOfFocus_showsALongNotesBeginning()
+    {
+        QString longNote = QStringLiteral("Alpha");
+        for (int i = 0; i < 40; ++i)
+            longNote += QStringLiteral(" słowo\nkolejne");
+        addOrder(longNote);
+        const qint64 other = kOrderId + 1;
+        OrderEntry second;
+        second.row.insert(QStringLiteral("id"), other);
+        second.row.insert(QStringLiteral("notatka"), QStringLiteral("Alpha"));
+        m_viewState->initialize(second);
+        auto window = quorvel::tests::shownWindow(QSize(240, 80));
+        QPalette card = window->palette();
+        card.setColor(QPalette::Window, AppColors::orderCard());
+        window->setPalette(card);
+        window->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(window.get());
+        auto *focus = new QLineEdit;
+        auto *longField = new OrderNoteField(*m_viewState, kOrderId, *m_notes);
+        auto *shortField = new OrderNoteField(*m_viewState, other, *m_notes);
+        column->addWidget(focus);
+        column->addWidget(longField);
+        column->addWidget(shortField);
+        focus->setFocus();
+        QTRY_VERIFY(focus->hasFocus());
+
+        const QString shown = longField->shownText();
+        QVERIFY2(shown.startsWith(QStringLiteral("Alpha słowo kolejne")) && shown.endsWith(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(longField->fontMetrics().horizontalAdvance(shown) <= longField->width());
+        // The first word is drawn where the short note draws it.
+        const auto start = [&window](OrderNoteField *field) {
+            const QImage image = window->grab().toImage();
+            const int word = field->fontMetrics().horizontalAdvance(QStringLiteral("Alpha"));
+            return image.copy(QRect(field->mapTo(window.get(), QPoint()), QSize(word, field->height())));
+        };
+        QCOMPARE(start(longField), start(shortField));
+        QVERIFY(quorvel::tests::savePngIfAsked(window.get(), QStringLiteral("order_note_field_long.png")));
+
+        // In focus it is a field as any other: the cursor's place is in view.
+        longField->setFocus();
+        QTRY_VERIFY(longField->hasFocus());
+        longField->end(false);
+        QVERIFY(start(longField) != start(shortField));
+    }
+
     // The field on the card as it looks, empty, with a note of two lines and overdue, in both languages.
     void shots_data()
     {
