@@ -129,10 +129,37 @@ void FrostedGlass::takeGround(const QImage &glass)
     const QColor ground = QColor::fromRgba(glass.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                                .convertToFormat(QImage::Format_ARGB32)
                                                .pixel(0, 0));
-    if (ground == m_ground)
+    if (ground != m_ground) {
+        m_ground = ground;
+        emit groundChanged(ground);
+    }
+    // The extremes among patches of the picture, each the mean of its pixels.
+    constexpr int kPatches = 12;
+    const QImage patches = glass.scaled(kPatches, kPatches, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32);
+    QColor lightest = ground;
+    QColor darkest = ground;
+    double most = -1.0;
+    double least = 2.0;
+    for (int y = 0; y < patches.height(); ++y) {
+        for (int x = 0; x < patches.width(); ++x) {
+            const QColor patch = QColor::fromRgba(patches.pixel(x, y));
+            const double luminance = patch.redF() * 0.2126 + patch.greenF() * 0.7152 + patch.blueF() * 0.0722;
+            if (luminance > most) {
+                most = luminance;
+                lightest = patch;
+            }
+            if (luminance < least) {
+                least = luminance;
+                darkest = patch;
+            }
+        }
+    }
+    if (lightest == m_lightest && darkest == m_darkest)
         return;
-    m_ground = ground;
-    emit groundChanged(ground);
+    m_lightest = lightest;
+    m_darkest = darkest;
+    emit groundRangeChanged(lightest, darkest);
 }
 
 QImage FrostedGlass::backdrop(qreal devicePixelRatio) const

@@ -40,6 +40,10 @@ signals:
     // The glass's average colour (the blurred backdrop under the tint) changed at a paint. What is laid over the glass
     // can choose its colours by it.
     void groundChanged(const QColor &ground);
+    // The lightest and the darkest of the glass's ground (the blurred backdrop under the tint, taken in patches a
+    // few pixels wide) changed at a paint: what is laid over a glass that spans a light page and a dark card reads
+    // over both only where it is chosen for both.
+    void groundRangeChanged(const QColor &lightest, const QColor &darkest);
 
 protected:
     bool event(QEvent *event) override;
@@ -59,6 +63,8 @@ private:
     QPointer<QWidget> m_followed;
     bool m_wholeRepaintPending = false;
     QColor m_ground;
+    QColor m_lightest;
+    QColor m_darkest;
 };
 
 } // namespace quorvel::engine

@@ -10,14 +10,20 @@
 #include "app/ui/widgets/text_label.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace quorvel::app {
 
 namespace {
 constexpr int kIconPixels = 16;
-}
+// The room a line edit keeps between its text and the edges of its contents (Qt's own horizontal margin).
+constexpr int kLineEditTextMargin = 2;
+} // namespace
 
 OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderNotes &notes, QWidget *parent)
     : QLineEdit(parent), m_viewState(&viewState), m_orderId(orderId), m_notes(&notes),
@@ -73,6 +79,46 @@ void OrderNoteField::controllerChanged()
         setText(text);
         setCursorPosition(int(text.size()));
     }
+}
+
+QRect OrderNoteField::textArea() const
+{
+    // Where QLineEdit itself lays its line out: its contents less the text margins and its own margin, one line high
+    // and centred; the icon's place at the end left free.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    for (const QToolButton *icon : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (icon->isVisibleTo(this) && icon->geometry().left() > area.center().x())
+            area.setRight(std::min(area.right(), icon->geometry().left() - 1));
+    }
+    const int lineHeight = fontMetrics().height();
+    const int top = (area.y() + area.bottom() - lineHeight + 1) / 2;
+    return QRect(area.x() + kLineEditTextMargin, top, area.width() - 2 * kLineEditTextMargin, lineHeight);
+}
+
+QString OrderNoteField::shownText() const
+{
+    // A line edit shows line feeds and other controls as spaces: the lines side by side.
+    QString line = displayText();
+    for (QChar &c : line) {
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return fontMetrics().elidedText(line, Qt::ElideRight, textArea().width());
+}
+
+void OrderNoteField::paintEvent(QPaintEvent *event)
+{
+    if (hasFocus() || text().isEmpty() || fontMetrics().horizontalAdvance(displayText()) <= textArea().width()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The field is transparent and without a frame: only the text is drawn, from its beginning.
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(textArea(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText());
 }
 
 void OrderNoteField::restyle()

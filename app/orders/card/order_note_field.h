@@ -15,7 +15,8 @@ class OrderViewState;
 // controller and saves every change the user makes at once, whole. Text the screen itself puts into the controller
 // (an appended line, a reload bringing another note) is shown with the cursor at its end and not saved again. Red
 // text and icon while the order's note is marked overdue. A note of several lines shows its lines side by side
-// (the stored text keeps its line feeds), and whole in the tooltip.
+// (the stored text keeps its line feeds), and whole in the tooltip. Out of focus, a note longer than the field shows
+// its beginning, cut at a whole character with "…"; in focus the field scrolls as any field does.
 class OrderNoteField : public QLineEdit {
     Q_OBJECT
 public:
@@ -24,8 +25,15 @@ public:
 
     qint64 orderId() const { return m_orderId; }
     bool showsOverdue() const;
+    // The text as the field shows it out of focus: the note on one line, cut with "…" where it does not fit.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Where the field lays out its text: inside its margins, before the icon.
+    QRect textArea() const;
     void userEdited(const QString &text);
     void controllerChanged();
     void restyle();

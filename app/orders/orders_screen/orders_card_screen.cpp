@@ -343,10 +343,11 @@ QWidget *OrdersCardScreen::buildHeader()
     auto *backLayout = new QHBoxLayout(m_backRow);
     backLayout->setContentsMargins(0, 0, 0, 0);
     auto *arrow = new PlainLabel(m_backRow);
-    arrow->setPixmap(AppIcons::pixmap(AppIcon::ArrowBack, AppColors::primaryMarkOn(AppColors::screenBackground()), 20,
+    // The row lies on the white sheet, not on the screen's background.
+    arrow->setPixmap(AppIcons::pixmap(AppIcon::ArrowBack, AppColors::primaryMarkOn(AppColors::sheetBackground()), 20,
                                       devicePixelRatioF()));
     auto *backText = textLabel(s.wrocDoListy(), m_backRow, AppFonts::dmSans(AppFonts::kBodyPixels, QFont::DemiBold),
-                               AppColors::primaryTextOn(AppColors::screenBackground()));
+                               AppColors::primaryTextOn(AppColors::sheetBackground()));
     for (QWidget *part : {static_cast<QWidget *>(arrow), static_cast<QWidget *>(backText)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     backLayout->addWidget(arrow);

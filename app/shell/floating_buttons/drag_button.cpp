@@ -38,12 +38,29 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
+    // The shade laid over the glass, from 0 (none) to 1.
+    qreal shade() const { return m_shade; }
+    void setShade(qreal shade)
+    {
+        if (qFuzzyCompare(1.0 + shade, 1.0 + m_shade))
+            return;
+        m_shade = shade;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF oval = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_shade > 0.0) {
+            QColor shade = AppColors::shade();
+            shade.setAlphaF(float(m_shade));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(shade);
+            painter.drawEllipse(oval);
+        }
         if (m_button->isHovered()) {
             QRadialGradient glow(oval.center(), oval.width() / 2.0);
             QColor clear = AppColors::glassGlow();
@@ -65,6 +82,7 @@ protected:
 
 private:
     DragButton *m_button;
+    qreal m_shade = 0.0;
 };
 
 DragButton::DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, BottomSheetNotifier &bottomSheet,
@@ -79,10 +97,29 @@ DragButton::DragButton(int id, AppIcon icon, ButtonStateNotifier &buttonState, B
     new WindowDragExclusionTracker(this, WindowDragExclusionTracker::Timing::immediately);
     m_glass->setBlurSigma(kGlassBlur);
     m_glass->setTint(AppColors::glassTint());
+    // Over a light page (the white sheet, or the edge of one) the light icon would not show.
+    connect(m_glass, &engine::FrostedGlass::groundRangeChanged, this, &DragButton::followGround);
     loadButtonPosition();
     connect(&m_buttonState, &ButtonStateNotifier::changed, this, &DragButton::applyVisibility);
     applyVisibility();
     relayout();
+}
+
+void DragButton::followGround(const QColor &lightest, const QColor &darkest)
+{
+    const QColor icon = AppColors::glassIcon();
+    const double wanted = AppColors::kMarkContrast * 1.1;
+    for (int step = 0; step <= 10; ++step) {
+        QColor shade = AppColors::shade();
+        shade.setAlphaF(float(step / 10.0));
+        const QColor onLight = AppColors::over(icon, AppColors::over(shade, lightest));
+        const QColor onDark = AppColors::over(icon, AppColors::over(shade, darkest));
+        if (step == 10 || std::min(AppColors::contrastRatio(onLight, AppColors::over(shade, lightest)),
+                                   AppColors::contrastRatio(onDark, AppColors::over(shade, darkest))) >= wanted) {
+            m_face->setShade(step / 10.0);
+            return;
+        }
+    }
 }
 
 QString DragButton::xKey(int id)

@@ -85,6 +85,8 @@ private:
     void saveButtonPosition();
     void applyVisibility();
     void setPressed(bool pressed);
+    // How much shade the face lays under the icon for it to stand out from the lightest and the darkest of the glass.
+    void followGround(const QColor &lightest, const QColor &darkest);
 
     int m_id;
     AppIcon m_icon;

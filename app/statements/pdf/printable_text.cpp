@@ -1,6 +1,7 @@
 #include "app/statements/pdf/printable_text.h"
 
 #include "app/core/unicode_text.h"
+#include "app/statements/pdf/system_faces.h"
 
 #include <QFontMetricsF>
 #include <QStringView>
@@ -34,10 +35,11 @@ bool isPictureOrSign(char32_t c)
     }
 }
 
-// Signs of ASCII are in every face a document is set in; the others are looked up.
-bool mayBeMissing(char32_t c)
+// What a face must have for the text to print: every character that takes a glyph. ASCII is in every face a
+// document is set in.
+bool needsGlyph(char32_t c)
 {
-    return c >= 0x80 && isPictureOrSign(c);
+    return c >= 0x80 && !system_faces::drawsNothing(c);
 }
 
 } // namespace
@@ -53,18 +55,27 @@ std::optional<QFont> PrintableText::picturesFace(const QFont &font)
     return pictures;
 }
 
+QFont PrintableText::faceOf(const Range &range, const QFont &font)
+{
+    if (const std::optional<QFont> pictures = picturesFace(font); pictures && pictures->family() == range.family)
+        return *pictures;
+    QFont face = font;
+    face.setFamilies({range.family});
+    return face;
+}
+
 PrintableText::Printed PrintableText::forFace(const QString &text, const QFont &font)
 {
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
         return {text, {}};
-    const QList<uint> characters = text.toUcs4();
-    if (std::none_of(characters.cbegin(), characters.cend(), mayBeMissing))
-        return {text, {}};
     const QFontMetricsF metrics(font);
+    const auto lacks = [&metrics](char32_t c) { return needsGlyph(c) && !metrics.inFontUcs4(c); };
+    const QList<uint> characters = text.toUcs4();
+    if (std::none_of(characters.cbegin(), characters.cend(), lacks))
+        return {text, {}};
     const std::optional<QFont> pictures = picturesFace(font);
     const std::optional<QFontMetricsF> pictureMetrics =
         pictures ? std::optional<QFontMetricsF>(QFontMetricsF(*pictures)) : std::nullopt;
-    const auto lacks = [&metrics](char32_t c) { return mayBeMissing(c) && !metrics.inFontUcs4(c); };
 
     Printed printed;
     printed.text.reserve(text.size());
@@ -77,12 +88,20 @@ PrintableText::Printed PrintableText::forFace(const QString &text, const QFont &
             printed.text += character;
             continue;
         }
-        // What the own face lacks of the character, the pictures face must have all of; else the stand-in shows it.
-        const bool drawn = pictureMetrics && std::all_of(codes.cbegin(), codes.cend(), [&](char32_t c) {
-                               return !lacks(c) || pictureMetrics->inFontUcs4(c);
-                           });
-        if (drawn) {
-            printed.pictures.append({printed.text.size(), character.size()});
+        // A picture or a sign the own face lacks is drawn by the pictures face when it has all of what is lacking;
+        // anything else by a face of the system that draws the whole character.
+        const bool picture = pictureMetrics && std::all_of(codes.cbegin(), codes.cend(), [&](char32_t c) {
+                                 return !lacks(c) || (isPictureOrSign(c) && pictureMetrics->inFontUcs4(c));
+                             });
+        const std::optional<QString> family =
+            picture ? std::optional<QString>(pictures->family()) : system_faces::familyDrawing(character);
+        if (family) {
+            // Characters of one face side by side are one range: a Japanese word is laid out as a word.
+            Range *last = printed.otherFaces.isEmpty() ? nullptr : &printed.otherFaces.last();
+            if (last && last->family == *family && last->start + last->length == printed.text.size())
+                last->length += character.size();
+            else
+                printed.otherFaces.append({printed.text.size(), character.size(), *family});
             printed.text += character;
         } else {
             printed.text += kStandIn;

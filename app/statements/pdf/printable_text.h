@@ -8,22 +8,24 @@
 
 namespace quorvel::app {
 
-// A text as one face prints it. Our documents draw with their own faces alone, and a character a face lacks prints
-// as its empty box. An emoji, a flag or a symbol the face has no picture for is set in the font's pictures face (its
-// second family, see StatementFonts) when that face draws it, whole (with the modifiers, joiners and selectors of the
-// character the user sees); one that no face draws is shown by a stand-in ("?"), so no character is left out
-// unseen. Letters, digits and their marks are kept, drawn or not: a name never loses a letter.
+// A text as one face prints it. Our documents draw with their own faces alone, and a character a face lacks would
+// print as its empty box. An emoji, a flag or a symbol the face has no picture for is set in the font's pictures face
+// (its second family, see StatementFonts) when that face draws it; any other character the face lacks (a Japanese
+// name, a Cyrillic street) is set in a face installed on the system that draws it (system_faces), which the document
+// embeds like its own. Each is set whole, with the marks, modifiers, joiners and selectors of the character the user
+// sees. A character that no face draws is shown by a stand-in ("?"): never an empty box, never left out unseen.
 class PrintableText {
 public:
-    // A place of the printed text that the pictures face draws.
+    // A place of the printed text that another face draws: the pictures face or a face of the system.
     struct Range {
         qsizetype start = 0;
         qsizetype length = 0;
+        QString family;
         bool operator==(const Range &) const = default;
     };
     struct Printed {
         QString text;
-        QList<Range> pictures;
+        QList<Range> otherFaces;
     };
 
     static constexpr QChar kStandIn = u'?';
@@ -33,6 +35,8 @@ public:
     static Printed forFace(const QString &text, const QFont &font);
     // The pictures face a statement font names, or none.
     static std::optional<QFont> picturesFace(const QFont &font);
+    // The font a range of the printed text is set in: `font` in the range's face.
+    static QFont faceOf(const Range &range, const QFont &font);
 };
 
 } // namespace quorvel::app

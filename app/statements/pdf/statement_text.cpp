@@ -16,16 +16,17 @@ namespace {
 const QChar kEllipsis(0x2026);
 
 std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font, Qt::Alignment alignment,
-                                        const QList<PrintableText::Range> &pictures = {})
+                                        const QList<PrintableText::Range> &otherFaces = {})
 {
     auto layout = std::make_unique<QTextLayout>(text, font);
-    if (const std::optional<QFont> face = pictures.isEmpty() ? std::nullopt : PrintableText::picturesFace(font)) {
-        QTextCharFormat format;
-        format.setFont(*face);
+    if (!otherFaces.isEmpty()) {
         QList<QTextLayout::FormatRange> ranges;
-        for (const PrintableText::Range &picture : pictures) {
-            if (picture.start + picture.length <= text.size())
-                ranges.append({int(picture.start), int(picture.length), format});
+        for (const PrintableText::Range &range : otherFaces) {
+            if (range.start + range.length > text.size())
+                continue;
+            QTextCharFormat format;
+            format.setFont(PrintableText::faceOf(range, font));
+            ranges.append({int(range.start), int(range.length), format});
         }
         layout->setFormats(ranges);
     }
@@ -37,11 +38,11 @@ std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font, 
     return layout;
 }
 
-// A layout of `text` as the font's face prints it, its pictures set in the pictures face.
+// A layout of `text` as the font's face prints it, what the face lacks set in the faces that draw it.
 std::unique_ptr<QTextLayout> printedLayout(const QString &text, const QFont &font, Qt::Alignment alignment)
 {
     const PrintableText::Printed printed = PrintableText::forFace(text, font);
-    return textLayout(printed.text, font, alignment, printed.pictures);
+    return textLayout(printed.text, font, alignment, printed.otherFaces);
 }
 
 // The width of the ellipsis as a line of the font prints it.
@@ -67,7 +68,7 @@ StatementText::StatementText(const QString &text, const QFont &font, double widt
 {
     const PrintableText::Printed printed = PrintableText::forFace(UnicodeText::withLineSeparators(text), font);
     const QString &source = printed.text;
-    m_layout = textLayout(source, font, alignment, printed.pictures);
+    m_layout = textLayout(source, font, alignment, printed.otherFaces);
     if (layOut(width, maxLines) || overflow == Overflow::Cut)
         return;
 

@@ -351,13 +351,18 @@ void AdvancedStatisticsScreen::rebuildList()
     const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
     for (int i = 0; i < rows.size(); ++i) {
         const AdvancedStatisticsState::UsageRow &row = rows.at(i);
-        const QColor color = AdvancedStatisticsState::colorAt(i);
-        sections.append({double(row.seconds), color});
-        lines.append({row.appName, AdvancedStatisticsState::displayAppName(row.appName, language),
-                      advanced_stats_rules::formatDuration(row.seconds),
-                      advanced_stats_rules::shareText(row.seconds, total), color});
+        sections.append({double(row.seconds), AdvancedStatisticsState::colorAt(i),
+                         row.appName == AdvancedStatisticsState::kOtherApp});
     }
     m_chart->setSections(sections);
+    // Each row in the colour the ring draws it in: the other applications, and the applications too small for a
+    // slice of their own, in the colour of the ring's "other".
+    for (int i = 0; i < rows.size(); ++i) {
+        const AdvancedStatisticsState::UsageRow &row = rows.at(i);
+        lines.append({row.appName, AdvancedStatisticsState::displayAppName(row.appName, language),
+                      advanced_stats_rules::formatDuration(row.seconds),
+                      advanced_stats_rules::shareText(row.seconds, total), m_chart->shownColor(i)});
+    }
     // The icons fetched before stay with the model.
     m_listModel->setRows(lines);
     m_list->setFixedHeight(std::max(0, int(lines.size()) * m_rowDelegate->rowHeight() - UsageRowDelegate::kRowGap));

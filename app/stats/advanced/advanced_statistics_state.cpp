@@ -14,6 +14,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 
 namespace quorvel::app {
@@ -112,6 +113,8 @@ QCoro::Task<> AdvancedStatisticsState::fetchStats()
     }
     if (!self || query != m_query)
         co_return;
+    // The other applications come last, where the ring draws them: with the applications too small for a slice.
+    std::stable_partition(rows.begin(), rows.end(), [](const UsageRow &row) { return row.appName != kOtherApp; });
     m_rows = rows;
     m_loading = false;
     emit changed();

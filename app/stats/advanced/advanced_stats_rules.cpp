@@ -30,7 +30,8 @@ QString shareText(qint64 seconds, qint64 total)
     return QString::number(rounded) + u'%';
 }
 
-QList<RingSlice> ringSlices(const QList<double> &values, double outerRadius, double gapPixels, double leastPixels)
+QList<RingSlice> ringSlices(const QList<double> &values, double outerRadius, double gapPixels, double leastPixels,
+                            int otherIndex)
 {
     double total = 0;
     int sections = 0;
@@ -53,7 +54,7 @@ QList<RingSlice> ringSlices(const QList<double> &values, double outerRadius, dou
         const double value = values.at(i);
         if (value <= 0)
             continue;
-        if (circumference * value / total >= narrowest) {
+        if (i != otherIndex && circumference * value / total >= narrowest) {
             slices.append({i, 1, value, 360.0 * value / total, 100.0 * value / total});
             continue;
         }
@@ -61,9 +62,11 @@ QList<RingSlice> ringSlices(const QList<double> &values, double outerRadius, dou
             thin.first = i;
         ++thin.count;
         thin.value += value;
+        thin.together = thin.together || i == otherIndex;
     }
     if (thin.count == 0)
         return slices;
+    thin.together = thin.together || thin.count > 1;
     thin.share = 100.0 * thin.value / total;
     if (slices.isEmpty()) {
         thin.sweepDegrees = 360.0;

@@ -15,12 +15,14 @@ QString shareText(qint64 seconds, qint64 total);
 
 // A slice of the app-usage ring: the sections first .. first + count - 1 drawn as one, with their value, the angle the
 // slice takes (its gap included) and its share of the total in percent.
+// A slice drawn `together` holds the thin sections and the other applications: the ring's one "other".
 struct RingSlice {
     int first = 0;
     int count = 1;
     double value = 0;
     double sweepDegrees = 0;
     double share = 0;
+    bool together = false;
 };
 
 // How the ring draws sections of these values (those not above 0 take no room) around a ring of the outer radius with
@@ -28,8 +30,10 @@ struct RingSlice {
 // the gap and leastPixels wide is a slice of its own, sized by its value; the sections thinner than that, which would
 // show as nothing or as a hair, are drawn together as one slice at the end (its count more than 1; a single thin
 // section stays itself), at least as wide as the narrowest slice of its own, the other slices giving up that room in
-// proportion. In the order of the values; the sweeps add up to 360.
-QList<RingSlice> ringSlices(const QList<double> &values, double outerRadius, double gapPixels, double leastPixels);
+// proportion. The section at `otherIndex` (the other applications, if any) is always drawn in that slice, whatever
+// its size. In the order of the values; the sweeps add up to 360.
+QList<RingSlice> ringSlices(const QList<double> &values, double outerRadius, double gapPixels, double leastPixels,
+                            int otherIndex = -1);
 
 // The report's suggested file name: the title with \ / : * ? " < > | and spaces made "_", "_", the date text without
 // its spaces and with those nine characters made "-", ".pdf"; without control characters, and the title cut to fit

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace quorvel::app {
 
 namespace {
@@ -62,7 +64,14 @@ void UsageDonutChart::setSections(const QList<Section> &sections)
     values.reserve(sections.size());
     for (const Section &section : sections)
         values.append(section.value);
-    m_slices = advanced_stats_rules::ringSlices(values, kOuterRadius, kGapPixels, kLeastPixels);
+    const auto other = std::find_if(sections.cbegin(), sections.cend(), [](const Section &s) { return s.other; });
+    m_slices = advanced_stats_rules::ringSlices(values, kOuterRadius, kGapPixels, kLeastPixels,
+                                                other == sections.cend() ? -1 : int(other - sections.cbegin()));
+    m_ownSlice = QList<bool>(sections.size(), false);
+    for (const advanced_stats_rules::RingSlice &slice : std::as_const(m_slices)) {
+        if (!slice.together)
+            m_ownSlice[slice.first] = true;
+    }
     m_shown = 0.0;
     m_grow.stop();
     m_grow.start();
@@ -77,9 +86,14 @@ QStringList UsageDonutChart::labels() const
     return labels;
 }
 
-QColor UsageDonutChart::thinSectionsColor()
+QColor UsageDonutChart::otherColor()
 {
     return AppColors::sheetHint();
+}
+
+QColor UsageDonutChart::shownColor(int section) const
+{
+    return m_ownSlice.value(section) ? m_sections.at(section).color : otherColor();
 }
 
 void UsageDonutChart::setCaption(const QString &caption)
@@ -109,7 +123,7 @@ void UsageDonutChart::paintEvent(QPaintEvent *)
             ring.arcTo(outerRect, start, -drawn);
             ring.arcTo(innerRect, start - drawn, drawn);
             ring.closeSubpath();
-            painter.fillPath(ring, slice.count > 1 ? thinSectionsColor() : m_sections.at(slice.first).color);
+            painter.fillPath(ring, slice.together ? otherColor() : m_sections.at(slice.first).color);
             if (!texts.at(i).isEmpty() && m_shown >= 1.0) {
                 const double middle = qDegreesToRadians(start - drawn / 2.0);
                 const double radius = (outer + kHoleRadius) / 2.0;

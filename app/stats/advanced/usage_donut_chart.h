@@ -13,9 +13,9 @@ namespace quorvel::app {
 
 // The app-usage page's ring: one section per application in its colour, sized by its seconds, 2 pixels apart around
 // a hole of 36 pixels and 46 pixels wide, a slice of 8 % or more labelled with its share. Sections too thin to show
-// beside their gap (advanced_stats_rules::ringSlices, at least kLeastPixels of colour) are drawn together as one slice
-// in a neutral colour after the others, so that hundreds of small applications still show as their part of the ring.
-// A new set of sections grows in over 150 ms.
+// beside their gap (advanced_stats_rules::ringSlices, at least kLeastPixels of colour) are drawn together with the
+// other applications (the section marked `other`) as one slice in the other applications' colour after the rest, so
+// that hundreds of small applications still show as their part of the ring. A new set of sections grows in over 150 ms.
 //
 // The chart takes 150 pixels of the page's height, and the ring (82 pixels from its centre) reaches a little above and
 // below that, over the page's spacing: the widget is the ring's height, and the page places it through layoutItem().
@@ -37,6 +37,7 @@ public:
     struct Section {
         double value = 0;
         QColor color;
+        bool other = false; // the other applications: always in the slice drawn together
     };
 
     explicit UsageDonutChart(QWidget *parent = nullptr);
@@ -44,10 +45,12 @@ public:
     void setSections(const QList<Section> &sections);
     // The labels drawn, one per slice in order ("" for a slice too small to be labelled).
     QStringList labels() const;
-    // The slices drawn: a section each, then the thin ones together.
+    // The slices drawn: a section each, then the thin ones and the other applications together.
     QList<advanced_stats_rules::RingSlice> slices() const { return m_slices; }
-    // The colour of the slice that holds the thin sections together.
-    static QColor thinSectionsColor();
+    // The colour of the slice drawn together, the ring's "other".
+    static QColor otherColor();
+    // The colour a section is drawn in: its own, or the other colour where it is drawn together.
+    QColor shownColor(int section) const;
     // The small text at the bottom right.
     void setCaption(const QString &caption);
 
@@ -63,6 +66,8 @@ protected:
 private:
     QList<Section> m_sections;
     QList<advanced_stats_rules::RingSlice> m_slices;
+    // The sections drawn as slices of their own.
+    QList<bool> m_ownSlice;
     QString m_caption;
     QVariantAnimation m_grow;
     double m_shown = 1.0;

@@ -194,7 +194,9 @@ void StatisticsWidget::refreshRevenueCard()
         return;
     }
     const QColor primary = AppColors::primaryMarkOn(AppColors::paneGround());
-    const QColor dark = AnimatedRadialChart::darkColorFor(primary);
+    // The arc runs from the primary colour to its darker tone: its dark end stands out from the panel too.
+    const QColor dark = AppColors::readableVariant(AnimatedRadialChart::darkColorFor(primary), AppColors::paneGround(),
+                                                   AppColors::kMarkContrast);
     if (AnimatedRadialChart *gauge = goalGauge()) {
         gauge->setColors(primary, dark);
         gauge->setBadges(m_state->showsBadges());
@@ -288,7 +290,8 @@ bool StatisticsWidget::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_revenue && event->type() == QEvent::Paint && m_state->isLoaded()) {
         m_revenue->removeEventFilter(this);
         // Told once the frame is on the screen, after this paint's flush.
-        QMetaObject::invokeMethod(this, [this] { m_context.reportFiguresDrawn(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_context.reportFiguresDrawn(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

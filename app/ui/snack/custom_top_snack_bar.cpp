@@ -111,15 +111,11 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     glass->setTint(withOpacity(m_accent, kTintOpacity));
     glass->setCornerRadius(kCardRadius);
     // The texts and the icon read on what shows through: a light page below makes a light card.
-    connect(glass, &engine::FrostedGlass::groundChanged, this, &CustomTopSnackBar::followGround);
+    connect(glass, &engine::FrostedGlass::groundRangeChanged, this, &CustomTopSnackBar::followGround);
     auto *face = new QFrame(m_card);
     face->setObjectName(QStringLiteral("face"));
-    face->setStyleSheet(QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
-                                       "qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 %3, stop: 1 %4); }")
-                            .arg(AppColors::css(AppColors::snackBorder()))
-                            .arg(kCardRadius)
-                            .arg(AppColors::css(withOpacity(m_accent, kGradientStartOpacity)),
-                                 AppColors::css(withOpacity(m_accent, kGradientEndOpacity))));
+    m_face = face;
+    setFaceStrength(1.0);
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(face);
@@ -152,11 +148,41 @@ QColor CustomTopSnackBar::textColor() const
     return m_textColor;
 }
 
-void CustomTopSnackBar::followGround(const QColor &glassGround)
+void CustomTopSnackBar::followGround(const QColor &lightest, const QColor &darkest)
 {
-    // The face's gradient over the glass, taken at its middle.
-    const QColor face = withOpacity(m_accent, (kGradientStartOpacity + kGradientEndOpacity) / 2);
-    setTextColor(AppColors::textOn(AppColors::over(face, glassGround)));
+    // The face's gradient over the glass, taken at its lighter end (the text may lie anywhere on it), laid over the
+    // lightest and the darkest of the glass; where neither text colour reads over both, the face covers more of the
+    // glass until one does (at full strength the accent alone is the ground, where one always reads).
+    const auto worst = [&](const QColor &text, qreal strength) {
+        const QColor face = withOpacity(m_accent, std::min(1.0, kGradientEndOpacity * strength));
+        return std::min(AppColors::contrastRatio(text, AppColors::over(face, lightest)),
+                        AppColors::contrastRatio(text, AppColors::over(face, darkest)));
+    };
+    const qreal wanted = AppColors::kTextContrast * 1.1;
+    const qreal strongest = 1.0 / kGradientEndOpacity;
+    for (qreal strength = 1.0;; strength = std::min(strongest, strength + 0.25)) {
+        const qreal onLight = worst(AppColors::textOnLight(), strength);
+        const qreal onDark = worst(AppColors::textOnDark(), strength);
+        if (std::max(onLight, onDark) >= wanted || strength >= strongest) {
+            setFaceStrength(strength);
+            setTextColor(onLight >= onDark ? AppColors::textOnLight() : AppColors::textOnDark());
+            return;
+        }
+    }
+}
+
+void CustomTopSnackBar::setFaceStrength(qreal strength)
+{
+    if (qFuzzyCompare(strength, m_faceStrength))
+        return;
+    m_faceStrength = strength;
+    m_face->setStyleSheet(
+        QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
+                       "qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 %3, stop: 1 %4); }")
+            .arg(AppColors::css(AppColors::snackBorder()))
+            .arg(kCardRadius)
+            .arg(AppColors::css(withOpacity(m_accent, std::min(1.0, kGradientStartOpacity * strength))),
+                 AppColors::css(withOpacity(m_accent, std::min(1.0, kGradientEndOpacity * strength)))));
 }
 
 void CustomTopSnackBar::setTextColor(const QColor &color)

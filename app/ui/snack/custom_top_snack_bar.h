@@ -46,7 +46,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void followGround(const QColor &glassGround);
+    // Chooses the texts' colour, and how strongly the face covers the glass, for the lightest and the darkest of
+    // what shows through: one colour reads over all of it at 4.5 to 1.
+    void followGround(const QColor &lightest, const QColor &darkest);
+    void setFaceStrength(qreal strength);
     // Set on each label itself: under the card's style sheet Qt does not pass a parent's palette down.
     void setTextColor(const QColor &color);
 
@@ -56,6 +59,9 @@ private:
     bool m_compact;
     QColor m_accent;
     QWidget *m_card;
+    QWidget *m_face;
+    // How much of the accent the face lays over the glass, as a multiple of its usual gradient.
+    qreal m_faceStrength = 0.0;
     QLabel *m_icon;
     QList<QLabel *> m_texts;
     QLabel *m_messageLabel;

@@ -111,10 +111,11 @@ public:
     // The bottom sheets: a white page with near-black text, grey hints, and the suggestion lists of their fields.
     static QColor sheetBackground() { return QColor::fromRgba(0xFFFFFFFF); }
     static QColor sheetText() { return QColor::fromRgba(0xFF1C1C1C); }
-    static QColor sheetHint() { return QColor::fromRgba(0xFF8A8A8A); }
+    // Grey text on the white sheet, at 4.5:1 and a little more.
+    static QColor sheetHint() { return QColor::fromRgba(0xFF707070); }
     static QColor suggestionBorder() { return QColor::fromRgba(0xFFD0D0D0); }
     static QColor suggestionSelection() { return QColor::fromRgba(0xFFE8EFEE); }
-    // The letters of a suggestion that match what was typed.
+    // The letters of a suggestion that match what was typed: this green, toned to read on the row it is drawn on.
     static QColor matchHighlight() { return QColor::fromRgba(0xFF94C878); }
 
     // The client tiles of the clients page: frame and fill of a client with a contract, and the red of a client

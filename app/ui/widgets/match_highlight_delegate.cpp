@@ -76,10 +76,14 @@ void MatchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const QRect area = textArea(option);
     QFont bold = option.font;
     bold.setBold(true);
+    // The green reads on the suggestion list's rows (SuggestionPopup): the white list and its selected row, the
+    // darker of the two.
+    const QColor match = AppColors::readableVariant(AppColors::matchHighlight(), AppColors::suggestionSelection(),
+                                                    AppColors::kTextContrast);
     painter->save();
     for (const ShownPiece &piece : shownPieces(option, index).pieces) {
         painter->setFont(piece.match ? bold : option.font);
-        painter->setPen(piece.match ? AppColors::matchHighlight() : option.palette.color(QPalette::Text));
+        painter->setPen(piece.match ? match : option.palette.color(QPalette::Text));
         painter->drawText(QRect(piece.left, area.top(), area.right() + 1 - piece.left, area.height()),
                           Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, piece.text);
     }

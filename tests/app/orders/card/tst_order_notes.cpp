@@ -6,8 +6,13 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/readable_placeholders.h"
 #include "engine/prefs/preferences.h"
+#include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/sqlite_file.h"
@@ -248,6 +253,90 @@ private slots:
         field.end(false);
         QTest::keyClicks(&field, QStringLiteral("b"));
         QTRY_COMPARE(storedNote(), longNote + u'b');
+    }
+
+    // Out of focus, a note longer than the field shows its beginning as a short note does, and ends in "…" at a
+    // whole character; never its end with the first letter cut.
+    void field_outOfFocus_showsALongNotesBeginning()
+    {
+        QString longNote = QStringLiteral("Alpha");
+        for (int i = 0; i < 40; ++i)
+            longNote += QStringLiteral(" słowo\nkolejne");
+        addOrder(longNote);
+        const qint64 other = kOrderId + 1;
+        OrderEntry second;
+        second.row.insert(QStringLiteral("id"), other);
+        second.row.insert(QStringLiteral("notatka"), QStringLiteral("Alpha"));
+        m_viewState->initialize(second);
+        auto window = quorvel::tests::shownWindow(QSize(240, 80));
+        QPalette card = window->palette();
+        card.setColor(QPalette::Window, AppColors::orderCard());
+        window->setPalette(card);
+        window->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(window.get());
+        auto *focus = new QLineEdit;
+        auto *longField = new OrderNoteField(*m_viewState, kOrderId, *m_notes);
+        auto *shortField = new OrderNoteField(*m_viewState, other, *m_notes);
+        column->addWidget(focus);
+        column->addWidget(longField);
+        column->addWidget(shortField);
+        focus->setFocus();
+        QTRY_VERIFY(focus->hasFocus());
+
+        const QString shown = longField->shownText();
+        QVERIFY2(shown.startsWith(QStringLiteral("Alpha słowo kolejne")) && shown.endsWith(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(longField->fontMetrics().horizontalAdvance(shown) <= longField->width());
+        // The first word is drawn where the short note draws it.
+        const auto start = [&window](OrderNoteField *field) {
+            const QImage image = window->grab().toImage();
+            const int word = field->fontMetrics().horizontalAdvance(QStringLiteral("Alpha"));
+            return image.copy(QRect(field->mapTo(window.get(), QPoint()), QSize(word, field->height())));
+        };
+        QCOMPARE(start(longField), start(shortField));
+        QVERIFY(quorvel::tests::savePngIfAsked(window.get(), QStringLiteral("order_note_field_long.png")));
+
+        // In focus it is a field as any other: the cursor's place is in view.
+        longField->setFocus();
+        QTRY_VERIFY(longField->hasFocus());
+        longField->end(false);
+        QVERIFY(start(longField) != start(shortField));
+    }
+
+    // "Add a note" reads on the card at 4.5 to 1 as the program draws it (its fonts, its root style sheet and its
+    // placeholder filter), in a light, the default and a dark primary colour.
+    void emptyField_hintReadsOnTheCard_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
+            QTest::newRow(primary.name) << primary.color;
+    }
+    void emptyField_hintReadsOnTheCard()
+    {
+        QFETCH(QRgb, primary);
+        const quorvel::tests::ScopedPrimaryColor colour(primary);
+        engine::FontLoader::loadBundledFonts();
+        AppFonts::applyAsDefault();
+        ReadablePlaceholders::install();
+        addOrder(std::nullopt);
+        auto window = quorvel::tests::shownWindow(QSize(300, 60));
+        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        QPalette card = window->palette();
+        card.setColor(QPalette::Window, AppColors::orderCard());
+        window->setPalette(card);
+        window->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(window.get());
+        auto *field = new OrderNoteField(*m_viewState, kOrderId, *m_notes);
+        column->addWidget(field);
+        QTRY_VERIFY(field->isVisible());
+        const QImage shot = window->grab().toImage();
+        // The hint alone: from the field's left to half its width, away from the icon.
+        const QImage hint =
+            shot.copy(QRect(field->mapTo(window.get(), QPoint()), QSize(field->width() / 2, field->height())));
+        const double contrast = quorvel::tests::drawnContrast(hint, AppColors::orderCard());
+        QVERIFY(quorvel::tests::savePngIfAsked(window.get(),
+                                               QStringLiteral("order_note_hint_%1.png").arg(QTest::currentDataTag())));
+        QVERIFY2(contrast >= AppColors::kTextContrast, qPrintable(QString::number(contrast)));
     }
 
     // The field on the card as it looks, empty, with a note of two lines and overdue, in both languages.

@@ -32,6 +32,7 @@
 #include "engine/widgets/font_loader.h"
 #include "engine/widgets/swipe_actions.h"
 #include "tests/support/await.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
@@ -254,10 +255,9 @@ private slots:
                     seen.insert(card);
                     const auto *entry = qobject_cast<const StaggeredEntry *>(card->swipe()->graphicsEffect());
                     if (entry)
-                        QVERIFY2(entry->delay() <= StaggeredEntry::kStagger * orders_screen_rules::kMostEntrySteps,
-                                 qPrintable(QStringLiteral("page %1 waits %2 ms")
-                                                .arg(page)
-                                                .arg(entry->delay().count())));
+                        QVERIFY2(
+                            entry->delay() <= StaggeredEntry::kStagger * orders_screen_rules::kMostEntrySteps,
+                            qPrintable(QStringLiteral("page %1 waits %2 ms").arg(page).arg(entry->delay().count())));
                 }
                 scrollBar()->setValue(scrollBar()->maximum());
             }
@@ -295,6 +295,49 @@ private slots:
         settle();
         QVERIFY(!back->isVisible());
         QTRY_COMPARE(screen.rows().size(), 3);
+    }
+
+    // "Back to full list" lies on the white sheet: its text reads there at 4.5 to 1 and its arrow at 3 to 1, in a
+    // light, the default and a dark primary colour.
+    void singleOrder_backRowReadsOnTheSheet_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
+            QTest::newRow(primary.name) << primary.color;
+    }
+    void singleOrder_backRowReadsOnTheSheet()
+    {
+        QFETCH(QRgb, primary);
+        const quorvel::tests::ScopedPrimaryColor colour(primary);
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 3);
+        // The screen lies on the white bottom sheet in the program.
+        QPalette sheet = m_window->palette();
+        sheet.setColor(QPalette::Window, AppColors::sheetBackground());
+        m_window->setPalette(sheet);
+        m_window->setAutoFillBackground(true);
+        m_context->orderNavigation().setRequest({1, 77, false, false});
+        OrdersCardScreen &screen = open();
+        QTRY_VERIFY(screen.state().singleOrderMode());
+        settle();
+        auto *back = screen.findChild<QPushButton *>(QStringLiteral("backToList"));
+        QVERIFY(back->isVisible());
+        const QImage shot = m_window->grab().toImage();
+        const auto part = [&](const QWidget *widget) {
+            return shot.copy(QRect(widget->mapTo(m_window.get(), QPoint()), widget->size()));
+        };
+        const QList<QLabel *> parts = back->findChildren<QLabel *>();
+        QCOMPARE(parts.size(), 2);
+        for (const QLabel *label : parts) {
+            const QImage image = part(label);
+            const QColor ground = quorvel::tests::dominantColor(image);
+            QCOMPARE(ground, AppColors::sheetBackground());
+            const double minimum = label->pixmap().isNull() ? AppColors::kTextContrast : AppColors::kMarkContrast;
+            const double contrast = quorvel::tests::drawnContrast(image, ground);
+            QVERIFY2(contrast >= minimum, qPrintable(QString::number(contrast)));
+        }
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            m_window.get(), QStringLiteral("back_to_full_list_%1.png").arg(QTest::currentDataTag())));
     }
 
     // Typing in the field searches after the pause; the rows show what the search found.

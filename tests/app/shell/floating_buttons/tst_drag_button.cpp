@@ -12,11 +12,13 @@
 #include "app/shell/main_screen/main_screen_state.h"
 #include "app/shell/my_app.h"
 #include "app/ui/sheet/bottom_sheet.h"
+#include "app/ui/theme/app_colors.h"
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/binary_messenger.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -230,6 +232,42 @@ private slots:
         QCOMPARE(fixture.layer->button(10)->geometry(), QRect(359, 409, 45, 45));
         fixture.state.toggleButtonVisibility(10, false);
         QVERIFY(!fixture.layer->button(10)->isVisible());
+    }
+
+    // The new-order button over the top edge of a white sheet: the arms of its "+" stand out at 3 to 1 from what lies
+    // beside them, over the dark screen above the edge and over the sheet below it.
+    void icon_standsOutOverTheEdgeOfAWhiteSheet()
+    {
+        Fixture fixture(*m_preferences);
+        const auto ground = [&](const QColor &colour, const QRect &place) {
+            auto *widget = new QWidget(&fixture.window);
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Window, colour);
+            widget->setPalette(palette);
+            widget->setAutoFillBackground(true);
+            widget->setGeometry(place);
+            widget->stackUnder(fixture.layer);
+            widget->show();
+        };
+        DragButton *button = fixture.layer->button(0);
+        const QRect at = button->geometry();
+        ground(app::AppColors::screenBackground(), fixture.window.rect());
+        ground(app::AppColors::sheetBackground(), QRect(0, at.center().y() + 2, int(kWindow.width()), 600));
+        const QPointF centre = QRectF(at).center();
+        const qreal arm = DragButton::kIconSize * 0.2;
+        const auto standsOut = [&](qreal dy) {
+            // Across the arm, the pixel that stands out most from the glass beside it (its edges are smoothed).
+            const QImage shot = fixture.window.grab().toImage();
+            const QColor beside = shot.pixelColor((centre + QPointF(arm, dy)).toPoint());
+            double most = 1.0;
+            for (int dx = -2; dx <= 2; ++dx)
+                most = std::max(
+                    most, app::AppColors::contrastRatio(shot.pixelColor((centre + QPointF(dx, dy)).toPoint()), beside));
+            return most;
+        };
+        QTRY_VERIFY2(standsOut(arm) >= app::AppColors::kMarkContrast, qPrintable(QString::number(standsOut(arm))));
+        QVERIFY2(standsOut(-arm) >= app::AppColors::kMarkContrast, qPrintable(QString::number(standsOut(-arm))));
+        QVERIFY(tests::savePngIfAsked(&fixture.window, QStringLiteral("new_order_button_over_sheet.png")));
     }
 
     void layer_passesOtherClicksToThePage()

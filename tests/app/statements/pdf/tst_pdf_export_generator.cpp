@@ -456,40 +456,59 @@ private slots:
         QVERIFY(pageText(pdf, 3).contains(QStringLiteral("Suma kosztów: 1234 zł")));
     }
 
-    // Emoji in a description or a name are drawn in the pictures face, embedded beside the statement's own two; with
-    // no pictures face installed each shows as a stand-in. Never an empty box, never a character left out unseen.
+    // Emoji in a description or a name are drawn in the pictures face, embedded beside the statement's own two, or
+    // in the system's face that has them; letters of other scripts in a face of the system that draws them; a
+    // character no installed face draws shows as a stand-in. Never an empty box, never a character left out unseen.
     // (Qt's PDF writer maps no text to glyphs beyond the first 65,536 characters: a reader's copy finds "❤" but
     // not "😀".)
-    void emojiInDescriptions_areDrawn_data()
+    void charactersTheOwnFacesLack_areDrawn_data()
     {
         QTest::addColumn<bool>("picturesFace");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("orderer");
-        QTest::newRow("pictures face") << true << "Plakat ❤ final" << "Ewa";
-        QTest::newRow("no pictures face") << false << "Plakat ? ? final" << "Ewa ?";
+        QTest::addColumn<QString>("printedDescription");
+        QTest::addColumn<QString>("printedOrderer");
+        QTest::addColumn<QString>("embeddedFace");
+        QTest::newRow("emoji, pictures face") << true << "Plakat 😀 ❤ final"
+                                              << "Ewa 🎨"
+                                              << "Plakat ❤ final"
+                                              << "Ewa"
+                                              << "Symbola";
+        QTest::newRow("emoji, the system's face") << false << "Plakat 😀 ❤ final"
+                                                  << "Ewa 🎨"
+                                                  << "Plakat ❤ final"
+                                                  << "Ewa"
+                                                  << "Symbola";
+        QTest::newRow("Japanese, and characters no face draws")
+            << false << QStringLiteral("Studio 東京 日本語 \U00020BB7 \U0001FAE8 final") << QStringLiteral("Anna 漢字")
+            << QStringLiteral("Studio 東京 日本語 ? ? final") << QStringLiteral("Anna 漢字") << "WenQuanYi";
     }
-    void emojiInDescriptions_areDrawn()
+    void charactersTheOwnFacesLack_areDrawn()
     {
         REQUIRE_PDF_TOOLS();
         QFETCH(bool, picturesFace);
         QFETCH(QString, description);
         QFETCH(QString, orderer);
+        QFETCH(QString, printedDescription);
+        QFETCH(QString, printedOrderer);
+        QFETCH(QString, embeddedFace);
         StatementDocument document = statement(2);
-        document.rows[0].description = QStringLiteral("Plakat 😀 ❤ final");
-        document.rows[0].ordererName = QStringLiteral("Ewa 🎨");
+        document.rows[0].description = description;
+        document.rows[0].ordererName = orderer;
         if (picturesFace)
             document.picturesFont = StatementFonts::installedPicturesFace();
         const Export exported = run(document);
         QVERIFY(exported.pdf.has_value());
         QCOMPARE(quorvel::tests::missingGlyphsDrawn(*exported.pdf), 0);
-        const QString pdf = save(*exported.pdf, QStringLiteral("emoji"));
+        const QString pdf = save(*exported.pdf, QStringLiteral("faces"));
         const QString fonts = tool(QStringLiteral("pdffonts"), {pdf});
-        QCOMPARE(fonts.contains(QLatin1String("Symbola")), picturesFace);
+        QVERIFY2(fonts.contains(embeddedFace), qPrintable(fonts));
         const QString text = pageText(pdf, 1);
-        QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(description).replace(
-                     QStringLiteral("\\ "), QStringLiteral("\\s+")))),
-                 qPrintable(text));
-        QVERIFY2(text.contains(orderer), qPrintable(text));
+        QVERIFY2(
+            text.contains(QRegularExpression(
+                QRegularExpression::escape(printedDescription).replace(QStringLiteral("\\ "), QStringLiteral("\\s+")))),
+            qPrintable(text));
+        QVERIFY2(text.contains(printedOrderer), qPrintable(text));
     }
 
     // Every letter survives a reader's copy of the text, the capital A too (the merged font files draw it with a

@@ -103,6 +103,7 @@ class TestAdvancedStatisticsScreen : public QObject {
     // The reports the page asked for, and what holds each until it is let through (none: let through at once).
     int m_exports = 0;
     qsizetype m_exportedRows = 0;
+    QStringList m_exportedNames;
     std::unique_ptr<Gate> m_exportGate;
     // Monday 2 December 2024.
     QDate m_today = QDate(2024, 12, 2);
@@ -128,6 +129,9 @@ class TestAdvancedStatisticsScreen : public QObject {
         hooks.exportReport = [this](QWidget *, AdvancedStatsReport report) -> QCoro::Task<> {
             ++m_exports;
             m_exportedRows = report.rows.size();
+            m_exportedNames.clear();
+            for (const AdvancedStatsPdfRow &row : report.rows)
+                m_exportedNames << row.displayName;
             if (m_exportGate)
                 co_await qCoro(m_exportGate.get(), &Gate::opened);
         };
@@ -429,7 +433,7 @@ private slots:
             const QPointF point = centre + QPointF(std::sin(angle), -std::cos(angle)) * 60;
             return ring.pixelColor(int(point.x()), int(point.y())).rgb();
         };
-        QTRY_COMPARE(at(chart->grab().toImage(), 300), UsageDonutChart::thinSectionsColor().rgb());
+        QTRY_COMPARE(at(chart->grab().toImage(), 300), UsageDonutChart::otherColor().rgb());
         QCOMPARE(at(chart->grab().toImage(), 30), AdvancedStatisticsState::colorAt(0).rgb());
         QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_400_top.png"), 200));
 
@@ -474,6 +478,55 @@ private slots:
         list->setItemDelegate(page->usageRowDelegate());
     }
 
+    // One "other": the other applications, however large, are drawn on the ring with the applications too small for
+    // a slice of their own, in one colour; the list shows each of those rows in that colour and puts the other
+    // applications last, named as the report names them.
+    void otherApplications_areTheRingsOther_inTheListAndTheReport()
+    {
+        S::load(QStringLiteral("pl"));
+        QStringList values{QStringLiteral("('2024-12-02', '__other__', -1, 20000, '2024-12-02T08:00:00.000')")};
+        for (int i = 0; i < 30; ++i)
+            values << QStringLiteral("('2024-12-02', 'Tiny%1', -1, 60, '2024-12-02T08:00:00.000')").arg(i);
+        file().exec(
+            QStringLiteral("DELETE FROM app_usage_daily WHERE app_name = '__other__';"
+                           "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) VALUES ") +
+            values.join(QLatin1Char(',')));
+        QLocale::setDefault(QLocale(QStringLiteral("pl_PL")));
+        AdvancedStatisticsScreen *page = showPage();
+        settle(page);
+        const QStringList rows = page->rowTexts();
+        QCOMPARE(rows.size(), 33);
+        QVERIFY2(rows.last().startsWith(QStringLiteral("Inne|")), qPrintable(rows.last()));
+
+        // Photoshop and Figma on their own, then the other applications and the thirty small ones together.
+        const QList<advanced_stats_rules::RingSlice> slices = page->chart()->slices();
+        QCOMPARE(slices.size(), 3);
+        QVERIFY(slices.last().together);
+        QCOMPARE(slices.last().value, 20000.0 + 30 * 60);
+        QAbstractItemModel *model = page->usageList()->model();
+        const auto colour = [model](int row) {
+            return model->data(model->index(row, 0), UsageListModel::ColorRole).value<QColor>();
+        };
+        QCOMPARE(colour(0), AdvancedStatisticsState::colorAt(0));
+        for (const int row : {2, 20, 32})
+            QCOMPARE(colour(row), UsageDonutChart::otherColor());
+        UsageDonutChart *chart = page->chart();
+        const QPointF centre(chart->width() / 2.0, chart->height() / 2.0);
+        // The other slice runs from about 120 degrees to the top.
+        const double angle = qDegreesToRadians(300.0);
+        const QPoint inOther = (centre + QPointF(std::sin(angle), -std::cos(angle)) * 60).toPoint();
+        QTRY_COMPARE(chart->grab().toImage().pixelColor(inOther).rgb(), UsageDonutChart::otherColor().rgb());
+        QTRY_COMPARE(markColour(page, 32).rgb(), UsageDonutChart::otherColor().rgb());
+
+        QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_exports, 1);
+        QCOMPARE(m_exportedNames.size(), 33);
+        QCOMPARE(m_exportedNames.last(), QStringLiteral("Inne"));
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_other.png"), 200));
+        QLocale::setDefault(QLocale::c());
+        S::load(QStringLiteral("en"));
+    }
+
     // A ring of four hundred equal applications: each is thinner than the gap between sections, so they are drawn
     // together all the way round, where every one of them alone would have left the ring blank.
     void ring_ofManyEqualApplications_isNotBlank()
@@ -493,7 +546,7 @@ private slots:
             for (int degrees = 5; degrees < 360; degrees += 10) {
                 const double angle = qDegreesToRadians(double(degrees));
                 const QPointF point = centre + QPointF(std::sin(angle), -std::cos(angle)) * 50;
-                drawn += ring.pixelColor(point.toPoint()).rgb() == UsageDonutChart::thinSectionsColor().rgb();
+                drawn += ring.pixelColor(point.toPoint()).rgb() == UsageDonutChart::otherColor().rgb();
             }
             return drawn;
         };
@@ -526,7 +579,7 @@ private slots:
         QTRY_COMPARE(legend(1), QColor(Qt::blue));
         QCOMPARE(legend(0), QColor(Qt::green));
         // "Other" never gets an icon.
-        QCOMPARE(legend(2), AdvancedStatisticsState::colorAt(2));
+        QCOMPARE(legend(2), UsageDonutChart::otherColor());
         QCOMPARE(asked.size(), 2);
         QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("advanced_stats_icons_all.png")));
     }

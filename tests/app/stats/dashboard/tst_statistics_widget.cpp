@@ -25,6 +25,7 @@
 #include "app/ui/widgets/elided_text_tips.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_environment.h"
@@ -37,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QtMath>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -160,6 +162,47 @@ private slots:
 
     // The client card keeps a long or strange client name inside the card: shrunk to the smallest size and then cut
     // with "…" (whole in the tool tip), and an override in the name turns only the name.
+    // The goal gauge's arc, from the primary colour to its darker tone, stands out from the panel at 3 to 1 all
+    // along, in a light, the default and a dark primary colour.
+    void goalGauge_arcStandsOutFromThePanel_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        for (const tests::NamedPrimary &primary : tests::kTestedPrimaries)
+            QTest::newRow(primary.name) << primary.color;
+    }
+    void goalGauge_arcStandsOutFromThePanel()
+    {
+        QFETCH(QRgb, primary);
+        const tests::ScopedPrimaryColor colour(primary);
+        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        m_database.file().exec(
+            QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Studio', 1000); "
+                           "INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier'); "
+                           "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, total_cost) VALUES "
+                           "(1, 1, '2026-03-02T10:00:00.000', 1000)"));
+        StatisticsWidget *view = open();
+        AnimatedRadialChart *gauge = view->goalGauge();
+        QVERIFY(gauge);
+        const QRect ring = gauge->gaugeRect().translated(gauge->mapTo(m_window.get(), QPoint()));
+        const QPointF centre = QRectF(ring).center();
+        const double radius = ring.width() / 2.0;
+        // Along the middle of the stroke, from its start at the lower left round to its end at the lower right.
+        const auto weakest = [&] {
+            const QImage shot = m_window->grab().toImage();
+            const QColor ground = shot.pixelColor(ring.topLeft() + QPoint(2, 2));
+            double least = 21.0;
+            for (int step = 2; step <= 268; step += 6) {
+                const double angle = qDegreesToRadians(135.0 + step);
+                const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * radius;
+                least = std::min(least, AppColors::contrastRatio(shot.pixelColor(at.toPoint()), ground));
+            }
+            return least;
+        };
+        QTRY_VERIFY2(weakest() >= AppColors::kMarkContrast, qPrintable(QString::number(weakest())));
+        QVERIFY(
+            tests::savePngIfAsked(m_window.get(), QStringLiteral("goal_gauge_%1.png").arg(QTest::currentDataTag())));
+    }
+
     void clientCard_keepsALongOrStrangeNameInside_data()
     {
         QTest::addColumn<QString>("client");

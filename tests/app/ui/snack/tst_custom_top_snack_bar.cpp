@@ -230,32 +230,60 @@ private slots:
     {
         QTest::addColumn<SnackBarType>("kind");
         QTest::addColumn<QColor>("page");
-        QTest::newRow("info over a white sheet") << SnackBarType::info << AppColors::sheetBackground();
-        QTest::newRow("info over the dark panel") << SnackBarType::info << AppColors::screenBackground();
-        QTest::newRow("success over a white sheet") << SnackBarType::success << AppColors::sheetBackground();
-        QTest::newRow("error over a white sheet") << SnackBarType::error << AppColors::sheetBackground();
-        QTest::newRow("error over the dark panel") << SnackBarType::error << AppColors::screenBackground();
+        QTest::addColumn<bool>("darkCards");
+        QTest::newRow("info over a white sheet") << SnackBarType::info << AppColors::sheetBackground() << false;
+        QTest::newRow("info over the dark panel") << SnackBarType::info << AppColors::screenBackground() << false;
+        QTest::newRow("success over a white sheet") << SnackBarType::success << AppColors::sheetBackground() << false;
+        QTest::newRow("error over a white sheet") << SnackBarType::error << AppColors::sheetBackground() << false;
+        QTest::newRow("error over the dark panel") << SnackBarType::error << AppColors::screenBackground() << false;
+        QTest::newRow("info over order cards") << SnackBarType::info << AppColors::sheetBackground() << true;
+        QTest::newRow("success over order cards") << SnackBarType::success << AppColors::sheetBackground() << true;
+        QTest::newRow("error over order cards") << SnackBarType::error << AppColors::sheetBackground() << true;
     }
 
-    // The texts and the icon take white or near-black by the card's ground as it shows, whichever reads at 4.5:1:
-    // the notice's face read off its picture, where no text is.
+    // The texts and the icon take white or near-black by the card's ground as it shows, whichever reads at 4.5:1
+    // everywhere on it: the notice's face read off its picture along its foot, where no text is. Over a white sheet
+    // with dark order cards under part of it, the face covers enough of them for one colour to read on all of it.
     void textReadsOnWhatShowsThrough()
     {
         QFETCH(SnackBarType, kind);
         QFETCH(QColor, page);
-        m_window->setStyleSheet(QStringLiteral("background: %1;").arg(page.name()));
+        QFETCH(bool, darkCards);
+        QPalette ground = m_window->palette();
+        ground.setColor(QPalette::Window, page);
+        m_window->setPalette(ground);
+        m_window->setAutoFillBackground(true);
+        if (darkCards) {
+            for (const int left : {16, 230}) {
+                auto *orderCard = new QWidget(m_window.get());
+                orderCard->setAutoFillBackground(true);
+                QPalette colours = orderCard->palette();
+                colours.setColor(QPalette::Window, AppColors::orderCard());
+                orderCard->setPalette(colours);
+                orderCard->setGeometry(left, 0, 150, 400);
+                orderCard->show();
+            }
+        }
         TopBanner *notice = showCustomTopSnackBar(m_window.get(), kMessage, QStringLiteral("Title"), kind);
         notice->timeline()->pause();
         notice->timeline()->setCurrentTime(1200);
         const auto *card = qobject_cast<CustomTopSnackBar *>(notice->content());
         QTRY_VERIFY(card->textColor() == AppColors::textOnDark() || card->textColor() == AppColors::textOnLight());
-        const QImage picture = m_window->grab().toImage();
-        const QPoint corner = card->mapTo(m_window.get(), card->cardRect().bottomRight()) - QPoint(14, 4);
-        const QColor ground = picture.pixelColor(corner);
-        QVERIFY2(AppColors::contrastRatio(card->textColor(), ground) >= 4.5,
-                 qPrintable(QStringLiteral("%1 on %2").arg(card->textColor().name(), ground.name())));
+        const auto worst = [&] {
+            const QImage picture = m_window->grab().toImage();
+            const QRect face(card->mapTo(m_window.get(), card->cardRect().topLeft()), card->cardRect().size());
+            double least = 21.0;
+            for (int x = face.left() + 14; x < face.right() - 14; x += 4)
+                least = std::min(least,
+                                 AppColors::contrastRatio(card->textColor(), picture.pixelColor(x, face.bottom() - 4)));
+            return least;
+        };
+        QTRY_VERIFY2(worst() >= AppColors::kTextContrast,
+                     qPrintable(QStringLiteral("%1: %2").arg(card->textColor().name()).arg(worst())));
         const auto *message = card->findChild<QLabel *>(QStringLiteral("message"));
         QCOMPARE(message->palette().color(QPalette::WindowText), card->textColor());
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(),
+                                               QStringLiteral("notice_%1.png").arg(QTest::currentDataTag())));
     }
 
     void withoutContextShowsNothing()

@@ -1,6 +1,8 @@
+#include "app/ui/widgets/match_highlight_delegate.h"
 #include "app/ui/widgets/name_item_delegate.h"
 #include "app/ui/widgets/suggestion_popup.h"
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -59,6 +61,46 @@ private slots:
             QVERIFY2(tests::directionControlsIsolated(line), qPrintable(line.left(60)));
         QCOMPARE(popup->item(0)->text(), name);
         QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("suggestion_popup.png")));
+    }
+
+    // The letters that match what was typed read on the list and on its selected row: 4.5 to 1, measured as drawn.
+    void matchedLetters_read()
+    {
+        auto window = tests::shownWindow(QSize(428, 400));
+        auto *column = new QVBoxLayout(window.get());
+        auto *field = new QLineEdit(window.get());
+        column->addWidget(field);
+        column->addStretch(1);
+        field->show();
+        QTRY_VERIFY(field->width() > 0);
+        auto *popup = new SuggestionPopup(field, 300);
+        auto *delegate = new MatchHighlightDelegate(popup);
+        popup->setItemDelegate(delegate);
+        delegate->setQuery(QStringLiteral("WWWW"));
+        for (int i = 0; i < 2; ++i) {
+            popup->addItem(QStringLiteral("WWWW plakat"));
+            popup->item(i)->setSizeHint(QSize(0, SuggestionPopup::kRowHeight));
+        }
+        popup->popUp();
+        QTRY_VERIFY(popup->isVisible());
+        popup->setCurrentRow(1);
+        const QImage shot = popup->viewport()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = popup->model()->index(row, 0);
+            QStyleOptionViewItem option;
+            option.initFrom(popup);
+            option.rect = popup->visualRect(index);
+            option.widget = popup;
+            const MatchHighlightDelegate::Shown shown = delegate->shownPieces(option, index);
+            QVERIFY(shown.pieces.size() == 2 && shown.pieces.first().match);
+            const QRect match(shown.pieces.at(0).left, option.rect.top(),
+                              shown.pieces.at(1).left - shown.pieces.at(0).left, option.rect.height());
+            const QImage letters = shot.copy(match);
+            const double contrast = tests::drawnContrast(letters, tests::dominantColor(letters));
+            QVERIFY2(contrast >= AppColors::kTextContrast,
+                     qPrintable(QStringLiteral("row %1: %2").arg(row).arg(contrast)));
+        }
+        QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("suggestion_popup_match.png")));
     }
 };
 
