@@ -501,6 +501,13 @@ private slots:
         QVERIFY(exported.pdf.has_value());
         QCOMPARE(quorvel::tests::missingGlyphsDrawn(*exported.pdf), 0);
         const QString pdf = save(*exported.pdf, QStringLiteral("faces"));
+        const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
+        if (!pngFolder.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+            QDir().mkpath(pngFolder);
+            tool(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), pdf,
+                  QDir(pngFolder).filePath(QStringLiteral("statement-faces-%1").arg(QTest::currentDataTag()))});
+        }
         const QString fonts = tool(QStringLiteral("pdffonts"), {pdf});
         QVERIFY2(fonts.contains(embeddedFace), qPrintable(fonts));
         const QString text = pageText(pdf, 1);

@@ -385,6 +385,28 @@ private slots:
         QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text));
     }
 
+    // A client's name in Japanese is drawn in the system's CJK face, embedded with the others; a character that no
+    // installed face draws prints as "?", never as an empty box.
+    void namesInOtherScripts_printWithoutBoxes()
+    {
+        REQUIRE_PDF_TOOLS();
+        AdvancedStatsPdfDocument document = usageReport(2);
+        document.report.clientText = QStringLiteral("Studio 東京");
+        document.report.rows[1].displayName = QStringLiteral("日本語 \U00020BB7 \U0001FAE8 Figma");
+        document.picturesFont = StatementFonts::installedPicturesFace();
+        const QByteArray bytes = AdvancedStatsPdfGenerator::generatePdf(document);
+        QCOMPARE(quorvel::tests::missingGlyphsDrawn(bytes), 0);
+        const QString pdf = save(bytes, QStringLiteral("scripts"));
+        QVERIFY(tool(QStringLiteral("pdffonts"), {pdf}).contains(QLatin1String("WenQuanYi")));
+        const QString text = pageText(pdf, 1);
+        for (const QString &line : {QStringLiteral("Client:\\s+Studio 東京"), QStringLiteral("日本語 \\? \\? Figma")})
+            QVERIFY2(text.contains(QRegularExpression(line)), qPrintable(line + QStringLiteral(" not in:\n") + text));
+        const QString folder = qEnvironmentVariable("QUORVEL_PNG_DIR");
+        if (!folder.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            tool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), pdf,
+                                              QDir(folder).filePath(QStringLiteral("advanced-stats-scripts"))});
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("broken");
