@@ -33,28 +33,12 @@ bool turnsNeighbours(char32_t c)
     const QChar::Direction direction = QChar::direction(c);
     return direction == QChar::DirR || direction == QChar::DirAL;
 }
-// Whether the character opens or ends an embedding, an override or an isolate.
+// Whether the character sets the direction of the text around it: the embeddings, overrides and their end
+// (U+202A-U+202E), the isolates and their end (U+2066-U+2069) and the marks (U+200E, U+200F, the Arabic letter mark
+// U+061C). A name shown with them could read as another name ("Kowalski" + U+202E + "gpj.exe" as "Kowalskiexe.jpg").
 bool isDirectionControl(char32_t c)
 {
-    switch (QChar::direction(c)) {
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI:
-        return true;
-    default:
-        return false;
-    }
-}
-bool opensIsolate(char32_t c)
-{
-    const QChar::Direction direction = QChar::direction(c);
-    return direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI;
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 constexpr char32_t kFirstStrongIsolate = 0x2068;
 constexpr char32_t kPopDirectionalIsolate = 0x2069;
@@ -161,26 +145,19 @@ QString UnicodeText::isolated(const QString &text)
 QString UnicodeText::shownIsolated(const QString &text)
 {
     const QList<uint> characters = text.toUcs4();
-    if (std::none_of(characters.cbegin(), characters.cend(),
-                     [](char32_t c) { return turnsNeighbours(c) || isDirectionControl(c); }))
+    const bool directed = std::any_of(characters.cbegin(), characters.cend(), isDirectionControl);
+    if (!directed && std::none_of(characters.cbegin(), characters.cend(), turnsNeighbours))
         return text;
     QList<char32_t> shown;
     shown.reserve(characters.size() + 2);
-    shown.append(kFirstStrongIsolate);
-    int open = 0;
     for (const char32_t c : characters) {
-        if (opensIsolate(c)) {
-            ++open;
-        } else if (QChar::direction(c) == QChar::DirPDI) {
-            if (open == 0)
-                continue;
-            --open;
-        }
-        shown.append(c);
+        if (!isDirectionControl(c))
+            shown.append(c);
     }
-    for (; open > 0; --open)
+    if (std::any_of(shown.cbegin(), shown.cend(), turnsNeighbours)) {
+        shown.prepend(kFirstStrongIsolate);
         shown.append(kPopDirectionalIsolate);
-    shown.append(kPopDirectionalIsolate);
+    }
     return QString::fromUcs4(shown.constData(), shown.size());
 }
 

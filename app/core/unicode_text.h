@@ -49,12 +49,13 @@ public:
     // line, turn the whole line; a text without them cannot move its neighbours and is given back as it is.
     static QString isolated(const QString &text);
 
-    // A name from outside (a client, an order's text, an application, a window title, a file) as a screen shows it
-    // among its own texts: as typed, but between a first-strong isolate and its end (U+2068 ... U+2069) when it holds
-    // right-to-left letters or direction controls (embeddings, overrides, isolates). A control inside then turns only
-    // the name: "App4 \u202Eevil" shows its own letters reversed, never the "…", the time or the share after it. An
-    // isolate's end that the name did not open is left out (it would end the screen's isolate early) and isolates the
-    // name leaves open are closed before the screen's end. Nothing else is taken out: a joiner keeps its emoji whole.
+    // A name from outside (a client, an orderer, a folder, an order's text, an application, a file) as the program
+    // shows it, on a screen, in a tip, a notice or a document: as typed, but with its direction controls (embeddings,
+    // overrides, isolates, the direction marks) taken out, so that it reads in the order of its letters, as its folder
+    // is named: "Kowalski" + U+202E + "gpj.exe" shows as "Kowalskigpj.exe", never as "Kowalskiexe.jpg". A name that
+    // holds right-to-left letters is then set between a first-strong isolate and its end (U+2068 ... U+2069), so that
+    // it cannot turn the "…", the time or the share after it. Nothing else is taken out: a joiner keeps its emoji
+    // whole. The register keeps the name as typed; only what is shown changes.
     static QString shownIsolated(const QString &text);
 };
 

@@ -8,6 +8,7 @@
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/folder_name_error.h"
 #include "app/data/storage/no_space.h"
 #include "app/data/storage/read_only_drive.h"
 #include "app/l10n/s.h"
@@ -163,12 +164,21 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
             co_return;
 
         std::optional<QString> directoryError;
+        std::optional<QString> unusableName;
         FileManager::OrderDirectory folders;
         try {
             folders = co_await db.files().makeOrderDirectory(clientName, QString::number(number), ordererName,
                                                              createdAt, input.description);
+        } catch (const FolderNameError &error) {
+            unusableName = error.name();
         } catch (const FileSystemError &error) {
             directoryError = error.text();
+        }
+        // A name that makes no folder is the cause, not the access to the folders: the user is told which name.
+        if (unusableName) {
+            showCustomTopSnackBar(context, s.add_order_folder_name_invalid(UnicodeText::shownIsolated(*unusableName)),
+                                  s.add_order_save_error_title(), SnackBarType::error);
+            co_return;
         }
         if (directoryError) {
             showCustomTopSnackBar(context, *directoryError, s.add_order_directory_access_title(), SnackBarType::error);

@@ -40,7 +40,11 @@ void BottomSheetWidget::showBottomSheet(int index) const
 
     const PageServices services{*m_context, m_context->database()};
     auto *sheet = new BottomSheet(PageRegistry::builtIn().createPage(index, services), m_scaffold, kHeightFactor);
-    QObject::connect(sheet, &BottomSheet::closed, sheet, [sheets, onClosed = m_onClosed] {
+    // A page that slides away while another has taken its place (a created order opens the orders page as the
+    // form goes) closes nothing the user sees: the open flag, the dashboards and the drop zones stay the new page's.
+    QObject::connect(sheet, &BottomSheet::closed, sheet, [sheets, scaffold = m_scaffold, onClosed = m_onClosed] {
+        if (BottomSheet::openOn(scaffold))
+            return;
         if (sheets)
             sheets->markClosed();
         if (onClosed)

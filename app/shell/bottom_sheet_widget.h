@@ -19,7 +19,7 @@ public:
 
     // Points the drop zones at the page, marks a page open and slides the page of that index up over
     // the scaffold, replacing a page that is open there. When the page has closed, whatever closed it,
-    // the open flag clears and the close callback runs.
+    // the open flag clears and the close callback runs, unless another page is open on the scaffold by then.
     void showBottomSheet(int index) const;
 
     // The drop zone a page starts with.

@@ -68,20 +68,33 @@ private:
     std::unique_ptr<app::ThemeNotifier> m_theme;
 };
 
-// Whether a text as a screen draws it keeps a name's direction controls (embeddings and overrides) inside the
-// name's first-strong isolate, which opens the text: nothing after the isolate's end can be turned by them.
-inline bool directionControlsIsolated(const QString &shown)
+// Whether a text as a screen draws it reads as the name's folder does: no direction control of the name's own (no
+// embedding, override, isolate or direction mark) is left in it, only the isolates the program sets around a name
+// with right-to-left letters, each opened and closed.
+inline bool readsAsItsFolder(const QString &shown)
 {
-    const qsizetype close = shown.lastIndexOf(QChar(0x2069));
-    if (!shown.startsWith(QChar(0x2068)) || close < 0)
-        return false;
-    for (qsizetype i = close + 1; i < shown.size(); ++i) {
-        const QChar::Direction direction = shown.at(i).direction();
-        if (direction == QChar::DirRLO || direction == QChar::DirLRO || direction == QChar::DirRLE ||
-            direction == QChar::DirLRE)
+    int open = 0;
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E) || u == 0x2066 || u == 0x2067 || u == 0x200E || u == 0x200F || u == 0x061C)
+            return false;
+        if (u == 0x2068)
+            ++open;
+        else if (u == 0x2069 && --open < 0)
             return false;
     }
-    return true;
+    return open == 0;
+}
+
+// A name from outside without its direction controls: what a screen shows of a name without right-to-left letters.
+inline QString withoutDirectionControls(QString name)
+{
+    name.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
+               u == 0x061C;
+    });
+    return name;
 }
 
 // A folder path of 382 characters ending in "/", deep in a designer's orders: taller than a notice or a dialog can

@@ -2,6 +2,7 @@
 
 #include "app/core/unicode_text.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/folder_name_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,21 +10,41 @@
 namespace quorvel::app {
 
 namespace {
-// Whether the name shows nothing a user could read as a name: only dots, blanks and combining marks, which have no
-// letter to sit on and draw as nothing (or over the folder icon).
+// Whether the name gives no folder of its own: only dots and blanks ("." and ".." name folders that are there
+// already, and systems drop the dots and blanks at a name's end).
+bool onlyDotsAndBlanks(const QString &name)
+{
+    for (const char32_t c : name.toUcs4())
+        if (c != U'.' && !QChar::isSpace(c))
+            return false;
+    return true;
+}
+// Whether the character is drawn as nothing a user could read: a combining mark (with no letter to sit on it draws
+// as nothing, or over the folder icon), a filler that stands for a missing letter (the Hangul fillers), the Braille
+// blank, or a character a text shows only when it cannot draw it (Unicode's default-ignorable characters).
+bool showsNothing(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        break;
+    }
+    return c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x2800 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
+           (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+// Whether the name shows nothing a user could read as a name: no character that shows (showsNothing) besides dots
+// and blanks.
 bool showsNoName(const QString &name)
 {
     for (const char32_t c : name.toUcs4()) {
-        if (c == U'.' || QChar::isSpace(c))
-            continue;
-        switch (QChar::category(c)) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-            continue;
-        default:
+        if (c != U'.' && !QChar::isSpace(c) && !showsNothing(c))
             return false;
-        }
     }
     return true;
 }
@@ -68,6 +89,12 @@ bool PathGuard::isUsableComponent(const QString &name)
     return !showsNoName(clean) && !isReservedDeviceName(clean);
 }
 
+bool PathGuard::makesFolderName(const QString &name)
+{
+    const QString clean = fitted(sanitizeComponent(name)).name;
+    return !onlyDotsAndBlanks(clean) && !isReservedDeviceName(clean);
+}
+
 QString PathGuard::component(const QString &name, const QString &what)
 {
     return component(name, what, QString()).name;
@@ -76,8 +103,8 @@ QString PathGuard::component(const QString &name, const QString &what)
 PathGuard::FittedName PathGuard::component(const QString &name, const QString &what, const QString &suffix)
 {
     const FittedName fit = fitted(sanitizeComponent(name), sanitizeComponent(suffix));
-    if (!isUsableComponent(fit.name))
-        throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, name + suffix));
+    if (!makesFolderName(fit.name))
+        throw FolderNameError(what, name + suffix);
     return fit;
 }
 
@@ -90,8 +117,8 @@ QString PathGuard::relativeFolders(const QString &path, const QString &what)
             continue;
         try {
             parts.append(component(piece, what));
-        } catch (const FileSystemError &) {
-            throw FileSystemError(QStringLiteral("Invalid folder name for %1: \"%2\"").arg(what, path));
+        } catch (const FolderNameError &) {
+            throw FolderNameError(what, path);
         }
     }
     return parts.join(QLatin1Char('/'));

@@ -29,13 +29,19 @@ public:
     // The text without control characters (Unicode category Cc) and format controls (Cf: the bidirectional overrides
     // and isolates, zero-width characters), which would make a folder's name show as another name.
     static QString withoutControls(const QString &text);
-    // Whether sanitizeComponent makes the name a folder name, cut to fit as component() cuts it (fitted()): not empty
-    // or only dots, blanks and combining marks (which show no name) afterwards, and no device name of Windows (CON,
-    // PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an extension), which would not make a folder when the
-    // catalog is opened there. Screens ask it to tell the user in their language.
+    // Whether a new name (one the user types for a client, a subfolder) may become a folder name: sanitizeComponent
+    // makes it one, cut to fit as component() cuts it (fitted()), that shows: not empty, nor only dots, blanks and
+    // characters drawn as nothing (combining marks, the Hangul fillers, the Braille blank, default-ignorable
+    // characters), and no device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, with or without an
+    // extension), which would not make a folder when the catalog is opened there. Screens ask it to tell the user in
+    // their language.
     static bool isUsableComponent(const QString &name);
-    // sanitizeComponent, refusing (FileSystemError naming `what`) a name that is not usable (isUsableComponent). A
-    // name longer than kMaxNameBytes is cut to fit (fitted()).
+    // Whether the name makes a folder name at all, as component() takes it: not empty, nor only dots and blanks, nor a
+    // device name, once sanitized and cut to fit. A name already in the register (a client an earlier version took
+    // with only combining marks) keeps the folder it was given, though a new name like it is refused.
+    static bool makesFolderName(const QString &name);
+    // sanitizeComponent, refusing (FolderNameError naming `what`) a name that makes no folder name (makesFolderName).
+    // A name longer than kMaxNameBytes is cut to fit (fitted()).
     static QString component(const QString &name, const QString &what);
     // The same for user text followed by a suffix of the program's (both made safe), the text cut so that the
     // whole fits; tells whether it was cut.

@@ -98,7 +98,7 @@ ClientFolders clientFoldersOf(const engine::Rows &clients)
             folders.stored.append(stored);
             folders.names.append(directory_migration_rules::lastComponent(stored));
         }
-        if (PathGuard::isUsableComponent(client.value(client_columns::kName).toString()))
+        if (PathGuard::makesFolderName(client.value(client_columns::kName).toString()))
             folders.names.append(PathGuard::component(client.value(client_columns::kName).toString(), QString()));
     }
     folders.names.removeDuplicates();

@@ -145,8 +145,9 @@ StatementRow statementRowOf(const engine::Row &row)
     statement.orderNumber = row.value(o::kNumber).toString();
     statement.orderDate = row.value(o::kOrderDate).toString();
     statement.description = row.value(o::kDescription).toString();
-    // A name shows on one line in the program: a line break in it is a blank in its cell too.
-    statement.ordererName = UnicodeText::onOneLine(row.value(o::kOrdererName).toString());
+    // A name shows on one line in the program, as its folder reads: a line break in it is a blank in its cell too,
+    // and a direction control in it turns nothing.
+    statement.ordererName = UnicodeText::shownIsolated(UnicodeText::onOneLine(row.value(o::kOrdererName).toString()));
     statement.revisionCount = row.value(o::kRevisionSessionCount).toInt();
     statement.revisionDescriptions = row.value(kWorkingRevisionLines).toString();
     statement.totalCost = row.value(o::kTotalCost).toDouble();

@@ -12,8 +12,8 @@ namespace quorvel::app {
 
 // A piece of statement text laid out in a given width: wrapped at word boundaries (each line break starts a new line:
 // a line feed, a carriage return, NEL, U+2028, U+2029), cut after `maxLines` lines (0: no limit) and aligned within
-// the width. A text cut with an ellipsis has it after the direction controls of what it kept
-// (UnicodeText::shownIsolated), where they cannot turn it. What the font's face cannot draw of emoji and
+// the width. A text cut with an ellipsis keeps what it kept as a name is shown (UnicodeText::shownIsolated), where
+// nothing can turn the ellipsis. What the font's face cannot draw of emoji and
 // other pictures is left out (PrintableText), never printed as empty boxes. Positions use the fonts' design metrics, so
 // what is measured is what the document prints at any resolution.
 class StatementText {

@@ -24,7 +24,7 @@ QString withoutControlsAfterTheEllipsis(const QString &elided)
     return elided.left(end);
 }
 
-// A line as drawn: a name's direction controls kept inside it (UnicodeText::shownIsolated), and the ellipsis of a
+// A line as drawn: a name without its direction controls (UnicodeText::shownIsolated), and the ellipsis of a
 // cut line after the name's isolate, where the name cannot move it.
 QString shownLine(const QString &line, bool cut)
 {
@@ -186,7 +186,7 @@ bool ElidedTextTips::eventFilter(QObject *watched, QEvent *event)
     while (!owner->styleSheet().isEmpty() && owner->parentWidget())
         owner = owner->parentWidget();
     const QRect area(m_widget->mapTo(owner, place->area.topLeft()), place->area.size());
-    QToolTip::showText(help->globalPos(), plainToolTip(place->wholeText), owner, area);
+    QToolTip::showText(help->globalPos(), nameToolTip(place->wholeText), owner, area);
     return true;
 }
 

@@ -94,7 +94,7 @@ bool MatchHighlightDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *vie
                                        const QModelIndex &index)
 {
     if (event->type() == QEvent::ToolTip && view && index.isValid() && shownPieces(option, index).cut) {
-        QToolTip::showText(event->globalPos(), plainToolTip(index.data(Qt::DisplayRole).toString()), view->viewport(),
+        QToolTip::showText(event->globalPos(), nameToolTip(index.data(Qt::DisplayRole).toString()), view->viewport(),
                            option.rect);
         return true;
     }

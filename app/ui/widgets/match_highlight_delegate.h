@@ -5,8 +5,8 @@
 namespace quorvel::app {
 
 // Draws a suggestion with the first occurrence of the typed text in bold green. The suggestion is a text from outside
-// (an earlier order's description): each of its pieces is drawn isolated (UnicodeText::shownIsolated), so an override
-// in one turns only that piece, and the row is cut with "…" where it ends, the whole text then in its tool tip.
+// (an earlier order's description): each of its pieces is drawn as a name is shown (UnicodeText::shownIsolated), so
+// no direction control turns it nor the pieces beside it, and the row is cut with "…" where it ends, the whole text then in its tool tip.
 class MatchHighlightDelegate : public NameItemDelegate {
     Q_OBJECT
 public:

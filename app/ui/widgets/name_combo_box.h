@@ -7,7 +7,7 @@ namespace quorvel::app {
 class ElidedTextTips;
 
 // A drop-down of names from outside (clients, orders): the box and its list never grow with a name. The chosen
-// name is drawn on one line, its direction controls kept inside it (UnicodeText::shownIsolated), cut with "…" to the
+// name is drawn on one line, without its direction controls (UnicodeText::shownIsolated), cut with "…" to the
 // room the box has and shown whole as the tool tip over it (where nothing is cut, the box's own tool tip shows). The
 // list's entries are drawn so by a NameItemDelegate (or a subclass the owner sets), and the open list is at most as
 // wide as the window the box is in and stays inside it. The items keep the names as given: itemText() is the name.

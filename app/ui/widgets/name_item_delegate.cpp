@@ -62,7 +62,7 @@ bool NameItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, con
                                  const QModelIndex &index)
 {
     if (event->type() == QEvent::ToolTip && view && index.isValid() && shownText(option, index).cut) {
-        QToolTip::showText(event->globalPos(), plainToolTip(index.data(Qt::DisplayRole).toString()), view->viewport(),
+        QToolTip::showText(event->globalPos(), nameToolTip(index.data(Qt::DisplayRole).toString()), view->viewport(),
                            option.rect);
         return true;
     }

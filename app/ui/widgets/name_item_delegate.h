@@ -6,8 +6,8 @@
 
 namespace quorvel::app {
 
-// An entry of a list of names from outside (a drop-down's clients or orders): the name on one line, its direction
-// controls kept inside it (UnicodeText::shownIsolated), cut with "…" to the row's width and shown whole as the tool
+// An entry of a list of names from outside (a drop-down's clients or orders): the name on one line, without its
+// direction controls (UnicodeText::shownIsolated), cut with "…" to the row's width and shown whole as the tool
 // tip over a row that cut it. A name asks for no width of its own, so a long one never widens the list: the list is
 // as wide as its box lets it be.
 class NameItemDelegate : public QStyledItemDelegate {

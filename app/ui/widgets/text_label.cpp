@@ -106,6 +106,11 @@ QString plainToolTip(const QString &text)
                : QStringLiteral("<p style=\"white-space: pre-wrap\">%1</p>").arg(tipText(text).toHtmlEscaped());
 }
 
+QString nameToolTip(const QString &name)
+{
+    return plainToolTip(UnicodeText::shownIsolated(name));
+}
+
 QString withNameBreaks(const QString &name)
 {
     return breakablePath(name);

@@ -27,6 +27,9 @@ QLabel *paragraphLabel(const QString &text, const QString &objectName, QWidget *
 inline constexpr int kToolTipWholeWord = 40;
 inline constexpr int kToolTipMaxCharacters = 2000;
 QString plainToolTip(const QString &text);
+// The tool tip of a name from outside (a client, an orderer, a folder): plainToolTip of the name as the program shows
+// it (UnicodeText::shownIsolated), so that the tip reads as the name's folder does, never turned by a direction control.
+QString nameToolTip(const QString &name);
 // The text with invisible break opportunities (zero-width spaces) inside each path it holds (a run without blanks
 // that has a slash or a backslash in it): after every separator, "_", "-" and ".", and at least every kPathBreakRun
 // characters. A wrapping label breaks a long path there instead of cutting it at its edge; other words are left whole.

@@ -343,6 +343,12 @@ private slots:
         QTest::newRow("combining marks only: an invisible folder refused")
             << "" << QStringLiteral("\u0301\u0301") << QStringList{} << ""
             << refused.arg(QStringLiteral("\u0301\u0301"));
+        QTest::newRow("Hangul fillers only: a blank-looking folder refused")
+            << "" << QStringLiteral("\u3164\u3164") << QStringList{} << ""
+            << refused.arg(QStringLiteral("\u3164\u3164"));
+        QTest::newRow("Braille blanks only: a blank-looking folder refused")
+            << "" << QStringLiteral("\u2800\u2800") << QStringList{} << ""
+            << refused.arg(QStringLiteral("\u2800\u2800"));
         QTest::newRow("device name refused") << ""
                                              << "nul" << QStringList{} << "" << refused.arg("nul");
     }
@@ -558,10 +564,9 @@ private slots:
         const QString shown = label->shownText();
         QVERIFY2(!shown.contains(u'\n'), qPrintable(shown.left(60)));
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
-        else if (!cut)
-            QCOMPARE(shown, name);
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown.left(60)));
+        if (!cut)
+            QCOMPARE(shown, tests::withoutDirectionControls(name));
         QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("client_tile_name_%1.png")
                                                           .arg(QString::fromLatin1(QTest::currentDataTag()))
                                                           .replace(u' ', u'_')));
@@ -920,6 +925,7 @@ private slots:
         QTest::newRow("parent folder") << "..";
         QTest::newRow("dots and blanks") << ". .";
         QTest::newRow("combining marks only") << QStringLiteral("\u0301\u0301");
+        QTest::newRow("Hangul fillers only") << QStringLiteral("\u3164\u3164");
         QTest::newRow("CON") << "CON";
         QTest::newRow("nul") << "nul";
         QTest::newRow("COM1") << "COM1";

@@ -526,6 +526,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("combining marks only") << QStringLiteral("\u0301\u0301");
+        QTest::newRow("Hangul fillers only") << QStringLiteral("\u3164\u3164");
+        QTest::newRow("Braille blanks only") << QStringLiteral("\u2800\u2800");
         QTest::newRow("dots only") << QStringLiteral("..");
         QTest::newRow("a device name") << QStringLiteral("CON");
     }
@@ -540,8 +542,8 @@ private slots:
         QCOMPARE(screen->step(), 5);
     }
 
-    // Names with a direction override show on the summary as typed, turned only within themselves, and the folder
-    // name the set-up previews carries no control character.
+    // Names with a direction override show on the summary as their folders are named, the register keeps them as
+    // typed, and the folder name the set-up previews carries no control character.
     void finishSummary_isolatesTheNames()
     {
         auto screen = open(QVariantMap{{"step", 5},
@@ -553,15 +555,16 @@ private slots:
         press(buttonLabelled(screen.get(), en("continue")));
         QCOMPARE(screen->answers().clientName, QStringLiteral("Anna\u202Egpj.exe"));
         goTo(*screen, 7);
-        int turned = 0;
+        QStringList shownNames;
         for (const SummaryRow *row : screen->findChildren<SummaryRow *>()) {
             const QString shown = row->findChild<ElidedLabel *>(QStringLiteral("summaryValue"))->text();
-            if (!shown.contains(QChar(0x202E)))
-                continue;
-            ++turned;
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
+            QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown));
+            if (shown.contains(QStringLiteral("gpj")))
+                shownNames << shown;
         }
-        QCOMPARE(turned, 2);
+        // Each name reads as its folder is named, never turned round into "…exe.jpg".
+        shownNames.sort();
+        QCOMPARE(shownNames, QStringList({QStringLiteral("Annagpj.exe"), QStringLiteral("Studiogpj.exe")}));
         saveShot(screen.get(), QStringLiteral("7_finish_override"));
         const QString preview = previewForPreset(0, screen->answers().clientName, QStringLiteral("1"),
                                                  QDateTime(QDate(2025, 3, 5), QTime(9, 0)), DateFormatOption::dmyDots);

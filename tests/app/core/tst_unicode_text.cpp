@@ -130,7 +130,8 @@ private slots:
         QTEST(UnicodeText::onOneLine(text), "expected");
     }
 
-    // A name on a screen stays as typed, and whatever in it could turn its neighbours is kept inside an isolate.
+    // A name as shown reads in the order of its letters, as its folder is named: its direction controls are taken
+    // out, and a name with right-to-left letters is isolated so that it cannot turn what follows it.
     void shownIsolated_data()
     {
         QTest::addColumn<QString>("text");
@@ -139,19 +140,19 @@ private slots:
         QTest::newRow("markup-like text, as typed") << QStringLiteral("a <b>c</b>") << QStringLiteral("a <b>c</b>");
         QTest::newRow("an emoji's joiner stays, nothing isolated")
             << QStringLiteral("👨\u200D👩") << QStringLiteral("👨\u200D👩");
-        QTest::newRow("an override stays inside the isolate")
-            << QStringLiteral("App4 \u202Eevil") << QStringLiteral("\u2068App4 \u202Eevil\u2069");
-        QTest::newRow("an override in a file name")
-            << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("\u2068Evil\u202Efdp.exe\u2069");
-        QTest::newRow("an embedding") << QStringLiteral("a\u202Bb") << QStringLiteral("\u2068a\u202Bb\u2069");
+        QTest::newRow("an override reads as the folder")
+            << QStringLiteral("Kowalski\u202Egpj.exe") << QStringLiteral("Kowalskigpj.exe");
+        QTest::newRow("left-to-right override and its end")
+            << QStringLiteral("App4 \u202Devil\u202C") << QStringLiteral("App4 evil");
+        QTest::newRow("embeddings") << QStringLiteral("a\u202Bb\u202Ac") << QStringLiteral("abc");
+        QTest::newRow("direction marks") << QStringLiteral("a\u200Eb\u200Fc\u061Cd") << QStringLiteral("abcd");
+        QTest::newRow("isolates, opened, closed or left open")
+            << QStringLiteral("a\u2067b\u2069c\u2066d\u2068e\u2069\u2069") << QStringLiteral("abcde");
         QTest::newRow("right-to-left letters")
             << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 2") << QStringLiteral("\u2068\u05E9\u05DC\u05D5\u05DD 2\u2069");
-        QTest::newRow("an isolate's end the name did not open goes")
-            << QStringLiteral("Evil\u2069\u202Efdp") << QStringLiteral("\u2068Evil\u202Efdp\u2069");
-        QTest::newRow("an isolate the name opened and closed stays")
-            << QStringLiteral("a\u2067b\u2069c") << QStringLiteral("\u2068a\u2067b\u2069c\u2069");
-        QTest::newRow("an isolate the name left open is closed")
-            << QStringLiteral("a\u2066\u202Eb") << QStringLiteral("\u2068a\u2066\u202Eb\u2069\u2069");
+        QTest::newRow("right-to-left letters with an override")
+            << QStringLiteral("\u202E\u05E9\u05DC 2\u2069") << QStringLiteral("\u2068\u05E9\u05DC 2\u2069");
+        QTest::newRow("only controls") << QStringLiteral("\u202E\u200F") << QString();
         QTest::newRow("empty") << QString() << QString();
     }
     void shownIsolated()

@@ -357,12 +357,10 @@ private slots:
         const QStringList lines = shown.split(QLatin1Char('\n'));
         QVERIFY2(card->minimumSizeHint().width() <= 400, qPrintable(QString::number(card->minimumSizeHint().width())));
         if (overridden) {
-            // The override turns only the description: it is isolated inside the line and the line as a whole.
+            // The override turns nothing: the description reads in the order of its letters.
             for (const QString &line : lines)
-                QVERIFY2(!line.contains(QChar(0x202E)) || tests::directionControlsIsolated(line), qPrintable(line));
-            QVERIFY2(label->text().startsWith(QStringLiteral("Description: \u2068")),
-                     qPrintable(label->text().left(20)));
-            QCOMPARE(label->text().endsWith(QChar(0x2069)), true);
+                QVERIFY2(tests::readsAsItsFolder(line), qPrintable(line));
+            QCOMPARE(label->text(), QString(whole).remove(QChar(0x202E)));
         }
         if (!clamped) {
             if (!overridden)
@@ -428,13 +426,10 @@ private slots:
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
         QVERIFY2(shown.startsWith(QStringLiteral("Orderer: ")) || shown.startsWith(QChar(0x2068)),
                  qPrintable(shown.left(20)));
-        if (shown.contains(QChar(0x202E))) {
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
-            // The name sits in an isolate of its own after the label, closed before the line's end.
-            QVERIFY2(shown.contains(QStringLiteral("Orderer: \u2068")), qPrintable(shown.left(20)));
-        }
-        if (!cut && !name.contains(QChar(0x202E)))
-            QCOMPARE(shown, QStringLiteral("Orderer: ") + name);
+        // An override in the name turns nothing: the name reads as its folder does.
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown.left(60)));
+        if (!cut)
+            QCOMPARE(shown, QStringLiteral("Orderer: ") + QString(name).remove(QChar(0x202E)));
         QVERIFY(quorvel::tests::savePngIfAsked(
             window.get(), QStringLiteral("order_card_orderer_%1.png").arg(QTest::currentDataTag()).replace(' ', '_')));
     }

@@ -175,12 +175,14 @@ private slots:
             const QString shown = label->shownText();
             QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
             for (const QString &line : shown.split(u'\n'))
-                QVERIFY2(!line.contains(QChar(0x202E)) || tests::directionControlsIsolated(line), qPrintable(line));
+                QVERIFY2(tests::readsAsItsFolder(line), qPrintable(line));
         }
         if (!cut) {
-            // The description is isolated inside the program's "No: 7, …", not the whole line alone.
+            // The client and the description read in the order of their letters, the program's "No: 7, " before.
             const QString number = card->findChild<ClampedLabel *>(QStringLiteral("commandNumber"))->text();
-            QVERIFY2(number.startsWith(QStringLiteral("No: 7, \u2068")), qPrintable(number));
+            QCOMPARE(number, QStringLiteral("No: 7, ") + QString(description).remove(QChar(0x202E)));
+            QCOMPARE(card->findChild<ClampedLabel *>(QStringLiteral("commandClient"))->shownText(),
+                     QString(client).remove(QChar(0x202E)));
         }
         // Looked at once the entry has played.
         QVERIFY(tests::savePngIfAsked(m_window.get(),

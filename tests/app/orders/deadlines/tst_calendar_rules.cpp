@@ -87,11 +87,11 @@ private slots:
                                      << QStringLiteral("Atelier:\nUlotka\nPlakat\n\nStudio:\nLogo");
         QTest::newRow("no description") << QStringList{"Atelier"} << QList<QStringList>{{""}}
                                         << QStringLiteral("Atelier:");
-        // An override stays inside its name (the ":" and the next line keep their direction); a line or paragraph
-        // separator is a blank, never a second line of the heading.
+        // An override turns nothing (each name reads as its folder; the ":" and the next line keep their direction);
+        // a line or paragraph separator is a blank, never a second line of the heading.
         QTest::newRow("override") << QStringList{QStringLiteral("Evil\u202Efdp.exe")}
                                   << QList<QStringList>{{QStringLiteral("\u202Egnp.ogol")}}
-                                  << QStringLiteral("\u2068Evil\u202Efdp.exe\u2069:\n\u2068\u202Egnp.ogol\u2069");
+                                  << QStringLiteral("Evilfdp.exe:\ngnp.ogol");
         QTest::newRow("separators") << QStringList{QStringLiteral("Alpha\u2028Omega")}
                                     << QList<QStringList>{{QStringLiteral("break\u2029para")}}
                                     << QStringLiteral("Alpha Omega:\nbreak para");
@@ -107,14 +107,14 @@ private slots:
         QCOMPARE(rules::tooltipText(byClient), text);
     }
 
-    // A 10 kB name shows its start on one line of the tip, cut with "…" after its isolate.
+    // A 10 kB name shows its start on one line of the tip, cut with "…", its override turning nothing.
     void tooltipText_cutsLongNames()
     {
         QMap<QString, QStringList> byClient;
         byClient.insert(QStringLiteral("\u202E") + QString(10240, u'K'), {QString(300, u'd')});
         const QStringList lines = rules::tooltipText(byClient).split(u'\n');
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(0).endsWith(QStringLiteral("\u2069\u2026:")), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(0).startsWith(u'K') && lines.at(0).endsWith(QStringLiteral("K\u2026:")), qPrintable(lines.at(0)));
         QVERIFY2(lines.at(1).endsWith(QStringLiteral("\u2026")), qPrintable(lines.at(1)));
         const QFontMetrics metrics(QToolTip::font());
         for (const QString &line : lines)

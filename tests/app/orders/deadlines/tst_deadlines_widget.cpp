@@ -162,8 +162,8 @@ private slots:
         QTest::newRow("fits") << "Logo redesign for the bakery" << 380 << "Logo redesign for the bakery";
         QTest::newRow("line breaks as blanks") << "Logo\nredesign" << 380 << "Logo redesign";
         QTest::newRow("a narrow list cuts it") << "Logo redesign for the bakery" << 190 << QString();
-        QTest::newRow("an override stays inside it")
-            << QStringLiteral("Evil\u202Efdp.exe") << 380 << QStringLiteral("\u2068Evil\u202Efdp.exe\u2069");
+        QTest::newRow("an override turns nothing")
+            << QStringLiteral("Evil\u202Efdp.exe") << 380 << QStringLiteral("Evilfdp.exe");
         QTest::newRow("300 characters") << QString(300, u'n') << 380 << QString();
         QTest::newRow("10 kB with overrides, cut after its isolate")
             << QStringLiteral("App4 \u202Eevil ").repeated(900) << 380 << QString();
@@ -187,10 +187,8 @@ private slots:
             QCOMPARE(drawn, shown);
         } else {
             QVERIFY2(drawn.endsWith(QChar(0x2026)) && drawn.size() > 4, qPrintable(drawn));
-            if (drawn.contains(QChar(0x202E)))
-                QVERIFY2(tests::directionControlsIsolated(drawn), qPrintable(drawn));
-            else
-                QVERIFY2(whole.startsWith(drawn.chopped(1)), qPrintable(drawn));
+            QVERIFY2(tests::readsAsItsFolder(drawn), qPrintable(drawn));
+            QVERIFY2(tests::withoutDirectionControls(whole).startsWith(drawn.chopped(1)), qPrintable(drawn));
         }
         QVERIFY(view->minimumSizeHint().width() <= width);
         QVERIFY(tests::savePngIfAsked(m_window.get(), QStringLiteral("deadline_row_%1.png")

@@ -235,10 +235,9 @@ private slots:
             QCOMPARE(place->cut, cut);
             const QString shown = place->shownLines.value(0);
             QCOMPARE(shown.contains(QChar(0x2026)), cut);
-            if (shown.contains(QChar(0x202E)))
-                QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
-            else if (!cut)
-                QCOMPARE(shown, name);
+            QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown));
+            if (!cut)
+                QCOMPARE(shown, tests::withoutDirectionControls(name));
         };
         QVERIFY(rowOf(*panel, name));
         panel->list()->viewport()->grab();

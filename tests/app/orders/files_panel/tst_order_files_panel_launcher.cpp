@@ -204,11 +204,11 @@ private slots:
                                        "previewed or opened.";
         QTest::newRow("nothing there") << "gone.txt"
                                        << "File not found";
-        // The name opens the sentence: an override in it turns the name alone, never the words after it.
+        // The name opens the sentence: an override in it turns nothing, neither the name nor the words after it.
         QTest::newRow("named pipe with an override")
             << QStringLiteral("Evil\u202Etxt.exe")
-            << QStringLiteral("\u2068Evil\u202Etxt.exe\u2069 is not a regular file (a pipe, a socket or a device) and "
-                              "cannot be previewed or opened.");
+            << QStringLiteral("Eviltxt.exe is not a regular file (a pipe, a socket or a device) and cannot be previewed "
+                              "or opened.");
     }
     void preview_refusesWhatIsNoRegularFile()
     {

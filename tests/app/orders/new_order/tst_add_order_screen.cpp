@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
@@ -316,8 +318,7 @@ private slots:
         QVERIFY(!shown.pieces.isEmpty());
         QString joined;
         for (const MatchHighlightDelegate::ShownPiece &piece : shown.pieces) {
-            if (piece.text.contains(QChar(0x202E)))
-                QVERIFY2(tests::directionControlsIsolated(piece.text), qPrintable(piece.text.left(40)));
+            QVERIFY2(tests::readsAsItsFolder(piece.text), qPrintable(piece.text.left(40)));
             QFont font = option.font;
             font.setBold(piece.match);
             const int right = piece.left + QFontMetrics(font, list).horizontalAdvance(piece.text);
@@ -536,6 +537,51 @@ private slots:
         QCOMPARE(orderCount(), 1);
     }
 
+    // A client an earlier version took (a name of combining marks or fillers, its folder already on disk) gets its
+    // orders in that folder; a name in the register that makes no folder at all is refused with that cause.
+    void clientFromTheRegister_keepsItsFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("combining marks only") << QStringLiteral("\u0301\u0301") << QString();
+        QTest::newRow("Hangul fillers only") << QStringLiteral("\u3164\u3164") << QString();
+        QTest::newRow("dots only")
+            << QStringLiteral("..")
+            << QStringLiteral("Order not saved|No folder can be named “..”: a folder name cannot be only dots or "
+                              "blanks, nor a device name such as CON, NUL or COM1. The order was not created.");
+    }
+    void clientFromTheRegister_keepsItsFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, notice);
+        const QString clientFolder = m_base + QStringLiteral("/root/Orders/") + name;
+        if (notice.isEmpty()) {
+            QVERIFY(QDir().mkpath(clientFolder + QStringLiteral("/_Docs")));
+            QFile document(clientFolder + QStringLiteral("/_Docs/a"));
+            QVERIFY(document.open(QIODevice::WriteOnly) && document.write("brief") == 5);
+        }
+        const qint64 client = addClient(name);
+        await(db().clients().upsertOrderer("Bob", client));
+        auto screen = shownScreen();
+        QTest::keyClick(screen->findChild<QLineEdit *>("priceField"), Qt::Key_Return);
+        QTRY_VERIFY(!screen->creator()->isCreating());
+        const QList<CustomTopSnackBar *> notices = screen->window()->findChildren<CustomTopSnackBar *>();
+        QVERIFY(!notices.isEmpty());
+        if (!notice.isEmpty()) {
+            QCOMPARE(notices.last()->title() + QLatin1Char('|') + notices.last()->message(), notice);
+            QCOMPARE(orderCount(), 0);
+            return;
+        }
+        QCOMPARE(notices.last()->kind(), SnackBarType::success);
+        QCOMPARE(orderCount(), 1);
+        auto connection = await(db().database());
+        const QString work =
+            await(connection->rawQuery(QStringLiteral("SELECT sciezka_katalogu FROM zlecenie"))).first().at(0).toString();
+        QVERIFY2(work.startsWith(clientFolder + QLatin1Char('/')), qPrintable(work));
+        QVERIFY(QFileInfo(work).isDir());
+        QVERIFY(QFileInfo::exists(clientFolder + QStringLiteral("/_Docs/a")));
+    }
+
     // The price stores what the field shows: "1200,50" is 1200.5 (the digits-only field made it 120050). Empty, the
     // order starts at 0.
     void priceStoresWhatItShows_data() { tests::addTypedAmountRows(); }
@@ -659,8 +705,7 @@ private slots:
         QCOMPARE(label->text(), name);
         const QString shown = label->shownText();
         QCOMPARE(shown.endsWith(u'…'), cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown));
     }
 
     void deleteAndAddOrderer_selectFirstOrTheUpsertedOne()

@@ -637,8 +637,7 @@ private slots:
         const ElidedTextTips::Lines shown = delegate->shownText(option, row);
         QCOMPARE(shown.cut, cut);
         const QString line = shown.lines.value(0);
-        if (line.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(line), qPrintable(line));
+        QVERIFY2(tests::readsAsItsFolder(line), qPrintable(line));
         QVERIFY(tests::savePngIfAsked(list, QStringLiteral("edit_orderer_list_%1.png")
                                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
                                                 .replace(u' ', u'_')));

@@ -728,7 +728,7 @@ private slots:
     }
 
     // The client chooser keeps a long or strange name inside the panel: the chosen name is cut with "…" (whole in its
-    // tool tip), the open list is no wider than the panel, and a direction override stays inside the name in both.
+    // tool tip), the open list is no wider than the panel, and a direction override turns the name in neither.
     void clientChooser_keepsNamesInsideThePanel_data()
     {
         QTest::addColumn<QString>("name");
@@ -757,10 +757,10 @@ private slots:
         const QString shown = chooser->shownText();
         QCOMPARE(chooser->isShownTextCut(), cut);
         QCOMPARE(chooser->cutTextToolTip(), cut ? name : QString());
-        // Where the cut leaves the override out, nothing is left to isolate.
-        QCOMPARE(shown.contains(QChar(0x202E)), name.contains(QChar(0x202E)) && !cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
+        // A name with an override reads as its folder ("Evilfdp.exe"), never turned round.
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown.left(60)));
+        if (!cut)
+            QCOMPARE(shown, QString(name).remove(QChar(0x202E)).remove(QChar(0x2069)));
 
         chooser->showPopup();
         QWidget *popup = chooser->view()->window();
@@ -777,8 +777,7 @@ private slots:
         option.widget = chooser->view();
         const ElidedTextTips::Lines listed = delegate->shownText(option, row);
         QCOMPARE(listed.cut, cut);
-        if (listed.lines.value(0).contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(listed.lines.value(0)),
+        QVERIFY2(tests::readsAsItsFolder(listed.lines.value(0)),
                      qPrintable(listed.lines.value(0).left(60)));
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_');
         QVERIFY(quorvel::tests::savePngIfAsked(popup, QStringLiteral("orders_client_chooser_%1_popup.png").arg(tag)));

@@ -48,11 +48,11 @@ private slots:
         QTest::newRow("en read-only drive, an override in the path") << "en" << Thrower([] {
             FileSystemError::raise(QStringLiteral("Cannot copy the file"), QStringLiteral("/ro/Evil\u202Ebd.exe"),
                                    EROFS);
-        }) << QStringLiteral("\u2068/ro/Evil\u202Ebd.exe\u2069 is on a read-only drive.");
+        }) << QStringLiteral("/ro/Evilbd.exe is on a read-only drive.");
         QTest::newRow("de copy refused, an override in the path") << "de" << Thrower([] {
             FileSystemError::raise(QStringLiteral("Cannot copy the file"), QStringLiteral("/x/App4 \u202Eevil.db"),
                                    EACCES);
-        }) << QStringLiteral("Der Zugriff auf \u2068/x/App4 \u202Eevil.db\u2069 wurde verweigert.");
+        }) << QStringLiteral("Der Zugriff auf /x/App4 evil.db wurde verweigert.");
         QTest::newRow("pl wrong password") << "pl" << Thrower([] {
             throw BackupError(BackupError::Kind::Authentication, QStringLiteral("Wrong password or damaged backup"));
         }) << "Hasło jest błędne albo plik kopii został zmieniony.";

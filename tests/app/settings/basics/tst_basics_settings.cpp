@@ -296,14 +296,11 @@ private slots:
         const QString shown = path->shownText();
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
         const QStringList lines = shown.split(u'\n');
-        // The first line opens with the program's words (inside the line's own isolate where the path has controls).
-        QVERIFY2(QString(lines.first()).remove(QChar(0x2068)).startsWith(QStringLiteral("Selected path: ")),
-                 qPrintable(lines.first()));
+        // The first line opens with the program's words, and an override in the path turns nothing.
+        QVERIFY2(lines.first().startsWith(QStringLiteral("Selected path: ")), qPrintable(lines.first()));
         for (const QString &line : lines)
-            QVERIFY2(!line.contains(QChar(0x202E)) || line.contains(QChar(0x2069)), qPrintable(line));
-        if (folder.contains(QChar(0x202E)))
-            QVERIFY2(tile->pathText().startsWith(QStringLiteral("Selected path: \u2068")),
-                     qPrintable(tile->pathText()));
+            QVERIFY2(quorvel::tests::readsAsItsFolder(line), qPrintable(line));
+        QVERIFY2(tile->pathText().startsWith(QStringLiteral("Selected path: ")), qPrintable(tile->pathText()));
         QVERIFY(quorvel::tests::savePngIfAsked(
             section, QStringLiteral("basics_storage_path_%1.png")
                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').replace(u',', u'_'))));
@@ -353,22 +350,21 @@ private slots:
     void selectDirectory_apartFromTheClientsIsSaid_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<bool>("isolated"); // the picked path set into the notice and the tile between isolates
-        QTest::newRow("plain") << QStringLiteral("elsewhere") << false;
-        // An override in a folder's name turns the path alone, never the sentence's words after it.
-        QTest::newRow("an override in the folder's name") << QStringLiteral("Evil\u202Efdp") << true;
+        QTest::addColumn<QString>("shown"); // the picked folder's name as the notice and the tile show it
+        QTest::newRow("plain") << QStringLiteral("elsewhere") << QStringLiteral("elsewhere");
+        // An override in a folder's name turns nothing: neither the path nor the sentence's words after it.
+        QTest::newRow("an override in the folder's name") << QStringLiteral("Evil\u202Efdp") << QStringLiteral("Evilfdp");
     }
     void selectDirectory_apartFromTheClientsIsSaid()
     {
         QFETCH(QString, folder);
-        QFETCH(bool, isolated);
+        QFETCH(QString, shown);
         m_world->addClient(QStringLiteral("Acme"));
         QVERIFY(QDir().mkpath(m_world->catalog() + QStringLiteral("/Acme/_Docs")));
         m_world->file().exec(QStringLiteral("UPDATE klient SET directory_path = %1")
                                  .arg(quorvel::tests::OrderFolderWorld::quoted(m_world->catalog() + "/Acme")));
         const QString elsewhere = m_world->base() + u'/' + folder;
-        const QString shownOrders = isolated ? QStringLiteral("\u2068%1/Orders\u2069").arg(elsewhere)
-                                             : QStringLiteral("%1/Orders").arg(elsewhere);
+        const QString shownOrders = QStringLiteral("%1/%2/Orders").arg(m_world->base(), shown);
         QVERIFY(QDir().mkpath(elsewhere));
         m_script->picked = elsewhere;
         auto state = makeState();

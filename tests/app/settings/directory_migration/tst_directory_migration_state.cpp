@@ -181,13 +181,13 @@ private slots:
                                                       << ""
                                                       << ""
                                                       << "";
-        // The folder's name is the user's: set into the sentence isolated, an override in it cannot turn the words
-        // after it.
+        // The folder's name is the user's: set into the sentence without its direction controls, an override in it
+        // turns neither the name nor the words after it.
         QTest::newRow("copy missing an order folder with an override in its name")
             << work << "Orders" << usb << passes << QStringLiteral("{base}/home/Work/Orders/Client/Evil\u202Efdp")
             << "{base}/media/me/USB/Orders/Client"
-            << QStringLiteral("error|Error|Not found in the chosen place: \u2068{base}/media/me/USB/Orders/Client/"
-                              "Evil\u202Efdp\u2069. Folders missing: 1 (checked: 2). No paths were changed.")
+            << QStringLiteral("error|Error|Not found in the chosen place: {base}/media/me/USB/Orders/Client/"
+                              "Evilfdp. Folders missing: 1 (checked: 2). No paths were changed.")
             << ""
             << ""
             << "";

@@ -122,10 +122,9 @@ private slots:
         QCOMPARE(file->text(), name);
         const QString shown = file->shownText();
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(quorvel::tests::directionControlsIsolated(shown), qPrintable(shown));
-        else if (!cut)
-            QCOMPARE(shown, name);
+        QVERIFY2(quorvel::tests::readsAsItsFolder(shown), qPrintable(shown));
+        if (!cut)
+            QCOMPARE(shown, quorvel::tests::withoutDirectionControls(name));
     }
 
     void bridge_useSkipAndClear()
@@ -278,7 +277,7 @@ private slots:
             const QString shown = file->shownText();
             QCOMPARE(shown.endsWith(QChar(0x2026)), installed.size() > 200);
             for (const QString &line : shown.split(u'\n'))
-                QVERIFY2(!line.contains(QChar(0x202E)) || quorvel::tests::directionControlsIsolated(line),
+                QVERIFY2(quorvel::tests::readsAsItsFolder(line),
                          qPrintable(line));
         }
         QVERIFY(quorvel::tests::savePngIfAsked(

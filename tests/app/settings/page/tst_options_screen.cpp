@@ -292,8 +292,7 @@ private slots:
         QCOMPARE(label->text(), name);
         const QString shown = label->shownText();
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(quorvel::tests::directionControlsIsolated(shown), qPrintable(shown));
+        QVERIFY2(quorvel::tests::readsAsItsFolder(shown), qPrintable(shown));
         QVERIFY(
             quorvel::tests::savePngIfAsked(m_window.get(),
                                            QStringLiteral("options_subfolder_%1.png")

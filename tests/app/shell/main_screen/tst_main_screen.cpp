@@ -1,5 +1,10 @@
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
+#include "app/orders/command_center/command_center_order_card.h"
+#include "app/orders/new_order/add_order_screen.h"
+#include "app/orders/order_navigation_notifier.h"
+#include "app/orders/orders_screen/orders_card_screen.h"
+#include "app/platform/finder_utils.h"
 #include "app/orders/command_center/anonymous_blur_layer.h"
 #include "app/orders/command_center/anonymous_mode_controller.h"
 #include "app/orders/command_center/command_center.h"
@@ -23,12 +28,15 @@
 #include "app/ui/window_drag/window_drag_exclusion_registry.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
+#include "tests/support/await.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +125,7 @@ double detailIn(const QImage &image, const QRect &part)
 
 class TestMainScreen : public QObject {
     Q_OBJECT
+    tests::FreshDatabase m_database;
 
 private slots:
     void firstStart_showsStatisticsAndItsZone()
@@ -556,6 +565,66 @@ private slots:
         eye->click();
         QTRY_VERIFY(!blur->isVisible());
         AnonymousModeController::notifier().setValue(false);
+    }
+
+    // However the orders page is reached with the command center in view, its cards take the files dropped on them
+    // once the page has come up, also after a page that slid away beneath it (the form of a created order) is gone.
+    void ordersPage_takesDropsWhicheverWayItIsReached_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("the list icon") << QStringLiteral("list icon");
+        QTest::newRow("a created order") << QStringLiteral("created order");
+        QTest::newRow("an order's notification") << QStringLiteral("notification");
+        QTest::newRow("the command center's order") << QStringLiteral("command center");
+    }
+    void ordersPage_takesDropsWhicheverWayItIsReached()
+    {
+        QFETCH(QString, way);
+        tests::FreshDatabase &database = m_database;
+        database.open(QStringLiteral("ordersway"));
+        DatabaseHelper &db = DatabaseHelper::instance();
+        tests::await(db.settings().insertOrUpdateSetting(QStringLiteral("directory_path"),
+                                                         database.folder() + QStringLiteral("/root")));
+        tests::await(db.settings().insertOrUpdateSetting(QStringLiteral("open_folder_after_order_creation"),
+                                                         QStringLiteral("false")));
+        FinderUtils::setFolderOpenerForTests([](const QString &) { return true; });
+        database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier Nowak')"));
+        database.file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
+                                            "opis_zlecenia, is_closed) VALUES (1, 1, 1, '2026-03-01T10:00:00.000', "
+                                            "'Plakat', 0)"));
+        tests::await(db.clients().upsertOrderer(QStringLiteral("Bob"), 1));
+
+        Screen screen(false);
+        auto *center = qobject_cast<CommandCenter *>(screen.view());
+        QVERIFY(center);
+        QCOMPARE(screen.topZone(), DropZoneManager::kCommandCenter);
+        if (way == QLatin1String("list icon")) {
+            QTest::mouseClick(screen.state().findChild<QWidget *>(QStringLiteral("ordersButton")), Qt::LeftButton);
+        } else if (way == QLatin1String("created order")) {
+            screen.context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kAddOrder);
+            auto *form = screen.state().findChild<AddOrderScreen *>();
+            QVERIFY(form);
+            tests::await(form->whenLoaded());
+            QTest::keyClick(form->findChild<QLineEdit *>(QStringLiteral("priceField")), Qt::Key_Return);
+            QTRY_VERIFY(screen.state().findChild<OrdersCardScreen *>());
+            QCOMPARE(database.file().scalar(QStringLiteral("SELECT COUNT(*) FROM zlecenie")), QStringLiteral("2"));
+        } else if (way == QLatin1String("notification")) {
+            screen.context.orderNavigation().setRequest(OrderNavigationRequest{1, 1, false, false});
+            screen.context.bottomSheet().openBottomSheetWithIndex(BottomSheetNotifier::kOrders);
+        } else {
+            QTRY_COMPARE(center->cards().size(), 1);
+            auto *card = center->cards().constFirst()->findChild<CommandCenterOrderCard *>();
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(60, 20));
+        }
+        // Every page that slid away is gone; the orders page is the one open, and its cards' zone is on top.
+        QTRY_COMPARE(screen.state().findChildren<BottomSheet *>().size(), 1);
+        BottomSheet *page = BottomSheet::openOn(&screen.state());
+        QVERIFY(page && page->findChild<OrdersCardScreen *>());
+        QTRY_COMPARE(page->y(), 700 - 656);
+        QVERIFY(screen.context.bottomSheet().isOpen());
+        QCOMPARE(screen.topZone(), DropZoneManager::kOrdersCard);
+        QVERIFY(screen.context.dropZones().isActive(DropZoneManager::kOrdersCard));
+        FinderUtils::setFolderOpenerForTests({});
     }
 
     // Renders the screen, and the screen with its options menu, for a look.

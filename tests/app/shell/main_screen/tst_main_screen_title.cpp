@@ -163,8 +163,7 @@ private slots:
         const QString shown = label->shownText();
         QVERIFY2(!shown.contains(u'\n'), qPrintable(shown.left(60)));
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown.left(60)));
         QVERIFY(screen.workingOn()->geometry().right() <= screen.screen->width());
         QVERIFY2(screen.screen->minimumSizeHint().width() <= 428,
                  qPrintable(QString::number(screen.screen->minimumSizeHint().width())));

@@ -472,6 +472,19 @@ private slots:
         QCOMPARE(contentsOf(*m_save.path), QByteArray("%PDF-new statement"));
     }
 
+    // An orderer's name prints as its folder reads: a direction override in it turns nothing in its cell.
+    void ordererName_printsWithoutItsDirectionControls()
+    {
+        m_db.file().exec(QStringLiteral("UPDATE zlecenie SET nazwisko_osoby_zamawiajacej = 'Jan\u202Ekiw' WHERE id = 2"));
+        m_save.path = QDir(m_db.folder()).filePath(QStringLiteral("picked.pdf"));
+
+        QVERIFY(run(listed({1, 2, 3}), false));
+
+        QCOMPARE(m_generator.calls, 1);
+        QCOMPARE(m_generator.document.rows[0].orderNumber, QStringLiteral("8"));
+        QCOMPARE(m_generator.document.rows[0].ordererName, QStringLiteral("Jankiw"));
+    }
+
     // A live total given by the orders screen is the one printed; the register's is read only without it.
     void totalsFromTheListOrTheRegister()
     {

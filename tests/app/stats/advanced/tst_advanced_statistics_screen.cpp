@@ -721,9 +721,9 @@ private slots:
         }
     }
 
-    // A direction override or embedding in a name from outside stays inside the name wherever the page shows it: the
-    // legend, the client's and the order's drop-downs and their lists.
-    void names_keepTheirDirectionControlsInside_data()
+    // A direction override or embedding in a name from outside turns nothing wherever the page shows it: the legend,
+    // the client's and the order's drop-downs and their lists.
+    void names_readWithoutTheirDirectionControls_data()
     {
         QTest::addColumn<QString>("application");
         QTest::addColumn<QString>("client");
@@ -736,7 +736,7 @@ private slots:
             << QStringLiteral("App4\u2069\u202Eevil") << QStringLiteral("Evil\u2069\u202Efdp.exe")
             << QStringLiteral("Poster\u2069\u202Eevil");
     }
-    void names_keepTheirDirectionControlsInside()
+    void names_readWithoutTheirDirectionControls()
     {
         QFETCH(QString, application);
         QFETCH(QString, client);
@@ -746,14 +746,14 @@ private slots:
 
         QCOMPARE(page->usageList()->model()->index(0, 0).data().toString(), application);
         const QString legend = shownName(page, 0).lines.value(0);
-        QVERIFY2(tests::directionControlsIsolated(legend), qPrintable(legend));
+        QVERIFY2(tests::readsAsItsFolder(legend), qPrintable(legend));
         auto *clientBox = qobject_cast<NameComboBox *>(page->clientBox());
         auto *orderBox = qobject_cast<NameComboBox *>(page->orderBox());
-        QVERIFY2(tests::directionControlsIsolated(clientBox->shownText()), qPrintable(clientBox->shownText()));
-        // The order's label is the program's "#12" and the description, which keeps its controls inside itself.
+        QVERIFY2(tests::readsAsItsFolder(clientBox->shownText()), qPrintable(clientBox->shownText()));
+        // The order's label is the program's "#12" and the description, which reads without its controls.
         const QString orderShown = orderBox->shownText();
         const qsizetype description = orderShown.indexOf(QStringLiteral("Poster"));
-        QVERIFY2(description > 0 && tests::directionControlsIsolated(orderShown.mid(description - 1)),
+        QVERIFY2(description > 0 && tests::readsAsItsFolder(orderShown.mid(description - 1)),
                  qPrintable(orderShown));
         QVERIFY(orderShown.contains(QStringLiteral("#12")));
         QVERIFY(orderShown.indexOf(QStringLiteral("#12")) < description);
@@ -767,7 +767,7 @@ private slots:
         option.rect = clientBox->view()->visualRect(row);
         option.widget = clientBox->view();
         const QString listed = delegate->shownText(option, row).lines.value(0);
-        QVERIFY2(tests::directionControlsIsolated(listed), qPrintable(listed));
+        QVERIFY2(tests::readsAsItsFolder(listed), qPrintable(listed));
         clientBox->hidePopup();
         QVERIFY(quorvel::tests::savePngIfAsked(
             m_window.get(),

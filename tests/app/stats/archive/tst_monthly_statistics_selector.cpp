@@ -579,7 +579,7 @@ private slots:
             const QString shown = clamped->shownText();
             QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
             for (const QString &line : shown.split(u'\n'))
-                QVERIFY2(!line.contains(QChar(0x202E)) || tests::directionControlsIsolated(line), qPrintable(line));
+                QVERIFY2(tests::readsAsItsFolder(line), qPrintable(line));
         }
         QVERIFY(tests::savePngIfAsked(m_window.get(),
                                       QStringLiteral("statistics_archive_client_%1.png")

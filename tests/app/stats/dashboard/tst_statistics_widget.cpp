@@ -239,10 +239,9 @@ private slots:
         QCOMPARE(place->cut, cut);
         const QString shown = place->shownLines.value(0);
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
-        else if (!cut)
-            QCOMPARE(shown, client);
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown));
+        if (!cut)
+            QCOMPARE(shown, tests::withoutDirectionControls(client));
         QVERIFY(tests::savePngIfAsked(
             m_window.get(),
             QStringLiteral("statistics_client_card_%1.png")

@@ -212,10 +212,9 @@ private slots:
         QCOMPARE(place->shownLines.size(), 1);
         const QString shown = place->shownLines.first();
         QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
-        if (shown.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown));
-        else if (!cut)
-            QCOMPARE(shown, description);
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown));
+        if (!cut)
+            QCOMPARE(shown, tests::withoutDirectionControls(description));
         // The tip holds the description (its start for one longer than a tip shows), with the invisible break
         // opportunities a long word wraps at.
         QCOMPARE(QString(chip->toolTip()).remove(QChar(0x200B)).contains(description.left(1000).toHtmlEscaped()), true);

@@ -70,27 +70,28 @@ private slots:
         QCOMPARE(answer.result().resolution, ConflictResolution::cancel);
     }
 
-    // A file's name set inside the question keeps a direction override or embedding inside itself: the question's
-    // own words after it ("already exists ...") are never turned round.
-    void fileName_keepsItsDirectionControlsInside_data()
+    // A file's name set inside the question reads in the order of its letters, without its direction controls: the
+    // name is never turned round, nor the question's own words after it ("already exists ...").
+    void fileName_readsWithoutItsDirectionControls_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe");
-        QTest::newRow("an embedding") << QStringLiteral("brief\u202B.pdf");
-        QTest::newRow("an isolate closed early, then an override") << QStringLiteral("Evil\u2069\u202Efdp.exe");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an override") << QStringLiteral("Evil\u202Efdp.exe") << QStringLiteral("Evilfdp.exe");
+        QTest::newRow("an embedding") << QStringLiteral("brief\u202B.pdf") << QStringLiteral("brief.pdf");
+        QTest::newRow("an isolate closed early, then an override")
+            << QStringLiteral("Evil\u2069\u202Efdp.exe") << QStringLiteral("Evilfdp.exe");
     }
-    void fileName_keepsItsDirectionControlsInside()
+    void fileName_readsWithoutItsDirectionControls()
     {
         QFETCH(QString, fileName);
+        QFETCH(QString, shown);
         auto window = tests::shownWindow();
         QFuture<FileConflictAnswer> answer = askFileConflict(window.get(), fileName);
         auto *dialog = window->findChild<QuorvelDialog *>(QStringLiteral("fileConflictDialog"));
         QVERIFY(dialog);
         const QString text = dialog->findChild<QLabel *>(QStringLiteral("conflictDescription"))->text();
-        const qsizetype name = text.indexOf(QChar(0x2068));
-        QVERIFY2(name > 0, qPrintable(text));
-        QVERIFY2(tests::directionControlsIsolated(text.mid(name, text.indexOf(QStringLiteral("\" already")) - name)),
-                 qPrintable(text));
+        QVERIFY2(tests::readsAsItsFolder(text), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1Char('"') + shown + QStringLiteral("\" already")), qPrintable(text));
         QVERIFY(text.endsWith(QStringLiteral("\" already exists in this folder. Choose an action.")));
         dialog->findChild<QAbstractButton *>(QStringLiteral("conflictCancel"))->click();
         QTRY_VERIFY(answer.isFinished());

@@ -226,11 +226,14 @@ private slots:
                                          << false;
         QTest::newRow("a line separator, two lines")
             << QStringLiteral("alpha\u2028beta") << room << 2 << QStringList{"alpha", "beta"} << false;
-        // A direction override stays inside the name's isolate; a cut name's "…" comes after the isolate.
-        QTest::newRow("an override, isolated")
-            << QStringLiteral("App4 \u202Eevil") << room << 1 << QStringList{"\u2068App4 \u202Eevil\u2069"} << false;
+        // A direction override turns nothing: the name reads in the order of its letters, cut or not; right-to-left
+        // letters are isolated, and a cut name's "…" comes after the isolate.
+        QTest::newRow("an override, taken out")
+            << QStringLiteral("App4 \u202Eevil") << room << 1 << QStringList{"App4 evil"} << false;
         QTest::newRow("an override, cut") << QStringLiteral("Evil\u202Efdp.exe ").repeated(6) << room << 1
-                                          << QStringList{"\u2068Evil\u202Efdp…"} << true;
+                                          << QStringList{"Evilfdp…"} << true;
+        QTest::newRow("right-to-left letters, cut") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD ").repeated(30)
+                                                    << room << 1 << QStringList{"\u2068\u05E9\u05DC…"} << true;
     }
     // The lines fit the width, the last one ends in "…" exactly when the text goes on, and the place is remembered
     // with the whole text.

@@ -111,7 +111,9 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, middle, box->view()->viewport()->mapToGlobal(middle));
         QApplication::sendEvent(box->view()->viewport(), &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), plainToolTip(name));
+        // The tip reads as the name's folder does: an override in the name turns nothing in it either.
+        QCOMPARE(QToolTip::text(), nameToolTip(name));
+        QVERIFY(!QToolTip::text().contains(QChar(0x202E)));
         box->hidePopup();
     }
 
@@ -175,13 +177,13 @@ private slots:
         box->setCurrentIndex(0);
         QCOMPARE(box->itemText(0), name);
         const QString shown = box->shownText();
-        QVERIFY2(tests::directionControlsIsolated(shown), qPrintable(shown.left(60)));
+        QVERIFY2(tests::readsAsItsFolder(shown), qPrintable(shown.left(60)));
         box->showPopup();
         QTRY_VERIFY(box->view()->window()->isVisible());
         auto *delegate = qobject_cast<NameItemDelegate *>(box->itemDelegate());
         const QModelIndex row = box->model()->index(0, 0);
         const QString item = delegate->shownText(rowOption(box->view(), row), row).lines.value(0);
-        QVERIFY2(tests::directionControlsIsolated(item), qPrintable(item.left(60)));
+        QVERIFY2(tests::readsAsItsFolder(item), qPrintable(item.left(60)));
         QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("name_combo_box_override.png")));
         box->hidePopup();
     }

@@ -57,8 +57,7 @@ private slots:
         const QString line = shown.lines.value(0);
         QCOMPARE(line.endsWith(u'…'), cut);
         QVERIFY(popup->fontMetrics().horizontalAdvance(line) <= popup->viewport()->width());
-        if (line.contains(QChar(0x202E)))
-            QVERIFY2(tests::directionControlsIsolated(line), qPrintable(line.left(60)));
+        QVERIFY2(tests::readsAsItsFolder(line), qPrintable(line.left(60)));
         QCOMPARE(popup->item(0)->text(), name);
         QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("suggestion_popup.png")));
     }

@@ -123,8 +123,9 @@ private slots:
             QCOMPARE(shown, text);
         } else {
             QVERIFY(shown.endsWith(QChar(0x2026)));
+            // A cut text shows its start as a name is shown: an override in it turns nothing, not even the "…".
             shown.remove(QChar(0x2026)).remove(QChar(0x2068)).remove(QChar(0x2069));
-            QVERIFY(text.startsWith(shown));
+            QVERIFY(QString(text).remove(QChar(0x202E)).startsWith(shown));
         }
         QToolTip::hideText();
     }
