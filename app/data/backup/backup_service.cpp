@@ -20,13 +20,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
-
-#include <sys/stat.h>
 
 namespace quorvel::app {
 
@@ -86,16 +83,13 @@ QString failureText(const std::exception &error)
     return NoSpace::isCauseOf(error) ? S::current().backup_no_space_error() : QString::fromUtf8(error.what());
 }
 
-// The chosen folder as it stands: a folder, or the system's error for what stands there instead. It is never made:
-// the user picked a folder that was there, and one that is gone now is on a drive that is not connected (its empty
-// mount point would take the backups onto the internal disk, where nobody looks for them).
+// The chosen folder is never made: the user picked a folder that was there, and one that is gone now is on a drive
+// that is not connected (its empty mount point would take the backups onto the internal disk, where nobody looks
+// for them).
 void requireFolder(const QString &folder)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
-        FileSystemError::raise(QStringLiteral("Cannot find the backup folder"), folder, errno);
-    if (!S_ISDIR(status.st_mode))
-        FileSystemError::raise(QStringLiteral("Cannot find the backup folder"), folder, ENOTDIR);
+    if (const int error = BackupFiles::folderError(folder))
+        FileSystemError::raise(QStringLiteral("Cannot find the backup folder"), folder, error);
 }
 
 // Writes a small file into the chosen folder and deletes it again: the error that stopped it, or nothing when the

@@ -27,13 +27,9 @@
 #include <qcoro/qcorothread.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvel::app {
 
@@ -133,19 +129,6 @@ QCoro::Task<> pauseFor(std::chrono::milliseconds delay)
     engine::OneShotTimer timer;
     timer.start(delay, [over] { over->finish(); });
     co_await over->future();
-}
-
-// Nothing when the folder is a folder this user may list; else the system's error number.
-int folderReadError(const QString &folder)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
-        return errno;
-    if (!S_ISDIR(status.st_mode))
-        return ENOTDIR;
-    if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0)
-        return errno;
-    return 0;
 }
 
 QString describe(const std::optional<DatabaseSchema::Layout> &layout)
@@ -268,7 +251,7 @@ QCoro::Task<> DatabaseRestorer::throwWhenBackupFolderOutOfReach(QString database
     if (!chosen)
         co_return;
     const QString folder = co_await accessPathOf(*chosen);
-    QFuture<int> look = QtConcurrent::run(diskWorkPool(), &folderReadError, folder);
+    QFuture<int> look = QtConcurrent::run(diskWorkPool(), &BackupFiles::folderError, folder);
     const std::optional<int> error = co_await awaitWithin(std::move(look), BackupService::kFolderCheckLimit);
     if (error && *error == 0)
         co_return;
