@@ -282,6 +282,8 @@ private slots:
         QFETCH(bool, setAside);
         if (files.join(QLatin1Char(',')).contains(QLatin1String("=planted")) && !canGiveFilesAway())
             QSKIP("giving a file to another user needs root; the test runs as root in CI");
+        // The backup folder the user picked, which is there.
+        QVERIFY(QDir().mkpath(m_world->root() + QStringLiteral("/external")));
         helper().backups().setAutoBackupDirectory(m_world->root() + QStringLiteral("/external"));
         for (const QString &file : files)
             makeFile(m_world->root(), file);
