@@ -38,8 +38,9 @@ private slots:
                                             "naciśnij „Spróbuj ponownie”.";
         QTest::newRow("full, the room needed not known")
             << "en" << int(DatabaseFault::full) << DatabaseUnavailable::kRoomNotKnown
-            << "The disk holding the database is full, and how much room the database needs on it cannot be told. "
-               "Free as much room on it as you can, then press Retry.";
+            << "The disk holding the database is full. How much room the update needs could not be measured, or it "
+               "is more than this disk can give beside the database: free as much room on it as you can, or give the "
+               "database a larger disk, then press Retry.";
         QTest::newRow("read-only") << "en" << int(DatabaseFault::readOnly) << qint64(0)
                                    << "The database cannot be written: its drive is read-only or the file may not be "
                                       "changed. Make it writable, then press Retry.";

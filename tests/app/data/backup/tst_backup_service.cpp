@@ -318,7 +318,7 @@ private slots:
         QTest::addColumn<bool>("scheduled");
         QTest::addColumn<bool>("encrypted");
         QTest::addColumn<QString>("reason");
-        const QString missing = QStringLiteral("it is not there — is its drive connected?");
+        const QString missing = QStringLiteral("it is not there (is its drive connected?)");
         const QString readOnly = QStringLiteral("its drive is read-only");
         const QString noAccess = QStringLiteral("Quorvel is not allowed to write into it");
         const QString full = QStringLiteral("its drive has no free space left");
