@@ -328,9 +328,9 @@ qint64 AppUsageTotalsSchema::bytesToBuild(engine::SqlExecutor &db)
         return 0;
     qint64 bytes = 0;
     for (const usage_totals::TotalsCells &table : usage_totals::totalsCells()) {
-        const engine::Rows keys = db.rawQuery(
-            QStringLiteral("SELECT COUNT(*), TOTAL(LENGTH(CAST(app_name AS BLOB))) FROM (") + table.distinctKeys +
-            QLatin1Char(')'));
+        const engine::Rows keys =
+            db.rawQuery(QStringLiteral("SELECT COUNT(*), TOTAL(LENGTH(CAST(app_name AS BLOB))) FROM (") +
+                        table.distinctKeys + QLatin1Char(')'));
         bytes += keys.first().at(0).toLongLong() * table.cellBytes + qint64(keys.first().at(1).toDouble());
     }
     return bytes * 10 / usage_totals::kFilledTenths;

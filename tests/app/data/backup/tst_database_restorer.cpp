@@ -442,12 +442,15 @@ private slots:
     // naming the folder, and the damaged file stays where it was. With the drive back, its backup is restored.
     void chosenBackupFolderUnreachable_noEmptyDatabase_data()
     {
-        QTest::addColumn<QString>("database");     // "garbage" or "missing"
-        QTest::addColumn<QString>("mountPoint");   // "empty" (left behind) or "gone"
-        QTest::addColumn<bool>("olderBesideIt");   // an older backup lies beside the database
-        QTest::newRow("damaged, empty mount point") << "garbage" << "empty" << false;
-        QTest::newRow("damaged, mount point gone, older backup beside") << "garbage" << "gone" << true;
-        QTest::newRow("missing, empty mount point, older backup beside") << "missing" << "empty" << true;
+        QTest::addColumn<QString>("database");   // "garbage" or "missing"
+        QTest::addColumn<QString>("mountPoint"); // "empty" (left behind) or "gone"
+        QTest::addColumn<bool>("olderBesideIt"); // an older backup lies beside the database
+        QTest::newRow("damaged, empty mount point") << "garbage"
+                                                    << "empty" << false;
+        QTest::newRow("damaged, mount point gone, older backup beside") << "garbage"
+                                                                        << "gone" << true;
+        QTest::newRow("missing, empty mount point, older backup beside") << "missing"
+                                                                         << "empty" << true;
     }
     void chosenBackupFolderUnreachable_noEmptyDatabase()
     {

@@ -202,7 +202,8 @@ private slots:
         const qint64 grown = QFileInfo(path).size() - size;
         qInfo("room asked %lld, the file grew by %lld of %lld", room, grown, size);
         if (grown >= 1000 * 1000)
-            QVERIFY2(room <= 2 * grown, qPrintable(QStringLiteral("%1 asked where the file grew by %2").arg(room).arg(grown)));
+            QVERIFY2(room <= 2 * grown,
+                     qPrintable(QStringLiteral("%1 asked where the file grew by %2").arg(room).arg(grown)));
     }
 };
 
