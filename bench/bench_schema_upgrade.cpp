@@ -7,15 +7,22 @@
 // Every round starts from a fresh copy of the version-6 file (the copy is not timed). The rounds of the three take
 // turns (app, raw, shell, app, ...), so that a change in the machine's load falls on each of them alike; compare the
 // medians. Real time is the figure; cpu_s is the processor time of this process and its children over the round (the
-// upgrade runs on the database's thread, the shell in a process of its own).
+// upgrade runs on the database's thread, the shell in a process of its own); grown_mb is what the upgrade added to the
+// file.
+//
+// RoomToComplete is what a start on a full drive waits for before it says how much room to free: the room the
+// upgrade wants, measured on the version-6 file (room_mb, against grown_mb above).
 #include "app/data/db/app_usage_totals_schema.h"
 #include "app/data/db/database_helper.h"
+#include "app/data/db/database_schema.h"
 #include "bench/large_register.h"
+#include "engine/db/sql_executor.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -108,6 +115,7 @@ void fill(benchmark::State &state, Way way)
     }
     app::DatabaseHelper &helper = app::DatabaseHelper::instance();
     double cpu = 0;
+    double grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString folder = version6().copy(++round);
@@ -141,10 +149,29 @@ void fill(benchmark::State &state, Way way)
         cpu += cpuSeconds() - cpuBefore;
         if (way == Way::app)
             QCoro::waitFor(helper.closeConnection());
+        grown += double(QFileInfo(QString::fromUtf8(path)).size() - QFileInfo(version6().original).size()) / 1e6;
         QDir(folder).removeRecursively();
         state.ResumeTiming();
     }
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["grown_mb"] = benchmark::Counter(grown, benchmark::Counter::kAvgIterations);
+}
+
+void roomToComplete(benchmark::State &state)
+{
+    const QString name = QStringLiteral("room");
+    double room = 0;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        connection.setDatabaseName(version6().original);
+        connection.open();
+        engine::SqlExecutor sql(connection);
+        for (auto _ : state)
+            room = double(app::DatabaseSchema::roomToComplete(sql)) / 1e6;
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    state.counters["room_mb"] = room;
 }
 
 } // namespace
@@ -163,6 +190,10 @@ int main(int argc, char **argv)
                 ->UseRealTime()
                 ->Iterations(1);
         }
+        benchmark::RegisterBenchmark(("RoomToComplete" + suffix).c_str(), roomToComplete)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

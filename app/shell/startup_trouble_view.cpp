@@ -61,7 +61,9 @@ StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable 
         texts.body = s.database_unavailable_another_copy();
         break;
     case DatabaseFault::full:
-        texts.body = s.database_unavailable_full(megabytes(trouble.bytesToFree()));
+        texts.body = trouble.bytesToFree() == DatabaseUnavailable::kRoomNotKnown
+                         ? s.database_unavailable_full_not_measured()
+                         : s.database_unavailable_full(megabytes(trouble.bytesToFree()));
         break;
     case DatabaseFault::readOnly:
         texts.body = s.database_unavailable_read_only();
@@ -93,6 +95,10 @@ StartupTroubleView::Texts StartupTroubleView::textsOf(const DatabaseUnavailable 
         break;
     case DatabaseFault::backupPasswordWrong:
         texts.body = s.database_unavailable_backup_password_wrong();
+        texts.unchanged = s.database_unavailable_backups_unchanged(trouble.path());
+        break;
+    case DatabaseFault::backupFolderUnreachable:
+        texts.body = s.database_unavailable_backup_folder_unreachable(trouble.place());
         texts.unchanged = s.database_unavailable_backups_unchanged(trouble.path());
         break;
     case DatabaseFault::notAFile:

@@ -1,8 +1,13 @@
 #include "app/data/backup/backup_files.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel::app {
 
@@ -109,6 +114,17 @@ QFileInfoList BackupFiles::listFolder(const QString &folder)
             found.append(entry);
     }
     return found;
+}
+
+int BackupFiles::folderError(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    return ::access(path.constData(), R_OK | X_OK) == 0 ? 0 : errno;
 }
 
 void BackupFiles::sortNewestFirst(QFileInfoList &files)

@@ -33,6 +33,9 @@ public:
 
     // The backup files directly in the folder (links followed); none when it does not exist.
     static QFileInfoList listFolder(const QString &folder);
+    // Nothing (0) when a folder this user may list stands at the path; else the system's error number for what
+    // stands there instead (ENOENT for nothing, ENOTDIR for a file). A few calls of the system, no listing.
+    static int folderError(const QString &folder);
     // Newest first by the date in the name; names without a date after the dated ones, and the older prefix's
     // names after all current ones, being older than any of them. Equal dates: the name sorting higher first.
     static void sortNewestFirst(QFileInfoList &files);

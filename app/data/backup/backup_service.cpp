@@ -83,12 +83,21 @@ QString failureText(const std::exception &error)
     return NoSpace::isCauseOf(error) ? S::current().backup_no_space_error() : QString::fromUtf8(error.what());
 }
 
-// Makes the folder when it is missing, then writes a small file into it and deletes it again: the error that stopped
-// it, or nothing when the folder takes files. Runs off the UI thread.
+// The chosen folder is never made: the user picked a folder that was there, and one that is gone now is on a drive
+// that is not connected (its empty mount point would take the backups onto the internal disk, where nobody looks
+// for them).
+void requireFolder(const QString &folder)
+{
+    if (const int error = BackupFiles::folderError(folder))
+        FileSystemError::raise(QStringLiteral("Cannot find the backup folder"), folder, error);
+}
+
+// Writes a small file into the chosen folder and deletes it again: the error that stopped it, or nothing when the
+// folder takes files. Runs off the UI thread.
 std::optional<FileSystemError> checkBackupFolder(StorageFileSystem &disk, const QString &folder, const QString &probe)
 {
     try {
-        disk.createFolder(folder);
+        requireFolder(folder);
         disk.writeFile(probe, QByteArrayLiteral("quorvel backup folder check"));
     } catch (const FileSystemError &error) {
         try {

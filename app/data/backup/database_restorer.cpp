@@ -1,5 +1,6 @@
 #include "app/data/backup/database_restorer.h"
 
+#include "app/core/disk_work.h"
 #include "app/core/unreachable_link.h"
 #include "app/data/backup/backup_encryption_service.h"
 #include "app/data/backup/backup_error.h"
@@ -244,6 +245,36 @@ void DatabaseRestorer::throwWhenOutOfReach(const QString &databasePath)
             .arg(link->link, link->target, QString::fromLocal8Bit(std::strerror(link->error))));
 }
 
+QCoro::Task<> DatabaseRestorer::throwWhenBackupFolderOutOfReach(QString databasePath)
+{
+    const std::optional<QString> chosen = m_backups.getAutoBackupDirectory();
+    if (!chosen)
+        co_return;
+    const QString folder = co_await accessPathOf(*chosen);
+    QFuture<int> look = QtConcurrent::run(diskWorkPool(), &BackupFiles::folderError, folder);
+    const std::optional<int> error = co_await awaitWithin(std::move(look), BackupService::kFolderCheckLimit);
+    if (error && *error == 0)
+        co_return;
+    const QString cause = error ? QString::fromLocal8Bit(std::strerror(*error)) : QStringLiteral("no answer in time");
+    qWarning("[DatabaseHelper] The backup folder %s cannot be reached (%s); the database stays as it is",
+             qUtf8Printable(*chosen), qUtf8Printable(cause));
+    throw DatabaseUnavailable::at(DatabaseFault::backupFolderUnreachable, databasePath, *chosen,
+                                  QStringLiteral("the backup folder %1 cannot be reached: %2").arg(*chosen, cause));
+}
+
+QCoro::Task<QString> DatabaseRestorer::accessPathOf(QString folder)
+{
+    try {
+        const std::optional<QString> access =
+            co_await m_backups.folders().startAccessingSecurityScopedResourceSilently(folder);
+        if (access)
+            co_return *access;
+    } catch (const std::exception &) {
+        // The folder as stored.
+    }
+    co_return folder;
+}
+
 DatabaseUnavailable DatabaseRestorer::unavailable(const QString &databasePath, const OpenFailure &failure)
 {
     qWarning("[DatabaseHelper] The database cannot be used now and stays as it is: %s", qUtf8Printable(failure.detail));
@@ -255,6 +286,8 @@ QCoro::Task<DatabaseRecoveryInfo> DatabaseRestorer::setAsideAndRestore(QString d
 {
     // The drive may have gone since the start: a backup is never put in place of a link that leads nowhere now.
     throwWhenOutOfReach(databasePath);
+    // Backups that cannot be read now may be the newest: the file is not moved for an older one or an empty one.
+    co_await throwWhenBackupFolderOutOfReach(databasePath);
     std::optional<QString> archive;
     if (exists || anyCompanion(databasePath)) {
         // The look through every process's open files runs on the pool, not on the UI thread.
@@ -404,15 +437,7 @@ QCoro::Task<QFileInfoList> DatabaseRestorer::listBackupFiles(QString databasePat
     QFileInfoList candidates;
     QSet<QString> seen;
     for (const QString &folder : backupSearchDirectories(databasePath)) {
-        QString path = folder;
-        try {
-            const std::optional<QString> access =
-                co_await m_backups.folders().startAccessingSecurityScopedResourceSilently(folder);
-            if (access)
-                path = *access;
-        } catch (const std::exception &) {
-            // The folder as stored.
-        }
+        const QString path = co_await accessPathOf(folder);
         for (const QFileInfo &file : BackupFiles::listFolder(path)) {
             const QString identity = file.canonicalFilePath();
             if (seen.contains(identity))

@@ -38,7 +38,9 @@ class DatabaseHelper;
 // moment than now is tried after every other one. While a backup that comes before the one that would be used is
 // encrypted and its password cannot be read (the keyring locked or not running), nothing is restored and no empty
 // database follows: the damaged file goes back in its place and the check throws DatabaseUnavailable
-// (backupsLocked), so that the start can ask for the keyring or the password.
+// (backupsLocked), so that the start can ask for the keyring or the password. The same holds while the backup folder
+// the user chose cannot be reached (its drive not connected): the file stays where it is, and the check throws
+// DatabaseUnavailable (backupFolderUnreachable).
 class DatabaseRestorer {
 public:
     // A decrypted backup, in a private temporary folder that goes with this object.
@@ -134,6 +136,11 @@ private:
                                          const QString &error);
     // Throws DatabaseUnavailable (unreachable) when a link on the way to the file leads nowhere now.
     static void throwWhenOutOfReach(const QString &databasePath);
+    // Throws DatabaseUnavailable (backupFolderUnreachable) when the chosen backup folder is not a folder that can be
+    // read now, or its drive does not answer within BackupService::kFolderCheckLimit.
+    QCoro::Task<> throwWhenBackupFolderOutOfReach(QString databasePath);
+    // The path through which the folder is read (the host's access to it, or the folder as stored).
+    QCoro::Task<QString> accessPathOf(QString folder);
     // With the backup lock held: the damaged file set aside and the newest usable backup put in place.
     QCoro::Task<DatabaseRecoveryInfo> setAsideAndRestore(QString databasePath, bool exists);
     // Absent when the file, read lightly first, opens through the helper with our tables (or none yet, which the

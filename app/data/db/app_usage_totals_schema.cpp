@@ -233,6 +233,33 @@ void createTablesAndTriggers(engine::SqlExecutor &db)
         db.execute(t.sql);
 }
 
+// What a total of each table takes, for the count of its distinct keys and the bytes of their applications' names:
+// the keys, as the fill groups them, and the cell's bytes beside a name. A cell holds its record's header (a byte per
+// column and one more), the values (a day's 10 bytes of text, a latest time of at most 23, each number at most 3 bytes
+// for the ids, seconds and counts of a register) and the cell's length and place on its page (3 bytes).
+struct TotalsCells {
+    QString distinctKeys;
+    qint64 cellBytes;
+};
+
+const QList<TotalsCells> &totalsCells()
+{
+    static const QList<TotalsCells> cells{
+        {QStringLiteral("SELECT DISTINCT date, app_name FROM app_usage_daily"), 6 + 10 + 3 + 23 + 3 + 3},
+        {QStringLiteral("SELECT DISTINCT order_id, app_name FROM app_usage_daily"), 5 + 3 + 3 + 3 + 3},
+        {QStringLiteral("SELECT DISTINCT order_id, date, NULL AS app_name FROM app_usage_daily"),
+         5 + 3 + 10 + 23 + 3 + 3},
+        {QStringLiteral("SELECT DISTINCT o.klient_id, u.date, u.app_name FROM app_usage_daily u "
+                        "JOIN zlecenie o ON o.id = u.order_id WHERE o.klient_id IS NOT NULL"),
+         6 + 3 + 10 + 3 + 3 + 3},
+    };
+    return cells;
+}
+
+// The share of a page the fill leaves used: the totals go in in the order of their keys, so their pages are
+// nearly full; a tenth is left for the pages' own headers, the pages above the leaves and the last page of each.
+constexpr qint64 kFilledTenths = 9;
+
 } // namespace usage_totals
 } // namespace
 
@@ -293,6 +320,20 @@ bool AppUsageTotalsSchema::isComplete(engine::SqlExecutor &db)
     for (const QString &name : triggerNames())
         objects.append({QStringLiteral("trigger"), name});
     return SchemaObjects::allPresent(db, objects);
+}
+
+qint64 AppUsageTotalsSchema::bytesToBuild(engine::SqlExecutor &db)
+{
+    if (!db.tableExists(tables::kAppUsageDaily))
+        return 0;
+    qint64 bytes = 0;
+    for (const usage_totals::TotalsCells &table : usage_totals::totalsCells()) {
+        const engine::Rows keys =
+            db.rawQuery(QStringLiteral("SELECT COUNT(*), TOTAL(LENGTH(CAST(app_name AS BLOB))) FROM (") +
+                        table.distinctKeys + QLatin1Char(')'));
+        bytes += keys.first().at(0).toLongLong() * table.cellBytes + qint64(keys.first().at(1).toDouble());
+    }
+    return bytes * 10 / usage_totals::kFilledTenths;
 }
 
 void AppUsageTotalsSchema::ensure(engine::SqlExecutor &db)

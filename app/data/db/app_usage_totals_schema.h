@@ -39,6 +39,10 @@ public:
     // Rebuilds the totals, in a transaction of its own, when any of their tables or triggers is missing.
     static void ensure(engine::SqlExecutor &db);
     static bool isComplete(engine::SqlExecutor &db);
+    // The bytes the totals will take once built from the usage rows the file holds now: the totals each table will
+    // hold, counted as the distinct keys of the rows (many rows share a total), at the size of their cells and with
+    // the room SQLite leaves on a page. A pass over the usage rows per table, keeping only the distinct keys.
+    static qint64 bytesToBuild(engine::SqlExecutor &db);
 
     static QStringList tableNames();
     static QStringList triggerNames();

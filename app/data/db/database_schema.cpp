@@ -6,7 +6,6 @@
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/table_names.h"
 #include "app/data/stores/session_columns.h"
-#include "engine/db/database_error.h"
 #include "engine/db/sql_executor.h"
 
 #include <QHash>
@@ -179,28 +178,6 @@ constexpr qint64 kIndexEntryBytes = 64;
 // The new columns, triggers and the schema's pages, and the pages of a table the journal keeps a copy of.
 constexpr qint64 kSchemaBytes = 256 * 1024;
 
-// The pages of a table and its indexes in the file, as SQLite's page statistics count them; without those statistics
-// (a SQLite built without them), its rows at the size of a usage row with its index entry.
-qint64 storedBytesOf(engine::SqlExecutor &db, const QString &table)
-{
-    try {
-        const engine::Rows objects = db.rawQuery(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = ? AND type IN ('table', 'index')"),
-            {table});
-        qint64 bytes = 0;
-        for (const engine::Row &object : objects) {
-            const engine::Rows pages = db.rawQuery(
-                QStringLiteral("SELECT pgsize FROM dbstat WHERE name = ? AND aggregate = 1"), {object.at(0)});
-            if (!pages.isEmpty())
-                bytes += pages.first().at(0).toLongLong();
-        }
-        return bytes;
-    } catch (const engine::DatabaseError &) {
-        const engine::Rows rows = db.rawQuery(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-        return rows.first().at(0).toLongLong() * 2 * kIndexEntryBytes;
-    }
-}
-
 qint64 rowsOf(engine::SqlExecutor &db, const QString &table)
 {
     if (!db.tableExists(table))
@@ -315,10 +292,9 @@ qint64 DatabaseSchema::roomToComplete(engine::SqlExecutor &db)
     qint64 bytes = kSchemaBytes;
     // An upgrade from before a set of totals builds it again, whatever the file holds of it.
     const int version = db.userVersion();
-    // Each of the four usage totals holds at most a row per usage row, of about half the bytes a usage row takes with
-    // its index entry: twice the usage rows' pages at most, and much less where the totals group many rows.
+    // The usage totals, measured on the rows they will be built from: a year of usage folds into far fewer totals.
     if (db.tableExists(tables::kAppUsageDaily) && (version < 7 || !AppUsageTotalsSchema::isComplete(db)))
-        bytes += 2 * storedBytesOf(db, tables::kAppUsageDaily);
+        bytes += AppUsageTotalsSchema::bytesToBuild(db);
     const QList<std::pair<QString, QString>> indexes{
         {tables::kOrderByClientIndex, tables::kOrder},
         {tables::kWorkSessionsByOrderIndex, tables::kWorkSessions},

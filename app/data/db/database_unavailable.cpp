@@ -30,7 +30,6 @@ constexpr int kSqliteAuthorization = 23;
 constexpr int kSqliteNotADatabase = 26;
 
 constexpr qint64 kMegabyte = 1000 * 1000;
-constexpr qint64 kMargin = 16 * kMegabyte;
 
 DatabaseFault faultOfSqliteCode(int primary)
 {
@@ -156,11 +155,18 @@ DatabaseFault DatabaseUnavailable::faultOfErrorNumber(int code)
 
 qint64 DatabaseUnavailable::roomWanted(const QString &path, qint64 roomToFill)
 {
+    if (roomToFill < 0)
+        return kRoomNotKnown;
     const QFileInfo file(path);
-    const qint64 wanted = roomToFill >= 0 ? roomToFill + roomToFill / 5 : (file.exists() ? file.size() : 0) + kMargin;
+    const qint64 wanted = roomToFill + roomToFill / 5;
     const QStorageInfo drive(file.absolutePath());
-    const qint64 free = drive.isValid() ? drive.bytesAvailable() : 0;
-    return std::max(kMegabyte, wanted - std::max<qint64>(free, 0));
+    if (!drive.isValid())
+        return std::max(kMegabyte, wanted);
+    const qint64 free = std::max<qint64>(drive.bytesAvailable(), 0);
+    const qint64 toFree = std::max(kMegabyte, wanted - free);
+    // Everything on the drive but the database itself is the most the user can free.
+    const qint64 freeable = drive.bytesTotal() - std::max<qint64>(drive.bytesFree(), 0) - file.size();
+    return toFree <= freeable ? toFree : kRoomNotKnown;
 }
 
 } // namespace quorvel::app

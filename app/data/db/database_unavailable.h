@@ -37,6 +37,9 @@ enum class DatabaseFault {
     backupsLocked,
     // The same, after the password typed for that start did not open the backup.
     backupPasswordWrong,
+    // The file is missing or damaged, and the backup folder the user chose cannot be reached now (its drive is not
+    // connected, place() is the folder): no empty register is made, and no older backup taken from elsewhere.
+    backupFolderUnreachable,
     // Where the file belongs lies something that is not a file (a folder), which the start will not touch.
     notAFile,
     // Anything else: the file did not open as our database.
@@ -67,8 +70,10 @@ public:
     QString detail() const { return m_detail; }
     // The folder, lock file or link target the trouble is about, for the faults that name one; empty otherwise.
     QString place() const { return m_place; }
-    // For a full drive: how much room the start wants freed beside what is free now.
+    // For a full drive: how much room the start wants freed beside what is free now; kRoomNotKnown when that cannot
+    // be told (not measured, or more than the drive can give beside the database).
     qint64 bytesToFree() const { return m_bytesToFree; }
+    static constexpr qint64 kRoomNotKnown = -1;
     // The open that failed had begun to write, and the file could not be checked afterwards to be as it was: a
     // journal beside it holds what undoes the change, and must stay with it. False: the file is as it was.
     bool journalLeft() const { return m_journalLeft; }
@@ -82,8 +87,9 @@ public:
     // The same for a system call's error number.
     static DatabaseFault faultOfErrorNumber(int code);
     // The room a start on the file at `path` wants freed on its drive: what its open wants to add to the file
-    // (`roomToFill`, measured on the file) and a fifth of that beside, or, when that is not known, the size of the
-    // file and 16 MB; less what is free there now; at least 1 MB.
+    // (`roomToFill`, measured on the file) and a fifth of that beside, less what is free there now; at least 1 MB.
+    // kRoomNotKnown when `roomToFill` is not known (-1), and when freeing everything the drive holds beside the
+    // database would not make that much room: no figure is named that cannot be met.
     static qint64 roomWanted(const QString &path, qint64 roomToFill = -1);
 
 private:

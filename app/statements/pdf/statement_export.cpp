@@ -24,6 +24,7 @@
 #include "engine/time/clock.h"
 #include "engine/widgets/font_loader.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -365,6 +366,12 @@ QCoro::Task<bool> StatementExport::savePdf(QByteArray bytes, QPointer<QWidget> c
         bool granted = !FileManager::startAccessingSecurityScopedResource(root).isEmpty();
         if (!granted && clientFolder != root)
             granted = !FileManager::startAccessingSecurityScopedResource(clientFolder).isEmpty();
+        // A client folder that is not on the disk (moved, renamed, on a drive not connected, or never made for a
+        // client of an older register) is not made here with a statement in it: only its _Docs folder is.
+        if (granted && !QFileInfo(clientFolder).isDir()) {
+            qWarning().noquote() << "The client's folder is not there:" << clientFolder;
+            granted = false;
+        }
         if (!granted) {
             notify(context, texts.noAccessText, texts.saveErrorTitle, SnackBarType::error);
             co_return false;

@@ -36,6 +36,11 @@ private slots:
         QTest::newRow("full, in Polish") << "pl" << int(DatabaseFault::full) << qint64(17'000'000)
                                          << "Dysk z bazą danych jest pełny. Zwolnij na nim co najmniej 17 MB, a potem "
                                             "naciśnij „Spróbuj ponownie”.";
+        QTest::newRow("full, the room needed not known")
+            << "en" << int(DatabaseFault::full) << DatabaseUnavailable::kRoomNotKnown
+            << "The disk holding the database is full. How much room the update needs could not be measured, or it "
+               "is more than this disk can give beside the database: free as much room on it as you can, or give the "
+               "database a larger disk, then press Retry.";
         QTest::newRow("read-only") << "en" << int(DatabaseFault::readOnly) << qint64(0)
                                    << "The database cannot be written: its drive is read-only or the file may not be "
                                       "changed. Make it writable, then press Retry.";
@@ -99,6 +104,16 @@ private slots:
             << "pl" << int(DatabaseFault::unreachable) << "/media/anna/Work/Quorvel_DB.db"
             << "Dysk lub folder z bazą danych jest niedostępny (nie można dotrzeć do /media/anna/Work/Quorvel_DB.db). "
                "Podłącz dysk lub zamontuj folder, a potem naciśnij „Spróbuj ponownie”.";
+        QTest::newRow("backup drive not connected")
+            << "en" << int(DatabaseFault::backupFolderUnreachable) << "/media/anna/Backup/Quorvel"
+            << "The database is missing or damaged, and the backup folder you chose cannot be reached now "
+               "(/media/anna/Backup/Quorvel is not there — is its drive connected?). Connect the drive that holds it, "
+               "then press Retry.";
+        QTest::newRow("backup drive not connected, in German")
+            << "de" << int(DatabaseFault::backupFolderUnreachable) << "/media/anna/Backup/Quorvel"
+            << "Die Datenbank fehlt oder ist beschädigt, und der gewählte Backup-Ordner ist jetzt nicht erreichbar "
+               "(/media/anna/Backup/Quorvel ist nicht da — ist sein Laufwerk angeschlossen?). Schließen Sie das "
+               "Laufwerk an, auf dem er liegt, und drücken Sie dann „Erneut versuchen“.";
     }
 
     void placedTexts()

@@ -318,12 +318,15 @@ private slots:
         QTest::addColumn<bool>("scheduled");
         QTest::addColumn<bool>("encrypted");
         QTest::addColumn<QString>("reason");
-        const QString missing = QStringLiteral("it is not there and cannot be made (is its drive connected?)");
+        const QString missing = QStringLiteral("it is not there (is its drive connected?)");
         const QString readOnly = QStringLiteral("its drive is read-only");
         const QString noAccess = QStringLiteral("Quorvel is not allowed to write into it");
         const QString full = QStringLiteral("its drive has no free space left");
         QTest::newRow("missing, backed up now") << "missing" << false << false << missing;
         QTest::newRow("missing, daily") << "missing" << true << false << missing;
+        // The drive unplugged, its mount point left empty and writable: the folder is not made again there.
+        QTest::newRow("unplugged, empty mount point, backed up now") << "unplugged" << false << false << missing;
+        QTest::newRow("unplugged, empty mount point, daily, encrypted") << "unplugged" << true << true << missing;
         QTest::newRow("read-only, backed up now") << "read-only" << false << false << readOnly;
         QTest::newRow("read-only, daily, encrypted") << "read-only" << true << true << readOnly;
         QTest::newRow("not writable, daily") << "refused" << true << false << noAccess;
@@ -343,11 +346,13 @@ private slots:
             helper().backups().setBackupEncryptionEnabled(true);
             m_world->storePassword();
         }
+        const bool gone = fault == QLatin1String("missing") || fault == QLatin1String("unplugged");
         const QString chosen =
-            m_world->root() + (fault == QLatin1String("missing") ? QStringLiteral("/unplugged/Backups")
-                                                                 : QStringLiteral("/external/Backups"));
+            m_world->root() + (gone ? QStringLiteral("/unplugged/Backups") : QStringLiteral("/external/Backups"));
         if (fault == QLatin1String("missing"))
             BackupTestWorld::writeFile(m_world->root() + QStringLiteral("/unplugged"), "the drive is not mounted");
+        else if (fault == QLatin1String("unplugged"))
+            QVERIFY(QDir().mkpath(m_world->root() + QStringLiteral("/unplugged")));
         else
             QVERIFY(QDir().mkpath(chosen));
         helper().backups().setAutoBackupDirectory(chosen);
@@ -385,8 +390,10 @@ private slots:
         QCOMPARE(backupsIn(m_world->dataFolder()), QStringList{QFileInfo(kept).fileName()});
         if (!encrypted)
             QCOMPARE(BackupTestWorld::markerOf(kept), QStringLiteral("live"));
-        // Nothing of the backup, nor of the folder's check, stays in the chosen folder.
+        // Nothing of the backup, nor of the folder's check, stays in the chosen folder; a folder that is gone is not
+        // made again.
         QCOMPARE(BackupTestWorld::filesIn(chosen), QStringList());
+        QCOMPARE(QFileInfo::exists(chosen), !gone);
         QCOMPARE(helper().backups().health().automaticFailure(), told);
         QCOMPARE(helper().backups().health().keptIn(), m_world->dataFolder());
         QCOMPARE(m_world->preferences().getString(preference_keys::kLastBackupPath), kept);
@@ -402,7 +409,7 @@ private slots:
         FullDrive::fill(QString());
         SqliteFullDisk::fill(QString());
         disk->failWith(std::nullopt);
-        if (fault == QLatin1String("missing")) {
+        if (gone) {
             QFile::remove(m_world->root() + QStringLiteral("/unplugged"));
             QVERIFY(QDir().mkpath(chosen));
         }
@@ -441,9 +448,10 @@ private slots:
     {
         QTest::addColumn<QString>("configured");
         QTest::addColumn<bool>("used");
-        QTest::newRow("a folder to create") << QStringLiteral("external/backups") << true;
+        QTest::newRow("a folder there") << QStringLiteral("external/backups") << true;
         QTest::newRow("a path with a quote") << QStringLiteral("O'Brien's backups") << true;
         QTest::newRow("on a missing drive") << QStringLiteral("not-a-folder/backups") << false;
+        QTest::newRow("gone from its mount point") << QStringLiteral("mnt/backups") << false;
     }
 
     void backupFolder_usedOrFallenBackFrom()
@@ -452,6 +460,9 @@ private slots:
         QFETCH(bool, used);
         BackupTestWorld::writeFile(m_world->root() + QStringLiteral("/not-a-folder"), "a file, not a folder");
         const QString folder = m_world->root() + QLatin1Char('/') + configured;
+        QVERIFY(QDir().mkpath(m_world->root() + QStringLiteral("/mnt")));
+        if (used)
+            QVERIFY(QDir().mkpath(folder));
         helper().backups().setAutoBackupDirectory(QStringLiteral("  ") + folder + QStringLiteral(" "));
         QCOMPARE(helper().backups().getAutoBackupDirectory(), folder);
         const std::optional<QString> written = await(helper().backups().autoBackupDatabase(true));
@@ -460,6 +471,7 @@ private slots:
         QCOMPARE(BackupTestWorld::markerOf(*written), QStringLiteral("live"));
         // A copy beside the database is no backup in the chosen folder: the card tells it.
         QCOMPARE(helper().backups().health().automaticFailure().has_value(), !used);
+        QCOMPARE(QFileInfo(folder).isDir(), used);
     }
 
     void encryptedBackup_isAContainer()

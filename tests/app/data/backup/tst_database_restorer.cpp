@@ -282,6 +282,8 @@ private slots:
         QFETCH(bool, setAside);
         if (files.join(QLatin1Char(',')).contains(QLatin1String("=planted")) && !canGiveFilesAway())
             QSKIP("giving a file to another user needs root; the test runs as root in CI");
+        // The backup folder the user picked, which is there.
+        QVERIFY(QDir().mkpath(m_world->root() + QStringLiteral("/external")));
         helper().backups().setAutoBackupDirectory(m_world->root() + QStringLiteral("/external"));
         for (const QString &file : files)
             makeFile(m_world->root(), file);
@@ -432,6 +434,67 @@ private slots:
         QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("e14"));
         // The typed password was used once and never stored.
         QCOMPARE(m_world->secrets().entries().value(BackupService::kPasswordKey), BackupTestWorld::kPassword);
+    }
+
+    // The database damaged or missing while the backup folder the user chose is on a drive that is not connected
+    // (the folder gone from its empty mount point, or the mount point itself gone): no empty database is made and no
+    // older backup from beside the database takes the place of the newer ones on that drive. The start is told why,
+    // naming the folder, and the damaged file stays where it was. With the drive back, its backup is restored.
+    void chosenBackupFolderUnreachable_noEmptyDatabase_data()
+    {
+        QTest::addColumn<QString>("database");   // "garbage" or "missing"
+        QTest::addColumn<QString>("mountPoint"); // "empty" (left behind) or "gone"
+        QTest::addColumn<bool>("olderBesideIt"); // an older backup lies beside the database
+        QTest::newRow("damaged, empty mount point") << "garbage"
+                                                    << "empty" << false;
+        QTest::newRow("damaged, mount point gone, older backup beside") << "garbage"
+                                                                        << "gone" << true;
+        QTest::newRow("missing, empty mount point, older backup beside") << "missing"
+                                                                         << "empty" << true;
+    }
+    void chosenBackupFolderUnreachable_noEmptyDatabase()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, mountPoint);
+        QFETCH(bool, olderBesideIt);
+        if (database == QLatin1String("garbage"))
+            makeFile(m_world->root(), QStringLiteral("data/Quorvel_DB.db=garbage:"));
+        if (olderBesideIt)
+            makeFile(m_world->root(), QStringLiteral("data/Quorvel_DB_backup_20250301.db=plain:b01"));
+        const QString drive = m_world->root() + QStringLiteral("/media/usb");
+        const QString chosen = drive + QStringLiteral("/Backups");
+        if (mountPoint == QLatin1String("empty"))
+            QVERIFY(QDir().mkpath(drive));
+        helper().backups().setAutoBackupDirectory(chosen);
+        const auto listing = [this] {
+            QStringList names = BackupTestWorld::filesIn(m_world->dataFolder());
+            names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".lock")); });
+            return names;
+        };
+        const QStringList before = listing();
+
+        std::optional<DatabaseUnavailable> told;
+        try {
+            await(helper().restorer().ensureDatabaseIntegrity());
+        } catch (const DatabaseUnavailable &trouble) {
+            told = trouble;
+        }
+        QVERIFY(told);
+        QCOMPARE(told->fault(), DatabaseFault::backupFolderUnreachable);
+        QCOMPARE(told->place(), chosen);
+        QCOMPARE(listing(), before);
+        if (database == QLatin1String("garbage"))
+            QCOMPARE(BackupTestWorld::readFile(m_world->databasePath()), kGarbage);
+        // Nothing is made on the internal disk in the drive's place.
+        QVERIFY(!QFileInfo::exists(chosen));
+
+        // The drive is connected again.
+        makeFile(m_world->root(), QStringLiteral("media/usb/Backups/Quorvel_DB_backup_20250314.db=plain:b14"));
+        const std::optional<DatabaseRecoveryInfo> info = await(helper().restorer().ensureDatabaseIntegrity());
+        QVERIFY(info && info->restored);
+        QCOMPARE(info->restoredFile, chosen + QStringLiteral("/Quorvel_DB_backup_20250314.db"));
+        QCOMPARE(info->setAsideAs.has_value(), database == QLatin1String("garbage"));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->databasePath()), QStringLiteral("b14"));
     }
 
     // A backup named for later today, planted beside yesterday's at 17:30, is passed over for yesterday's.

@@ -2,6 +2,8 @@
 #include "engine/db/database_error.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <cerrno>
@@ -42,6 +44,32 @@ private slots:
         DatabaseError error(QStringLiteral("unable to open database file"), code);
         error.setSystemError(systemError);
         QCOMPARE(DatabaseUnavailable::faultOf(error), fault);
+    }
+
+    // The room a full drive is told to free: never a figure that freeing all the drive holds beside the register
+    // could not meet, and none at all where the need was not measured; a small need is at least a megabyte.
+    void roomWanted_data()
+    {
+        QTest::addColumn<QString>("need"); // what the open wants to add, against the drive of the temporary folder
+        QTest::addColumn<bool>("named");
+        QTest::newRow("not measured") << "unknown" << false;
+        QTest::newRow("more than the whole drive") << "drive" << false;
+        QTest::newRow("a little, less than is free") << "little" << true;
+    }
+    void roomWanted()
+    {
+        QFETCH(QString, need);
+        QFETCH(bool, named);
+        const QString path = QDir::temp().filePath(QStringLiteral("Quorvel_DB.db"));
+        const QStorageInfo drive(QDir::tempPath());
+        QVERIFY(drive.isValid());
+        const qint64 room = need == QLatin1String("unknown") ? -1
+                            : need == QLatin1String("drive") ? drive.bytesTotal() + 1
+                                                             : 1000;
+        const qint64 toFree = DatabaseUnavailable::roomWanted(path, room);
+        QCOMPARE(toFree == DatabaseUnavailable::kRoomNotKnown, !named);
+        if (named)
+            QCOMPARE(toFree, 1000 * 1000);
     }
 };
 

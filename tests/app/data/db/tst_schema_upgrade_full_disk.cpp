@@ -34,9 +34,9 @@ QByteArray digest(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
-// A register of version 6: `days` days of usage of `apps` applications, on `orders` orders, each with a note of
-// `noteBytes` bytes. Its upgrade fills the usage totals from every usage row.
-void writeVersion6(const QString &folder, int days, int apps, int orders, int noteBytes)
+// A register of version 6: `days` days of usage of `apps` applications, each used on `ordersEach` of `orders` orders a
+// day, each order with a note of `noteBytes` bytes. Its upgrade fills the usage totals from every usage row.
+void writeVersion6(const QString &folder, int days, int apps, int orders, int noteBytes, int ordersEach = 1)
 {
     {
         DatabaseHelper helper;
@@ -52,16 +52,18 @@ void writeVersion6(const QString &folder, int days, int apps, int orders, int no
                              "SELECT i, 1 + i % 2, 'Poster ' || i, date('2023-01-01', '+' || (i % 700) || ' days'), "
                              "hex(randomblob(%2)) FROM n;"
                              "WITH RECURSIVE d(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM d WHERE i < %3), "
-                             "a(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM a WHERE j < %4) "
+                             "a(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM a WHERE j < %4), "
+                             "e(m) AS (SELECT 0 UNION ALL SELECT m + 1 FROM e WHERE m < %5) "
                              "INSERT INTO app_usage_daily (date, app_name, order_id, seconds, updated_at) "
                              "SELECT date('2023-01-01', '+' || i || ' days'), 'Application number ' || j, "
-                             "1 + (i * 7 + j) % %1, 60 + j, date('2023-01-01', '+' || i || ' days') || ' 18:00:00' "
-                             "FROM d, a;"
+                             "1 + (i * 7 + j + m) % %1, 60 + j, "
+                             "date('2023-01-01', '+' || i || ' days') || ' 18:00:00' FROM d, a, e;"
                              "PRAGMA user_version = 6;")
                   .arg(orders)
                   .arg(noteBytes / 2)
                   .arg(days - 1)
-                  .arg(apps - 1));
+                  .arg(apps - 1)
+                  .arg(ordersEach - 1));
 }
 
 // What the schema asks room for, read on a connection of its own.
@@ -152,20 +154,25 @@ private slots:
     }
 
     // The room asked for is what the upgrade fills, measured on the file: given that much (and the fifth the start
-    // adds), the upgrade goes through; and it is not the size of the whole file.
+    // adds), the upgrade goes through; and it is not the size of the whole file. Where the totals take a megabyte or
+    // more, it is at most twice what the file grew by.
     void roomAskedFor_isWhatTheUpgradeFills_data()
     {
         QTest::addColumn<int>("days");
         QTest::addColumn<int>("apps");
         QTest::addColumn<int>("orders");
         QTest::addColumn<int>("noteBytes");
+        QTest::addColumn<int>("ordersEach");
         QTest::addColumn<double>("mostOfTheFile"); // the room asked, at most this share of the file's size
 
         // The usage rows are nearly all of the file, and none of them share a total: the totals are larger than the
         // rows, the most they can be.
-        QTest::newRow("a large usage register, nothing grouped") << 1000 << 40 << 200 << 100 << 2.25;
-        QTest::newRow("long notes on many orders, little usage") << 60 << 10 << 3000 << 4000 << 0.25;
-        QTest::newRow("a small register") << 10 << 5 << 20 << 100 << 1.0;
+        QTest::newRow("a large usage register, nothing grouped") << 1000 << 40 << 200 << 100 << 1 << 2.25;
+        QTest::newRow("long notes on many orders, little usage") << 60 << 10 << 3000 << 4000 << 1 << 0.25;
+        QTest::newRow("a small register") << 10 << 5 << 20 << 100 << 1 << 1.0;
+        // A year as it is used: each application on many orders every day, so that many rows share each total of a
+        // day and of an order, and the totals are a small part of the file.
+        QTest::newRow("a year of usage, rows sharing their totals") << 365 << 20 << 40 << 100 << 20 << 0.5;
     }
 
     void roomAskedFor_isWhatTheUpgradeFills()
@@ -174,10 +181,11 @@ private slots:
         QFETCH(int, apps);
         QFETCH(int, orders);
         QFETCH(int, noteBytes);
+        QFETCH(int, ordersEach);
         QFETCH(double, mostOfTheFile);
         const QString folder = freshFolder();
         const QString path = folder + QLatin1Char('/') + tables::kFileName;
-        writeVersion6(folder, days, apps, orders, noteBytes);
+        writeVersion6(folder, days, apps, orders, noteBytes, ordersEach);
         const qint64 size = QFileInfo(path).size();
         const qint64 room = roomAskedFor(path);
         QVERIFY(room > 0);
@@ -191,7 +199,11 @@ private slots:
         await(helper.closeConnection());
         SqliteFullDisk::fill({});
         QCOMPARE(SqliteFile(path).scalar(QStringLiteral("PRAGMA user_version")), QString::number(tables::kVersion));
-        qInfo("room asked %lld, the file grew by %lld of %lld", room, QFileInfo(path).size() - size, size);
+        const qint64 grown = QFileInfo(path).size() - size;
+        qInfo("room asked %lld, the file grew by %lld of %lld", room, grown, size);
+        if (grown >= 1000 * 1000)
+            QVERIFY2(room <= 2 * grown,
+                     qPrintable(QStringLiteral("%1 asked where the file grew by %2").arg(room).arg(grown)));
     }
 };
 

@@ -98,6 +98,9 @@ private slots:
             QCOMPARE(treeBelow(workingFolder()), before);
         } else if (action == QLatin1String("backup")) {
             m_world->preferences().setString(preference_keys::kAutoBackupDirectory, value);
+            // A folder the user picked is there; a chosen folder that is not is never made.
+            if (where == QLatin1String("value"))
+                QVERIFY(QDir().mkpath(expected));
             const QStringList before = treeBelow(workingFolder());
             const std::optional<QString> written = await(helper().backups().autoBackupDatabase(true));
             QVERIFY(written);

@@ -183,10 +183,22 @@ private slots:
         QVERIFY(!window->findChild<CustomTopSnackBar *>());
     }
 
-    // A statement that cannot be saved (its client has no folder for the _Docs) ends in the statement's own notice,
-    // in the statement's language, and closes the progress dialog, with nothing marked.
+    // A statement that cannot be saved (its client has no folder recorded for the _Docs, or the folder recorded is not
+    // on the disk) ends in the statement's own notice, in the statement's language, and closes the progress dialog,
+    // with nothing written and nothing marked.
+    void export_unsaved_reportsTheError_data()
+    {
+        QTest::addColumn<QString>("clientFolder"); // in the test's folder; empty: none recorded
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder recorded") << QString() << "Nie udało się ustalić katalogu klienta.";
+        QTest::newRow("folder not on the disk")
+            << QStringLiteral("Orders/Atelier") << "Brak dostępu do katalogu klienta _Docs.";
+    }
     void export_unsaved_reportsTheError()
     {
+        QFETCH(QString, clientFolder);
+        const QString folder = clientFolder.isEmpty() ? QString() : QDir(m_fixture.folder()).filePath(clientFolder);
+        m_fixture.file().exec(QStringLiteral("UPDATE klient SET directory_path = '%1' WHERE id = 1").arg(folder));
         auto screen = m_fixture.openScreen(QStringLiteral("total_cost"), QStringLiteral("100"));
         StatementExportFlow flow(screen->state, DatabaseHelper::instance(), engine::Preferences::instance());
         auto window = tests::shownWindow({428, 700});
@@ -194,10 +206,12 @@ private slots:
         await(flow.exportWithProgress(window.get(), choice));
         CustomTopSnackBar *shown = nullptr;
         QTRY_VERIFY((shown = window->findChild<CustomTopSnackBar *>()));
-        QCOMPARE(shown->message(), QStringLiteral("Nie udało się ustalić katalogu klienta."));
+        QTEST(shown->message(), "message");
         QCOMPARE(shown->title(), QStringLiteral("Błąd"));
         QTRY_VERIFY(!window->findChild<ExportProgressDialog *>());
         QCOMPARE(m_fixture.stored(QStringLiteral("included_in_statement")), QStringLiteral("0"));
+        if (!folder.isEmpty())
+            QVERIFY(!QFileInfo::exists(folder));
     }
 
     // The bar runs without a value at 0 (and below), shows the share done, and is full above 1; neither Escape nor a

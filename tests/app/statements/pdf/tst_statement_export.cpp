@@ -215,6 +215,8 @@ private slots:
     {
         m_db.open(QStringLiteral("statement"));
         fillRegister();
+        // The client's folder, as adding the client made it; its _Docs folder is made by the first statement.
+        QVERIFY(QDir().mkpath(clientFolder()));
         engine::Preferences::instance().remove(preference_keys::kSelectedLanguage);
         DateFormatPreferences::instance().resetForTests();
         S::load(QStringLiteral("en"));
@@ -591,6 +593,9 @@ private slots:
                                                 << "Error" << SnackBarType::error;
         QTest::newRow("no client folder") << "no client folder" << true << "Could not determine the client directory."
                                           << "Error" << SnackBarType::error;
+        QTest::newRow("client folder not on the disk")
+            << "client folder gone" << true << "Cannot access the client _Docs folder."
+            << "Error" << SnackBarType::error;
         QTest::newRow("storage not ready") << "storage" << true << ""
                                            << "" << SnackBarType::info;
         QTest::newRow("generator gives nothing")
@@ -626,6 +631,8 @@ private slots:
             QVERIFY(QDir().mkpath(existing + QStringLiteral("/inside")));
         } else if (failure == QLatin1String("no client folder")) {
             m_db.file().exec(QStringLiteral("UPDATE klient SET directory_path = '' WHERE id = 1"));
+        } else if (failure == QLatin1String("client folder gone")) {
+            QVERIFY(QDir(clientFolder()).removeRecursively());
         } else if (failure == QLatin1String("storage")) {
             m_storageReady = false;
         } else if (failure == QLatin1String("generator")) {
@@ -650,6 +657,9 @@ private slots:
         }
         if (failure == QLatin1String("no client folder"))
             QCOMPARE(m_save.asked, 0);
+        // The client's folder is not made with a statement in it.
+        if (failure == QLatin1String("client folder gone"))
+            QVERIFY(!QFileInfo::exists(clientFolder()));
         QVERIFY(notice());
         QVERIFY2(notice()->message().startsWith(message), qPrintable(notice()->message()));
         QTEST(notice()->title(), "title");
