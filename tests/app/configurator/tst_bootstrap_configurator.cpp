@@ -410,8 +410,7 @@ private slots:
         auto screen = open(QVariantMap{{"step", 1}, {"directoryPath", "/media/orders"}});
         press(child(screen.get(), QStringLiteral("pickDirectoryButton")));
         QTRY_VERIFY(m_host->methods().contains(QStringLiteral("pickDirectory")));
-        QTest::qWait(0);
-        QCOMPARE(screen->shownError(), shown);
+        QTRY_COMPARE(screen->shownError(), shown);
         QCOMPARE(screen->answers().directoryPath, QStringLiteral("/media/orders"));
     }
 
@@ -702,9 +701,7 @@ private slots:
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Error completing setup: ")));
         m_host->calls.clear();
         press(child(screen.get(), QStringLiteral("launchButton")));
-        QTRY_COMPARE(m_host->methods().size(), calls.size());
-        QTest::qWait(0);
-        QCOMPARE(m_host->methods(), calls);
+        QTRY_COMPARE(m_host->methods(), calls);
         const QVariantMap answers = m_host->lastArguments(QStringLiteral("completeSetup"));
         QCOMPARE(answers.keys(), (QStringList{"catalogName", "clientName", "dateFormat", "directoryPath", "hourlyRate",
                                               "language", "logoPath", "monthlyGoal", "orderFormatPreset"}));

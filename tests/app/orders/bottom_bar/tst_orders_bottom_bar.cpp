@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(double, total);
         QFETCH(QString, shown);
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         OrdersBottomBar bar(window.get());
         bar.setAvailableWidth(404);
         bar.setSummary(total, 1000000, QStringLiteral("01.12.24 - 31.12.24"));
@@ -63,7 +63,7 @@ private slots:
     // back expanded when the window grows again.
     void handleAndWindowHeight()
     {
-        auto window = tests::shownWindow({428, 300});
+        auto window = tests::programWindow({428, 300});
         OrdersBottomBar bar(window.get());
         bar.setAvailableWidth(404);
         bar.setSummary(1249.5, 12, QStringLiteral("01.12.24 - 31.12.24"));
@@ -119,7 +119,7 @@ private slots:
                                              "'2026-04-01T10:00:00.000')"));
         auto screen = m_fixture.openScreen(QStringLiteral("deadline"), QStringLiteral("'2026-02-25T10:00:00.000'"), 2);
         BulkStatusChange change(screen->state, m_fixture.db().orders());
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         showBulkStatusModal(window.get(), change);
         QuorvelDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(QStringLiteral("bulkStatusDialog"))));
@@ -147,7 +147,7 @@ private slots:
         m_fixture.file().exec(QStringLiteral("DELETE FROM klient"));
         auto screen = m_fixture.openScreen(QStringLiteral("deadline"), QStringLiteral("NULL"), 0);
         BulkStatusChange change(screen->state, m_fixture.db().orders());
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         showBulkStatusModal(window.get(), change);
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);
@@ -164,7 +164,7 @@ private slots:
         m_fixture.file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF deadline ON zlecenie "
                                              "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         BulkStatusChange change(screen->state, m_fixture.db().orders());
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         await(change.bulkUpdateOrderStatus(window.get(), BulkStatusChange::Period::previousMonth, true));
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);

@@ -264,7 +264,7 @@ private slots:
             QSKIP("QUORVEL_PNG_DIR names no folder for the pictures");
         S::load(language);
         addOrder(std::nullopt);
-        auto window = quorvel::tests::shownWindow(QSize(340, 110));
+        auto window = quorvel::tests::programWindow(QSize(340, 110));
         QPalette card = window->palette();
         card.setColor(QPalette::Window, AppColors::orderCard());
         window->setPalette(card);

@@ -29,7 +29,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, cut);
-        auto window = tests::shownWindow(QSize(428, 400));
+        auto window = tests::programWindow(QSize(428, 400));
         auto *column = new QVBoxLayout(window.get());
         auto *field = new QLineEdit(window.get());
         column->addWidget(field);
