@@ -701,7 +701,9 @@ private slots:
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Error completing setup: ")));
         m_host->calls.clear();
         press(child(screen.get(), QStringLiteral("launchButton")));
-        QTRY_COMPARE(m_host->methods(), calls);
+        QTRY_COMPARE(m_host->methods().size(), calls.size());
+        QTest::qWait(0);
+        QCOMPARE(m_host->methods(), calls);
         const QVariantMap answers = m_host->lastArguments(QStringLiteral("completeSetup"));
         QCOMPARE(answers.keys(), (QStringList{"catalogName", "clientName", "dateFormat", "directoryPath", "hourlyRate",
                                               "language", "logoPath", "monthlyGoal", "orderFormatPreset"}));

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(bar.totalText(), shown);
         QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("bottomBarHandle")), Qt::LeftButton);
         QTRY_COMPARE(bar.animationValue(), 1.0);
-        QVERIFY(bar.width() <= 404);
+        QVERIFY2(bar.width() <= 404, qPrintable(QString::number(bar.width())));
     }
 
     // The handle slides the bar out and back; a window lower than 200 px hides it all, and an expanded bar comes
@@ -76,7 +76,7 @@ private slots:
         QTRY_COMPARE(bar.animationValue(), 1.0);
         QVERIFY(bar.isExpanded());
         QVERIFY(bar.width() > 200);
-        QVERIFY(bar.width() <= 404);
+        QVERIFY2(bar.width() <= 404, qPrintable(QString::number(bar.width())));
         QVERIFY(bar.grab().save(pngPath(QStringLiteral("bottom_bar_expanded.png"))));
 
         bar.setWindowHeight(199);
@@ -96,7 +96,7 @@ private slots:
 
         // A long range is cut to what is left of the width.
         bar.setSummary(1249.5, 12, QString(200, u'x'));
-        QVERIFY(bar.width() <= 404);
+        QVERIFY2(bar.width() <= 404, qPrintable(QString::number(bar.width())));
         QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("bottomBarHandle")), Qt::LeftButton);
         QTRY_COMPARE(bar.animationValue(), 0.0);
         QVERIFY(!bar.isExpanded());

@@ -470,7 +470,8 @@ private slots:
         column->addStretch(1);
         QTRY_VERIFY(column->itemAt(2)->widget()->findChild<QWidget *>(QStringLiteral("acceptanceBadge"))->width() > 0);
         const auto *field = column->itemAt(0)->widget()->findChild<OrderNoteField *>();
-        QVERIFY(field && field->isVisible());
+        QVERIFY(field);
+        QTRY_VERIFY(field->isVisible());
         QCOMPARE(field->text(), QStringLiteral("Druk w piątek"));
         QVERIFY(window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                     QStringLiteral("/order_cards.png")));

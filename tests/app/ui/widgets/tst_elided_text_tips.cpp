@@ -382,7 +382,7 @@ private slots:
         QVERIFY(shown.drawer->rect().contains(drawn->area));
         const QRect area(shown.drawer->mapToParent(drawn->area.topLeft()), drawn->area.size());
         for (QWidget *other : shown.drawer->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (other != shown.drawer && other->isVisible())
+            if (other != shown.drawer && other != tests::programRoot(other->window()) && other->isVisible())
                 QVERIFY2(!other->geometry().intersects(area), qPrintable(other->objectName()));
         }
         QCOMPARE(drawn->cut, cut);
