@@ -73,12 +73,9 @@ MyApp::MyApp(QWidget *home, std::optional<DatabaseRecoveryInfo> recovery, engine
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(kTitle);
     // The font and the style sheet first: every layer made after them takes them as it is made.
-    AppFonts::applyAsDefault();
-    FocusedWheelGuard::install();
-    ReadablePlaceholders::install();
-    CopyOnlyTextDrops::install();
+    installApplicationWide();
     m_builtPrimary = AppColors::primary().rgba();
-    setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+    setStyleSheet(rootStyleSheet());
     if (m_home)
         m_home->setParent(this);
 
@@ -123,6 +120,19 @@ MyApp::~MyApp()
         m_buttonVisibility->setMethodCallHandler(nullptr);
     if (m_paused)
         qApp->removeEventFilter(this);
+}
+
+void MyApp::installApplicationWide()
+{
+    AppFonts::applyAsDefault();
+    FocusedWheelGuard::install();
+    ReadablePlaceholders::install();
+    CopyOnlyTextDrops::install();
+}
+
+QString MyApp::rootStyleSheet()
+{
+    return AppStyleSheets::root(AppColors::primary());
 }
 
 bool MyApp::exceedsDisplayRange(qreal devicePixelRatio)
@@ -212,7 +222,7 @@ void MyApp::followPrimaryColor()
 void MyApp::rebuild()
 {
     // Set again only when it changed: setting a style sheet polishes every widget below the root anew.
-    const QString sheet = AppStyleSheets::root(AppColors::primary());
+    const QString sheet = rootStyleSheet();
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
     if (m_floatingButtons)

@@ -75,6 +75,13 @@ public:
     };
     static RecoveryTexts recoveryTexts(const DatabaseRecoveryInfo &info);
 
+    // What the root sets on the whole application before anything is built in it: the default typeface and every
+    // application-wide event filter (each installed once). Whatever the program sets for every window goes here, so
+    // that the tests, which build their screens and dialogs through it, see the same.
+    static void installApplicationWide();
+    // The style sheet the root sets on everything inside it, for the primary colour now.
+    static QString rootStyleSheet();
+
     // The display scale is beyond the program's range above 288 DPI (a device pixel ratio over 3).
     static bool exceedsDisplayRange(qreal devicePixelRatio);
 

@@ -2,9 +2,12 @@
 
 #include "app/ui/theme/app_colors.h"
 
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -65,6 +68,51 @@ inline double rimContrast(const QImage &image, const QColor &ground)
 inline QImage innerPart(const QImage &image, int insetX, int insetY)
 {
     return image.copy(image.rect().adjusted(insetX, insetY, -insetX, -insetY));
+}
+
+// What a field shows inside its rim, as it stands on the screen (taken from its window, so that a translucent fill
+// lies over what is below it): a text box's page, a line's inside 4 pixels from its edges.
+inline QImage fieldInside(const QWidget *field)
+{
+    const QWidget *area = field;
+    QRect inside = field->rect().adjusted(4, 4, -4, -4);
+    if (const auto *box = qobject_cast<const QAbstractScrollArea *>(field)) {
+        area = box->viewport();
+        inside = area->rect();
+    }
+    QWidget *window = field->window();
+    return window->grab(QRect(area->mapTo(window, inside.topLeft()), inside.size()))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// How a field's text reads: the contrast of what is drawn inside the field to the fill it is drawn on.
+struct FieldReading {
+    QColor fill;
+    double contrast;
+};
+inline FieldReading fieldReading(const QWidget *field)
+{
+    const QImage inside = fieldInside(field);
+    const QColor fill = dominantColor(inside);
+    return {fill, drawnContrast(inside, fill)};
+}
+
+// How a field reads empty, showing its placeholder, and with `typed` typed into it. The field is emptied first.
+struct TypingReading {
+    FieldReading placeholder;
+    FieldReading typed;
+};
+inline TypingReading readTyping(QWidget *field, const QString &typed)
+{
+    QMetaObject::invokeMethod(field, "clear");
+    // Read without the focus, so that the caret, drawn in a colour of its own, stands in for neither.
+    field->clearFocus();
+    const FieldReading placeholder = fieldReading(field);
+    field->setFocus();
+    QTest::keyClicks(field, typed);
+    field->clearFocus();
+    return {placeholder, fieldReading(field)};
 }
 
 } // namespace quorvel::tests

@@ -3,6 +3,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
+#include "tests/support/program_window.h"
 
 #include <QDir>
 #include <QTest>
@@ -19,17 +20,6 @@ inline app::CustomTopSnackBar *shownNotice(const QWidget *window, int timeoutMs)
     if (!QTest::qWaitFor([&] { return (found = window->findChild<app::CustomTopSnackBar *>()) != nullptr; }, timeoutMs))
         return nullptr;
     return found;
-}
-
-// A plain top-level window, shown, for widgets that lay themselves over a window.
-inline std::unique_ptr<QWidget> shownWindow(QSize size = {400, 600})
-{
-    auto window = std::make_unique<QWidget>();
-    window->resize(size);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning("the test window was not exposed");
-    return window;
 }
 
 // Where a picture for a person to look at goes: into the folder QUORVEL_PNG_DIR names (made when missing), else

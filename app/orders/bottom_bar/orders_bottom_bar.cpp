@@ -206,6 +206,9 @@ void OrdersBottomBar::relayout()
     m_range->setText(room >= kLeastRange || m_availableWidth <= 0
                          ? m_range->fontMetrics().elidedText(m_rangeText, Qt::ElideRight, std::max(kLeastRange, room))
                          : QString());
+    // Gone means hidden: an empty label still takes a few pixels of the program's typeface and a gap in the row, which
+    // pushed a bar of the widest figures past its width.
+    m_range->setVisible(!m_range->text().isEmpty());
     m_pill->setFixedSize(m_pill->sizeHint().width(), kHandleSize);
     m_manage->move(m_pill->width() + kGap, 0);
     const int full = contentWidth();

@@ -224,7 +224,10 @@ QPlainTextEdit *limitedTextField(const QString &text, int limit, int maxLines)
             field->setFixedHeight(fixed);
     };
     QObject::connect(field, &QPlainTextEdit::textChanged, field, fit);
-    field->resized = fit;
+    // Counted after the resize is over, never inside it: a scroll bar turned on or off from within the field's resize
+    // left its text laid out for the width it had before, each line wider than the field (cut at its end, and scrolled
+    // sideways with the caret, its first letters cut).
+    field->resized = [field, fit] { QMetaObject::invokeMethod(field, fit, Qt::QueuedConnection); };
     fit();
     return field;
 }

@@ -46,8 +46,11 @@ QWidget *textArea(QWidget *parent, const QFont &font)
     return area;
 }
 
-// Gives the area's font and text colour to the widget and those of its descendants that have none of their own.
-// Under a style sheet, as the root has, Qt does not pass a parent's font and palette down by itself.
+// Gives the area's font and text colour to the widget and those of its descendants that have none of their own, and
+// a field the dark base its light text reads on. Under a style sheet, as the root has, Qt does not pass a parent's
+// font and palette down by itself. A colour is the widget's own only where its palette sets that colour: a palette
+// set for another colour alone (the application's readable placeholders give every field one) leaves the rest to
+// the dialog, or what is typed shows white on white.
 void inheritTextStyle(QWidget *widget, const QWidget *area)
 {
     QList<QWidget *> widgets = widget->findChildren<QWidget *>();
@@ -56,17 +59,28 @@ void inheritTextStyle(QWidget *widget, const QWidget *area)
     for (QWidget *each : std::as_const(widgets)) {
         if (!each->testAttribute(Qt::WA_SetFont))
             each->setFont(area->font());
-        if (!each->testAttribute(Qt::WA_SetPalette)) {
-            QPalette palette = each->palette();
+        QPalette palette = each->palette();
+        const bool ownPalette = each->testAttribute(Qt::WA_SetPalette);
+        const auto own = [&](QPalette::ColorRole role) {
+            return ownPalette && palette.isBrushSet(QPalette::Active, role);
+        };
+        // A field draws its text on its own base: a dark one under the light text. Its text and base go together:
+        // a field that sets either keeps both.
+        const bool field = qobject_cast<QLineEdit *>(each) || qobject_cast<QAbstractSpinBox *>(each) ||
+                           qobject_cast<QTextEdit *>(each) || qobject_cast<QPlainTextEdit *>(each);
+        bool changed = false;
+        if (!own(QPalette::WindowText)) {
             palette.setColor(QPalette::WindowText, color);
-            palette.setColor(QPalette::Text, color);
-            // A field draws its text on its own base: a dark one under the light text, or what is typed is white on
-            // white.
-            if (qobject_cast<QLineEdit *>(each) || qobject_cast<QAbstractSpinBox *>(each) ||
-                qobject_cast<QTextEdit *>(each) || qobject_cast<QPlainTextEdit *>(each))
-                palette.setColor(QPalette::Base, AppColors::tileBackground());
-            each->setPalette(palette);
+            changed = true;
         }
+        if (!own(QPalette::Text) && !(field && own(QPalette::Base))) {
+            palette.setColor(QPalette::Text, color);
+            if (field)
+                palette.setColor(QPalette::Base, AppColors::tileBackground());
+            changed = true;
+        }
+        if (changed)
+            each->setPalette(palette);
     }
 }
 

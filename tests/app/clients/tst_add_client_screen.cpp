@@ -176,8 +176,7 @@ class TestAddClientScreen : public QObject {
 
     AddClientScreen *shownScreen()
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(428, 700);
+        m_window = quorvel::tests::programWindow({428, 700});
         // The page's own sheet is white.
         QPalette sheet = m_window->palette();
         sheet.setColor(QPalette::Window, AppColors::sheetBackground());
@@ -195,13 +194,8 @@ class TestAddClientScreen : public QObject {
         };
         hooks.closePage = [this] { ++m_closes; };
         hooks.privateTempFolder = [this] { return m_privateFolder; };
-        m_screen = new AddClientScreen(*m_context, db(), hooks, m_timers.get(), m_window.get());
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_screen);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qWarning("the window was not exposed");
+        m_screen = new AddClientScreen(*m_context, db(), hooks, m_timers.get());
+        quorvel::tests::placeInRoot(m_window.get(), m_screen);
         if (!QTest::qWaitFor([this] { return m_screen->isLoaded(); }, 5000))
             qWarning("the clients did not load");
         return m_screen;

@@ -410,8 +410,7 @@ private slots:
         auto screen = open(QVariantMap{{"step", 1}, {"directoryPath", "/media/orders"}});
         press(child(screen.get(), QStringLiteral("pickDirectoryButton")));
         QTRY_VERIFY(m_host->methods().contains(QStringLiteral("pickDirectory")));
-        QTest::qWait(0);
-        QCOMPARE(screen->shownError(), shown);
+        QTRY_COMPARE(screen->shownError(), shown);
         QCOMPARE(screen->answers().directoryPath, QStringLiteral("/media/orders"));
     }
 

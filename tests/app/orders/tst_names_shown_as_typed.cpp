@@ -133,7 +133,7 @@ private slots:
         engine::Preferences::instance().setInt(QStringLiteral("selectedClientId"), 1);
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(db());
-        m_window = tests::shownWindow(QSize(420, 640));
+        m_window = tests::programWindow(QSize(420, 640));
         m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, '%1');"
                                               "INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, "
                                               "opis_zlecenia, nazwisko_osoby_zamawiajacej, notatka, deadline) VALUES "

@@ -25,7 +25,7 @@ private slots:
     {
         QFETCH(QRgb, primary);
         const quorvel::tests::ScopedPrimaryColor theme(primary);
-        const std::unique_ptr<QWidget> window = quorvel::tests::shownWindow();
+        const std::unique_ptr<QWidget> window = quorvel::tests::programWindow();
         window->setStyleSheet(QStringLiteral("background: #35393F;"));
         QCheckBox *box = quorvel::app::settings_rows::checkBox(QStringLiteral("Remember"), QString(),
                                                                 QStringLiteral("box"), window.get(), nullptr);

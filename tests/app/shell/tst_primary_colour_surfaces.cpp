@@ -3,7 +3,6 @@
 #include "app/shell/navigation/nav_bar_button.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/theme/theme_notifier.h"
 #include "app/ui/widgets/range_slider.h"
 #include "app/ui/widgets/toggle_switch.h"
@@ -135,11 +134,11 @@ private slots:
         theme.setPrimaryColor(QColor::fromRgba(primary));
         AppColors::setThemeLookup([&theme] { return &theme; });
 
-        Ground ground(groundColor);
-        ground.setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        ground.resize(428, 120);
-        ground.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ground));
+        // On a screen in the program's window, under everything the program installs.
+        const auto window = tests::programWindow({428, 120});
+        auto *screen = new Ground(groundColor);
+        tests::placeInRoot(window.get(), screen);
+        Ground &ground = *screen;
         const QRect area = place(ground, theme);
         QVERIFY(!area.isEmpty());
         const QImage image = ground.grab(area).toImage().convertToFormat(QImage::Format_RGB32);

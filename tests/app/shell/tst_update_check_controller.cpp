@@ -7,7 +7,6 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/timer_source.h"
 #include "engine/widgets/font_loader.h"
@@ -120,8 +119,7 @@ private slots:
     }
     void init()
     {
-        m_window = tests::shownWindow({428, 700});
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        m_window = tests::programWindow({428, 700});
         m_preferences = new engine::Preferences(QDir::temp().filePath(QStringLiteral("controller_prefs.ini")), this);
         m_preferences->clear();
         m_script = Script();

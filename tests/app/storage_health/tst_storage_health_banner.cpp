@@ -43,7 +43,7 @@ class TestStorageHealthBanner : public QObject {
     // A main-screen-like window: the banner on top, 20 pixels from the sides, content below.
     StorageHealthBanner *showBanner(int width = 428, BackupHealth *backups = nullptr)
     {
-        m_window = quorvel::tests::shownWindow(QSize(width, 300));
+        m_window = quorvel::tests::programWindow(QSize(width, 300));
         QPalette palette = m_window->palette();
         palette.setColor(QPalette::Window, QColor(0x1f, 0x21, 0x26));
         m_window->setPalette(palette);

@@ -70,7 +70,7 @@ private slots:
 
     void writableFolder_passesWithoutADialog()
     {
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
         QVERIFY(await(ensureStorageReadyOrDialog(service(), window.get())));
         QVERIFY(!dialogOver(window.get()));
     }
@@ -78,7 +78,7 @@ private slots:
     void readOnlyFolder_explainsAndAnswersFalse()
     {
         m_disk->makeReadOnly(true);
-        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto window = quorvel::tests::programWindow(QSize(428, 700));
         auto gate = ensureStorageReadyOrDialog(service(), window.get());
         closeDialogSaying(window.get(), QStringLiteral("Drive is read-only"), QStringLiteral("storage_dialog.png"));
         QCOMPARE(await(std::move(gate)), false);
@@ -87,7 +87,7 @@ private slots:
     void twoGatesWithinAMinute_showTwoDialogsAndProbeOnce()
     {
         m_disk->makeReadOnly(true);
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
         auto first = ensureStorageReadyOrDialog(service(), window.get());
         closeDialogSaying(window.get(), QStringLiteral("Drive is read-only"));
         QCOMPARE(await(std::move(first)), false);
@@ -102,7 +102,7 @@ private slots:
     {
         m_disk->failWith(FileSystemError(QStringLiteral("Cannot open file"), QString(), 2,
                                          QStringLiteral("No such file or directory")));
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
         auto gate = ensureStorageReadyOrDialog(service(), window.get());
         QTRY_VERIFY(dialogOver(window.get()) && dialogOver(window.get())->isVisible());
         QuorvelDialog *dialog = dialogOver(window.get());
@@ -115,7 +115,7 @@ private slots:
     {
         m_disk->makeReadOnly(true);
         m_disk->setHanging(true);
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
         auto *screen = new QWidget(window.get());
         screen->show();
         auto gate = ensureStorageReadyOrDialog(service(), screen);

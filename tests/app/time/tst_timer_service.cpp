@@ -443,10 +443,8 @@ private slots:
         QCOMPARE(stateName(f.timer.pomodoroState()), "work");
         QCOMPARE(f.timer.pomodoroCount(), 1);
         QCOMPARE(f.played.size(), 3);
-        QTest::qWait(20); // the late failures land
-        // The failures went to the error log as uncaught asynchronous errors.
-        const QString log = errorLog();
-        QVERIFY2(log.count(QStringLiteral("Async Error: ")) == logged + 3, qPrintable(log));
+        // The failures go to the error log as uncaught asynchronous errors, the late ones once their wait is over.
+        QTRY_VERIFY2(errorLog().count(QStringLiteral("Async Error: ")) == logged + 3, qPrintable(errorLog()));
     }
 
     // Without an audio output the first sound says so in the error log and the sounds after it do not, however many
@@ -462,8 +460,7 @@ private slots:
             f.timer.stopPomodoro();
         }
         QCOMPARE(f.played.size(), 6);
-        QTest::qWait(20);
-        QCOMPARE(errorLog().count(missing), logged + 1);
+        QTRY_COMPARE(errorLog().count(missing), logged + 1);
         QCOMPARE(stateName(f.timer.pomodoroState()), "stopped");
 
         f.failure = RecordingPlayer::Failure::None; // an output is plugged in: the start sound plays
@@ -472,8 +469,7 @@ private slots:
         f.advance(1201s);
         f.advance(301s);
         QCOMPARE(f.played.size(), 9);
-        QTest::qWait(20);
-        QCOMPARE(errorLog().count(missing), logged + 2);
+        QTRY_COMPARE(errorLog().count(missing), logged + 2);
     }
 
     void soundAssets_areBuiltInWaveFiles_data()

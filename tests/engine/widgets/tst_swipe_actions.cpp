@@ -1,6 +1,7 @@
 #include "engine/widgets/swipe_actions.h"
 #include "tests/support/test_environment.h"
 
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,8 +36,10 @@ class TestSwipeActions : public QObject {
             for (int step = 1; step <= 4; ++step)
                 QTest::mouseMove(content, from + QPoint(dx * step / 4 - swipe->offset(), 0));
             QTest::mouseRelease(content, Qt::LeftButton, {}, from + QPoint(dx - swipe->offset(), 0));
-            QTest::qWait(SwipeActions::kSnapMs + 80);
+            QTRY_VERIFY(settled());
         }
+        // No snap is under way: the row stands where it snapped to (a snap's animation goes when it ends).
+        bool settled() const { return !swipe->findChild<QPropertyAnimation *>(); }
     };
 
 private slots:
@@ -64,9 +67,8 @@ private slots:
         Row row;
         row.drag(-150);
         QTest::mouseClick(row.swipe->findChild<QToolButton *>(QStringLiteral("delete")), Qt::LeftButton);
-        QTest::qWait(SwipeActions::kSnapMs + 80);
-        QCOMPARE(row.ran, QStringList{"delete"});
-        QCOMPARE(row.swipe->offset(), 0);
+        QTRY_COMPARE(row.ran, QStringList{"delete"});
+        QTRY_COMPARE(row.swipe->offset(), 0);
     }
 
     // The buttons of a pane take their actions' colours as the pane first shows, and keep them; a row that is never
@@ -88,7 +90,7 @@ private slots:
         QVERIFY(close->styleSheet().contains(QColor(Qt::gray).name(QColor::HexArgb)));
         QVERIFY(row.swipe->findChild<QToolButton *>(QStringLiteral("files"))->styleSheet().isEmpty());
         row.swipe->close();
-        QTest::qWait(SwipeActions::kSnapMs + 80);
+        QTRY_VERIFY(row.settled() && row.swipe->offset() == 0);
         QVERIFY(!remove->isVisible());
         QVERIFY(remove->styleSheet().contains(QColor(Qt::red).name(QColor::HexArgb)));
         row.swipe->findChild<QToolButton *>(QStringLiteral("files"))->click();

@@ -38,7 +38,7 @@ class TestTopBanner : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_window = quorvel::tests::shownWindow(); }
+    void init() { m_window = quorvel::tests::programWindow(); }
 
     void cleanup() { m_window.reset(); }
 

@@ -36,7 +36,7 @@ private slots:
     void init()
     {
         m_random = std::make_unique<ScriptedRandom>(QList<double>{}, 0.99);
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
         GameServices services;
         services.random = m_random.get();
         m_screen = new ArkanoidEasterEgg(services);

@@ -57,7 +57,7 @@ private slots:
 
     void init()
     {
-        m_window = quorvel::tests::shownWindow(QSize(428, 650));
+        m_window = quorvel::tests::programWindow(QSize(428, 650));
         m_buttons = std::make_unique<DragButtonsVisibilityNotifier>();
         m_random = std::make_unique<ScriptedRandom>();
     }

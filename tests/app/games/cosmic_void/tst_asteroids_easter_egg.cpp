@@ -47,7 +47,7 @@ private slots:
     void init()
     {
         m_random = std::make_unique<ScriptedRandom>();
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
         m_screen = new AsteroidsEasterEgg(GameServices{&m_buttons, m_random.get()});
         FullPage::push(m_window.get(), m_screen);
         QTRY_VERIFY(m_screen->isVisible());

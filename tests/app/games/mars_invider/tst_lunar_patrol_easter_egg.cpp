@@ -49,7 +49,7 @@ private slots:
 
     void init()
     {
-        m_window = quorvel::tests::shownWindow(QSize(428, 650));
+        m_window = quorvel::tests::programWindow(QSize(428, 650));
         // A page below the game that takes the keyboard focus when it can, as the settings page does.
         auto *below = new QWidget(m_window.get());
         below->setFocusPolicy(Qt::StrongFocus);

@@ -69,7 +69,7 @@ private slots:
 
     void init()
     {
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
         m_buttons = std::make_unique<DragButtonsVisibilityNotifier>();
     }
 

@@ -47,7 +47,7 @@ struct Fixture {
     explicit Fixture(QPoint firstFood = {0, 0})
     {
         queueCell(random, firstFood);
-        window = tests::shownWindow(QSize(428, 720));
+        window = tests::programWindow(QSize(428, 720));
         auto *below = new QLineEdit(window.get());
         below->show();
         below->setFocus();

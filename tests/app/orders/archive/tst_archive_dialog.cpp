@@ -63,7 +63,7 @@ private slots:
         quorvel::tests::ScriptedDisk::useForFreshStorage(m_base);
         QDir().mkpath(m_base + QStringLiteral("/root/Orders"));
         QVERIFY(await(db().clients().insertClient(QStringLiteral("Acme"), QString(), QString())));
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
         m_dialog = new ArchiveDialog(m_window.get(), db());
         m_dialog->open();
         QVERIFY(m_dialog->isVisible());

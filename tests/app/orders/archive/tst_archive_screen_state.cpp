@@ -106,7 +106,7 @@ private slots:
         m_disk = ScriptedDisk::useForFreshStorage(m_base);
         QVERIFY(await(db().clients().insertClient(QStringLiteral("Acme"), QString(), QString())));
         QDir().mkpath(root() + QStringLiteral("/Orders"));
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
         m_busy = new FlagNotifier(m_window.get());
         m_progress = new RealNotifier(m_window.get());
         m_screen = new ArchiveScreen(db(), m_busy, m_progress, m_window.get());

@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(double, total);
         QFETCH(QString, shown);
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         OrdersBottomBar bar(window.get());
         bar.setAvailableWidth(404);
         bar.setSummary(total, 1000000, QStringLiteral("01.12.24 - 31.12.24"));
@@ -56,14 +56,14 @@ private slots:
         QCOMPARE(bar.totalText(), shown);
         QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("bottomBarHandle")), Qt::LeftButton);
         QTRY_COMPARE(bar.animationValue(), 1.0);
-        QVERIFY(bar.width() <= 404);
+        QVERIFY2(bar.width() <= 404, qPrintable(QString::number(bar.width())));
     }
 
     // The handle slides the bar out and back; a window lower than 200 px hides it all, and an expanded bar comes
     // back expanded when the window grows again.
     void handleAndWindowHeight()
     {
-        auto window = tests::shownWindow({428, 300});
+        auto window = tests::programWindow({428, 300});
         OrdersBottomBar bar(window.get());
         bar.setAvailableWidth(404);
         bar.setSummary(1249.5, 12, QStringLiteral("01.12.24 - 31.12.24"));
@@ -76,7 +76,7 @@ private slots:
         QTRY_COMPARE(bar.animationValue(), 1.0);
         QVERIFY(bar.isExpanded());
         QVERIFY(bar.width() > 200);
-        QVERIFY(bar.width() <= 404);
+        QVERIFY2(bar.width() <= 404, qPrintable(QString::number(bar.width())));
         QVERIFY(bar.grab().save(pngPath(QStringLiteral("bottom_bar_expanded.png"))));
 
         bar.setWindowHeight(199);
@@ -96,7 +96,7 @@ private slots:
 
         // A long range is cut to what is left of the width.
         bar.setSummary(1249.5, 12, QString(200, u'x'));
-        QVERIFY(bar.width() <= 404);
+        QVERIFY2(bar.width() <= 404, qPrintable(QString::number(bar.width())));
         QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("bottomBarHandle")), Qt::LeftButton);
         QTRY_COMPARE(bar.animationValue(), 0.0);
         QVERIFY(!bar.isExpanded());
@@ -119,7 +119,7 @@ private slots:
                                              "'2026-04-01T10:00:00.000')"));
         auto screen = m_fixture.openScreen(QStringLiteral("deadline"), QStringLiteral("'2026-02-25T10:00:00.000'"), 2);
         BulkStatusChange change(screen->state, m_fixture.db().orders());
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         showBulkStatusModal(window.get(), change);
         QuorvelDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(QStringLiteral("bulkStatusDialog"))));
@@ -147,7 +147,7 @@ private slots:
         m_fixture.file().exec(QStringLiteral("DELETE FROM klient"));
         auto screen = m_fixture.openScreen(QStringLiteral("deadline"), QStringLiteral("NULL"), 0);
         BulkStatusChange change(screen->state, m_fixture.db().orders());
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         showBulkStatusModal(window.get(), change);
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);
@@ -164,7 +164,7 @@ private slots:
         m_fixture.file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF deadline ON zlecenie "
                                              "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         BulkStatusChange change(screen->state, m_fixture.db().orders());
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         await(change.bulkUpdateOrderStatus(window.get(), BulkStatusChange::Period::previousMonth, true));
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);

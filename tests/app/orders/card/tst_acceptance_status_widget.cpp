@@ -130,7 +130,7 @@ private slots:
             QSKIP("QUORVEL_PNG_DIR names no folder for the pictures");
         S::load(language);
         m_clock.m_now = kSentAt.addSecs(49 * 3600);
-        auto window = quorvel::tests::shownWindow(QSize(260, 90));
+        auto window = quorvel::tests::programWindow(QSize(260, 90));
         QPalette card = window->palette();
         card.setColor(QPalette::Window, AppColors::orderCard());
         window->setPalette(card);

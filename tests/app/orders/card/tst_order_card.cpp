@@ -77,7 +77,7 @@ class TestOrderCard : public QObject {
     // A shown window on the sheet's white, whose column lays cards out one under another as the orders list does.
     static std::unique_ptr<QWidget> whiteWindow(QSize size, QVBoxLayout *&column)
     {
-        auto window = quorvel::tests::shownWindow(size);
+        auto window = quorvel::tests::programWindow(size);
         QPalette sheet = window->palette();
         sheet.setColor(QPalette::Window, Qt::white);
         window->setPalette(sheet);
@@ -293,7 +293,7 @@ private slots:
         await(state.initializeApp());
         QTRY_COMPARE(state.filteredOrders().size(), 1);
         state.viewState().expandedFlag(70).setValue(true);
-        const auto window = quorvel::tests::shownWindow(QSize(400, 420));
+        const auto window = quorvel::tests::programWindow(QSize(400, 420));
         auto *column = new QVBoxLayout(window.get());
         auto *card = new OrderCard(state.filteredOrders().first(), state, services(), window.get());
         column->addWidget(card);
@@ -463,10 +463,10 @@ private slots:
         for (const std::shared_ptr<OrderEntry> &order : state.filteredOrders())
             column->addWidget(new OrderCard(order, state, services(&notes), window.get()));
         column->addStretch(1);
-        QTest::qWait(50);
-        QVERIFY(column->itemAt(2)->widget()->findChild<QWidget *>(QStringLiteral("acceptanceBadge"))->width() > 0);
+        QTRY_VERIFY(column->itemAt(2)->widget()->findChild<QWidget *>(QStringLiteral("acceptanceBadge"))->width() > 0);
         const auto *field = column->itemAt(0)->widget()->findChild<OrderNoteField *>();
-        QVERIFY(field && field->isVisible());
+        QVERIFY(field);
+        QTRY_VERIFY(field->isVisible());
         QCOMPARE(field->text(), QStringLiteral("Druk w piątek"));
         QVERIFY(window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                     QStringLiteral("/order_cards.png")));

@@ -6,15 +6,12 @@
 #include "app/orders/card/order_notes.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/ui/theme/app_colors.h"
-#include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
-#include "app/ui/widgets/readable_placeholders.h"
 #include "engine/prefs/preferences.h"
-#include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/program_window.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -268,7 +265,7 @@ private slots:
         second.row.insert(QStringLiteral("id"), other);
         second.row.insert(QStringLiteral("notatka"), QStringLiteral("Alpha"));
         m_viewState->initialize(second);
-        auto window = quorvel::tests::shownWindow(QSize(240, 80));
+        auto window = quorvel::tests::programWindow(QSize(240, 80));
         QPalette card = window->palette();
         card.setColor(QPalette::Window, AppColors::orderCard());
         window->setPalette(card);
@@ -303,8 +300,8 @@ private slots:
         QVERIFY(start(longField) != start(shortField));
     }
 
-    // "Add a note" reads on the card at 4.5 to 1 as the program draws it (its fonts, its root style sheet and its
-    // placeholder filter), in a light, the default and a dark primary colour.
+    // "Add a note" reads on the card at 4.5 to 1 as the program draws it (in the program's window: its fonts, its root
+    // style sheet and its placeholder filter), in a light, the default and a dark primary colour.
     void emptyField_hintReadsOnTheCard_data()
     {
         QTest::addColumn<QRgb>("primary");
@@ -315,19 +312,17 @@ private slots:
     {
         QFETCH(QRgb, primary);
         const quorvel::tests::ScopedPrimaryColor colour(primary);
-        engine::FontLoader::loadBundledFonts();
-        AppFonts::applyAsDefault();
-        ReadablePlaceholders::install();
         addOrder(std::nullopt);
-        auto window = quorvel::tests::shownWindow(QSize(300, 60));
-        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        QPalette card = window->palette();
+        auto window = quorvel::tests::programWindow(QSize(300, 60));
+        auto *orderCard = new QWidget;
+        QPalette card = orderCard->palette();
         card.setColor(QPalette::Window, AppColors::orderCard());
-        window->setPalette(card);
-        window->setAutoFillBackground(true);
-        auto *column = new QVBoxLayout(window.get());
+        orderCard->setPalette(card);
+        orderCard->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(orderCard);
         auto *field = new OrderNoteField(*m_viewState, kOrderId, *m_notes);
         column->addWidget(field);
+        quorvel::tests::placeInRoot(window.get(), orderCard);
         QTRY_VERIFY(field->isVisible());
         const QImage shot = window->grab().toImage();
         // The hint alone: from the field's left to half its width, away from the icon.
@@ -353,7 +348,7 @@ private slots:
             QSKIP("QUORVEL_PNG_DIR names no folder for the pictures");
         S::load(language);
         addOrder(std::nullopt);
-        auto window = quorvel::tests::shownWindow(QSize(340, 110));
+        auto window = quorvel::tests::programWindow(QSize(340, 110));
         QPalette card = window->palette();
         card.setColor(QPalette::Window, AppColors::orderCard());
         window->setPalette(card);

@@ -239,7 +239,7 @@ private slots:
         auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("100"), 2);
         QCOMPARE(screen->state.totalDisplayedCost().value(), 140.0);
 
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         order_status_dialogs::confirmOrderDeletion(window.get(), screen->transitions, 6);
         QPointer<QuorvelDialog> dialog;
         QTRY_VERIFY((dialog = window->findChild<QuorvelDialog *>(QStringLiteral("deleteOrderDialog"))));

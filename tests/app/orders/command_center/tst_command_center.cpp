@@ -82,7 +82,7 @@ private slots:
         AnonymousModeController::notifier().setValue(false);
         DropZoneManager::instance().resetForTests();
         m_context = std::make_unique<AppContext>(db());
-        m_window = tests::shownWindow({428, 640});
+        m_window = tests::programWindow({428, 640});
         QPalette dark = m_window->palette();
         dark.setColor(QPalette::Window, AppColors::screenBackground());
         m_window->setPalette(dark);

@@ -1,5 +1,6 @@
 #include "app/orders/deadline_picker/deadline_picker_dialog.h"
 #include "tests/support/await.h"
+#include "tests/support/program_window.h"
 #include "tests/support/test_environment.h"
 
 #include <QAbstractButton>
@@ -57,20 +58,18 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, answered);
         QFETCH(DeadlineChoice::Action, action);
-        QWidget window;
-        window.resize(428, 700);
-        window.show();
+        const auto window = quorvel::tests::programWindow({428, 700});
         // An existing deadline in a past month: shown as it is, not before today.
         const QDateTime existing(QDate(2020, 5, 10), QTime(9, 12));
-        auto chosen = pickOrderDeadline(&window, existing);
-        auto *dialog = window.findChild<QDialog *>("deadlinePickerDialog");
+        auto chosen = pickOrderDeadline(window.get(), existing);
+        auto *dialog = window->findChild<QDialog *>("deadlinePickerDialog");
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel *>("monthTitle")->text(), QStringLiteral("May 2020"));
         QVERIFY(!dialog->findChild<QToolButton *>("previousMonth")->isEnabled());
         QVERIFY(dialog->findChild<QToolButton *>("nextMonth")->isEnabled());
         QVERIFY(!dialog->findChild<QAbstractButton *>("okButton"));
         QCOMPARE(dialog->findChild<DeadlinePicker *>()->size(), DeadlinePicker::kSize);
-        QVERIFY(window.grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
+        QVERIFY(window->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                    QStringLiteral("/deadline_picker_in_window.png")));
         if (!button.isEmpty())
             dialog->findChild<QAbstractButton *>(button)->click();

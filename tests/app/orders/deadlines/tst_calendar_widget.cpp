@@ -4,7 +4,6 @@
 #include "app/orders/deadlines/calendar_widget.h"
 #include "app/shell/app_context.h"
 #include "app/ui/theme/app_colors.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/theme/theme_notifier.h"
 #include "app/ui/widgets/text_label.h"
 #include "tests/support/fresh_database.h"
@@ -44,7 +43,8 @@ class TestCalendarWidget : public QObject {
     }
     CalendarWidget *open(engine::Clock &clock)
     {
-        auto *view = new CalendarWidget(*m_context, db().deadlineQueries(), &clock, m_timers, m_window.get());
+        auto *view = new CalendarWidget(*m_context, db().deadlineQueries(), &clock, m_timers,
+                                        tests::programRoot(m_window.get()));
         view->setGeometry(m_window->rect().adjusted(10, 10, -10, -10));
         view->show();
         return view;
@@ -75,7 +75,7 @@ private slots:
         m_database.open(QStringLiteral("deadlinecalendar"));
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(db());
-        m_window = tests::shownWindow({300, 260});
+        m_window = tests::programWindow({300, 260});
         QPalette dark = m_window->palette();
         dark.setColor(QPalette::Window, AppColors::screenBackground());
         m_window->setPalette(dark);
@@ -141,7 +141,6 @@ private slots:
     // not in the toolkit's pale one.
     void hoveredDay_showsADarkToolTip()
     {
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
         addOrder(2, QStringLiteral("2021-02-10T12:00:00.000"), QStringLiteral("Logo"));
         tests::ManualClock clock(QDateTime(QDate(2021, 2, 3), QTime(9, 0)));
         CalendarWidget *view = open(clock);

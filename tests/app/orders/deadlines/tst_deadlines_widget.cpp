@@ -64,7 +64,7 @@ private slots:
         m_database.open(QStringLiteral("deadlineslist"));
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(db());
-        m_window = tests::shownWindow({400, 320});
+        m_window = tests::programWindow({400, 320});
         QPalette dark = m_window->palette();
         dark.setColor(QPalette::Window, AppColors::screenBackground());
         m_window->setPalette(dark);

@@ -10,7 +10,6 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
@@ -191,8 +190,7 @@ private slots:
             m_opened << folder;
             return true;
         });
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary())); // as the application's root sets it
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
     }
     void cleanup()
     {

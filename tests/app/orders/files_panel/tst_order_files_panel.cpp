@@ -89,7 +89,7 @@ class TestOrderFilesPanel : public QObject {
     // The panel in a shown window, once its first listing is shown.
     std::unique_ptr<QWidget> openPanel(OrderFilesPanel *&panel, QSize size = {420, 520})
     {
-        auto window = tests::shownWindow(size);
+        auto window = tests::programWindow(size);
         panel = new OrderFilesPanel(m_root, actions(), window.get());
         panel->setGeometry(window->rect());
         panel->show();

@@ -135,7 +135,7 @@ private slots:
     void toggle_opensThenClosesThePreview()
     {
         auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         const QString file = m_orderFolder + QStringLiteral("/brief.txt");
         screen->toggleOrderPreview(window.get(), file);
         QTRY_VERIFY(screen->isPreviewOpen());
@@ -150,7 +150,7 @@ private slots:
     void preview_fallsBackAndChecksTheFile()
     {
         auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         const QString file = m_orderFolder + QStringLiteral("/brief.txt");
         m_hostFails = true;
         await(screen->openOrderPreview(window.get(), file));
@@ -188,7 +188,7 @@ private slots:
         QFETCH(QString, notice);
         S::load(language);
         auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         await(screen->openOrderPreview(window.get(), m_orderFolder + QStringLiteral("/brief.txt")));
         QCOMPARE(m_hostNotices, QStringList{notice});
     }
@@ -218,7 +218,7 @@ private slots:
         if (name != QLatin1String("gone.txt"))
             QVERIFY(!tests::makeNamedPipe(path).isEmpty());
         auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
 
         await(screen->openOrderPreview(window.get(), path));
         CustomTopSnackBar *shown = notice(window.get());
@@ -238,7 +238,7 @@ private slots:
     {
         auto orders = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
         auto commandCenter = launcher(OrderFilesPanelLauncher::Variant::commandCenter);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         const QString file = m_orderFolder + QStringLiteral("/brief.txt");
         await(orders->openOrderPreview(window.get(), file));
         await(commandCenter->openOrderPreview(window.get(), file));
@@ -262,7 +262,7 @@ private slots:
     void panel_opensOnTheOrderFolderAndCloses()
     {
         auto screen = launcher(OrderFilesPanelLauncher::Variant::commandCenter);
-        auto window = tests::shownWindow({420, 700});
+        auto window = tests::programWindow({420, 700});
         QSignalSpy opened(screen.get(), &OrderFilesPanelLauncher::panelOpened);
         auto pending = screen->openOrderFilesPanel(window.get(), order());
         QTRY_COMPARE(opened.size(), 1);
@@ -305,7 +305,7 @@ private slots:
     {
         QFETCH(OrderFilesPanelLauncher::Variant, variant);
         auto screen = launcher(variant);
-        auto window = tests::shownWindow({420, 700});
+        auto window = tests::programWindow({420, 700});
         QSignalSpy opened(screen.get(), &OrderFilesPanelLauncher::panelOpened);
         auto pending = screen->openOrderFilesPanel(window.get(), order());
         QTRY_COMPARE(opened.size(), 1);
@@ -327,7 +327,7 @@ private slots:
     void archivedOrder_getsTheNotice()
     {
         auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         await(screen->openOrderFilesPanel(window.get(), order(1)));
         CustomTopSnackBar *shown = notice(window.get());
         QVERIFY(shown);
@@ -341,7 +341,7 @@ private slots:
     void drop_copiesIntoTheFolderShown()
     {
         auto screen = launcher(OrderFilesPanelLauncher::Variant::ordersScreen);
-        auto window = tests::shownWindow({420, 700});
+        auto window = tests::programWindow({420, 700});
         const QString source = m_fixture.folder() + QStringLiteral("/offer.pdf");
         writeFile(source, "offer");
         await(screen->handleOrderPanelDrop(window.get(), order(), {DroppedItem{source, std::nullopt}}, m_work));

@@ -106,7 +106,7 @@ private slots:
     {
         QFETCH(bool, workFolderThere);
         Setup setup = open(true, workFolderThere);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QStringList made;
         for (int i = 0; i < 3; ++i) {
             const std::optional<QString> path =
@@ -127,7 +127,7 @@ private slots:
     void refused()
     {
         Setup setup = open(false, false);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QVERIFY(!await(setup.corrections->ensureCorrectionFolderReady(setup.screen->shown(5), window.get())));
         CustomTopSnackBar *notice = nullptr;
         QTRY_VERIFY((notice = window->findChild<CustomTopSnackBar *>()));
@@ -168,7 +168,7 @@ private slots:
         disk->refuseFoldersIn(orderFolder(), code);
         m_fixture.db().storageHealth().setFileSystem(disk);
         const auto realDisk = qScopeGuard([this] { m_fixture.db().storageHealth().setFileSystem(nullptr); });
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QVERIFY(!await(setup.corrections->ensureCorrectionFolderReady(setup.screen->shown(5), window.get())));
         CustomTopSnackBar *notice = tests::shownNotice(window.get(), 5000);
         QVERIFY(notice);

@@ -179,7 +179,7 @@ private slots:
         db().storageHealth().resetForTests();
         m_database.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Acme')"));
         m_context = std::make_unique<AppContext>(db());
-        m_window = quorvel::tests::shownWindow(QSize(428, 640));
+        m_window = quorvel::tests::programWindow(QSize(428, 640));
         QPalette dark = m_window->palette();
         dark.setColor(QPalette::Window, AppColors::screenBackground());
         m_window->setPalette(dark);

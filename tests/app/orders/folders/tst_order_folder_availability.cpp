@@ -286,7 +286,7 @@ private slots:
         addOrder(kNull);
         auto screen = openScreen();
         auto folders = ordersScreenFolders(*screen);
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         const QString title = S::current().drop_files_error_title();
 
         QCoro::Task<std::optional<QString>> drop =
@@ -375,7 +375,7 @@ private slots:
         addOrder(stored);
         auto screen = openScreen();
         auto folders_ = ordersScreenFolders(*screen);
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
 
         QCoro::Task<> opening = folders_->openOrderDirectoryForOrder(window.get(), screen->shown(5));
         QuorvelDialog *dialog = waitForDialog(window.get());
@@ -403,7 +403,7 @@ private slots:
         addOrder(QString());
         auto screen = openScreen();
         auto folders = ordersScreenFolders(*screen);
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         const QString title = S::current().screenshot_error_title();
 
         QCoro::Task<> dialogShown = folders->showMissingDirectoryDialog(
@@ -421,7 +421,7 @@ private slots:
     // A search that ends after the dialog was closed changes nothing in it.
     void missingDirectoryDialog_dropsALateResult()
     {
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         QPromise<std::optional<QString>> search;
         search.start();
         QuorvelDialog *dialog = MissingDirectoryDialogContent::open(window.get(), QStringLiteral("Title"),
@@ -454,7 +454,7 @@ private slots:
         addOrder(stored, 1);
         auto screen = openScreen();
         auto folders = ordersScreenFolders(*screen);
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
 
         await(folders->openOrderDirectoryForOrder(window.get(), screen->shown(5)));
 
@@ -509,7 +509,7 @@ private slots:
         addOrder(work);
         auto screen = openScreen();
         auto folders = ordersScreenFolders(*screen);
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         m_openerAnswers = openerAnswers;
         if (dropCatalogSetting) {
             file().exec(QStringLiteral("DELETE FROM settings WHERE key = 'catalog_name'"));
@@ -542,7 +542,7 @@ private slots:
         addOrder(kNull);
         auto screen = openScreen();
         auto folders = ordersScreenFolders(*screen);
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         await(folders->openOrderDirectoryForOrder(window.get(), screen->shown(5)));
         QCOMPARE(storedPath(), absolute(kRecreated));
         QCOMPARE(m_opened, QStringList{absolute(QStringLiteral("Orders/Acme/Acme.1"))});
@@ -554,7 +554,7 @@ private slots:
         file().exec(QStringLiteral("UPDATE klient SET nazwa = '' WHERE id = 1"));
         addOrder(kNull);
         auto screen = openScreen();
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         QPointer<QWidget> page = new QWidget(window.get());
         OrderFolderAvailability::Options options;
         // The page closes while the order's folder is being made again.
@@ -586,7 +586,7 @@ private slots:
             QSKIP("QUORVEL_PNG_DIR names no folder for the pictures");
         S::load(language);
         const S s = S::current();
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         QPromise<std::optional<QString>> search;
         search.start();
         if (state != QLatin1String("searching")) {

@@ -319,7 +319,7 @@ private slots:
         QFETCH(QString, notice);
         lay(m_root, laid);
         m_answers = answers;
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
 
         await(scriptedDrop().copyIntoFolder(window.get(), at(kOrderFolder), at(dropped), QStringLiteral("5")));
 
@@ -359,7 +359,7 @@ private slots:
         lay(m_root, {kWorkFolder + "/brief.pdf=brief", kWorkFolder + "/Refs/a.png=a"});
         const QStringList before = contentsOf(at(kOrderFolder));
         m_answers = QStringList{answer};
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
 
         await(scriptedDrop().copyIntoFolder(window.get(), at(destination), {at(item)}, QStringLiteral("5")));
 
@@ -397,7 +397,7 @@ private slots:
         lay(m_root, laid);
         lay(m_root, {"Desktop/Refs/a.png"});
         m_answers = answers;
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
 
         const OrderFolderDrop::BatchOutcome outcome = await(
             scriptedDrop().copyIntoFolder(window.get(), at(destination), {at("Desktop/Refs")}, QStringLiteral("5")));
@@ -511,7 +511,7 @@ private slots:
             order = std::make_shared<OrderEntry>();
             order->row = screen.shown(5)->row;
         }
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
 
         const OrderFolderDrop::BatchOutcome outcome =
             await(scriptedDrop(ordersScreen ? &folders : nullptr)
@@ -528,7 +528,7 @@ private slots:
     void conflictDialog_prefixAnswer()
     {
         lay(m_root, {"Desktop/photo.jpg", kOrderFolder + "/photo.jpg=old"});
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         OrderFolderDrop drop({db().settings(), db().files(), db().storageHealth()});
 
         QCoro::Task<OrderFolderDrop::BatchOutcome> batch =
@@ -593,7 +593,7 @@ private slots:
         lay(m_root, {"Desktop/a.txt", "Desktop/Refs/b.png", "Desktop/Refs/link-to-pipe->" + at("Desktop/pipe")});
         for (const QString &special : specials)
             makeSpecial(at(special.section(u':', 1)), special.section(u':', 0, 0));
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
 
         BatchEnd end;
         QSignalSpy ended(&end, &BatchEnd::ended);
@@ -635,7 +635,7 @@ private slots:
             laid << QStringLiteral("Desktop/") + path + QStringLiteral("=content");
         lay(m_root, laid);
         const QString item = QStringLiteral("Desktop/") + dropped.section(u'|', 0, 0).section(u'/', 0, 0);
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
 
         await(scriptedDrop().copyIntoFolder(window.get(), at(kOrderFolder), {at(item)}));
 
@@ -663,7 +663,7 @@ private slots:
         mime.setUrls({QUrl::fromEncoded(QUrl::fromLocalFile(at("Desktop")).toEncoded() + "/caf%FF.txt"),
                       QUrl::fromLocalFile(at("Desktop/Refs"))});
         const QStringList paths = OrderFolderDrop::droppedPaths(mime);
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
 
         const OrderFolderDrop::BatchOutcome outcome =
             await(scriptedDrop().copyIntoFolder(window.get(), at(kOrderFolder), paths));

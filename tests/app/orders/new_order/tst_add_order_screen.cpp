@@ -16,6 +16,7 @@
 #include "engine/prefs/preferences.h"
 #include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -34,6 +35,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+
+#include <memory>
+#include <vector>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -63,6 +67,7 @@ class TestAddOrderScreen : public QObject {
     QString m_base;
     std::unique_ptr<engine::Preferences> m_preferences;
     std::unique_ptr<AppContext> m_context;
+    std::vector<std::unique_ptr<QWidget>> m_windows;
 
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
     qint64 addClient(const QString &name, bool hidden = false)
@@ -92,11 +97,13 @@ class TestAddOrderScreen : public QObject {
         await(connection->rawUpdate(QStringLiteral("UPDATE zlecenie SET ocena_zlecenia = ? WHERE numer_zlecenia = ?"),
                                     QVariantList() << rating << number));
     }
+    // The form in the program's window, where its dialogs and notices lie over it; the window stays until the test
+    // ends.
     std::unique_ptr<AddOrderScreen> shownScreen()
     {
+        m_windows.push_back(quorvel::tests::programWindow({400, 640}));
         auto screen = std::make_unique<AddOrderScreen>(*m_context, db());
-        screen->resize(400, 640);
-        screen->show();
+        quorvel::tests::placeInRoot(m_windows.back().get(), screen.get());
         await(screen->whenLoaded());
         return screen;
     }
@@ -120,6 +127,7 @@ private slots:
     void cleanup()
     {
         FinderUtils::setFolderOpenerForTests({});
+        m_windows.clear();
         m_context.reset();
         engine::Preferences::setInstanceForTests(nullptr);
     }
@@ -251,7 +259,7 @@ private slots:
         addClient("Acme");
         auto screen = shownScreen();
         auto *field = screen->findChild<QLineEdit *>("descriptionField");
-        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        auto *list = screen->window()->findChild<QListWidget *>("descriptionSuggestions");
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, "LOGO");
@@ -298,7 +306,7 @@ private slots:
         addClient("Acme");
         auto screen = shownScreen();
         auto *field = screen->findChild<QLineEdit *>("descriptionField");
-        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        auto *list = screen->window()->findChild<QListWidget *>("descriptionSuggestions");
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, query);
@@ -346,7 +354,7 @@ private slots:
         addClient("Acme");
         auto screen = shownScreen();
         auto *field = screen->findChild<QLineEdit *>("descriptionField");
-        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        auto *list = screen->window()->findChild<QListWidget *>("descriptionSuggestions");
         field->setFocus();
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->count(), 2);
@@ -425,6 +433,35 @@ private slots:
         QCOMPARE(screen->findChild<QLineEdit *>("ordererField")->text(), QStringLiteral("Cleo"));
     }
 
+    void addOrdererDialog_readsAsTyped_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        for (const auto &primary : quorvel::tests::kTestedPrimaries)
+            QTest::newRow(primary.name) << primary.color;
+    }
+    // The name typed into "Add new orderer", and its placeholder while empty, read at 4.5 to 1 on the field in every
+    // primary colour, with every filter the program installs.
+    void addOrdererDialog_readsAsTyped()
+    {
+        QFETCH(QRgb, primary);
+        const quorvel::tests::ScopedPrimaryColor colour(primary);
+        addClient("Acme");
+        auto screen = shownScreen();
+        screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->window()->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        auto *field = dialog->findChild<QLineEdit *>("newOrdererName");
+        QTRY_VERIFY(field->isVisible());
+        const auto [hint, text] = quorvel::tests::readTyping(field, QStringLiteral("Ewa Kowalska"));
+        const QString name = QStringLiteral("addOrdererDialog_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(quorvel::tests::savePngIfAsked(screen->window(), name));
+        qInfo("%s: typed %.2f:1 on %s, placeholder %.2f:1 on %s", qPrintable(name), text.contrast,
+              qPrintable(text.fill.name()), hint.contrast, qPrintable(hint.fill.name()));
+        QVERIFY2(text.contrast >= 4.5, qPrintable(QString::number(text.contrast)));
+        QVERIFY2(hint.contrast >= 4.5, qPrintable(QString::number(hint.contrast)));
+        dialog->reject();
+    }
+
     // A blank name in the add-orderer dialog: the error notice, the dialog stays open and nothing is stored.
     void blankOrdererName_keepsTheDialogOpen()
     {
@@ -433,7 +470,7 @@ private slots:
         auto screen = shownScreen();
         screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        QTRY_VERIFY((dialog = screen->window()->findChild<QDialog *>("addOrdererDialog")) != nullptr);
         dialog->findChild<QLineEdit *>("newOrdererName")->setText(QStringLiteral("   "));
         dialog->findChildren<QAbstractButton *>().last()->click();
         const auto notices = screen->window()->findChildren<CustomTopSnackBar *>();
@@ -477,7 +514,7 @@ private slots:
 
         screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        QTRY_VERIFY((dialog = screen->window()->findChild<QDialog *>("addOrdererDialog")) != nullptr);
         dialog->findChild<QLineEdit *>("newOrdererName")->setText(QString(5000, QLatin1Char('x')));
         dialog->findChildren<QAbstractButton *>().last()->click();
 
@@ -661,7 +698,7 @@ private slots:
         addClient("Acme");
         auto screen = shownScreen();
         auto *field = screen->findChild<QLineEdit *>("descriptionField");
-        auto *list = screen->findChild<QListWidget *>("descriptionSuggestions");
+        auto *list = screen->window()->findChild<QListWidget *>("descriptionSuggestions");
         auto *counter = screen->findChild<TextLimitCounter *>();
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
@@ -695,9 +732,9 @@ private slots:
         auto screen = shownScreen();
         auto *field = screen->findChild<QLineEdit *>("ordererField");
         field->setFocus();
-        auto *list = screen->findChild<QListWidget *>("ordererSuggestions");
+        auto *list = screen->window()->findChild<QListWidget *>("ordererSuggestions");
         QTRY_VERIFY(list->isVisible());
-        auto *remove = screen->findChild<QAbstractButton *>("removeOrderer");
+        auto *remove = screen->window()->findChild<QAbstractButton *>("removeOrderer");
         QVERIFY(remove);
         QTRY_VERIFY(remove->mapTo(list, QPoint(remove->width() - 1, 0)).x() < list->width());
         const auto *label = remove->parentWidget()->findChild<ClampedLabel *>();
@@ -720,21 +757,21 @@ private slots:
         // Remove Anna through the suggestion list's remove button and the dialog's "Delete".
         auto *field = screen->findChild<QLineEdit *>("ordererField");
         field->setFocus();
-        QTRY_VERIFY(screen->findChild<QListWidget *>("ordererSuggestions")->isVisible());
-        const auto removeButtons = screen->findChildren<QAbstractButton *>("removeOrderer");
+        QTRY_VERIFY(screen->window()->findChild<QListWidget *>("ordererSuggestions")->isVisible());
+        const auto removeButtons = screen->window()->findChildren<QAbstractButton *>("removeOrderer");
         QCOMPARE(removeButtons.size(), 2);
         for (QAbstractButton *remove : removeButtons)
             if (remove->parentWidget()->findChild<QLabel *>()->text() == QStringLiteral("Anna"))
                 remove->click();
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("deleteOrdererDialog")) != nullptr);
+        QTRY_VERIFY((dialog = screen->window()->findChild<QDialog *>("deleteOrdererDialog")) != nullptr);
         dialog->findChildren<QAbstractButton *>().last()->click();
         QTRY_COMPARE(await(db().clients().queryRows(acme)).size(), 1);
         QTRY_COMPARE(screen->selectedOrdererId(), bob);
 
         // Add "BOB": the same orderer, stored with the new spelling.
         screen->findChild<QAbstractButton *>("addOrdererSmallButton")->click();
-        QTRY_VERIFY((dialog = screen->findChild<QDialog *>("addOrdererDialog")) != nullptr);
+        QTRY_VERIFY((dialog = screen->window()->findChild<QDialog *>("addOrdererDialog")) != nullptr);
         dialog->findChild<QLineEdit *>("newOrdererName")->setText(" BOB ");
         dialog->findChildren<QAbstractButton *>().last()->click();
         QTRY_COMPARE(field->text(), QStringLiteral("BOB"));
@@ -774,7 +811,7 @@ private slots:
         screen->layout()->activate();
         const QPoint priceAt = price->pos();
         screen->findChild<QLineEdit *>("ordererField")->setFocus();
-        QTRY_VERIFY(screen->findChild<QListWidget *>("ordererSuggestions")->isVisible());
+        QTRY_VERIFY(screen->window()->findChild<QListWidget *>("ordererSuggestions")->isVisible());
         QCOMPARE(price->pos(), priceAt);
         QVERIFY(screen->grab().save(qEnvironmentVariable("QUORVEL_PNG_DIR", QDir::tempPath()) +
                                     QStringLiteral("/add_order_orderer_suggestions.png")));

@@ -11,6 +11,7 @@
 #include "engine/prefs/preferences.h"
 #include "tests/support/amount_rows.h"
 #include "tests/support/await.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QStringListModel>
 #include <QTest>
@@ -176,7 +178,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, after);
         auto screen = openScreen(QStringLiteral("is_closed, deadline"), QStringLiteral("1, '2026-03-05T09:30:00.000'"));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         bool done = false;
         const auto pick = [&]() -> QCoro::Task<> {
             co_await order_edit_dialogs::pickDeadlineDate(window.get(), screen->edits, screen->state.viewState(), 5);
@@ -257,7 +259,7 @@ private slots:
         file().exec(QStringLiteral("INSERT INTO osoba_zamawiajaca (nazwisko, klient_id) VALUES ('Ewa', 1)"));
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
                                  QStringLiteral("'Ewa', %1").arg(quoted(work)));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QVERIFY(await(screen->edits.saveOrderer(window.get(), screen->shown(5), typed)));
         QCOMPARE(folderNames(orderFolder()), folders);
         const QString path = stored(QStringLiteral("sciezka_katalogu"));
@@ -280,7 +282,7 @@ private slots:
         QVERIFY(QDir().mkpath(outside));
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
                                  QStringLiteral("'Ewa', %1").arg(quoted(outside)));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QVERIFY(!await(screen->edits.saveOrderer(window.get(), screen->shown(5), QStringLiteral("   "))));
         QCOMPARE(stored(QStringLiteral("nazwisko_osoby_zamawiajacej")), QStringLiteral("Ewa"));
         QVERIFY(await(screen->edits.saveOrderer(window.get(), screen->shown(5), QStringLiteral("Anna"))));
@@ -331,7 +333,7 @@ private slots:
     void priceDialog()
     {
         auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 120.6);
         auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
@@ -354,7 +356,7 @@ private slots:
     void descriptionDialog()
     {
         auto screen = openScreen(QStringLiteral("opis_zlecenia"), QStringLiteral("'Plakat'"));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
         auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
@@ -379,7 +381,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QVariant, amount);
         auto screen = openScreen(QStringLiteral("total_cost"), QStringLiteral("120.6"));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 120.6);
         auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
@@ -411,7 +413,7 @@ private slots:
         QFETCH(double, total);
         QFETCH(QString, shown);
         auto screen = openScreen(QStringLiteral("total_cost"), QString::number(total, 'g', 10));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), total);
         auto *field = fieldOf<QLineEdit>(window.get(), QStringLiteral("editPriceDialog"), QStringLiteral("priceField"));
@@ -438,7 +440,7 @@ private slots:
         QFETCH(QString, description);
         auto screen = openScreen(QStringLiteral("opis_zlecenia"), quoted(description));
         QCOMPARE(stored(QStringLiteral("opis_zlecenia")), description);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
         auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
@@ -474,7 +476,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(int, lines);
         auto screen = openScreen(QStringLiteral("opis_zlecenia"), quoted(description));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
         auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
                                               QStringLiteral("descriptionField"));
@@ -482,6 +484,15 @@ private slots:
         const int lineSpacing = field->fontMetrics().lineSpacing();
         QTRY_VERIFY2(field->viewport()->height() >= lines * lineSpacing,
                      qPrintable(QString::number(field->viewport()->height())));
+        // Every line fits the field's width, and none is scrolled sideways with the caret at its end (the text was
+        // laid out wider than the field once its scroll bar came, each line's first letters cut as the caret moved).
+        QTRY_COMPARE(field->horizontalScrollBar()->maximum(), 0);
+        field->moveCursor(QTextCursor::Start);
+        for (int line = 0; line < lines; ++line) {
+            field->moveCursor(QTextCursor::EndOfLine);
+            QCOMPARE(field->horizontalScrollBar()->value(), 0);
+            field->moveCursor(QTextCursor::Down);
+        }
         QVERIFY(tests::savePngIfAsked(window.get(),
                                       QStringLiteral("edit_description_lines_%1.png")
                                           .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')),
@@ -492,7 +503,7 @@ private slots:
     void descriptionDialogKeepsAnEmojiAtTheLimit()
     {
         auto screen = openScreen(QStringLiteral("opis_zlecenia"), QStringLiteral("'Plakat'"));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
         auto *field = fieldOf<QPlainTextEdit>(window.get(), QStringLiteral("editDescriptionDialog"),
@@ -519,7 +530,7 @@ private slots:
                                    "('Bartek', 1), ('Ola', 1), ('Oskar', 2)"));
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
                                  QStringLiteral("'Ewa', %1").arg(quoted(work)));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
         auto *field =
@@ -567,7 +578,7 @@ private slots:
         const auto realDisk = qScopeGuard([this] { db().storageHealth().setFileSystem(nullptr); });
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, sciezka_katalogu"),
                                  QStringLiteral("'Ewa', %1").arg(quoted(work)));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QPointer<QuorvelDialog> dialog =
             order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
         auto *field =
@@ -609,7 +620,7 @@ private slots:
         QFETCH(bool, cut);
         file().exec(QStringLiteral("INSERT INTO osoba_zamawiajaca (nazwisko, klient_id) VALUES ('%1', 1)").arg(name));
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej"), QStringLiteral("'Ewa'"));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QuorvelDialog *dialog =
             order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
         QPointer<QuorvelDialog> guard(dialog);
@@ -644,6 +655,56 @@ private slots:
     }
 
     // Each dialog as the user sees it, in English and in Polish.
+    void dialogsReadAsTyped_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        const struct {
+            const char *dialog;
+            const char *field;
+            const char *typed;
+        } dialogs[] = {{"editPriceDialog", "priceField", "1249.50"},
+                       {"editDescriptionDialog", "descriptionField", "Plakat A2 na wystawe"},
+                       {"editOrdererDialog", "ordererField", "Ewa Kowalska"}};
+        for (const auto &primary : tests::kTestedPrimaries)
+            for (const auto &each : dialogs)
+                QTest::addRow("%s, %s", each.dialog, primary.name)
+                    << primary.color << QString::fromLatin1(each.dialog) << QString::fromLatin1(each.field)
+                    << QString::fromUtf8(each.typed);
+    }
+    // What is typed into a card's edit dialog, and its placeholder while the field is empty, read at 4.5 to 1 on the
+    // field in every primary colour, with every filter and style the program installs (typed text showed white on
+    // white once the placeholder filter had given the field a palette).
+    void dialogsReadAsTyped()
+    {
+        QFETCH(QRgb, primary);
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        const tests::ScopedPrimaryColor colour(primary);
+        auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, opis_zlecenia, total_cost"),
+                                 QStringLiteral("'Ewa', 'Plakat', 120"));
+        auto window = tests::programWindow({428, 700});
+        if (dialog == QLatin1String("editPriceDialog"))
+            order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 120);
+        else if (dialog == QLatin1String("editDescriptionDialog"))
+            order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        else
+            order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
+        auto *input = fieldOf<QWidget>(window.get(), dialog, field);
+        QVERIFY(input);
+        QTRY_VERIFY(input->isVisible());
+        const auto [hint, text] = tests::readTyping(input, typed);
+        const QString name = QStringLiteral("%1_%2.png").arg(dialog, QString::fromLatin1(QTest::currentDataTag()).section(u' ', -1));
+        QVERIFY(tests::savePngIfAsked(window.get(), name));
+        qInfo("%s: typed %.2f:1 on %s, placeholder %.2f:1 on %s", qPrintable(name), text.contrast,
+              qPrintable(text.fill.name()), hint.contrast, qPrintable(hint.fill.name()));
+        QVERIFY2(text.contrast >= 4.5, qPrintable(QString::number(text.contrast)));
+        QVERIFY2(hint.contrast >= 4.5, qPrintable(QString::number(hint.contrast)));
+    }
+
     void dialogsRendered_data()
     {
         QTest::addColumn<QString>("language");
@@ -658,7 +719,7 @@ private slots:
                                    "('Bartłomiej Wiśniewski-Zawadzki', 1)"));
         auto screen = openScreen(QStringLiteral("nazwisko_osoby_zamawiajacej, opis_zlecenia, total_cost"),
                                  QStringLiteral("'Ewa Kowalska', 'Plakat A2 na wystawę', 1249.5"));
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         QuorvelDialog *orderer =
             order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
         auto *field =

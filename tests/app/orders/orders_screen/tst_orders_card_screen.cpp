@@ -127,7 +127,7 @@ private slots:
         engine::Preferences::instance().clear();
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(db());
-        m_window = quorvel::tests::shownWindow(QSize(428, 640));
+        m_window = quorvel::tests::programWindow(QSize(428, 640));
     }
     void cleanup()
     {

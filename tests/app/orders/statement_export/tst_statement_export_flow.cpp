@@ -6,7 +6,6 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/state/real_notifier.h"
 #include "app/ui/theme/app_colors.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/toggle_switch.h"
 #include "tests/support/orders_screen_parts.h"
 #include "tests/support/test_environment.h"
@@ -86,8 +85,7 @@ private slots:
     void columnDialog_remembersItsChoices()
     {
         engine::Preferences &preferences = engine::Preferences::instance();
-        auto window = tests::shownWindow({428, 700});
-        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        auto window = tests::programWindow({428, 700});
         bool done = false;
         std::optional<ColumnSelectionResult> answer;
         const auto ask = [&]() -> QCoro::Task<> {
@@ -164,7 +162,7 @@ private slots:
         ExportCall call;
         StatementExportFlow flow(screen->state, DatabaseHelper::instance(), engine::Preferences::instance(),
                                  standIn(&call, written, {0.5, 1.7}));
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         ColumnSelectionResult choice;
         choice.columnVisibility << std::pair(QStringLiteral("Numer"), true);
         choice.markIncludedInStatement = mark;
@@ -201,7 +199,7 @@ private slots:
         m_fixture.file().exec(QStringLiteral("UPDATE klient SET directory_path = '%1' WHERE id = 1").arg(folder));
         auto screen = m_fixture.openScreen(QStringLiteral("total_cost"), QStringLiteral("100"));
         StatementExportFlow flow(screen->state, DatabaseHelper::instance(), engine::Preferences::instance());
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         ColumnSelectionResult choice;
         await(flow.exportWithProgress(window.get(), choice));
         CustomTopSnackBar *shown = nullptr;
@@ -218,7 +216,7 @@ private slots:
     // click beside it closes the dialog.
     void progressDialog()
     {
-        auto window = tests::shownWindow({428, 700});
+        auto window = tests::programWindow({428, 700});
         RealNotifier progress;
         auto *dialog = new ExportProgressDialog(progress, window.get());
         dialog->open();
@@ -241,8 +239,7 @@ private slots:
     void polishShots()
     {
         S::load(QStringLiteral("pl"));
-        auto window = tests::shownWindow({428, 700});
-        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        auto window = tests::programWindow({428, 700});
         auto pending = showColumnSelectionDialog(window.get(), engine::Preferences::instance());
         QuorvelDialog *dialog = columnDialog(window.get());
         QTest::qWait(50);

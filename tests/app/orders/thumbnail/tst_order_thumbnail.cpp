@@ -254,7 +254,7 @@ private slots:
             QVERIFY(picture(QSize(600, 200), Qt::green).save(copyOf(1), "JPEG"));
         loadState(1);
         m_state->setScrollingToTop(flying, flying);
-        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        auto window = quorvel::tests::programWindow(QSize(428, 300));
         OrderThumbnail *thumbnail = thumbnailOf(card(1, window.get()));
         QVERIFY(thumbnail);
         QCOMPARE(int(thumbnail->shows()), shows);
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(picture(QSize(300, 100), Qt::blue).save(prev(1)));
         answerCaptures(captured ? QVariant(captureOf(picture(QSize(120, 90), Qt::red))) : QVariant());
         loadState(1);
-        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        auto window = quorvel::tests::programWindow(QSize(428, 300));
         OrderThumbnail *thumbnail = thumbnailOf(card(1, window.get()));
         QSignalSpy redrawn(thumbnail, &OrderThumbnail::shown);
 
@@ -325,7 +325,7 @@ private slots:
         addOrders(1);
         QVERIFY(picture(QSize(400, 200), Qt::blue).save(prev(1)));
         loadState(1);
-        auto window = quorvel::tests::shownWindow(QSize(428, 600));
+        auto window = quorvel::tests::programWindow(QSize(428, 600));
         auto *column = new QVBoxLayout(window.get());
         column->addStretch(1);
         column->addWidget(card(1, window.get()));
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(picture(QSize(400, 200), Qt::blue).save(prev(1)));
         answerCaptures(captureOf(picture(QSize(100, 300), Qt::red)));
         loadState(1);
-        auto window = quorvel::tests::shownWindow(QSize(428, 600));
+        auto window = quorvel::tests::programWindow(QSize(428, 600));
         auto *column = new QVBoxLayout(window.get());
         column->addStretch(1);
         column->addWidget(card(1, window.get()));
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(design(QSize(1200, 800)).save(prev(1)));
         QVERIFY(design(QSize(600, 900)).scaledToHeight(200).save(copyOf(3), "JPEG", 85));
         loadState(4);
-        auto window = quorvel::tests::shownWindow(QSize(428, 760));
+        auto window = quorvel::tests::programWindow(QSize(428, 760));
         QPalette sheet = window->palette();
         sheet.setColor(QPalette::Window, Qt::white);
         window->setPalette(sheet);

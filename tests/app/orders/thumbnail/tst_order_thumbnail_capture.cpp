@@ -248,7 +248,7 @@ private slots:
         Screen screen =
             openScreen(workFolder(),
                        answer == QLatin1String("raises") ? captureThatRaises : OrderThumbnailCapture::TakeScreenshot());
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
 
         await(screen.capture->handleScreenshot(window.get(), screen.parts->shown(5)));
 
@@ -319,7 +319,7 @@ private slots:
     {
         installPlugin(QStringLiteral("picture"));
         Screen screen = openScreen(m_root + QStringLiteral("/Orders/Acme/Moved/Ewa"));
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
 
         auto tap = screen.capture->handleScreenshot(window.get(), screen.parts->shown(5));
         QuorvelDialog *dialog = nullptr;

@@ -56,8 +56,9 @@ class TestAdvancedStatsRows : public QObject {
 
     AdvancedStatsRows *showRows()
     {
-        auto *rows = new AdvancedStatsRows({*m_preferences, [this] { ++m_reloads; }}, m_messenger, m_window.get());
-        m_window->layout()->addWidget(rows);
+        QWidget *root = tests::programRoot(m_window.get());
+        auto *rows = new AdvancedStatsRows({*m_preferences, [this] { ++m_reloads; }}, m_messenger, root);
+        root->layout()->addWidget(rows);
         rows->show();
         return rows;
     }
@@ -100,16 +101,14 @@ private slots:
         m_preferences->clear();
         m_reloads = 0;
         // The page's dark ground behind the rows only: a dialog laid over the window keeps its own look.
-        m_window = std::make_unique<QWidget>();
-        m_window->setObjectName(QStringLiteral("settingsGround"));
-        m_window->setStyleSheet(QStringLiteral("QWidget#settingsGround { background: %1; }")
-                                    .arg(app::AppColors::css(app::AppColors::settingsBottom())));
-        auto *column = new QVBoxLayout(m_window.get());
+        m_window = tests::programWindow({420, 560});
+        QPalette ground = m_window->palette();
+        ground.setColor(QPalette::Window, app::AppColors::settingsBottom());
+        m_window->setPalette(ground);
+        m_window->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(tests::programRoot(m_window.get()));
         column->setContentsMargins(20, 20, 20, 20);
         column->setAlignment(Qt::AlignTop);
-        m_window->resize(420, 560);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
     void cleanup()

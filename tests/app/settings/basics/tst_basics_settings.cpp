@@ -284,7 +284,7 @@ private slots:
         await(state->loadSettings());
         await(state->basics().selectDirectory());
         await(state->basics().refreshStorageStatus(true));
-        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto window = quorvel::tests::programWindow(QSize(428, 700));
         BasicsSection *section = shownSection(state->basics(), window.get());
         auto *tile = section->findChild<StorageStatusTile *>();
         QVERIFY(tile && tile->isVisible());
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(moved + QStringLiteral("/Orders/Orders")));
 
         await(state->basics().refreshStorageStatus(true));
-        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto window = quorvel::tests::programWindow(QSize(428, 700));
         BasicsSection *section = shownSection(state->basics(), window.get());
         auto *tile = section->findChild<StorageStatusTile *>();
         QCOMPARE(tile->statusText(), QStringLiteral("Status: Ok"));
@@ -382,7 +382,7 @@ private slots:
         QTRY_COMPARE(state->basics().shownFolderExists(), std::optional(false));
 
         // The tile does not call a folder that is not there "Ok".
-        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto window = quorvel::tests::programWindow(QSize(428, 700));
         BasicsSection *section = shownSection(state->basics(), window.get());
         auto *tile = section->findChild<StorageStatusTile *>();
         QVERIFY(tile && tile->isVisible());

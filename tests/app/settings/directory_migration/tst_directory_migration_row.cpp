@@ -13,7 +13,6 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/dialog_actions.h"
@@ -56,9 +55,11 @@ class TestDirectoryMigrationRow : public QObject {
         white.setColor(QPalette::Window, AppColors::sheetBackground());
         window->setPalette(white);
         window->setAutoFillBackground(true);
-        auto *layout = new QVBoxLayout(window);
+        // In the program's root, where its dialogs lie over the window as in the program.
+        QWidget *root = quorvel::tests::programRoot(window);
+        auto *layout = new QVBoxLayout(root);
         layout->setContentsMargins(24, 16, 24, 16);
-        auto *row = new DirectoryMigrationRow(DatabaseHelper::instance(), window, std::move(platform));
+        auto *row = new DirectoryMigrationRow(DatabaseHelper::instance(), root, std::move(platform));
         layout->addWidget(row);
         layout->addStretch();
         row->show();
@@ -100,7 +101,7 @@ private slots:
         bookmarkDone.start();
         script->bookmarkGate = bookmarkDone.future();
 
-        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        auto window = quorvel::tests::programWindow(QSize(428, 300));
         DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedSettingsPlatform>(script));
         auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
         auto *help = row->findChild<QLabel *>(QStringLiteral("helpIcon"));
@@ -138,8 +139,7 @@ private slots:
     {
         auto script = std::make_shared<SettingsScript>();
         script->picked = m_world->base() + QStringLiteral("/disk/Orders/");
-        auto window = quorvel::tests::shownWindow(QSize(428, 300));
-        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        auto window = quorvel::tests::programWindow(QSize(428, 300));
         DirectoryMigrationRow *row = showRow(window.get(), std::make_unique<ScriptedSettingsPlatform>(script));
         auto *button = row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton"));
         auto *label = row->findChild<QLabel *>(QStringLiteral("directoryMigrationLabel"));
@@ -166,7 +166,7 @@ private slots:
     {
         const QString picked = m_world->base() + QStringLiteral("/disk/Orders");
         QVERIFY(QDir().mkpath(picked));
-        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        auto window = quorvel::tests::programWindow(QSize(428, 300));
         DirectoryMigrationRow *row = showRow(window.get(), nullptr);
         QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("directoryMigrationButton")), Qt::LeftButton);
         confirm(window.get());
@@ -193,7 +193,7 @@ private slots:
     void optionsPage_holdsTheRow()
     {
         AppContext context(DatabaseHelper::instance());
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         QWidget *page = PageRegistry::builtIn().createPage(BottomSheetNotifier::kOptions,

@@ -107,7 +107,7 @@ private slots:
         m_installedBridge = QStringLiteral("/opt/Adobe/") + name;
         auto settings = makeSettings();
         await(settings->loadBridgeSettings());
-        auto window = quorvel::tests::shownWindow(QSize(428, 300));
+        auto window = quorvel::tests::programWindow(QSize(428, 300));
         auto *section = new IntegrationsSection(*settings, nullptr, window.get());
         section->resize(window->width(), section->heightForWidth(window->width()) > 0
                                              ? section->heightForWidth(window->width())
@@ -206,7 +206,7 @@ private slots:
         m_preferences->setStringList(preference_keys::kTrackedApps, {QStringLiteral("  adobe PHOTOSHOP 2025 ")});
         auto settings = makeSettings();
         settings->loadTrackedApps();
-        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto window = quorvel::tests::programWindow(QSize(428, 700));
         TrackedAppsDialog *dialog = TimerAppsDialog::showFor(window.get(), *settings, m_messenger);
         QTRY_COMPARE(dialog->chips().size(), 2);
         QCOMPARE(dialog->chips().at(0)->opacity(), RunningAppChip::kTrackedOpacity);
@@ -244,7 +244,7 @@ private slots:
         QFETCH(QString, installed);
         QFETCH(QString, result);
         QFETCH(QString, right);
-        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto window = quorvel::tests::programWindow(QSize(428, 700));
         quorvel::tests::ManualTimerSource timers;
         BridgeSearchDialog::Hooks hooks;
         hooks.timers = &timers;
@@ -303,7 +303,7 @@ private slots:
     {
         QFETCH(QString, picked);
         QFETCH(bool, accepted);
-        auto window = quorvel::tests::shownWindow(QSize(428, 700));
+        auto window = quorvel::tests::programWindow(QSize(428, 700));
         quorvel::tests::ManualTimerSource timers;
         QStringList errors;
         BridgeSearchDialog::Hooks hooks;

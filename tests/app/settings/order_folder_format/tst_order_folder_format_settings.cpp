@@ -50,7 +50,7 @@ struct Sheet {
 Sheet openPanel(std::shared_ptr<ScriptedDisk> disk = nullptr)
 {
     Sheet sheet;
-    sheet.window = quorvel::tests::shownWindow(QSize(428, 640));
+    sheet.window = quorvel::tests::programWindow(QSize(428, 640));
     QPalette white = sheet.window->palette();
     white.setColor(QPalette::Window, AppColors::sheetBackground());
     sheet.window->setPalette(white);
@@ -144,7 +144,7 @@ private slots:
         await(DatabaseHelper::instance().settings().insertOrUpdateSetting(
             QStringLiteral("order_folder_format"), QStringLiteral("clientName|orderNumber|date|none::dot|dot|dot")));
         await(DateFormatPreferences::instance().setFormat(DateFormatOption::dmySlashes));
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
         auto *panel = new OrderFolderFormatSettings(DatabaseHelper::instance(), window.get());
         panel->show();
         QCOMPARE(child<QLabel>(panel, QStringLiteral("formatLoading"))->text(), QStringLiteral("Loading format..."));
@@ -449,7 +449,7 @@ private slots:
     void settingsPage_expandsTheEntry()
     {
         quorvel::app::AppContext context(DatabaseHelper::instance());
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         QWidget *page = optionsPage(context, window.get());
         auto *section = page->findChild<OrderFolderFormatSection *>();
         QVERIFY(section);
@@ -485,7 +485,7 @@ private slots:
         QFETCH(QString, language);
         S::load(language);
         quorvel::app::AppContext context(DatabaseHelper::instance());
-        auto window = quorvel::tests::shownWindow(QSize(428, 640));
+        auto window = quorvel::tests::programWindow(QSize(428, 640));
         QWidget *page = optionsPage(context, window.get());
         QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("orderFolderFormatHeader")), Qt::LeftButton);
         auto *section = page->findChild<OrderFolderFormatSection *>();

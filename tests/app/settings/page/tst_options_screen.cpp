@@ -19,7 +19,6 @@
 #include "app/settings/page/section_tile.h"
 #include "app/shell/floating_buttons/drag_buttons_visibility_notifier.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/clamped_label.h"
 #include "engine/secure/memory_secure_store.h"
 #include "engine/widgets/top_banner.h"
@@ -59,9 +58,8 @@ class TestOptionsScreen : public QObject {
 
     OptionsScreen *showPage(const QString &version = QStringLiteral("3.1.0"))
     {
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        auto *layout = new QVBoxLayout(m_window.get());
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
+        auto *layout = new QVBoxLayout(quorvel::tests::programRoot(m_window.get()));
         layout->setContentsMargins(0, 0, 0, 0);
         OptionsScreen::Services services{DatabaseHelper::instance(),
                                          std::make_shared<ScriptedSettingsPlatform>(m_script),

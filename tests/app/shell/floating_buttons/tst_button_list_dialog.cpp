@@ -35,7 +35,7 @@ private slots:
         m_preferences->clear();
         engine::Preferences::setInstanceForTests(m_preferences.get());
         m_context = std::make_unique<app::AppContext>(app::DatabaseHelper::instance());
-        m_window = tests::shownWindow(QSize(428, 700));
+        m_window = tests::programWindow(QSize(428, 700));
     }
 
     void cleanup()

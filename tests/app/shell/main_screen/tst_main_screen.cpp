@@ -62,6 +62,8 @@ struct Screen {
     int persists = 0;
     bool sessionRuns = true;
     int manageDialogs = 0;
+    // The program's window, the main screen in its root; the screen goes first.
+    std::unique_ptr<QWidget> window;
     std::unique_ptr<MainScreen> screen;
 
     explicit Screen(std::optional<bool> lastView = std::nullopt, QSize size = {428, 700}, bool runs = true)
@@ -76,11 +78,9 @@ struct Screen {
         hooks.persistActiveSession = [this] { return countCall(&persists); };
         hooks.hasTimeToSave = [this] { return sessionRuns; };
         hooks.showButtonListDialog = [this](QWidget *) { ++manageDialogs; };
+        window = quorvel::tests::programWindow(size);
         screen = std::make_unique<MainScreen>(context, hooks);
-        screen->resize(size);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen.get()))
-            qWarning("the main screen was not exposed");
+        quorvel::tests::placeInRoot(window.get(), screen.get());
         QCoreApplication::processEvents(); // the page callback is taken over after the first frame
     }
     ~Screen()
@@ -381,7 +381,7 @@ private slots:
         }
         QTest::mouseClick(fold, Qt::LeftButton);
         QVERIFY(bar->state().isCompact());
-        screen.screen->resize(428, 57); // as the host does when the bar asks
+        screen.window->resize(428, 57); // as the host does when the bar asks
         if (openedWhileFolded)
             open();
         QPointer<BottomSheet> sheet = BottomSheet::openOn(&screen.state());
@@ -405,7 +405,7 @@ private slots:
         QTest::mouseClick(fold, Qt::LeftButton);
         QVERIFY(!bar->state().isCompact());
         QCOMPARE(bar->compactIcon(), AppIcon::ArrowUpward);
-        screen.screen->resize(428, 700);
+        screen.window->resize(428, 700);
         QCOMPARE(BottomSheet::openOn(&screen.state()), sheet.data());
         QVERIFY(sheet->isVisible());
         QTRY_COMPARE(sheet->geometry(), QRect(0, 700 - 656, 428, 656));

@@ -220,7 +220,7 @@ private slots:
         engine::Preferences::instance().remove(preference_keys::kSelectedLanguage);
         DateFormatPreferences::instance().resetForTests();
         S::load(QStringLiteral("en"));
-        m_window = tests::shownWindow({428, 700});
+        m_window = tests::programWindow({428, 700});
         m_generator = FakeGenerator();
         m_save = SaveAnswer();
         m_storageReady = true;

@@ -112,7 +112,7 @@ class TestAdvancedStatisticsScreen : public QObject {
 
     AdvancedStatisticsScreen *showPage()
     {
-        m_window = quorvel::tests::shownWindow(QSize(428, 700));
+        m_window = quorvel::tests::programWindow(QSize(428, 700));
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         AdvancedStatisticsState::Services services{*m_helper, *m_preferences,

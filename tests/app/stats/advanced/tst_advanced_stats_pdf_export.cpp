@@ -132,7 +132,7 @@ private slots:
         await(DateFormatPreferences::instance().setFormat(DateFormatOption::dmyDots));
         DateFormatPreferences::instance().resetForTests();
         S::load(QStringLiteral("en"));
-        m_window = tests::shownWindow({428, 700});
+        m_window = tests::programWindow({428, 700});
         m_dir = std::make_unique<QTemporaryDir>();
         m_save = SaveAnswer();
         m_save.path = target();

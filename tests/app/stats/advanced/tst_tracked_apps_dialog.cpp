@@ -195,7 +195,7 @@ private slots:
         app::S::load(QStringLiteral("en"));
         app::ActiveAppHelper::clearIconCacheForTests();
         m_page = std::make_shared<Page>();
-        m_window = tests::shownWindow({420, 640});
+        m_window = tests::programWindow({420, 640});
     }
 
     void cleanup()

@@ -9,7 +9,6 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/clamped_label.h"
 #include "app/ui/widgets/linear_progress_bar.h"
 #include "app/ui/widgets/loading_ring.h"
@@ -221,7 +220,8 @@ class TestMonthlyStatisticsSelector : public QObject {
     MonthlyStatisticsSelector *openSelector(StatisticsArchiveExport::Sources sources,
                                             StatisticsArchiveExport::SaveDialog saveDialog = {})
     {
-        auto *selector = new MonthlyStatisticsSelector(std::move(sources), std::move(saveDialog), m_window.get());
+        auto *selector = new MonthlyStatisticsSelector(std::move(sources), std::move(saveDialog),
+                                                       tests::programRoot(m_window.get()));
         selector->setGeometry(10, 60, 340, 560);
         selector->setContentHeight(MonthlyStatisticsSelector::contentHeight(m_window->height()));
         selector->show();
@@ -241,12 +241,11 @@ private slots:
         m_db.open(QStringLiteral("monthly"));
         engine::Preferences::instance().clear();
         S::load(QStringLiteral("en"));
-        m_window = tests::shownWindow({428, 700});
+        m_window = tests::programWindow({428, 700});
         QPalette dark = m_window->palette();
         dark.setColor(QPalette::Window, AppColors::screenBackground());
         m_window->setPalette(dark);
         m_window->setAutoFillBackground(true);
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
     }
     void cleanup()
     {
@@ -335,8 +334,7 @@ private slots:
         StatisticsArchiveExport::Sources sources = fixedSources(MaybeDate(), failingMonth);
         sources.firstDate = [&gate] { return waitForFirstDate(&gate); };
         MonthlyStatisticsSelector *selector = openSelector(sources);
-        QTest::qWait(20);
-        QCOMPARE(selector->state().startStatus(), MonthlyStatisticsSelectorState::Start::Loading);
+        QTRY_COMPARE(selector->state().startStatus(), MonthlyStatisticsSelectorState::Start::Loading);
         QVERIFY(selector->startRing()->isVisible());
         QVERIFY(selector->startRing()->isTurning());
         QVERIFY(!selector->archiveMessage()->isVisible());
@@ -767,7 +765,7 @@ private slots:
         fillArchive();
         AppContext context(DatabaseHelper::instance());
         auto *panel = new StatisticsWidget(QStringLiteral("StatisticsReload-0"), context, DatabaseHelper::instance(),
-                                           m_window.get());
+                                           tests::programRoot(m_window.get()));
         panel->setGeometry(m_window->rect());
         panel->show();
         QCOMPARE(panel->archiveButton()->toolTip(), tooltip);

@@ -6,7 +6,6 @@
 #include "app/stats/archive/statistics_archive_dialog.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "engine/widgets/font_loader.h"
 #include "engine/widgets/frosted_glass.h"
 #include "tests/support/test_environment.h"
@@ -85,8 +84,7 @@ private slots:
 
     void card_isFrostedGlass()
     {
-        auto window = tests::shownWindow({428, 700});
-        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        auto window = tests::programWindow({428, 700});
         auto *page = new StripedPage(window.get());
         page->setGeometry(window->rect());
         page->show();

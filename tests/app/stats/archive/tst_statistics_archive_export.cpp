@@ -5,7 +5,6 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "engine/time/clock.h"
 #include "engine/time/timer_source.h"
 #include "engine/widgets/font_loader.h"
@@ -123,8 +122,7 @@ private slots:
     {
         m_clock.m_now = kNow;
         m_db.open(QStringLiteral("archive"));
-        m_window = tests::shownWindow({428, 700});
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        m_window = tests::programWindow({428, 700});
     }
     void cleanup()
     {

@@ -21,7 +21,6 @@
 #include "app/stats/dashboard/statistics_widget_state.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/elided_text_tips.h"
 #include "engine/prefs/preferences.h"
 #include "engine/widgets/font_loader.h"
@@ -72,7 +71,7 @@ class TestStatisticsWidget : public QObject {
     StatisticsWidget *open()
     {
         auto *view = new StatisticsWidget(QStringLiteral("StatisticsReload-0"), *m_context, DatabaseHelper::instance(),
-                                          m_window.get());
+                                          tests::programRoot(m_window.get()));
         view->setGeometry(m_window->rect());
         view->show();
         if (!QTest::qWaitFor([view] { return view->state().isLoaded(); }, 5000))
@@ -94,12 +93,11 @@ private slots:
         engine::Preferences::instance().clear();
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
-        m_window = tests::shownWindow({428, 560});
+        m_window = tests::programWindow({428, 560});
         QPalette dark = m_window->palette();
         dark.setColor(QPalette::Window, AppColors::screenBackground());
         m_window->setPalette(dark);
         m_window->setAutoFillBackground(true);
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary())); // as the application's root sets it
     }
     void cleanup()
     {
@@ -363,7 +361,7 @@ private slots:
     void tiles_followTheirViewport()
     {
         auto *view = new StatisticsWidget(QStringLiteral("StatisticsReload-0"), *m_context, DatabaseHelper::instance(),
-                                          m_window.get());
+                                          tests::programRoot(m_window.get()));
         view->setGeometry(m_window->rect());
         QVERIFY(QTest::qWaitFor([view] { return view->state().isLoaded(); }, 5000));
         const QWidget *viewport = view->findChild<QScrollArea *>(QStringLiteral("statisticsScroll"))->viewport();

@@ -50,7 +50,7 @@ public:
         await(db().settings().insertOrUpdateSetting(QStringLiteral("use_half_hour_pricing"), QStringLiteral("true")));
         app::S::load(language);
         m_context = std::make_unique<app::AppContext>(db());
-        m_window = shownWindow(QSize(460, 560));
+        m_window = programWindow(QSize(460, 560));
         QPalette palette = m_window->palette();
         palette.setColor(QPalette::Window, app::AppColors::screenBackground());
         m_window->setPalette(palette);

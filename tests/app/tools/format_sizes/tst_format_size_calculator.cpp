@@ -73,7 +73,7 @@ private slots:
         m_folder = std::make_unique<QTemporaryDir>();
         m_opened.clear();
         m_openAnswer = true;
-        m_window = quorvel::tests::shownWindow({428, 700});
+        m_window = quorvel::tests::programWindow({428, 700});
         FormatSizeCalculator::Hooks hooks;
         hooks.privateFolder = [this] { return m_folder->filePath(QStringLiteral("private")); };
         hooks.openUrl = [this](const QUrl &url) {

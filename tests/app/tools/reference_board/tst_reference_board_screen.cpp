@@ -60,7 +60,7 @@ class TestReferenceBoardScreen : public QObject {
 
     void openPage()
     {
-        m_window = tests::shownWindow(QSize(428, 700));
+        m_window = tests::programWindow(QSize(428, 700));
         m_screen = new ReferenceBoardScreen(m_zones, m_store, m_timers, m_window.get());
         m_screen->setGeometry(m_window->rect());
         m_screen->show();

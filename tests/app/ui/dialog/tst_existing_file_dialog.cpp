@@ -40,7 +40,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, keptName);
         QFETCH(bool, cut);
-        auto window = tests::shownWindow(QSize(428, 700));
+        auto window = tests::programWindow(QSize(428, 700));
         QFuture<ExistingFileChoice> answer = askAboutExistingFile(window.get(), fileName, keptName);
         auto *dialog = window->findChild<QuorvelDialog *>(QStringLiteral("existingFileDialog"));
         QVERIFY(dialog);

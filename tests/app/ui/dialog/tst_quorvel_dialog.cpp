@@ -2,14 +2,20 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 
 using quorvel::app::AppColors;
@@ -22,12 +28,24 @@ namespace {
 constexpr QRgb kPrimary = 0xFF123456;
 const QColor kWhite90(255, 255, 255, 230);
 
+using MakeField = std::function<QWidget *()>;
+
+// The field a content is or holds.
+QWidget *fieldIn(QWidget *content)
+{
+    if (qobject_cast<QLineEdit *>(content) || qobject_cast<QAbstractScrollArea *>(content))
+        return content;
+    return content->findChild<QLineEdit *>();
+}
+
 QRect within(const QWidget *widget, const QWidget *ancestor)
 {
     return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(MakeField)
 
 class TestQuorvelDialog : public QObject {
     Q_OBJECT
@@ -37,7 +55,7 @@ private slots:
 
     void cleanupTestCase() { m_theme.reset(); }
 
-    void init() { m_window = quorvel::tests::shownWindow(); }
+    void init() { m_window = quorvel::tests::programWindow(); }
 
     void cleanup() { m_window.reset(); }
 
@@ -250,16 +268,45 @@ private slots:
         QCOMPARE(dialog->cardGeometry().center(), dialog->rect().center());
     }
 
-    // A field in the dialog shows what is typed: light text on a dark base, not white on white.
-    void fieldInTheContent_readsLightOnDark()
+    void fieldInTheContent_reads_data()
     {
+        QTest::addColumn<MakeField>("make");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("line") << MakeField([] { return new QLineEdit; }) << "Jan Nowak";
+        QTest::newRow("plain text box") << MakeField([] { return new QPlainTextEdit; }) << "Plakat A2";
+        QTest::newRow("rich text box") << MakeField([] { return new QTextEdit; }) << "Plakat A2";
+        QTest::newRow("spin box") << MakeField([] { return new QSpinBox; }) << "42";
+        QTest::newRow("line in a column") << MakeField([] {
+            auto *column = new QWidget;
+            (new QVBoxLayout(column))->addWidget(new QLineEdit);
+            return column;
+        }) << "Jan Nowak";
+    }
+    // A field in the dialog shows what is typed, and its placeholder while empty, at 4.5 to 1 on its own fill, under
+    // every filter the program installs: its placeholder filter gives each field a palette of its own, which once
+    // kept the dialog's dark base off the field and left the typing white on white.
+    void fieldInTheContent_reads()
+    {
+        QFETCH(MakeField, make);
+        QFETCH(QString, typed);
         auto *dialog = new QuorvelDialog(m_window.get());
-        auto *field = new QLineEdit(QStringLiteral("Jan Nowak"));
-        dialog->setContent(field);
+        QWidget *content = make();
+        QWidget *field = fieldIn(content); // a spin box's own line
+        QVERIFY(field);
+        field->setProperty("placeholderText", QStringLiteral("Name"));
+        dialog->setContent(content);
         dialog->open();
-        const QPalette palette = field->palette();
-        QCOMPARE(palette.color(QPalette::Text), AppColors::dialogText());
-        QVERIFY(palette.color(QPalette::Base).lightnessF() < 0.3);
+        QTRY_VERIFY(field->isVisible());
+        const auto [hint, text] = quorvel::tests::readTyping(field, typed);
+        QVERIFY(quorvel::tests::savePngIfAsked(m_window.get(), QStringLiteral("dialog_field_%1.png")
+                                                                   .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                                   .replace(u' ', u'_')));
+        QVERIFY2(text.contrast >= 4.5, qPrintable(QStringLiteral("typed text %1:1 on %2")
+                                                      .arg(text.contrast, 0, 'f', 2)
+                                                      .arg(text.fill.name())));
+        QVERIFY2(hint.contrast >= 4.5,
+                 qPrintable(QStringLiteral("placeholder %1:1 on %2").arg(hint.contrast, 0, 'f', 2).arg(hint.fill.name())));
+        QCOMPARE(text.fill, hint.fill);
     }
 
     void actionsThatDoNotFit_stackWholeAtTheRight()

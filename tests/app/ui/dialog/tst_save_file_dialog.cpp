@@ -50,7 +50,7 @@ private slots:
     {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(QDir().mkpath(documents));
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
 
         QFuture<std::optional<QString>> answer =
             askForSaveFile(window.get(), QStringLiteral("Save as CSV"), QStringLiteral("Quorvel_Statistics.csv"),
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-sent already");
         file.close();
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
 
         const QFuture<std::optional<QString>> answer =
             askForSaveFile(window.get(), QStringLiteral("Save"), QStringLiteral("statement.pdf"), QStringLiteral("pdf"),

@@ -36,7 +36,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, resolution);
         QFETCH(QString, prefix);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QFuture<FileConflictAnswer> answer = askFileConflict(window.get(), QStringLiteral("brief.pdf"));
         auto *dialog = window->findChild<QuorvelDialog *>(QStringLiteral("fileConflictDialog"));
         QVERIFY(dialog && dialog->isVisible());
@@ -58,7 +58,7 @@ private slots:
     // Escape and a click beside it leave it open; when the window goes, the answer is cancel.
     void onlyTheButtonsClose()
     {
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QFuture<FileConflictAnswer> answer = askFileConflict(window.get(), QStringLiteral("a.txt"));
         auto *dialog = window->findChild<QuorvelDialog *>(QStringLiteral("fileConflictDialog"));
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -85,7 +85,7 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, shown);
-        auto window = tests::shownWindow();
+        auto window = tests::programWindow();
         QFuture<FileConflictAnswer> answer = askFileConflict(window.get(), fileName);
         auto *dialog = window->findChild<QuorvelDialog *>(QStringLiteral("fileConflictDialog"));
         QVERIFY(dialog);

@@ -39,7 +39,7 @@ private slots:
 
     void cleanupTestCase() { m_theme.reset(); }
 
-    void init() { m_window = quorvel::tests::shownWindow(); }
+    void init() { m_window = quorvel::tests::programWindow(); }
 
     void cleanup() { m_window.reset(); }
 

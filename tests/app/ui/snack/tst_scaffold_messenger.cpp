@@ -11,7 +11,7 @@ class TestScaffoldMessenger : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_window = quorvel::tests::shownWindow(); }
+    void init() { m_window = quorvel::tests::programWindow(); }
 
     void cleanup() { m_window.reset(); }
 

@@ -2,7 +2,6 @@
 #include "app/ui/dialog/quorvel_dialog_action.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
 #include "engine/widgets/font_loader.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_environment.h"
@@ -140,12 +139,9 @@ private slots:
         QFETCH(bool, pressed);
         const tests::ScopedPrimaryColor colour(primary);
 
-        // The application's root with its style sheet, and the ground below the button.
-        QWidget root;
-        root.setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        root.resize(320, 120);
-        auto *area = new QWidget(&root);
-        area->setGeometry(root.rect());
+        // A screen of that ground in the program's window, below the button.
+        const auto window = tests::programWindow({320, 120});
+        auto *area = new QWidget;
         area->setObjectName(ground == Ground::sheet ? QStringLiteral("bottomSheet") : QStringLiteral("ground"));
         area->setProperty("lightGround", ground == Ground::sheet);
         area->setStyleSheet(
@@ -154,8 +150,7 @@ private slots:
         QAbstractButton *button = make(area);
         button->move(20, 20);
         button->adjustSize();
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        tests::placeInRoot(window.get(), area);
         if (pressed)
             button->setDown(true);
 
@@ -187,12 +182,8 @@ private slots:
         if (qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
             QSKIP("QUORVEL_PNG_DIR names no folder for the pictures");
         const tests::ScopedPrimaryColor colour(0xFFFAF082);
-        QWidget root;
-        root.setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        root.resize(428, 400);
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
-        auto *dialog = new QuorvelDialog(&root);
+        const auto window = tests::programWindow({428, 400});
+        auto *dialog = new QuorvelDialog(window.get());
         dialog->setTitle(QStringLiteral("Add orderer"));
         dialog->setContent(QStringLiteral("The orderer is added to the client's list."));
         dialog->setActions({new QuorvelDialogAction(QStringLiteral("Cancel"), [] {}),
@@ -201,7 +192,7 @@ private slots:
                             new QuorvelDialogAction(
                                 QStringLiteral("Add"), [] {}, std::nullopt, true)});
         dialog->show();
-        QVERIFY(tests::savePngIfAsked(&root, QStringLiteral("dialog_light_primary.png"), 300));
+        QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("dialog_light_primary.png"), 300));
     }
 };
 

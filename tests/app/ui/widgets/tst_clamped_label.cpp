@@ -75,7 +75,7 @@ private slots:
     void longWord_asksForLittleWidth()
     {
         QFETCH(QString, text);
-        auto window = quorvel::tests::shownWindow(QSize(300, 100));
+        auto window = quorvel::tests::programWindow(QSize(300, 100));
         auto *row = new QHBoxLayout(window.get());
         auto *name = new ClampedLabel(1, window.get());
         name->setText(text);
@@ -93,7 +93,7 @@ private slots:
     // The label asks for the height of the lines it shows, never more than three, and draws them at its width.
     void height()
     {
-        auto window = quorvel::tests::shownWindow(QSize(200, 300));
+        auto window = quorvel::tests::programWindow(QSize(200, 300));
         auto *column = new QVBoxLayout(window.get());
         auto *label = new ClampedLabel(3, window.get());
         column->addWidget(label);

@@ -91,7 +91,7 @@ class TestElidedTextTips : public QObject {
     // A window of the panel's width, dark as the panel or white as a page of the bottom sheet.
     QWidget *panelWindow(QSize size, const QColor &ground = AppColors::screenBackground())
     {
-        m_window = tests::shownWindow(size);
+        m_window = tests::programWindow(size);
         QPalette palette = m_window->palette();
         palette.setColor(QPalette::Window, ground);
         m_window->setPalette(palette);
@@ -334,7 +334,7 @@ private slots:
     // a new paint forgets the places of the one before.
     void toolTipShowsTheWholeTextOfACutPlace()
     {
-        auto window = quorvel::tests::shownWindow({300, 100});
+        auto window = quorvel::tests::programWindow({300, 100});
         auto *tips = new ElidedTextTips(window.get());
         const QString whole = QStringLiteral("Studio <b>Kwadrat</b> & Wspólnicy");
         tips->add(QRect(0, 0, 100, 20), whole, {QStringLiteral("Studio <b>…")}, true);
@@ -385,7 +385,7 @@ private slots:
         QVERIFY(shown.drawer->rect().contains(drawn->area));
         const QRect area(shown.drawer->mapToParent(drawn->area.topLeft()), drawn->area.size());
         for (QWidget *other : shown.drawer->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (other != shown.drawer && other->isVisible())
+            if (other != shown.drawer && other != tests::programRoot(other->window()) && other->isVisible())
                 QVERIFY2(!other->geometry().intersects(area), qPrintable(other->objectName()));
         }
         QCOMPARE(drawn->cut, cut);

@@ -39,7 +39,7 @@ class TestNameComboBox : public QObject {
 
     NameComboBox *shownBox(const QStringList &names)
     {
-        m_window = tests::shownWindow(QSize(kPanelWidth, 300));
+        m_window = tests::programWindow(QSize(kPanelWidth, 300));
         auto *column = new QVBoxLayout(m_window.get());
         column->setContentsMargins(20, 8, 20, 8);
         column->addWidget(new PlainLabel(QStringLiteral("Client"), m_window.get()));

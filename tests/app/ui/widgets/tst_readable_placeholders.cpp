@@ -1,8 +1,4 @@
 #include "app/ui/theme/app_colors.h"
-#include "app/ui/theme/app_fonts.h"
-#include "app/ui/theme/app_style_sheets.h"
-#include "app/ui/widgets/readable_placeholders.h"
-#include "engine/widgets/font_loader.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
@@ -45,13 +41,6 @@ class TestReadablePlaceholders : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        engine::FontLoader::loadBundledFonts();
-        AppFonts::applyAsDefault();
-        ReadablePlaceholders::install();
-    }
-
     void emptyField_hintReads_data()
     {
         QTest::addColumn<QRgb>("primary");
@@ -116,13 +105,12 @@ private slots:
         QFETCH(QColor, ground);
         QFETCH(MakeField, make);
         const tests::ScopedPrimaryColor colour(primary);
-        PageGround page(ground);
-        page.setStyleSheet(AppStyleSheets::root(AppColors::primary()));
-        page.resize(320, 120);
+        // A page of that ground in the program's window, with everything the program installs.
+        const auto window = tests::programWindow({320, 120});
+        auto &page = *new PageGround(ground);
         QWidget *field = make(&page);
         field->setGeometry(20, 20, 280, 40);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        tests::placeInRoot(window.get(), &page);
         const QImage image =
             tests::innerPart(page.grab(field->geometry()).toImage().convertToFormat(QImage::Format_RGB32), 3, 3);
         const QColor under = tests::dominantColor(image);

@@ -31,7 +31,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, cut);
-        auto window = tests::shownWindow(QSize(428, 400));
+        auto window = tests::programWindow(QSize(428, 400));
         auto *column = new QVBoxLayout(window.get());
         auto *field = new QLineEdit(window.get());
         column->addWidget(field);
@@ -65,7 +65,7 @@ private slots:
     // The letters that match what was typed read on the list and on its selected row: 4.5 to 1, measured as drawn.
     void matchedLetters_read()
     {
-        auto window = tests::shownWindow(QSize(428, 400));
+        auto window = tests::programWindow(QSize(428, 400));
         auto *column = new QVBoxLayout(window.get());
         auto *field = new QLineEdit(window.get());
         column->addWidget(field);
