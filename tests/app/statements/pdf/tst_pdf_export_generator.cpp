@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include <qcoro/qcorotask.h>
@@ -332,6 +333,42 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(StatementTable::wholeAmount(value), text);
+    }
+
+    // A price above the bound the program keeps now, stored by an older version, prints every digit in its cell:
+    // set smaller, then wrapped, never cut with "…". The total is another figure, so the digits found are the cell's.
+    void hugePrices_printEveryDigit_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::newRow("ten digits") << 1234567890.0;
+        QTest::newRow("twenty-two digits") << 1.0e21;
+        QTest::newRow("the largest amount") << std::numeric_limits<double>::max();
+    }
+    void hugePrices_printEveryDigit()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(double, price);
+        StatementDocument document = statement(2);
+        document.rows[0].totalCost = price;
+        document.total = 20.0;
+        const Export exported = run(document);
+        QVERIFY(exported.pdf.has_value());
+        const QString pdf = save(*exported.pdf, QStringLiteral("huge-price"));
+        const QString text = tool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        QString compact = text;
+        compact.remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString digits = StatementTable::wholeAmount(price);
+        QVERIFY2(compact.contains(digits), qPrintable(text.left(3000)));
+        QVERIFY2(!compact.contains(QChar(0x2026)), qPrintable(text.left(3000)));
+        const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
+        if (!pngFolder.isEmpty()) {
+            QDir().mkpath(pngFolder);
+            tool(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                  QDir(pngFolder).filePath(QStringLiteral("statement-price-") +
+                                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))});
+        }
     }
 
     void columnWidths_data()
