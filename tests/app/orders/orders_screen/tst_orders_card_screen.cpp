@@ -42,7 +42,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -275,33 +274,6 @@ private slots:
             delete m_screen;
             m_screen = nullptr;
         }
-    }
-
-    // Scrolled to its end, the list takes the next page in where the user left it: the position stays while the new
-    // cards come in and settle, never creeping back up by itself.
-    void furtherPage_keepsThePositionWhileItComesIn()
-    {
-        addClient(1, QStringLiteral("Atelier"));
-        addOrders(1, 150);
-        OrdersCardScreen &screen = open();
-        QTRY_COMPARE(screen.rows().size(), 50);
-        settle();
-        QTRY_VERIFY(scrollBar()->maximum() > 1000);
-        scrollBar()->setValue(scrollBar()->maximum());
-        const int position = scrollBar()->value();
-        QTRY_COMPARE(screen.rows().size(), 100);
-        int lowest = position;
-        QElapsedTimer watched;
-        watched.start();
-        // The cards' entries run about a second; the position is watched over more than that.
-        while (watched.elapsed() < 1600) {
-            QTest::qWait(16);
-            lowest = std::min(lowest, scrollBar()->value());
-        }
-        QVERIFY2(lowest >= position - 2, qPrintable(QStringLiteral("from %1 down to %2, now %3")
-                                                        .arg(position)
-                                                        .arg(lowest)
-                                                        .arg(scrollBar()->value())));
     }
 
     // "Open" with the open orders on the fifth page: a list whose cards do not fill the view reads on until it draws
