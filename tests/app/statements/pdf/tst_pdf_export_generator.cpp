@@ -133,6 +133,20 @@ bool havePdfTools()
     return true;
 }
 
+// The document's first page as a picture for a person to look at, only when QUORVEL_PNG_DIR names a folder for
+// pictures: named after the prefix and the test row.
+void savePageOneIfAsked(const QString &pdf, const QString &prefix, int resolution)
+{
+    const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
+    if (pngFolder.isEmpty())
+        return;
+    QDir().mkpath(pngFolder);
+    tool(QStringLiteral("pdftoppm"),
+         {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-f"),
+          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+          QDir(pngFolder).filePath(prefix + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))});
+}
+
 #define REQUIRE_PDF_TOOLS()                                                                                            \
     if (!havePdfTools())                                                                                               \
         QSKIP("poppler-utils (pdfinfo, pdffonts, pdftotext, pdfimages) is not installed; scripts/deps installs it");
@@ -360,15 +374,7 @@ private slots:
         const QString digits = StatementTable::wholeAmount(price);
         QVERIFY2(compact.contains(digits), qPrintable(text.left(3000)));
         QVERIFY2(!compact.contains(QChar(0x2026)), qPrintable(text.left(3000)));
-        const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
-        if (!pngFolder.isEmpty()) {
-            QDir().mkpath(pngFolder);
-            tool(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-f"),
-                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                  QDir(pngFolder).filePath(QStringLiteral("statement-price-") +
-                                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))});
-        }
+        savePageOneIfAsked(pdf, QStringLiteral("statement-price-"), 110);
     }
 
     void columnWidths_data()
@@ -637,15 +643,7 @@ private slots:
         for (const QString word : {QStringLiteral("break"), QStringLiteral("para")})
             QVERIFY2(text.contains(word), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("breakpara")), qPrintable(text));
-        const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
-        if (!pngFolder.isEmpty()) {
-            QDir().mkpath(pngFolder);
-            tool(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
-                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                  QDir(pngFolder).filePath(QStringLiteral("statement-") +
-                                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))});
-        }
+        savePageOneIfAsked(pdf, QStringLiteral("statement-"), 80);
     }
 };
 
