@@ -83,23 +83,32 @@ bool HidePopoverButton::eventFilter(QObject *watched, QEvent *event)
         setHovered(false);
         return false;
     }
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const bool active = isVisible() && isEnabled();
     const bool onBar = active && isOnBar(mouse->position());
+    const bool leftOnBar = onBar && mouse->button() == Qt::LeftButton && mouse->buttons() == Qt::LeftButton;
     if (type == QEvent::MouseMove) {
         setHovered(onBar);
-    } else if (type == QEvent::MouseButtonPress) {
-        m_pressedOnBar = onBar && mouse->button() == Qt::LeftButton && mouse->buttons() == Qt::LeftButton;
-    } else {
-        const bool clicked = m_pressedOnBar && onBar && mouse->button() == Qt::LeftButton;
-        m_pressedOnBar = false;
-        if (clicked)
-            hidePopover();
+        // A press the bar took keeps its moves: nothing beneath saw it begin.
+        return m_pressedOnBar;
     }
-    // The event goes on to the widgets beneath.
-    return false;
+    if (type == QEvent::MouseButtonPress) {
+        m_pressedOnBar = leftOnBar;
+        // A click on the bar ends at the bar: the widget beneath (a card's line, which opens a dialog) never sees it.
+        return m_pressedOnBar;
+    }
+    if (type == QEvent::MouseButtonDblClick)
+        return m_pressedOnBar || leftOnBar;
+    const bool took = m_pressedOnBar;
+    const bool clicked = took && onBar && mouse->button() == Qt::LeftButton;
+    m_pressedOnBar = false;
+    if (clicked)
+        hidePopover();
+    // Any other event goes on to the widgets beneath.
+    return took;
 }
 
 void HidePopoverButton::setHovered(bool hovered)

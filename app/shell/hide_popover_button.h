@@ -13,8 +13,9 @@ namespace quorvel::app {
 
 // The handle at the bottom of the window that hides the panel: a dark bar half the window wide and 7 px high,
 // centred, its bottom edge 7 px above the window's bottom edge, drawn only in a window at least 220 px high. It lies
-// over its whole parent and takes no input itself: it watches the clicks that reach its window, so the widgets
-// beneath still get them, and a click on the bar asks the host to hide the window without waiting for the answer.
+// over its whole parent and takes no input itself: it watches the mouse events that reach its window. A left click on
+// the bar asks the host to hide the window without waiting for the answer and ends there (the widget beneath, say a
+// card's line that opens a dialog, never sees it); every other event goes on to the widgets beneath.
 class HidePopoverButton : public QWidget {
     Q_OBJECT
 public:

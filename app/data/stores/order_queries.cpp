@@ -105,12 +105,37 @@ QString wholePageColumnsSql()
         .join(QStringLiteral(", "));
 }
 
+// The orders after a page's start, in the list's order (date newest first, NULL last, then id). With a dated start
+// the date's bound comes first, so that the index is entered at the start instead of walked from the top; orders
+// without a date follow the dated ones unless a range (which holds none) is set.
+QString afterStartSql(const std::optional<OrderQueries::PageStart> &after, bool withRange)
+{
+    if (!after)
+        return QString();
+    if (after->date.isNull())
+        return QStringLiteral(" AND data_zlecenia IS NULL AND id > ?");
+    const QString dated = QStringLiteral("data_zlecenia <= ? AND (data_zlecenia < ? OR id > ?)");
+    if (withRange)
+        return QStringLiteral(" AND ") + dated;
+    return QStringLiteral(" AND ((") + dated + QStringLiteral(") OR data_zlecenia IS NULL)");
+}
+
+QVariantList afterStartArgs(const std::optional<OrderQueries::PageStart> &after)
+{
+    if (!after)
+        return {};
+    if (after->date.isNull())
+        return QVariantList() << after->id;
+    return QVariantList() << after->date << after->date << after->id;
+}
+
 // The paged query's statement over these columns.
-QString pageSql(bool withRange, const QString &columns)
+QString pageSql(bool withRange, const QString &columns, const std::optional<OrderQueries::PageStart> &after = {})
 {
     QString sql = QStringLiteral("WITH page AS (SELECT id FROM zlecenie WHERE ") + kClientsOrders;
     if (withRange)
         sql += kInRange;
+    sql += afterStartSql(after, withRange);
     return sql +
            QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?) SELECT %2 "
                           "FROM page INNER JOIN zlecenie z ON z.id = page.id INNER JOIN klient k ON z.klient_id = "
@@ -119,13 +144,15 @@ QString pageSql(bool withRange, const QString &columns)
 }
 
 BoundStatement pageStatement(qint64 clientId, int page, const std::optional<OrderQueries::DateRange> &range,
-                             bool whole = false)
+                             bool whole = false, const std::optional<OrderQueries::PageStart> &after = {})
 {
     BoundStatement s;
-    s.sql = whole ? pageSql(range.has_value(), wholePageColumnsSql()) : OrderQueries::pagedOrdersSql(range.has_value());
+    s.sql = whole ? pageSql(range.has_value(), wholePageColumnsSql(), after)
+                  : pageSql(range.has_value(), pageColumnsSql(), after);
     s.args << clientId;
     if (range)
         s.args << rangeArgs(range->start, range->end);
+    s.args << afterStartArgs(after);
     s.args << OrderQueries::kPageSize << qint64(page) * OrderQueries::kPageSize;
     return s;
 }
@@ -480,7 +507,17 @@ OrderQueries::Page readPageOn(engine::SqlExecutor &executor, const OrderQueries:
     const BoundStatement count = countStatement(request.clientId, startOf(request.range), endOf(request.range));
     const engine::Rows total = executor.rawQuery(count.sql, count.args);
     read.total = total.isEmpty() ? 0 : total.first().value(QStringLiteral("total")).toInt();
-    const BoundStatement page = pageStatement(request.clientId, request.page, request.range, true);
+    if (request.after) {
+        BoundStatement fromStart = count;
+        fromStart.sql += afterStartSql(request.after, request.range.has_value());
+        fromStart.args << afterStartArgs(request.after);
+        const engine::Rows counted = executor.rawQuery(fromStart.sql, fromStart.args);
+        read.fromStart = counted.isEmpty() ? 0 : counted.first().value(QStringLiteral("total")).toInt();
+    } else {
+        read.fromStart = std::max(0, read.total - request.page * OrderQueries::kPageSize);
+    }
+    const BoundStatement page =
+        pageStatement(request.clientId, request.page, request.range, true, request.after);
     splitWholePage(executor.rawQuery(page.sql, page.args), read);
     const QList<qint64> pageIds = orderIdsOf(read.rows);
     const bool othersAsked = std::any_of(request.alsoWhole.cbegin(), request.alsoWhole.cend(),
@@ -603,9 +640,18 @@ OrderQueries::PageRequest OrderQueries::PageRequest::of(qint64 clientId, int pag
     return request;
 }
 
+OrderQueries::PageRequest OrderQueries::PageRequest::following(qint64 clientId, std::optional<PageStart> after,
+                                                               std::optional<DateRange> range, QList<qint64> alsoWhole)
+{
+    PageRequest request = of(clientId, 0, std::move(range), std::move(alsoWhole));
+    request.after = std::move(after);
+    return request;
+}
+
 bool OrderQueries::PageRequest::readsSameAs(const PageRequest &other) const
 {
-    return clientId == other.clientId && page == other.page && sameBounds(range, other.range) &&
+    return clientId == other.clientId && page == other.page && after == other.after &&
+           sameBounds(range, other.range) &&
            QSet<qint64>(alsoWhole.cbegin(), alsoWhole.cend()) ==
                QSet<qint64>(other.alsoWhole.cbegin(), other.alsoWhole.cend());
 }
@@ -638,6 +684,12 @@ OrderQueries::getPageWithSessions(qint64 clientId, int page, std::optional<DateR
     const PageRequest request = PageRequest::of(clientId, page, std::move(range), std::move(alsoWhole));
     auto db = co_await m_database();
     co_return co_await readPage(*db, request);
+}
+
+QCoro::Task<OrderQueries::Page> OrderQueries::getPageWithSessions(PageRequest request)
+{
+    auto db = co_await m_database();
+    co_return co_await readPage(*db, std::move(request));
 }
 
 QCoro::Task<OrderQueries::Opening> OrderQueries::getOpening(OpeningPlan plan)

@@ -59,19 +59,35 @@ public:
     // A page of the client's orders with the number of all of them, and the page's orders with others read whole.
     struct Page {
         int total = 0;
+        // How many of them are the page's or come after it: more follow while the page holds fewer.
+        int fromStart = 0;
         engine::Rows rows;
         // searchOrdersAmong the page's orders and the others asked for, with the sessions of all of them.
         OrdersWithSessions whole;
     };
 
-    // What a page read asks for: the client, the page (from 0), the range and the other orders to read whole.
+    // Where a further page begins: right after this order in the list's order, by its date as stored (an order
+    // without a date comes after every dated one), then by its id. A page read from there neither skips nor repeats an
+    // order however the orders before it changed (deleted, added, their status changed) since they were read.
+    struct PageStart {
+        QVariant date;
+        qint64 id = 0;
+        bool operator==(const PageStart &other) const { return id == other.id && date == other.date; }
+    };
+
+    // What a page read asks for: the client, the page (from 0) or the order it follows, the range and the other
+    // orders to read whole.
     struct PageRequest {
         qint64 clientId = 0;
         int page = 0;
+        std::optional<PageStart> after;
         std::optional<DateRange> range;
         QList<qint64> alsoWhole;
         // Built outside the coroutines: GCC 12 miscompiles brace lists inside coroutine bodies.
         static PageRequest of(qint64 clientId, int page, std::optional<DateRange> range, QList<qint64> alsoWhole);
+        // The page that follows `after` (the first page without it).
+        static PageRequest following(qint64 clientId, std::optional<PageStart> after, std::optional<DateRange> range,
+                                     QList<qint64> alsoWhole);
         // Whether both read the same orders: a range's end counts by its day, as the read takes it, and the other
         // orders as a set.
         bool readsSameAs(const PageRequest &other) const;
@@ -118,6 +134,8 @@ public:
     // what a list reads to show a page.
     QCoro::Task<Page> getPageWithSessions(qint64 clientId, int page, std::optional<DateRange> range,
                                           QList<qint64> alsoWhole = {});
+    // The same for the page a request asks for (by its number or by the order it follows).
+    QCoro::Task<Page> getPageWithSessions(PageRequest request);
     // getOldestOrderDate, ClientStore::getClients, then getPageWithSessions of the page that `plan` asks for given
     // those two, in one job of the database's thread: an opening list's reads without a wait between them. `plan`
     // runs on the database's thread; it is not asked after the clients could not be read.

@@ -163,6 +163,11 @@ bool AsteroidsEasterEgg::handleKeyEvent(QKeyEvent *event, bool pressed)
     case Qt::Key_P:
         if (pressed && !event->isAutoRepeat()) {
             m_game.togglePause();
+            // A paused game stands still: no ticks until it goes on.
+            if (m_game.paused())
+                m_loop.stop();
+            else if (m_game.running())
+                m_loop.start(kTickMs);
             refresh();
         }
         event->accept();

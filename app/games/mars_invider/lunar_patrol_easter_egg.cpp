@@ -134,6 +134,11 @@ void LunarPatrolEasterEgg::togglePause()
 {
     if (!m_game.togglePause())
         return;
+    // A paused game stands still: no ticks until it goes on.
+    if (m_game.state().paused)
+        m_loopTimer.stop();
+    else
+        m_loopTimer.start();
     refresh();
     if (!m_game.state().paused && body())
         body()->setFocus(Qt::OtherFocusReason);

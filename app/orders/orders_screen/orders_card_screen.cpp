@@ -254,9 +254,11 @@ void OrdersCardScreen::buildUi()
     m_bottomFade = new ListFade(false, m_list);
     m_list->viewport()->installEventFilter(this); // the fade edges follow the list's size
     QScrollBar *bar = m_list->verticalScrollBar();
-    // Only the user's scrolling moves the position: a list that does not fill its height loads no further page.
+    // The user's scrolling moves the position; a list that does not fill its height reads on by itself, so that the
+    // orders a filter keeps further down are drawn.
     connect(bar, &QScrollBar::valueChanged, this, &OrdersCardScreen::handleScroll);
     connect(bar, &QScrollBar::rangeChanged, this, &OrdersCardScreen::scheduleFadeUpdate);
+    connect(bar, &QScrollBar::rangeChanged, this, &OrdersCardScreen::scheduleReadOn);
 
     m_scrollToTop = new ScrollToTopButton(this);
     m_scrollToTop->hide();
@@ -642,8 +644,11 @@ void OrdersCardScreen::layRows(int from, bool firstTurn)
         if (entering && !m_state->isScrollingToTop())
             StaggeredEntry::play(slide, rules::entryStep(position, m_entryBatchStart));
     }
-    if (position >= m_toDraw.size())
+    m_layingRows = position < m_toDraw.size();
+    if (!m_layingRows) {
+        scheduleReadOn();
         return;
+    }
     QTimer::singleShot(0, this, [this, position, generation = m_layGeneration] {
         if (generation == m_layGeneration)
             layRows(position, false);
@@ -676,6 +681,28 @@ void OrdersCardScreen::handleScroll()
     const QScrollBar *bar = m_list->verticalScrollBar();
     m_state->scrollPositionChanged(bar->value(), bar->maximum());
     scheduleFadeUpdate();
+}
+
+void OrdersCardScreen::scheduleReadOn()
+{
+    if (m_readOnScheduled)
+        return;
+    m_readOnScheduled = true;
+    // After the laid out cards have given the list its height.
+    QTimer::singleShot(0, this, [this] {
+        m_readOnScheduled = false;
+        const OrdersCardScreenState &state = *m_state;
+        // Cards still being built give the list its height on the next turns.
+        if (m_layingRows || state.isLoading() || !state.hasMore() || state.singleOrderMode() || !m_list->isVisible())
+            return;
+        const std::pair<qsizetype, int> at{state.orders().size(), state.loadRequestId()};
+        if (at == m_readOnAskedAt)
+            return;
+        const QScrollBar *bar = m_list->verticalScrollBar();
+        m_state->scrollPositionChanged(bar->value(), bar->maximum());
+        if (state.loadRequestId() != at.second)
+            m_readOnAskedAt = {at.first, state.loadRequestId()};
+    });
 }
 
 void OrdersCardScreen::scheduleFadeUpdate()

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -106,6 +107,9 @@ private:
     void placeOverlays();
     void placeBottomBar();
     void handleScroll();
+    // After the list or its height changed: a list that does not reach below the view reads its next page, as a
+    // scroll to its end would (once for each page read, so that a failing read is not asked again at once).
+    void scheduleReadOn();
     void scheduleFadeUpdate();
     void resetView();
     // The statement's preview images; the statement export brings them.
@@ -158,6 +162,11 @@ private:
     ListFade *m_topFade = nullptr;
     ListFade *m_bottomFade = nullptr;
     bool m_fadeUpdateScheduled = false;
+    bool m_readOnScheduled = false;
+    // Whether cards of the list are still to be built on the next turns.
+    bool m_layingRows = false;
+    // The loaded orders and the load as the last read-on asked for a page.
+    std::pair<qsizetype, int> m_readOnAskedAt{-1, -1};
     bool m_showTopFade = false;
     bool m_showBottomFade = false;
     ScrollToTopButton *m_scrollToTop = nullptr;

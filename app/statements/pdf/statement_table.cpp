@@ -19,6 +19,9 @@ constexpr double kPreviewBox = 40.0;
 constexpr int kTextSize = 8;
 constexpr int kNoneTextSize = 6;
 constexpr int kMaxLines = 2;
+// A price too wide for its cell is set smaller, down to this size, and then wrapped onto as many lines as it takes:
+// an amount always prints every digit.
+constexpr int kSmallestPriceSize = 5;
 constexpr double kBorder = 1.0;
 const QColor kHeaderBackground(224, 224, 224);
 
@@ -80,6 +83,13 @@ StatementTable::StatementTable(const StatementDocument &document, const Statemen
         for (const QString &column : m_columns)
             texts.append(cellText(column, row, document.noneText));
         Line line = textLine(texts, regular);
+        const qsizetype price = m_columns.indexOf(statement_columns::kPrice);
+        if (price >= 0) {
+            line.cells[size_t(price)].text = priceText(texts.at(price), fonts, m_widths.at(price) - 2 * kTextMargin);
+            line.height = 0.0;
+            for (const Cell &each : line.cells)
+                line.height = std::max(line.height, each.height());
+        }
         const qsizetype preview = m_columns.indexOf(statement_columns::kPreview);
         if (preview >= 0) {
             Cell &cell = line.cells[size_t(preview)];
@@ -105,6 +115,17 @@ QString StatementTable::wholeAmount(double value)
         return QString();
     const double whole = std::round(value);
     return QString::number(whole == 0.0 ? 0.0 : whole, 'f', 0);
+}
+
+StatementText StatementTable::priceText(const QString &amount, const StatementFonts &fonts, double width)
+{
+    for (int size = kTextSize; size >= kSmallestPriceSize; --size) {
+        const QFont font = fonts.regular(size);
+        // Laid out in one line as long as a page of any paper is never wide.
+        if (StatementText(amount, font, 1.0e5, 1, Qt::AlignHCenter).naturalWidth() <= width)
+            return StatementText(amount, font, width, 1, Qt::AlignHCenter);
+    }
+    return StatementText(amount, fonts.regular(kSmallestPriceSize), width, 0, Qt::AlignHCenter);
 }
 
 StatementTable::Line StatementTable::textLine(const QStringList &texts, const QFont &font) const

@@ -52,6 +52,9 @@ private:
     };
 
     Line textLine(const QStringList &texts, const QFont &font) const;
+    // A price's cell text: on one line at the table's size or as much smaller as it takes, at the smallest size
+    // wrapped onto as many lines as it needs; never cut.
+    static StatementText priceText(const QString &amount, const StatementFonts &fonts, double width);
     void drawLine(QPainter &painter, const Line &line, QPointF topLeft, const QColor *background) const;
 
     QStringList m_columns;

@@ -167,22 +167,36 @@ void RadialChartPainter::paint(QPainter &painter, QSizeF size) const
 
 QFont RadialChartPainter::centerFont(const QString &text, double room)
 {
-    // A figure far above the goal keeps all its digits: it is set smaller until it fits inside the ring.
+    // A figure far above the goal is set smaller until it fits inside the ring, as long as it stays readable.
     QFont font = AppFonts::dmSans(kCenterTextPixels, QFont::Bold);
-    constexpr int kSmallestPixels = 6;
-    while (font.pixelSize() > kSmallestPixels && QFontMetricsF(font).horizontalAdvance(text) > room)
+    while (font.pixelSize() > kReadablePixels && QFontMetricsF(font).horizontalAdvance(text) > room)
         font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 
+RadialChartPainter::CenterLabel RadialChartPainter::centerLabel(double value, double room)
+{
+    const QString text = centerText(value);
+    const QFont font = centerFont(text, room);
+    if (QFontMetricsF(font).horizontalAdvance(text) <= room)
+        return {text, font};
+    // Only a finite figure of many digits gets here: its text is never cut, it is written shorter where that helps.
+    const QString shortText = QString::number(std::round(value), 'g', 3) + QLatin1Char('%');
+    const QFont shortFont = centerFont(shortText, room);
+    if (QFontMetricsF(shortFont).horizontalAdvance(shortText) >= QFontMetricsF(font).horizontalAdvance(text))
+        return {text, font};
+    return {shortText, shortFont};
+}
+
 void RadialChartPainter::drawCenterText(QPainter &painter, QPointF centre, double radius) const
 {
-    const QString text = centerText(m_value);
-    // The inside of the ring, less a margin on each side.
-    const double room = std::max(0.0, 2.0 * (radius - kStrokeWidth) - 8.0);
-    painter.setFont(centerFont(text, room));
+    // The inside of the ring's stroke across its centre, less a margin on each side.
+    const double room = std::max(0.0, 2.0 * (radius - kStrokeWidth / 2.0) - 8.0);
+    const CenterLabel label = centerLabel(m_value, room);
+    painter.setFont(label.font);
     painter.setPen(AppColors::textOnDark());
-    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter, text);
+    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
+                     label.text);
 }
 
 void RadialChartPainter::drawBadgesAndEffects(QPainter &painter, QPointF centre, double radius, double percent,

@@ -32,8 +32,18 @@ public:
 
     // The centre's text: the value rounded to a whole number and "%" (0 for a value that is not finite).
     static QString centerText(double value);
-    // The face the centre's text is set in: the usual size, or smaller until `text` fits `room` pixels.
+    // The face the centre's text is set in: the usual size, or smaller until `text` fits `room` pixels, never below
+    // kReadablePixels.
     static QFont centerFont(const QString &text, double room);
+    // What the centre shows in `room` pixels: centerText in centerFont when it fits there; a figure too long for the
+    // room even at the readable size in a short form that keeps its magnitude, three significant digits and the
+    // exponent ("1.67e+18%"), never cut.
+    struct CenterLabel {
+        QString text;
+        QFont font;
+    };
+    static CenterLabel centerLabel(double value, double room);
+    static constexpr int kReadablePixels = 12;
     // Where the badge of a threshold (a percentage) sits for a box of the given size: beside the arc's point of that
     // percentage, 15 pixels outside the circle.
     static QPointF badgePosition(QSizeF size, double threshold);

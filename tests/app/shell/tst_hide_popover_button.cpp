@@ -41,7 +41,9 @@ private slots:
         QCOMPARE(HidePopoverButton::barRect(QSizeF(window)), bar);
     }
 
-    void clickOnTheBar_asksTheHostAndReachesTheWidgetsBeneath()
+    // A left click on the bar asks the host and ends at the bar, a double click too; any other click reaches the
+    // widget beneath.
+    void clickOnTheBar_asksTheHostAndEndsThere()
     {
         engine::BinaryMessenger messenger;
         engine::MethodChannel host(HidePopoverButton::kChannel, messenger);
@@ -57,9 +59,11 @@ private slots:
         QCOMPARE(handle->geometry(), root.rect());
         QSignalSpy clicks(beneath, &QPushButton::clicked);
 
+        QSignalSpy pressed(beneath, &QPushButton::pressed);
         QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(214, 689));
         QTRY_COMPARE(calls, QStringList{HidePopoverButton::kMethod});
-        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(pressed.size(), 0);
+        QCOMPARE(clicks.size(), 0);
 
         // Beside the bar, above it, or with the secondary button: only the widget beneath.
         QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(100, 689));
@@ -67,7 +71,15 @@ private slots:
         QTest::mouseClick(root.windowHandle(), Qt::RightButton, {}, QPoint(214, 689));
         QCoreApplication::processEvents();
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(clicks.size(), 3);
+        QCOMPARE(pressed.size(), 2); // a button takes no press of the secondary button
+        QCOMPARE(clicks.size(), 2);
+
+        // A double click on the bar is two clicks, each asking the host, and none reaches the widget beneath.
+        const qsizetype pressedBefore = pressed.size();
+        QTest::mouseDClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(214, 689), 800);
+        QTRY_COMPARE(calls.size(), 3);
+        QCOMPARE(pressed.size(), pressedBefore);
+        QCOMPARE(clicks.size(), 2);
 
         root.grab().save(QDir::tempPath() + QStringLiteral("/hide_popover_button.png"));
     }

@@ -10,6 +10,7 @@
 #include "engine/time/clock.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -28,6 +29,21 @@ QList<qint64> idsOf(const engine::Rows &rows)
     for (const engine::Row &row : rows)
         ids << row.value(o::kId).toLongLong();
     return ids;
+}
+
+// The places of the orders held as summaries before the last order held whole: orders counted among those drawn
+// that no page read.
+QList<qsizetype> missedPlaces(const DisplayedOrders &counted)
+{
+    qsizetype last = counted.size() - 1;
+    while (last >= 0 && counted.isSummary(last))
+        --last;
+    QList<qsizetype> places;
+    for (qsizetype place = 0; place < last; ++place) {
+        if (counted.isSummary(place) && counted.hasId(place))
+            places << place;
+    }
+    return places;
 }
 
 engine::Rows withoutArchived(const engine::Rows &rows)
@@ -100,7 +116,11 @@ QCoro::Task<> OrdersListLoader::loadOrders(bool loadMore, std::optional<PageRead
         list.startOver();
     const qint64 clientId = *m_parts.clients.selectedClientId();
     const std::optional<OrderQueries::DateRange> range = m_parts.filters.queryRange();
-    const int page = list.currentPage();
+    // A further page begins after the last order read, not at a count of them: what the list lost or gained
+    // above it since (a delete, a new order, a status change) moves no order past it.
+    std::optional<OrderQueries::PageStart> after;
+    if (loadMore)
+        after = list.nextStart();
     // A further page is read alone: the orders drawn already are read again only when the register was written
     // since the list was read (the filter pass below then reads them).
     const QList<qint64> drawn = loadMore ? QList<qint64>() : m_parts.viewState.drawableOrderIds();
@@ -109,26 +129,25 @@ QCoro::Task<> OrdersListLoader::loadOrders(bool loadMore, std::optional<PageRead
     try {
         // The count, the page, and the orders the list will draw read whole, with their sessions, come in one read.
         OrderQueries::Page read;
-        if (ahead && ahead->request.readsSameAs(OrderQueries::PageRequest::of(clientId, page, range, drawn))) {
+        const OrderQueries::PageRequest request = OrderQueries::PageRequest::following(clientId, after, range, drawn);
+        if (ahead && ahead->request.readsSameAs(request)) {
             if (ahead->error)
                 std::rethrow_exception(ahead->error);
             read = std::move(ahead->page);
         } else {
-            read = co_await m_orderQueries.getPageWithSessions(clientId, page, range, drawn);
+            read = co_await m_orderQueries.getPageWithSessions(request);
             if (!self || !isCurrent(requestId))
                 co_return;
         }
-        const int count = read.total;
         const engine::Rows &rows = read.rows;
-        if (list.orders().size() >= count || rows.isEmpty()) {
+        if (rows.isEmpty()) {
             list.setHasMore(false);
             list.setLoading(false);
             co_return;
         }
-        if (rows.size() + list.orders().size() >= count)
+        if (rows.size() >= read.fromStart)
             list.setHasMore(false);
-        else
-            list.nextPage();
+        list.pageReadUpTo(rows.last());
         const OrderList entries = list.entriesOf(rows, read.whole.corrections, read.whole.work);
         list.initializeOrderStateNotifiers(entries);
         if (m_parts.singleOrder.isOn()) {
@@ -247,6 +266,27 @@ QCoro::Task<> OrdersListLoader::runFilterOrders(std::optional<PageRead> pageLoad
         if (!self || m_listGeneration != generation || !mayShow(ticket))
             co_return;
         counted = OrdersPagedList::withSummaries(listed, drawn);
+    }
+    // An order that came in among those drawn (a new one, a duplicate) lies before the next page's start: no page
+    // reads it, and the list would count an order it never draws. A few such orders are read whole here.
+    const QList<qsizetype> missed = missedPlaces(counted);
+    if (!missed.isEmpty() && missed.size() <= OrderQueries::kPageSize) {
+        QList<qint64> ids;
+        for (const qsizetype place : missed)
+            ids << counted.id(place);
+        const OrderQueries::OrdersWithSessions found =
+            co_await m_orderQueries.searchOrdersAmong(clientId, query, range, ids);
+        if (!self || m_listGeneration != generation || !mayShow(ticket))
+            co_return;
+        QHash<qint64, std::shared_ptr<OrderEntry>> byId;
+        for (const std::shared_ptr<OrderEntry> &entry : list.entriesOf(found.rows, found.corrections, found.work)) {
+            m_parts.viewState.initialize(*entry);
+            byId.insert(entry->id(), entry);
+        }
+        for (const qsizetype place : missed) {
+            if (std::shared_ptr<OrderEntry> entry = byId.value(counted.id(place)))
+                counted.placeWhole(place, std::move(entry));
+        }
     }
     double total = 0.0;
     for (qsizetype place = 0; place < counted.size(); ++place)

@@ -200,6 +200,13 @@ void OrdersPagedList::emptyLists()
     m_countedStamp.reset();
     recalculateTotalDisplayedCost();
     m_currentPage = 0;
+    m_nextStart.reset();
+}
+
+void OrdersPagedList::pageReadUpTo(const engine::Row &last)
+{
+    ++m_currentPage;
+    m_nextStart = OrderQueries::PageStart{last.value(o::kOrderDate), last.value(o::kId).toLongLong()};
 }
 
 void OrdersPagedList::startOver()

@@ -47,6 +47,9 @@ public:
     int displayedCount() const;
     RealNotifier &totalDisplayedCost() { return m_totalDisplayedCost; }
     int currentPage() const { return m_currentPage; }
+    // Where the next page begins: after the last order the pages read (none before the first page). A removed order
+    // leaves it as it is.
+    const std::optional<OrderQueries::PageStart> &nextStart() const { return m_nextStart; }
     bool hasMore() const { return m_hasMore; }
     bool isLoading() const { return m_isLoading; }
 
@@ -83,6 +86,8 @@ public:
     void appendLoaded(const OrderList &orders) { m_orders << orders; }
     void setLoaded(const OrderList &orders) { m_orders = orders; }
     void nextPage() { ++m_currentPage; }
+    // A page was read whose last order is this row: the next page begins after it.
+    void pageReadUpTo(const engine::Row &last);
     void setHasMore(bool hasMore) { m_hasMore = hasMore; }
     // The loading entry shows or goes; said only when that changed.
     void setLoading(bool loading);
@@ -118,6 +123,7 @@ private:
     std::optional<OrderQueries::WriteStamp> m_countedStamp;
     RealNotifier m_totalDisplayedCost;
     int m_currentPage = 0;
+    std::optional<OrderQueries::PageStart> m_nextStart;
     bool m_hasMore = true;
     bool m_isLoading = false;
 };

@@ -145,6 +145,8 @@ void TestAsteroidsEasterEgg::pauseStopsTheStepsAndShowsTheOverlay()
     QWidget *body = m_screen->body();
     QTest::keyClick(body, Qt::Key_P);
     QVERIFY(game.paused());
+    // Paused, nothing ticks: the loop stands as the other games' do.
+    QVERIFY(!m_screen->loopActive());
     const double x = game.aliens().first().x;
     QTest::qWait(80);
     QCOMPARE(game.aliens().first().x, x);
@@ -162,6 +164,7 @@ void TestAsteroidsEasterEgg::pauseStopsTheStepsAndShowsTheOverlay()
 
     QTest::keyClick(body, Qt::Key_P);
     QVERIFY(!game.paused());
+    QVERIFY(m_screen->loopActive());
     QTRY_VERIFY(game.aliens().first().x > x);
 }
 

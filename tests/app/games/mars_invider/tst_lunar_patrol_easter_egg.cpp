@@ -166,6 +166,8 @@ private slots:
         QWidget *body = m_screen->body();
         QTest::keyClick(body, Qt::Key_P);
         QVERIFY(state().paused);
+        // Paused, nothing ticks: the loop stands as the other games' do.
+        QVERIFY(!m_screen->loopTimer().isActive());
         const double distance = state().distance;
         m_screen->tick();
         QTest::qWait(50);
@@ -188,6 +190,7 @@ private slots:
         QVERIFY(!body->hasFocus());
         QTest::keyClick(body, Qt::Key_P);
         QVERIFY(!state().paused);
+        QVERIFY(m_screen->loopTimer().isActive());
         QTRY_VERIFY(body->hasFocus());
         QTRY_VERIFY(state().distance > distance);
     }

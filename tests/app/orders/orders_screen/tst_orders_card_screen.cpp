@@ -276,6 +276,40 @@ private slots:
         }
     }
 
+    // "Open" with the open orders on the fifth page: a list whose cards do not fill the view reads on until it draws
+    // them or the list ends, and says "No orders to display" only when no order is open.
+    void filterWithOrdersFurtherDown_readsOnUntilItDrawsThem_data()
+    {
+        QTest::addColumn<int>("openOrders");
+        QTest::newRow("the five oldest open") << 5;
+        QTest::newRow("none open") << 0;
+    }
+    void filterWithOrdersFurtherDown_readsOnUntilItDrawsThem()
+    {
+        QFETCH(int, openOrders);
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 250);
+        file().exec(QStringLiteral("UPDATE zlecenie SET is_closed = numer_zlecenia <= %1").arg(250 - openOrders));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 50);
+        screen.state().setShowOnlyOpen(true);
+        if (openOrders > 0)
+            QTRY_VERIFY(!screen.state().hasMore());
+        settle();
+        QTRY_COMPARE(screen.rows().size(), openOrders);
+        QCOMPARE(screen.state().displayedCount(), openOrders);
+        QCOMPARE(screen.showsEmptyText(), openOrders == 0);
+        QVERIFY(!screen.showsLoadingEntry());
+        QStringList titles;
+        for (const OrderCard *card : screen.rows())
+            titles << card->titleText();
+        QStringList expected;
+        for (int number = 251 - openOrders; number <= 250; ++number)
+            expected << QStringLiteral("Order No: %1").arg(number);
+        QCOMPARE(titles, expected);
+        saveShot(QStringLiteral("orders-open-further-down-%1.png").arg(openOrders));
+    }
+
     // One order alone: the back row stands in for the search; going back loads the whole list.
     void singleOrder_showsTheBackRowAndGoesBackToTheList()
     {

@@ -809,6 +809,66 @@ private slots:
         QCOMPARE(total, fresh.totalDisplayedCost().value());
     }
 
+    // A change to the orders read already, made between two pages, moves no order past the next page's start: read to
+    // their end, the pages hold every order once, and the list draws every order it counts, which the bar counts and
+    // the statement lists.
+    void furtherPages_afterAChangeAmongTheRead_neitherSkipNorRepeat_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("add") << "add";
+        QTest::newRow("duplicate") << "duplicate";
+        QTest::newRow("close, open only") << "close";
+    }
+    void furtherPages_afterAChangeAmongTheRead_neitherSkipNorRepeat()
+    {
+        QFETCH(QString, change);
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 250);
+        OrdersCardScreenState &state = started();
+        if (change == QLatin1String("close"))
+            applySwitches(state, QStringLiteral("open"));
+        await(state.loadOrders(true));
+        settle();
+        QCOMPARE(state.orders().size(), 100);
+        const std::optional<QString> noDeadline;
+        if (change == QLatin1String("delete")) {
+            QCOMPARE(await(db().orders().markOrderDeleted(20)), 1);
+            state.removeOrder(20);
+        } else if (change == QLatin1String("add")) {
+            await(db().orders().insertOrder(1, QStringLiteral("Anna"), QStringLiteral("Nowe"),
+                                            QStringLiteral("2026-03-18T09:00:00.000"), 251, 5, QString(), noDeadline));
+        } else if (change == QLatin1String("duplicate")) {
+            // A copy dated as order 30, which it follows.
+            await(db().orders().insertOrder(1, QStringLiteral("Anna"), QStringLiteral("Plakat 30"),
+                                            QStringLiteral("2026-02-16T10:00:00.000"), 251, 30, QString(), noDeadline));
+        } else {
+            await(db().orders().updateOrderStatus(20, true));
+            await(state.filterOrders());
+        }
+        for (int pages = 0; state.hasMore() && pages < 10; ++pages) {
+            await(state.loadOrders(true));
+            settle();
+        }
+        QVERIFY(!state.hasMore());
+
+        QList<qint64> loaded;
+        for (const std::shared_ptr<OrderEntry> &order : state.orders())
+            loaded << order->id();
+        QCOMPARE(QSet<qint64>(loaded.cbegin(), loaded.cend()).size(), loaded.size());
+        const QString open = change == QLatin1String("close") ? QStringLiteral(" AND is_closed = 0") : QString();
+        const int expected =
+            file().scalar(QStringLiteral("SELECT COUNT(*) FROM zlecenie WHERE is_deleted = 0") + open).toInt();
+        QVERIFY(state.isDisplayedListCounted());
+        QCOMPARE(state.displayedCount(), expected);
+        const OrderList shown = state.filteredOrders();
+        QCOMPARE(shown.size(), expected);
+        for (const std::shared_ptr<OrderEntry> &order : shown)
+            QVERIFY2(!order->isSummary() && state.viewState().isDrawable(order->id()),
+                     qPrintable(QStringLiteral("order %1 is counted but not drawn").arg(order->id())));
+        QCOMPARE(await(state.displayedRows()).size(), expected);
+    }
+
     // A further page of a register nobody wrote to meanwhile is one read of the database, the page with its count;
     // the orders shown already stay as they are, and the page's orders take their places in the counted list.
     void furtherPage_unwritten_readsAndBuildsOnlyThePage()

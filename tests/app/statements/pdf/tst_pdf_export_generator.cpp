@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include <qcoro/qcorotask.h>
@@ -130,6 +131,20 @@ bool havePdfTools()
             return false;
     }
     return true;
+}
+
+// The document's first page as a picture for a person to look at, only when QUORVEL_PNG_DIR names a folder for
+// pictures: named after the prefix and the test row.
+void savePageOneIfAsked(const QString &pdf, const QString &prefix, int resolution)
+{
+    const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
+    if (pngFolder.isEmpty())
+        return;
+    QDir().mkpath(pngFolder);
+    tool(QStringLiteral("pdftoppm"),
+         {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-f"),
+          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+          QDir(pngFolder).filePath(prefix + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))});
 }
 
 #define REQUIRE_PDF_TOOLS()                                                                                            \
@@ -332,6 +347,34 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(StatementTable::wholeAmount(value), text);
+    }
+
+    // A price above the bound the program keeps now, stored by an older version, prints every digit in its cell:
+    // set smaller, then wrapped, never cut with "…". The total is another figure, so the digits found are the cell's.
+    void hugePrices_printEveryDigit_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::newRow("ten digits") << 1234567890.0;
+        QTest::newRow("twenty-two digits") << 1.0e21;
+        QTest::newRow("the largest amount") << std::numeric_limits<double>::max();
+    }
+    void hugePrices_printEveryDigit()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(double, price);
+        StatementDocument document = statement(2);
+        document.rows[0].totalCost = price;
+        document.total = 20.0;
+        const Export exported = run(document);
+        QVERIFY(exported.pdf.has_value());
+        const QString pdf = save(*exported.pdf, QStringLiteral("huge-price"));
+        const QString text = tool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        QString compact = text;
+        compact.remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString digits = StatementTable::wholeAmount(price);
+        QVERIFY2(compact.contains(digits), qPrintable(text.left(3000)));
+        QVERIFY2(!compact.contains(QChar(0x2026)), qPrintable(text.left(3000)));
+        savePageOneIfAsked(pdf, QStringLiteral("statement-price-"), 110);
     }
 
     void columnWidths_data()
@@ -626,15 +669,7 @@ private slots:
         for (const QString word : {QStringLiteral("break"), QStringLiteral("para")})
             QVERIFY2(text.contains(word), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("breakpara")), qPrintable(text));
-        const QString pngFolder = qEnvironmentVariable("QUORVEL_PNG_DIR");
-        if (!pngFolder.isEmpty()) {
-            QDir().mkpath(pngFolder);
-            tool(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
-                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                  QDir(pngFolder).filePath(QStringLiteral("statement-") +
-                                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))});
-        }
+        savePageOneIfAsked(pdf, QStringLiteral("statement-"), 80);
     }
 };
 

@@ -164,24 +164,56 @@ private slots:
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0 << "0%";
-        QTest::newRow("above the goal, unclamped") << 135.0 << "135%";
-        QTest::newRow("rounded down") << 123.45 << "123%";
-        QTest::newRow("half rounds away from zero") << 57.5 << "58%";
-        QTest::newRow("below zero") << -2.5 << "-3%";
-        QTest::newRow("a small loss is no minus zero") << -0.4 << "0%";
-        QTest::newRow("infinite") << qInf() << "0%";
-        QTest::newRow("not a number") << qQNaN() << "0%";
-        QTest::newRow("far above the goal, every digit") << 1e17 << "100000000000000000%";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << 0.0 << "0%" << "0%";
+        QTest::newRow("above the goal, unclamped") << 135.0 << "135%" << "135%";
+        QTest::newRow("rounded down") << 123.45 << "123%" << "123%";
+        QTest::newRow("half rounds away from zero") << 57.5 << "58%" << "58%";
+        QTest::newRow("below zero") << -2.5 << "-3%" << "-3%";
+        QTest::newRow("a small loss is no minus zero") << -0.4 << "0%" << "0%";
+        QTest::newRow("infinite") << qInf() << "0%" << "0%";
+        QTest::newRow("not a number") << qQNaN() << "0%" << "0%";
+        QTest::newRow("far above the goal, every digit that fits") << 1234567.0 << "1234567%" << "1234567%";
+        QTest::newRow("far above the goal, shortened")
+            << 1666666666666666496.0 << "1666666666666666496%" << "1.67e+18%";
     }
     void centerText()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
+        QFETCH(QString, shown);
         QCOMPARE(RadialChartPainter::centerText(value), text);
-        // However many digits, the text is set to fit inside the ring of the dashboard's gauge.
+        // However many digits, what the centre shows fits inside the ring of the dashboard's gauge at a readable size.
         constexpr double kInside = 100.0;
-        QVERIFY(QFontMetricsF(RadialChartPainter::centerFont(text, kInside)).horizontalAdvance(text) <= kInside);
+        const RadialChartPainter::CenterLabel label = RadialChartPainter::centerLabel(value, kInside);
+        QCOMPARE(label.text, shown);
+        QVERIFY(label.font.pixelSize() >= RadialChartPainter::kReadablePixels);
+        QVERIFY(QFontMetricsF(label.font).horizontalAdvance(label.text) <= kInside);
+    }
+
+    // The percentage far above the goal is drawn as tall as a readable text, inside the ring of the gauge.
+    void farAboveTheGoal_isDrawnReadable_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("135 %") << 135.0;
+        QTest::newRow("a million %") << 1234567.0;
+        QTest::newRow("1666666666666666496 %") << 1666666666666666496.0;
+    }
+    void farAboveTheGoal_isDrawnReadable()
+    {
+        QFETCH(double, value);
+        const QImage image = render(value, false);
+        if (!qEnvironmentVariableIsEmpty("QUORVEL_PNG_DIR"))
+            QVERIFY(image.save(tests::pngPath(QStringLiteral("gauge_text_%1.png").arg(QTest::currentDataTag()))));
+        // The white of the text, inside the track's inner edge.
+        const int inner = kBox / 2 - 12;
+        QRect drawn;
+        for (int y = kMargin + kBox / 2 - inner; y < kMargin + kBox / 2 + inner; ++y)
+            for (int x = kMargin + kBox / 2 - inner; x < kMargin + kBox / 2 + inner; ++x)
+                if (near(image.pixelColor(x, y), Qt::white, 60))
+                    drawn |= QRect(x, y, 1, 1);
+        QVERIFY2(drawn.height() >= 8, qPrintable(QStringLiteral("%1 px tall").arg(drawn.height())));
+        QVERIFY2(drawn.width() < 2 * inner, qPrintable(QStringLiteral("%1 px wide").arg(drawn.width())));
     }
 
     // While an achievement plays, its effects are drawn only for a value in the window of the tier reached.
