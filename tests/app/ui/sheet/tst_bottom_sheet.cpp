@@ -1,0 +1,71 @@
+// The sheet's slide is seen from its start, even when its first frame comes late.
+#include "app/ui/sheet/bottom_sheet.h"
+#include "app/ui/sheet/sheet_slide.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+
+using namespace quorvel;
+using namespace quorvel::app;
+
+namespace {
+
+// The top edges a widget is moved to, one after another.
+class MoveLog : public QObject {
+public:
+    explicit MoveLog(QWidget &widget) { widget.installEventFilter(this); }
+    QList<int> tops;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            tops << static_cast<QWidget *>(watched)->y();
+        return false;
+    }
+};
+
+} // namespace
+
+class TestBottomSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The first frame of the opening, on time or late (the page built for the first time on a busy machine), shows
+    // the sheet one step up from the bottom, not already in place; the slide goes on over several frames to its place.
+    void opening_isSeenFromTheBottom_data()
+    {
+        QTest::addColumn<int>("busyMs");
+        QTest::newRow("on time") << 0;
+        QTest::newRow("late by 400 ms") << 400;
+        QTest::newRow("late by a second") << 1000;
+    }
+    void opening_isSeenFromTheBottom()
+    {
+        QFETCH(int, busyMs);
+        auto host = tests::shownWindow({428, 700});
+        QPointer<BottomSheet> sheet = new BottomSheet(new QWidget, host.get(), 0.9);
+        MoveLog moves(*sheet);
+        const int bottom = host->height();
+        const int rest = bottom - sheet->height();
+        QCOMPARE(sheet->y(), bottom);
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < busyMs) {
+        }
+        QTRY_VERIFY(!moves.tops.isEmpty());
+        // One frame's step of the slide at most: well short of half the way.
+        QVERIFY2(moves.tops.first() > rest + (bottom - rest) / 2, qPrintable(QString::number(moves.tops.first())));
+        QTRY_COMPARE(sheet->y(), rest);
+        QVERIFY2(moves.tops.size() >= BottomSheet::kOpenMs / SheetSlide::kLongestStepMs,
+                 qPrintable(QString::number(moves.tops.size())));
+        sheet->dismissNow();
+        QTRY_VERIFY(!sheet);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestBottomSheet)
+#include "tst_bottom_sheet.moc"
