@@ -157,7 +157,6 @@ private slots:
             return QTest::qWaitFor([&] { return turning.regions.size() > before; }) &&
                    changed.contains(below.all().boundingRect());
         };
-        dialog->glass()->setKeepsBackdrop(false);
         QTRY_VERIFY(frame()); // the archive has opened
         for (int i = 0; i < 10; ++i)
             QVERIFY(frame());
