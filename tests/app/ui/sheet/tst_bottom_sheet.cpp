@@ -28,34 +28,50 @@ protected:
     }
 };
 
+// A page whose first paint takes this long, as a page drawn for the first time on a busy machine.
+class SlowFirstPaint : public QWidget {
+public:
+    explicit SlowFirstPaint(int ms) : m_ms(ms) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < m_ms) {
+        }
+        m_ms = 0;
+    }
+
+private:
+    int m_ms;
+};
+
 } // namespace
 
 class TestBottomSheet : public QObject {
     Q_OBJECT
 
 private slots:
-    // The first frame of the opening, on time or late (the page built for the first time on a busy machine), shows
-    // the sheet one step up from the bottom, not already in place; the slide goes on over several frames to its place.
+    // The opening's first frame shows the sheet one step up from the bottom, and however long that frame takes to draw
+    // (a page drawn for the first time on a busy machine), the slide goes on over several frames to its place: it is
+    // seen, not found already in place.
     void opening_isSeenFromTheBottom_data()
     {
         QTest::addColumn<int>("busyMs");
         QTest::newRow("on time") << 0;
-        QTest::newRow("late by 400 ms") << 400;
-        QTest::newRow("late by a second") << 1000;
+        QTest::newRow("first frame drawn in 400 ms") << 400;
+        QTest::newRow("first frame drawn in a second") << 1000;
     }
     void opening_isSeenFromTheBottom()
     {
         QFETCH(int, busyMs);
         auto host = tests::shownWindow({428, 700});
-        QPointer<BottomSheet> sheet = new BottomSheet(new QWidget, host.get(), 0.9);
+        QPointer<BottomSheet> sheet = new BottomSheet(new SlowFirstPaint(busyMs), host.get(), 0.9);
         MoveLog moves(*sheet);
         const int bottom = host->height();
         const int rest = bottom - sheet->height();
         QCOMPARE(sheet->y(), bottom);
-        QElapsedTimer busy;
-        busy.start();
-        while (busy.elapsed() < busyMs) {
-        }
         QTRY_VERIFY(!moves.tops.isEmpty());
         // One frame's step of the slide at most: well short of half the way.
         QVERIFY2(moves.tops.first() > rest + (bottom - rest) / 2, qPrintable(QString::number(moves.tops.first())));
