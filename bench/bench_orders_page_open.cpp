@@ -4,7 +4,8 @@
 // (bench/large_register.h; the first client's orders in range: 5,000 and 6,103 of them, the rest of the larger one
 // lies after today). Beside the first card: when the sheet has slid into place (its own 250 ms slide), and when every
 // card in the list's view has ended its entry (500 ms each, 50 ms after the one above it). The registers are written
-// once per run into a temporary folder; each opening is closed and its page deleted before the next.
+// once per run into a temporary folder; each opening is closed and its page deleted before the next. Beside them, when
+// the sheet is first seen moving (a step up from the bottom), on average and at the first opening of the process.
 //
 // Going back: the page of a register of 250 open orders closed as the back arrow closes it, timed until the sheet is
 // gone and the main screen has drawn again, beside the longest wait of the event loop meanwhile (what the user feels
@@ -263,11 +264,14 @@ void openOrdersPage(benchmark::State &state)
     }
     double sheetMs = 0;
     double settledMs = 0;
+    double movingMs = 0;
+    double firstMovingMs = -1;
     for (auto _ : state) {
         QElapsedTimer clock;
         FirstPaint paint(clock);
         qint64 sheetAt = -1;
         qint64 settledAt = -1;
+        qint64 movingAt = -1;
         clock.start();
         click(button);
         QPointer<BottomSheet> sheet;
@@ -276,6 +280,8 @@ void openOrdersPage(benchmark::State &state)
             if (!sheet)
                 sheet = BottomSheet::openOn(screen.state());
             const int rest = sheet ? screen.state()->height() - sheet->height() : 0;
+            if (sheet && movingAt < 0 && sheet->y() < screen.state()->height())
+                movingAt = clock.nsecsElapsed();
             if (sheet && sheetAt < 0 && sheet->y() <= rest)
                 sheetAt = clock.nsecsElapsed();
             auto *page = sheet ? qobject_cast<OrdersCardScreen *>(sheet->page()) : nullptr;
@@ -289,6 +295,9 @@ void openOrdersPage(benchmark::State &state)
         state.SetIterationTime(double(paint.at) / 1e9);
         sheetMs += double(sheetAt) / 1e6;
         settledMs += double(settledAt) / 1e6;
+        movingMs += double(movingAt) / 1e6;
+        if (firstMovingMs < 0)
+            firstMovingMs = double(movingAt) / 1e6;
         // Closed and deleted before the next opening: closing is not part of opening.
         sheet->dismissNow();
         QElapsedTimer closing;
@@ -301,6 +310,9 @@ void openOrdersPage(benchmark::State &state)
         runFor(300);
     }
     state.counters["sheet_in_place_ms"] = benchmark::Counter(sheetMs, benchmark::Counter::kAvgIterations);
+    // When the sheet was first seen a step up from the bottom: on average, and at the first opening of this process.
+    state.counters["sheet_moving_ms"] = benchmark::Counter(movingMs, benchmark::Counter::kAvgIterations);
+    state.counters["first_opening_moving_ms"] = firstMovingMs;
     if (orders > 0)
         state.counters["view_settled_ms"] = benchmark::Counter(settledMs, benchmark::Counter::kAvgIterations);
 }
