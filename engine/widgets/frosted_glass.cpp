@@ -18,31 +18,65 @@ FrostedGlass::FrostedGlass(QWidget *parent) : QWidget(parent)
 void FrostedGlass::setBlurSigma(qreal sigma)
 {
     m_blurSigma = sigma;
+    dropKept();
     update();
 }
 
 void FrostedGlass::setTint(const QColor &tint)
 {
     m_tint = tint;
+    dropKept();
     update();
 }
 
 void FrostedGlass::setOpacity(qreal opacity)
 {
     m_opacity = std::clamp(opacity, 0.0, 1.0);
+    dropKept();
     update();
 }
 
 void FrostedGlass::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
+    dropKept();
     update();
+}
+
+void FrostedGlass::setKeepsBackdrop(bool keeps)
+{
+    if (keeps == m_keepsBackdrop)
+        return;
+    m_keepsBackdrop = keeps;
+    setAttribute(Qt::WA_OpaquePaintEvent, keeps);
+    refreshBackdrop();
+}
+
+void FrostedGlass::refreshBackdrop()
+{
+    dropKept();
+    update();
+}
+
+void FrostedGlass::dropKept()
+{
+    m_kept = QImage();
 }
 
 bool FrostedGlass::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange)
+    switch (event->type()) {
+    case QEvent::ParentChange:
         followParent();
+        dropKept();
+        break;
+    case QEvent::Show:
+    case QEvent::Resize:
+        dropKept();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
@@ -66,7 +100,17 @@ void FrostedGlass::followParent()
 
 void FrostedGlass::paintEvent(QPaintEvent *event)
 {
-    if (width() <= 0 || height() <= 0 || m_opacity <= 0.0)
+    if (width() <= 0 || height() <= 0)
+        return;
+    const qreal dpr = devicePixelRatioF();
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    if (!m_kept.isNull() && m_keptAt == at && m_keptRatio == dpr) {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), m_kept);
+        return;
+    }
+    if (m_opacity <= 0.0 && !m_keepsBackdrop)
         return;
     // A change below blurs into its surroundings too, beyond the part that is being repainted now: the whole glass
     // follows once. Once only, as a widget stacked above may keep part of the glass from ever being repainted.
@@ -76,7 +120,6 @@ void FrostedGlass::paintEvent(QPaintEvent *event)
         m_wholeRepaintPending = true;
         update();
     }
-    const qreal dpr = devicePixelRatioF();
     const QRectF area(QPointF(0, 0), QSizeF(size()));
     const QImage behind = backdrop(dpr);
 
@@ -117,6 +160,11 @@ void FrostedGlass::paintEvent(QPaintEvent *event)
         picture = faded;
     }
 
+    if (m_keepsBackdrop) {
+        m_kept = picture;
+        m_keptAt = at;
+        m_keptRatio = dpr;
+    }
     // The picture replaces what was painted behind, so no sharp detail shows through a translucent backdrop.
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

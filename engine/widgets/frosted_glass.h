@@ -12,6 +12,12 @@ namespace quorvel::engine {
 // corners; outside the corners what lies behind shows unchanged. The widgets it covers get no mouse input through
 // it. What lies behind is taken again at every paint, and a change below repaints the whole glass, so it always
 // shows the covered widgets as they are.
+//
+// A glass that keeps its backdrop (setKeepsBackdrop: the card of a modal dialog, over a screen that stands still
+// while it is open) takes what lies behind once and draws that picture again until its place in the window, its size
+// or its look changes, it is shown again or refreshBackdrop is called: a repaint of what lies on the glass (a turning
+// ring, a caret) then repaints nothing behind it and blurs nothing, as the glass covers what lies behind as an opaque
+// widget.
 class FrostedGlass : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
@@ -31,6 +37,12 @@ public:
     // lies behind is taken at the wrong place.
     qreal opacity() const { return m_opacity; }
     void setOpacity(qreal opacity);
+
+    // Whether the picture of what lies behind is kept between paints (off by default).
+    bool keepsBackdrop() const { return m_keepsBackdrop; }
+    void setKeepsBackdrop(bool keeps);
+    // What lies behind is taken again at the next paint, which follows.
+    void refreshBackdrop();
 
     // The radius of the corners in logical pixels; zero gives square corners (the default).
     qreal cornerRadius() const { return m_cornerRadius; }
@@ -55,6 +67,8 @@ private:
     // What lies behind this widget, unblurred, at the given device pixel ratio.
     QImage backdrop(qreal devicePixelRatio) const;
     void takeGround(const QImage &glass);
+    // The kept picture goes: the next paint takes what lies behind again.
+    void dropKept();
 
     qreal m_blurSigma = 10.0;
     QColor m_tint = Qt::transparent;
@@ -65,6 +79,11 @@ private:
     QColor m_ground;
     QColor m_lightest;
     QColor m_darkest;
+    bool m_keepsBackdrop = false;
+    // The kept picture, and where in its window and at which device pixel ratio it was taken.
+    QImage m_kept;
+    QPoint m_keptAt;
+    qreal m_keptRatio = 0;
 };
 
 } // namespace quorvel::engine

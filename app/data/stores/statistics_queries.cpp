@@ -34,6 +34,8 @@ const QString kRevenueColumn = QStringLiteral("revenue");
 const QString kTotalColumn = QStringLiteral("total");
 const QString kFirstOrderColumn = QStringLiteral("first_order");
 const QString kFirstClientColumn = QStringLiteral("first_client");
+const QString kMonthColumn = QStringLiteral("month");
+const QString kNewClientKind = QStringLiteral("new");
 const QString kClientKind = QStringLiteral("client");
 const QString kDayKind = QStringLiteral("day");
 const QString kLateKind = QStringLiteral("late");
@@ -274,11 +276,57 @@ private:
     bool m_withSeries;
 };
 
+// The statistics of the months of a range in one statement, each month's rows merged and made into its figures on the
+// database's worker.
+class MonthsReader {
+public:
+    explicit MonthsReader(QList<QDate> months) : m_months(std::move(months)) {}
+
+    QList<QVariantMap> operator()(engine::SqlExecutor &sql) const
+    {
+        QList<QVariantMap> figures;
+        if (m_months.isEmpty())
+            return figures;
+        const StatisticsQueries::DayRange days{m_months.first(), StatisticsQueries::monthDays(m_months.last()).last};
+        const engine::Rows rows = sql.rawQuery(StatisticsQueries::monthsSql(), rangeArgs(days));
+        const std::optional<double> goal = goalOf(sql.rawQuery(StatisticsQueries::goalSql()));
+        const int month = rows.isEmpty() ? 0 : rows.first().indexOf(kMonthColumn);
+        const int kind = rows.isEmpty() ? 0 : rows.first().indexOf(kKindColumn);
+        const int count = rows.isEmpty() ? 0 : rows.first().indexOf(kCountColumn);
+        qsizetype next = 0;
+        figures.reserve(m_months.size());
+        for (const QDate &first : m_months) {
+            const QString key = first.toString(QStringLiteral("yyyy-MM"));
+            while (next < rows.size() && rows.at(next).at(month).toString() < key)
+                ++next;
+            engine::Rows clients;
+            int newClients = 0;
+            for (; next < rows.size() && rows.at(next).at(month).toString() == key; ++next) {
+                const engine::Row &row = rows.at(next);
+                if (row.at(kind).toString() == kNewClientKind)
+                    newClients += row.at(count).toInt();
+                else
+                    clients.append(row);
+            }
+            figures.append(figuresMap(StatisticsQueries::mergedRows(clients), newClients, goal));
+        }
+        return figures;
+    }
+
+private:
+    QList<QDate> m_months;
+};
+
 // Plain functions that hand the database's task to the coroutines: GCC 12 mishandles temporaries built
 // next to a co_await.
 QCoro::Task<QVariantMap> readStatistics(engine::Database &db, StatisticsQueries::DayRange days, bool withSeries)
 {
     return db.run(StatisticsReader(days, withSeries));
+}
+
+QCoro::Task<QList<QVariantMap>> readMonths(engine::Database &db, QList<QDate> months)
+{
+    return db.run(MonthsReader(std::move(months)));
 }
 
 QCoro::Task<engine::Rows> readFirstDates(engine::Database &db)
@@ -405,8 +453,7 @@ QString StatisticsQueries::totalsPeriodSql(bool byClient)
     };
     const QString oddOrders = QStringLiteral("%1 z INDEXED BY %2").arg(tables::kOrder, tables::kOrderOddDatesIndex);
     const QString oddCondition =
-        QStringLiteral("z.%1 = 0 AND (%2 OR %3)")
-            .arg(o::kIsDeleted, oddTime(o::kOrderDate), oddTime(o::kToAcceptDate));
+        QStringLiteral("z.%1 = 0 AND (%2 OR %3)").arg(o::kIsDeleted, oddTime(o::kOrderDate), oddTime(o::kToAcceptDate));
     const QString visibleClients =
         QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = 0)").arg(c::kId, tables::kClient, c::kIsHidden);
     const QString orderDayInRange = dayInRange.arg(QStringLiteral("date(z.%1)").arg(o::kOrderDate));
@@ -417,9 +464,9 @@ QString StatisticsQueries::totalsPeriodSql(bool byClient)
     // short one from the rows of its days alone (the table's own order), grouped by client; the days' from one pass
     // over the totals by day (a unary plus keeps SQLite from reading the days client by client off the other index
     // and sorting them).
-    const QString totals = byClient ? QStringLiteral("%1 INDEXED BY %2").arg(tables::kOrderDayTotals,
-                                                                             tables::kOrderDayTotalsByClient)
-                                    : tables::kOrderDayTotals;
+    const QString totals =
+        byClient ? QStringLiteral("%1 INDEXED BY %2").arg(tables::kOrderDayTotals, tables::kOrderDayTotalsByClient)
+                 : tables::kOrderDayTotals;
     const QString sql =
         QStringLiteral("WITH g AS MATERIALIZED (SELECT client_id, SUM(orders) AS %1, SUM(costed) AS %2, "
                        "SUM(revenue) AS %3, SUM(late) AS late FROM %4 WHERE day BETWEEN ?1 AND ?2 "
@@ -442,8 +489,9 @@ QString StatisticsQueries::totalsPeriodSql(bool byClient)
                  orderDayInRange, eitherInRange, o::kClientId, visibleClients) +
         QStringLiteral(" UNION ALL SELECT '%1', NULL, NULL, (SELECT COALESCE(SUM(late), 0) FROM visible_g), NULL, NULL")
             .arg(kLateKind) +
-        QStringLiteral(" UNION ALL SELECT '%1', NULL, NULL, COUNT(*), NULL, NULL FROM %2 k CROSS JOIN %3 ON z.%4 = k.%5 "
-                       "WHERE k.%6 = 0 AND %7 AND %8 AND %9 = 1 AND %10 AND %11 ORDER BY 1, 2")
+        QStringLiteral(
+            " UNION ALL SELECT '%1', NULL, NULL, COUNT(*), NULL, NULL FROM %2 k CROSS JOIN %3 ON z.%4 = k.%5 "
+            "WHERE k.%6 = 0 AND %7 AND %8 AND %9 = 1 AND %10 AND %11 ORDER BY 1, 2")
             .arg(kLateKind, tables::kClient, oddOrders, o::kClientId, c::kId, c::kIsHidden, oddCondition,
                  oddTime(o::kToAcceptDate), tables::kSentLateExpression, sentDayInRange, eitherInRange);
     return sql;
@@ -481,6 +529,46 @@ QString StatisticsQueries::periodSqlFor(const DayRange &days)
     return isShortRange(days) ? shortPeriodSql() : longPeriodSql();
 }
 
+QString StatisticsQueries::monthsSql()
+{
+    // longPeriodSql's clients, grouped by the month of their days too. A month's conditions are those of its own
+    // range: an order the totals leave out counts in the month of the day the database reads from its date when the
+    // text of its date, or of the day it was sent, lies in that month; a client is new in the month of the day read
+    // from its creation time when that text lies in the month too. ?1 is the first day, ?2 the last, ?3 the day after.
+    const auto monthOf = [](const QString &day) { return QStringLiteral("substr(%1, 1, 7)").arg(day); };
+    const auto inMonthOf = [](const QString &column, const QString &day) {
+        return QStringLiteral("(%1 >= date(%2, 'start of month') AND %1 < date(%2, 'start of month', '+1 month'))")
+            .arg(column, day);
+    };
+    const auto oddTime = [](const QString &column) {
+        return QStringLiteral("date(z.%1) IS NOT substr(z.%1, 1, 10)").arg(column);
+    };
+    const QString orderDay = QStringLiteral("date(z.%1)").arg(o::kOrderDate);
+    const QString createdDay = QStringLiteral("date(%1)").arg(c::kCreatedAt);
+    const QString sql =
+        QStringLiteral("WITH g AS MATERIALIZED (SELECT substr(day, 1, 7) AS %1, client_id, SUM(orders) AS %2, "
+                       "SUM(costed) AS %3, SUM(revenue) AS %4 FROM %5 WHERE day BETWEEN ?1 AND ?2 "
+                       "GROUP BY 1, client_id) ")
+            .arg(kMonthColumn, kCountColumn, kCostedColumn, kRevenueColumn, tables::kOrderDayTotals) +
+        QStringLiteral("SELECT '%1' AS %2, g.%3 AS %3, g.client_id AS %4, k.%5 AS %6, g.%7, g.%8, g.%9 FROM g "
+                       "JOIN %10 k ON k.%11 = g.client_id WHERE k.%12 = 0 AND g.%7 > 0")
+            .arg(kClientKind, kKindColumn, kMonthColumn, kKeyColumn, c::kName, kNameColumn, kCountColumn, kCostedColumn,
+                 kRevenueColumn)
+            .arg(tables::kClient, c::kId, c::kIsHidden) +
+        QStringLiteral(" UNION ALL SELECT '%1', %2, k.%3, k.%4, COUNT(*), COUNT(z.%5), SUM(z.%5) FROM %6 k CROSS JOIN "
+                       "%7 z INDEXED BY %8 ON z.%9 = k.%3 WHERE k.%10 = 0 AND z.%11 = 0 AND (%12 OR %13) AND %12 AND "
+                       "%14 BETWEEN ?1 AND ?2 AND (%15 OR %16) GROUP BY 2, k.%3")
+            .arg(kClientKind, monthOf(orderDay), c::kId, c::kName, o::kTotalCost, tables::kClient, tables::kOrder,
+                 tables::kOrderOddDatesIndex, o::kClientId)
+            .arg(c::kIsHidden, o::kIsDeleted, oddTime(o::kOrderDate), oddTime(o::kToAcceptDate), orderDay,
+                 inMonthOf(zColumn(o::kOrderDate), orderDay), inMonthOf(zColumn(o::kToAcceptDate), orderDay)) +
+        QStringLiteral(" UNION ALL SELECT '%1', %2, NULL, NULL, COUNT(*), NULL, NULL FROM %3 WHERE %4 = 0 AND "
+                       "%5 >= ?1 AND %5 < ?3 AND %6 BETWEEN ?1 AND ?2 AND %7 GROUP BY 2 ORDER BY 2, 1, 3")
+            .arg(kNewClientKind, monthOf(createdDay), tables::kClient, c::kIsHidden, c::kCreatedAt, createdDay,
+                 inMonthOf(c::kCreatedAt, createdDay));
+    return sql;
+}
+
 QString StatisticsQueries::newClientsSql()
 {
     static const QString sql =
@@ -513,6 +601,15 @@ QCoro::Task<QVariantMap> StatisticsQueries::statisticsOf(DayRange days, bool wit
 {
     auto db = co_await m_database();
     co_return co_await readStatistics(*db, days, withSeries);
+}
+
+QCoro::Task<QList<QVariantMap>> StatisticsQueries::getMonthlyStatisticsBetween(QDate first, QDate last)
+{
+    QList<QDate> months;
+    for (QDate month(first.year(), first.month(), 1); month <= last; month = month.addMonths(1))
+        months << month;
+    auto db = co_await m_database();
+    co_return co_await readMonths(*db, std::move(months));
 }
 
 QCoro::Task<std::optional<QDateTime>> StatisticsQueries::getFirstOrderDate()

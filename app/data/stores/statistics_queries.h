@@ -71,6 +71,11 @@ public:
     static QString periodSqlFor(const DayRange &days);
     static bool isShortRange(const DayRange &days);
     static constexpr int kLongestIndexedRange = 366;
+    // The clients' figures and the new clients of every calendar month of a range of whole months, in one statement
+    // (bound as the ranged ones): "client" rows as periodSql's with the month ("yyyy-MM") in column month, a key in
+    // more than one row of a month one after another, and a "new" row per month with its new clients as order_count;
+    // rows by month, kind and key. Each month's figures are those of the month alone (periodSqlFor, newClientsSql).
+    static QString monthsSql();
     // Visible clients created in the range.
     static QString newClientsSql();
     // The monthly revenue goal of the first user row; binds nothing.
@@ -83,6 +88,9 @@ public:
     QCoro::Task<QVariantMap> getStatistics(QString period);
     // The statistics of the calendar month that holds the date, without series and late orders.
     QCoro::Task<QVariantMap> getMonthlyStatisticsFor(QDateTime date);
+    // The statistics of each calendar month from the month of `first` to the month of `last`, oldest first, each as
+    // getMonthlyStatisticsFor gives it, read in one statement (monthsSql).
+    QCoro::Task<QList<QVariantMap>> getMonthlyStatisticsBetween(QDate first, QDate last);
     // The earlier of the first order date (deleted orders and hidden clients included) and the first
     // client creation time; nothing when neither exists. A stored time that is not ISO-8601 throws.
     QCoro::Task<std::optional<QDateTime>> getFirstOrderDate();

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel::app {
 
 namespace {
@@ -137,6 +139,7 @@ QWidget *CommandCenter::buildOrdersPane()
     m_topFade = new ListFade(true, m_list, AppColors::screenBackground());
     m_bottomFade = new ListFade(false, m_list, AppColors::screenBackground());
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CommandCenter::handleScroll);
+    m_list->viewport()->installEventFilter(this);
     return pane;
 }
 
@@ -165,39 +168,70 @@ QList<QWidget *> CommandCenter::cards() const
 
 void CommandCenter::rebuildCards()
 {
+    // A new reading keeps as many cards made as the list had, so that the place it was scrolled to stays.
+    const int kept = m_made;
     while (m_cardsLayout->count() > 1) {
         QLayoutItem *item = m_cardsLayout->takeAt(0);
         if (item->widget())
             item->widget()->deleteLater();
         delete item;
     }
-    const engine::Rows &rows = m_state->openOrders();
+    m_made = 0;
+    m_sinceRebuild.start();
+    const int rows = int(m_state->openOrders().size());
+    while (m_made < std::min(kept, rows))
+        appendCard(m_made);
+    fillView();
+}
+
+void CommandCenter::fillView()
+{
+    const int rows = int(m_state->openOrders().size());
+    const QWidget *viewport = m_list->viewport();
+    const int wanted = m_list->verticalScrollBar()->value() + viewport->height() * (1 + kViewsAhead);
+    const auto madeHeight = [this, viewport] {
+        return m_cardsLayout->hasHeightForWidth() ? m_cardsLayout->totalHeightForWidth(viewport->width())
+                                                  : m_cardsLayout->totalSizeHint().height();
+    };
+    while (m_made < rows && madeHeight() < wanted) {
+        for (int i = 0; i < kCardsAtATime && m_made < rows; ++i)
+            appendCard(m_made);
+    }
+}
+
+void CommandCenter::appendCard(int index)
+{
+    const engine::Row &row = m_state->openOrders().at(index);
     CommandCenterOrderCard::Actions actions;
     actions.open = [this](const engine::Row &row) { openOrder(row); };
     actions.openFiles = [this](const engine::Row &row) { openOrderFilesPanel(row); };
     actions.toggleAcceptance = [this](const engine::Row &row) { toggleAcceptance(row); };
-    for (int i = 0; i < rows.size(); ++i) {
-        const engine::Row &row = rows.at(i);
-        bool integerId = false;
-        const qint64 id = row.value(QStringLiteral("id")).toLongLong(&integerId);
-        if (integerId)
-            m_state->dropHoverFlag(id);
-        auto *card = new CommandCenterOrderCard(row, m_context.dateFormatPreferences(), actions);
-        OrderCardDropTarget::attachToCommandCenterCard(
-            card, *m_state, m_context.dropZones(),
-            OrderFolderDrop({m_database.settings(), m_database.files(), m_database.storageHealth()}), this,
-            [self = QPointer<CommandCenter>(this)] {
-                if (self)
-                    self->reactivateDropZone();
-            });
-        engine::SwipeActions *swipe = card->wrapInSwipeActions();
-        m_cardsLayout->insertWidget(m_cardsLayout->count() - 1, swipe);
-        StaggeredEntry::play(swipe, i);
-    }
+    bool integerId = false;
+    const qint64 id = row.value(QStringLiteral("id")).toLongLong(&integerId);
+    if (integerId)
+        m_state->dropHoverFlag(id);
+    auto *card = new CommandCenterOrderCard(row, m_context.dateFormatPreferences(), actions);
+    OrderCardDropTarget::attachToCommandCenterCard(
+        card, *m_state, m_context.dropZones(),
+        OrderFolderDrop({m_database.settings(), m_database.files(), m_database.storageHealth()}), this,
+        [self = QPointer<CommandCenter>(this)] {
+            if (self)
+                self->reactivateDropZone();
+        });
+    engine::SwipeActions *swipe = card->wrapInSwipeActions();
+    m_cardsLayout->insertWidget(m_cardsLayout->count() - 1, swipe);
+    // Shown now rather than on the layout's next turn, so that the list's height counts it at once (fillView).
+    swipe->show();
+    // The cards made while the list enters enter with it; those made later as the list is scrolled to them are
+    // in place already.
+    if (m_sinceRebuild.isValid() && m_sinceRebuild.elapsed() < StaggeredEntry::kDuration.count())
+        StaggeredEntry::play(swipe, index);
+    ++m_made;
 }
 
 void CommandCenter::handleScroll()
 {
+    fillView();
     const QScrollBar *bar = m_list->verticalScrollBar();
     const bool canScroll = bar->maximum() > bar->minimum();
     const bool top = canScroll && bar->value() > bar->minimum() + 0.5;
@@ -258,6 +292,13 @@ void CommandCenter::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeOverlays();
+}
+
+bool CommandCenter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        fillView();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommandCenter::placeOverlays()

@@ -2,6 +2,7 @@
 
 #include "engine/db/row.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -34,6 +35,10 @@ public:
     static constexpr int kPaneGap = 8;
     static constexpr int kBottomSpace = 45;
     static constexpr int kFadeHeight = 32;
+    // The cards are made as the list comes to them: those in view and this many views' height below it, a few at a
+    // time, so the view costs what it shows, not what the register holds.
+    static constexpr int kViewsAhead = 1;
+    static constexpr int kCardsAtATime = 6;
 
     CommandCenter(QString key, AppContext &context, DatabaseHelper &database, QWidget *parent = nullptr);
     ~CommandCenter() override;
@@ -42,7 +47,7 @@ public:
     CommandCenterState &state() { return *m_state; }
 
     QuickNotes &notes() { return *m_notes; }
-    // What the view shows, for tests.
+    // The cards made so far, in the list's order (each a sliding row with its card inside), for tests.
     QList<QWidget *> cards() const;
     bool showsTopFade() const { return m_showTopFade; }
     bool showsBottomFade() const { return m_showBottomFade; }
@@ -50,6 +55,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -58,6 +64,10 @@ private:
     QWidget *buildNotesPane();
     void applyFlex();
     void rebuildCards();
+    // Makes the cards of the open orders that are not made yet while the made ones end less than kViewsAhead views
+    // below the view.
+    void fillView();
+    void appendCard(int index);
     void placeOverlays();
     void handleScroll();
     void refreshAnonymous(bool animate);
@@ -81,6 +91,9 @@ private:
     QWidget *m_notesPane = nullptr;
     QScrollArea *m_list = nullptr;
     QVBoxLayout *m_cardsLayout = nullptr;
+    // Cards made of the current open orders, and when they were read: cards made during the first entry enter too.
+    int m_made = 0;
+    QElapsedTimer m_sinceRebuild;
     ListFade *m_topFade = nullptr;
     ListFade *m_bottomFade = nullptr;
     bool m_showTopFade = false;

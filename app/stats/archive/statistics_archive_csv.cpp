@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel::app {
@@ -146,6 +147,31 @@ QCoro::Task<QString> StatisticsArchiveCsv::build(MonthReader readMonth, QDate fi
         text += line;
         if (progress)
             progress(done + 1, total);
+    }
+    co_return text;
+}
+
+QCoro::Task<QString> StatisticsArchiveCsv::build(MonthsReader readMonths, QDate first, QDate today,
+                                                 QString languageCode, Progress progress)
+{
+    const QList<QDate> months = monthsToExport(first, today);
+    const int total = int(months.size());
+    QString text;
+    for (int done = 0; done < total;) {
+        const QDate from = months.at(done);
+        // To the year's last month, or the last month exported.
+        const int count = std::min(total - done, 13 - from.month());
+        const QDate to = months.at(done + count - 1);
+        const QString opening = blockOpening(from.year(), done == 0, languageCode);
+        text += opening;
+        const QList<QVariantMap> figures = co_await readMonths(from, to);
+        for (int i = 0; i < count; ++i) {
+            const QString line = monthLine(months.at(done + i), figures.value(i), languageCode);
+            text += line;
+        }
+        done += count;
+        if (progress)
+            progress(done, total);
     }
     co_return text;
 }

@@ -23,6 +23,9 @@ class StatisticsArchiveCsv {
 public:
     // The monthly figures of the month that holds the date (StatisticsQueries::getMonthlyStatisticsFor).
     using MonthReader = std::function<QCoro::Task<QVariantMap>(QDateTime)>;
+    // The monthly figures of every month from the month of `first` to the month of `last`, oldest first
+    // (StatisticsQueries::getMonthlyStatisticsBetween).
+    using MonthsReader = std::function<QCoro::Task<QList<QVariantMap>>(QDate first, QDate last)>;
     // Months read so far and months in all, after every month.
     using Progress = std::function<void(int done, int total)>;
 
@@ -58,6 +61,9 @@ public:
 
     // The whole text for the months from `first` to `today`, reading each month's figures one after another.
     static QCoro::Task<QString> build(MonthReader readMonth, QDate first, QDate today, QString languageCode,
+                                      Progress progress = {});
+    // The same text, reading the figures of each year's months at once (progress after each year).
+    static QCoro::Task<QString> build(MonthsReader readMonths, QDate first, QDate today, QString languageCode,
                                       Progress progress = {});
 
 private:

@@ -23,6 +23,9 @@ StatisticsArchiveDialog::StatisticsArchiveDialog(StatisticsArchiveExport::Source
     m_glass->setBlurSigma(kBlurSigma);
     m_glass->setTint(AppColors::translucentDialogBackground());
     m_glass->setCornerRadius(kCornerRadius);
+    // The screen below stands still while the archive is open: what turns on the card (the export's ring, the
+    // loading rings) repaints nothing of it.
+    m_glass->setKeepsBackdrop(true);
     m_glass->lower();
     setCardWidthRule(&StatisticsArchiveDialog::cardWidth);
     setContentInsets(QMargins(kPadding, kPadding, kPadding, kPadding));

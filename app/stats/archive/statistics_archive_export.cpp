@@ -76,6 +76,9 @@ StatisticsArchiveExport::Sources StatisticsArchiveExport::sourcesOf(StatisticsQu
     Sources sources;
     sources.firstDate = [&statistics] { return statistics.getFirstOrderDate(); };
     sources.month = [&statistics](QDateTime month) { return statistics.getMonthlyStatisticsFor(month); };
+    sources.months = [&statistics](QDate first, QDate last) {
+        return statistics.getMonthlyStatisticsBetween(first, last);
+    };
     return sources;
 }
 
@@ -111,10 +114,14 @@ QCoro::Task<std::optional<QString>> StatisticsArchiveExport::exportStatisticsArc
 
     const QDate today = engine::Clock::instance().now().date();
     const StatisticsArchiveCsv::MonthReader readMonth = m_sources.month;
+    const StatisticsArchiveCsv::MonthsReader readMonths = m_sources.months;
     const StatisticsArchiveCsv::Progress progress = armProgress();
     QString text;
     try {
-        text = co_await StatisticsArchiveCsv::build(readMonth, first->date(), today, languageCode, progress);
+        if (readMonths)
+            text = co_await StatisticsArchiveCsv::build(readMonths, first->date(), today, languageCode, progress);
+        else
+            text = co_await StatisticsArchiveCsv::build(readMonth, first->date(), today, languageCode, progress);
     } catch (...) {
         if (self)
             endProgress();

@@ -29,10 +29,12 @@ public:
     // which stays usable meanwhile).
     static constexpr std::chrono::milliseconds kProgressDelay{400};
 
-    // Where the archive starts (StatisticsQueries::getFirstOrderDate) and the figures of one month.
+    // Where the archive starts (StatisticsQueries::getFirstOrderDate), the figures of one month, and those of a run
+    // of months at once, which the export reads a year at a time (one month after another without it).
     struct Sources {
         std::function<QCoro::Task<std::optional<QDateTime>>()> firstDate;
         StatisticsArchiveCsv::MonthReader month;
+        StatisticsArchiveCsv::MonthsReader months;
     };
     static Sources sourcesOf(StatisticsQueries &statistics);
 

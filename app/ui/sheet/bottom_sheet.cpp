@@ -1,15 +1,15 @@
 #include "app/ui/sheet/bottom_sheet.h"
 
+#include "app/ui/sheet/sheet_slide.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/window_drag/window_drag_exclusion_tracker.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QPainterPath>
+#include <QStyle>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace quorvel::app {
 
@@ -66,19 +66,15 @@ QRect BottomSheet::restingRect() const
 
 void BottomSheet::slideTo(int top, int durationMs, bool close)
 {
-    if (m_slide)
-        m_slide->stop();
-    else
-        m_slide = new QVariantAnimation(this);
-    m_slide->disconnect(this);
-    m_slide->setStartValue(y());
-    m_slide->setEndValue(top);
-    m_slide->setDuration(durationMs);
-    m_slide->setEasingCurve(close ? QEasingCurve::InCubic : QEasingCurve::OutCubic);
-    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { move(0, value.toInt()); });
-    if (close)
-        connect(m_slide, &QVariantAnimation::finished, this, &BottomSheet::finishClose);
-    m_slide->start();
+    if (!m_slide)
+        m_slide = new SheetSlide(this);
+    m_slide->slide(
+        y(), top, durationMs, QEasingCurve(close ? QEasingCurve::InCubic : QEasingCurve::OutCubic),
+        [this](int top) { move(0, top); },
+        [this, close] {
+            if (close)
+                finishClose();
+        });
 }
 
 void BottomSheet::setFill(const QColor &fill)

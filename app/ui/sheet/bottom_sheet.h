@@ -6,9 +6,9 @@
 
 #include <optional>
 
-class QVariantAnimation;
-
 namespace quorvel::app {
+
+class SheetSlide;
 
 // One page shown over the main screen: a white panel with rounded top corners that slides up from
 // the bottom edge of its host and covers the given share of its height. It slides away when it is
@@ -58,7 +58,7 @@ private:
     QWidget *m_host;
     QWidget *m_page;
     double m_heightFactor;
-    QVariantAnimation *m_slide = nullptr;
+    SheetSlide *m_slide = nullptr;
     bool m_dismissing = false;
     bool m_closed = false;
     std::optional<int> m_dragStartY;

@@ -129,6 +129,92 @@ class TestStatisticsQueries : public QObject {
                         .arg(deleted));
     }
 
+    // A register of 500 orders of eight clients (one hidden, one hidden as NULL, one hidden later) in every form of
+    // time a register may hold, mostly in the period from `first` to `last`, some on its ends and outside it, then
+    // changed through the data layer's connection like the program's own writes.
+    std::shared_ptr<engine::Database> writeRandomRegister(quint32 seed, const QDate &first, const QDate &last)
+    {
+        QRandomGenerator random(seed);
+        const auto pick = [&random](int count) { return int(random.bounded(count)); };
+        const auto anyTime = [&] {
+            // Mostly inside, some on the ends of the period, some before 2000 and after the period.
+            const int day = pick(10) == 0 ? pick(3) - 1 : pick(int(first.daysTo(last)) + 2);
+            const QDate date = pick(12) == 0 ? QDate(1999, 12, 30).addDays(pick(4)) : first.addDays(day);
+            const QTime time = pick(4) == 0
+                                   ? QTime(0, 0)
+                                   : (pick(3) == 0 ? QTime(23, 59, 59, 999) : QTime(pick(24), pick(60), pick(60)));
+            return QDateTime(date, time);
+        };
+        const QStringList costs{QStringLiteral("NULL"),  QStringLiteral("0"),    QStringLiteral("100"),
+                                QStringLiteral("19.99"), QStringLiteral("0.1"),  QStringLiteral("1234.567"),
+                                QStringLiteral("100"),   QStringLiteral("-25.5")};
+        QStringList script{QStringLiteral("BEGIN")};
+        for (int client = 1; client <= 8; ++client)
+            script << QStringLiteral("INSERT INTO klient (id, nazwa, is_hidden) VALUES (%1, 'Klient %1', %2)")
+                          .arg(client)
+                          .arg(client == 3 ? QStringLiteral("1")
+                                           : (client == 6 ? QStringLiteral("NULL") : QStringLiteral("0")));
+        for (int id = 1; id <= 500; ++id) {
+            const QDateTime date = anyTime();
+            const QDateTime sent = date.addSecs(qint64(pick(10 * 86400)) - 86400);
+            const QDateTime deadline = date.addSecs(qint64(pick(6 * 86400)));
+            script << QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted, "
+                                     "is_finish, included_in_statement, to_accept_date, deadline, last_deadline) "
+                                     "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
+                          .arg(id)
+                          .arg(pick(20) == 0 ? (pick(2) ? QStringLiteral("NULL") : QStringLiteral("9"))
+                                             : QString::number(1 + pick(8)))
+                          .arg(timeLiteral(date, pick(12) < 8 ? 0 : pick(9)), costs.at(pick(costs.size())))
+                          .arg(pick(10) == 0 ? (pick(3) ? QStringLiteral("1") : QStringLiteral("NULL"))
+                                             : QStringLiteral("0"))
+                          .arg(pick(4) == 0 ? 1 : 0)
+                          .arg(pick(5) == 0 ? QStringLiteral("NULL") : QString::number(pick(3)))
+                          .arg(pick(4) == 0 ? QStringLiteral("NULL") : timeLiteral(sent, pick(12) < 8 ? 0 : pick(9)),
+                               pick(3) == 0 ? QStringLiteral("NULL")
+                                            : timeLiteral(deadline, pick(12) < 9 ? 0 : pick(9)),
+                               pick(2) == 0 ? QStringLiteral("NULL")
+                                            : timeLiteral(deadline.addSecs(-7200), pick(12) < 9 ? 0 : pick(9)));
+        }
+        script << QStringLiteral("COMMIT");
+        file().exec(script.join(QStringLiteral(";\n")));
+        // Changed after they were written, through the data layer's connection like the program's own writes.
+        std::shared_ptr<engine::Database> db = await(DatabaseHelper::instance().database());
+        for (int id = 1; id <= 500; id += 1 + pick(6)) {
+            switch (pick(7)) {
+            case 0:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET data_zlecenia = ? WHERE id = ?"),
+                                    {stored(anyTime()), id}));
+                break;
+            case 1:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET total_cost = total_cost + 0.3 WHERE id = ?"),
+                                    {id}));
+                break;
+            case 2:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET is_deleted = 1 - COALESCE(is_deleted, 0) "
+                                                   "WHERE id = ?"),
+                                    {id}));
+                break;
+            case 3:
+                await(
+                    db->rawUpdate(QStringLiteral("UPDATE zlecenie SET klient_id = ? WHERE id = ?"), {1 + pick(8), id}));
+                break;
+            case 4:
+                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET to_accept_date = ?, last_deadline = ? "
+                                                   "WHERE id = ?"),
+                                    {stored(anyTime()), stored(anyTime()), id}));
+                break;
+            case 5:
+                await(db->rawUpdate(QStringLiteral("DELETE FROM zlecenie WHERE id = ?"), {id}));
+                break;
+            default:
+                await(
+                    db->rawUpdate(QStringLiteral("UPDATE zlecenie SET included_in_statement = 1 WHERE id = ?"), {id}));
+            }
+        }
+        await(db->rawUpdate(QStringLiteral("UPDATE klient SET is_hidden = 1 WHERE id = 5")));
+        return db;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -266,8 +352,9 @@ private slots:
         const QStringList plan =
             file().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + StatisticsQueries::longPeriodSql());
         const QString text = plan.join(QLatin1Char('\n'));
-        QVERIFY2(text.contains(QStringLiteral("SEARCH ") + tables::kOrderDayTotals + QStringLiteral(" USING PRIMARY KEY")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("SEARCH ") + tables::kOrderDayTotals + QStringLiteral(" USING PRIMARY KEY")),
+            qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("USING INDEX ") + tables::kOrderOddDatesIndex), 3);
         for (const QString &step : plan)
             QVERIFY2(!step.endsWith(QStringLiteral("SCAN z")) && !step.contains(QStringLiteral("SCAN zlecenie ")) &&
@@ -330,84 +417,7 @@ private slots:
         QFETCH(quint32, seed);
         QFETCH(QDate, first);
         QFETCH(QDate, last);
-        QRandomGenerator random(seed);
-        const auto pick = [&random](int count) { return int(random.bounded(count)); };
-        const auto anyTime = [&] {
-            // Mostly inside, some on the ends of the period, some before 2000 and after the period.
-            const int day = pick(10) == 0 ? pick(3) - 1 : pick(int(first.daysTo(last)) + 2);
-            const QDate date = pick(12) == 0 ? QDate(1999, 12, 30).addDays(pick(4)) : first.addDays(day);
-            const QTime time = pick(4) == 0
-                                   ? QTime(0, 0)
-                                   : (pick(3) == 0 ? QTime(23, 59, 59, 999) : QTime(pick(24), pick(60), pick(60)));
-            return QDateTime(date, time);
-        };
-        const QStringList costs{QStringLiteral("NULL"),  QStringLiteral("0"),    QStringLiteral("100"),
-                                QStringLiteral("19.99"), QStringLiteral("0.1"),  QStringLiteral("1234.567"),
-                                QStringLiteral("100"),   QStringLiteral("-25.5")};
-        QStringList script{QStringLiteral("BEGIN")};
-        for (int client = 1; client <= 8; ++client)
-            script << QStringLiteral("INSERT INTO klient (id, nazwa, is_hidden) VALUES (%1, 'Klient %1', %2)")
-                          .arg(client)
-                          .arg(client == 3 ? QStringLiteral("1")
-                                           : (client == 6 ? QStringLiteral("NULL") : QStringLiteral("0")));
-        for (int id = 1; id <= 500; ++id) {
-            const QDateTime date = anyTime();
-            const QDateTime sent = date.addSecs(qint64(pick(10 * 86400)) - 86400);
-            const QDateTime deadline = date.addSecs(qint64(pick(6 * 86400)));
-            script << QStringLiteral("INSERT INTO zlecenie (id, klient_id, data_zlecenia, total_cost, is_deleted, "
-                                     "is_finish, included_in_statement, to_accept_date, deadline, last_deadline) "
-                                     "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
-                          .arg(id)
-                          .arg(pick(20) == 0 ? (pick(2) ? QStringLiteral("NULL") : QStringLiteral("9"))
-                                             : QString::number(1 + pick(8)))
-                          .arg(timeLiteral(date, pick(12) < 8 ? 0 : pick(9)), costs.at(pick(costs.size())))
-                          .arg(pick(10) == 0 ? (pick(3) ? QStringLiteral("1") : QStringLiteral("NULL"))
-                                             : QStringLiteral("0"))
-                          .arg(pick(4) == 0 ? 1 : 0)
-                          .arg(pick(5) == 0 ? QStringLiteral("NULL") : QString::number(pick(3)))
-                          .arg(pick(4) == 0 ? QStringLiteral("NULL") : timeLiteral(sent, pick(12) < 8 ? 0 : pick(9)),
-                               pick(3) == 0 ? QStringLiteral("NULL")
-                                            : timeLiteral(deadline, pick(12) < 9 ? 0 : pick(9)),
-                               pick(2) == 0 ? QStringLiteral("NULL")
-                                            : timeLiteral(deadline.addSecs(-7200), pick(12) < 9 ? 0 : pick(9)));
-        }
-        script << QStringLiteral("COMMIT");
-        file().exec(script.join(QStringLiteral(";\n")));
-        // Changed after they were written, through the data layer's connection like the program's own writes.
-        std::shared_ptr<engine::Database> db = await(DatabaseHelper::instance().database());
-        for (int id = 1; id <= 500; id += 1 + pick(6)) {
-            switch (pick(7)) {
-            case 0:
-                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET data_zlecenia = ? WHERE id = ?"),
-                                    {stored(anyTime()), id}));
-                break;
-            case 1:
-                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET total_cost = total_cost + 0.3 WHERE id = ?"),
-                                    {id}));
-                break;
-            case 2:
-                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET is_deleted = 1 - COALESCE(is_deleted, 0) "
-                                                   "WHERE id = ?"),
-                                    {id}));
-                break;
-            case 3:
-                await(
-                    db->rawUpdate(QStringLiteral("UPDATE zlecenie SET klient_id = ? WHERE id = ?"), {1 + pick(8), id}));
-                break;
-            case 4:
-                await(db->rawUpdate(QStringLiteral("UPDATE zlecenie SET to_accept_date = ?, last_deadline = ? "
-                                                   "WHERE id = ?"),
-                                    {stored(anyTime()), stored(anyTime()), id}));
-                break;
-            case 5:
-                await(db->rawUpdate(QStringLiteral("DELETE FROM zlecenie WHERE id = ?"), {id}));
-                break;
-            default:
-                await(
-                    db->rawUpdate(QStringLiteral("UPDATE zlecenie SET included_in_statement = 1 WHERE id = ?"), {id}));
-            }
-        }
-        await(db->rawUpdate(QStringLiteral("UPDATE klient SET is_hidden = 1 WHERE id = 5")));
+        const std::shared_ptr<engine::Database> db = writeRandomRegister(seed, first, last);
 
         QVariantList range;
         for (const QString &value : StatisticsQueries::rangeValues({first, last}))
@@ -456,6 +466,59 @@ private slots:
         }));
         QCOMPARE(keptCounts, file().rows(counts));
         QVERIFY(keptCounts.size() >= 6);
+    }
+
+    // The months read at once give each month's figures as reading that month alone gives them, on the same
+    // register, with clients new in many months in every form of creation time.
+    void monthsAtOnce_readWhatEachMonthReads_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("all time") << 1u << QDate(2000, 1, 1) << QDate(2024, 3, 15);
+        QTest::newRow("two years and more") << 3u << QDate(2021, 12, 31) << QDate(2024, 3, 15);
+        QTest::newRow("a leap February") << 6u << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    }
+    void monthsAtOnce_readWhatEachMonthReads()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        const std::shared_ptr<engine::Database> db = writeRandomRegister(seed, first, last);
+        const qint64 span = std::max<qint64>(1, first.daysTo(last));
+        for (int i = 0; i < 60; ++i) {
+            const QDateTime created(first.addDays(i * span / 55 - 2), QTime((i * 7) % 24, (i * 13) % 60));
+            addClient(100 + i, QStringLiteral("New %1").arg(i), timeLiteral(created, i).remove(u'\''), i % 7 == 0);
+        }
+        await(db->rawUpdate(QStringLiteral("UPDATE klient SET created_at = NULL WHERE created_at = 'NULL'")));
+
+        const QList<QVariantMap> months = await(statistics().getMonthlyStatisticsBetween(first, last));
+        QList<QDate> starts;
+        for (QDate month(first.year(), first.month(), 1); month <= last; month = month.addMonths(1))
+            starts << month;
+        QCOMPARE(months.size(), starts.size());
+        int newClients = 0;
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            const QVariantMap alone = await(statistics().getMonthlyStatisticsFor(starts.at(i).startOfDay()));
+            const QVariantMap &read = months.at(i);
+            QCOMPARE(read.keys(), alone.keys());
+            for (const QString &key : alone.keys()) {
+                const QVariant want = alone.value(key);
+                const QVariant got = read.value(key);
+                if (want.typeId() == QMetaType::Double)
+                    QVERIFY2(
+                        qFuzzyCompare(1.0 + got.toDouble(), 1.0 + want.toDouble()) ||
+                            (std::isnan(got.toDouble()) && std::isnan(want.toDouble())),
+                        qPrintable(QStringLiteral("%1 %2: %3 against %4")
+                                       .arg(starts.at(i).toString(Qt::ISODate), key, got.toString(), want.toString())));
+                else
+                    QVERIFY2(got == want, qPrintable(QStringLiteral("%1 %2: %3 against %4")
+                                                         .arg(starts.at(i).toString(Qt::ISODate), key, got.toString(),
+                                                              want.toString())));
+            }
+            newClients += alone.value(keys::kNewClients).toInt();
+        }
+        QVERIFY2(newClients > 10, "a register with new clients in many months");
     }
 
     void periodWithoutOrders_givesNeutralFigures()

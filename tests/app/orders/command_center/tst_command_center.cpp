@@ -1,3 +1,4 @@
+#include "app/core/detached_task.h"
 #include "app/data/db/database_helper.h"
 #include "app/l10n/s.h"
 #include "app/orders/command_center/anonymous_blur_layer.h"
@@ -277,6 +278,14 @@ private slots:
         saveShot(QStringLiteral("command_center_%1.png").arg(language));
     }
 
+    // Scrolls the list to its end once; whether it is at the end with `count` cards made.
+    static bool scrolledToTheEnd(CommandCenter *view, int count)
+    {
+        QScrollBar *bar = view->list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        return view->cards().size() == count && bar->value() == bar->maximum();
+    }
+
     // Fade hints show only once the list was scrolled: at the top only the lower one, at the end only the upper one.
     void fades()
     {
@@ -285,14 +294,60 @@ private slots:
                            "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, is_closed) "
                            "SELECT 1, i, '2026-03-01T10:00:00.000', 0 FROM n"));
         CommandCenter *view = open();
-        QTRY_COMPARE(view->cards().size(), 30);
         QScrollBar *bar = view->list()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         QVERIFY(!view->showsTopFade() && !view->showsBottomFade());
-        bar->setValue(bar->maximum());
+        QTRY_VERIFY(scrolledToTheEnd(view, 30));
         QVERIFY(view->showsTopFade() && !view->showsBottomFade());
         bar->setValue(0);
         QVERIFY(!view->showsTopFade() && view->showsBottomFade());
+    }
+
+    // Many open orders: the cards are made as the list comes to them, those of the view and a view below it first
+    // (what a start, a switch to the view or the way back to it waits for), the rest as the list is scrolled, all in
+    // the list's order; a new reading of the orders keeps the place the list was scrolled to.
+    void cards_madeAsTheListComesToThem_data()
+    {
+        QTest::addColumn<int>("orders");
+        QTest::newRow("300") << 300;
+        QTest::newRow("1,000") << 1000;
+    }
+    void cards_madeAsTheListComesToThem()
+    {
+        QFETCH(int, orders);
+        m_database.file().exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO zlecenie (klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia, is_closed) "
+                           "SELECT 1 + i % 2, i, printf('2026-03-01T10:%02d:%02d.000', i / 60 % 60, i % 60), "
+                           "'Plakat ' || i, 0 FROM n")
+                .arg(orders));
+        CommandCenter *view = open();
+        QTRY_COMPARE(view->state().openOrders().size(), qsizetype(orders));
+        QTRY_VERIFY(!view->cards().isEmpty());
+        QScrollBar *bar = view->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const int viewHeight = view->list()->viewport()->height();
+        const int firstMade = int(view->cards().size());
+        QVERIFY2(firstMade < 60, qPrintable(QString::number(firstMade)));
+        // The view and a view below it are filled.
+        QTRY_VERIFY(bar->maximum() >= viewHeight);
+
+        bar->setValue(bar->maximum() / 2);
+        const int atMiddle = bar->value();
+        QTRY_VERIFY(view->cards().size() > firstMade);
+        QTRY_VERIFY(bar->maximum() - atMiddle >= viewHeight);
+
+        // A reading of the orders (as after an acceptance) keeps what was made and where the list was.
+        const int made = int(view->cards().size());
+        runDetached(view->state().loadOpenOrders());
+        QTRY_VERIFY(cardsOf(view).first() && view->cards().size() >= made);
+        QCOMPARE(bar->value(), atMiddle);
+
+        QTRY_VERIFY_WITH_TIMEOUT(scrolledToTheEnd(view, orders), 30000);
+        const QList<CommandCenterOrderCard *> cards = cardsOf(view);
+        for (int i = 0; i < orders; ++i)
+            QCOMPARE(cards.at(i)->row().value(QStringLiteral("id")),
+                     view->state().openOrders().at(i).value(QStringLiteral("id")));
     }
 
     // Exit or the end of the session while a note's field holds typed text: the screen goes first, and the text is

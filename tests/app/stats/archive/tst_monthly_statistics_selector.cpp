@@ -163,19 +163,20 @@ signals:
     void opened();
 };
 
-QCoro::Task<QVariantMap> readAfterGate(MonthGate *gate, StatisticsCsvMonthReader read, QDateTime month)
+QCoro::Task<QList<QVariantMap>> readAfterGate(MonthGate *gate, StatisticsArchiveCsv::MonthsReader read, QDate first,
+                                              QDate last)
 {
     co_await qCoro(gate, &MonthGate::opened);
-    co_return co_await read(month);
+    co_return co_await read(first, last);
 }
 
-// The first read of the gate's month waits for the gate; every other read goes through at once.
-StatisticsCsvMonthReader heldOnce(MonthGate *gate, StatisticsCsvMonthReader read)
+// The first read of the months from the gate's month on waits for the gate; every other read goes through at once.
+StatisticsArchiveCsv::MonthsReader heldOnce(MonthGate *gate, StatisticsArchiveCsv::MonthsReader read)
 {
-    return [gate, read](QDateTime month) {
-        if (month.date() == gate->month && gate->held++ == 0)
-            return readAfterGate(gate, read, month);
-        return read(month);
+    return [gate, read](QDate first, QDate last) {
+        if (first == gate->month && gate->held++ == 0)
+            return readAfterGate(gate, read, first, last);
+        return read(first, last);
     };
 }
 
@@ -653,9 +654,9 @@ private slots:
         engine::TimerSource::setInstance(&timers);
         const auto restoreTimers = qScopeGuard([] { engine::TimerSource::setInstance(nullptr); });
         MonthGate gate;
-        gate.month = QDate(2024, 1, 1); // the third of the four months exported
+        gate.month = QDate(2024, 1, 1); // the third of the four months exported, read with the fourth
         StatisticsArchiveExport::Sources sources = databaseSources();
-        sources.month = heldOnce(&gate, sources.month);
+        sources.months = heldOnce(&gate, sources.months);
         tests::SaveAnswer answer;
         answer.path = QDir(m_db.folder()).filePath(QStringLiteral("archive.csv"));
         QPointer<StatisticsArchiveDialog> archive =

@@ -8,9 +8,11 @@
 #include "app/ui/theme/app_fonts.h"
 #include "engine/widgets/font_loader.h"
 #include "engine/widgets/frosted_glass.h"
+#include "tests/support/paint_log.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 
@@ -117,6 +119,47 @@ private slots:
         QVERIFY(shot.pixelColor(beside, 5 * kStripe).lightness() - shot.pixelColor(beside, 4 * kStripe).lightness() >
                 50);
         QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("statistics_archive_glass.png")));
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    }
+
+    // What turns on the card (the export's ring, a loading ring) blurs nothing again and has nothing of the page below
+    // painted beyond its own place: the glass draws the picture of the page it took.
+    void turningOnTheCard_repaintsNothingBelow()
+    {
+        auto window = tests::programWindow({428, 700});
+        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        auto *page = new StripedPage(window.get());
+        page->setGeometry(window->rect());
+        page->show();
+        StatisticsArchiveExport::Sources sources;
+        sources.firstDate = noDate;
+        sources.month = noMonth;
+        QPointer<StatisticsArchiveDialog> dialog = new StatisticsArchiveDialog(sources, page);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        QTRY_VERIFY(dialog->isVisible());
+        QTRY_COMPARE(dialog->selector()->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        // The text in the card's middle ("No data") stands for what turns there.
+        QWidget *button = dialog->selector()->archiveMessage();
+        QTRY_VERIFY(button->isVisible());
+        tests::PaintLog turning(*button);
+        tests::PaintLog below(*page);
+        const QRect changed(page->mapFrom(window.get(), button->mapTo(window.get(), QPoint(0, 0))), button->size());
+        // A frame of it, as a turning ring draws one; whether of the page only the part under it was painted meanwhile
+        // (Qt composes it there), the glass blurring nothing again.
+        const auto frame = [&] {
+            below.regions.clear();
+            const qsizetype before = turning.regions.size();
+            button->update();
+            return QTest::qWaitFor([&] { return turning.regions.size() > before; }) &&
+                   changed.contains(below.all().boundingRect());
+        };
+        QTRY_VERIFY(frame()); // the archive has opened
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(frame());
+        QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("statistics_archive_glass_kept.png")));
+
         dialog->close();
         QTRY_VERIFY(!dialog);
     }

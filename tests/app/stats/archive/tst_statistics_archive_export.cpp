@@ -331,52 +331,73 @@ private slots:
     }
 
     // A long export shows its progress once it has run for a while: the share of months read, gone at the end. A
-    // short one never shows it.
+    // short one never shows it. The figures are read a year at a time, or one month after another from sources that
+    // read only one month.
+    void longExport_showsItsProgress_data()
+    {
+        QTest::addColumn<bool>("byYear");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<QList<int>>("expected"); // permille shown at each read
+        QTest::newRow("a year at a time") << true << 5 << QList<int>{-1, 240, 480, 720, 960};
+        QList<int> monthly(50, -1);
+        for (int i = 9; i < 50; ++i)
+            monthly[i] = i * 20;
+        QTest::newRow("one month after another") << false << 50 << monthly;
+    }
     void longExport_showsItsProgress()
     {
+        QFETCH(bool, byYear);
+        QFETCH(int, reads);
+        QFETCH(QList<int>, expected);
         m_db.file().exec(QStringLiteral("INSERT INTO klient (id, nazwa, created_at, is_hidden) VALUES "
                                         "(1, 'Acme', '2020-01-03T09:00:00.000', 0)"));
         tests::ManualTimerSource timers;
         engine::TimerSource::setInstance(&timers);
         StatisticsArchiveExport::Sources slow = sources();
         int read = 0;
-        QList<int> shown; // permille shown while reading each month; -1 while hidden
-        QPointer<StatisticsArchiveExport> flowHandle;
-        const StatisticsArchiveCsv::MonthReader plain = slow.month;
-        slow.month = [&, plain](QDateTime month) {
-            if (++read == 10)
+        QList<int> shown; // permille shown at each read; -1 while hidden
+        QPointer<StatisticsArchiveExport> handle;
+        // Time passes before the second read, of a year or of the tenth month.
+        int advanceAt = byYear ? 2 : 10;
+        const auto note = [&] {
+            if (++read == advanceAt)
                 timers.advance(StatisticsArchiveExport::kProgressDelay);
-            shown << (flowHandle && flowHandle->isProgressShown() ? int(std::lround(flowHandle->progress() * 1000))
-                                                                  : -1);
-            return plain(month);
+            shown << (handle && handle->isProgressShown() ? int(std::lround(handle->progress() * 1000)) : -1);
         };
+        const StatisticsArchiveCsv::MonthReader plainMonth = slow.month;
+        const StatisticsArchiveCsv::MonthsReader plainMonths = slow.months;
+        if (byYear) {
+            slow.months = [&, plainMonths](QDate first, QDate last) {
+                note();
+                return plainMonths(first, last);
+            };
+        } else {
+            slow.months = {};
+            slow.month = [&, plainMonth](QDateTime month) {
+                note();
+                return plainMonth(month);
+            };
+        }
         SaveAnswer answer;
         answer.path = target(QStringLiteral("long.csv"));
         StatisticsArchiveExport flow(slow, m_window.get(), saveDialog(&answer));
-        flowHandle = &flow;
+        handle = &flow;
         QCOMPARE(await(flow.exportStatisticsArchiveToCsv(QStringLiteral("en"))), answer.path);
         engine::TimerSource::setInstance(nullptr);
 
-        QCOMPARE(read, 50); // January 2020 to February 2024
-        QCOMPARE(shown.mid(0, 9), QList<int>(9, -1));
-        QCOMPARE(shown.at(9), 180);  // 9 of 50 months read
-        QCOMPARE(shown.at(24), 480); // 24 of 50
+        QCOMPARE(read, reads); // January 2020 to February 2024
+        QCOMPARE(shown, expected);
         QVERIFY(!flow.isProgressShown());
         QCOMPARE(contentsOf(*answer.path).count("Year;"), 5);
 
         // The same export without time passing: no progress at any point.
         read = 0;
         shown.clear();
-        QPointer<StatisticsArchiveExport> quickHandle;
-        slow.month = [&, plain](QDateTime month) {
-            ++read;
-            shown << (quickHandle && quickHandle->isProgressShown() ? 1 : -1);
-            return plain(month);
-        };
         StatisticsArchiveExport quick(slow, m_window.get(), saveDialog(&answer));
-        quickHandle = &quick;
+        handle = &quick;
+        advanceAt = 0;
         QVERIFY(await(quick.exportStatisticsArchiveToCsv(QStringLiteral("en"))));
-        QCOMPARE(shown, QList<int>(50, -1));
+        QCOMPARE(shown, QList<int>(reads, -1));
     }
 
     void monthsToExport_data()
