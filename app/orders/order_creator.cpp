@@ -8,6 +8,7 @@
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/data/storage/no_space.h"
 #include "app/data/storage/read_only_drive.h"
 #include "app/l10n/s.h"
@@ -168,7 +169,10 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
             folders = co_await db.files().makeOrderDirectory(clientName, QString::number(number), ordererName,
                                                              createdAt, input.description);
         } catch (const FileSystemError &error) {
-            directoryError = error.text();
+            qWarning().noquote() << "[OrderCreator] The order's folders could not be made:" << error.text();
+            // The system's cause in the interface's language, beside the folder it refused.
+            directoryError = s.add_order_folder_error(UnicodeText::shownIsolated(QFileInfo(error.path()).fileName()),
+                                                      FileSystemErrorText::causeOf(error));
         }
         if (directoryError) {
             showCustomTopSnackBar(context, *directoryError, s.add_order_directory_access_title(), SnackBarType::error);
