@@ -5,6 +5,8 @@
 #include "app/core/native_path.h"
 #include "app/core/unicode_text.h"
 #include "app/data/storage/file_manager.h"
+#include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
 #include "app/ui/folder_drop/drop_file_names.h"
@@ -15,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -29,63 +30,56 @@ namespace {
 const QString kUnknownClient = QStringLiteral("NIEZNANY");
 const QString kRule = QString(64, QLatin1Char('='));
 
+using AtTarget = LocalFiles::AtTarget;
+
 // What became of one item written on a worker thread: saved, skipped as empty, refused as a picture, or failed with a
 // reason.
 struct WriteOutcome {
     bool saved = false;
-    QString error;
+    std::optional<FileSystemError> error;
     std::optional<DroppedPicture::Outcome> refused;
 };
 
-// Removes what stands at the target so that the new file takes its place; a link goes itself, never what it names.
-void clearTarget(const QString &target)
+// A file or a link at the target is replaced only when the user chose so, and then only once the new file is whole; a
+// folder there never.
+void landed(const std::optional<LocalFiles::Failure> &failure, const QString &target)
 {
-    const QFileInfo existing(target);
-    if (!existing.exists() && !existing.isSymLink())
-        return;
-    if (existing.isDir() && !existing.isSymLink())
-        throw std::runtime_error(QStringLiteral("A folder stands at %1").arg(target).toStdString());
-    if (!QFile::remove(target))
-        throw std::runtime_error(QStringLiteral("Cannot replace %1").arg(target).toStdString());
+    if (failure)
+        FileSystemError::raise(QStringLiteral("Cannot save the file"), target, failure->code, failure->text);
 }
 
-WriteOutcome writeItem(const DroppedItem &item, const QString &target)
+WriteOutcome writeItem(const DroppedItem &item, const QString &target, AtTarget atTarget)
 {
     try {
         if (!item.path.isEmpty() && LocalFiles::kindOf(item.path) == LocalFiles::Kind::file) {
-            clearTarget(target);
-            const QString failure = LocalFiles::copyFile(item.path, target);
-            if (!failure.isEmpty())
-                throw std::runtime_error(failure.toStdString());
-            return {true, {}};
+            landed(LocalFiles::copyFile(item.path, target, atTarget), target);
+            return {true, {}, std::nullopt};
         }
         if (item.picture) {
             // The one decode of a picture dropped as data.
             const DroppedPicture::Converted converted = item.picture->toPng();
             if (converted.outcome != DroppedPicture::Outcome::png)
                 return {false, {}, converted.outcome};
-            return writeItem(DroppedItem{item.path, converted.png, std::nullopt}, target);
+            return writeItem(DroppedItem{item.path, converted.png, std::nullopt}, target, atTarget);
         }
         // Only a regular file is ever opened: anything else at the path (a folder, a pipe, a device) is not read.
         if (!item.bytes)
-            throw std::runtime_error(
-                QStringLiteral("Cannot read %1").arg(NativePath::readable(item.path)).toStdString());
+            throw FileSystemError(QStringLiteral("Cannot read %1").arg(NativePath::readable(item.path)), item.path);
         const QByteArray bytes = *item.bytes;
         if (bytes.isEmpty())
             return {false, {}, std::nullopt};
-        clearTarget(target);
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
+        landed(LocalFiles::writeFile(bytes, target, atTarget), target);
         return {true, {}, std::nullopt};
+    } catch (const FileSystemError &error) {
+        return {false, error, std::nullopt};
     } catch (const std::exception &error) {
-        return {false, QString::fromLocal8Bit(error.what()), std::nullopt};
+        return {false, FileSystemError(QString::fromLocal8Bit(error.what()), target), std::nullopt};
     }
 }
 
-QFuture<WriteOutcome> writeLater(const DroppedItem &item, const QString &target)
+QFuture<WriteOutcome> writeLater(const DroppedItem &item, const QString &target, AtTarget atTarget)
 {
-    return QtConcurrent::run(diskWorkPool(), [item, target] { return writeItem(item, target); });
+    return QtConcurrent::run(diskWorkPool(), [item, target, atTarget] { return writeItem(item, target, atTarget); });
 }
 
 QCoro::Task<WriteOutcome> settle(QFuture<WriteOutcome> work)
@@ -160,6 +154,30 @@ QString ClientDocsDrop::skippedMessage(const QStringList &names)
     return message;
 }
 
+std::optional<QString> ClientDocsDrop::refusalOf(const engine::Row &client)
+{
+    const S s = S::current();
+    const QString clientFolder = textOf(client, client_columns::kDirectoryPath);
+    if (clientFolder.isEmpty()) {
+        const QVariant name = client.value(client_columns::kName);
+        return s.add_client_drop_no_path(UnicodeText::shownIsolated(name.isNull() ? kUnknownClient : name.toString()));
+    }
+    if (!QFileInfo(clientFolder).isDir())
+        return s.drop_files_no_directory_message();
+    if (!QFileInfo(QDir(clientFolder).filePath(FileManager::kDocsFolder)).isDir())
+        return s.add_client_drop_no_docs();
+    return std::nullopt;
+}
+
+QCoro::Task<> ClientDocsDrop::refuse(QString message, Hooks hooks)
+{
+    if (!hooks.isShown())
+        co_return;
+    const bool ready = co_await hooks.ensureStorageReady();
+    if (ready && hooks.isShown())
+        hooks.showError(message);
+}
+
 QList<DroppedItem> ClientDocsDrop::itemsOf(const QMimeData &mime)
 {
     return DroppedItems::of(mime).rest();
@@ -189,20 +207,12 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, DroppedItems items, Hoo
     qInfo().noquote() << "[DROP HELD] Baza danych wskazuje ścieżkę:" << clientFolder;
     qInfo().noquote() << kRule;
 
-    if (clientFolder.isEmpty()) {
-        hooks.showError(s.add_client_drop_no_path(UnicodeText::shownIsolated(name)));
-        co_return;
-    }
-    if (!QFileInfo(clientFolder).isDir()) {
-        qInfo().noquote() << "[DROP] Folder fizycznie nie istnieje:" << clientFolder;
-        hooks.showError(s.drop_files_no_directory_message());
+    if (const std::optional<QString> refusal = refusalOf(client)) {
+        qInfo().noquote() << "[DROP] Folder klienta nie przyjmie plików:" << clientFolder;
+        hooks.showError(*refusal);
         co_return;
     }
     const QString docsFolder = QDir(clientFolder).filePath(FileManager::kDocsFolder);
-    if (!QFileInfo(docsFolder).isDir()) {
-        hooks.showError(s.add_client_drop_no_docs());
-        co_return;
-    }
     const bool access = co_await hasAccess(hooks, clientFolder);
     if (!access) {
         hooks.showError(s.drop_files_permission_denied_message());
@@ -226,6 +236,8 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, DroppedItems items, Hoo
             if (item.picture && item.path.isEmpty())
                 fileName += DroppedPicture::kSavedSuffix;
             QString target = QDir(docsFolder).filePath(fileName);
+            // Only what the user chose to replace is replaced: a name taken meanwhile ends the copy.
+            AtTarget atTarget = AtTarget::keep;
             qInfo().noquote() << "[DROP FILE] path=" + item.path << "name=" + fileName
                               << "fromPromise=" + QString(item.bytes || item.picture ? QStringLiteral("true")
                                                                                      : QStringLiteral("false"));
@@ -235,14 +247,15 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, DroppedItems items, Hoo
                 const std::optional<QString> chosen = co_await resolveConflict(hooks, docsFolder, fileName);
                 if (!chosen)
                     continue;
+                atTarget = *chosen == target ? AtTarget::replace : AtTarget::keep;
                 target = *chosen;
             }
             qInfo().noquote() << "[DROP] Kopiuję plik:" << fileName;
             qInfo().noquote() << "[DROP] Do klienta:" << name;
             qInfo().noquote() << "[DROP] Oczekiwana ścieżka docelowa:" << target;
-            const WriteOutcome outcome = co_await settle(writeLater(item, target));
-            if (!outcome.error.isEmpty())
-                throw std::runtime_error(outcome.error.toStdString());
+            const WriteOutcome outcome = co_await settle(writeLater(item, target, atTarget));
+            if (outcome.error)
+                throw *outcome.error;
             if (outcome.refused) {
                 qInfo().noquote() << "[DROP] Obraz odrzucony:" << fileName;
                 if (hooks.isShown())
@@ -258,8 +271,10 @@ QCoro::Task<> ClientDocsDrop::handle(engine::Row client, DroppedItems items, Hoo
         }
     } catch (const std::exception &error) {
         qInfo().noquote() << "[DROP] Błąd ogólny:" << error.what();
+        const QString cause = FileSystemErrorText::knownCauseOf(error);
         if (hooks.isShown())
-            hooks.showError(s.drop_files_general_error_message());
+            hooks.showError(cause.isEmpty() ? s.drop_files_general_error_message()
+                                            : s.drop_files_failed_message(cause));
     }
     if (!hooks.isShown())
         co_return;

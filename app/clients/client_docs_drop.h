@@ -49,6 +49,13 @@ public:
     // Completes when it has ended; errors are shown, not thrown.
     static QCoro::Task<> handle(engine::Row client, DroppedItems items, Hooks hooks);
 
+    // Why the client's tile cannot take files, from the client's row and the disk alone: the client has no folder, its
+    // folder is gone, or it has no "_Docs" folder. None when it can. A drop asks this before it reads its list of
+    // files, which may be long, so that a refused drop never waits for it.
+    static std::optional<QString> refusalOf(const engine::Row &client);
+    // A drop refused for `message` (refusalOf): the storage gate first, as every drop passes it, then the notice.
+    static QCoro::Task<> refuse(QString message, Hooks hooks);
+
     // The items of a drop, all read now (DroppedItems::of): each local file named by its list of addresses; without
     // any, the picture it carries as data, taken as it was sent (DroppedPicture: nothing is decoded here).
     static QList<DroppedItem> itemsOf(const QMimeData &mime);

@@ -472,6 +472,15 @@ void ClientTile::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
+    // What needs no data first: a client that cannot take files refuses before the list, which may be long, is read.
+    if (const std::optional<QString> refusal = ClientDocsDrop::refusalOf(m_row)) {
+        // Taken as a copy, as every drop the tile answers, and explained.
+        if (CopyOnlyDrop::accept(*event))
+            runDetached(ClientDocsDrop::refuse(*refusal, dropHooks()));
+        else
+            event->ignore();
+        return;
+    }
     DroppedItems items = DroppedItems::of(*event->mimeData());
     if (items.isEmpty() || !CopyOnlyDrop::accept(*event)) {
         event->ignore();
@@ -498,6 +507,11 @@ QCoro::Task<> ClientTile::runDrop(DroppedItems items)
 QCoro::Task<> ClientTile::handleClientDrop(DroppedItems items)
 {
     // Not a coroutine: the hooks are built here and handed over whole.
+    return ClientDocsDrop::handle(m_row, std::move(items), dropHooks());
+}
+
+ClientDocsDrop::Hooks ClientTile::dropHooks()
+{
     QPointer<ClientTile> self(this);
     DatabaseHelper &db = m_database;
     ClientDocsDrop::Hooks hooks;
@@ -515,7 +529,7 @@ QCoro::Task<> ClientTile::handleClientDrop(DroppedItems items)
             showCustomTopSnackBar(self, message, title, SnackBarType::success);
     };
     hooks.nowMs = [] { return engine::Clock::instance().now().toMSecsSinceEpoch(); };
-    return ClientDocsDrop::handle(m_row, std::move(items), std::move(hooks));
+    return hooks;
 }
 
 void ClientTile::showError(const QString &message)

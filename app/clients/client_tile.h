@@ -92,6 +92,8 @@ public:
     QCoro::Task<> saveChanges();
     QCoro::Task<> openCompanyDirectory(QString phrase);
     QCoro::Task<> handleClientDrop(DroppedItems items);
+    // The tile's side of a drop: its dialogs and notices, while it is shown.
+    ClientDocsDrop::Hooks dropHooks();
 
 signals:
     void expandedChanged(bool expanded);

@@ -8,6 +8,7 @@
 #include "app/data/db/preference_keys.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/data/storage/folder_name_error.h"
 #include "app/data/storage/no_space.h"
 #include "app/data/storage/read_only_drive.h"
@@ -172,7 +173,10 @@ QCoro::Task<> OrderCreator::run(NewOrderInput input)
         } catch (const FolderNameError &error) {
             unusableName = error.name();
         } catch (const FileSystemError &error) {
-            directoryError = error.text();
+            qWarning().noquote() << "[OrderCreator] The order's folders could not be made:" << error.text();
+            // The system's cause in the interface's language, beside the folder it refused.
+            directoryError = s.add_order_folder_error(UnicodeText::shownIsolated(QFileInfo(error.path()).fileName()),
+                                                      FileSystemErrorText::causeOf(error));
         }
         // A name that makes no folder is the cause, not the access to the folders: the user is told which name.
         if (unusableName) {

@@ -1,6 +1,7 @@
 #include "app/data/storage/file_manager.h"
 
 #include "app/core/disk_work.h"
+#include "app/core/local_files.h"
 #include "app/core/stored_date_time.h"
 #include "app/data/db/settings_keys.h"
 #include "app/data/db/settings_store.h"
@@ -24,6 +25,7 @@
 #include <map>
 #include <stdexcept>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel::app {
@@ -61,10 +63,9 @@ QCoro::Task<std::optional<QString>> configuredRoot(SettingsStore &settings)
     co_return FolderSetting::usable(stored, settings_keys::kDirectoryPath);
 }
 
-QFuture<DiskOutcome> createFoldersLater(const QStringList &folders)
+QFuture<DiskOutcome> createFoldersLater(const std::shared_ptr<StorageFileSystem> &disk, const QStringList &folders)
 {
-    return QtConcurrent::run(diskWorkPool(), [folders]() -> DiskOutcome {
-        const std::shared_ptr<StorageFileSystem> disk = StorageFileSystem::system();
+    return QtConcurrent::run(diskWorkPool(), [disk, folders]() -> DiskOutcome {
         DiskOutcome outcome;
         try {
             for (const QString &folder : folders)
@@ -98,11 +99,15 @@ bool skipped(const QString &name, const QString &prefix, const QString &foldedPr
     return FileManager::normalizeForComparison(name).startsWith(foldedPrefix) || name.startsWith(prefix);
 }
 
-void copyTree(const QString &source, const QString &target, const QString &prefix, const QString &foldedPrefix)
+// `made` gathers the folders and files the copy has made, so that a copy that fails can take them away again. Each
+// file is written whole under a temporary name and then renamed into place (over a file of its name in the new order
+// folder, which the program has just made itself).
+void copyTree(const QString &source, const QString &target, const QString &prefix, const QString &foldedPrefix,
+              QStringList &made)
 {
     if (!QFileInfo(source).isDir())
         throw FileSystemError(kSourceMissingMessage + source, source);
-    StorageFileSystem::system()->createFolder(target);
+    made += StorageFileSystem::system()->createFolder(target);
     QDirIterator entries(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
@@ -113,14 +118,32 @@ void copyTree(const QString &source, const QString &target, const QString &prefi
         if (entry.isSymLink())
             continue;
         if (entry.isDir()) {
-            copyTree(entry.filePath(), destination, prefix, foldedPrefix);
+            copyTree(entry.filePath(), destination, prefix, foldedPrefix, made);
         } else if (entry.isFile()) {
-            QFile::remove(destination);
-            QFile file(entry.filePath());
-            if (!file.copy(destination))
-                throw FileSystemError(QStringLiteral("Cannot copy file to %1").arg(destination), entry.filePath(), -1,
-                                      file.errorString());
+            const bool existed = QFileInfo(destination).exists() || QFileInfo(destination).isSymLink();
+            const std::optional<LocalFiles::Failure> failure =
+                LocalFiles::copyFile(entry.filePath(), destination, LocalFiles::AtTarget::replace);
+            if (failure)
+                FileSystemError::raise(QStringLiteral("Cannot copy file to %1").arg(destination), destination,
+                                       failure->code, failure->text);
+            if (!existed)
+                made.append(destination);
         }
+    }
+}
+
+// What a copy that failed had made, innermost last and so taken away first; a folder that holds something else stays.
+void takeAwayNow(const QStringList &made)
+{
+    for (auto entry = made.crbegin(); entry != made.crend(); ++entry) {
+        const QByteArray native = QFile::encodeName(*entry);
+        struct stat info {};
+        if (::lstat(native.constData(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+            ::rmdir(native.constData());
+        else
+            ::unlink(native.constData());
     }
 }
 
@@ -160,11 +183,14 @@ QFuture<DiskOutcome> renameFolderLater(const std::shared_ptr<StorageFileSystem> 
 QFuture<DiskOutcome> copyLater(const QString &source, const QString &target, const QString &prefix)
 {
     return QtConcurrent::run(diskWorkPool(), [source, target, prefix]() -> DiskOutcome {
+        QStringList made;
         try {
-            copyTree(source, target, prefix, FileManager::normalizeForComparison(prefix));
+            copyTree(source, target, prefix, FileManager::normalizeForComparison(prefix), made);
         } catch (const FileSystemError &error) {
+            takeAwayNow(made);
             return {error, std::nullopt};
         } catch (const std::exception &error) {
+            takeAwayNow(made);
             return {std::nullopt, QString::fromLocal8Bit(error.what())};
         }
         return {};
@@ -300,7 +326,7 @@ QCoro::Task<FileManager::ClientDirectory> FileManager::makeClientDirectory(QStri
     co_await requireHealthyStorage();
     const QString clientFolder = co_await clientDirectoryPath(clientName);
     const QStringList folders = QStringList() << clientFolder << join(clientFolder, FileManager::kDocsFolder);
-    const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
+    const DiskOutcome outcome = co_await settle(createFoldersLater(m_storageHealth.fileSystem(), folders));
     std::optional<FileSystemError> failure = outcome.fileSystemError;
     if (!failure && outcome.otherError)
         failure = FileSystemError(*outcome.otherError, clientFolder);
@@ -361,7 +387,7 @@ QCoro::Task<FileManager::OrderDirectory> FileManager::makeOrderDirectory(QString
         if (!PathGuard::isInside(folder, orderFolder))
             throw FileSystemError(QStringLiteral("Folder outside the order folder refused"), folder);
 
-    const DiskOutcome outcome = co_await settle(createFoldersLater(folders));
+    const DiskOutcome outcome = co_await settle(createFoldersLater(m_storageHealth.fileSystem(), folders));
     std::optional<FileSystemError> failure = outcome.fileSystemError;
     if (!failure && outcome.otherError)
         failure = FileSystemError(kCreateErrorMessage, QFileInfo(catalog).absolutePath());

@@ -24,6 +24,14 @@ public:
         throw FileSystemError(message, path, code, QString::fromLocal8Bit(std::strerror(code)));
     }
 
+    // The same for a step that may have failed without an error number (`code` 0), which tells `detail` instead.
+    [[noreturn]] static void raise(const QString &message, const QString &path, int code, const QString &detail)
+    {
+        if (code > 0)
+            raise(message, path, code);
+        throw FileSystemError(message, path, -1, detail);
+    }
+
     QString message() const { return m_message; }
     QString path() const { return m_path; }
     int osErrorCode() const { return m_osErrorCode; }

@@ -4,15 +4,34 @@
 #include "app/l10n/s.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace quorvel::app {
 
 QString FileSystemErrorText::causeOf(const std::exception &error)
 {
+    const QString known = knownCauseOf(error);
+    if (!known.isEmpty())
+        return known;
     const S s = S::current();
     const auto *disk = dynamic_cast<const FileSystemError *>(&error);
     if (!disk)
         return s.file_system_error_other(QString::fromUtf8(error.what()));
+    return s.file_system_error_other(disk->osMessage().isEmpty() ? disk->message() : disk->osMessage());
+}
+
+QString FileSystemErrorText::causeOfCode(int code)
+{
+    const QString known = knownCauseOf(FileSystemError(QString(), QString(), code));
+    return known.isEmpty() ? S::current().file_system_error_other(QString::fromLocal8Bit(std::strerror(code))) : known;
+}
+
+QString FileSystemErrorText::knownCauseOf(const std::exception &error)
+{
+    const S s = S::current();
+    const auto *disk = dynamic_cast<const FileSystemError *>(&error);
+    if (!disk)
+        return QString();
     switch (disk->osErrorCode()) {
     case EACCES:
     case EPERM:
@@ -28,7 +47,7 @@ QString FileSystemErrorText::causeOf(const std::exception &error)
     case ENOENT:
         return s.file_system_error_missing();
     default:
-        return s.file_system_error_other(disk->osMessage().isEmpty() ? disk->message() : disk->osMessage());
+        return QString();
     }
 }
 

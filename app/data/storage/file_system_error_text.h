@@ -12,6 +12,11 @@ namespace quorvel::app {
 class FileSystemErrorText {
 public:
     static QString causeOf(const std::exception &error);
+    // The same for the causes the program names itself; empty for any other, which a notice then leaves out rather
+    // than set the system's words (in whatever language) inside its own.
+    static QString knownCauseOf(const std::exception &error);
+    // The cause of a system error number: the phrase for a known one, else the system's own words.
+    static QString causeOfCode(int code);
 };
 
 } // namespace quorvel::app

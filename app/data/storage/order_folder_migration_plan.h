@@ -28,6 +28,8 @@ struct OrderFolderMigrationEntry {
     OrderFolderMigrationEntryStatus status = OrderFolderMigrationEntryStatus::error;
     // A fixed English text, or the text of an error.
     QString message;
+    // The system's error number when the disk refused the folder's rename test; 0 otherwise.
+    int systemError = 0;
 };
 
 // An entry that did not go well: its order number and message.

@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quorvel::app {
 
 namespace {
@@ -116,8 +118,9 @@ QList<OrderFolderCandidate> OrderFolderRenamer::check(QList<OrderFolderCandidate
         OrderFolderCandidate &candidate = candidates[probed.at(k)];
         try {
             m_disk->renameFolder(probes.at(k).from, probes.at(k).to);
-        } catch (const FileSystemError &) {
+        } catch (const FileSystemError &error) {
             decide(candidate, OrderFolderMigrationEntryStatus::error, kInUse);
+            candidate.entry.systemError = std::max(error.osErrorCode(), 0);
             continue;
         }
         if (FolderRenameJournal::putBack(*m_disk, probes.at(k))) {

@@ -2,6 +2,7 @@
 
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
 #include "app/data/stores/order_store.h"
@@ -158,6 +159,7 @@ QCoro::Task<> OrderDuplication::duplicateOrder(QWidget *context, std::shared_ptr
 
     bool failed = false;
     QString failure;
+    QString cause;
     try {
         if (!client.id)
             throw std::runtime_error(kNoClientMessage.toStdString());
@@ -185,12 +187,14 @@ QCoro::Task<> OrderDuplication::duplicateOrder(QWidget *context, std::shared_ptr
     } catch (const std::exception &error) {
         failed = true;
         failure = QString::fromUtf8(error.what());
+        cause = FileSystemErrorText::knownCauseOf(error);
     }
     if (!failed)
         co_return;
     qWarning().noquote() << "[OrderDuplication] The order was not duplicated:" << failure;
-    showCustomTopSnackBar(where, s.duplicate_error_message(failure), s.duplicate_error_title(), SnackBarType::error,
-                          noticeOptions());
+    // The disk's cause in the interface's language where the program names it.
+    showCustomTopSnackBar(where, s.duplicate_error_message(cause.isEmpty() ? failure : cause),
+                          s.duplicate_error_title(), SnackBarType::error, noticeOptions());
 }
 
 } // namespace quorvel::app

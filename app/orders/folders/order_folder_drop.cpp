@@ -8,6 +8,7 @@
 #include "app/data/db/settings_store.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
+#include "app/data/storage/file_system_error_text.h"
 #include "app/data/storage/path_guard.h"
 #include "app/data/stores/order_columns.h"
 #include "app/l10n/s.h"
@@ -34,6 +35,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <variant>
 
 namespace quorvel::app {
 
@@ -51,42 +53,35 @@ constexpr int kOrderFolderDepth = 2;
     throw FileSystemError(message, path);
 }
 
-// Makes room at `target` for a file: a link there goes (never what it points to), a file there goes, a folder there
-// stays and ends the copy.
-void clearForFile(const QString &target)
+using AtTarget = LocalFiles::AtTarget;
+
+// A failure of the copying routine as the error the batch ends with, its system error number kept for the notice.
+[[noreturn]] void refuseCopy(const QString &message, const QString &target, const LocalFiles::Failure &failure)
 {
-    const QFileInfo existing(target);
-    if (existing.isSymLink()) {
-        if (!QFile::remove(target))
-            refuse(QStringLiteral("Cannot replace the link"), target);
-        return;
-    }
-    if (existing.isDir())
-        refuse(QStringLiteral("A folder stands where the file goes"), target);
-    if (existing.exists() && !QFile::remove(target))
-        refuse(QStringLiteral("Cannot replace the file"), target);
+    FileSystemError::raise(message, target, failure.code, failure.text);
 }
 
-void copyFile(const QString &source, const QString &target)
+// Written whole under a temporary name and renamed into place: a copy that fails leaves nothing. What stands at the
+// target is replaced only when the user chose so, and a folder there never.
+void copyFile(const QString &source, const QString &target, AtTarget atTarget)
 {
-    // A file dropped onto itself is already where it goes; removing it first would lose it.
+    // A file dropped onto itself is already where it goes.
     if (PathGuard::resolved(source) == PathGuard::resolved(target))
         return;
-    clearForFile(target);
-    const QString failure = LocalFiles::copyFile(source, target);
-    if (!failure.isEmpty())
-        refuse(QStringLiteral("Cannot copy the file: ") + failure, target);
+    if (const std::optional<LocalFiles::Failure> failure = LocalFiles::copyFile(source, target, atTarget))
+        refuseCopy(QStringLiteral("Cannot copy the file"), target, *failure);
 }
 
-void copyLink(const QString &link, const QString &target)
+void copyLink(const QString &link, const QString &target, AtTarget atTarget)
 {
-    clearForFile(target);
+    if (atTarget == AtTarget::replace && LocalFiles::exists(target) && !QFile::remove(target))
+        refuse(QStringLiteral("Cannot replace the link"), target);
     std::error_code error;
     const std::filesystem::path pointsTo = std::filesystem::read_symlink(NativePath::encode(link).toStdString(), error);
     if (!error)
         std::filesystem::create_symlink(pointsTo, NativePath::encode(target).toStdString(), error);
     if (error)
-        refuse(QStringLiteral("Cannot copy the link: ") + QString::fromStdString(error.message()), target);
+        FileSystemError::raise(QStringLiteral("Cannot copy the link"), target, error.value());
 }
 
 // The name an entry of a dropped folder is copied under: cleaned as every dropped name is, and kept apart from what
@@ -101,8 +96,11 @@ QString targetName(const QString &destination, const QString &name, QSet<QString
     return clean;
 }
 
-// `shown` is the folder as the user is told of it; what is left out is added to `skipped` by such names.
-void copyTree(const QString &source, const QString &destination, const QString &shown, QStringList &skipped)
+// `shown` is the folder as the user is told of it; what is left out is added to `skipped` by such names. Into a
+// folder of the user's (a merge) the entries replace what has their names; into a folder of the copy's own they keep
+// whatever they meet.
+void copyTree(const QString &source, const QString &destination, const QString &shown, QStringList &skipped,
+              AtTarget atTarget)
 {
     const QFileInfo there(destination);
     // A link where the folder goes would take the copy wherever it points.
@@ -125,49 +123,79 @@ void copyTree(const QString &source, const QString &destination, const QString &
         }
         const QString target = QDir(destination).filePath(targetName(destination, name, used));
         if (LocalFiles::isLink(entry))
-            copyLink(entry, target);
+            copyLink(entry, target, atTarget);
         else if (kind == LocalFiles::Kind::folder)
-            copyTree(entry, target, entryShown, skipped);
+            copyTree(entry, target, entryShown, skipped, atTarget);
         else if (kind == LocalFiles::Kind::file)
-            copyFile(entry, target);
+            copyFile(entry, target, atTarget);
     }
 }
 
-// What copying one dropped item left: whether it was copied, why it failed (empty when it did not) and what it left
+// A dropped folder whose name is free: copied whole into a folder of its own under a temporary name, then renamed
+// to its name, so that a copy that fails leaves no part of it behind.
+void copyNewFolder(const QString &source, const QString &target, const QString &shown, QStringList &skipped)
+{
+    const QString from = PathGuard::resolved(source);
+    const QString parent = QFileInfo(target).path();
+    if (PathGuard::isInside(PathGuard::resolved(parent), from) || PathGuard::resolved(parent) == from)
+        refuse(QStringLiteral("A folder cannot be copied into itself"), target);
+    const std::variant<QString, LocalFiles::Failure> made = LocalFiles::makeTemporaryFolder(parent);
+    if (const auto *failure = std::get_if<LocalFiles::Failure>(&made))
+        refuseCopy(QStringLiteral("Cannot create the folder"), target, *failure);
+    const QString temporary = std::get<QString>(made);
+    try {
+        QStringList left;
+        copyTree(source, temporary, shown, left, AtTarget::keep);
+        if (const std::optional<LocalFiles::Failure> failure = LocalFiles::placeFolder(temporary, target))
+            refuseCopy(QStringLiteral("Cannot put the folder in place"), target, *failure);
+        skipped.append(left);
+    } catch (...) {
+        LocalFiles::removeAll(temporary);
+        throw;
+    }
+}
+
+// What copying one dropped item left: whether it was copied, why it failed (none when it did not) and what it left
 // out.
 struct ItemCopy {
     bool copied = false;
-    QString failure;
+    std::optional<FileSystemError> failure;
     QStringList skipped;
 };
 
-ItemCopy copyItem(const QString &source, const QString &target, const QString &shown)
+ItemCopy copyItem(const QString &source, const QString &target, const QString &shown, AtTarget atTarget)
 {
     ItemCopy copy;
     try {
         switch (LocalFiles::kindOf(source)) {
         case LocalFiles::Kind::folder:
-            OrderFolderDrop::copyDirectoryRecursively(source, target, &copy.skipped, shown);
+            if (atTarget == AtTarget::keep && !LocalFiles::exists(target))
+                copyNewFolder(source, target, shown, copy.skipped);
+            else
+                OrderFolderDrop::copyDirectoryRecursively(source, target, &copy.skipped, shown);
             break;
         case LocalFiles::Kind::special:
             copy.skipped.append(shown);
             return copy;
         case LocalFiles::Kind::file:
         case LocalFiles::Kind::missing:
-            copyFile(source, target);
+            copyFile(source, target, atTarget);
             break;
         }
         copy.copied = true;
+    } catch (const FileSystemError &error) {
+        copy.failure = error;
     } catch (const std::exception &error) {
         const QString text = QString::fromUtf8(error.what());
-        copy.failure = text.isEmpty() ? QStringLiteral("copy failed") : text;
+        copy.failure = FileSystemError(text.isEmpty() ? QStringLiteral("copy failed") : text, target);
     }
     return copy;
 }
 
-QFuture<ItemCopy> copyLater(const QString &source, const QString &target, const QString &shown)
+QFuture<ItemCopy> copyLater(const QString &source, const QString &target, const QString &shown, AtTarget atTarget)
 {
-    return QtConcurrent::run(diskWorkPool(), [source, target, shown] { return copyItem(source, target, shown); });
+    return QtConcurrent::run(diskWorkPool(),
+                             [source, target, shown, atTarget] { return copyItem(source, target, shown, atTarget); });
 }
 
 QFuture<bool> makeFolderLater(const QString &folder)
@@ -292,7 +320,8 @@ void OrderFolderDrop::copyDirectoryRecursively(const QString &source, const QStr
     if (PathGuard::isInside(to, from))
         refuse(QStringLiteral("A folder cannot be copied into itself"), destination);
     QStringList left;
-    copyTree(source, destination, shownAs.isEmpty() ? NativePath::readable(lastPart(source)) : shownAs, left);
+    copyTree(source, destination, shownAs.isEmpty() ? NativePath::readable(lastPart(source)) : shownAs, left,
+             AtTarget::replace);
     if (skipped)
         skipped->append(left);
 }
@@ -315,6 +344,8 @@ QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyBatch(QString de
             const QString name =
                 DropFileNames::droppedFileName(source, engine::Clock::instance().now().toMSecsSinceEpoch());
             QString target = QDir(destinationFolder).filePath(name);
+            // Only what the user chose to replace is replaced: a name taken meanwhile ends the copy.
+            AtTarget atTarget = AtTarget::keep;
             if (entryAt(target)) {
                 const FileConflictAnswer answer = co_await ask(name);
                 const std::optional<QString> chosen = DropFileNames::conflictTarget(destinationFolder, name, answer);
@@ -322,12 +353,13 @@ QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyBatch(QString de
                     outcome.cancelled = true;
                     continue;
                 }
+                atTarget = *chosen == target ? AtTarget::replace : AtTarget::keep;
                 target = *chosen;
             }
-            const ItemCopy copy = co_await copyLater(source, target, shown);
+            const ItemCopy copy = co_await copyLater(source, target, shown, atTarget);
             outcome.skipped.append(copy.skipped);
-            if (!copy.failure.isEmpty())
-                throw FileSystemError(copy.failure, target);
+            if (copy.failure)
+                throw *copy.failure;
             if (copy.copied)
                 ++outcome.copied;
         }
@@ -335,6 +367,7 @@ QCoro::Task<OrderFolderDrop::BatchOutcome> OrderFolderDrop::copyBatch(QString de
         qWarning().noquote() << QStringLiteral("Error saving dropped files for order ") + orderLabel +
                                     QStringLiteral(": ") + QString::fromUtf8(error.what());
         outcome.failed = true;
+        outcome.cause = FileSystemErrorText::knownCauseOf(error);
     }
     co_return outcome;
 }
@@ -358,7 +391,8 @@ void OrderFolderDrop::showOutcome(QWidget *context, const BatchOutcome &outcome)
         return skipped.isEmpty() ? message : message + QLatin1Char('\n') + skipped;
     };
     if (outcome.failed)
-        notifyError(context, withSkipped(s.drop_files_general_error_message()));
+        notifyError(context, withSkipped(outcome.cause.isEmpty() ? s.drop_files_general_error_message()
+                                                                 : s.drop_files_failed_message(outcome.cause)));
     else if (outcome.copied > 0)
         m_hooks.notify(context, s.drop_files_saved_title(), withSkipped(ClientDocsDrop::savedMessage(outcome.copied)),
                        SnackBarType::success);

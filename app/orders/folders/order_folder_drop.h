@@ -38,12 +38,15 @@ class StorageHealthService;
 class OrderFolderDrop {
 public:
     // How a batch ended: what was copied, whether a conflict was answered with cancel, whether a failure ended it
-    // (what was copied before the failure stays), and what was left out as neither file nor folder (a named pipe, a
-    // socket, a device, or a link to one; a dropped folder's entries by their path from the folder's name).
+    // (what was copied before the failure stays; the item it failed on leaves nothing) and its cause in the
+    // interface's language (empty when it is none the program names), and what was left out as neither file nor
+    // folder (a named pipe, a socket, a device, or a link to one; a dropped folder's entries by their path from the
+    // folder's name).
     struct BatchOutcome {
         int copied = 0;
         bool cancelled = false;
         bool failed = false;
+        QString cause;
         QStringList skipped;
     };
 

@@ -1,8 +1,13 @@
 #include "app/settings/order_folder_format/order_folder_format_rules.h"
 
+#include "app/data/storage/file_system_error_text.h"
 #include "app/l10n/s.h"
 
+#include <QPair>
 #include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace quorvel::app::order_folder_format_rules {
 
@@ -35,6 +40,20 @@ QStringList issueLines(const QList<OrderFolderMigrationIssue> &issues)
     }
     if (issues.size() > kShownIssues)
         lines.append(s.order_folder_migration_more_issues(int(issues.size()) - kShownIssues));
+    return lines;
+}
+// A folder by its name, or by its path when it has none.
+QString shownName(const OrderFolderMigrationEntry &entry)
+{
+    return entry.currentFolderName.isEmpty() ? entry.currentPath : entry.currentFolderName;
+}
+
+// The first kShownBlocked names, each on a line of its own after "- ".
+QStringList listed(const QStringList &names)
+{
+    QStringList lines;
+    for (qsizetype index = 0; index < names.size() && index < kShownBlocked; ++index)
+        lines.append(QStringLiteral("- ") + names.at(index));
     return lines;
 }
 } // namespace
@@ -84,6 +103,10 @@ QList<OrderFolderMigrationEntry> blockedEntries(const OrderFolderMigrationPlan &
     for (const OrderFolderMigrationEntry &entry : plan.entries) {
         if (entry.status != Status::error)
             continue;
+        if (entry.systemError != 0) {
+            blocked.append(entry);
+            continue;
+        }
         const QString message = entry.message.toLower();
         for (const QString &word : deniedWords()) {
             if (message.contains(word)) {
@@ -97,19 +120,44 @@ QList<OrderFolderMigrationEntry> blockedEntries(const OrderFolderMigrationPlan &
 
 QString accessDeniedText(const QList<OrderFolderMigrationEntry> &blocked)
 {
-    QStringList lines;
-    for (int index = 0; index < blocked.size() && index < kShownBlocked; ++index) {
-        const OrderFolderMigrationEntry &entry = blocked.at(index);
-        lines.append(QStringLiteral("- ") +
-                     (entry.currentFolderName.isEmpty() ? entry.currentPath : entry.currentFolderName));
+    // A folder that another program holds open (or refused in words that say so) is named under the text that asks to
+    // close it; one the system refused for another cause (access denied, a read-only drive) under that cause.
+    QList<OrderFolderMigrationEntry> heldOpen;
+    QList<QPair<QString, QStringList>> refused;
+    for (const OrderFolderMigrationEntry &entry : blocked) {
+        if (entry.systemError == 0 || entry.systemError == EBUSY) {
+            heldOpen.append(entry);
+            continue;
+        }
+        const QString cause = FileSystemErrorText::causeOfCode(entry.systemError);
+        auto group =
+            std::find_if(refused.begin(), refused.end(), [&cause](const auto &pair) { return pair.first == cause; });
+        if (group == refused.end())
+            group = refused.insert(refused.end(), {cause, {}});
+        group->second.append(shownName(entry));
     }
-    QString text = QStringLiteral("Zamknij otwarte foldery w Explorerze/Bridge i uruchom migracje ponownie.\n\n"
-                                  "Zablokowane foldery:\n") +
-                   lines.join(QLatin1Char('\n'));
-    if (blocked.size() > kShownBlocked)
-        text +=
-            QStringLiteral("\n... i ") + QString::number(blocked.size() - kShownBlocked) + QStringLiteral(" innych.");
-    return text;
+    QStringList blocks;
+    if (!heldOpen.isEmpty()) {
+        QStringList names;
+        for (const OrderFolderMigrationEntry &entry : std::as_const(heldOpen))
+            names.append(shownName(entry));
+        QString text = QStringLiteral("Zamknij otwarte foldery w Explorerze/Bridge i uruchom migracje ponownie.\n\n"
+                                      "Zablokowane foldery:\n") +
+                       listed(names).join(QLatin1Char('\n'));
+        if (names.size() > kShownBlocked)
+            text +=
+                QStringLiteral("\n... i ") + QString::number(names.size() - kShownBlocked) + QStringLiteral(" innych.");
+        blocks.append(text);
+    }
+    const S s = S::current();
+    for (const auto &[cause, names] : std::as_const(refused)) {
+        QStringList lines{s.order_folder_migration_rename_refused(cause)};
+        lines += listed(names);
+        if (names.size() > kShownBlocked)
+            lines.append(s.order_folder_migration_more_issues(int(names.size()) - kShownBlocked));
+        blocks.append(lines.join(QLatin1Char('\n')));
+    }
+    return blocks.join(QStringLiteral("\n\n"));
 }
 
 QString planSummary(const OrderFolderMigrationPlan &plan)

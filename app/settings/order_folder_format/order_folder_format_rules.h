@@ -25,9 +25,12 @@ bool isChronological(const OrderFolderFormat &format, DateFormatOption dateForma
 QString separatorListText(OrderFolderSeparator separator);
 QString separatorShownText(OrderFolderSeparator separator);
 
-// The plan's folders that another program holds open: errors whose message speaks of denied access.
+// The plan's folders that cannot be renamed now: those whose rename test the system refused, and errors whose message
+// speaks of denied access.
 QList<OrderFolderMigrationEntry> blockedEntries(const OrderFolderMigrationPlan &plan);
-// The body of the dialog that names them: ten at most, then how many others.
+// The body of the dialog that names them, ten at most of each kind, then how many others: the folders held open
+// (refused as busy, or in words) under the text that asks to close them; the others under the system's cause in the
+// interface's language.
 QString accessDeniedText(const QList<OrderFolderMigrationEntry> &blocked);
 
 // The counts, the first five issues and what the plan would do, one line each.

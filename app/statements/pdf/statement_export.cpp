@@ -11,6 +11,7 @@
 #include "app/data/stores/order_columns.h"
 #include "app/data/stores/session_columns.h"
 #include "app/data/stores/user_columns.h"
+#include "app/l10n/s.h"
 #include "app/statements/pdf/format_price.h"
 #include "app/statements/pdf/pdf_page_footer.h"
 #include "app/statements/pdf/preview_path.h"
@@ -100,8 +101,9 @@ QCoro::Task<engine::Row> withTotalCost(OrderQueries &queries, engine::Row row)
 }
 
 // One line per revision session: "description: price;". A session stored without a description shows its price.
-// The description is isolated from the price after it (UnicodeText::isolated).
-QString revisionLines(const engine::Rows &sessions)
+// The description is isolated from the price after it (UnicodeText::isolated). A session without a price stops the
+// statement, named by its order's number in the interface's language.
+QString revisionLines(const engine::Rows &sessions, const QString &orderNumber)
 {
     QStringList lines;
     for (const engine::Row &session : sessions) {
@@ -109,7 +111,7 @@ QString revisionLines(const engine::Rows &sessions)
         bool isNumber = false;
         const double value = hasValue(price) ? price.toDouble(&isNumber) : 0.0;
         if (!isNumber)
-            fail(QStringLiteral("A revision session has no price"));
+            fail(S::current().pdf_export_revision_without_price(orderNumber));
         const QString description = UnicodeText::isolated(session.value(session_columns::kDescription).toString());
         const QString priceText = formatPrice(value) + u';';
         lines << (description.isEmpty() ? priceText : description + QStringLiteral(": ") + priceText);
@@ -121,8 +123,10 @@ QDateTime orderDate(const engine::Row &row)
 {
     const QString text = row.value(kWorkingIsoDate).toString();
     const std::optional<StoredDateTime> date = StoredDateTime::parse(text);
-    if (!date)
-        fail(QStringLiteral("Invalid order date: \"%1\"").arg(text));
+    if (!date) {
+        qWarning().noquote() << "[StatementExport] Invalid order date:" << text;
+        fail(S::current().pdf_export_unreadable_order_date(row.value(o::kNumber).toString()));
+    }
     return date->instant();
 }
 
@@ -136,7 +140,7 @@ QCoro::Task<engine::Row> withImages(OrderQueries &queries, DateFormatPreferences
     const std::optional<QString> preview = previewPath(row.value(o::kFolderPath).toString());
     row.insert(kWorkingPreviewPath, preview ? QVariant(*preview) : QVariant());
     row.insert(o::kOrderDate, dates.format(orderDate(row), DatePatternStyle::date));
-    row.insert(kWorkingRevisionLines, revisionLines(sessions));
+    row.insert(kWorkingRevisionLines, revisionLines(sessions, row.value(o::kNumber).toString()));
     co_return row;
 }
 

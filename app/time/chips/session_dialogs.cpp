@@ -1,6 +1,7 @@
 #include "app/time/chips/session_dialogs.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/local_files.h"
 #include "app/data/stores/session_columns.h"
 #include "app/data/stores/session_pricing.h"
 #include "app/data/stores/session_store.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace quorvel::app::session_dialogs {
@@ -420,10 +420,13 @@ QString correctionInfoText(const QString &description, std::optional<double> fix
 bool writeCorrectionInfoFile(const QString &folder, const QString &description, std::optional<double> fixedPrice,
                              std::optional<double> rate)
 {
-    QSaveFile file(QDir(folder).filePath(QStringLiteral("info.txt")));
+    // Written whole under a temporary name and then put in place, as every file the program writes into the user's
+    // folders.
     const QByteArray content = correctionInfoText(description, fixedPrice, rate).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        qWarning().noquote() << QStringLiteral("Nie udało się zapisać pliku poprawki: ") + file.errorString();
+    const std::optional<LocalFiles::Failure> failure = LocalFiles::writeFile(
+        content, QDir(folder).filePath(QStringLiteral("info.txt")), LocalFiles::AtTarget::replace);
+    if (failure) {
+        qWarning().noquote() << QStringLiteral("Nie udało się zapisać pliku poprawki: ") + failure->text;
         return false;
     }
     return true;

@@ -403,19 +403,23 @@ private slots:
         QTest::addColumn<QString>("notice");
         const QString full = QStringLiteral("Error|The client could not be saved: the disk that holds the database "
                                             "is full. Free up some space and try again.");
-        QTest::newRow("drive full") << "en" << "full" << QStringList() << full;
-        QTest::newRow("drive full, client folder there before")
-            << "en" << "full" << QStringList{"Acme", "Acme/_Docs"} << full;
-        QTest::newRow("drive full, only the client folder there before")
-            << "en" << "full" << QStringList{"Acme"} << full;
+        QTest::newRow("drive full") << "en"
+                                    << "full" << QStringList() << full;
+        QTest::newRow("drive full, client folder there before") << "en"
+                                                                << "full" << QStringList{"Acme", "Acme/_Docs"} << full;
+        QTest::newRow("drive full, only the client folder there before") << "en"
+                                                                         << "full" << QStringList{"Acme"} << full;
         QTest::newRow("drive full, Polish")
-            << "pl" << "full" << QStringList()
+            << "pl"
+            << "full" << QStringList()
             << "Błąd|Nie udało się zapisać klienta: dysk z bazą danych jest pełny. Zwolnij trochę miejsca i spróbuj "
                "ponownie.";
-        QTest::newRow("file read-only") << "en" << "read-only" << QStringList()
-                                         << "Error|The client could not be saved: the database file or the drive "
-                                            "that holds it is read-only. Make it writable and try again.";
-        QTest::newRow("row refused") << "en" << "trigger" << QStringList()
+        QTest::newRow("file read-only") << "en"
+                                        << "read-only" << QStringList()
+                                        << "Error|The client could not be saved: the database file or the drive "
+                                           "that holds it is read-only. Make it writable and try again.";
+        QTest::newRow("row refused") << "en"
+                                     << "trigger" << QStringList()
                                      << "Error|The client could not be saved. Please try again.";
     }
     void saveClient_rowNotWritten_saysWhyAndLeavesNoFolder()
@@ -703,7 +707,8 @@ private slots:
     }
 
     // Drops that save nothing: a client without its folders gets the message of what is missing, nothing is made;
-    // a drop while another zone is on top, or while a dialog covers the page, is not taken at all.
+    // a drop while another zone is on top, or while a dialog covers the page, is not taken at all. Either way the
+    // drop's list of files, which may be long, is never read.
     void dropRefused_data()
     {
         QTest::addColumn<QString>("situation");
@@ -747,10 +752,14 @@ private slots:
             QVERIFY(!tile->acceptDrops());
         }
         bool hovered = true;
-        QCOMPARE(dropOn(tile, sources({QStringLiteral("a.txt")}), &hovered), taken);
+        const QByteArray uriList = QUrl::fromLocalFile(sources({QStringLiteral("a.txt")}).first()).toEncoded() +
+                                   QByteArray("\r\nhttps://example.com/picture.png").repeated(100000);
+        tests::PlatformDropData mime(QStringLiteral("text/uri-list"), uriList);
+        QCOMPARE(dropOn(tile, mime, &hovered), taken);
         QCOMPARE(hovered, taken);
         QTRY_VERIFY(!tile->isProcessing());
-        QCOMPARE(m_log.notices, notices);
+        QTRY_COMPARE(m_log.notices, notices);
+        QCOMPARE(mime.reads(), 0);
         // Nothing was made: the missing folders stay missing.
         QCOMPARE(QFileInfo(docsOf(QStringLiteral("Acme"))).isDir(), situation != "no docs" && situation != "no folder");
         if (QFileInfo(docsOf(QStringLiteral("Acme"))).isDir())
@@ -862,7 +871,8 @@ private slots:
         QTRY_VERIFY(!last->isProcessing());
         QCOMPARE(mime.reads(), 1);
         QCOMPARE(entriesOf(docsOf(QStringLiteral("Echo"))), (QStringList{"a.txt", "b.pdf"}));
-        QTRY_VERIFY(m_log.notices.contains(QStringLiteral("Files attached|Saved 2 files in the client's _Docs folder.")));
+        QTRY_VERIFY(
+            m_log.notices.contains(QStringLiteral("Files attached|Saved 2 files in the client's _Docs folder.")));
     }
 
     // A list that names no local file is no drop for a tile: nothing is asked or written.
@@ -884,8 +894,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("notice");
-        const QString tooLarge =
-            QStringLiteral("Unable to save|Cannot load dropped_file_1700000000123.png. The image is too large to open.");
+        const QString tooLarge = QStringLiteral(
+            "Unable to save|Cannot load dropped_file_1700000000123.png. The image is too large to open.");
         QTest::newRow("more pixels than the program decodes") << tests::claimedSizePng(QSize(9000, 9000)) << tooLarge;
         QTest::newRow("past the readers' allocation limit") << tests::claimedSizePng(QSize(6000, 6000)) << tooLarge;
         QTest::newRow("no picture") << QByteArray("not a picture at all")

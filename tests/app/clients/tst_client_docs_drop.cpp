@@ -2,6 +2,7 @@
 #include "app/core/native_path.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
+#include "tests/support/full_drive.h"
 #include "tests/support/platform_drop_data.h"
 #include "tests/support/test_environment.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -182,6 +184,44 @@ private slots:
         QVERIFY(QFileInfo(docs("brief.pdf")).isFile());
         QCOMPARE(m_notices, (QStringList{"error|Saving the dropped files failed. Please try again.",
                                          "Files attached|Saved in the client's _Docs folder."}));
+    }
+
+    // A drop the drive cannot hold (64 KiB left, 200,000 bytes): nothing of it stays in _Docs, under its name or any
+    // other, and the notice says why, in the interface's language.
+    void fullDrive_leavesNothing_data()
+    {
+        QTest::addColumn<bool>("asData");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a file") << false << "en"
+                                << "error|Saving the dropped files failed: the drive is full.";
+        QTest::newRow("bytes the drop carried") << true << "en"
+                                                << "error|Saving the dropped files failed: the drive is full.";
+        QTest::newRow("Polish") << false << "pl"
+                                << "error|Nie udało się zapisać upuszczonych plików: dysk jest pełny.";
+    }
+    void fullDrive_leavesNothing()
+    {
+        QFETCH(bool, asData);
+        QFETCH(QString, language);
+        QFETCH(QString, notice);
+        const QString source = m_root + QStringLiteral("/Desktop/big.bin");
+        const QByteArray bytes(200000, 'b');
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+        S::load(language);
+        tests::FullDrive::fill(m_client + QStringLiteral("/_Docs"), 64 * 1024);
+        const auto emptied = qScopeGuard([] { tests::FullDrive::fill(QString()); });
+
+        run({asData ? DroppedItem{QString(), bytes, std::nullopt} : DroppedItem{source, std::nullopt}});
+
+        QVERIFY(tests::FullDrive::refusedWrites() > 0);
+        QCOMPARE(
+            QDir(m_client + QStringLiteral("/_Docs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+        QCOMPARE(m_notices, QStringList{notice});
     }
 
     void nameThatIsNotUtf8IsCopied()

@@ -121,10 +121,12 @@ private slots:
         QCOMPARE(LocalFiles::entryNames(rootText),
                  (QStringList{NativePath::decode("caf\xff.txt"), "dangling", "folder", "pipe", "to-pipe"}));
 
-        QCOMPARE(LocalFiles::copyFile(NativePath::decode(odd), rootText + "/folder/copy.txt"), QString());
+        QVERIFY(
+            !LocalFiles::copyFile(NativePath::decode(odd), rootText + "/folder/copy.txt", LocalFiles::AtTarget::keep));
         QCOMPARE(readBytes(root + "/folder/copy.txt"), QByteArray("coffee"));
         // A pipe handed in anyway is refused without waiting for a writer.
-        QVERIFY(!LocalFiles::copyFile(rootText + "/to-pipe", rootText + "/folder/pipe-copy").isEmpty());
+        QVERIFY(
+            LocalFiles::copyFile(rootText + "/to-pipe", rootText + "/folder/pipe-copy", LocalFiles::AtTarget::keep));
         QVERIFY(!LocalFiles::exists(rootText + "/folder/pipe-copy"));
         // Gone by its own bytes, as Qt's removal of the folder would not find it.
         QCOMPARE(::unlink(odd.constData()), 0);

@@ -10,12 +10,15 @@
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/scripted_disk.h"
 #include "tests/support/test_environment.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <stdexcept>
 
 using namespace quorvel;
@@ -274,20 +277,51 @@ private slots:
         QCOMPARE(m_pageCloses, 1);
     }
 
-    // The order's folder cannot be made (a file stands where the client's folder goes): the folder error's own
-    // text under "No directory access", no row, the form stays, and the next attempt may start.
+    // The order's folder cannot be made: the folder refused and the system's cause, in the interface's language,
+    // under "No directory access"; no row, the form stays, and the next attempt may start.
+    void folderNotMade_writesNoRow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a file where the client's folder goes")
+            << "en"
+            << "file"
+            << "No directory access | The order was not created: the folder Acme could not be made (that name is "
+               "already taken).";
+        QTest::newRow("the catalog may not be written, Polish")
+            << "pl"
+            << "denied"
+            << QStringLiteral("Brak dostępu do katalogu | Zlecenie nie zostało utworzone: nie udało się utworzyć "
+                              "folderu Acme.1 (odmówiono dostępu).");
+    }
     void folderNotMade_writesNoRow()
     {
-        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/Orders")));
-        QFile blocker(m_root + QStringLiteral("/Orders/Acme"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QFETCH(QString, language);
+        QFETCH(QString, situation);
+        QFETCH(QString, expected);
+        const QString catalog = m_root + QStringLiteral("/Orders");
+        QVERIFY(QDir().mkpath(catalog));
+        if (situation == QLatin1String("file")) {
+            QFile blocker(catalog + QStringLiteral("/Acme"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        } else {
+            auto disk = std::make_shared<tests::ScriptedDisk>();
+            disk->refuseFoldersIn(catalog, EACCES);
+            DatabaseHelper::instance().storageHealth().setFileSystem(disk);
+        }
+        S::load(language);
+        const auto restore = qScopeGuard([] {
+            S::load(QStringLiteral("en"));
+            DatabaseHelper::instance().storageHealth().resetForTests();
+        });
         const auto shown = window();
         auto subject = creator(shown.get());
         await(subject->createOrder(input("A", "5")));
         QVERIFY(orders().isEmpty());
-        QVERIFY(notice(shown.get()).startsWith(QStringLiteral("No directory access | ")));
-        QVERIFY(notice(shown.get()).size() > QStringLiteral("No directory access | ").size());
+        QCOMPARE(notice(shown.get()), expected);
+        QVERIFY(!QFileInfo(catalog + QStringLiteral("/Acme")).isDir());
         QCOMPARE(m_pageCloses, 0);
         QVERIFY(!subject->isCreating());
         QVERIFY(!m_context->orderNavigation().pendingRequest().has_value());

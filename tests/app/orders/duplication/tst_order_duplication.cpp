@@ -15,6 +15,7 @@
 #include "tests/support/await.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/full_drive.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,6 +250,40 @@ private slots:
         QCOMPARE(m_opened, QStringList{newFolder});
         QCOMPARE(numbers(state.filteredOrders()), (QStringList{"3", "1"}));
         QCOMPARE(state.filteredOrders().first()->totalCost->value(), 150.5);
+    }
+
+    // A copy of the content that the drive cannot hold: no order is made, none of the content stays in the new folder
+    // (no part of a file under any name), and the notice says why in the interface's language.
+    void withContent_onAFullDrive_leavesNothingOfIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << "en"
+                                 << "Error | Error while duplicating order: the drive is full";
+        QTest::newRow("Polish") << "pl" << QStringLiteral("Błąd | Błąd podczas powielania zlecenia: dysk jest pełny");
+    }
+    void withContent_onAFullDrive_leavesNothingOfIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        addSourceOrder(makeSourceFolders());
+        const QStringList sourceTree = treeBelow(m_sourceFolder, true);
+        started();
+        const std::shared_ptr<OrderEntry> source = shownSource();
+        QVERIFY(source);
+        S::load(language);
+        m_clock.m_now = QDateTime(QDate(2026, 3, 19), QTime(9, 30));
+        tests::FullDrive::fill(m_catalog + QStringLiteral("/Atelier"), 0);
+        const auto emptied = qScopeGuard([] { tests::FullDrive::fill(QString()); });
+
+        await(m_duplication->duplicateOrder(m_window.get(), source, true));
+
+        QVERIFY(tests::FullDrive::refusedWrites() > 0);
+        QCOMPARE(treeBelow(m_catalog + QStringLiteral("/Atelier/Atelier.3"), true),
+                 (QStringList{"Finals", "Print", kNewWork}));
+        QCOMPARE(treeBelow(m_sourceFolder, true), sourceTree);
+        QCOMPARE(orderRows(), (QStringList{"1|1", "2|2"}));
+        QCOMPARE(notice(SnackBarType::error), expected);
     }
 
     // The list after a duplication: with neither month switch on, the range grows to end now and the new order shows

@@ -15,6 +15,7 @@
 #include "engine/widgets/font_loader.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/full_drive.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/orders_screen_parts.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -677,6 +679,56 @@ private slots:
         QCOMPARE(::unlink(QByteArray(desktop + "/caf\xff.txt").constData()), 0);
         QCOMPARE(::unlink(QByteArray(desktop + "/Refs/r\xe9sum\xe9.png").constData()), 0);
         QCOMPARE(lastNotice(), QStringLiteral("Files attached|Saved 2 files in the order folder."));
+    }
+
+    // A drop the drive cannot hold (64 KiB left, a file of 200,000 bytes): nothing of it stays in the order folder,
+    // under its name or any other, what was there stays, and the notice says why in the interface's language.
+    void copyIntoFolder_onAFullDrive_leavesNothing_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("laid");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("notice");
+        const QString full = QStringLiteral("Unable to save|Saving the dropped files failed: the drive is full.");
+        QTest::newRow("a file") << "en" << QStringList() << "Desktop/big.bin" << QStringList() << full;
+        QTest::newRow("a file the user chose to replace: the old one stays")
+            << "en" << QStringList{kOrderFolder + "/big.bin=old"} << "Desktop/big.bin" << QStringList{"replace"}
+            << full;
+        QTest::newRow("a folder: no part of it")
+            << "en" << QStringList{"Desktop/Refs/a.txt"} << "Desktop/Refs" << QStringList() << full;
+        QTest::newRow("Polish") << "pl" << QStringList() << "Desktop/big.bin" << QStringList()
+                                << QStringLiteral(
+                                       "Nie można zapisać|Nie udało się zapisać upuszczonych plików: dysk jest pełny.");
+    }
+    void copyIntoFolder_onAFullDrive_leavesNothing()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, laid);
+        QFETCH(QString, dropped);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, notice);
+        lay(m_root, laid);
+        for (const QString &big : {QStringLiteral("Desktop/big.bin"), QStringLiteral("Desktop/Refs/big.bin")}) {
+            QVERIFY(QDir().mkpath(QFileInfo(at(big)).path()));
+            QFile file(at(big));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(QByteArray(200000, 'b')), qint64(200000));
+        }
+        const QStringList before = contentsOf(at(kOrderFolder));
+        m_answers = answers;
+        S::load(language);
+        auto window = quorvel::tests::shownWindow();
+        tests::FullDrive::fill(at(kOrderFolder), 64 * 1024);
+        const auto emptied = qScopeGuard([] { tests::FullDrive::fill(QString()); });
+
+        const OrderFolderDrop::BatchOutcome outcome =
+            await(scriptedDrop().copyIntoFolder(window.get(), at(kOrderFolder), {at(dropped)}, QStringLiteral("5")));
+
+        QVERIFY(outcome.failed);
+        QVERIFY(tests::FullDrive::refusedWrites() > 0);
+        QCOMPARE(contentsOf(at(kOrderFolder)), before);
+        QCOMPARE(lastNotice(), notice);
     }
 
     // The file URLs of a drop, in their order; anything else it carries is not a dropped file.

@@ -4,6 +4,8 @@
 #include "tests/support/await.h"
 #include "tests/support/test_environment.h"
 
+#include <cerrno>
+
 using namespace quorvel::app;
 using quorvel::tests::await;
 namespace rules = quorvel::app::order_folder_format_rules;
@@ -161,6 +163,48 @@ private slots:
         QCOMPARE(rules::accessDeniedText({entry(Status::error, QString(), QString(), QStringLiteral("/o/A"))}),
                  QStringLiteral("Zamknij otwarte foldery w Explorerze/Bridge i uruchom migracje ponownie.\n\n"
                                 "Zablokowane foldery:\n- /o/A"));
+    }
+
+    // Folders whose rename test the system refused: held open (busy) under the text that asks to close them, refused
+    // for another cause under that cause in the interface's language, each kind with its own names.
+    void accessDeniedText_bySystemError_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("text");
+        const QString heldOpen = QStringLiteral("Zamknij otwarte foldery w Explorerze/Bridge i uruchom migracje "
+                                                "ponownie.\n\nZablokowane foldery:\n");
+        QTest::newRow("busy") << "en" << QList<int>{EBUSY} << heldOpen + "- Acme.1";
+        QTest::newRow("access denied")
+            << "en" << QList<int>{EACCES, EACCES}
+            << "Nothing was renamed: these folders cannot be renamed (access was denied).\n- Acme.1\n- Acme.2";
+        QTest::newRow("access denied, Polish")
+            << "pl" << QList<int>{EACCES}
+            << QStringLiteral("Nie zmieniono żadnej nazwy: nazw tych folderów nie można zmienić (odmówiono dostępu).\n"
+                              "- Acme.1");
+        QTest::newRow("read-only, busy and denied")
+            << "en" << QList<int>{EROFS, EBUSY, EACCES}
+            << heldOpen + "- Acme.2\n\nNothing was renamed: these folders cannot be renamed (the drive is "
+                          "read-only).\n- Acme.1\n\nNothing was renamed: these folders cannot be renamed (access "
+                          "was denied).\n- Acme.3";
+        QTest::newRow("eleven denied") << "en" << QList<int>(11, EPERM) << "- Acme.9\n- Acme.10\n...and 1 more";
+    }
+    void accessDeniedText_bySystemError()
+    {
+        QFETCH(QString, language);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, text);
+        S::load(language);
+        OrderFolderMigrationPlan plan;
+        for (int i = 0; i < codes.size(); ++i) {
+            plan.entries.append(entry(Status::error, QStringLiteral("Access denied or folder is in use."),
+                                      QStringLiteral("Acme.%1").arg(i + 1)));
+            plan.entries.last().systemError = codes.at(i);
+        }
+        const QList<OrderFolderMigrationEntry> blocked = rules::blockedEntries(plan);
+        QCOMPARE(blocked.size(), codes.size());
+        const QString shown = rules::accessDeniedText(blocked);
+        QVERIFY2(codes.size() > 10 ? shown.endsWith(text) : shown == text, qPrintable(shown));
     }
 
     void planSummary_data()

@@ -420,25 +420,51 @@ private slots:
         QCOMPARE(QDir(m_world->catalog()).entryList(QDir::Files), QStringList());
     }
 
-    // Folders held open by another program stop everything before the rule is saved: the dialog names them.
+    // Folders that cannot be renamed stop everything before the rule is saved: the dialog names them, under the text
+    // that asks to close them when another program holds them (busy), else under the system's cause in the
+    // interface's language (the catalog may not be written).
+    void blockedFolders_stopEverything_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("png");
+        QTest::newRow("held open") << EBUSY << "en"
+                                   << "Zablokowane foldery:\n- Acme.1\n- Acme.2\n"
+                                   << "- Acme.10\n... i 1 innych.</div>"
+                                   << "panel_access_denied.png";
+        QTest::newRow("access denied, Polish")
+            << EACCES << "pl"
+            << QStringLiteral("Nie zmieniono żadnej nazwy: nazw tych folderów nie można zmienić (odmówiono "
+                              "dostępu).\n- Acme.1\n- Acme.2\n")
+            << "- Acme.10\n...i jeszcze 1</div>"
+            << "panel_rename_refused_pl.png";
+    }
     void blockedFolders_stopEverything()
     {
+        QFETCH(int, code);
+        QFETCH(QString, language);
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        QFETCH(QString, png);
         auto disk = std::make_shared<ScriptedDisk>();
         const qint64 acme = m_world->addClient(QStringLiteral("Acme"));
         for (int number = 1; number <= 12; ++number) {
             m_world->addOrderWithFolder(acme, QStringLiteral("Acme"), number);
             if (number != 12)
-                disk->refuseRenamesFrom(m_world->catalog() + QStringLiteral("/Acme/Acme.%1").arg(number));
+                disk->refuseRenamesFrom(m_world->catalog() + QStringLiteral("/Acme/Acme.%1").arg(number), -1, code);
         }
+        S::load(language);
         Sheet sheet = openPanel(disk);
         pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox0")), int(OrderFolderSegment::orderNumber));
         pick(child<QComboBox>(sheet.panel, QStringLiteral("slotBox1")), int(OrderFolderSegment::clientName));
         QTest::mouseClick(child<QPushButton>(sheet.panel, QStringLiteral("renameExistingButton")), Qt::LeftButton);
         QuorvelDialog *denied = waitForDialog(sheet.window.get(), QStringLiteral("accessDeniedDialog"));
         QCOMPARE(actionTexts(denied), QStringList{"Ok"});
-        QVERIFY(bodyOf(denied).contains(QStringLiteral("Zablokowane foldery:\n- Acme.1\n- Acme.2\n")));
-        QVERIFY(bodyOf(denied).endsWith(QStringLiteral("- Acme.10\n... i 1 innych.</div>")));
-        savePng(sheet.window.get(), QStringLiteral("panel_access_denied.png"));
+        QVERIFY2(bodyOf(denied).contains(head), qPrintable(bodyOf(denied)));
+        QVERIFY2(bodyOf(denied).endsWith(tail), qPrintable(bodyOf(denied)));
+        savePng(sheet.window.get(), png);
         pressDialogAction(denied, QStringLiteral("Ok"));
         QTRY_VERIFY(!sheet.window->findChild<QuorvelDialog *>());
         QCOMPARE(storedRule(), QStringLiteral("clientName|orderNumber|none|none::dot|dot|dot"));

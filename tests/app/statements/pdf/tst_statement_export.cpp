@@ -724,6 +724,37 @@ private slots:
                  QStringLiteral("Zestawienie Zleceń: Studio Nord, 15.03.2025 - 15.03.2025"));
     }
 
+    // A statement stopped by what an order holds (a revision without a price, a date that cannot be read) says why in
+    // the interface's language, naming the order, and nothing is marked.
+    void stoppedByAnOrder_saysWhyInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        const QString noPrice =
+            QStringLiteral("UPDATE sesje_poprawkowe SET cena_sesji = NULL WHERE opis_sesji = 'Tekst'");
+        QTest::newRow("a revision without a price, Polish")
+            << "pl" << noPrice << QStringLiteral("Błąd podczas generowania PDF: poprawka zlecenia 7 nie ma ceny");
+        QTest::newRow("a revision without a price, English")
+            << "en" << noPrice << "Error generating PDF: a revision of order 7 has no price";
+        QTest::newRow("a date that cannot be read, Polish")
+            << "pl"
+            << "UPDATE zlecenie SET data_zlecenia = 'soon' WHERE id = 1"
+            << QStringLiteral("Błąd podczas generowania PDF: nie można odczytać daty zlecenia 7");
+    }
+    void stoppedByAnOrder_saysWhyInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        m_db.file().exec(change);
+        S::load(language);
+        QVERIFY(!run(listed({1, 2}), false));
+        QVERIFY(notice());
+        QCOMPARE(notice()->message(), message);
+        QVERIFY(marked().isEmpty());
+    }
+
     // A statement chosen in Spanish, laid out by the program's own generator and read back from the file: its
     // title, column headings, total and the Spanish letters of an order all come out as text.
     void spanishStatementReadsBack()
