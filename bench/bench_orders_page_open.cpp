@@ -491,8 +491,5 @@ BENCHMARK(commandCenterCards)
 
 int main(int argc, char **argv)
 {
-    std::printf("load average at the start: %s\n", bench::loadAverage().c_str());
-    const int result = bench::runWidgetBenchmarks(argc, argv);
-    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
-    return result;
+    return quorvel::bench::runWidgetBenchmarksUnderLoad(argc, argv);
 }

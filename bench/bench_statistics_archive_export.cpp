@@ -138,8 +138,5 @@ BENCHMARK(wholeExport)->ArgName("a_year_at_a_time")->Arg(1)->Arg(0)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    std::printf("load average at the start: %s\n", bench::loadAverage().c_str());
-    const int result = bench::runWidgetBenchmarks(argc, argv);
-    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
-    return result;
+    return quorvel::bench::runWidgetBenchmarksUnderLoad(argc, argv);
 }

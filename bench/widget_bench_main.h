@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/theme/app_fonts.h"
+#include "bench/load_average.h"
 #include "engine/widgets/font_loader.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvel::bench {
@@ -28,6 +30,15 @@ inline int runWidgetBenchmarks(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The same, with the machine's load average printed before and after: figures of a busy machine say so.
+inline int runWidgetBenchmarksUnderLoad(int argc, char **argv)
+{
+    std::printf("load average at the start: %s\n", loadAverage().c_str());
+    const int result = runWidgetBenchmarks(argc, argv);
+    std::printf("load average at the end: %s\n", loadAverage().c_str());
+    return result;
 }
 
 } // namespace quorvel::bench

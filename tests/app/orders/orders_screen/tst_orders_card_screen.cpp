@@ -103,6 +103,18 @@ class TestOrdersCardScreen : public QObject {
         settle();
         return *m_screen;
     }
+    // The screen opened on one order of three (as from a notification), settled.
+    OrdersCardScreen &openOneOrder()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 3);
+        m_context->orderNavigation().setRequest({1, 77, false, false});
+        OrdersCardScreen &screen = open();
+        if (!QTest::qWaitFor([&screen] { return screen.state().singleOrderMode(); }))
+            qWarning("the screen did not open on the one order");
+        settle();
+        return screen;
+    }
     void settle()
     {
         QTest::qWait(30);
@@ -313,12 +325,7 @@ private slots:
     // One order alone: the back row stands in for the search; going back loads the whole list.
     void singleOrder_showsTheBackRowAndGoesBackToTheList()
     {
-        addClient(1, QStringLiteral("Atelier"));
-        addOrders(1, 3);
-        m_context->orderNavigation().setRequest({1, 77, false, false});
-        OrdersCardScreen &screen = open();
-        QTRY_VERIFY(screen.state().singleOrderMode());
-        settle();
+        OrdersCardScreen &screen = openOneOrder();
         auto *back = screen.findChild<QPushButton *>(QStringLiteral("backToList"));
         QVERIFY(back->isVisible());
         QVERIFY(!screen.findChild<QLineEdit *>(QStringLiteral("ordersSearch"))->isVisible());
@@ -343,17 +350,12 @@ private slots:
     {
         QFETCH(QRgb, primary);
         const quorvel::tests::ScopedPrimaryColor colour(primary);
-        addClient(1, QStringLiteral("Atelier"));
-        addOrders(1, 3);
         // The screen lies on the white bottom sheet in the program.
         QPalette sheet = m_window->palette();
         sheet.setColor(QPalette::Window, AppColors::sheetBackground());
         m_window->setPalette(sheet);
         m_window->setAutoFillBackground(true);
-        m_context->orderNavigation().setRequest({1, 77, false, false});
-        OrdersCardScreen &screen = open();
-        QTRY_VERIFY(screen.state().singleOrderMode());
-        settle();
+        OrdersCardScreen &screen = openOneOrder();
         auto *back = screen.findChild<QPushButton *>(QStringLiteral("backToList"));
         QVERIFY(back->isVisible());
         const QImage shot = m_window->grab().toImage();

@@ -17,6 +17,17 @@ using namespace quorvel::app;
 class TestSuggestionPopup : public QObject {
     Q_OBJECT
 
+    // A field at the top of the window, where a form puts one; its suggestions open under it.
+    static QLineEdit *fieldAtTheTop(QWidget *window)
+    {
+        auto *column = new QVBoxLayout(window);
+        auto *field = new QLineEdit(window);
+        column->addWidget(field);
+        column->addStretch(1);
+        field->show();
+        return field;
+    }
+
 private slots:
     void rows_areCutAndIsolated_data()
     {
@@ -32,11 +43,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, cut);
         auto window = tests::programWindow(QSize(428, 400));
-        auto *column = new QVBoxLayout(window.get());
-        auto *field = new QLineEdit(window.get());
-        column->addWidget(field);
-        column->addStretch(1);
-        field->show();
+        QLineEdit *field = fieldAtTheTop(window.get());
         QTRY_VERIFY(field->width() > 0);
         auto *popup = new SuggestionPopup(field, 300);
         popup->addItem(name);
@@ -66,11 +73,7 @@ private slots:
     void matchedLetters_read()
     {
         auto window = tests::programWindow(QSize(428, 400));
-        auto *column = new QVBoxLayout(window.get());
-        auto *field = new QLineEdit(window.get());
-        column->addWidget(field);
-        column->addStretch(1);
-        field->show();
+        QLineEdit *field = fieldAtTheTop(window.get());
         QTRY_VERIFY(field->width() > 0);
         auto *popup = new SuggestionPopup(field, 300);
         auto *delegate = new MatchHighlightDelegate(popup);
