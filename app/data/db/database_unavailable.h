@@ -37,7 +37,8 @@ enum class DatabaseFault {
     backupsLocked,
     // The same, after the password typed for that start did not open the backup.
     backupPasswordWrong,
-    // Where the file belongs lies something that is not a file (a folder), which the start will not touch.
+    // Where the file belongs lies something that is not a regular file (a folder, a named pipe, a socket, a device),
+    // which the start will not touch.
     notAFile,
     // Anything else: the file did not open as our database.
     other,

@@ -38,6 +38,7 @@ OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderN
         connect(m_overdue, &ChangeNotifier::changed, this, &OrderNoteField::restyle);
     connect(m_controller, &ChangeNotifier::changed, this, &OrderNoteField::controllerChanged);
     connect(this, &QLineEdit::textEdited, this, &OrderNoteField::userEdited);
+    connect(this, &QLineEdit::editingFinished, this, &OrderNoteField::saveIfUnsaved);
     connect(this, &QLineEdit::textChanged, this, &OrderNoteField::restyle);
     setText(m_controller->value());
     restyle();
@@ -59,6 +60,12 @@ void OrderNoteField::userEdited(const QString &text)
     m_controller->setValue(text);
     m_applyingUserEdit = false;
     runDetached(m_notes->saveEditedNote(m_orderId, text));
+}
+
+void OrderNoteField::saveIfUnsaved()
+{
+    if (m_viewState && m_notes && m_viewState->isNoteUnsaved(m_orderId))
+        runDetached(m_notes->saveEditedNote(m_orderId, text()));
 }
 
 void OrderNoteField::controllerChanged()

@@ -33,14 +33,21 @@ public:
     QCoro::Task<> appendNoteEntry(qint64 orderId, QString entryText, bool includeTimestamp = false,
                                   bool markOverdue = false);
     QCoro::Task<> appendNoteEntry(qint64 orderId, order_note_format::NoteEntry entry);
-    // What the user typed, stored whole; then the view state's note takes it. A database error reaches the caller.
-    QCoro::Task<> saveEditedNote(qint64 orderId, QString text);
+    // What the user typed, stored whole; then the view state's note takes it. A write that fails keeps the text in
+    // the view state's note controller (no reload or appended line replaces it, an appended line goes after it)
+    // until a later save succeeds, and is told through noteNotSaved once, as the note turns unsaved. Answers
+    // whether the text was stored.
+    QCoro::Task<bool> saveEditedNote(qint64 orderId, QString text);
     // The overdue flag again from the note in the view state.
     void refreshNoteWarningFromContent(qint64 orderId);
 
     // The date formats and the clock the lines are written with.
     const DateFormatPreferences &formats() const { return m_formats; }
     QDateTime now() const;
+
+signals:
+    // A note the user typed could not be stored; cause says why, in the interface's language.
+    void noteNotSaved(qint64 orderId, const QString &cause);
 
 private:
     // The order's note in the view state with the entry's line appended.

@@ -4,6 +4,7 @@
 #include "app/core/while_alive.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
 #include "app/data/stores/order_store.h"
@@ -145,6 +146,11 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
     connect(m_transitions, &OrderStatusTransitions::failed, this, [this] {
         m_messenger->showSnackBar(S::current().order_status_change_failed(), AppColors::snackbarError());
     });
+    connect(m_notes, &OrderNotes::noteNotSaved, this, [this](qint64, const QString &cause) {
+        // A sentence to read: longer on screen than a short notice.
+        m_messenger->showSnackBar(S::current().order_note_save_failed(cause), AppColors::snackbarError(),
+                                  2 * ScaffoldMessenger::kDefaultDuration);
+    });
     connect(m_state, &OrdersCardScreenState::loadFailed, this,
             [this] { m_messenger->showSnackBar(S::current().order_card_load_error(), AppColors::snackbarPlain()); });
     updateHeader();
@@ -169,7 +175,8 @@ QCoro::Task<bool> OrdersCardScreen::rateOrder(qint64 orderId, qint64 clientId, i
     } catch (const std::exception &error) {
         qWarning().noquote() << "[OrdersScreen] the rating of order" << orderId << "was not stored:" << error.what();
         if (self)
-            m_messenger->showSnackBar(S::current().order_rating_save_failed(), AppColors::snackbarError());
+            m_messenger->showSnackBar(S::current().order_rating_save_failed(WriteFailureText::causeOf(error)),
+                                      AppColors::snackbarError());
         co_return false;
     }
     if (self && clientId > 0)
