@@ -23,6 +23,7 @@ OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderN
     : QLineEdit(parent), m_viewState(&viewState), m_orderId(orderId), m_notes(&notes),
       m_controller(viewState.noteController(orderId))
 {
+    notes.restoreUnsavedNote(orderId);
     setObjectName(QStringLiteral("orderNote"));
     // A note grows by a line with every status change: never cut it to the field's default 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
@@ -38,10 +39,16 @@ OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderN
         connect(m_overdue, &ChangeNotifier::changed, this, &OrderNoteField::restyle);
     connect(m_controller, &ChangeNotifier::changed, this, &OrderNoteField::controllerChanged);
     connect(this, &QLineEdit::textEdited, this, &OrderNoteField::userEdited);
-    connect(this, &QLineEdit::editingFinished, this, &OrderNoteField::saveIfUnsaved);
     connect(this, &QLineEdit::textChanged, this, &OrderNoteField::restyle);
     setText(m_controller->value());
     restyle();
+    saveIfUnsaved();
+}
+
+void OrderNoteField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    saveIfUnsaved();
 }
 
 bool OrderNoteField::showsOverdue() const

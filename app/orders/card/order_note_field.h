@@ -13,7 +13,8 @@ class OrderViewState;
 
 // The note of one order in its expanded card: a single-line field without border that shows the order's note
 // controller and saves every change the user makes at once, whole; a note whose save failed (the notes tell it) stays
-// in the field and is saved again when the field loses the focus. Text the screen itself puts into the controller
+// in the field, also in a field built again for the order, and is saved again when such a field is made and whenever
+// it loses the focus. Text the screen itself puts into the controller
 // (an appended line, a reload bringing another note) is shown with the cursor at its end and not saved again. Red
 // text and icon while the order's note is marked overdue. A note of several lines shows its lines side by side
 // (the stored text keeps its line feeds), and whole in the tooltip.
@@ -25,6 +26,9 @@ public:
 
     qint64 orderId() const { return m_orderId; }
     bool showsOverdue() const;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void userEdited(const QString &text);

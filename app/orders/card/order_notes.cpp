@@ -1,5 +1,7 @@
 #include "app/orders/card/order_notes.h"
 
+#include "app/orders/card/unsaved_note_texts.h"
+
 #include "app/core/error_only_logger.h"
 #include "app/data/db/write_failure_text.h"
 #include "app/data/stores/order_store.h"
@@ -31,9 +33,21 @@ template <typename Notifier, typename Value> void setOrCreate(std::unique_ptr<No
 } // namespace
 
 OrderNotes::OrderNotes(OrderStore &store, OrderViewState &viewState, const DateFormatPreferences &formats,
-                       engine::Clock *clock, QObject *parent)
-    : QObject(parent), m_store(store), m_viewState(&viewState), m_formats(formats), m_clock(clock)
+                       engine::Clock *clock, QObject *parent, UnsavedNoteTexts *unsaved)
+    : QObject(parent), m_store(store), m_viewState(&viewState), m_formats(formats), m_clock(clock),
+      m_unsaved(unsaved ? unsaved : new UnsavedNoteTexts(this))
 {
+}
+
+void OrderNotes::restoreUnsavedNote(qint64 orderId)
+{
+    const std::optional<QString> text = m_unsaved->text(orderId);
+    if (!text || !m_viewState || m_viewState->isNoteUnsaved(orderId))
+        return;
+    m_viewState->setNoteUnsaved(orderId, true);
+    m_viewState->setNoteControllerText(orderId, *text);
+    // Put back by the screen, not typed: the field shows it without saving it at once.
+    m_viewState->takeProgrammaticNoteMark(orderId);
 }
 
 QCoro::Task<> OrderNotes::appendNoteEntry(qint64 orderId, QString entryText, bool includeTimestamp, bool markOverdue)
@@ -51,6 +65,7 @@ QCoro::Task<> OrderNotes::appendNoteEntry(qint64 orderId, f::NoteEntry entry)
         co_return;
     if (self->m_viewState)
         self->m_viewState->setNoteUnsaved(orderId, false);
+    self->m_unsaved->forget(orderId);
     self->applyNote(orderId, note, true);
 }
 
@@ -73,12 +88,14 @@ QCoro::Task<bool> OrderNotes::saveEditedNote(qint64 orderId, QString text)
         const bool told = self->m_viewState && self->m_viewState->isNoteUnsaved(orderId);
         if (self->m_viewState)
             self->m_viewState->setNoteUnsaved(orderId, true);
+        self->m_unsaved->keep(orderId, text);
         if (!told)
             emit self->noteNotSaved(orderId, cause);
         co_return false;
     }
     if (self->m_viewState)
         self->m_viewState->setNoteUnsaved(orderId, false);
+    self->m_unsaved->forget(orderId);
     self->applyNote(orderId, text, false);
     co_return true;
 }
@@ -93,10 +110,11 @@ QString OrderNotes::noteWithLine(qint64 orderId, const f::NoteEntry &entry) cons
     const QDateTime now = this->now();
     const OrderViewState::Entry *state = m_viewState ? m_viewState->entry(orderId) : nullptr;
     // Text the user typed that is not stored yet goes on before the line, never lost under it.
-    const std::optional<QString> current = state && state->noteController && m_viewState->isNoteUnsaved(orderId)
-                                               ? state->noteController->value()
-                                           : state && state->note ? state->note->value()
-                                                                  : std::nullopt;
+    std::optional<QString> current = state && state->note ? state->note->value() : std::nullopt;
+    if (state && state->noteController && m_viewState->isNoteUnsaved(orderId))
+        current = state->noteController->value();
+    else if (const std::optional<QString> kept = m_unsaved->text(orderId))
+        current = kept;
     return f::appendedNote(current, f::noteLine(entry, now, m_formats));
 }
 

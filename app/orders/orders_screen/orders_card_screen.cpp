@@ -14,6 +14,7 @@
 #include "app/orders/card/order_card.h"
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
+#include "app/orders/card/unsaved_note_texts.h"
 #include "app/orders/duplication/order_duplication.h"
 #include "app/orders/files_panel/order_files_panel_launcher.h"
 #include "app/orders/folders/correction_folders.h"
@@ -100,7 +101,8 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
       m_state(new OrdersCardScreenState(database.orderQueries(), database.clients(), engine::Preferences::instance(),
                                         &context.orderNavigation(), timers ? *timers : engine::TimerSource::instance(),
                                         this)),
-      m_notes(new OrderNotes(database.orders(), m_state->viewState(), context.dateFormatPreferences(), nullptr, this)),
+      m_notes(new OrderNotes(database.orders(), m_state->viewState(), context.dateFormatPreferences(), nullptr, this,
+                             &UnsavedNoteTexts::of(context))),
       m_reminders(std::make_unique<ReminderChannel>()),
       m_lifecycle(std::make_unique<OrderLifecycle>(database.orders(), database.files(), *m_reminders)),
       m_transitions(new OrderStatusTransitions(*m_state, database.orders(), database.orderQueries(), *m_lifecycle,

@@ -4,6 +4,7 @@
 #include "app/orders/card/order_note_field.h"
 #include "app/orders/card/order_note_format.h"
 #include "app/orders/card/order_notes.h"
+#include "app/orders/card/unsaved_note_texts.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/ui/theme/app_colors.h"
 #include "engine/prefs/preferences.h"
@@ -224,8 +225,8 @@ private slots:
     }
 
     // A note typed while the register cannot be written: the user is told why, once however many keys failed; the
-    // text stays in the field through a reload that brings the stored note, and is stored whole when the field is
-    // left once the register can be written again.
+    // text stays in the field through a reload that brings the stored note and through the page being left and
+    // built again, and is stored whole when the field is left once the register can be written again.
     void field_failedSaveIsToldAndKept_data()
     {
         QTest::addColumn<bool>("onADrive");
@@ -247,11 +248,15 @@ private slots:
             db().setDatabasePath(drive->folder());
             await(db().database());
         }
+        // What the application's context keeps for the screens built on it.
+        QObject context;
+        m_notes = std::make_unique<OrderNotes>(db().orders(), *m_viewState, *m_formats, nullptr, nullptr,
+                                               &UnsavedNoteTexts::of(context));
         addOrder(QStringLiteral("Pierwsza"));
-        OrderNoteField field(*m_viewState, kOrderId, *m_notes);
-        field.show();
-        field.setFocus();
-        field.end(false);
+        auto field = std::make_unique<OrderNoteField>(*m_viewState, kOrderId, *m_notes);
+        field->show();
+        field->setFocus();
+        field->end(false);
         const QSignalSpy told(m_notes.get(), &OrderNotes::noteNotSaved);
         if (drive)
             QVERIFY(drive->setReadOnly(true));
@@ -259,9 +264,9 @@ private slots:
             file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF notatka ON zlecenie "
                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
-        QTest::keyClicks(&field, QStringLiteral(" ok"));
+        QTest::keyClicks(field.get(), QStringLiteral(" ok"));
         // Behind the saves of the keys on the database's thread: once it fails, all of them have.
-        QVERIFY(!await(m_notes->saveEditedNote(kOrderId, field.text())));
+        QVERIFY(!await(m_notes->saveEditedNote(kOrderId, field->text())));
         QCOMPARE(told.count(), 1);
         QCOMPARE(told.first().at(0).toLongLong(), kOrderId);
         QCOMPARE(told.first().at(1).toString(), cause);
@@ -271,14 +276,29 @@ private slots:
         reread.row.insert(QStringLiteral("is_closed"), 0);
         reread.row.insert(QStringLiteral("notatka"), QStringLiteral("Pierwsza"));
         m_viewState->refreshForFilterPass(reread, m_viewState->noteEditCount());
-        QCOMPARE(field.text(), QStringLiteral("Pierwsza ok"));
+        QCOMPARE(field->text(), QStringLiteral("Pierwsza ok"));
+
+        // The page is left and built again on the same context: its card shows what was typed, not the stored note.
+        field.reset();
+        m_notes.reset();
+        m_viewState = std::make_unique<OrderViewState>();
+        m_notes = std::make_unique<OrderNotes>(db().orders(), *m_viewState, *m_formats, nullptr, nullptr,
+                                               &UnsavedNoteTexts::of(context));
+        m_viewState->initialize(reread);
+        field = std::make_unique<OrderNoteField>(*m_viewState, kOrderId, *m_notes);
+        field->show();
+        field->setFocus();
+        QCOMPARE(field->text(), QStringLiteral("Pierwsza ok"));
+        m_viewState->refreshForFilterPass(reread, m_viewState->noteEditCount());
+        QCOMPARE(field->text(), QStringLiteral("Pierwsza ok"));
+        QCOMPARE(storedNote(), QStringLiteral("Pierwsza"));
 
         if (drive)
             QVERIFY(drive->setReadOnly(false));
         else
             file().exec(QStringLiteral("DROP TRIGGER refuse"));
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(&field, &leave);
+        QCoreApplication::sendEvent(field.get(), &leave);
         QTRY_COMPARE(storedNote(), QStringLiteral("Pierwsza ok"));
         QTRY_COMPARE(state().note->value(), std::optional<QString>(QStringLiteral("Pierwsza ok")));
         QVERIFY(!m_viewState->isNoteUnsaved(kOrderId));
