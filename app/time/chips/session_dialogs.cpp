@@ -193,6 +193,21 @@ void tellNotSaved(const QPointer<QuorvelDialog> &guard, const QString &cause)
                           s.common_error_title(), SnackBarType::error, options);
 }
 
+// Closes the dialog with its answer once what was typed is stored (notStored empty); otherwise tells why, and the
+// dialog stays open with the text, ready to be pressed again.
+void settleWhenStored(const QString &notStored, const QPointer<QuorvelDialog> &guard, const DialogAnswer<bool> &settle,
+                      bool &busy)
+{
+    if (!notStored.isEmpty()) {
+        tellNotSaved(guard, notStored);
+        busy = false;
+        return;
+    }
+    settle(true);
+    if (guard)
+        guard->accept();
+}
+
 // Writes an edit, tells the card, then settles and closes the dialog. An edit that could not be written is told, and
 // the dialog stays open with what was typed, to be saved again.
 QCoro::Task<> saveEdit(SessionStore &sessions, WorkEdit edit, ChipList::UpdatedCallback onUpdated,
@@ -248,14 +263,7 @@ QCoro::Task<> addAndClose(SessionStore &sessions, qint64 orderId, QString descri
     const std::optional<QString> path = folder;
     const QString notStored = co_await addCorrection(sessions, orderId, std::move(description), rate, fixedPrice,
                                                      std::move(onUpdated), std::move(onChanged), path);
-    if (!notStored.isEmpty()) {
-        tellNotSaved(guard, notStored);
-        *busy = false;
-        co_return;
-    }
-    settle(true);
-    if (guard)
-        guard->accept();
+    settleWhenStored(notStored, guard, settle, *busy);
 }
 
 // Adds the work session, then settles and closes the dialog; one that could not be stored is told, and the dialog
@@ -267,14 +275,7 @@ QCoro::Task<> addWorkAndClose(SessionStore &sessions, qint64 orderId, QString de
 {
     const QString notStored = co_await addWorkSession(sessions, orderId, std::move(description), rate, planned,
                                                       std::move(onUpdated), std::move(onChanged));
-    if (!notStored.isEmpty()) {
-        tellNotSaved(guard, notStored);
-        *busy = false;
-        co_return;
-    }
-    settle(true);
-    if (guard)
-        guard->accept();
+    settleWhenStored(notStored, guard, settle, *busy);
 }
 
 // Shows an edit dialog whose Save collects the fields into an edit and writes it once.
