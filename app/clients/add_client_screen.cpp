@@ -6,10 +6,9 @@
 #include "app/core/error_only_logger.h"
 #include "app/core/unicode_text.h"
 #include "app/data/db/database_helper.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
-#include "app/data/storage/no_space.h"
-#include "app/data/storage/read_only_drive.h"
 #include "app/data/storage/path_guard.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
@@ -86,16 +85,13 @@ bool isPolishInterface()
     return ClientListRules::isPolish(QLocale().name());
 }
 
-// Why the client's row was not written, in the interface language: the full drive named as such. The error's own
-// text goes to the error log.
+// Why the client's row was not written, in the interface language (a read-only or full drive named as such). The
+// error's own text goes to the error log.
 QString notSavedMessage(const std::exception &error)
 {
     ErrorOnlyLogger::instance().logError(QStringLiteral("[AddClient] The client was not saved"),
                                          QString::fromUtf8(error.what()));
-    const S s = S::current();
-    if (NoSpace::isCauseOf(error))
-        return s.add_client_save_no_space_message();
-    return ReadOnlyDrive::isCauseOf(error) ? s.add_client_save_read_only_message() : s.add_client_save_error_message();
+    return S::current().add_client_save_failed(WriteFailureText::causeOf(error));
 }
 } // namespace
 

@@ -6,8 +6,10 @@
 #include "app/clients/company_directory_link.h"
 #include "app/clients/contract_checkbox.h"
 #include "app/core/detached_task.h"
+#include "app/core/error_only_logger.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/settings_keys.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/data/stores/client_columns.h"
 #include "app/l10n/s.h"
 #include "app/orders/deadline_alert_service.h"
@@ -542,10 +544,25 @@ QCoro::Task<> ClientTile::saveChanges()
     QPointer<ClientTile> self(this);
     const Callbacks callbacks = m_callbacks;
     const engine::Row row = m_row;
-    co_await callbacks.save(row);
+    QString cause;
+    try {
+        co_await callbacks.save(row);
+    } catch (const std::exception &error) {
+        ErrorOnlyLogger::instance().logError(QStringLiteral("[ClientTile] The client's changes were not saved"),
+                                             QString::fromUtf8(error.what()));
+        cause = WriteFailureText::causeOf(error);
+    }
     const S s = S::current();
     if (!self)
         co_return;
+    if (!cause.isEmpty()) {
+        // The tile keeps what was typed, to be saved again.
+        TopSnackBarOptions options;
+        options.duration = std::chrono::milliseconds(8000);
+        showCustomTopSnackBar(self, s.save_failed_typed_kept(cause), s.common_error_title(), SnackBarType::error,
+                              options);
+        co_return;
+    }
     showCustomTopSnackBar(self, s.add_client_save(), s.work_sessionsnackbarsuccesstitle(), SnackBarType::success);
     if (callbacks.closePage)
         callbacks.closePage();

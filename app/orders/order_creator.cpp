@@ -6,12 +6,11 @@
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
 #include "app/data/db/preference_keys.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/data/storage/file_manager.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/file_system_error_text.h"
 #include "app/data/storage/folder_name_error.h"
-#include "app/data/storage/no_space.h"
-#include "app/data/storage/read_only_drive.h"
 #include "app/l10n/s.h"
 #include "app/orders/order_navigation_notifier.h"
 #include "app/platform/finder_utils.h"
@@ -59,12 +58,11 @@ void requestOrderOnOrdersPage(QPointer<AppContext> context, qint64 clientId, int
 // log.
 struct SaveFailure {
     QString detail;
-    bool noSpace = false;
-    bool readOnly = false;
+    QString cause;
 
     static SaveFailure of(const std::exception &error)
     {
-        return {QString::fromUtf8(error.what()), NoSpace::isCauseOf(error), ReadOnlyDrive::isCauseOf(error)};
+        return {QString::fromUtf8(error.what()), WriteFailureText::causeOf(error)};
     }
 };
 
@@ -72,10 +70,8 @@ void showSaveFailure(const QPointer<QWidget> &context, const SaveFailure &failur
 {
     ErrorOnlyLogger::instance().logError(QStringLiteral("[AddOrder] The order was not saved"), failure.detail);
     const S s = S::current();
-    const QString message = failure.noSpace    ? s.add_order_save_no_space_message()
-                            : failure.readOnly ? s.add_order_save_read_only_message()
-                                               : s.add_order_save_error_message();
-    showCustomTopSnackBar(context, message, s.add_order_save_error_title(), SnackBarType::error);
+    showCustomTopSnackBar(context, s.add_order_save_failed(failure.cause), s.add_order_save_error_title(),
+                          SnackBarType::error);
 }
 
 QCoro::Task<> copyConfirmationTextIfEnabled(SettingsStore &settings, std::function<void(const QString &)> copyText,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/db/write_place.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -33,10 +35,15 @@ public:
     // ENOSPC, EACCES, ...); 0 when none was given.
     int systemError() const { return m_systemError; }
     void setSystemError(int number) { m_systemError = number; }
+    // For a statement that could not write (SQLite could not make a journal, write, or found the file read-only):
+    // what the file's place showed as it failed (WritePlace); none when nothing was found or nothing was looked at.
+    WriteTrouble writeTrouble() const { return m_writeTrouble; }
+    void setWriteTrouble(WriteTrouble trouble) { m_writeTrouble = trouble; }
 
 private:
     int m_code = 0;
     int m_systemError = 0;
+    WriteTrouble m_writeTrouble = WriteTrouble::none;
     bool m_journalLeft = false;
     qint64 m_roomToFill = -1;
 };

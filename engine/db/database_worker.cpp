@@ -75,7 +75,9 @@ void DatabaseWorker::open(const OpenOptions &options)
             const QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
             const int code = error.nativeErrorCode().toInt();
             close();
-            throw DatabaseError(message, code);
+            DatabaseError failure(message, code);
+            WritePlace::explain(failure, m_path);
+            throw failure;
         }
         m_executor = std::make_unique<SqlExecutor>(connection);
     }
@@ -84,8 +86,11 @@ void DatabaseWorker::open(const OpenOptions &options)
     try {
         waitForLocksYieldingReaders(m_executor->connection());
         // SQLite opens a file it may not write read-only, without a word.
-        if (options.writable && sqlite3_db_readonly(SqliteReader::handleOf(m_executor->connection()), "main") == 1)
-            throw DatabaseError(QStringLiteral("attempt to write a readonly database: ") + m_path, kSqliteReadOnly);
+        if (options.writable && sqlite3_db_readonly(SqliteReader::handleOf(m_executor->connection()), "main") == 1) {
+            DatabaseError failure(QStringLiteral("attempt to write a readonly database: ") + m_path, kSqliteReadOnly);
+            WritePlace::explain(failure, m_path);
+            throw failure;
+        }
         if (options.admit)
             options.admit(*m_executor);
         runVersioning(options);

@@ -2,6 +2,7 @@
 
 #include "engine/db/database_error.h"
 #include "engine/db/sqlite_reader.h"
+#include "engine/db/write_place.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,11 +31,13 @@ int codeOf(const QSqlError &error)
     return error.nativeErrorCode().toInt();
 }
 
-// The error with the system's error number behind it (a drive that turned read-only, a full one, ...).
+// The error with the system's error number behind it (a drive that turned read-only, a full one, ...), and what the
+// file's place shows when the statement could not write.
 DatabaseError errorOf(const QSqlError &error, const QSqlDatabase &connection)
 {
     DatabaseError failure(messageOf(error), codeOf(error));
     failure.setSystemError(SqliteReader::systemErrorOf(connection));
+    WritePlace::explain(failure, connection.databaseName());
     return failure;
 }
 

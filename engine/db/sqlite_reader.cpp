@@ -140,6 +140,7 @@ void SqliteReader::fail() const
 {
     DatabaseError error(QString::fromUtf8(sqlite3_errmsg(m_handle)), sqlite3_extended_errcode(m_handle));
     error.setSystemError(sqlite3_system_errno(m_handle));
+    WritePlace::explain(error, m_connection.databaseName());
     throw error;
 }
 

@@ -165,6 +165,13 @@ QCoro::Task<std::optional<DatabaseRecoveryInfo>> DatabaseRestorer::ensureDatabas
             qWarning("[DatabaseHelper] A folder stands at the database path; nothing restored");
             co_return nothingRestored();
         }
+        if (exists && !QFileInfo(databasePath).isFile()) {
+            // A named pipe, a socket or a device: no database, and never opened (a read of a pipe waits for ever).
+            // It is left where it is, nothing is put over it, and the start says what stands there.
+            qWarning("[DatabaseHelper] Something that is not a regular file stands at the database path");
+            throw DatabaseUnavailable(DatabaseFault::notAFile, databasePath,
+                                      QStringLiteral("%1 is not a regular file").arg(databasePath));
+        }
         if (exists) {
             const std::optional<OpenFailure> failure = co_await openFailure(databasePath);
             if (!failure)

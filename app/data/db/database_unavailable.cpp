@@ -91,8 +91,7 @@ DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QSt
                                journalLeft);
 }
 
-DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QString &path,
-                                                  const std::exception &error)
+DatabaseUnavailable DatabaseUnavailable::measured(DatabaseFault fault, const QString &path, const std::exception &error)
 {
     if (const auto *unavailable = dynamic_cast<const DatabaseUnavailable *>(&error))
         return *unavailable;
@@ -120,6 +119,19 @@ DatabaseFault DatabaseUnavailable::faultOf(const std::exception &error)
         if ((primary == kSqliteCannotOpen || primary == kSqliteIoError) &&
             (database->systemError() == EROFS || NoSpace::isErrorNumber(database->systemError())))
             return faultOfErrorNumber(database->systemError());
+        // Often the number is that of a later step (SQLite, refused a journal on a drive that turned read-only,
+        // tries again for reading and ends with "no such file"): what the file's place showed as the write failed.
+        switch (database->writeTrouble()) {
+        case engine::WriteTrouble::readOnlyDrive:
+        case engine::WriteTrouble::readOnlyFile:
+            return DatabaseFault::readOnly;
+        case engine::WriteTrouble::folderNotWritable:
+            return DatabaseFault::noAccess;
+        case engine::WriteTrouble::fullDrive:
+            return DatabaseFault::full;
+        case engine::WriteTrouble::none:
+            break;
+        }
         const DatabaseFault fault =
             database->code() != 0 ? faultOfSqliteCode(database->primaryCode()) : faultOfText(database->message());
         if (fault == DatabaseFault::other && dynamic_cast<const engine::DatabaseUpgradeError *>(&error))

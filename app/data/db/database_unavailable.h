@@ -40,7 +40,8 @@ enum class DatabaseFault {
     // The file is missing or damaged, and the backup folder the user chose cannot be reached now (its drive is not
     // connected, place() is the folder): no empty register is made, and no older backup taken from elsewhere.
     backupFolderUnreachable,
-    // Where the file belongs lies something that is not a file (a folder), which the start will not touch.
+    // Where the file belongs lies something that is not a regular file (a folder, a named pipe, a socket, a device),
+    // which the start will not touch.
     notAFile,
     // Anything else: the file did not open as our database.
     other,

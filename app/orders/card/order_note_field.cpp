@@ -29,6 +29,7 @@ OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderN
     : QLineEdit(parent), m_viewState(&viewState), m_orderId(orderId), m_notes(&notes),
       m_controller(viewState.noteController(orderId))
 {
+    notes.restoreUnsavedNote(orderId);
     setObjectName(QStringLiteral("orderNote"));
     // A note grows by a line with every status change: never cut it to the field's default 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
@@ -47,6 +48,13 @@ OrderNoteField::OrderNoteField(OrderViewState &viewState, qint64 orderId, OrderN
     connect(this, &QLineEdit::textChanged, this, &OrderNoteField::restyle);
     setText(m_controller->value());
     restyle();
+    saveIfUnsaved();
+}
+
+void OrderNoteField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    saveIfUnsaved();
 }
 
 bool OrderNoteField::showsOverdue() const
@@ -65,6 +73,12 @@ void OrderNoteField::userEdited(const QString &text)
     m_controller->setValue(text);
     m_applyingUserEdit = false;
     runDetached(m_notes->saveEditedNote(m_orderId, text));
+}
+
+void OrderNoteField::saveIfUnsaved()
+{
+    if (m_viewState && m_notes && m_viewState->isNoteUnsaved(m_orderId))
+        runDetached(m_notes->saveEditedNote(m_orderId, text()));
 }
 
 void OrderNoteField::controllerChanged()

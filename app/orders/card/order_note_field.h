@@ -12,7 +12,9 @@ class OrderNotes;
 class OrderViewState;
 
 // The note of one order in its expanded card: a single-line field without border that shows the order's note
-// controller and saves every change the user makes at once, whole. Text the screen itself puts into the controller
+// controller and saves every change the user makes at once, whole; a note whose save failed (the notes tell it) stays
+// in the field, also in a field built again for the order, and is saved again when such a field is made and whenever
+// it loses the focus. Text the screen itself puts into the controller
 // (an appended line, a reload bringing another note) is shown with the cursor at its end and not saved again. Red
 // text and icon while the order's note is marked overdue. A note of several lines shows its lines side by side
 // (the stored text keeps its line feeds), and whole in the tooltip. Out of focus, a note longer than the field shows
@@ -31,10 +33,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
     // Where the field lays out its text: inside its margins, before the icon.
     QRect textArea() const;
     void userEdited(const QString &text);
+    // Saves the text again when its last save failed.
+    void saveIfUnsaved();
     void controllerChanged();
     void restyle();
 

@@ -147,6 +147,13 @@ QWidget *CommandCenter::buildNotesPane()
 {
     m_notes = new QuickNotes(engine::Preferences::instance(), this);
     connect(m_notes, &QuickNotes::notesChanged, this, &CommandCenter::applyFlex);
+    connect(m_notes, &QuickNotes::notStored, this, [this](const QString &cause) {
+        const S s = S::current();
+        TopSnackBarOptions options;
+        options.duration = std::chrono::milliseconds(8000);
+        showCustomTopSnackBar(this, s.save_failed_typed_kept(cause), s.snackbarerrortitle(), SnackBarType::error,
+                              options);
+    });
     return new QuickNotesPane(*m_notes, this);
 }
 

@@ -1,9 +1,14 @@
 #include "app/orders/command_center/quick_notes.h"
 
+#include "app/core/detached_task.h"
 #include "app/data/db/preference_keys.h"
+#include "app/l10n/s.h"
+#include "engine/db/write_place.h"
 #include "engine/prefs/preferences.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -27,7 +32,7 @@ QuickNotes::~QuickNotes()
     // Nothing hears of it any more: only the store.
     if (isValidIndex(m_editingIndex) && m_notes.at(m_editingIndex) != m_draft) {
         m_notes[m_editingIndex] = m_draft;
-        save();
+        store();
     }
 }
 
@@ -109,13 +114,52 @@ void QuickNotes::move(int oldIndex, int target)
 
 void QuickNotes::save()
 {
+    store();
+    runDetached(tellWhenNotStored());
+}
+
+QCoro::Task<> QuickNotes::tellWhenNotStored()
+{
+    QPointer<QuickNotes> self(this);
+    engine::Preferences &preferences = m_preferences;
+    const bool stored = co_await preferences.flush();
+    if (!self)
+        co_return;
+    if (stored || self->m_notStoredTold) {
+        self->m_notStoredTold = self->m_notStoredTold && !stored;
+        co_return;
+    }
+    self->m_notStoredTold = true;
+    emit self->notStored(causeAt(preferences.filePath()));
+}
+
+QString QuickNotes::causeAt(const QString &path)
+{
+    const S s = S::current();
+    switch (engine::WritePlace::troubleAt(path)) {
+    case engine::WriteTrouble::readOnlyDrive:
+        return s.file_system_error_read_only();
+    case engine::WriteTrouble::readOnlyFile:
+    case engine::WriteTrouble::folderNotWritable:
+        return s.file_system_error_no_access();
+    case engine::WriteTrouble::fullDrive:
+        return s.file_system_error_no_space();
+    case engine::WriteTrouble::none:
+        break;
+    }
+    return s.file_system_error_other(QDir::toNativeSeparators(path));
+}
+
+void QuickNotes::store()
+{
     QList<std::pair<QString, QString>> stored;
     for (int position = 0; position < m_notes.size(); ++position)
         stored.append({noteKey(position), m_notes.at(position)});
     QStringList removed;
     for (int position = int(m_notes.size()); position < kMaxNotes; ++position)
         removed.append(noteKey(position));
-    // A failed write is not the user's business here: the notes stay on screen and the next change writes them all.
+    // The notes stay on screen whatever the file took, and the next change writes them all; a write the file could
+    // not take is told (tellWhenNotStored).
     if (!m_preferences.setStringsRemoving(stored, removed))
         qWarning() << "[QuickNotes] could not store the notes";
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <qcoro/qcorotask.h>
+
 namespace quorvel::engine {
 class Preferences;
 }
@@ -14,7 +16,8 @@ namespace quorvel::app {
 //
 // Every change stores the whole list at once: the keys of the notes and the removal of the keys past the last note
 // go to the file in one write, so the stored keys always form one unbroken run from "note_0" and no save can leave
-// a key of an older list behind.
+// a key of an older list behind. A list the file could not take is told (notStored), once until a save succeeds;
+// the notes stay as they are and the next change writes them all.
 class QuickNotes : public QObject {
     Q_OBJECT
 public:
@@ -60,21 +63,31 @@ public:
     // Stores the list: "note_0" to "note_<n-1>" set and the keys up to "note_6" removed, in one write.
     void save();
 
+    // Why a preference file at `path` could not be written, as a phrase in the interface's language.
+    static QString causeAt(const QString &path);
+
     // The notes pane's share of the command center's height in parts of kFlexParts; the open orders get the rest.
     static int notesFlex(int noteCount);
 
 signals:
     void notesChanged();
     void editingChanged();
+    // The list could not be written to the preference file; cause says why, in the interface's language.
+    void notStored(const QString &cause);
 
 private:
     void setEditingIndex(int index);
+    // The writes of the list, without a word when they fail (at the end, when nothing is left to hear it).
+    void store();
+    // Waits until the preference file holds the changes so far, and tells when it could not take them.
+    QCoro::Task<> tellWhenNotStored();
     bool isValidIndex(int index) const { return index >= 0 && index < m_notes.size(); }
 
     engine::Preferences &m_preferences;
     QStringList m_notes;
     int m_editingIndex = -1;
     QString m_draft;
+    bool m_notStoredTold = false;
 };
 
 } // namespace quorvel::app

@@ -1,8 +1,7 @@
 #include "app/orders/new_order/orderer_dialogs.h"
 
 #include "app/core/error_only_logger.h"
-#include "app/data/storage/no_space.h"
-#include "app/data/storage/read_only_drive.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/l10n/s.h"
 #include "app/ui/dialog/confirmation_dialog.h"
 #include "app/ui/dialog/dialog_answer.h"
@@ -78,10 +77,8 @@ void showOrdererNotSaved(QWidget *context, const std::exception &error)
     ErrorOnlyLogger::instance().logError(QStringLiteral("[AddOrder] The orderer was not saved"),
                                          QString::fromUtf8(error.what()));
     const S s = S::current();
-    const QString message = NoSpace::isCauseOf(error)        ? s.add_orderer_save_no_space_message()
-                            : ReadOnlyDrive::isCauseOf(error) ? s.add_orderer_save_read_only_message()
-                                                              : s.add_orderer_save_error_message();
-    showCustomTopSnackBar(context, message, s.snackbarerrortitle(), SnackBarType::error);
+    showCustomTopSnackBar(context, s.add_orderer_save_failed(WriteFailureText::causeOf(error)), s.snackbarerrortitle(),
+                          SnackBarType::error);
 }
 
 } // namespace quorvel::app

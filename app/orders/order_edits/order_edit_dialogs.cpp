@@ -1,7 +1,9 @@
 #include "app/orders/order_edits/order_edit_dialogs.h"
 
 #include "app/core/detached_task.h"
+#include "app/core/error_only_logger.h"
 #include "app/core/unicode_text.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/data/storage/file_system_error.h"
 #include "app/data/storage/file_system_error_text.h"
 #include "app/data/stores/order_columns.h"
@@ -120,6 +122,24 @@ private:
     QStringListModel *m_model;
     QCompleter *m_completer;
 };
+
+// Runs a save of what the user typed; when it fails, the user is told why and the dialog stays open with the text,
+// to be saved again.
+QCoro::Task<bool> keptWhenNotSaved(QPointer<QWidget> window, QString what, QCoro::Task<bool> save)
+{
+    QString cause;
+    try {
+        co_return co_await std::move(save);
+    } catch (const std::exception &error) {
+        ErrorOnlyLogger::instance().logError(QStringLiteral("[OrderEdits] %1 was not saved").arg(what),
+                                             QString::fromUtf8(error.what()));
+        cause = WriteFailureText::causeOf(error);
+    }
+    const S s = S::current();
+    notify(window, s.common_error_title(), s.save_failed_typed_kept(cause), SnackBarType::error,
+           std::chrono::milliseconds(8000));
+    co_return false;
+}
 
 QCoro::Task<> offerOrderers(QPointer<QLineEdit> field, QPointer<OrderEdits> edits)
 {
@@ -263,7 +283,10 @@ QuorvelDialog *showEditOrdererDialog(QWidget *context, OrderEdits &edits, std::s
     QPointer<QLineEdit> input(field);
     QuorvelDialog *dialog = openActionDialog(
         context, QStringLiteral("editOrdererDialog"), s.edit_orderer_title(), field, s.cancel(), s.ordercolumnssave(),
-        [window, alive, order, input] { return saveOrderer(window, alive, order, input ? input->text() : QString()); });
+        [window, alive, order, input] {
+            return keptWhenNotSaved(window, QStringLiteral("The orderer"),
+                                    saveOrderer(window, alive, order, input ? input->text() : QString()));
+        });
     saveOnEnter(field, dialog);
     field->setFocus();
     runDetached(offerOrderers(input, alive));
@@ -280,11 +303,12 @@ QuorvelDialog *showEditPriceDialog(QWidget *context, OrderEdits &edits, std::sha
     QPointer<QWidget> window(context->window());
     QPointer<OrderEdits> alive(&edits);
     QPointer<QLineEdit> input(field);
-    QuorvelDialog *dialog =
-        openActionDialog(context, QStringLiteral("editPriceDialog"), s.edit_price_title(), field, s.cancel(),
-                         s.ordercolumnssave(), [window, alive, order, input, total] {
-                             return savePrice(window, alive, order, input ? input->text() : QString(), total);
-                         });
+    QuorvelDialog *dialog = openActionDialog(
+        context, QStringLiteral("editPriceDialog"), s.edit_price_title(), field, s.cancel(), s.ordercolumnssave(),
+        [window, alive, order, input, total] {
+            return keptWhenNotSaved(window, QStringLiteral("The price"),
+                                    savePrice(window, alive, order, input ? input->text() : QString(), total));
+        });
     saveOnEnter(field, dialog);
     field->setFocus();
     return dialog;
@@ -307,11 +331,12 @@ QuorvelDialog *showEditDescriptionDialog(QWidget *context, OrderEdits &edits, st
     column->setSpacing(0);
     column->addWidget(field);
     column->addWidget(new TextLimitCounter(field->findChild<TextLimit *>(), AppColors::secondaryTextOnDark(), content));
-    QuorvelDialog *dialog =
-        openActionDialog(context, QStringLiteral("editDescriptionDialog"), s.edit_desc_title(), content, s.cancel(),
-                         s.ordercolumnssave(), [window, alive, order, input] {
-                             return saveDescription(window, alive, order, input ? input->toPlainText() : QString());
-                         });
+    QuorvelDialog *dialog = openActionDialog(
+        context, QStringLiteral("editDescriptionDialog"), s.edit_desc_title(), content, s.cancel(),
+        s.ordercolumnssave(), [window, alive, order, input] {
+            return keptWhenNotSaved(window, QStringLiteral("The description"),
+                                    saveDescription(window, alive, order, input ? input->toPlainText() : QString()));
+        });
     field->setFocus();
     field->moveCursor(QTextCursor::End);
     return dialog;

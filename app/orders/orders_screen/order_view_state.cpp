@@ -172,7 +172,7 @@ void OrderViewState::refreshForFilterPass(const OrderEntry &order, std::optional
     createMissing(e.dropTarget, false);
     setLastDeadline(e, row);
     noteController(id);
-    if (!editedSinceRead)
+    if (!editedSinceRead && !isNoteUnsaved(id))
         setNoteControllerText(id, note.value_or(QString()));
 }
 
@@ -248,8 +248,18 @@ void OrderViewState::setNoteControllerText(qint64 orderId, const QString &text)
     e->noteController->setValue(text);
 }
 
+void OrderViewState::setNoteUnsaved(qint64 orderId, bool unsaved)
+{
+    if (unsaved)
+        m_unsavedNoteIds.insert(orderId);
+    else
+        m_unsavedNoteIds.remove(orderId);
+}
+
 void OrderViewState::syncNoteControllerWithState(qint64 orderId)
 {
+    if (isNoteUnsaved(orderId))
+        return;
     const Entry *e = entry(orderId);
     setNoteControllerText(orderId, e && e->note ? e->note->value().value_or(QString()) : QString());
 }

@@ -74,7 +74,8 @@ public:
     // The filter pass: the values that follow the row get the fresh row's values; the drop-target flag is created
     // when missing; the note controller takes the fresh note. Nothing that makes an order drawable is created.
     // readAtNoteEdits is noteEditCount() as the pass began to read: the note of an order the user edited since then
-    // stays as the user left it, since the row holds the note from before the edit (whose save follows).
+    // stays as the user left it, since the row holds the note from before the edit (whose save follows). A note
+    // whose save failed (isNoteUnsaved) keeps the user's text in its controller too.
     void refreshForFilterPass(const OrderEntry &order, std::optional<quint64> readAtNoteEdits = std::nullopt);
     // The search: every missing value is created from the row (expanded, thumbnail refresh and drop target false);
     // existing values are left as they are.
@@ -99,6 +100,10 @@ public:
     // The user's edits of the notes, counted: markNoteEdited stamps the order's note with the next count.
     quint64 noteEditCount() const { return m_noteEdits; }
     void markNoteEdited(qint64 orderId) { m_noteEditedAt.insert(orderId, ++m_noteEdits); }
+    // Whether the order's note controller holds text the user typed whose save failed: until a save succeeds, no
+    // reload puts the stored note over it.
+    bool isNoteUnsaved(qint64 orderId) const { return m_unsavedNoteIds.contains(orderId); }
+    void setNoteUnsaved(qint64 orderId, bool unsaved);
 
     QList<qint64> orderIds() const { return m_entries.keys(); }
 
@@ -117,6 +122,7 @@ private:
     QSet<qint64> m_programmaticNoteIds;
     quint64 m_noteEdits = 0;
     QHash<qint64, quint64> m_noteEditedAt;
+    QSet<qint64> m_unsavedNoteIds;
 };
 
 } // namespace quorvel::app

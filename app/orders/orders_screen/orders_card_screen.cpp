@@ -4,6 +4,7 @@
 #include "app/core/while_alive.h"
 #include "app/data/db/database_helper.h"
 #include "app/data/db/date_format_preferences.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/data/stores/client_columns.h"
 #include "app/data/stores/order_columns.h"
 #include "app/data/stores/order_store.h"
@@ -13,6 +14,7 @@
 #include "app/orders/card/order_card.h"
 #include "app/orders/card/order_notes.h"
 #include "app/orders/card/order_status_transitions.h"
+#include "app/orders/card/unsaved_note_texts.h"
 #include "app/orders/duplication/order_duplication.h"
 #include "app/orders/files_panel/order_files_panel_launcher.h"
 #include "app/orders/folders/correction_folders.h"
@@ -99,7 +101,8 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
       m_state(new OrdersCardScreenState(database.orderQueries(), database.clients(), engine::Preferences::instance(),
                                         &context.orderNavigation(), timers ? *timers : engine::TimerSource::instance(),
                                         this)),
-      m_notes(new OrderNotes(database.orders(), m_state->viewState(), context.dateFormatPreferences(), nullptr, this)),
+      m_notes(new OrderNotes(database.orders(), m_state->viewState(), context.dateFormatPreferences(), nullptr, this,
+                             &UnsavedNoteTexts::of(context))),
       m_reminders(std::make_unique<ReminderChannel>()),
       m_lifecycle(std::make_unique<OrderLifecycle>(database.orders(), database.files(), *m_reminders)),
       m_transitions(new OrderStatusTransitions(*m_state, database.orders(), database.orderQueries(), *m_lifecycle,
@@ -145,6 +148,11 @@ OrdersCardScreen::OrdersCardScreen(AppContext &context, DatabaseHelper &database
     connect(m_transitions, &OrderStatusTransitions::failed, this, [this] {
         m_messenger->showSnackBar(S::current().order_status_change_failed(), AppColors::snackbarError());
     });
+    connect(m_notes, &OrderNotes::noteNotSaved, this, [this](qint64, const QString &cause) {
+        // A sentence to read: longer on screen than a short notice.
+        m_messenger->showSnackBar(S::current().order_note_save_failed(cause), AppColors::snackbarError(),
+                                  2 * ScaffoldMessenger::kDefaultDuration);
+    });
     connect(m_state, &OrdersCardScreenState::loadFailed, this,
             [this] { m_messenger->showSnackBar(S::current().order_card_load_error(), AppColors::snackbarPlain()); });
     updateHeader();
@@ -169,7 +177,8 @@ QCoro::Task<bool> OrdersCardScreen::rateOrder(qint64 orderId, qint64 clientId, i
     } catch (const std::exception &error) {
         qWarning().noquote() << "[OrdersScreen] the rating of order" << orderId << "was not stored:" << error.what();
         if (self)
-            m_messenger->showSnackBar(S::current().order_rating_save_failed(), AppColors::snackbarError());
+            m_messenger->showSnackBar(S::current().order_rating_save_failed(WriteFailureText::causeOf(error)),
+                                      AppColors::snackbarError());
         co_return false;
     }
     if (self && clientId > 0)

@@ -2,6 +2,7 @@
 
 #include "app/core/detached_task.h"
 #include "app/core/local_files.h"
+#include "app/data/db/write_failure_text.h"
 #include "app/data/stores/session_columns.h"
 #include "app/data/stores/session_pricing.h"
 #include "app/data/stores/session_store.h"
@@ -10,6 +11,7 @@
 #include "app/ui/dialog/dialog_answer.h"
 #include "app/ui/dialog/quorvel_dialog.h"
 #include "app/ui/dialog/quorvel_dialog_action.h"
+#include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/widgets/amount_input.h"
@@ -167,9 +169,50 @@ struct WorkEdit {
     bool correction = false;
 };
 
-// Writes an edit, tells the card, then settles and closes the dialog.
+// Why a failed write did not store anything, in the interface's language.
+QString causeOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return WriteFailureText::causeOf(error);
+    } catch (...) {
+        return WriteFailureText::causeOf(std::runtime_error("unknown error"));
+    }
+}
+
+// Tells why what the user typed into the dialog was not saved; the dialog stays open with it.
+void tellNotSaved(const QPointer<QuorvelDialog> &guard, const QString &cause)
+{
+    if (!guard)
+        return;
+    const S s = S::current();
+    TopSnackBarOptions options;
+    options.duration = std::chrono::milliseconds(8000);
+    showCustomTopSnackBar(guard->parentWidget() ? guard->parentWidget() : guard.data(), s.save_failed_typed_kept(cause),
+                          s.common_error_title(), SnackBarType::error, options);
+}
+
+// Closes the dialog with its answer once what was typed is stored (notStored empty); otherwise tells why, and the
+// dialog stays open with the text, ready to be pressed again.
+void settleWhenStored(const QString &notStored, const QPointer<QuorvelDialog> &guard, const DialogAnswer<bool> &settle,
+                      bool &busy)
+{
+    if (!notStored.isEmpty()) {
+        tellNotSaved(guard, notStored);
+        busy = false;
+        return;
+    }
+    settle(true);
+    if (guard)
+        guard->accept();
+}
+
+// Writes an edit, tells the card, then settles and closes the dialog. An edit that could not be written is told, and
+// the dialog stays open with what was typed, to be saved again.
 QCoro::Task<> saveEdit(SessionStore &sessions, WorkEdit edit, ChipList::UpdatedCallback onUpdated,
-                       ChipList::ChangedCallback onChanged, QPointer<QuorvelDialog> guard, DialogAnswer<bool> settle)
+                       ChipList::ChangedCallback onChanged, QPointer<QuorvelDialog> guard, DialogAnswer<bool> settle,
+                       std::shared_ptr<bool> busy)
 {
     std::exception_ptr failure;
     try {
@@ -178,6 +221,16 @@ QCoro::Task<> saveEdit(SessionStore &sessions, WorkEdit edit, ChipList::UpdatedC
                                                            edit.sessionId);
         else
             co_await sessions.updateWorkSessionEntry(edit.rate, edit.description, edit.planned, edit.sessionId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logFailure("saving a session", edit.orderId, failure);
+        tellNotSaved(guard, causeOf(failure));
+        *busy = false;
+        co_return;
+    }
+    try {
         if (onChanged)
             co_await onChanged(edit.orderId);
         if (onUpdated)
@@ -208,11 +261,21 @@ QCoro::Task<> addAndClose(SessionStore &sessions, qint64 orderId, QString descri
         co_return; // stays open; the folder's own notice told why
     }
     const std::optional<QString> path = folder;
-    co_await addCorrection(sessions, orderId, std::move(description), rate, fixedPrice, std::move(onUpdated),
-                           std::move(onChanged), path);
-    settle(true);
-    if (guard)
-        guard->accept();
+    const QString notStored = co_await addCorrection(sessions, orderId, std::move(description), rate, fixedPrice,
+                                                     std::move(onUpdated), std::move(onChanged), path);
+    settleWhenStored(notStored, guard, settle, *busy);
+}
+
+// Adds the work session, then settles and closes the dialog; one that could not be stored is told, and the dialog
+// stays open with what was typed.
+QCoro::Task<> addWorkAndClose(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
+                              std::optional<int> planned, ChipList::UpdatedCallback onUpdated,
+                              ChipList::ChangedCallback onChanged, QPointer<QuorvelDialog> guard,
+                              DialogAnswer<bool> settle, std::shared_ptr<bool> busy)
+{
+    const QString notStored = co_await addWorkSession(sessions, orderId, std::move(description), rate, planned,
+                                                      std::move(onUpdated), std::move(onChanged));
+    settleWhenStored(notStored, guard, settle, *busy);
 }
 
 // Shows an edit dialog whose Save collects the fields into an edit and writes it once.
@@ -229,7 +292,7 @@ QFuture<bool> openEditDialog(QuorvelDialog *dialog, QWidget *content, SessionSto
         if (*busy || !guard)
             return;
         *busy = true;
-        runDetached(saveEdit(*store, collect(), onUpdated, onChanged, guard, settle));
+        runDetached(saveEdit(*store, collect(), onUpdated, onChanged, guard, settle, busy));
     };
     dialog->setActions(
         {cancelButton(guard, settle), new QuorvelDialogAction(S::current().zapisz(), save, std::nullopt, true)});
@@ -317,13 +380,13 @@ QFuture<bool> showAddWorkSessionDialog(QWidget *context, SessionStore &sessions,
     const DialogAnswer<bool> settle(dialog, false);
     QPointer<QuorvelDialog> guard(dialog);
     SessionStore *store = &sessions;
+    auto busy = std::make_shared<bool>(false);
     const auto add = [=] {
-        if (!guard)
+        if (*busy || !guard)
             return;
-        runDetached(addWorkSession(*store, orderId, description->text(), AmountInput::valueOf(rate),
-                                   chip_rules::parseInt(planned->text()), onUpdated, onChanged));
-        settle(true);
-        guard->accept();
+        *busy = true;
+        runDetached(addWorkAndClose(*store, orderId, description->text(), AmountInput::valueOf(rate),
+                                    chip_rules::parseInt(planned->text()), onUpdated, onChanged, guard, settle, busy));
     };
     dialog->setActions({cancelButton(guard, settle), new QuorvelDialogAction(s.dodaj(), add, std::nullopt, true)});
     dialog->open();
@@ -361,9 +424,9 @@ QFuture<bool> showAddCorrectionDialog(QWidget *context, SessionStore &sessions, 
     return settle.future();
 }
 
-QCoro::Task<> addWorkSession(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
-                             std::optional<int> plannedMinutes, ChipList::UpdatedCallback onUpdated,
-                             ChipList::ChangedCallback onChanged)
+QCoro::Task<QString> addWorkSession(SessionStore &sessions, qint64 orderId, QString description,
+                                    std::optional<double> rate, std::optional<int> plannedMinutes,
+                                    ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged)
 {
     const QString date = engine::Clock::instance().now().toString(Qt::ISODateWithMs);
     const std::optional<QString> text = described(description);
@@ -371,6 +434,14 @@ QCoro::Task<> addWorkSession(SessionStore &sessions, qint64 orderId, QString des
     std::exception_ptr failure;
     try {
         co_await sessions.insertWorkSession(static_cast<int>(orderId), date, rate, text, planned);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logFailure("adding a work session", orderId, failure);
+        co_return causeOf(failure);
+    }
+    try {
         if (onChanged)
             co_await onChanged(orderId);
         if (onUpdated)
@@ -380,11 +451,13 @@ QCoro::Task<> addWorkSession(SessionStore &sessions, qint64 orderId, QString des
     }
     if (failure)
         logFailure("adding a work session", orderId, failure);
+    co_return QString();
 }
 
-QCoro::Task<> addCorrection(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
-                            std::optional<double> fixedPrice, ChipList::UpdatedCallback onUpdated,
-                            ChipList::ChangedCallback onChanged, std::optional<QString> folder)
+QCoro::Task<QString> addCorrection(SessionStore &sessions, qint64 orderId, QString description,
+                                   std::optional<double> rate, std::optional<double> fixedPrice,
+                                   ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged,
+                                   std::optional<QString> folder)
 {
     const QString date = engine::Clock::instance().now().toString(Qt::ISODateWithMs);
     const QString pricingType = fixedPrice ? pricing_types::kFixedPrice : pricing_types::kSpecialHourly;
@@ -392,6 +465,14 @@ QCoro::Task<> addCorrection(SessionStore &sessions, qint64 orderId, QString desc
     std::exception_ptr failure;
     try {
         co_await sessions.insertSession(static_cast<int>(orderId), date, text, pricingType, rate, fixedPrice);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logFailure("adding a revision", orderId, failure);
+        co_return causeOf(failure);
+    }
+    try {
         if (onChanged)
             co_await onChanged(orderId);
         if (folder)
@@ -403,6 +484,7 @@ QCoro::Task<> addCorrection(SessionStore &sessions, qint64 orderId, QString desc
     }
     if (failure)
         logFailure("adding a revision", orderId, failure);
+    co_return QString();
 }
 
 QString correctionInfoText(const QString &description, std::optional<double> fixedPrice, std::optional<double> rate)

@@ -39,15 +39,18 @@ QFuture<bool> showAddCorrectionDialog(QWidget *context, SessionStore &sessions, 
                                       ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged,
                                       PrepareFolder prepareFolder);
 
-// Adds a work session dated now; then awaits onChanged and calls onUpdated. Failures are logged, never thrown.
-QCoro::Task<> addWorkSession(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
-                             std::optional<int> plannedMinutes, ChipList::UpdatedCallback onUpdated,
-                             ChipList::ChangedCallback onChanged);
+// Adds a work session dated now; then awaits onChanged and calls onUpdated. Failures are logged, never thrown; answers
+// why nothing was stored, in the interface's language, or an empty text when the session was added.
+QCoro::Task<QString> addWorkSession(SessionStore &sessions, qint64 orderId, QString description,
+                                    std::optional<double> rate, std::optional<int> plannedMinutes,
+                                    ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged);
 // Adds a revision dated now (fixed-price when a fixed price is given, else hourly); awaits onChanged, writes the
-// info file into the folder when one is given, then calls onUpdated. Failures are logged, never thrown.
-QCoro::Task<> addCorrection(SessionStore &sessions, qint64 orderId, QString description, std::optional<double> rate,
-                            std::optional<double> fixedPrice, ChipList::UpdatedCallback onUpdated,
-                            ChipList::ChangedCallback onChanged, std::optional<QString> folder);
+// info file into the folder when one is given, then calls onUpdated. Failures are logged, never thrown; answers why
+// nothing was stored, as addWorkSession does.
+QCoro::Task<QString> addCorrection(SessionStore &sessions, qint64 orderId, QString description,
+                                   std::optional<double> rate, std::optional<double> fixedPrice,
+                                   ChipList::UpdatedCallback onUpdated, ChipList::ChangedCallback onChanged,
+                                   std::optional<QString> folder);
 
 // The three lines of a revision's info file in the current language, each ended by a line feed.
 QString correctionInfoText(const QString &description, std::optional<double> fixedPrice, std::optional<double> rate);

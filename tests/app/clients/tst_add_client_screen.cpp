@@ -401,26 +401,23 @@ private slots:
                                                  // drive cannot be written; else a trigger refuses the row
         QTest::addColumn<QStringList>("before"); // folders under the orders folder before the save
         QTest::addColumn<QString>("notice");
-        const QString full = QStringLiteral("Error|The client could not be saved: the disk that holds the database "
-                                            "is full. Free up some space and try again.");
-        QTest::newRow("drive full") << "en"
-                                    << "full" << QStringList() << full;
-        QTest::newRow("drive full, client folder there before") << "en"
-                                                                << "full" << QStringList{"Acme", "Acme/_Docs"} << full;
-        QTest::newRow("drive full, only the client folder there before") << "en"
-                                                                         << "full" << QStringList{"Acme"} << full;
+        const QString full = QStringLiteral("Error|The client could not be saved: the drive holding the database "
+                                            "is full. Free some space on it, then try again.");
+        QTest::newRow("drive full") << "en" << "full" << QStringList() << full;
+        QTest::newRow("drive full, client folder there before")
+            << "en" << "full" << QStringList{"Acme", "Acme/_Docs"} << full;
+        QTest::newRow("drive full, only the client folder there before")
+            << "en" << "full" << QStringList{"Acme"} << full;
         QTest::newRow("drive full, Polish")
-            << "pl"
-            << "full" << QStringList()
-            << "Błąd|Nie udało się zapisać klienta: dysk z bazą danych jest pełny. Zwolnij trochę miejsca i spróbuj "
-               "ponownie.";
-        QTest::newRow("file read-only") << "en"
-                                        << "read-only" << QStringList()
-                                        << "Error|The client could not be saved: the database file or the drive "
-                                           "that holds it is read-only. Make it writable and try again.";
-        QTest::newRow("row refused") << "en"
-                                     << "trigger" << QStringList()
-                                     << "Error|The client could not be saved. Please try again.";
+            << "pl" << "full" << QStringList()
+            << "Błąd|Nie udało się zapisać klienta: dysk z bazą danych jest pełny. Zwolnij na nim trochę miejsca, a "
+               "potem spróbuj ponownie.";
+        QTest::newRow("file read-only") << "en" << "read-only" << QStringList()
+                                         << "Error|The client could not be saved: the database file or the drive "
+                                            "holding it is read-only. Make it writable, then try again.";
+        QTest::newRow("row refused") << "en" << "trigger" << QStringList()
+                                     << "Error|The client could not be saved: the database did not accept the "
+                                        "change. Please try again.";
     }
     void saveClient_rowNotWritten_saysWhyAndLeavesNoFolder()
     {

@@ -363,8 +363,9 @@ private slots:
 
         QVERIFY(orders().isEmpty());
         QCOMPARE(quorvel::tests::treeBelow(catalog), after);
-        QCOMPARE(notice(shown.get()), QStringLiteral("Order not saved | The order could not be saved: the disk that "
-                                                     "holds the database is full. Free up some space and try again."));
+        QCOMPARE(notice(shown.get()), QStringLiteral("Order not saved | The order could not be saved: the drive "
+                                                     "holding the database is full. Free some space on it, then try "
+                                                     "again."));
         QCOMPARE(m_pageCloses, 0);
         QVERIFY(!subject->isCreating());
         QVERIFY(!m_context->orderNavigation().pendingRequest().has_value());
@@ -376,16 +377,17 @@ private slots:
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("expected");
         QTest::newRow("en, full") << "en" << true
-                                  << "Order not saved | The order could not be saved: the disk that holds the "
-                                     "database is full. Free up some space and try again.";
+                                  << "Order not saved | The order could not be saved: the drive holding the "
+                                     "database is full. Free some space on it, then try again.";
         QTest::newRow("pl, full") << "pl" << true
                                   << "Zlecenie nie zostało zapisane | Nie udało się zapisać zlecenia: dysk z bazą "
-                                     "danych jest pełny. Zwolnij trochę miejsca i spróbuj ponownie.";
+                                     "danych jest pełny. Zwolnij na nim trochę miejsca, a potem spróbuj ponownie.";
         QTest::newRow("en, refused") << "en" << false
-                                     << "Order not saved | The order could not be saved. Please try again.";
+                                     << "Order not saved | The order could not be saved: the database did not "
+                                        "accept the change. Please try again.";
         QTest::newRow("pl, refused") << "pl" << false
-                                     << "Zlecenie nie zostało zapisane | Nie udało się zapisać zlecenia. Spróbuj "
-                                        "ponownie.";
+                                     << "Zlecenie nie zostało zapisane | Nie udało się zapisać zlecenia: baza "
+                                        "danych nie przyjęła zmiany. Spróbuj ponownie.";
     }
     void insertFails_messageInTheInterfaceLanguage()
     {

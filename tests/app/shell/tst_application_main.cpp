@@ -27,6 +27,7 @@
 #include "tests/app/data/backup/backup_test_world.h"
 #include "tests/support/await.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
@@ -610,13 +611,25 @@ private slots:
         QCOMPARE(tests::BackupTestWorld::markerOf(database), QStringLiteral("live"));
     }
 
-    void folderWhereTheDatabaseBelongs_isToldWithRetry()
+    // Something that is no regular file stands where the database belongs (a folder, a named pipe, which a read
+    // would wait on for ever): the start says what stands there, with a Retry that starts once it has been moved.
+    void notAFileWhereTheDatabaseBelongs_isToldWithRetry_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe") << "pipe";
+    }
+    void notAFileWhereTheDatabaseBelongs_isToldWithRetry()
+    {
+        QFETCH(QString, kind);
         engine::Preferences::instance().remove(app::preference_keys::kHasRunBefore);
         const QString database =
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Quorvel_DB.db");
         QFile::remove(database);
-        QVERIFY(QDir().mkpath(database));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(database));
+        else
+            QVERIFY(!tests::makeNamedPipe(database).isEmpty());
 
         engine::BinaryMessenger messenger;
         engine::MethodChannel splash(QStringLiteral("com.quorvel/splash"), messenger);
@@ -641,8 +654,8 @@ private slots:
         QVERIFY(!engine::Preferences::instance().contains(app::preference_keys::kHasRunBefore));
         QVERIFY(errorLogText().contains(QStringLiteral("the database cannot be used now")));
         QVERIFY(!bootstrapLogLines().contains(QStringLiteral("[App] main branch normal")));
-        QVERIFY(tests::savePngIfAsked(&view, QStringLiteral("startup_trouble_not_a_file.png"), 100));
-        QVERIFY(QDir(database).removeRecursively());
+        QVERIFY(tests::savePngIfAsked(&view, QStringLiteral("startup_trouble_not_a_file_%1.png").arg(kind), 100));
+        QVERIFY(QFileInfo(database).isDir() ? QDir(database).removeRecursively() : QFile::remove(database));
         QTest::mouseClick(trouble->findChild<QWidget *>(QStringLiteral("startupTroubleRetry")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(view.findChild<app::MyApp *>(), 30000);
         QVERIFY(main.context());

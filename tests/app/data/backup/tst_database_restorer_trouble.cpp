@@ -138,6 +138,8 @@ QString faultName(DatabaseFault fault)
         return QStringLiteral("lockNotUsable");
     case DatabaseFault::unreachable:
         return QStringLiteral("unreachable");
+    case DatabaseFault::notAFile:
+        return QStringLiteral("notAFile");
     case DatabaseFault::other:
         break;
     }
@@ -413,6 +415,41 @@ private slots:
         await(helper().closeConnection());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(BackupTestWorld::markerOf(path), QStringLiteral("live"));
+    }
+
+    // Something that is no regular file stands where the register belongs: the start says so, never reads it (a pipe
+    // would make it wait for ever), sets nothing aside and puts no backup over it, however good the backup beside it.
+    void notARegularFile_isToldAndLeft_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("socket") << "socket";
+    }
+    void notARegularFile_isToldAndLeft()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_world->databasePath();
+        BackupTestWorld::makeDatabase(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db"),
+                                      QStringLiteral("b14"));
+        const QString made =
+            kind == QLatin1String("pipe") ? quorvel::tests::makeNamedPipe(path) : quorvel::tests::makeSocketEntry(path);
+        if (made.isEmpty())
+            QSKIP("the system would not make that entry here");
+        QString said;
+        try {
+            await(helper().restorer().ensureDatabaseIntegrity());
+        } catch (const DatabaseUnavailable &trouble) {
+            said = faultName(trouble.fault());
+            QCOMPARE(trouble.path(), path);
+        }
+        await(helper().closeConnection());
+        QCOMPARE(said, QStringLiteral("notAFile"));
+        QFileInfo there(path);
+        QVERIFY(there.exists() && !there.isFile());
+        QVERIFY(setAside().isEmpty());
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QCOMPARE(BackupTestWorld::markerOf(m_world->dataFolder() + QStringLiteral("/Quorvel_DB_backup_20250314.db")),
+                 QStringLiteral("b14"));
     }
 
     // A copy of the program that is ending (a restart) lets the data folder go within the wait: the new one starts.

@@ -1,12 +1,19 @@
 #include "app/data/db/database_unavailable.h"
+#include "app/data/db/write_failure_text.h"
+#include "app/l10n/s.h"
 #include "engine/db/database_error.h"
+#include "engine/db/sql_executor.h"
+#include "tests/support/small_drive.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/user_file_permissions.h"
 
 #include <QDir>
 #include <QStorageInfo>
+#include <QSqlDatabase>
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 
 using namespace quorvel::app;
 using quorvel::engine::DatabaseError;
@@ -14,7 +21,7 @@ using quorvel::engine::DatabaseError;
 Q_DECLARE_METATYPE(DatabaseFault)
 
 // What a failed read or write of the register is told as: SQLite's code first, and where SQLite only says that it
-// could not open or write a file, the system's error number behind it.
+// could not open or write a file, the system's error number behind it, or what the file's place showed as it failed.
 class TestDatabaseUnavailable : public QObject {
     Q_OBJECT
 
@@ -70,6 +77,81 @@ private slots:
         QCOMPARE(toFree == DatabaseUnavailable::kRoomNotKnown, !named);
         if (named)
             QCOMPARE(toFree, 1000 * 1000);
+    }
+
+    // A real write of SQLite, refused by a real drive or by the permissions as the user meets them, on a file opened
+    // while it could be written: the fault and the sentence the user reads name the drive, the file or the folder.
+    void realWriteFailure_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<DatabaseFault>("fault");
+        QTest::addColumn<QString>("said");
+        S::load(QStringLiteral("en"));
+        const S s = S::current();
+        QTest::newRow("drive remounted read-only")
+            << "readOnlyDrive" << DatabaseFault::readOnly << s.save_failure_drive_read_only();
+        QTest::newRow("drive full") << "fullDrive" << DatabaseFault::full << s.save_failure_full();
+        QTest::newRow("file made read-only")
+            << "readOnlyFile" << DatabaseFault::readOnly << s.save_failure_file_read_only();
+        QTest::newRow("folder made unwritable")
+            << "folderNotWritable" << DatabaseFault::noAccess << s.save_failure_folder_not_writable();
+    }
+    void realWriteFailure()
+    {
+        QFETCH(QString, place);
+        QFETCH(DatabaseFault, fault);
+        QFETCH(QString, said);
+        const bool onADrive = place.endsWith(QLatin1String("Drive"));
+        const QString folder = QDir::tempPath() + QStringLiteral("/drive-") + place;
+        std::optional<quorvel::tests::SmallDrive> drive;
+        if (onADrive) {
+            drive.emplace(folder, 2 * 1024 * 1024);
+            if (!drive->mounted())
+                QSKIP("no right to mount a drive here");
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const QString path = folder + QStringLiteral("/register.db");
+        std::optional<quorvel::engine::DatabaseError> refused;
+        {
+            // SQLite's calls run on this thread, so the permissions bind them as they bind their owner.
+            const quorvel::tests::UserFilePermissions asTheUser;
+            QVERIFY(asTheUser.active());
+            QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), place);
+            connection.setDatabaseName(path);
+            {
+                if (place == QLatin1String("readOnlyFile")) {
+                    QSqlDatabase maker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), place + u'1');
+                    maker.setDatabaseName(path);
+                    QVERIFY(maker.open());
+                    quorvel::engine::SqlExecutor(maker).execute(QStringLiteral("CREATE TABLE t(x)"));
+                    maker.close();
+                    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+                }
+                QVERIFY(connection.open());
+                quorvel::engine::SqlExecutor sql(connection);
+                if (place != QLatin1String("readOnlyFile"))
+                    sql.execute(QStringLiteral("CREATE TABLE t(x)"));
+                if (place == QLatin1String("readOnlyDrive"))
+                    QVERIFY(drive->setReadOnly(true));
+                if (place == QLatin1String("fullDrive"))
+                    QVERIFY(drive->fill());
+                if (place == QLatin1String("folderNotWritable"))
+                    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+                try {
+                    sql.execute(QStringLiteral("INSERT INTO t VALUES (zeroblob(200000))"));
+                } catch (const quorvel::engine::DatabaseError &error) {
+                    refused = error;
+                }
+            }
+            connection.close();
+        }
+        QSqlDatabase::removeDatabase(place);
+        QSqlDatabase::removeDatabase(place + u'1');
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(refused);
+        QCOMPARE(DatabaseUnavailable::faultOf(*refused), fault);
+        QCOMPARE(WriteFailureText::causeOf(*refused), said);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/orders/card/order_note_field.h"
 #include "app/orders/card/order_note_format.h"
 #include "app/orders/card/order_notes.h"
+#include "app/orders/card/unsaved_note_texts.h"
 #include "app/orders/orders_screen/order_view_state.h"
 #include "app/ui/theme/app_colors.h"
 #include "engine/prefs/preferences.h"
@@ -12,11 +13,13 @@
 #include "tests/support/fresh_database.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/program_window.h"
+#include "tests/support/small_drive.h"
 #include "tests/support/sqlite_file.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -49,9 +52,9 @@ class TestOrderNotes : public QObject {
     std::unique_ptr<OrderViewState> m_viewState;
     std::unique_ptr<OrderNotes> m_notes;
 
-    SqliteFile file() const { return m_database.file(); }
     DatabaseHelper &db() { return DatabaseHelper::instance(); }
-    QString storedNote() const
+    SqliteFile file() { return SqliteFile(db().databaseFilePath()); }
+    QString storedNote()
     {
         return file().scalar(QStringLiteral("SELECT notatka FROM zlecenie WHERE id = %1").arg(kOrderId));
     }
@@ -221,6 +224,89 @@ private slots:
         QCOMPARE(state().noteOverdue->value(), overdue);
         QCOMPARE(field.showsOverdue(), overdue);
         QCOMPARE(field.palette().color(QPalette::Text), overdue ? AppColors::noteOverdue() : AppColors::textOnDark());
+    }
+
+    // A note typed while the register cannot be written: the user is told why, once however many keys failed; the
+    // text stays in the field through a reload that brings the stored note and through the page being left and
+    // built again, and is stored whole when the field is left once the register can be written again.
+    void field_failedSaveIsToldAndKept_data()
+    {
+        QTest::addColumn<bool>("onADrive");
+        QTest::addColumn<QString>("cause");
+        S::load(QStringLiteral("en"));
+        QTest::newRow("refused by the database") << false << S::current().save_failure_other();
+        QTest::newRow("drive turned read-only") << true << S::current().save_failure_drive_read_only();
+    }
+    void field_failedSaveIsToldAndKept()
+    {
+        QFETCH(bool, onADrive);
+        QFETCH(QString, cause);
+        std::optional<quorvel::tests::SmallDrive> drive;
+        if (onADrive) {
+            drive.emplace(QDir::tempPath() + QStringLiteral("/notes-drive"), 4 * 1024 * 1024);
+            if (!drive->mounted())
+                QSKIP("no right to mount a drive here");
+            db().resetForTests();
+            db().setDatabasePath(drive->folder());
+            await(db().database());
+        }
+        // What the application's context keeps for the screens built on it.
+        QObject context;
+        m_notes = std::make_unique<OrderNotes>(db().orders(), *m_viewState, *m_formats, nullptr, nullptr,
+                                               &UnsavedNoteTexts::of(context));
+        addOrder(QStringLiteral("Pierwsza"));
+        auto field = std::make_unique<OrderNoteField>(*m_viewState, kOrderId, *m_notes);
+        field->show();
+        field->setFocus();
+        field->end(false);
+        const QSignalSpy told(m_notes.get(), &OrderNotes::noteNotSaved);
+        if (drive)
+            QVERIFY(drive->setReadOnly(true));
+        else
+            file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF notatka ON zlecenie "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+        QTest::keyClicks(field.get(), QStringLiteral(" ok"));
+        // Behind the saves of the keys on the database's thread: once it fails, all of them have.
+        QVERIFY(!await(m_notes->saveEditedNote(kOrderId, field->text())));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().at(0).toLongLong(), kOrderId);
+        QCOMPARE(told.first().at(1).toString(), cause);
+        QCOMPARE(storedNote(), QStringLiteral("Pierwsza"));
+        OrderEntry reread;
+        reread.row.insert(QStringLiteral("id"), kOrderId);
+        reread.row.insert(QStringLiteral("is_closed"), 0);
+        reread.row.insert(QStringLiteral("notatka"), QStringLiteral("Pierwsza"));
+        m_viewState->refreshForFilterPass(reread, m_viewState->noteEditCount());
+        QCOMPARE(field->text(), QStringLiteral("Pierwsza ok"));
+
+        // The page is left and built again on the same context: its card shows what was typed, not the stored note.
+        field.reset();
+        m_notes.reset();
+        m_viewState = std::make_unique<OrderViewState>();
+        m_notes = std::make_unique<OrderNotes>(db().orders(), *m_viewState, *m_formats, nullptr, nullptr,
+                                               &UnsavedNoteTexts::of(context));
+        m_viewState->initialize(reread);
+        field = std::make_unique<OrderNoteField>(*m_viewState, kOrderId, *m_notes);
+        field->show();
+        field->setFocus();
+        QCOMPARE(field->text(), QStringLiteral("Pierwsza ok"));
+        m_viewState->refreshForFilterPass(reread, m_viewState->noteEditCount());
+        QCOMPARE(field->text(), QStringLiteral("Pierwsza ok"));
+        QCOMPARE(storedNote(), QStringLiteral("Pierwsza"));
+
+        if (drive)
+            QVERIFY(drive->setReadOnly(false));
+        else
+            file().exec(QStringLiteral("DROP TRIGGER refuse"));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(field.get(), &leave);
+        QTRY_COMPARE(storedNote(), QStringLiteral("Pierwsza ok"));
+        QTRY_COMPARE(state().note->value(), std::optional<QString>(QStringLiteral("Pierwsza ok")));
+        QVERIFY(!m_viewState->isNoteUnsaved(kOrderId));
+        QCOMPARE(told.count(), 1);
+        if (drive)
+            await(db().closeConnection());
     }
 
     // The screen's own replacements reach the field with the cursor at the end and are not written back.

@@ -1,8 +1,11 @@
+#include "app/l10n/s.h"
 #include "app/orders/command_center/quick_notes.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
+#include "tests/support/small_drive.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -273,6 +276,38 @@ private slots:
         QFETCH(int, notes);
         QFETCH(int, flex);
         QCOMPARE(QuickNotes::notesFlex(notes), flex);
+    }
+
+    // The drive of the preference file turns read-only: the list it could not take is told once, with its cause,
+    // the notes stay as they are, and the next change once the drive is writable again writes them all.
+    void notStored_isToldOnceAndKept()
+    {
+        quorvel::tests::SmallDrive drive(QDir::tempPath() + QStringLiteral("/notes-drive"), 1024 * 1024);
+        if (!drive.mounted())
+            QSKIP("no right to mount a drive here");
+        quorvel::app::S::load(QStringLiteral("en"));
+        const QString file = drive.folder() + QStringLiteral("/preferences.ini");
+        {
+            Preferences onDrive(file);
+            QuickNotes notes(onDrive);
+            const QSignalSpy told(&notes, &QuickNotes::notStored);
+            notes.add(QStringLiteral("a"));
+            QVERIFY(quorvel::tests::await(onDrive.flush()));
+            QVERIFY(drive.setReadOnly(true));
+            notes.add(QStringLiteral("b"));
+            notes.add(QStringLiteral("c"));
+            QVERIFY(!quorvel::tests::await(onDrive.flush()));
+            QTRY_COMPARE(told.count(), 1);
+            QCOMPARE(told.first().at(0).toString(), quorvel::app::S::current().file_system_error_read_only());
+            QCOMPARE(notes.notes(), QStringList({QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+            QVERIFY(drive.setReadOnly(false));
+            notes.add(QStringLiteral("d"));
+            QVERIFY(quorvel::tests::await(onDrive.flush()));
+            QCOMPARE(told.count(), 1);
+        }
+        const Preferences reader(file);
+        QCOMPARE(reader.getString(QStringLiteral("note_0")), std::optional<QString>(QStringLiteral("d")));
+        QCOMPARE(reader.getString(QStringLiteral("note_3")), std::optional<QString>(QStringLiteral("a")));
     }
 };
 

@@ -718,7 +718,7 @@ private slots:
         const QStringList before = contentsOf(at(kOrderFolder));
         m_answers = answers;
         S::load(language);
-        auto window = quorvel::tests::shownWindow();
+        auto window = quorvel::tests::programWindow();
         tests::FullDrive::fill(at(kOrderFolder), 64 * 1024);
         const auto emptied = qScopeGuard([] { tests::FullDrive::fill(QString()); });
 

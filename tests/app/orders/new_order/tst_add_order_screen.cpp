@@ -489,9 +489,11 @@ private slots:
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("notice");
         QTest::newRow("drive full") << true
-                                    << "Error|The orderer could not be saved: the disk that holds the database is "
-                                       "full. Free up some space and try again.";
-        QTest::newRow("row refused") << false << "Error|The orderer could not be saved. Please try again.";
+                                    << "Error|The orderer could not be saved: the drive holding the database is "
+                                       "full. Free some space on it, then try again.";
+        QTest::newRow("row refused") << false
+                                     << "Error|The orderer could not be saved: the database did not accept the "
+                                        "change. Please try again.";
     }
     void newOrdererNotStored_saysSo()
     {

@@ -373,6 +373,81 @@ private slots:
         QCOMPARE(stored(QStringLiteral("opis_zlecenia")), QStringLiteral("Plakat"));
     }
 
+    // The register refuses the write (SQLite's own error, from a trigger): the dialog says why and stays open with
+    // what was typed, nothing stored; once the register takes writes again, Save stores it.
+    void editDialog_failedSaveIsToldAndKept_data()
+    {
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("description") << "editDescriptionDialog"
+                                     << "descriptionField"
+                                     << "opis_zlecenia"
+                                     << "Plakat B1"
+                                     << "Plakat B1";
+        QTest::newRow("price") << "editPriceDialog"
+                               << "priceField"
+                               << "total_cost"
+                               << "240"
+                               << "240.0";
+        QTest::newRow("orderer") << "editOrdererDialog"
+                                 << "ordererField"
+                                 << "nazwisko_osoby_zamawiajacej"
+                                 << "Anna"
+                                 << "Anna";
+    }
+    void editDialog_failedSaveIsToldAndKept()
+    {
+        QFETCH(QString, dialogName);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        auto screen = openScreen(QStringLiteral("opis_zlecenia, total_cost, nazwisko_osoby_zamawiajacej"),
+                                 QStringLiteral("'Plakat', 120, 'Ewa'"));
+        const QString before = this->stored(column);
+        file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON zlecenie "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused by zlecenie'); END"));
+        auto window = tests::programWindow();
+        QPointer<QuorvelDialog> dialog;
+        if (dialogName == QLatin1String("editDescriptionDialog"))
+            dialog = order_edit_dialogs::showEditDescriptionDialog(window.get(), screen->edits, screen->shown(5));
+        else if (dialogName == QLatin1String("editPriceDialog"))
+            dialog = order_edit_dialogs::showEditPriceDialog(window.get(), screen->edits, screen->shown(5), 120);
+        else
+            dialog = order_edit_dialogs::showEditOrdererDialog(window.get(), screen->edits, screen->shown(5));
+        QWidget *field = window->findChild<QWidget *>(fieldName);
+        QVERIFY(field);
+        const auto text = [field] {
+            if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+                return plain->toPlainText();
+            return static_cast<QLineEdit *>(field)->text();
+        };
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+            plain->selectAll();
+        else
+            static_cast<QLineEdit *>(field)->selectAll();
+        QTest::keyClicks(field, typed);
+        clickSave(dialog);
+        CustomTopSnackBar *shown = notice(window.get());
+        QVERIFY(shown);
+        QCOMPARE(shown->title(), QStringLiteral("Error"));
+        QCOMPARE(shown->message(), QStringLiteral("The change could not be saved: the database did not accept the "
+                                                  "change. Please try again. What you typed stays here, so you can "
+                                                  "save it again."));
+        QVERIFY(!shown->message().contains(QStringLiteral("refused by")));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(text(), typed);
+        QCOMPARE(this->stored(column), before);
+
+        file().exec(QStringLiteral("DROP TRIGGER refuse"));
+        clickSave(dialog);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(this->stored(column), stored);
+    }
+
     // The price field stores what it shows: "1200,50" is 1200.5, no longer 120050. Emptied, it keeps the total.
     void priceDialogStoresWhatItShows_data() { tests::addTypedAmountRows(); }
     void priceDialogStoresWhatItShows()

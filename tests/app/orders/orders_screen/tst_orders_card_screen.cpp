@@ -568,7 +568,8 @@ private slots:
         QTest::mouseClick(stars, Qt::LeftButton, {}, second);
         QCOMPARE(stars->rating(), 4); // not stored yet
         QTRY_VERIFY(messenger->currentSnackBar());
-        QCOMPARE(messenger->currentSnackBar()->text(), QStringLiteral("Nie udało się zapisać oceny"));
+        QCOMPARE(messenger->currentSnackBar()->text(),
+                 QStringLiteral("Nie udało się zapisać oceny: baza danych nie przyjęła zmiany. Spróbuj ponownie."));
         QTest::qWait(50);
         QCOMPARE(stars->rating(), 4);
         QCOMPARE(card->rating(), 4);

@@ -4,6 +4,7 @@
 #include "tests/app/time/chips/chips_fixture.h"
 #include "tests/support/amount_rows.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/widget_fixtures.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -264,6 +265,65 @@ private slots:
         QCOMPARE(m_world->file().rows(QStringLiteral("SELECT opis_sesji, stawka, planowany_czas_minuty, data_sesji "
                                                      "FROM sesje_pracy")),
                  QStringList({QStringLiteral("Layout|120.0|90|2026-03-02T09:30:00.000")}));
+    }
+
+    // The register refuses the write (SQLite's own error, from a trigger): the dialog says why and stays open with
+    // what was typed, nothing stored; once the register takes writes again, the same press stores it.
+    void failedWrite_isToldAndKeepsTheDialog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("edit a work session") << "edit" << "sesje_pracy";
+        QTest::newRow("add a work session") << "add" << "sesje_pracy";
+        QTest::newRow("add a revision") << "revision" << "sesje_poprawkowe";
+    }
+    void failedWrite_isToldAndKeepsTheDialog()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, table);
+        open();
+        QTemporaryDir folder;
+        QFuture<bool> answer;
+        QString dialogName;
+        if (kind == QLatin1String("edit")) {
+            m_world->addSession(table, 10, 0, 50, QStringLiteral("opis_sesji"), QStringLiteral("'Logo'"));
+            answer = session_dialogs::showEditWorkSessionDialog(
+                m_world->window(), tests::ChipsFixture::db().sessions(), m_world->rows(ChipList::kWorkType).at(0), 1,
+                m_callbacks.updated(), m_callbacks.changed());
+            dialogName = QStringLiteral("editWorkSessionDialog");
+        } else if (kind == QLatin1String("add")) {
+            answer = session_dialogs::showAddWorkSessionDialog(m_world->window(), tests::ChipsFixture::db().sessions(),
+                                                               1, m_callbacks.updated(), m_callbacks.changed());
+            dialogName = QStringLiteral("addWorkSessionDialog");
+        } else {
+            answer = addCorrection(folder.path());
+            dialogName = QStringLiteral("addCorrectionDialog");
+        }
+        m_world->file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
+                                            "'refused by %2'); END")
+                                 .arg(kind == QLatin1String("edit") ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"),
+                                      table));
+        QPointer<QuorvelDialog> dialog = m_world->dialog(dialogName);
+        QLineEdit *description = edit(dialog, QStringLiteral("description"));
+        description->setText(QStringLiteral("Logo v2"));
+        press(dialog, 1);
+        CustomTopSnackBar *shown = tests::shownNotice(m_world->window(), 2000);
+        QVERIFY(shown);
+        QCOMPARE(shown->message(), QStringLiteral("The change could not be saved: the database did not accept the "
+                                                  "change. Please try again. What you typed stays here, so you can "
+                                                  "save it again."));
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!answer.isFinished());
+        QCOMPARE(description->text(), QStringLiteral("Logo v2"));
+        QCOMPARE(m_world->file().rows(QStringLiteral("SELECT COALESCE(opis_sesji, '') FROM ") + table),
+                 kind == QLatin1String("edit") ? QStringList{QStringLiteral("Logo")} : QStringList());
+
+        m_world->file().exec(QStringLiteral("DROP TRIGGER refuse"));
+        press(dialog, 1);
+        QTRY_VERIFY(answer.isFinished());
+        QCOMPARE(answer.result(), true);
+        QCOMPARE(m_world->file().rows(QStringLiteral("SELECT trim(opis_sesji) FROM ") + table),
+                 QStringList{QStringLiteral("Logo v2")});
     }
 
     void editDialogs_data()
