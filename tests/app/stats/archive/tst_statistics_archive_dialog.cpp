@@ -128,7 +128,6 @@ private slots:
     void turningOnTheCard_repaintsNothingBelow()
     {
         auto window = tests::programWindow({428, 700});
-        window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
         auto *page = new StripedPage(window.get());
         page->setGeometry(window->rect());
         page->show();

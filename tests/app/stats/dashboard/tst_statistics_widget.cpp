@@ -79,6 +79,16 @@ class TestStatisticsWidget : public QObject {
         return view;
     }
 
+    // The program's window, on the dark screen, for the primary colour now.
+    void makeWindow()
+    {
+        m_window = tests::programWindow({428, 560});
+        QPalette dark = m_window->palette();
+        dark.setColor(QPalette::Window, AppColors::screenBackground());
+        m_window->setPalette(dark);
+        m_window->setAutoFillBackground(true);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -93,11 +103,7 @@ private slots:
         engine::Preferences::instance().clear();
         S::load(QStringLiteral("en"));
         m_context = std::make_unique<AppContext>(DatabaseHelper::instance());
-        m_window = tests::programWindow({428, 560});
-        QPalette dark = m_window->palette();
-        dark.setColor(QPalette::Window, AppColors::screenBackground());
-        m_window->setPalette(dark);
-        m_window->setAutoFillBackground(true);
+        makeWindow();
     }
     void cleanup()
     {
@@ -172,7 +178,7 @@ private slots:
     {
         QFETCH(QRgb, primary);
         const tests::ScopedPrimaryColor colour(primary);
-        m_window->setStyleSheet(AppStyleSheets::root(AppColors::primary()));
+        makeWindow();
         m_database.file().exec(
             QStringLiteral("INSERT INTO user (company_name, monthly_revenue_goal) VALUES ('Studio', 1000); "
                            "INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier'); "
