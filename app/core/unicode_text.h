@@ -17,6 +17,10 @@ public:
     // Whether the character ends a line where text is laid out: line feed, carriage return, vertical tab, form feed,
     // NEL (U+0085) and the line and paragraph separators (U+2028, U+2029).
     static bool isLineBreak(char32_t c);
+    // Whether the character is one Unicode leaves unseen where a font has no glyph for it (default-ignorable: soft
+    // hyphen, joiners, direction controls, variation selectors, tags) or one of the fillers that show as nothing (the
+    // Hangul fillers, the Khmer inherent vowels).
+    static bool isDefaultIgnorable(char32_t c);
     // The text on one line: each line break (isLineBreak; a carriage return and line feed together are one) a blank.
     static QString onOneLine(const QString &text);
     // The text with each of its line breaks (as onOneLine counts them) the line separator (U+2028), which a text

@@ -1,5 +1,7 @@
 #include "app/statements/pdf/system_faces.h"
 
+#include "app/core/unicode_text.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -118,8 +120,7 @@ std::optional<QString> lookUp(Answers &kept, const QList<uint> &codes)
 
 bool drawsNothing(char32_t c)
 {
-    if (c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x3164 ||
-        c == 0xFFA0 || (c >= 0x180B && c <= 0x180F) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0000 && c <= 0xE0FFF))
+    if (UnicodeText::isDefaultIgnorable(c))
         return true;
     switch (QChar::category(c)) {
     case QChar::Separator_Space:
