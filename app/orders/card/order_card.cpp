@@ -30,6 +30,7 @@
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/clamped_label.h"
+#include "app/ui/widgets/painted_ground.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 #include "engine/widgets/swipe_actions.h"
@@ -416,6 +417,8 @@ void OrderCard::refreshActions()
 void OrderCard::refreshHeader()
 {
     const bool archived = isArchived();
+    // The card paints its own ground: what lies on it (the note's hint) is toned for the card, not the list below.
+    PaintedGround::declare(this, archived ? AppColors::orderCardArchived() : AppColors::orderCard());
     const QColor values = archived ? AppColors::mutedTextOnDark() : AppColors::textOnDark();
     m_title->setText(titleText());
     if (m_swipe)

@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/widgets/application_filter.h"
+#include "app/ui/widgets/painted_ground.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,21 +21,16 @@ bool hasPlaceholder(const QObject *object)
            qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QComboBox *>(object);
 }
 
-// The opaque colour a field's text lies on: its own fill where that is opaque; else that fill over the nearest
-// widget above it that paints an opaque ground of its own; else over the ground its text colour was chosen for
-// (the lightest of the dark cards, the settings page's, for a light text; the white pages for a dark one).
+// The opaque colour a field's text lies on: its own fill where that is opaque; else that fill over the ground below
+// the field (PaintedGround); else over the ground its text colour was chosen for (the lightest of the dark cards, the
+// settings page's, for a light text; the white pages for a dark one).
 QColor groundOf(const QWidget *field)
 {
     const QColor fill = field->palette().color(QPalette::Base);
     if (fill.alpha() == 255)
         return fill;
-    for (const QWidget *w = field->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (!w->autoFillBackground() && !w->testAttribute(Qt::WA_StyledBackground))
-            continue;
-        const QColor ground = w->palette().color(w->backgroundRole());
-        if (ground.alpha() == 255)
-            return AppColors::over(fill, ground);
-    }
+    if (const std::optional<QColor> ground = PaintedGround::below(field))
+        return AppColors::over(fill, *ground);
     const QColor text = field->palette().color(QPalette::Text);
     const bool lightText = AppColors::textOn(text) == AppColors::textOnLight();
     return AppColors::over(fill, lightText ? AppColors::settingsCardGround() : AppColors::sheetBackground());

@@ -310,6 +310,54 @@ private slots:
                  qPrintable(QStringLiteral("%1 on %2").arg(contrast, 0, 'f', 2).arg(ground.name())));
     }
 
+    // An empty note's hint reads on the card (4.5 to 1) where the program shows the card: on the orders list's white
+    // sheet, under the root's style sheet, with every application-wide filter installed. The card paints its dark
+    // ground itself, so a hint toned for the white below it reads there, not on the card.
+    void noteHint_readsOnTheCardOverTheSheet_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
+            QTest::newRow(primary.name) << primary.color;
+    }
+    void noteHint_readsOnTheCardOverTheSheet()
+    {
+        QFETCH(QRgb, primary);
+        const quorvel::tests::ScopedPrimaryColor colour(primary);
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia) "
+                                   "VALUES (70, 1, 7, '2026-03-10T09:00:00.000', 'Logo')"));
+        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
+                                    m_timers);
+        await(state.initializeApp());
+        QTRY_COMPARE(state.filteredOrders().size(), 1);
+        state.viewState().expandedFlag(70).setValue(true);
+        OrderNotes notes(db().orders(), state.viewState(), m_context->dateFormatPreferences());
+        const auto window = quorvel::tests::programWindow(QSize(400, 320));
+        auto *sheet = new QWidget;
+        QPalette white = sheet->palette();
+        white.setColor(QPalette::Window, AppColors::sheetBackground());
+        sheet->setPalette(white);
+        sheet->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(sheet);
+        column->addWidget(new OrderCard(state.filteredOrders().first(), state, services(&notes)));
+        column->addStretch(1);
+        quorvel::tests::placeInRoot(window.get(), sheet);
+        auto *field = sheet->findChild<OrderNoteField *>();
+        QVERIFY(field);
+        QTRY_VERIFY(field->isVisible());
+        QVERIFY(field->text().isEmpty());
+        // The hint alone: from the field's left to half its width, away from the icon.
+        const QImage hint =
+            window->grab(QRect(field->mapTo(window.get(), QPoint()), QSize(field->width() / 2, field->height())))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(quorvel::tests::dominantColor(hint), AppColors::orderCard());
+        const double contrast = quorvel::tests::drawnContrast(hint, AppColors::orderCard());
+        QVERIFY(quorvel::tests::savePngIfAsked(
+            window.get(), QStringLiteral("order_card_note_hint_%1.png").arg(QTest::currentDataTag())));
+        QVERIFY2(contrast >= AppColors::kTextContrast, qPrintable(QString::number(contrast, 'f', 2)));
+    }
+
     void description_data()
     {
         QTest::addColumn<QString>("description");
