@@ -58,14 +58,9 @@ QCheckBox *checkBox(const QString &label, const QString &toolTip, const QString 
     box->setCursor(Qt::PointingHandCursor);
     box->setFont(AppFonts::dmSans(AppFonts::kBodyPixels));
     box->setMinimumHeight(kRowHeight);
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; spacing: 10px; }"
-                                      "QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px;"
-                                      " border: 2px solid %2; background: transparent; }"
-                                      "QCheckBox::indicator:checked { background: %3; border-color: %3; %5 }"
-                                      "QCheckBox:disabled { color: %4; }")
-                           .arg(AppColors::css(AppColors::textOnDark()), AppColors::css(AppColors::checkBoxBorder()),
-                                AppColors::css(AppColors::primary()), AppColors::css(AppColors::mutedTextOnDark()),
-                                AppStyleSheets::checkMark(AppColors::primary())));
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; spacing: 10px; }QCheckBox:disabled { color: %2; }")
+                           .arg(AppColors::css(AppColors::textOnDark()), AppColors::css(AppColors::mutedTextOnDark())) +
+                       AppStyleSheets::checkBoxOnDark(AppColors::primary()));
     line->addWidget(box);
     if (!toolTip.isEmpty())
         line->addWidget(helpIcon(toolTip, holder));

@@ -3,11 +3,13 @@
 #include "app/ui/dialog/dialog_closed_event.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -81,6 +83,21 @@ void inheritTextStyle(QWidget *widget, const QWidget *area)
         }
         if (changed)
             each->setPalette(palette);
+    }
+}
+
+// Gives the check boxes among the widget and its descendants that have no style sheet of their own the tick boxes of
+// a dark card, their fill the primary colour toned to stand out from the card. The dialog lies beside the root, not
+// under its sheet: left to the style, a box would be a white square with the dialog's light text colour as its tick.
+void dressCheckBoxes(QWidget *widget, const QColor &card)
+{
+    QList<QCheckBox *> boxes = widget->findChildren<QCheckBox *>();
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        boxes.prepend(box);
+    const QColor fill = AppColors::readableVariant(AppColors::primary(), card, AppColors::kMarkContrast);
+    for (QCheckBox *box : std::as_const(boxes)) {
+        if (box->styleSheet().isEmpty())
+            box->setStyleSheet(AppStyleSheets::checkBoxOnDark(fill));
     }
 }
 
@@ -310,6 +327,7 @@ void QuorvelDialog::replace(QPointer<QWidget> &slot, QWidget *widget, QBoxLayout
     slot = widget;
     if (widget) {
         inheritTextStyle(widget, box->parentWidget());
+        dressCheckBoxes(widget, AppColors::over(m_cardColor, AppColors::dialogBackground()));
         box->addWidget(widget);
     }
 }

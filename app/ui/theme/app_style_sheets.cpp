@@ -64,6 +64,14 @@ QString AppStyleSheets::checkMark(const QColor &primary)
                  : QStringLiteral("image: url(:/assets/images/check_mark_white.svg);");
 }
 
+QString AppStyleSheets::checkBoxOnDark(const QColor &fill)
+{
+    return QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px; border: 2px solid %1;"
+                          " background: transparent; }"
+                          "QCheckBox::indicator:checked { background: %2; border-color: %2; %3 }")
+        .arg(AppColors::css(AppColors::checkBoxBorder()), AppColors::css(fill), checkMark(fill));
+}
+
 QString AppStyleSheets::thinScrollBar(const QString &selector, const QColor &handle)
 {
     return QStringLiteral("%1 QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"

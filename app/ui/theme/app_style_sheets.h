@@ -18,6 +18,9 @@ public:
     // The tick of a ticked check box on the primary colour, as a style sheet's "image" property: white or near-black,
     // whichever reads on it.
     static QString checkMark(const QColor &primary);
+    // The tick boxes of a check box on a dark card: an empty box in a light outline, and a ticked one filled with
+    // `fill`, its tick in the mark that reads on that fill.
+    static QString checkBoxOnDark(const QColor &fill);
     // A thin vertical scroll bar, without arrows or a track, for the scroll area `selector` names (for example
     // "QScrollArea#ordersList"): a rounded handle in the colour.
     static QString thinScrollBar(const QString &selector, const QColor &handle);

@@ -7,12 +7,15 @@
 #include "app/ui/state/real_notifier.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/widgets/toggle_switch.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/orders_screen_parts.h"
+#include "tests/support/program_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace quorvel;
@@ -125,6 +128,53 @@ private slots:
         QVERIFY(!answer);
         QCOMPARE(preferences.getBool(keys::kSaveToDocs), std::optional<bool>(true));
         QVERIFY(!preferences.getString(keys::kColumnVisibility)->contains(QStringLiteral("\"Numer\":false")));
+    }
+
+    // Each column's tick box stands out from the dialog, ticked or not, and its tick from the box's fill (3 to 1, as
+    // marks), in a light, the default and a dark primary colour, in the dialog as the program shows it: beside the
+    // root of a window built as the program builds its own.
+    void columnDialog_ticksStandOut_data()
+    {
+        QTest::addColumn<QRgb>("primary");
+        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
+            QTest::newRow(primary.name) << primary.color;
+    }
+    void columnDialog_ticksStandOut()
+    {
+        QFETCH(QRgb, primary);
+        const quorvel::tests::ScopedPrimaryColor colour(primary);
+        engine::Preferences::instance().setString(keys::kColumnVisibility, QStringLiteral("{\"Podgląd\":false}"));
+        auto window = tests::programWindow({428, 700});
+        auto pending = showColumnSelectionDialog(window.get(), engine::Preferences::instance());
+        QuorvelDialog *dialog = columnDialog(window.get());
+        QVERIFY(dialog);
+        QTest::qWait(50);
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(quorvel::tests::savePngIfAsked(window.get(),
+                                               QStringLiteral("column_dialog_%1.png").arg(QTest::currentDataTag())));
+        const QColor card = AppColors::dialogBackground();
+        for (const QString &name : {QStringLiteral("column_0"), QStringLiteral("column_7")}) {
+            const auto *box = dialog->findChild<QCheckBox *>(name);
+            QVERIFY(box);
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QImage whole = shot.copy(QRect(box->mapTo(window.get(), indicator.topLeft()), indicator.size()));
+            const double standsOut = quorvel::tests::drawnContrast(whole, card);
+            QVERIFY2(standsOut >= AppColors::kMarkContrast,
+                     qPrintable(QStringLiteral("%1: the box %2:1 on the dialog").arg(name).arg(standsOut, 0, 'f', 2)));
+            if (!box->isChecked())
+                continue;
+            // Inside the box's outline: its fill and the tick on it.
+            const QImage inside = quorvel::tests::innerPart(whole, 3, 3);
+            const QColor fill = quorvel::tests::dominantColor(inside);
+            const double tick = quorvel::tests::drawnContrast(inside, fill);
+            QVERIFY2(
+                tick >= AppColors::kMarkContrast,
+                qPrintable(QStringLiteral("%1: the tick %2:1 on %3").arg(name).arg(tick, 0, 'f', 2).arg(fill.name())));
+        }
+        dialog->reject();
     }
 
     // The statement of the displayed orders: what is handed over, and what the answer does to the badges.
