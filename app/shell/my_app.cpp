@@ -26,6 +26,7 @@
 #include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/theme/theme_notifier.h"
 #include "app/ui/widgets/focused_wheel_guard.h"
+#include "app/ui/widgets/readable_focus_rims.h"
 #include "app/ui/widgets/readable_placeholders.h"
 #include "app/ui/window_drag/window_drag_overlay.h"
 #include "engine/channels/binary_messenger.h"
@@ -127,6 +128,7 @@ void MyApp::installApplicationWide()
     AppFonts::applyAsDefault();
     FocusedWheelGuard::install();
     ReadablePlaceholders::install();
+    ReadableFocusRims::install();
     CopyOnlyTextDrops::install();
 }
 

@@ -75,9 +75,9 @@ public:
     };
     static RecoveryTexts recoveryTexts(const DatabaseRecoveryInfo &info);
 
-    // What the root sets on the whole application before anything is built in it: the default typeface and every
-    // application-wide event filter (each installed once). Whatever the program sets for every window goes here, so
-    // that the tests, which build their screens and dialogs through it, see the same.
+    // What the root sets on the whole application before anything is built in it: the default typeface, the style and
+    // every application-wide event filter (each installed once). Whatever the program sets for every window goes here,
+    // so that the tests, which build their screens and dialogs through it, see the same.
     static void installApplicationWide();
     // The style sheet the root sets on everything inside it, for the primary colour now.
     static QString rootStyleSheet();

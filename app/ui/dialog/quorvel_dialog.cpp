@@ -4,6 +4,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/app_style_sheets.h"
+#include "app/ui/widgets/painted_ground.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 
@@ -154,6 +155,7 @@ QuorvelDialog::QuorvelDialog(QWidget *parent)
 
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("card"));
+    PaintedGround::declare(m_card, cardGround());
     m_card->installEventFilter(this);
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(0, 0, 0, 0);
@@ -257,7 +259,13 @@ void QuorvelDialog::setCardWidthRule(std::function<int(int windowWidth)> rule)
 void QuorvelDialog::setCardColor(const QColor &color)
 {
     m_cardColor = color;
+    PaintedGround::declare(m_card, cardGround());
     update();
+}
+
+QColor QuorvelDialog::cardGround() const
+{
+    return AppColors::over(m_cardColor, AppColors::dialogBackground());
 }
 
 void QuorvelDialog::setTellsWindowWhenClosed(bool tells)
@@ -327,7 +335,7 @@ void QuorvelDialog::replace(QPointer<QWidget> &slot, QWidget *widget, QBoxLayout
     slot = widget;
     if (widget) {
         inheritTextStyle(widget, box->parentWidget());
-        dressCheckBoxes(widget, AppColors::over(m_cardColor, AppColors::dialogBackground()));
+        dressCheckBoxes(widget, cardGround());
         box->addWidget(widget);
     }
 }

@@ -85,6 +85,8 @@ protected:
 
 private:
     bool isOverlay() const { return parentWidget() != nullptr; }
+    // The card's colour as it is seen (a translucent card counted over the dialogs' own dark).
+    QColor cardGround() const;
     void replace(QPointer<QWidget> &slot, QWidget *widget, QBoxLayout *box);
     void relayout();
     void stackActionsIfTooWide(int cardWidth);

@@ -2,6 +2,7 @@
 
 #include "app/ui/sheet/sheet_slide.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/widgets/painted_ground.h"
 #include "app/ui/window_drag/window_drag_exclusion_tracker.h"
 
 #include <QEvent>
@@ -86,8 +87,9 @@ void BottomSheet::setFill(const QColor &fill)
 
 void BottomSheet::markGround()
 {
-    // The style sheets pick the colour of selected text by it.
+    // The style sheets pick the colour of selected text by it, and what lies on the sheet is toned for it.
     const QColor ground = m_fill.value_or(AppColors::sheetBackground());
+    PaintedGround::declare(this, ground);
     setProperty("lightGround", AppColors::textOn(ground) == AppColors::textOnLight());
     style()->unpolish(this);
     style()->polish(this);
