@@ -74,6 +74,22 @@ class TestOrderCard : public QObject {
         return {m_context->timer(), m_context->chips(), m_context->dateFormatPreferences(), {}, notes};
     }
 
+    // The orders screen's state over one order (70, "Logo", of the client "Atelier"), its card expanded; null when
+    // the order is not listed in time.
+    std::unique_ptr<OrdersCardScreenState> oneExpandedOrder()
+    {
+        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia) "
+                                   "VALUES (70, 1, 7, '2026-03-10T09:00:00.000', 'Logo')"));
+        auto state = std::make_unique<OrdersCardScreenState>(db().orderQueries(), db().clients(),
+                                                             engine::Preferences::instance(), nullptr, m_timers);
+        await(state->initializeApp());
+        if (!QTest::qWaitFor([&] { return state->filteredOrders().size() == 1; }))
+            return nullptr;
+        state->viewState().expandedFlag(70).setValue(true);
+        return state;
+    }
+
     // A shown window on the sheet's white, whose column lays cards out one under another as the orders list does.
     static std::unique_ptr<QWidget> whiteWindow(QSize size, QVBoxLayout *&column)
     {
@@ -285,14 +301,9 @@ private slots:
         QFETCH(QString, part);
         QFETCH(double, minimum);
         const quorvel::tests::ScopedPrimaryColor colour(primary);
-        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
-        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia) "
-                                   "VALUES (70, 1, 7, '2026-03-10T09:00:00.000', 'Logo')"));
-        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
-                                    m_timers);
-        await(state.initializeApp());
-        QTRY_COMPARE(state.filteredOrders().size(), 1);
-        state.viewState().expandedFlag(70).setValue(true);
+        const std::unique_ptr<OrdersCardScreenState> listed = oneExpandedOrder();
+        QVERIFY(listed);
+        OrdersCardScreenState &state = *listed;
         const auto window = quorvel::tests::programWindow(QSize(400, 420));
         auto *column = new QVBoxLayout(window.get());
         auto *card = new OrderCard(state.filteredOrders().first(), state, services(), window.get());
@@ -323,14 +334,9 @@ private slots:
     {
         QFETCH(QRgb, primary);
         const quorvel::tests::ScopedPrimaryColor colour(primary);
-        file().exec(QStringLiteral("INSERT INTO klient (id, nazwa) VALUES (1, 'Atelier')"));
-        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, opis_zlecenia) "
-                                   "VALUES (70, 1, 7, '2026-03-10T09:00:00.000', 'Logo')"));
-        OrdersCardScreenState state(db().orderQueries(), db().clients(), engine::Preferences::instance(), nullptr,
-                                    m_timers);
-        await(state.initializeApp());
-        QTRY_COMPARE(state.filteredOrders().size(), 1);
-        state.viewState().expandedFlag(70).setValue(true);
+        const std::unique_ptr<OrdersCardScreenState> listed = oneExpandedOrder();
+        QVERIFY(listed);
+        OrdersCardScreenState &state = *listed;
         OrderNotes notes(db().orders(), state.viewState(), m_context->dateFormatPreferences());
         const auto window = quorvel::tests::programWindow(QSize(400, 320));
         auto *sheet = new QWidget;
