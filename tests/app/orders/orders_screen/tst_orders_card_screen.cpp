@@ -336,6 +336,13 @@ private slots:
         QCOMPARE(top->swipe()->geometry(), place);
         for (const OrderCard *card : screen.rows())
             QCOMPARE(card->swipe()->height(), card->swipe()->heightForWidth(card->swipe()->width()));
+        // The picture once every card has come in.
+        const auto entering = [&screen] {
+            const QList<OrderCard *> cards = screen.rows();
+            return std::any_of(cards.cbegin(), cards.cend(),
+                               [](const OrderCard *card) { return card->swipe()->graphicsEffect() != nullptr; });
+        };
+        QTRY_VERIFY(!entering());
         saveShot(QStringLiteral("orders-next-page-in-place.png"));
     }
 
