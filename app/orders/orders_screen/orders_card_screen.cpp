@@ -50,6 +50,7 @@
 #include "engine/widgets/swipe_actions.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEasingCurve>
 #include <QEvent>
@@ -594,12 +595,14 @@ void OrdersCardScreen::updateList()
         row->setOrder(m_toDraw.at(kept));
         ++kept;
     }
+    // Laid out once, with the body's new height (see layRows).
+    m_list->widget()->layout()->setEnabled(false);
     while (m_rowsLayout->count() > kept)
         delete m_rowsLayout->takeAt(kept);
+    m_loadingEntry->setVisible(m_state->isLoading());
     ++m_layGeneration;
     m_entryBatchStart = kept;
     layRows(kept, true);
-    m_loadingEntry->setVisible(m_state->isLoading());
 }
 
 OrderCard *OrdersCardScreen::makeCard(const std::shared_ptr<OrderEntry> &entry)
@@ -632,6 +635,9 @@ void OrdersCardScreen::layRows(int from, bool firstTurn)
         height += m_rowsLayout->itemAt(i)->sizeHint().height();
     int built = 0;
     int position = from;
+    // A card shown lays the whole list out at once, in the body's height of before: the cards above would be squeezed
+    // to make room, card after card. The list is laid out once, when the body has the height of all its cards.
+    m_list->widget()->layout()->setEnabled(false);
     for (; position < m_toDraw.size(); ++position) {
         const std::shared_ptr<OrderEntry> &entry = m_toDraw.at(position);
         OrderCard *row = m_rows.value(entry->id());
@@ -653,6 +659,11 @@ void OrdersCardScreen::layRows(int from, bool firstTurn)
         if (entering && !m_state->isScrollingToTop())
             StaggeredEntry::play(slide, rules::entryStep(position, m_entryBatchStart));
     }
+    const int turn = m_layGeneration;
+    fitBodyToCards();
+    // A list made shorter scrolls up to its new end, where it may read its next page: that list is being laid already.
+    if (turn != m_layGeneration)
+        return;
     m_layingRows = position < m_toDraw.size();
     if (!m_layingRows) {
         scheduleReadOn();
@@ -662,6 +673,19 @@ void OrdersCardScreen::layRows(int from, bool firstTurn)
         if (generation == m_layGeneration)
             layRows(position, false);
     });
+}
+
+void OrdersCardScreen::fitBodyToCards()
+{
+    QLayout *column = m_list->widget()->layout();
+    column->setEnabled(true);
+    // The cards' own layout tells only itself of a change; the body's would go on giving the height it worked out
+    // before, and the list would give the body that height: a turn's cards short, every card squeezed to fit.
+    column->invalidate();
+    // The list gives its body the height of its cards now, as it would on its next turn, then the cards are laid out.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_list, &request);
+    column->activate();
 }
 
 void OrdersCardScreen::resetView()

@@ -103,6 +103,8 @@ private:
     // Lays the list's cards out from this place on, building those missing (see the source).
     void layRows(int from, bool firstTurn);
     OrderCard *makeCard(const std::shared_ptr<OrderEntry> &entry);
+    // After cards came into the list or left it: the list's body takes the height of its cards, then lays them out.
+    void fitBodyToCards();
     // The fades, the scroll-to-top button and the bottom bar, at the screen's edges as it is now sized.
     void placeOverlays();
     void placeBottomBar();

@@ -34,6 +34,7 @@
 #include "tests/support/await.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/geometry_log.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/sqlite_file.h"
@@ -286,6 +287,63 @@ private slots:
             delete m_screen;
             m_screen = nullptr;
         }
+    }
+
+    // Scrolled to the end of a page, the next page comes in under the user's eyes: the card at the top of the view
+    // stays where it is, in the list and on the screen, while the page's cards are built below it turn by turn (the
+    // list's body lagging a turn behind its cards squeezed every card above the view and let them grow back, so the
+    // list crept back up by itself for a second), and no further page is read. Every fifth order has a description
+    // of three lines.
+    void nextPage_leavesTheCardAtTheTopOfTheViewInPlace()
+    {
+        addClient(1, QStringLiteral("Atelier"));
+        addOrders(1, 250);
+        file().exec(QStringLiteral("UPDATE zlecenie SET opis_zlecenia = 'Identyfikacja wizualna kawiarni: logo, "
+                                   "papeteria, szyld na witrynę, menu na tablicę i plakaty na otwarcie, wersja ' || "
+                                   "numer_zlecenia || ' po spotkaniu w czwartek' WHERE numer_zlecenia % 5 = 0"));
+        OrdersCardScreen &screen = open();
+        QTRY_COMPARE(screen.rows().size(), 50);
+        settle();
+        scrollBar()->setValue(scrollBar()->maximum());
+        const int position = scrollBar()->value();
+        const OrderCard *top = nullptr;
+        for (const OrderCard *card : screen.rows()) {
+            if (card->swipe()->geometry().bottom() >= position) {
+                top = card;
+                break;
+            }
+        }
+        QVERIFY(top);
+        const QRect place = top->swipe()->geometry();
+        const quorvel::tests::GeometryLog changes(top->swipe());
+        const int loads = screen.state().loadRequestId();
+        QTRY_COMPARE(screen.rows().size(), 100);
+        settle();
+        QVERIFY(!screen.state().isLoading());
+        // Nor does the list, short of its cards for a turn, seem to end in the view and read the page after.
+        QCOMPARE(screen.state().loadRequestId(), loads);
+        QCOMPARE(screen.rows().size(), 100);
+        QCOMPARE(scrollBar()->value(), position);
+        const QList<QRect> &moved = changes.changes();
+        QVERIFY2(moved.isEmpty(), qPrintable(QStringLiteral("%1 at y %2 and %3 px tall took %4 other places, the "
+                                                            "first at y %5 and %6 px tall")
+                                                 .arg(top->titleText())
+                                                 .arg(place.y())
+                                                 .arg(place.height())
+                                                 .arg(moved.size())
+                                                 .arg(moved.value(0).y())
+                                                 .arg(moved.value(0).height())));
+        QCOMPARE(top->swipe()->geometry(), place);
+        for (const OrderCard *card : screen.rows())
+            QCOMPARE(card->swipe()->height(), card->swipe()->heightForWidth(card->swipe()->width()));
+        // The picture once every card has come in.
+        const auto entering = [&screen] {
+            const QList<OrderCard *> cards = screen.rows();
+            return std::any_of(cards.cbegin(), cards.cend(),
+                               [](const OrderCard *card) { return card->swipe()->graphicsEffect() != nullptr; });
+        };
+        QTRY_VERIFY(!entering());
+        saveShot(QStringLiteral("orders-next-page-in-place.png"));
     }
 
     // "Open" with the open orders on the fifth page: a list whose cards do not fill the view reads on until it draws
