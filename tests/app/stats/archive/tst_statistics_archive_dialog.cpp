@@ -231,7 +231,10 @@ private slots:
         exporting = true;
         QTest::mouseClick(selector->exportButton(), Qt::LeftButton);
         QTRY_VERIFY(watching);
+        // The picture taken for a person renders the page itself: not a repaint of the screen.
+        const qsizetype paintedBeforePicture = below.regions.size();
         QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("statistics_archive_exporting.png")));
+        below.regions.resize(paintedBeforePicture);
         QTRY_VERIFY_WITH_TIMEOUT(!selector->exporter().isExporting(), 10000);
         QCOMPARE(read, kMonths);
         QVERIFY(QFile::exists(*answer.path));
