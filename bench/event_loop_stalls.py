@@ -5,15 +5,19 @@ not answer the user (a click, a key, a repaint of the screen waits).
 
   event_loop_stalls.py PID SECONDS [--from EPOCH --to EPOCH]
 
-PID is the program's process (its first thread is the interface thread). Prints the event loop's turns, the time it
+PID is the program's process (its first thread is the interface thread); SECONDS count from when the thread is traced,
+which "tracing" on the standard error tells (act on the program only then). Prints the event loop's turns, the time it
 was busy in all and the five longest stretches with when they began; with --from/--to (seconds since the epoch, as
-`date +%s.%N` prints them) only the stretches that lie in that span. Tracing slows each turn a little: the busy time in
-all is an upper bound; the longest stretches stand as they are."""
+`date +%s.%N` prints them) only the stretches that lie in that span. Tracing stops the thread at each of its system
+calls, which slows it: the figures are upper bounds."""
 import argparse
+import os
 import re
 import signal
 import subprocess
+import sys
 import tempfile
+import time
 
 
 def stretches(trace, since, until):
@@ -40,6 +44,11 @@ def main():
     with tempfile.NamedTemporaryFile(suffix=".strace") as trace:
         tracer = subprocess.Popen(["strace", "-q", "-ttt", "-T", "-e", "trace=poll,ppoll", "-p", str(args.pid), "-o",
                                    trace.name])
+        # Attaching takes a while on a busy machine (a second at a load of 12): the time counts from the first turn
+        # traced, which is told on the standard error, for a caller that acts only then.
+        while tracer.poll() is None and os.path.getsize(trace.name) == 0:
+            time.sleep(0.005)
+        print("tracing", file=sys.stderr, flush=True)
         try:
             tracer.wait(timeout=args.seconds)
         except subprocess.TimeoutExpired:
