@@ -5,7 +5,8 @@
 // lies after today). Beside the first card: when the sheet has slid into place (its own 250 ms slide), and when every
 // card in the list's view has ended its entry (500 ms each, 50 ms after the one above it). The registers are written
 // once per run into a temporary folder; each opening is closed and its page deleted before the next. Beside them, when
-// the sheet is first seen moving (a step up from the bottom), on average and at the first opening of the process.
+// the sheet is first seen moving (a step up from the bottom) and when it is first painted there, on average and at the
+// first opening of the process.
 //
 // Going back: the page of a register of 250 open orders closed as the back arrow closes it, timed until the sheet is
 // gone and the main screen has drawn again, beside the longest wait of the event loop meanwhile (what the user feels
@@ -266,9 +267,17 @@ void openOrdersPage(benchmark::State &state)
     double settledMs = 0;
     double movingMs = 0;
     double firstMovingMs = -1;
+    double paintedMs = 0;
+    double firstPaintedMs = -1;
+    const auto inMovingSheet = [&screen](QObject *object) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        BottomSheet *sheet = widget ? BottomSheet::of(widget) : nullptr;
+        return sheet && sheet->y() < screen.state()->height();
+    };
     for (auto _ : state) {
         QElapsedTimer clock;
         FirstPaint paint(clock);
+        FirstPaint sheetPaint(clock, inMovingSheet);
         qint64 sheetAt = -1;
         qint64 settledAt = -1;
         qint64 movingAt = -1;
@@ -298,6 +307,9 @@ void openOrdersPage(benchmark::State &state)
         movingMs += double(movingAt) / 1e6;
         if (firstMovingMs < 0)
             firstMovingMs = double(movingAt) / 1e6;
+        paintedMs += double(sheetPaint.at) / 1e6;
+        if (firstPaintedMs < 0)
+            firstPaintedMs = double(sheetPaint.at) / 1e6;
         // Closed and deleted before the next opening: closing is not part of opening.
         sheet->dismissNow();
         QElapsedTimer closing;
@@ -313,6 +325,9 @@ void openOrdersPage(benchmark::State &state)
     // When the sheet was first seen a step up from the bottom: on average, and at the first opening of this process.
     state.counters["sheet_moving_ms"] = benchmark::Counter(movingMs, benchmark::Counter::kAvgIterations);
     state.counters["first_opening_moving_ms"] = firstMovingMs;
+    // When the sheet was first painted a step up from the bottom: the frame that shows it moving.
+    state.counters["sheet_painted_moving_ms"] = benchmark::Counter(paintedMs, benchmark::Counter::kAvgIterations);
+    state.counters["first_opening_painted_moving_ms"] = firstPaintedMs;
     if (orders > 0)
         state.counters["view_settled_ms"] = benchmark::Counter(settledMs, benchmark::Counter::kAvgIterations);
 }

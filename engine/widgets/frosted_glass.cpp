@@ -1,6 +1,7 @@
 #include "engine/widgets/frosted_glass.h"
 
 #include "engine/widgets/gaussian_blur.h"
+#include "engine/widgets/picture_behind.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -212,38 +213,7 @@ void FrostedGlass::takeGround(const QImage &glass)
 
 QImage FrostedGlass::backdrop(qreal devicePixelRatio) const
 {
-    QImage image(size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-
-    // Paints the part of the widget that this one covers; origin is this widget's top-left in the widget's
-    // coordinates.
-    const auto paintCovered = [&](QWidget *widget, QPoint origin, QWidget::RenderFlags flags) {
-        const QRect covered = QRect(origin, size()) & widget->rect();
-        if (!covered.isEmpty())
-            widget->render(&painter, covered.topLeft() - origin, QRegion(covered), flags);
-    };
-
-    // From the window down to this widget: each ancestor paints itself, then those of its children that are
-    // stacked below the next widget on the way down.
-    QList<QWidget *> chain;
-    for (QWidget *w = const_cast<FrostedGlass *>(this); w; w = w->isWindow() ? nullptr : w->parentWidget())
-        chain.prepend(w);
-    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
-        QWidget *ancestor = chain[i];
-        const QPoint origin = mapTo(ancestor, QPoint(0, 0));
-        // Only a window paints its background unasked; the others as they would on screen.
-        paintCovered(ancestor, origin, ancestor->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
-        for (QObject *child : ancestor->children()) {
-            if (child == chain[i + 1])
-                break;
-            auto *widget = qobject_cast<QWidget *>(child);
-            if (widget && !widget->isWindow() && !widget->isHidden())
-                paintCovered(widget, origin - widget->pos(), QWidget::DrawChildren);
-        }
-    }
-    return image;
+    return pictureBehind(*this, devicePixelRatio);
 }
 
 } // namespace quorvel::engine

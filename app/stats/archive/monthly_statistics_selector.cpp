@@ -221,6 +221,11 @@ QList<QLabel *> MonthlyStatisticsSelector::figureValues() const
     return values;
 }
 
+QList<QWidget *> MonthlyStatisticsSelector::changingWidgets() const
+{
+    return {m_loading, m_figuresLoading, m_exportButton, m_exportProgress};
+}
+
 void MonthlyStatisticsSelector::refresh()
 {
     using Start = MonthlyStatisticsSelectorState::Start;

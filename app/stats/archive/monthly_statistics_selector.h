@@ -51,6 +51,9 @@ public:
     LoadingRing *startRing() const { return m_loading; }
     // The value labels of the figures shown, in order.
     QList<QLabel *> figureValues() const;
+    // What changes while the rest of the archive stands still: the loading rings, the export's button (its turning
+    // ring) and its progress.
+    QList<QWidget *> changingWidgets() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "app/stats/archive/monthly_statistics_selector.h"
 #include "app/ui/theme/app_colors.h"
 #include "engine/widgets/frosted_glass.h"
+#include "engine/widgets/opaque_ground.h"
 
 #include <cmath>
 
@@ -30,6 +31,10 @@ StatisticsArchiveDialog::StatisticsArchiveDialog(StatisticsArchiveExport::Source
     setCardWidthRule(&StatisticsArchiveDialog::cardWidth);
     setContentInsets(QMargins(kPadding, kPadding, kPadding, kPadding));
     setContent(m_selector);
+    // Nor is anything of it painted under them: each paints its own ground, what the card shows behind it, and Qt
+    // repaints it alone.
+    for (QWidget *changing : m_selector->changingWidgets())
+        engine::OpaqueGround::install(changing, card());
     m_selector->setContentHeight(MonthlyStatisticsSelector::contentHeight(height()));
 }
 

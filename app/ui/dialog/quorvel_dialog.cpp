@@ -356,6 +356,7 @@ int QuorvelDialog::preferredCardWidth() const
 
 void QuorvelDialog::relayout()
 {
+    const QRect cardBefore = m_card->geometry();
     QLayout *column = m_card->layout();
     m_actionsBox->setDirection(QBoxLayout::LeftToRight);
     int width = qMax(preferredCardWidth(), m_minimumWidth);
@@ -374,7 +375,10 @@ void QuorvelDialog::relayout()
         m_card->setGeometry(0, 0, width, height);
         resize(width, height);
     }
-    update();
+    // The barrier and the card's shape are painted again only where the card went: a layout asked again of a card
+    // that keeps its place (a button's turning icon asks at every turn) repaints nothing below the dialog.
+    if (m_card->geometry() != cardBefore)
+        update();
 }
 
 void QuorvelDialog::stackActionsIfTooWide(int cardWidth)

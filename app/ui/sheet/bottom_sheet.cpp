@@ -36,6 +36,11 @@ BottomSheet::BottomSheet(QWidget *page, QWidget *host, double heightFactor)
     show();
     raise();
     slideTo(rest.y(), kOpenMs, false);
+    // The slide is seen to begin at the tap that opens the sheet: its first step is shown and painted now. At the
+    // animation's first tick it would come after whatever the page's opening has queued meanwhile (the answer of its
+    // first read making its cards, on a page opened for the first time: a few hundred milliseconds on a busy machine).
+    m_slide->showFirstStep();
+    repaint();
 }
 
 BottomSheet *BottomSheet::of(QWidget *widget)

@@ -21,10 +21,25 @@ void SheetSlide::slide(int from, int to, int durationMs, QEasingCurve curve, std
     start();
 }
 
+void SheetSlide::showFirstStep()
+{
+    if (state() != Running || m_shownMs > 0)
+        return;
+    m_shownMs = std::min(kFirstStepMs, m_durationMs);
+    // The ticks count from the step shown: the first one that comes within it moves nothing further.
+    m_lastFrame = std::max(m_lastFrame, kFirstStepMs);
+    place();
+}
+
 void SheetSlide::updateCurrentTime(int currentTime)
 {
     m_shownMs += std::clamp(currentTime - m_lastFrame, 0, kLongestStepMs);
-    m_lastFrame = currentTime;
+    m_lastFrame = std::max(m_lastFrame, currentTime);
+    place();
+}
+
+void SheetSlide::place()
+{
     const double progress = std::min(1.0, double(m_shownMs) / m_durationMs);
     if (m_place)
         m_place(m_from + qRound((m_to - m_from) * m_curve.valueForProgress(progress)));

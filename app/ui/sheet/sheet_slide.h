@@ -13,6 +13,8 @@ namespace quorvel::app {
 class SheetSlide : public QAbstractAnimation {
 public:
     static constexpr int kLongestStepMs = 40;
+    // The step of a first frame shown at once (one frame at 60 Hz).
+    static constexpr int kFirstStepMs = 16;
 
     explicit SheetSlide(QObject *parent = nullptr) : QAbstractAnimation(parent) {}
 
@@ -20,12 +22,18 @@ public:
     void slide(int from, int to, int durationMs, QEasingCurve curve, std::function<void(int)> place,
                std::function<void()> done);
 
+    // Shows the slide's first step now, as a frame of its own, rather than at the animation's next tick; the ticks
+    // go on from there. For a slide that must be seen to begin at once, before work queued meanwhile is done.
+    void showFirstStep();
+
     int duration() const override { return -1; }
 
 protected:
     void updateCurrentTime(int currentTime) override;
 
 private:
+    void place();
+
     int m_from = 0;
     int m_to = 0;
     int m_durationMs = 0;

@@ -6,15 +6,24 @@
 #include "app/stats/archive/statistics_archive_dialog.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/widgets/linear_progress_bar.h"
 #include "engine/widgets/font_loader.h"
 #include "engine/widgets/frosted_glass.h"
 #include "tests/support/paint_log.h"
+#include "tests/support/save_answer.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/widget_fixtures.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotimer.h>
+
+#include <optional>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -158,6 +167,89 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QVERIFY(frame());
         QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("statistics_archive_glass_kept.png")));
+
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    }
+
+    // A long export: while its ring turns and its progress moves over months read one after another, nothing of the
+    // page below is painted again, neither by Qt's composing of the window nor for the glass.
+    void longExport_paintsNothingBelow()
+    {
+        auto window = tests::programWindow({428, 700});
+        auto *page = new StripedPage(window.get());
+        page->setGeometry(window->rect());
+        page->show();
+        constexpr int kMonths = 40;
+        QPointer<StatisticsArchiveDialog> dialog;
+        bool exporting = false;
+        int read = 0;
+        bool watching = false;
+        tests::PaintLog below(*page);
+        std::optional<tests::PaintLog> button;
+        std::optional<tests::PaintLog> progress;
+        QList<QRegion> paintedBelow;
+        int buttonPaints = 0;
+        int progressPaints = 0;
+        StatisticsArchiveExport::Sources sources;
+        sources.firstDate = []() -> QCoro::Task<std::optional<QDateTime>> {
+            co_return QDateTime(QDate::currentDate().addMonths(-(kMonths - 1)), QTime(9, 0));
+        };
+        // The figures of the month shown are read at once; the export's months each take a while. What is painted is
+        // watched from when the progress shows until the last month is read.
+        sources.month = [&](QDateTime) -> QCoro::Task<QVariantMap> {
+            if (!exporting)
+                co_return QVariantMap();
+            if (!watching && dialog && dialog->selector()->exporter().isProgressShown()) {
+                watching = true;
+                below.regions.clear();
+                button->regions.clear();
+                progress->regions.clear();
+            }
+            co_await QCoro::sleepFor(std::chrono::milliseconds(25));
+            if (++read == kMonths && watching) {
+                paintedBelow = below.regions;
+                buttonPaints = int(button->regions.size());
+                progressPaints = int(progress->regions.size());
+            }
+            co_return QVariantMap();
+        };
+        QTemporaryDir folder;
+        tests::SaveAnswer answer;
+        answer.path = folder.filePath(QStringLiteral("archive.csv"));
+        dialog = new StatisticsArchiveDialog(sources, page, [&](QWidget *, QString title, QString suggestedName) {
+            return tests::answerSave(&answer, std::move(title), std::move(suggestedName));
+        });
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        MonthlyStatisticsSelector *selector = dialog->selector();
+        QTRY_COMPARE(selector->state().figuresStatus(), MonthlyStatisticsSelectorState::Figures::Finished);
+        QTRY_VERIFY(selector->exportButton()->isVisible());
+        button.emplace(*selector->exportButton());
+        progress.emplace(*selector->exportProgress());
+
+        exporting = true;
+        QTest::mouseClick(selector->exportButton(), Qt::LeftButton);
+        QTRY_VERIFY(watching);
+        // The picture taken for a person renders the page itself: not a repaint of the screen.
+        const qsizetype paintedBeforePicture = below.regions.size();
+        QVERIFY(tests::savePngIfAsked(window.get(), QStringLiteral("statistics_archive_exporting.png")));
+        below.regions.resize(paintedBeforePicture);
+        QTRY_VERIFY_WITH_TIMEOUT(!selector->exporter().isExporting(), 10000);
+        QCOMPARE(read, kMonths);
+        QVERIFY(QFile::exists(*answer.path));
+        // The ring turned and the progress moved meanwhile, each painted on its own.
+        QVERIFY2(buttonPaints >= 5, qPrintable(QString::number(buttonPaints)));
+        QVERIFY(progressPaints > 0);
+        QRect paintedArea;
+        for (const QRegion &region : std::as_const(paintedBelow))
+            paintedArea |= region.boundingRect();
+        QVERIFY2(paintedBelow.isEmpty(), qPrintable(QStringLiteral("%1 paints of the page, within %2,%3 %4x%5")
+                                                        .arg(paintedBelow.size())
+                                                        .arg(paintedArea.x())
+                                                        .arg(paintedArea.y())
+                                                        .arg(paintedArea.width())
+                                                        .arg(paintedArea.height())));
 
         dialog->close();
         QTRY_VERIFY(!dialog);

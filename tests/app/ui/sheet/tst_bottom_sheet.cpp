@@ -47,6 +47,23 @@ private:
     int m_ms;
 };
 
+// Notes that the widget it watches was painted.
+class PaintSeen : public QObject {
+public:
+    PaintSeen(bool *painted, QObject *parent) : QObject(parent), m_painted(painted) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            *m_painted = true;
+        return false;
+    }
+
+private:
+    bool *m_painted;
+};
+
 } // namespace
 
 class TestBottomSheet : public QObject {
@@ -71,13 +88,45 @@ private slots:
         MoveLog moves(*sheet);
         const int bottom = host->height();
         const int rest = bottom - sheet->height();
-        QCOMPARE(sheet->y(), bottom);
-        QTRY_VERIFY(!moves.tops.isEmpty());
-        // One frame's step of the slide at most: well short of half the way.
-        QVERIFY2(moves.tops.first() > rest + (bottom - rest) / 2, qPrintable(QString::number(moves.tops.first())));
+        // One frame's step of the slide, shown at once: well short of half the way.
+        QVERIFY2(sheet->y() < bottom && sheet->y() > rest + (bottom - rest) / 2,
+                 qPrintable(QString::number(sheet->y())));
         QTRY_COMPARE(sheet->y(), rest);
         QVERIFY2(moves.tops.size() >= BottomSheet::kOpenMs / SheetSlide::kLongestStepMs,
                  qPrintable(QString::number(moves.tops.size())));
+        sheet->dismissNow();
+        QTRY_VERIFY(!sheet);
+    }
+
+    // Work the page's opening queues (the answer of its first read making its cards) waits for the slide's first
+    // frame: when it runs, the sheet has been painted a step up from the bottom already.
+    void opening_isPaintedBeforeWorkQueuedMeanwhile()
+    {
+        auto host = tests::programWindow({428, 700});
+        const int bottom = host->height();
+        auto *page = new QWidget;
+        bool painted = false;
+        page->installEventFilter(new PaintSeen(&painted, page));
+        QPointer<BottomSheet> sheet;
+        int paintedTop = -1;
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            page,
+            [&] {
+                ran = true;
+                paintedTop = painted && sheet ? sheet->y() : -1;
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < 300) {
+                }
+            },
+            Qt::QueuedConnection);
+        sheet = new BottomSheet(page, host.get(), 0.9);
+        const int rest = bottom - sheet->height();
+        QTRY_VERIFY(ran);
+        QVERIFY2(paintedTop > rest + (bottom - rest) / 2 && paintedTop < bottom,
+                 qPrintable(QString::number(paintedTop)));
+        QTRY_COMPARE(sheet->y(), rest);
         sheet->dismissNow();
         QTRY_VERIFY(!sheet);
     }
