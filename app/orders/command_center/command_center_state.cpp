@@ -33,13 +33,14 @@ namespace o = order_columns;
 namespace f = order_note_format;
 
 namespace {
-QDateTime orderDate(const engine::Row &row)
+// The order date's instant in milliseconds since the epoch.
+qint64 orderDate(const engine::Row &row)
 {
     const std::optional<StoredDateTime> when = StoredDateTime::parse(row.value(o::kOrderDate));
     if (!when)
         throw std::invalid_argument("an order date that is no date-time: " +
                                     row.value(o::kOrderDate).toString().toStdString());
-    return when->instant();
+    return when->instantMSecs();
 }
 
 // A value read as a whole number: an integer as it is, a text when it reads as one.
@@ -66,7 +67,7 @@ void CommandCenterState::sortOpenOrders(engine::Rows &rows)
 {
     // Each row's place is read once, its date as milliseconds since the epoch, so that a bad date stops the sort
     // before it starts and the comparisons compare numbers: a local date-time compared as one is turned into UTC
-    // again at every comparison.
+    // again at every comparison, and every reading of the local zone may read the zone's file again.
     struct Keyed {
         bool deadline;
         bool sent;
@@ -76,8 +77,8 @@ void CommandCenterState::sortOpenOrders(engine::Rows &rows)
     std::vector<Keyed> keyed;
     keyed.reserve(std::size_t(rows.size()));
     for (const engine::Row &row : std::as_const(rows))
-        keyed.push_back({order_flags::holdsValue(row, o::kDeadline), order_flags::isOne(row, o::kToAccept),
-                         orderDate(row).toMSecsSinceEpoch(), row});
+        keyed.push_back(
+            {order_flags::holdsValue(row, o::kDeadline), order_flags::isOne(row, o::kToAccept), orderDate(row), row});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.deadline != b.deadline)
             return a.deadline;
