@@ -9,110 +9,30 @@
 // (when that wait began, from the program's start), the waits over 50 ms as "stall <from ms> <length ms>", and
 // "NAME <ms>" for each log line asked for (the first file matching GLOB that holds TEXT), "nan" for what did not come;
 // then ends the program. It watches for N ms after the window is mapped (6000 by default).
+#include "bench/program_watch.h"
+
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
-#include <glob.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
-
-// A viewable top-level window of the process (no window manager runs: they are the root's children), or none.
-xcb_window_t findVisibleWindow(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid)
-{
-    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    if (!tree)
-        return XCB_WINDOW_NONE;
-    const xcb_window_t *children = xcb_query_tree_children(tree);
-    const int count = xcb_query_tree_children_length(tree);
-    xcb_window_t found = XCB_WINDOW_NONE;
-    for (int i = 0; i < count && found == XCB_WINDOW_NONE; ++i) {
-        xcb_get_property_reply_t *property = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        xcb_get_window_attributes_reply_t *state =
-            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
-        if (property && state && xcb_get_property_value_length(property) == 4 &&
-            *static_cast<const uint32_t *>(xcb_get_property_value(property)) == static_cast<uint32_t>(pid) &&
-            state->map_state == XCB_MAP_STATE_VIEWABLE)
-            found = children[i];
-        free(property);
-        free(state);
-    }
-    free(tree);
-    return found;
-}
-
-bool logSays(const std::string &pattern, const std::string &text)
-{
-    glob_t matches{};
-    bool found = false;
-    if (glob(pattern.c_str(), 0, nullptr, &matches) == 0) {
-        for (size_t i = 0; i < matches.gl_pathc && !found; ++i) {
-            std::ifstream file(matches.gl_pathv[i]);
-            std::stringstream content;
-            content << file.rdbuf();
-            found = content.str().find(text) != std::string::npos;
-        }
-    }
-    globfree(&matches);
-    return found;
-}
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-} // namespace
+using namespace quorvel::bench;
 
 int main(int argc, char **argv)
 {
-    struct LogMark {
-        std::string name;
-        std::string glob;
-        std::string text;
-        double at = NAN;
-    };
     std::vector<LogMark> logs;
-    double forMs = 6000;
-    int first = 1;
-    for (; first < argc; ++first) {
-        const std::string argument = argv[first];
-        if (argument == "--" || first + 1 >= argc) {
-            ++first;
-            break;
-        }
-        if (argument == "--log" && first + 3 < argc) {
-            logs.push_back({argv[first + 1], argv[first + 2], argv[first + 3]});
-            first += 3;
-        } else if (argument == "--for-ms")
-            forMs = std::stod(argv[++first]);
-    }
-    if (first >= argc) {
+    std::map<std::string, double> numbers{{"for-ms", 6000}};
+    const int first = readWatchArguments(argc, argv, logs, numbers);
+    const double forMs = numbers["for-ms"];
+    if (first < 0) {
         std::fprintf(stderr, "usage: panel_ping [--for-ms N] [--log NAME GLOB TEXT]... -- program [arguments]\n");
         return 2;
     }
@@ -130,15 +50,8 @@ int main(int argc, char **argv)
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &rootEvents);
     xcb_flush(connection);
 
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execvp(argv[first], argv + first);
-        _exit(127);
-    }
+    const WatchClock::time_point start = WatchClock::now();
+    const pid_t pid = startQuietly(argv, first);
     double mapped = NAN;
     while (std::isnan(mapped) && millisecondsSince(start) < 60000 && waitpid(pid, nullptr, WNOHANG) == 0) {
         if (findVisibleWindow(connection, root, pidAtom, pid) != XCB_WINDOW_NONE)
@@ -181,8 +94,8 @@ int main(int argc, char **argv)
                 }
                 if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
                     const auto *reply = reinterpret_cast<const xcb_client_message_event_t *>(event);
-                    answered = reply->window == root && reply->data.data32[0] == ping &&
-                               reply->data.data32[1] == serial;
+                    answered =
+                        reply->window == root && reply->data.data32[0] == ping && reply->data.data32[1] == serial;
                 }
                 free(event);
             }
@@ -197,10 +110,7 @@ int main(int argc, char **argv)
         }
         if (wait > 50)
             stalls.emplace_back(asked, wait);
-        for (LogMark &log : logs) {
-            if (std::isnan(log.at) && logSays(log.glob, log.text))
-                log.at = millisecondsSince(start);
-        }
+        lookAtLogs(logs, start);
         usleep(2000);
     }
     kill(pid, SIGTERM);
@@ -212,7 +122,6 @@ int main(int argc, char **argv)
     std::printf("longest_at %.1f\n", longestAt);
     for (const auto &[from, length] : stalls)
         std::printf("stall %.1f %.1f\n", from, length);
-    for (const LogMark &log : logs)
-        std::printf("%s %.1f\n", log.name.c_str(), log.at);
+    printLogMarks(logs);
     return 0;
 }
