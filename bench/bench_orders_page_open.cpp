@@ -16,11 +16,14 @@
 // The command center: switching the main screen to it from the statistics (the dot), and a start on it (the
 // dashboard the user left it on), each timed until its first card is drawn, beside the longest wait of the event loop
 // from the action until 1.5 s after it; beneath them, the command center made alone over the register until the
-// cards of its view are made. On 250 and on 5,000 open orders.
+// cards of its view are made, and beneath that its read of the open orders beside their listing (dates read, sorted).
+// On 250 and on 5,000 open orders.
 #include "app/data/db/database_helper.h"
+#include "app/data/stores/deadline_queries.h"
 #include "app/orders/card/order_card.h"
 #include "app/orders/command_center/command_center.h"
 #include "app/orders/command_center/command_center_order_card.h"
+#include "app/orders/command_center/command_center_state.h"
 #include "app/orders/orders_screen/orders_card_screen.h"
 #include "app/shell/app_context.h"
 #include "app/shell/main_screen/main_screen.h"
@@ -465,6 +468,25 @@ void commandCenterCards(benchmark::State &state)
     state.counters["cards_made"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
 }
 
+// Beneath that: the open orders read alone (on the database's thread), beside their listing (their dates read and
+// sorted, which the command center hands to the long-work pool).
+void openOrdersListed(benchmark::State &state)
+{
+    MainScreenOnRegister shown(descriptionsRegister(false, int(state.range(0))));
+    double readMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        engine::Rows rows = QCoro::waitFor(DatabaseHelper::instance().deadlineQueries().getOpenOrdersWithClientInfo());
+        readMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        const CommandCenterState::Listed listed = CommandCenterState::listOpenOrders(std::move(rows));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(listed.rows.size());
+    }
+    state.counters["read_ms"] = benchmark::Counter(readMs, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(openOrdersPage)
     ->Arg(0)
     ->Arg(100000)
@@ -495,6 +517,13 @@ BENCHMARK(startOnCommandCenter)
     ->UseManualTime()
     ->Iterations(5);
 BENCHMARK(commandCenterCards)
+    ->ArgName("open_orders")
+    ->Arg(250)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(openOrdersListed)
     ->ArgName("open_orders")
     ->Arg(250)
     ->Arg(5000)

@@ -8,10 +8,10 @@
 // Prints "mapped <ms>", "visible <ms>" (mapped and painted) and "NAME <ms>" for each log asked for (the first file
 // matching GLOB that holds TEXT), "nan" for what did not come in time, then ends the program.
 // The program's own output is discarded.
+#include "bench/program_watch.h"
+
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
-#include <glob.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,65 +21,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
-
-// A viewable window of the process anywhere under the root (a window manager nests them in frames), or none.
-xcb_window_t findVisibleWindow(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid)
-{
-    std::vector<xcb_window_t> level{root};
-    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
-        std::vector<xcb_query_tree_cookie_t> trees;
-        for (xcb_window_t window : level)
-            trees.push_back(xcb_query_tree(connection, window));
-        std::vector<xcb_window_t> next;
-        for (xcb_query_tree_cookie_t cookie : trees) {
-            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, cookie, nullptr);
-            if (!tree)
-                continue;
-            const xcb_window_t *children = xcb_query_tree_children(tree);
-            next.insert(next.end(), children, children + xcb_query_tree_children_length(tree));
-            free(tree);
-        }
-        std::vector<xcb_get_property_cookie_t> pids;
-        std::vector<xcb_get_window_attributes_cookie_t> attributes;
-        for (xcb_window_t window : next) {
-            pids.push_back(xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
-            attributes.push_back(xcb_get_window_attributes(connection, window));
-        }
-        xcb_window_t found = XCB_WINDOW_NONE;
-        for (size_t i = 0; i < next.size(); ++i) {
-            xcb_get_property_reply_t *property = xcb_get_property_reply(connection, pids[i], nullptr);
-            xcb_get_window_attributes_reply_t *state =
-                xcb_get_window_attributes_reply(connection, attributes[i], nullptr);
-            if (property && state && xcb_get_property_value_length(property) == 4 &&
-                *static_cast<const uint32_t *>(xcb_get_property_value(property)) == static_cast<uint32_t>(pid) &&
-                state->map_state == XCB_MAP_STATE_VIEWABLE)
-                found = next[i];
-            free(property);
-            free(state);
-        }
-        if (found != XCB_WINDOW_NONE)
-            return found;
-        level = std::move(next);
-    }
-    return XCB_WINDOW_NONE;
-}
+using namespace quorvel::bench;
 
 // What the screen shows before the program starts, to tell the program's first frame from it.
 class ScreenBefore {
@@ -137,53 +85,15 @@ bool isPainted(xcb_connection_t *connection, xcb_window_t root, xcb_window_t win
     return painted;
 }
 
-bool logSays(const std::string &pattern, const std::string &text)
-{
-    glob_t matches{};
-    bool found = false;
-    if (glob(pattern.c_str(), 0, nullptr, &matches) == 0) {
-        for (size_t i = 0; i < matches.gl_pathc && !found; ++i) {
-            std::ifstream file(matches.gl_pathv[i]);
-            std::stringstream content;
-            content << file.rdbuf();
-            found = content.str().find(text) != std::string::npos;
-        }
-    }
-    globfree(&matches);
-    return found;
-}
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    struct LogMark {
-        std::string name;
-        std::string glob;
-        std::string text;
-        double at = NAN;
-    };
     std::vector<LogMark> logs;
-    double timeoutMs = 30000;
-    int first = 1;
-    for (; first < argc; ++first) {
-        const std::string argument = argv[first];
-        if (argument == "--" || first + 1 >= argc) {
-            ++first;
-            break;
-        }
-        if (argument == "--log" && first + 3 < argc) {
-            logs.push_back({argv[first + 1], argv[first + 2], argv[first + 3]});
-            first += 3;
-        } else if (argument == "--timeout-ms")
-            timeoutMs = std::stod(argv[++first]);
-    }
-    if (first >= argc) {
+    std::map<std::string, double> numbers{{"timeout-ms", 30000}};
+    const int first = readWatchArguments(argc, argv, logs, numbers);
+    const double timeoutMs = numbers["timeout-ms"];
+    if (first < 0) {
         std::fprintf(stderr, "usage: window_watch [--log NAME GLOB TEXT]... [--timeout-ms N] -- program\n");
         return 2;
     }
@@ -197,16 +107,8 @@ int main(int argc, char **argv)
     const ScreenBefore before(connection, screen);
     const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
 
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The program's own output would mix with the figures.
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execvp(argv[first], argv + first);
-        _exit(127);
-    }
+    const WatchClock::time_point start = WatchClock::now();
+    const pid_t pid = startQuietly(argv, first);
     const auto logsPending = [&logs] {
         return std::any_of(logs.begin(), logs.end(), [](const LogMark &log) { return std::isnan(log.at); });
     };
@@ -222,10 +124,7 @@ int main(int argc, char **argv)
         }
         if (window != XCB_WINDOW_NONE && std::isnan(visible) && isPainted(connection, root, window, before))
             visible = millisecondsSince(start);
-        for (LogMark &log : logs) {
-            if (std::isnan(log.at) && logSays(log.glob, log.text))
-                log.at = now;
-        }
+        lookAtLogs(logs, start);
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             break;
         usleep(500);
@@ -235,7 +134,6 @@ int main(int argc, char **argv)
     xcb_disconnect(connection);
     std::printf("mapped %.1f\n", mapped);
     std::printf("visible %.1f\n", visible);
-    for (const LogMark &log : logs)
-        std::printf("%s %.1f\n", log.name.c_str(), log.at);
+    printLogMarks(logs);
     return 0;
 }

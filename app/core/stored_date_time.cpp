@@ -21,6 +21,14 @@ qsizetype offsetStart(const QString &text)
     return -1;
 }
 
+// The local zone's offset from UTC at the instant, in seconds: the local wall time it shows less the instant, read from
+// one local date-time.
+int localOffsetAt(qint64 msecsSinceEpoch)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
+    return int((QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch() - msecsSinceEpoch) / 1000);
+}
+
 } // namespace
 
 std::optional<StoredDateTime> StoredDateTime::parse(const QString &text)
@@ -65,6 +73,19 @@ QDateTime StoredDateTime::instant() const
     if (!m_hasTime)
         return m_date.startOfDay();
     return localInstant(m_date, m_time);
+}
+
+qint64 StoredDateTime::instantMSecs() const
+{
+    if (m_zoned.isValid() || !m_hasTime)
+        return instant().toMSecsSinceEpoch();
+    // Where the offset a day before and a day after is the same, localInstant finds the instant at that offset
+    // whichever way its search goes; only near a change of the clocks is its search needed.
+    const qint64 asUtc = QDateTime(m_date, m_time, Qt::UTC).toMSecsSinceEpoch();
+    const int before = localOffsetAt(asUtc - kDayMs);
+    if (before == localOffsetAt(asUtc + kDayMs))
+        return asUtc - qint64(before) * 1000;
+    return localInstant(m_date, m_time).toMSecsSinceEpoch();
 }
 
 QDateTime StoredDateTime::localInstant(const QDate &date, const QTime &time)

@@ -36,6 +36,9 @@ public:
     // local time (one in a skipped hour moved forward past it; a date alone at its local midnight, or the first
     // valid time of that day when midnight was skipped; in a repeated hour the first of the two).
     QDateTime instant() const;
+    // The same instant in milliseconds since the epoch, for ordering many values: it reads the local zone twice, where
+    // making the local date-time of instant() reads it several times over.
+    qint64 instantMSecs() const;
 
     // The local instant of a date and wall time: in a skipped hour moved forward by the gap, in a repeated hour the
     // first of the two.

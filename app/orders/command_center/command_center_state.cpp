@@ -13,14 +13,19 @@
 #include "app/orders/order_navigation_notifier.h"
 #include "app/orders/orders_screen/orders_screen_rules.h"
 #include "app/ui/state/flag_notifier.h"
+#include "engine/platform/long_work.h"
 #include "engine/prefs/preferences.h"
 #include "engine/time/clock.h"
 
 #include <QDebug>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace quorvel::app {
 
@@ -28,30 +33,14 @@ namespace o = order_columns;
 namespace f = order_note_format;
 
 namespace {
-// The rows whose order date reads as a date-time; each other one is left out and logged, so that one bad row does
-// not empty the whole list.
-engine::Rows withReadableDates(const engine::Rows &rows)
-{
-    engine::Rows kept;
-    kept.reserve(rows.size());
-    for (const engine::Row &row : rows) {
-        if (StoredDateTime::parse(row.value(o::kOrderDate))) {
-            kept << row;
-            continue;
-        }
-        qWarning().noquote() << "[CommandCenter] order" << row.value(o::kId).toString()
-                             << "left out: its order date is no date-time:" << row.value(o::kOrderDate).toString();
-    }
-    return kept;
-}
-
-QDateTime orderDate(const engine::Row &row)
+// The order date's instant in milliseconds since the epoch.
+qint64 orderDate(const engine::Row &row)
 {
     const std::optional<StoredDateTime> when = StoredDateTime::parse(row.value(o::kOrderDate));
     if (!when)
         throw std::invalid_argument("an order date that is no date-time: " +
                                     row.value(o::kOrderDate).toString().toStdString());
-    return when->instant();
+    return when->instantMSecs();
 }
 
 // A value read as a whole number: an integer as it is, a text when it reads as one.
@@ -76,43 +65,74 @@ CommandCenterState::~CommandCenterState() = default;
 
 void CommandCenterState::sortOpenOrders(engine::Rows &rows)
 {
-    // The dates are read once, so that a bad one stops the sort before it starts.
-    QList<std::pair<QDateTime, engine::Row>> keyed;
-    keyed.reserve(rows.size());
+    // Each row's place is read once, its date as milliseconds since the epoch, so that a bad date stops the sort
+    // before it starts and the comparisons compare numbers: a local date-time compared as one is turned into UTC
+    // again at every comparison, and every reading of the local zone may read the zone's file again.
+    struct Keyed {
+        bool deadline;
+        bool sent;
+        qint64 ordered;
+        engine::Row row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(rows.size()));
     for (const engine::Row &row : std::as_const(rows))
-        keyed << std::pair(orderDate(row), row);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        const bool aDeadline = order_flags::holdsValue(a.second, o::kDeadline);
-        const bool bDeadline = order_flags::holdsValue(b.second, o::kDeadline);
-        if (aDeadline != bDeadline)
-            return aDeadline;
-        const bool aSent = order_flags::isOne(a.second, o::kToAccept);
-        const bool bSent = order_flags::isOne(b.second, o::kToAccept);
-        if (aSent != bSent)
-            return aSent;
-        return a.first > b.first;
+        keyed.push_back(
+            {order_flags::holdsValue(row, o::kDeadline), order_flags::isOne(row, o::kToAccept), orderDate(row), row});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.deadline != b.deadline)
+            return a.deadline;
+        if (a.sent != b.sent)
+            return a.sent;
+        return a.ordered > b.ordered;
     });
     rows.clear();
-    for (const auto &[date, row] : std::as_const(keyed))
-        rows << row;
+    for (Keyed &entry : keyed)
+        rows << std::move(entry.row);
+}
+
+CommandCenterState::Listed CommandCenterState::listOpenOrders(engine::Rows rows)
+{
+    // A row whose order date is no date-time is left out, so that one bad row does not empty the whole list.
+    Listed listed;
+    listed.rows.reserve(rows.size());
+    for (engine::Row &row : rows) {
+        if (StoredDateTime::parse(row.value(o::kOrderDate)))
+            listed.rows << std::move(row);
+        else
+            listed.leftOut << std::pair(row.value(o::kId).toString(), row.value(o::kOrderDate).toString());
+    }
+    sortOpenOrders(listed.rows);
+    return listed;
 }
 
 QCoro::Task<> CommandCenterState::loadOpenOrders()
 {
     QPointer<CommandCenterState> self(this);
-    engine::Rows rows;
+    // A newer reading makes this one stale: only the last one asked for shows.
+    const quint64 reading = ++m_readings;
+    Listed listed;
     try {
-        rows = withReadableDates(co_await m_stores.deadlines.getOpenOrdersWithClientInfo());
-        sortOpenOrders(rows);
+        engine::Rows rows = co_await m_stores.deadlines.getOpenOrdersWithClientInfo();
+        if (!self || reading != m_readings)
+            co_return;
+        // The dates of every open order are read and sorted on the long-work pool: on thousands of orders that takes
+        // the interface longer than a frame. The work holds nothing but its own rows.
+        listed =
+            co_await QtConcurrent::run(engine::longWorkPool(), &CommandCenterState::listOpenOrders, std::move(rows));
     } catch (const std::exception &error) {
         qWarning().noquote() << "[CommandCenter] the open orders could not be read:" << error.what();
         co_return;
     }
+    for (const auto &[id, date] : std::as_const(listed.leftOut))
+        qWarning().noquote() << "[CommandCenter] order" << id << "left out: its order date is no date-time:" << date;
     if (!self) {
         qInfo().noquote() << "[CommandCenter] the open orders arrived after the view closed";
         co_return;
     }
-    m_openOrders = rows;
+    if (reading != m_readings)
+        co_return;
+    m_openOrders = std::move(listed.rows);
     emit openOrdersChanged();
     syncDropTargetStateWithOrders(m_openOrders);
 }

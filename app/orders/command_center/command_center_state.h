@@ -48,9 +48,17 @@ public:
     ~CommandCenterState() override;
 
     const engine::Rows &openOrders() const { return m_openOrders; }
-    // Reads the open orders again; a failing read keeps the list as it was. An order whose order date is no
+    // Reads the open orders again, their dates read and sorted off the interface thread; a failing read keeps the
+    // list as it was, and a reading that a newer one overtook lands nothing. An order whose order date is no
     // date-time is left out (and logged), the others show.
     QCoro::Task<> loadOpenOrders();
+    // The open orders as the list shows them: sorted, without those whose order date is no date-time, which are
+    // named (id and date as stored). Touches nothing but its rows, so any thread may run it.
+    struct Listed {
+        engine::Rows rows;
+        QList<std::pair<QString, QString>> leftOut;
+    };
+    static Listed listOpenOrders(engine::Rows rows);
     // The order rule of the list; throws std::invalid_argument for an order date that is no date-time.
     static void sortOpenOrders(engine::Rows &rows);
 
@@ -89,6 +97,8 @@ private:
 
     Stores m_stores;
     engine::Rows m_openOrders;
+    // The readings of the open orders asked for so far; the last one is the one that shows.
+    quint64 m_readings = 0;
     QHash<qint64, std::shared_ptr<FlagNotifier>> m_dropHover;
     QSet<qint64> m_dropInProgress;
     bool m_isAnonymous = false;

@@ -90,6 +90,7 @@ private slots:
         QCOMPARE(read->hasOffset(), hasOffset);
         QVERIFY(read->instant().isValid());
         QCOMPARE(read->instant().toLocalTime().toString(Qt::ISODateWithMs), localInstant);
+        QCOMPARE(read->instantMSecs(), read->instant().toMSecsSinceEpoch());
         // A column value reads as its text.
         const std::optional<StoredDateTime> fromColumn = StoredDateTime::parse(QVariant(text));
         QVERIFY(fromColumn);
@@ -109,6 +110,13 @@ private slots:
         QCOMPARE(utcOf("2024-03-31T01:59"), QDateTime(QDate(2024, 3, 31), QTime(0, 59), Qt::UTC));
         QCOMPARE(utcOf("2024-03-31T02:00"), QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC));
         QCOMPARE(utcOf("2024-03-31T03:00"), QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC));
+        // The instant in milliseconds is the same on every minute from two days before each change to two days after.
+        for (const QDate day : {QDate(2024, 3, 29), QDate(2024, 10, 25)}) {
+            for (QDateTime wall(day, QTime(0, 0), Qt::UTC); wall.date() < day.addDays(5); wall = wall.addSecs(60)) {
+                const auto read = StoredDateTime::parse(wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
+                QCOMPARE(read->instantMSecs(), read->instant().toMSecsSinceEpoch());
+            }
+        }
     }
 
     void parse_nullColumnIsNothing()

@@ -8,6 +8,7 @@
 #include "app/platform/reminder_channel.h"
 #include "app/ui/state/flag_notifier.h"
 #include "engine/channels/binary_messenger.h"
+#include "engine/platform/long_work.h"
 #include "engine/prefs/preferences.h"
 #include "tests/support/await.h"
 #include "tests/support/fresh_database.h"
@@ -16,7 +17,13 @@
 #include "tests/support/test_environment.h"
 
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+
+#include <memory>
+#include <optional>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -35,6 +42,22 @@ engine::Row orderRow(int id, const QVariant &deadline, int toAccept, const QStri
     row.insert(QStringLiteral("data_zlecenia"), date);
     return row;
 }
+
+// Holds every thread of the long-work pool while it lives, so that work handed to the pool meanwhile waits its turn.
+class HeldPool {
+public:
+    HeldPool()
+    {
+        for (int i = 0; i < m_threads; ++i)
+            engine::longWorkPool()->start([release = m_release] { release->acquire(); });
+    }
+    ~HeldPool() { m_release->release(m_threads); }
+    bool holdsAll() const { return engine::longWorkPool()->activeThreadCount() == m_threads; }
+
+private:
+    const int m_threads = engine::longWorkPool()->maxThreadCount();
+    std::shared_ptr<QSemaphore> m_release = std::make_shared<QSemaphore>();
+};
 
 QList<int> idsOf(const engine::Rows &rows)
 {
@@ -126,6 +149,50 @@ private slots:
         QCOMPARE(idsOf(state->openOrders()), (QList<int>{1}));
         QVERIFY(!state->hasDropHoverFlag(5));
         QVERIFY(!state->hasDropHoverFlag(99));
+    }
+
+    // A reading lands only while it is the last one asked for: one overtaken while its dates were being sorted lands
+    // nothing, though it ends after the newer one began, and the list holds what the newer one read.
+    void reading_overtakenLandsNothing()
+    {
+        file().exec(QStringLiteral(
+            "INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, is_closed, is_deleted) VALUES "
+            "(1, 1, 1, '2026-03-01T10:00:00.000', 0, 0), (5, 1, 5, '2026-03-05T10:00:00.000', 0, 0)"));
+        auto state = makeState();
+        QSignalSpy landed(state.get(), &CommandCenterState::openOrdersChanged);
+        std::optional<HeldPool> held(std::in_place);
+        QTRY_VERIFY(held->holdsAll());
+        QCoro::Task<> older = state->loadOpenOrders();
+        // The database answers in the order it was asked: once this is answered, the older reading's dates wait on
+        // the pool.
+        await(db().orderQueries().getOrderById(1));
+        await(db().orders().updateOrderStatus(5, true));
+        QCoro::Task<> newer = state->loadOpenOrders();
+        held.reset();
+        await(std::move(newer));
+        await(std::move(older));
+        QCOMPARE(landed.count(), 1);
+        QCOMPARE(idsOf(state->openOrders()), (QList<int>{1}));
+    }
+
+    // The state (and its screen) gone while the dates of its reading are being sorted: what was read lands nowhere.
+    void reading_afterTheStateWentLandsNowhere()
+    {
+        file().exec(QStringLiteral("INSERT INTO zlecenie (id, klient_id, numer_zlecenia, data_zlecenia, is_closed, "
+                                   "is_deleted) VALUES (1, 1, 1, '2026-03-01T10:00:00.000', 0, 0)"));
+        auto state = makeState();
+        std::optional<HeldPool> held(std::in_place);
+        QTRY_VERIFY(held->holdsAll());
+        QCoro::Task<> reading = state->loadOpenOrders();
+        await(db().orderQueries().getOrderById(1));
+        state.reset();
+        QTest::ignoreMessage(QtInfoMsg, "[CommandCenter] the open orders arrived after the view closed");
+        held.reset();
+        await(std::move(reading));
+        // A new state reads as before.
+        state = makeState();
+        await(state->loadOpenOrders());
+        QCOMPARE(idsOf(state->openOrders()), (QList<int>{1}));
     }
 
     void barColor_data()
