@@ -21,6 +21,14 @@ struct NamedPrimary {
 inline constexpr NamedPrimary kTestedPrimaries[] = {
     {"light", 0xFFFAF082}, {"middle", 0xFF60827D}, {"dark", 0xFF1B2A49}};
 
+// A test's data: the column "primary" and a row for each tested primary colour.
+inline void addPrimaryRows()
+{
+    QTest::addColumn<QRgb>("primary");
+    for (const NamedPrimary &primary : kTestedPrimaries)
+        QTest::newRow(primary.name) << primary.color;
+}
+
 // The colour that covers most of the picture: the fill the button paints (or the ground where it paints none).
 inline QColor dominantColor(const QImage &image)
 {

@@ -326,9 +326,7 @@ private slots:
     // ground itself, so a hint toned for the white below it reads there, not on the card.
     void noteHint_readsOnTheCardOverTheSheet_data()
     {
-        QTest::addColumn<QRgb>("primary");
-        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
-            QTest::newRow(primary.name) << primary.color;
+        quorvel::tests::addPrimaryRows();
     }
     void noteHint_readsOnTheCardOverTheSheet()
     {

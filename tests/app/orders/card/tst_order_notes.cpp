@@ -390,9 +390,7 @@ private slots:
     // style sheet and its placeholder filter), in a light, the default and a dark primary colour.
     void emptyField_hintReadsOnTheCard_data()
     {
-        QTest::addColumn<QRgb>("primary");
-        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
-            QTest::newRow(primary.name) << primary.color;
+        quorvel::tests::addPrimaryRows();
     }
     void emptyField_hintReadsOnTheCard()
     {

@@ -435,9 +435,7 @@ private slots:
 
     void addOrdererDialog_readsAsTyped_data()
     {
-        QTest::addColumn<QRgb>("primary");
-        for (const auto &primary : quorvel::tests::kTestedPrimaries)
-            QTest::newRow(primary.name) << primary.color;
+        quorvel::tests::addPrimaryRows();
     }
     // The name typed into "Add new orderer", and its placeholder while empty, read at 4.5 to 1 on the field in every
     // primary colour, with every filter the program installs.

@@ -400,9 +400,7 @@ private slots:
     // light, the default and a dark primary colour.
     void singleOrder_backRowReadsOnTheSheet_data()
     {
-        QTest::addColumn<QRgb>("primary");
-        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
-            QTest::newRow(primary.name) << primary.color;
+        quorvel::tests::addPrimaryRows();
     }
     void singleOrder_backRowReadsOnTheSheet()
     {

@@ -135,9 +135,7 @@ private slots:
     // root of a window built as the program builds its own.
     void columnDialog_ticksStandOut_data()
     {
-        QTest::addColumn<QRgb>("primary");
-        for (const quorvel::tests::NamedPrimary &primary : quorvel::tests::kTestedPrimaries)
-            QTest::newRow(primary.name) << primary.color;
+        quorvel::tests::addPrimaryRows();
     }
     void columnDialog_ticksStandOut()
     {

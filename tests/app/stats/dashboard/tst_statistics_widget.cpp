@@ -170,9 +170,7 @@ private slots:
     // along, in a light, the default and a dark primary colour.
     void goalGauge_arcStandsOutFromThePanel_data()
     {
-        QTest::addColumn<QRgb>("primary");
-        for (const tests::NamedPrimary &primary : tests::kTestedPrimaries)
-            QTest::newRow(primary.name) << primary.color;
+        tests::addPrimaryRows();
     }
     void goalGauge_arcStandsOutFromThePanel()
     {
