@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <deque>
+
 namespace quorvel::app::typography_rules {
 
 // The placeholders that keep dates and web addresses out of the other rules' way, and what each stands for. A
@@ -43,8 +45,9 @@ private:
     QStringView valueOf(qsizetype place) const;
 
     QStringList m_kinds;
-    // A list of Qt's, which grows in place (a realloc) where a vector would move its entries to new pages.
-    QList<Entry> m_entries;
+    // A list that grows by blocks and never moves what it holds (as TypedWords keeps its words): a text of short
+    // addresses sets one aside every few characters.
+    std::deque<Entry> m_entries;
     QString m_values;
 };
 

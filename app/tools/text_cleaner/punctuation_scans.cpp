@@ -120,7 +120,8 @@ private:
     {
         if (!m_changed) {
             m_changed = true;
-            rewriteBufferFor(m_text.size()).resize(m_text.size() + m_text.size() / 4 + 16);
+            QString &out = rewriteBufferFor(m_text.size());
+            out.resize(out.capacity());
             m_write = m_out.data();
         }
         const qsizetype length = at - m_copied;
@@ -190,7 +191,7 @@ namespace {
 
 // The buffers that cleanings leave to the next one, on whichever thread it runs: two at most in the whole program,
 // each of at most kLargestSpareBuffer characters.
-constexpr qsizetype kLargestSpareBuffer = qsizetype(4) << 20;
+constexpr qsizetype kLargestSpareBuffer = qsizetype(8) << 20;
 
 struct SpareBuffers {
     std::mutex mutex;
@@ -222,9 +223,12 @@ QString &rewriteBufferFor(qsizetype length)
     if (!buffer.isDetached())
         buffer = takeSpareBuffer();
     buffer.resize(0);
-    const qsizetype room = length + length / 4 + 16;
-    if (buffer.capacity() < room)
-        buffer.reserve(room);
+    if (buffer.capacity() < length + length / 4 + 16) {
+        // A new buffer, not a grown one (that would copy what the old one held), with room for twice the text: the
+        // system gives only the pages a step writes, and a text that grows in a cleaning then keeps its two buffers.
+        buffer = QString();
+        buffer.reserve(2 * length + 16);
+    }
     return buffer;
 }
 

@@ -21,9 +21,9 @@ QString &rewriteBuffer();
 // a cleaning runs: the steps, whichever way they write, take turns between two buffers without asking for new ones.
 // Where the cleaning has no second buffer of its own yet, it takes one that an earlier cleaning left.
 QString &rewriteBufferFor(qsizetype length);
-// The two buffers of a cleaning that ends, rewriteBuffer() and the text's own, left for the next cleaning on any
-// thread, whose pages are then ready: the system gives a new buffer's pages one by one, at its first writes, and that
-// costs a fresh cleaning about a fifth of its time. The program keeps two such buffers at most, of up to four million
+// The buffers of a cleaning that ends, rewriteBuffer() and the text's own, left for the next cleaning on any thread,
+// whose pages are then ready: the system gives a new buffer's pages one by one, at its first writes, and that costs a
+// fresh cleaning about a fifth of its time. The program keeps two such buffers at most, of up to eight million
 // characters each (a larger one is given back). Both texts are emptied.
 void leaveBuffersForTheNextCleaning(QString &text);
 

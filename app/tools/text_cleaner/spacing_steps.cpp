@@ -162,7 +162,7 @@ QString withoutLoneSurrogates(QString text)
     return text;
 }
 
-QString trimmed(const QString &text)
+void trim(QString &text)
 {
     const auto blank = [](QChar c) { return isBlank(c) || c.unicode() == 0x85; };
     qsizetype begin = 0;
@@ -171,7 +171,8 @@ QString trimmed(const QString &text)
         ++begin;
     while (end > begin && blank(text[end - 1]))
         --end;
-    return text.sliced(begin, end - begin);
+    text.truncate(end);
+    text.remove(0, begin);
 }
 
 void glueShortWords(QString &text)
