@@ -40,9 +40,10 @@ TextSpan wholeOf(const FoundTelephone &telephone)
     return TextSpan{telephone.groups.front().start, telephone.groups.back().end};
 }
 
-// The telephone numbers that (\+?\d{2})\s*(\d{3})[\s-]*(\d{3})[\s-]*(\d{3}) finds, as a scan: a text of digits holds one
-// every eleven characters, and a match of a regular expression costs allocations of its own. The pattern has one way
-// to match where it starts, each run of white space or hyphens ending before a digit, so the scan reads each run once.
+// The telephone numbers that (\+?\d{2})\s*(\d{3})[\s-]*(\d{3})[\s-]*(\d{3}) finds, as a scan: a text of digits holds
+// one every eleven characters, and a match of a regular expression costs allocations of its own. The pattern has one
+// way to match where it starts, each run of white space or hyphens ending before a digit, so the scan reads each run
+// once.
 class TelephoneFinder {
 public:
     explicit TelephoneFinder(const QString &text) : m_data(text.constData()), m_size(text.size()) {}

@@ -3,11 +3,13 @@
 #include "app/tools/text_cleaner/address_steps.h"
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/rule_patterns.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -16,13 +18,9 @@ namespace quorvel::app::typography_rules {
 namespace {
 
 struct SpacingPatterns {
-    QRegularExpression aroundSlash = rx(uR"((?:(?<!\s)\s+)?/\s*)");
-    QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
     QRegularExpression blankLines = rx(uR"((\r?\n|\r){2,})");
     // "^" of a multi-line pattern: the text's start or just after any line terminator.
     QRegularExpression lineIndent = rx(uR"((?:^|(?<=[\n\r\x{2028}\x{2029}])) +)");
-    QRegularExpression closingBeforePunctuation = rx(uR"(([\)\]\}])\s+([.,:;!?]))");
-    QRegularExpression gluedAfterMark = rx(uR"(([?!])([^\s]))");
     // The white space before a unit is matched by a look-behind, so that the search starts from the unit's first
     // letter; no unit starts with a character that may follow one, so the matches are those of "\s(unit)".
     QList<QRegularExpression> unitsAfterSpace;
@@ -84,6 +82,72 @@ bool spacedBeforeAllButDigits(QChar next)
 void markSpacing(QString &text, QStringView marks, bool (*next)(QChar))
 {
     spacedAfterMarks(text, marks, next, joinedDots(text, fileEndings()));
+}
+
+// The end of the run of white space from `at`.
+qsizetype blanksEnd(const QChar *data, qsizetype size, qsizetype at)
+{
+    while (at < size && isBlank(data[at]))
+        ++at;
+    return at;
+}
+
+// (?:(?<!\s)\s+)?/\s* as takeBlanks takes it: the white space on both sides of a slash goes (each run as
+// appendWithoutBlanks takes it). A scan: a text of short paths typed with blanks holds a slash every few characters,
+// and each match of a pattern costs allocations of its own.
+void tightAroundSlashes(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        qsizetype slash = at;
+        // A run of white space counts where it starts only, the whole of it before a slash.
+        if (isBlank(data[at]) && (at == 0 || !isBlank(data[at - 1])))
+            slash = blanksEnd(data, size, at);
+        if (slash >= size || data[slash] != u'/') {
+            at = std::max(slash, at + 1);
+            continue;
+        }
+        rewriting.takeBlanks(at, slash, keepBreaks);
+        at = blanksEnd(data, size, slash + 1);
+        rewriting.takeBlanks(slash + 1, at, keepBreaks);
+    }
+    rewriting.finish();
+}
+
+// ([\)\]\}])\s+([.,:;!?]) as takeBlanks takes it: the white space between a closing bracket and a mark goes.
+void tightBetweenBracketsAndMarks(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t c = data[at].unicode();
+        if (c != u')' && c != u']' && c != u'}')
+            continue;
+        const qsizetype end = blanksEnd(data, size, at + 1);
+        if (end == at + 1 || end >= size)
+            continue;
+        switch (data[end].unicode()) {
+        case u'.':
+        case u',':
+        case u':':
+        case u';':
+        case u'!':
+        case u'?':
+            rewriting.takeBlanks(at + 1, end, keepBreaks);
+            at = end;
+            break;
+        default:
+            at = end - 1; // no bracket among the white space
+            break;
+        }
+    }
+    rewriting.finish();
 }
 
 // A short word as one number, a byte a character (ASCII as itself, "ż" and "Ż" as two bytes above it); none for a text
@@ -203,10 +267,10 @@ void glueShortWords(QString &text)
 
 void tightenedAroundSlashesAndMarks(QString &text, bool keepBreaks)
 {
-    const SpacingPatterns &s = spacingPatterns();
-    takeBlanks(text, s.aroundSlash, keepBreaks);
+    tightAroundSlashes(text, keepBreaks);
     tightAfterQuestionMarks(text, keepBreaks);
-    takeBlanks(text, s.beforeAmpersandOrEquals, keepBreaks);
+    // (?<!\s)\s+(\&|=)
+    tightBefore(text, u"&=", keepBreaks);
     text.replace(kNbsp, u' ');
     blanksBeforeLineFeedsOut(text);
 }
@@ -273,12 +337,13 @@ void tightenedAfterQuestionMarks(QString &text, bool keepBreaks)
 
 void tightenedBeforePunctuation(QString &text, bool keepBreaks)
 {
-    takeBlanks(text, spacingPatterns().closingBeforePunctuation, keepBreaks);
+    tightBetweenBracketsAndMarks(text, keepBreaks);
 }
 
 void lastTightening(QString &text, bool keepBreaks)
 {
-    replaceAll(text, spacingPatterns().gluedAfterMark, QStringLiteral("\\1 \\2"));
+    // ([?!])([^\s]) becomes "\1 \2".
+    spacedAfterMarks(text, u"?!", [](QChar next) { return !isBlank(next); }, {});
     tightBefore(text, u")]}", keepBreaks);
     tightAfter(text, u"\u201E", keepBreaks);
     tightBefore(text, u"\u201D", keepBreaks);
