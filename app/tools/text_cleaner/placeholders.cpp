@@ -25,10 +25,15 @@ qsizetype closingOfSpelling(QStringView rest, const QString &name)
 
 } // namespace
 
-Placeholders::Placeholders(QStringList kinds) : m_kinds(std::move(kinds)) {}
+Placeholders::Placeholders(QStringList kinds, qsizetype textLength)
+    : m_kinds(std::move(kinds)), m_textLength(textLength)
+{
+}
 
 void Placeholders::add(int kind, QString &out)
 {
+    if (m_entries.empty() && m_values.capacity() < m_textLength)
+        m_values.reserve(m_textLength);
     out += u'<';
     out += m_kinds.at(kind);
     // The number's digits written straight into `out`, with no text of their own.

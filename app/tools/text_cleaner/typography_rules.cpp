@@ -70,8 +70,9 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     setAsideTypedWords(t, typedWords, keepBreaks);
     // Dates are kept aside until the numbers are done, and web addresses, normalised, until the end. A placeholder's
     // spelling the user typed ("<URL0>") is kept as typed first, so that none set aside takes its place.
-    Placeholders dates({QStringLiteral("DATE_RANGE"), QStringLiteral("DATE"), QStringLiteral("SHORT_DATE_RANGE")});
-    Placeholders addresses({QStringLiteral("URL")});
+    Placeholders dates({QStringLiteral("DATE_RANGE"), QStringLiteral("DATE"), QStringLiteral("SHORT_DATE_RANGE")},
+                       t.size());
+    Placeholders addresses({QStringLiteral("URL")}, t.size());
     TypedWords typedPlaceholders(t, kTypedPlaceholderMark);
     setAsideTypedPlaceholders(t, typedPlaceholders, dates, addresses);
     setAsideDates(t, keepBreaks, dates);
