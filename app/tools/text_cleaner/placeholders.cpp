@@ -1,7 +1,7 @@
 #include "app/tools/text_cleaner/placeholders.h"
 
 #include "app/tools/text_cleaner/character_classes.h"
-#include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 
 #include <utility>
 

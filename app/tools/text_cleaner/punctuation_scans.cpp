@@ -3,15 +3,14 @@
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/ending_set.h"
 #include "app/tools/text_cleaner/rewriting.h"
+#include "app/tools/text_cleaner/text_span.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <optional>
-#include <utility>
 
 namespace quorvel::app::typography_rules {
 
@@ -86,73 +85,6 @@ bool keptClosed(const QChar *data, qsizetype size, qsizetype at)
 }
 
 } // namespace
-
-QString &rewriteBuffer()
-{
-    thread_local QString buffer;
-    return buffer;
-}
-
-namespace {
-
-// The buffers that cleanings leave to the next one, on whichever thread it runs: two at most in the whole program,
-// each of at most kLargestSpareBuffer characters.
-constexpr qsizetype kLargestSpareBuffer = qsizetype(8) << 20;
-
-struct SpareBuffers {
-    std::mutex mutex;
-    std::array<QString, 2> buffers;
-};
-
-SpareBuffers &spareBuffers()
-{
-    static SpareBuffers spares;
-    return spares;
-}
-
-// The larger spare buffer, taken out of the spares (a null text when none is left).
-QString takeSpareBuffer()
-{
-    SpareBuffers &spares = spareBuffers();
-    const std::lock_guard lock(spares.mutex);
-    QString &larger =
-        spares.buffers[0].capacity() >= spares.buffers[1].capacity() ? spares.buffers[0] : spares.buffers[1];
-    return std::exchange(larger, QString());
-}
-
-} // namespace
-
-QString &rewriteBufferFor(qsizetype length)
-{
-    QString &buffer = rewriteBuffer();
-    // Not the buffer's own: the text as given to the cleaning, which the first rewrite gave back here.
-    if (!buffer.isDetached())
-        buffer = takeSpareBuffer();
-    buffer.resize(0);
-    if (buffer.capacity() < length + length / 4 + 16) {
-        // A new buffer, not a grown one (that would copy what the old one held), with room for twice the text: the
-        // system gives only the pages a step writes, and a text that grows in a cleaning then keeps its two buffers.
-        buffer = QString();
-        buffer.reserve(2 * length + 16);
-    }
-    return buffer;
-}
-
-void leaveBuffersForTheNextCleaning(QString &text)
-{
-    QString &rewrite = rewriteBuffer();
-    SpareBuffers &spares = spareBuffers();
-    const std::lock_guard lock(spares.mutex);
-    for (QString *buffer : {&rewrite, &text}) {
-        if (buffer->isDetached() && buffer->capacity() <= kLargestSpareBuffer) {
-            QString &smaller =
-                spares.buffers[0].capacity() <= spares.buffers[1].capacity() ? spares.buffers[0] : spares.buffers[1];
-            if (smaller.capacity() < buffer->capacity())
-                smaller.swap(*buffer);
-        }
-        *buffer = QString();
-    }
-}
 
 QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
 {
@@ -413,6 +345,102 @@ void joinedDomainEndings(QString &target, const QStringList &endings, bool keepB
             rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
             at = end - 1;
         }
+    }
+    rewriting.finish();
+}
+
+void tightAroundSlashes(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        qsizetype slash = at;
+        // A run of white space counts where it starts only, the whole of it before a slash.
+        if (isBlank(data[at]) && (at == 0 || !isBlank(data[at - 1])))
+            slash = endOfBlanks(text, at);
+        if (slash >= size || data[slash] != u'/') {
+            at = std::max(slash, at + 1);
+            continue;
+        }
+        rewriting.takeBlanks(at, slash, keepBreaks);
+        at = endOfBlanks(text, slash + 1);
+        rewriting.takeBlanks(slash + 1, at, keepBreaks);
+    }
+    rewriting.finish();
+}
+
+void tightBetweenBracketsAndMarks(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t c = data[at].unicode();
+        if (c != u')' && c != u']' && c != u'}')
+            continue;
+        const qsizetype end = endOfBlanks(text, at + 1);
+        if (end == at + 1 || end >= size)
+            continue;
+        switch (data[end].unicode()) {
+        case u'.':
+        case u',':
+        case u':':
+        case u';':
+        case u'!':
+        case u'?':
+            rewriting.takeBlanks(at + 1, end, keepBreaks);
+            at = end;
+            break;
+        default:
+            at = end - 1; // no bracket among the white space
+            break;
+        }
+    }
+    rewriting.finish();
+}
+
+void spacedTelephones(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    // Where `count` ASCII digits from `at` end; -1 where there are fewer.
+    const auto digitsEnd = [data, size](qsizetype at, qsizetype count) -> qsizetype {
+        for (qsizetype i = 0; i < count; ++i, ++at) {
+            if (at >= size || !isAsciiDigit(data[at]))
+                return -1;
+        }
+        return at;
+    };
+    // The pattern has one way to match where it starts, as each run of white space or hyphens in it ends before a
+    // digit: the match is read on from each place until it fails.
+    constexpr qsizetype kShortest = 11;
+    qsizetype at = 0;
+    while (at + kShortest <= size) {
+        std::array<TextSpan, 3> gaps;
+        qsizetype end = digitsEnd(data[at] == u'+' ? at + 1 : at, 2);
+        for (size_t gap = 0; end >= 0 && gap < gaps.size(); ++gap) {
+            qsizetype gapEnd = end;
+            while (gapEnd < size && (isBlank(data[gapEnd]) || (gap > 0 && data[gapEnd] == u'-')))
+                ++gapEnd;
+            gaps[gap] = {end, gapEnd};
+            end = digitsEnd(gapEnd, 3);
+        }
+        if (end < 0) {
+            ++at;
+            continue;
+        }
+        for (const TextSpan &gap : gaps) {
+            rewriting.skip(gap.start, gap.end);
+            rewriting.put(gap.end,
+                          spaceOrBreakCharacter(QStringView(data + gap.start, gap.end - gap.start), keepBreaks));
+        }
+        at = end;
     }
     rewriting.finish();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/tools/text_cleaner/character_classes.h"
-#include "app/tools/text_cleaner/punctuation_scans.h"
 
 #include <QString>
 #include <QStringView>
@@ -10,6 +9,19 @@
 #include <cstring>
 
 namespace quorvel::app::typography_rules {
+
+// The buffer the next rewrite of a text writes into, one for each thread. The rules of one cleaning take turns between
+// it and the text's own buffer instead of asking for a new one of the text's size each (and the system for its pages).
+QString &rewriteBuffer();
+// rewriteBuffer() emptied, with room for the rewrite of a text of `length` and some growth. Its room only grows while
+// a cleaning runs: the steps, whichever way they write, take turns between two buffers without asking for new ones.
+// Where the cleaning has no second buffer of its own yet, it takes one that an earlier cleaning left.
+QString &rewriteBufferFor(qsizetype length);
+// The buffers of a cleaning that ends, rewriteBuffer() and the text's own, left for the next cleaning on any thread,
+// whose pages are then ready: the system gives a new buffer's pages one by one, at its first writes, and that costs a
+// fresh cleaning about a fifth of its time. The program keeps two such buffers at most, of up to eight million
+// characters each (a larger one is given back). Both texts are emptied.
+void leaveBuffersForTheNextCleaning(QString &text);
 
 // The first line terminator of `run`, or a null character when it holds none or line breaks are not kept.
 inline QChar keptBreak(QStringView run, bool keepBreaks)

@@ -3,13 +3,11 @@
 #include "app/tools/text_cleaner/address_steps.h"
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
-#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/rule_patterns.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 
 #include <QList>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -82,72 +80,6 @@ bool spacedBeforeAllButDigits(QChar next)
 void markSpacing(QString &text, QStringView marks, bool (*next)(QChar))
 {
     spacedAfterMarks(text, marks, next, joinedDots(text, fileEndings()));
-}
-
-// The end of the run of white space from `at`.
-qsizetype blanksEnd(const QChar *data, qsizetype size, qsizetype at)
-{
-    while (at < size && isBlank(data[at]))
-        ++at;
-    return at;
-}
-
-// (?:(?<!\s)\s+)?/\s* as takeBlanks takes it: the white space on both sides of a slash goes (each run as
-// appendWithoutBlanks takes it). A scan: a text of short paths typed with blanks holds a slash every few characters,
-// and each match of a pattern costs allocations of its own.
-void tightAroundSlashes(QString &target, bool keepBreaks)
-{
-    const QString &text = target; // read without a check for sharing at each character
-    Rewriting rewriting(target);
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype at = 0;
-    while (at < size) {
-        qsizetype slash = at;
-        // A run of white space counts where it starts only, the whole of it before a slash.
-        if (isBlank(data[at]) && (at == 0 || !isBlank(data[at - 1])))
-            slash = blanksEnd(data, size, at);
-        if (slash >= size || data[slash] != u'/') {
-            at = std::max(slash, at + 1);
-            continue;
-        }
-        rewriting.takeBlanks(at, slash, keepBreaks);
-        at = blanksEnd(data, size, slash + 1);
-        rewriting.takeBlanks(slash + 1, at, keepBreaks);
-    }
-    rewriting.finish();
-}
-
-// ([\)\]\}])\s+([.,:;!?]) as takeBlanks takes it: the white space between a closing bracket and a mark goes.
-void tightBetweenBracketsAndMarks(QString &target, bool keepBreaks)
-{
-    const QString &text = target; // read without a check for sharing at each character
-    Rewriting rewriting(target);
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        const char16_t c = data[at].unicode();
-        if (c != u')' && c != u']' && c != u'}')
-            continue;
-        const qsizetype end = blanksEnd(data, size, at + 1);
-        if (end == at + 1 || end >= size)
-            continue;
-        switch (data[end].unicode()) {
-        case u'.':
-        case u',':
-        case u':':
-        case u';':
-        case u'!':
-        case u'?':
-            rewriting.takeBlanks(at + 1, end, keepBreaks);
-            at = end;
-            break;
-        default:
-            at = end - 1; // no bracket among the white space
-            break;
-        }
-    }
-    rewriting.finish();
 }
 
 // A short word as one number, a byte a character (ASCII as itself, "ż" and "Ż" as two bytes above it); none for a text

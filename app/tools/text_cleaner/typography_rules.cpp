@@ -5,6 +5,7 @@
 #include "app/tools/text_cleaner/placeholders.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
 #include "app/tools/text_cleaner/quote_dash_steps.h"
+#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/spacing_steps.h"
 #include "app/tools/text_cleaner/typed_words.h"
 
