@@ -308,22 +308,29 @@ void blanksBeforeLineFeedsOut(QString &target)
     rewriting.finish();
 }
 
-void tightDotsBeforeColonsAndHyphens(QString &target, bool keepBreaks)
+void tightBetween(QString &target, QStringView before, QStringView after, bool keepBreaks)
 {
     const QString &text = target; // read without a check for sharing at each character
+    const MarkSet isBefore(before);
+    const MarkSet isAfter(after);
     Rewriting rewriting(target);
     const QChar *data = text.constData();
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
-        if (data[at] != u'.')
+        if (!isBefore.contains(data[at]))
             continue;
         const qsizetype blanksEnd = endOfBlanks(text, at + 1);
-        if (blanksEnd > at + 1 && blanksEnd < size && (data[blanksEnd] == u':' || data[blanksEnd] == u'-')) {
+        if (blanksEnd > at + 1 && blanksEnd < size && isAfter.contains(data[blanksEnd])) {
             rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
             at = blanksEnd;
         }
     }
     rewriting.finish();
+}
+
+void tightDotsBeforeColonsAndHyphens(QString &text, bool keepBreaks)
+{
+    tightBetween(text, u".", u":-", keepBreaks);
 }
 
 void joinedDomainEndings(QString &target, const QStringList &endings, bool keepBreaks)
@@ -372,35 +379,9 @@ void tightAroundSlashes(QString &target, bool keepBreaks)
     rewriting.finish();
 }
 
-void tightBetweenBracketsAndMarks(QString &target, bool keepBreaks)
+void tightBetweenBracketsAndMarks(QString &text, bool keepBreaks)
 {
-    const QString &text = target; // read without a check for sharing at each character
-    Rewriting rewriting(target);
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        const char16_t c = data[at].unicode();
-        if (c != u')' && c != u']' && c != u'}')
-            continue;
-        const qsizetype end = endOfBlanks(text, at + 1);
-        if (end == at + 1 || end >= size)
-            continue;
-        switch (data[end].unicode()) {
-        case u'.':
-        case u',':
-        case u':':
-        case u';':
-        case u'!':
-        case u'?':
-            rewriting.takeBlanks(at + 1, end, keepBreaks);
-            at = end;
-            break;
-        default:
-            at = end - 1; // no bracket among the white space
-            break;
-        }
-    }
-    rewriting.finish();
+    tightBetween(text, u")]}", u".,:;!?", keepBreaks);
 }
 
 void spacedTelephones(QString &target, bool keepBreaks)

@@ -47,6 +47,8 @@ void tightAfterQuestionMarks(QString &text, bool keepBreaks);
 void tightAfterQuestionMarksBeforeText(QString &text, bool keepBreaks);
 // (?<!\s)\s*\n becomes a line feed: a run of white space that holds a line feed loses everything before its last one.
 void blanksBeforeLineFeedsOut(QString &text);
+// ([before])\s+([after]) becomes \1\2 (the white space goes as appendWithoutBlanks takes it).
+void tightBetween(QString &text, QStringView before, QStringView after, bool keepBreaks);
 // \.\s+: and then \.\s+- : the white space between a dot and a colon or a hyphen goes (as appendWithoutBlanks takes
 // it). In one pass: neither rule makes or undoes a match of the other.
 void tightDotsBeforeColonsAndHyphens(QString &text, bool keepBreaks);
