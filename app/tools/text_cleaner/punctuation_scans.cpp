@@ -513,7 +513,7 @@ void gluedAfterDigits(QString &text, bool keepBreaks)
         if (!isBlank(c) || c == QChar(0x00A0) || !isAsciiDigit(data[at - 1]) || (keepBreaks && isLineTerminator(c)))
             continue;
         if (!written) {
-            written = text.data();
+            written = ownCharacters(text);
             data = written;
         }
         written[at] = QChar(0x00A0);

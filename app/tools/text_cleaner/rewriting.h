@@ -23,6 +23,19 @@ QString &rewriteBufferFor(qsizetype length);
 // characters each (a larger one is given back). Both texts are emptied.
 void leaveBuffersForTheNextCleaning(QString &text);
 
+// The text's own characters, for a rule that changes it in place: a text still shared with another (the text given to
+// the cleaning, before any rule changed it) is first copied into rewriteBuffer() and takes its place, as a rewrite
+// would, so that the cleaning keeps to its two buffers instead of asking the system for the pages of a third.
+inline QChar *ownCharacters(QString &text)
+{
+    if (!text.isEmpty() && !text.isDetached()) {
+        QString &copy = rewriteBufferFor(text.size());
+        copy.append(text);
+        text.swap(copy);
+    }
+    return text.data();
+}
+
 // The first line terminator of `run`, or a null character when it holds none or line breaks are not kept.
 inline QChar keptBreak(QStringView run, bool keepBreaks)
 {

@@ -3,6 +3,7 @@
 #include "app/tools/text_cleaner/address_steps.h"
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/rule_patterns.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 
@@ -190,8 +191,9 @@ void glueShortWords(QString &text)
         const bool glued = word != kNone && !(gluedBefore != kNone && gluedBefore <= word);
         gluedBefore = glued ? word : kNone;
         if (glued) {
-            text[next] = kNbsp;
-            data = text.constData(); // the text's own copy from the first change on
+            QChar *own = ownCharacters(text); // the text's own copy from the first change on
+            own[next] = kNbsp;
+            data = own;
         }
         space = next;
     }
@@ -203,7 +205,8 @@ void tightenedAroundSlashesAndMarks(QString &text, bool keepBreaks)
     tightAfterQuestionMarks(text, keepBreaks);
     // (?<!\s)\s+(\&|=)
     tightBefore(text, u"&=", keepBreaks);
-    text.replace(kNbsp, u' ');
+    for (qsizetype at = text.indexOf(kNbsp); at >= 0; at = text.indexOf(kNbsp, at + 1))
+        ownCharacters(text)[at] = u' ';
     blanksBeforeLineFeedsOut(text);
 }
 
