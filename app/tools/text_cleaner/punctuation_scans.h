@@ -11,7 +11,7 @@
 // Each gives what replacing its pattern's matches, left to right and never overlapping, gives (the pattern is named
 // beside each); a match of a regular expression costs some allocations of its own, which a scan does not, so these
 // keep a text of one mark repeated as quick to clean as prose. Each rewrites the text it is given in place: a text it
-// changes is written into rewriteBuffer(), which then takes the text's old buffer in exchange.
+// changes is written into rewriteBuffer() (rewriting.h), which then takes the text's old buffer in exchange.
 namespace quorvel::app::typography_rules {
 
 // A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
