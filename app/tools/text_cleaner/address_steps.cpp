@@ -58,16 +58,16 @@ const QStringList kFileEndingList = {
     QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("xml"),
     QStringLiteral("json"), QStringLiteral("css"), QStringLiteral("js")};
 
-QString transliterated(QString text)
+// `name` appended to `out` with its Polish letters transliterated ("ż" as "z"), with no text of its own: a text of
+// e-mail addresses has one every few characters.
+void appendTransliterated(QString &out, QStringView name)
 {
     static const QString from = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
     static const QString to = QStringLiteral("acelnoszzACELNOSZZ");
-    for (QChar &c : text) {
+    for (const QChar c : name) {
         const qsizetype at = c.unicode() >= 0x80 ? from.indexOf(c) : -1;
-        if (at >= 0)
-            c = to[at];
+        out += at >= 0 ? to[at] : c;
     }
-    return text;
 }
 
 // A web address the address rule found, and the rest of it typed after its ending: a path, a port or a query.
@@ -173,7 +173,7 @@ void joinedEmails(QString &text, bool keepBreaks)
                  });
     rewriteFound(text, EmailFinder(text, Form::Written, Letters::Polish),
                  [&text](const FoundEmail &email, QString &out) {
-                     out += transliterated(email.name.in(text).toString());
+                     appendTransliterated(out, email.name.in(text));
                      out += QStringView(text).sliced(email.name.end, email.whole.end - email.name.end);
                  });
 }

@@ -18,7 +18,6 @@ struct NumberPatterns {
     QRegularExpression spacedTimeAgain = rx(uR"((\d{1,2}):\s+(\d{2}))");
     QRegularExpression timeBeforeNumber = rx(uR"((\d{1,2}:\d{2}\.)\s*(\d+))");
     QRegularExpression degrees = rx(uR"((\d)\s*°\s*C)");
-    QRegularExpression phone = rx(uR"((\+?\d{2})\s*(\d{3})[\s-]*(\d{3})[\s-]*(\d{3}))");
 };
 
 const NumberPatterns &numberPatterns()
@@ -85,16 +84,7 @@ void setDegreesAndTelephones(QString &text, bool keepBreaks)
 {
     const NumberPatterns &n = numberPatterns();
     takeBlanks(text, n.degrees, keepBreaks);
-    rewrite(text, n.phone, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
-        QStringView group = m.capturedView(1);
-        out += group;
-        for (int next = 2; next <= 4; ++next) {
-            const QStringView previous = group;
-            group = m.capturedView(next);
-            out += spaceOrBreak(between(previous, group), QStringLiteral(" "), keepBreaks);
-            out += group;
-        }
-    });
+    spacedTelephones(text, keepBreaks);
 }
 
 } // namespace quorvel::app::typography_rules

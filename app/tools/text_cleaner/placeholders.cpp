@@ -1,7 +1,7 @@
 #include "app/tools/text_cleaner/placeholders.h"
 
 #include "app/tools/text_cleaner/character_classes.h"
-#include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 
 #include <utility>
 
@@ -25,16 +25,21 @@ qsizetype closingOfSpelling(QStringView rest, const QString &name)
 
 } // namespace
 
-Placeholders::Placeholders(QStringList kinds) : m_kinds(std::move(kinds)) {}
+Placeholders::Placeholders(QStringList kinds, qsizetype textLength)
+    : m_kinds(std::move(kinds)), m_textLength(textLength)
+{
+}
 
 void Placeholders::add(int kind, QString &out)
 {
+    if (m_entries.empty() && m_values.capacity() < m_textLength)
+        m_values.reserve(m_textLength);
     out += u'<';
     out += m_kinds.at(kind);
     // The number's digits written straight into `out`, with no text of their own.
     char16_t digits[24];
     int count = 0;
-    for (qsizetype number = m_entries.size(); count == 0 || number > 0; number /= 10)
+    for (qsizetype number = qsizetype(m_entries.size()); count == 0 || number > 0; number /= 10)
         digits[count++] = char16_t(u'0' + number % 10);
     while (count > 0)
         out += QChar(digits[--count]);
@@ -45,7 +50,7 @@ void Placeholders::add(int kind, QString &out)
 QStringView Placeholders::valueOf(qsizetype place) const
 {
     const qsizetype start = m_entries[place].valueStart;
-    const qsizetype end = place + 1 < m_entries.size() ? m_entries[place + 1].valueStart : m_values.size();
+    const qsizetype end = place + 1 < qsizetype(m_entries.size()) ? m_entries[place + 1].valueStart : m_values.size();
     return QStringView(m_values).sliced(start, end - start);
 }
 
@@ -66,7 +71,7 @@ qsizetype Placeholders::placeholderAt(QStringView text, qsizetype at, qsizetype 
         qsizetype number = 0;
         for (qsizetype i = name.size(); i < digitsEnd; ++i)
             number = number * 10 + (rest[i].unicode() - u'0');
-        if (number >= m_entries.size() || m_entries[number].kind != kind)
+        if (number >= qsizetype(m_entries.size()) || m_entries[number].kind != kind)
             return 0;
         place = number;
         return digitsEnd + 2;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <deque>
+
 namespace quorvel::app::typography_rules {
 
 // The placeholders that keep dates and web addresses out of the other rules' way, and what each stands for. A
@@ -13,8 +15,10 @@ namespace quorvel::app::typography_rules {
 // allocation of its own.
 class Placeholders {
 public:
-    // The kinds of this list's placeholders, none the beginning of another followed by a digit.
-    explicit Placeholders(QStringList kinds);
+    // The kinds of this list's placeholders, none the beginning of another followed by a digit. The values are pieces
+    // of a text of `textLength`: the first add() sets aside room for as much (the system gives only the pages the
+    // values fill), so that a text of many short dates or addresses does not copy its values each time they outgrow it.
+    Placeholders(QStringList kinds, qsizetype textLength);
 
     // Appends a new placeholder of the kind at `kind` (its index in the kinds) to `out`; its value is then appended
     // to the text that value() returns, until the next add() or putBack().
@@ -43,8 +47,10 @@ private:
     QStringView valueOf(qsizetype place) const;
 
     QStringList m_kinds;
-    // A list of Qt's, which grows in place (a realloc) where a vector would move its entries to new pages.
-    QList<Entry> m_entries;
+    qsizetype m_textLength;
+    // A list that grows by blocks and never moves what it holds (as TypedWords keeps its words): a text of short
+    // addresses sets one aside every few characters.
+    std::deque<Entry> m_entries;
     QString m_values;
 };
 

@@ -2,15 +2,15 @@
 
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/ending_set.h"
+#include "app/tools/text_cleaner/rewriting.h"
+#include "app/tools/text_cleaner/text_span.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <optional>
-#include <utility>
 
 namespace quorvel::app::typography_rules {
 
@@ -24,17 +24,6 @@ qsizetype endOfBlanks(const QString &text, qsizetype at)
     while (at < text.size() && isBlank(text[at]))
         ++at;
     return at;
-}
-
-// The first line terminator of `run`, or a null character when it holds none or line breaks are not kept.
-QChar keptBreak(QStringView run, bool keepBreaks)
-{
-    if (keepBreaks) {
-        for (const QChar c : run)
-            if (isLineTerminator(c))
-                return c;
-    }
-    return QChar();
 }
 
 // spaceOrBreak's one character: a space, or the run's first line terminator while line breaks are kept.
@@ -68,89 +57,6 @@ private:
     QVarLengthArray<QChar, 4> m_others;
 };
 
-// A text being rewritten into rewriteBuffer(): the stretches the rule leaves as they are are copied whole, when the
-// next change comes. When nothing changed, the text stays as it is and the buffer is not touched. The buffer is written
-// through a pointer into room set aside for it: a rule of one mark repeated puts a character at every other place of
-// a megabyte, and an append of the string's own checks each time would cost more than the rest of the rule.
-class Rewriting {
-public:
-    explicit Rewriting(QString &text) : m_text(text), m_out(rewriteBuffer()) {}
-
-    // The text up to `at` copied, and `c` put after it.
-    void put(qsizetype at, QChar c)
-    {
-        copyUpTo(at);
-        makeRoom(1);
-        m_write[m_written++] = c;
-    }
-    // The text up to `at` copied, and the text from `at` to `to` left out.
-    void skip(qsizetype at, qsizetype to)
-    {
-        if (to == at)
-            return;
-        copyUpTo(at);
-        m_copied = to;
-    }
-    // The white space from `at` to `to` taken out as appendWithoutBlanks takes it: left out, or while line breaks are
-    // kept and it holds one, its first line terminator in its place.
-    void takeBlanks(qsizetype at, qsizetype to, bool keepBreaks)
-    {
-        if (to == at)
-            return;
-        const QChar kept = keptBreak(QStringView(m_text).sliced(at, to - at), keepBreaks);
-        if (kept.isNull()) {
-            skip(at, to);
-        } else if (to - at > 1 || m_text.at(at) != kept) {
-            put(at, kept);
-            m_copied = to;
-        }
-    }
-    // The rewritten text in place of the text.
-    void finish()
-    {
-        if (!m_changed)
-            return;
-        copyUpTo(m_text.size());
-        m_out.resize(m_written);
-        m_text.swap(m_out);
-    }
-
-private:
-    void copyUpTo(qsizetype at)
-    {
-        if (!m_changed) {
-            m_changed = true;
-            rewriteBufferFor(m_text.size()).resize(m_text.size() + m_text.size() / 4 + 16);
-            m_write = m_out.data();
-        }
-        const qsizetype length = at - m_copied;
-        makeRoom(length);
-        const QChar *from = m_text.constData() + m_copied;
-        if (length <= 8) {
-            for (qsizetype i = 0; i < length; ++i)
-                m_write[m_written + i] = from[i];
-        } else {
-            std::memcpy(m_write + m_written, from, length * sizeof(QChar));
-        }
-        m_written += length;
-        m_copied = at;
-    }
-    void makeRoom(qsizetype length)
-    {
-        if (m_written + length <= m_out.size())
-            return;
-        m_out.resize(std::max(m_out.size() * 2, m_written + length));
-        m_write = m_out.data();
-    }
-
-    QString &m_text;
-    QString &m_out;
-    QChar *m_write = nullptr;
-    qsizetype m_written = 0;
-    qsizetype m_copied = 0;
-    bool m_changed = false;
-};
-
 // A mark after which no space is put: a ",", "." or ":" between two digits (a number, a list typed closed up, a
 // ratio; before a "," or "." the line break that a number closed up across keeps may stand), the ":" of a scheme or a
 // drive before its slash, and the ":" between a host and its port. Only a mark before a digit or a slash reads back,
@@ -179,70 +85,6 @@ bool keptClosed(const QChar *data, qsizetype size, qsizetype at)
 }
 
 } // namespace
-
-QString &rewriteBuffer()
-{
-    thread_local QString buffer;
-    return buffer;
-}
-
-namespace {
-
-// The buffers that cleanings leave to the next one, on whichever thread it runs: two at most in the whole program,
-// each of at most kLargestSpareBuffer characters.
-constexpr qsizetype kLargestSpareBuffer = qsizetype(4) << 20;
-
-struct SpareBuffers {
-    std::mutex mutex;
-    std::array<QString, 2> buffers;
-};
-
-SpareBuffers &spareBuffers()
-{
-    static SpareBuffers spares;
-    return spares;
-}
-
-// The larger spare buffer, taken out of the spares (a null text when none is left).
-QString takeSpareBuffer()
-{
-    SpareBuffers &spares = spareBuffers();
-    const std::lock_guard lock(spares.mutex);
-    QString &larger =
-        spares.buffers[0].capacity() >= spares.buffers[1].capacity() ? spares.buffers[0] : spares.buffers[1];
-    return std::exchange(larger, QString());
-}
-
-} // namespace
-
-QString &rewriteBufferFor(qsizetype length)
-{
-    QString &buffer = rewriteBuffer();
-    // Not the buffer's own: the text as given to the cleaning, which the first rewrite gave back here.
-    if (!buffer.isDetached())
-        buffer = takeSpareBuffer();
-    buffer.resize(0);
-    const qsizetype room = length + length / 4 + 16;
-    if (buffer.capacity() < room)
-        buffer.reserve(room);
-    return buffer;
-}
-
-void leaveBuffersForTheNextCleaning(QString &text)
-{
-    QString &rewrite = rewriteBuffer();
-    SpareBuffers &spares = spareBuffers();
-    const std::lock_guard lock(spares.mutex);
-    for (QString *buffer : {&rewrite, &text}) {
-        if (buffer->isDetached() && buffer->capacity() <= kLargestSpareBuffer) {
-            QString &smaller =
-                spares.buffers[0].capacity() <= spares.buffers[1].capacity() ? spares.buffers[0] : spares.buffers[1];
-            if (smaller.capacity() < buffer->capacity())
-                smaller.swap(*buffer);
-        }
-        *buffer = QString();
-    }
-}
 
 QString spaceOrBreak(QStringView run, const QString &instead, bool keepBreaks)
 {
@@ -466,22 +308,29 @@ void blanksBeforeLineFeedsOut(QString &target)
     rewriting.finish();
 }
 
-void tightDotsBeforeColonsAndHyphens(QString &target, bool keepBreaks)
+void tightBetween(QString &target, QStringView before, QStringView after, bool keepBreaks)
 {
     const QString &text = target; // read without a check for sharing at each character
+    const MarkSet isBefore(before);
+    const MarkSet isAfter(after);
     Rewriting rewriting(target);
     const QChar *data = text.constData();
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
-        if (data[at] != u'.')
+        if (!isBefore.contains(data[at]))
             continue;
         const qsizetype blanksEnd = endOfBlanks(text, at + 1);
-        if (blanksEnd > at + 1 && blanksEnd < size && (data[blanksEnd] == u':' || data[blanksEnd] == u'-')) {
+        if (blanksEnd > at + 1 && blanksEnd < size && isAfter.contains(data[blanksEnd])) {
             rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
             at = blanksEnd;
         }
     }
     rewriting.finish();
+}
+
+void tightDotsBeforeColonsAndHyphens(QString &text, bool keepBreaks)
+{
+    tightBetween(text, u".", u":-", keepBreaks);
 }
 
 void joinedDomainEndings(QString &target, const QStringList &endings, bool keepBreaks)
@@ -503,6 +352,76 @@ void joinedDomainEndings(QString &target, const QStringList &endings, bool keepB
             rewriting.takeBlanks(at + 1, blanksEnd, keepBreaks);
             at = end - 1;
         }
+    }
+    rewriting.finish();
+}
+
+void tightAroundSlashes(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        qsizetype slash = at;
+        // A run of white space counts where it starts only, the whole of it before a slash.
+        if (isBlank(data[at]) && (at == 0 || !isBlank(data[at - 1])))
+            slash = endOfBlanks(text, at);
+        if (slash >= size || data[slash] != u'/') {
+            at = std::max(slash, at + 1);
+            continue;
+        }
+        rewriting.takeBlanks(at, slash, keepBreaks);
+        at = endOfBlanks(text, slash + 1);
+        rewriting.takeBlanks(slash + 1, at, keepBreaks);
+    }
+    rewriting.finish();
+}
+
+void tightBetweenBracketsAndMarks(QString &text, bool keepBreaks)
+{
+    tightBetween(text, u")]}", u".,:;!?", keepBreaks);
+}
+
+void spacedTelephones(QString &target, bool keepBreaks)
+{
+    const QString &text = target; // read without a check for sharing at each character
+    Rewriting rewriting(target);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    // Where `count` ASCII digits from `at` end; -1 where there are fewer.
+    const auto digitsEnd = [data, size](qsizetype at, qsizetype count) -> qsizetype {
+        for (qsizetype i = 0; i < count; ++i, ++at) {
+            if (at >= size || !isAsciiDigit(data[at]))
+                return -1;
+        }
+        return at;
+    };
+    // The pattern has one way to match where it starts, as each run of white space or hyphens in it ends before a
+    // digit: the match is read on from each place until it fails.
+    constexpr qsizetype kShortest = 11;
+    qsizetype at = 0;
+    while (at + kShortest <= size) {
+        std::array<TextSpan, 3> gaps;
+        qsizetype end = digitsEnd(data[at] == u'+' ? at + 1 : at, 2);
+        for (size_t gap = 0; end >= 0 && gap < gaps.size(); ++gap) {
+            qsizetype gapEnd = end;
+            while (gapEnd < size && (isBlank(data[gapEnd]) || (gap > 0 && data[gapEnd] == u'-')))
+                ++gapEnd;
+            gaps[gap] = {end, gapEnd};
+            end = digitsEnd(gapEnd, 3);
+        }
+        if (end < 0) {
+            ++at;
+            continue;
+        }
+        for (const TextSpan &gap : gaps) {
+            rewriting.skip(gap.start, gap.end);
+            rewriting.put(gap.end,
+                          spaceOrBreakCharacter(QStringView(data + gap.start, gap.end - gap.start), keepBreaks));
+        }
+        at = end;
     }
     rewriting.finish();
 }
@@ -594,7 +513,7 @@ void gluedAfterDigits(QString &text, bool keepBreaks)
         if (!isBlank(c) || c == QChar(0x00A0) || !isAsciiDigit(data[at - 1]) || (keepBreaks && isLineTerminator(c)))
             continue;
         if (!written) {
-            written = text.data();
+            written = ownCharacters(text);
             data = written;
         }
         written[at] = QChar(0x00A0);

@@ -11,21 +11,8 @@
 // Each gives what replacing its pattern's matches, left to right and never overlapping, gives (the pattern is named
 // beside each); a match of a regular expression costs some allocations of its own, which a scan does not, so these
 // keep a text of one mark repeated as quick to clean as prose. Each rewrites the text it is given in place: a text it
-// changes is written into rewriteBuffer(), which then takes the text's old buffer in exchange.
+// changes is written into rewriteBuffer() (rewriting.h), which then takes the text's old buffer in exchange.
 namespace quorvel::app::typography_rules {
-
-// The buffer the next rewrite of a text writes into, one for each thread. The rules of one cleaning take turns between
-// it and the text's own buffer instead of asking for a new one of the text's size each (and the system for its pages).
-QString &rewriteBuffer();
-// rewriteBuffer() emptied, with room for the rewrite of a text of `length` and some growth. Its room only grows while
-// a cleaning runs: the steps, whichever way they write, take turns between two buffers without asking for new ones.
-// Where the cleaning has no second buffer of its own yet, it takes one that an earlier cleaning left.
-QString &rewriteBufferFor(qsizetype length);
-// The two buffers of a cleaning that ends, rewriteBuffer() and the text's own, left for the next cleaning on any
-// thread, whose pages are then ready: the system gives a new buffer's pages one by one, at its first writes, and that
-// costs a fresh cleaning about a fifth of its time. The program keeps two such buffers at most, of up to four million
-// characters each (a larger one is given back). Both texts are emptied.
-void leaveBuffersForTheNextCleaning(QString &text);
 
 // A run of white space that a rule takes out or turns into `instead`: while line breaks are kept, its first line
 // terminator stays in its place instead.
@@ -60,6 +47,8 @@ void tightAfterQuestionMarks(QString &text, bool keepBreaks);
 void tightAfterQuestionMarksBeforeText(QString &text, bool keepBreaks);
 // (?<!\s)\s*\n becomes a line feed: a run of white space that holds a line feed loses everything before its last one.
 void blanksBeforeLineFeedsOut(QString &text);
+// ([before])\s+([after]) becomes \1\2 (the white space goes as appendWithoutBlanks takes it).
+void tightBetween(QString &text, QStringView before, QStringView after, bool keepBreaks);
 // \.\s+: and then \.\s+- : the white space between a dot and a colon or a hyphen goes (as appendWithoutBlanks takes
 // it). In one pass: neither rule makes or undoes a match of the other.
 void tightDotsBeforeColonsAndHyphens(QString &text, bool keepBreaks);
@@ -74,6 +63,14 @@ void joinedBrokenLines(QString &text);
 // (\d)(\s) becomes \1 and a no-break space: every white-space character right after a digit, which while line breaks
 // are kept stays when it is a line terminator. In place: the text keeps its length.
 void gluedAfterDigits(QString &text, bool keepBreaks);
+// (?:(?<!\s)\s+)?/\s* becomes "/": the white space on both sides of a slash goes (each run as appendWithoutBlanks
+// takes it).
+void tightAroundSlashes(QString &text, bool keepBreaks);
+// ([\)\]\}])\s+([.,:;!?]) becomes \1\2 (the white space goes as appendWithoutBlanks takes it).
+void tightBetweenBracketsAndMarks(QString &text, bool keepBreaks);
+// (\+?\d{2})\s*(\d{3})[\s-]*(\d{3})[\s-]*(\d{3}) becomes its four groups with one space between each (spaceOrBreak): a
+// telephone number. A text of digits holds one every eleven characters.
+void spacedTelephones(QString &text, bool keepBreaks);
 // ([c])\1+ becomes \1 for each character c of `marks`: each run of one of them becomes one. The same as one rule for
 // each mark after the other: taking a run of one mark down to one never joins two runs of another.
 void collapsedRuns(QString &text, QStringView marks);

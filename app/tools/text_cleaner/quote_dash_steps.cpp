@@ -2,6 +2,7 @@
 
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/rule_patterns.h"
 #include "app/tools/text_cleaner/typed_words.h"
 
@@ -90,7 +91,7 @@ void pairQuotes(QString &text, const std::vector<bool> &openingPlaces)
         }
         if (!quote.isNull() && quote != c) {
             if (!data)
-                data = text.data();
+                data = ownCharacters(text);
             data[at] = quote;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/tools/text_cleaner/date_finder.h"
 #include "app/tools/text_cleaner/email_finder.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/text_span.h"
 
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "app/tools/text_cleaner/address_steps.h"
 #include "app/tools/text_cleaner/character_classes.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/rule_patterns.h"
 #include "app/tools/text_cleaner/typography_rules.h"
 
@@ -16,13 +17,9 @@ namespace quorvel::app::typography_rules {
 namespace {
 
 struct SpacingPatterns {
-    QRegularExpression aroundSlash = rx(uR"((?:(?<!\s)\s+)?/\s*)");
-    QRegularExpression beforeAmpersandOrEquals = rx(kRunStart + QStringLiteral(R"(\s+(\&|=))"));
     QRegularExpression blankLines = rx(uR"((\r?\n|\r){2,})");
     // "^" of a multi-line pattern: the text's start or just after any line terminator.
     QRegularExpression lineIndent = rx(uR"((?:^|(?<=[\n\r\x{2028}\x{2029}])) +)");
-    QRegularExpression closingBeforePunctuation = rx(uR"(([\)\]\}])\s+([.,:;!?]))");
-    QRegularExpression gluedAfterMark = rx(uR"(([?!])([^\s]))");
     // The white space before a unit is matched by a look-behind, so that the search starts from the unit's first
     // letter; no unit starts with a character that may follow one, so the matches are those of "\s(unit)".
     QList<QRegularExpression> unitsAfterSpace;
@@ -162,7 +159,7 @@ QString withoutLoneSurrogates(QString text)
     return text;
 }
 
-QString trimmed(const QString &text)
+void trim(QString &text)
 {
     const auto blank = [](QChar c) { return isBlank(c) || c.unicode() == 0x85; };
     qsizetype begin = 0;
@@ -171,7 +168,8 @@ QString trimmed(const QString &text)
         ++begin;
     while (end > begin && blank(text[end - 1]))
         --end;
-    return text.sliced(begin, end - begin);
+    text.truncate(end);
+    text.remove(0, begin);
 }
 
 void glueShortWords(QString &text)
@@ -193,8 +191,9 @@ void glueShortWords(QString &text)
         const bool glued = word != kNone && !(gluedBefore != kNone && gluedBefore <= word);
         gluedBefore = glued ? word : kNone;
         if (glued) {
-            text[next] = kNbsp;
-            data = text.constData(); // the text's own copy from the first change on
+            QChar *own = ownCharacters(text); // the text's own copy from the first change on
+            own[next] = kNbsp;
+            data = own;
         }
         space = next;
     }
@@ -202,11 +201,12 @@ void glueShortWords(QString &text)
 
 void tightenedAroundSlashesAndMarks(QString &text, bool keepBreaks)
 {
-    const SpacingPatterns &s = spacingPatterns();
-    takeBlanks(text, s.aroundSlash, keepBreaks);
+    tightAroundSlashes(text, keepBreaks);
     tightAfterQuestionMarks(text, keepBreaks);
-    takeBlanks(text, s.beforeAmpersandOrEquals, keepBreaks);
-    text.replace(kNbsp, u' ');
+    // (?<!\s)\s+(\&|=)
+    tightBefore(text, u"&=", keepBreaks);
+    for (qsizetype at = text.indexOf(kNbsp); at >= 0; at = text.indexOf(kNbsp, at + 1))
+        ownCharacters(text)[at] = u' ';
     blanksBeforeLineFeedsOut(text);
 }
 
@@ -272,12 +272,13 @@ void tightenedAfterQuestionMarks(QString &text, bool keepBreaks)
 
 void tightenedBeforePunctuation(QString &text, bool keepBreaks)
 {
-    takeBlanks(text, spacingPatterns().closingBeforePunctuation, keepBreaks);
+    tightBetweenBracketsAndMarks(text, keepBreaks);
 }
 
 void lastTightening(QString &text, bool keepBreaks)
 {
-    replaceAll(text, spacingPatterns().gluedAfterMark, QStringLiteral("\\1 \\2"));
+    // ([?!])([^\s]) becomes "\1 \2".
+    spacedAfterMarks(text, u"?!", [](QChar next) { return !isBlank(next); }, {});
     tightBefore(text, u")]}", keepBreaks);
     tightAfter(text, u"\u201E", keepBreaks);
     tightBefore(text, u"\u201D", keepBreaks);

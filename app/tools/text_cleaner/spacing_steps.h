@@ -11,8 +11,9 @@ namespace quorvel::app::typography_rules {
 // A half of a surrogate pair without its other half becomes U+FFFD: PCRE2 matches nothing in a text that is not valid
 // UTF-16, so one such unit would leave the whole text uncleaned.
 QString withoutLoneSurrogates(QString text);
-// The text without white space at either end.
-QString trimmed(const QString &text);
+// The white space at either end of the text taken out, in the text's own buffer (the text that a cleaning gives back
+// is the buffer its last step wrote, not a copy of it: a copy would cost a fresh cleaning the pages of a third text).
+void trim(QString &text);
 
 // The white space around a slash and after a question mark taken out, and before an "&" or "="; no-break spaces made
 // spaces, and the white space before a line feed taken out.

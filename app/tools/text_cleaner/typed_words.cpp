@@ -1,6 +1,6 @@
 #include "app/tools/text_cleaner/typed_words.h"
 
-#include "app/tools/text_cleaner/punctuation_scans.h"
+#include "app/tools/text_cleaner/rewriting.h"
 
 namespace quorvel::app::typography_rules {
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <deque>
+
 namespace quorvel::app::typography_rules {
 
 // Where a word kept as typed stands while the rules run: a character of the private use area, which no rule takes out,
@@ -45,9 +47,10 @@ private:
     bool m_enabled;
     // The texts the words were found in, each shared while the rules run.
     QList<QString> m_sources;
-    // A list of Qt's, which grows in place (a realloc) where a vector would move its words to new pages: a text of
-    // short paths sets aside a word every few characters.
-    QList<Word> m_words;
+    // A list that grows by blocks and never moves what it holds: a text of short paths sets aside a word every few
+    // characters, and a list grown by copying would write (and ask the system for) the pages of its words again at
+    // each growth.
+    std::deque<Word> m_words;
 };
 
 } // namespace quorvel::app::typography_rules

@@ -5,9 +5,11 @@
 #include "app/tools/text_cleaner/placeholders.h"
 #include "app/tools/text_cleaner/punctuation_scans.h"
 #include "app/tools/text_cleaner/quote_dash_steps.h"
+#include "app/tools/text_cleaner/rewriting.h"
 #include "app/tools/text_cleaner/spacing_steps.h"
 #include "app/tools/text_cleaner/typed_words.h"
 
+#include <utility>
 #include <vector>
 
 // The steps of the cleaning, in their order; each kind of step lives beside its kind: address_steps.h,
@@ -54,8 +56,8 @@ const QStringList &units()
 
 QString clean(const QString &text, const Options &options, const std::atomic_bool *stop)
 {
-    // Between its steps the cleaning looks whether it is to stop; the two buffers its steps take turns in are left to
-    // the next cleaning however it ends (once the result, a text of its own, is made).
+    // Between its steps the cleaning looks whether it is to stop; the buffers its steps take turns in are left to the
+    // next cleaning however it ends, but for the one that becomes the result.
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     const bool keepBreaks = !options.removeLineBreaks;
     QString t = withoutLoneSurrogates(text);
@@ -69,8 +71,9 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     setAsideTypedWords(t, typedWords, keepBreaks);
     // Dates are kept aside until the numbers are done, and web addresses, normalised, until the end. A placeholder's
     // spelling the user typed ("<URL0>") is kept as typed first, so that none set aside takes its place.
-    Placeholders dates({QStringLiteral("DATE_RANGE"), QStringLiteral("DATE"), QStringLiteral("SHORT_DATE_RANGE")});
-    Placeholders addresses({QStringLiteral("URL")});
+    Placeholders dates({QStringLiteral("DATE_RANGE"), QStringLiteral("DATE"), QStringLiteral("SHORT_DATE_RANGE")},
+                       t.size());
+    Placeholders addresses({QStringLiteral("URL")}, t.size());
     TypedWords typedPlaceholders(t, kTypedPlaceholderMark);
     setAsideTypedPlaceholders(t, typedPlaceholders, dates, addresses);
     setAsideDates(t, keepBreaks, dates);
@@ -156,7 +159,10 @@ QString clean(const QString &text, const Options &options, const std::atomic_boo
     addressRests.putBack(t);
     typedPlaceholders.putBack(t);
     typedWords.putBack(t);
-    return trimmed(t);
+    trim(t);
+    // The result is the buffer the last step wrote: only the other one is left to the next cleaning.
+    QString result = std::move(t);
+    return result;
 }
 
 } // namespace quorvel::app::typography_rules

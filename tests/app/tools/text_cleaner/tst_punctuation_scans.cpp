@@ -51,14 +51,21 @@ const QStringList kPieces = {
     QStringLiteral("pdf"),  QStringLiteral("PNG"),  QStringLiteral("Ai"),     QStringLiteral("ai"),
     QStringLiteral("7z"),   QStringLiteral("tiff"), QStringLiteral("pl"),     QStringLiteral("IO"),
     QStringLiteral("info"), QStringLiteral("Jpg"),  QStringLiteral("\u017F"), QStringLiteral("\u212A"),
-    QStringLiteral(")"),    QStringLiteral("]")};
+    QStringLiteral(")"),    QStringLiteral("]"),    QStringLiteral("}"),      QStringLiteral(";"),
+    QStringLiteral("/")};
 
-QString randomText(QRandomGenerator &random)
+// The pieces of the random texts of the telephone numbers' rule: digits enough to make one now and then.
+const QStringList kNumberPieces = {QStringLiteral("1"),      QStringLiteral("42"),  QStringLiteral("123"),
+                                   QStringLiteral("+"),      QStringLiteral("+48"), QStringLiteral(" "),
+                                   QStringLiteral("-"),      QStringLiteral("\n"),  QStringLiteral("\r\n"),
+                                   QStringLiteral("\u00A0"), QStringLiteral("a")};
+
+QString randomText(QRandomGenerator &random, const QStringList &pieces = kPieces)
 {
     QString text;
-    const int pieces = random.bounded(24);
-    for (int i = 0; i < pieces; ++i)
-        text += kPieces.at(random.bounded(int(kPieces.size())));
+    const int count = random.bounded(24);
+    for (int i = 0; i < count; ++i)
+        text += pieces.at(random.bounded(int(pieces.size())));
     return text;
 }
 
@@ -148,7 +155,10 @@ enum class Rule {
     beforeLineFeeds,
     dotsBeforeColonsAndHyphens,
     domainEndings,
-    collapsedRuns
+    collapsedRuns,
+    aroundSlashes,
+    betweenBracketsAndMarks,
+    telephones
 };
 
 } // namespace
@@ -176,6 +186,12 @@ private slots:
         QTest::newRow("domain endings") << Rule::domainEndings << false;
         QTest::newRow("domain endings, keeping breaks") << Rule::domainEndings << true;
         QTest::newRow("runs of blanks, tabs and marks") << Rule::collapsedRuns << false;
+        QTest::newRow("around slashes") << Rule::aroundSlashes << false;
+        QTest::newRow("around slashes, keeping breaks") << Rule::aroundSlashes << true;
+        QTest::newRow("between brackets and marks") << Rule::betweenBracketsAndMarks << false;
+        QTest::newRow("between brackets and marks, keeping breaks") << Rule::betweenBracketsAndMarks << true;
+        QTest::newRow("telephone numbers") << Rule::telephones << false;
+        QTest::newRow("telephone numbers, keeping breaks") << Rule::telephones << true;
     }
     void scanGivesWhatItsPatternsGive()
     {
@@ -189,10 +205,17 @@ private slots:
         static const QRegularExpression dotHyphen = pattern(QStringLiteral("\\.\\s+-"));
         static const QRegularExpression domain =
             pattern(QStringLiteral("\\.(\\s+)(") + caseless(kEndings) + QStringLiteral(")\\b"));
+        static const QRegularExpression slash = pattern(QStringLiteral("(?:(?<!\\s)\\s+)?/\\s*"));
+        static const QRegularExpression bracketMark = pattern(QStringLiteral("([\\)\\]\\}])\\s+([.,:;!?])"));
+        // \s inside a class spelled out, as pattern() spells it outside one only.
+        const QString spaceOrHyphen = u'[' + kSpace + QStringLiteral("-]*");
+        static const QRegularExpression telephone(
+            QStringLiteral("(\\+?\\d{2})[") + kSpace + QStringLiteral("]*(\\d{3})") + spaceOrHyphen +
+            QStringLiteral("(\\d{3})") + spaceOrHyphen + QStringLiteral("(\\d{3})"));
         const QString marks = QStringLiteral(" \t!.:,\u201E\u201D");
         QRandomGenerator random(89);
         for (int i = 0; i < 20000; ++i) {
-            const QString text = randomText(random);
+            const QString text = randomText(random, rule == Rule::telephones ? kNumberPieces : kPieces);
             QString scanned = text;
             QString expected;
             switch (rule) {
@@ -223,6 +246,25 @@ private slots:
             case Rule::domainEndings:
                 typography_rules::joinedDomainEndings(scanned, kEndings, keepBreaks);
                 expected = withoutBlanks(text, domain, keepBreaks);
+                break;
+            case Rule::aroundSlashes:
+                typography_rules::tightAroundSlashes(scanned, keepBreaks);
+                expected = withoutBlanks(text, slash, keepBreaks);
+                break;
+            case Rule::betweenBracketsAndMarks:
+                typography_rules::tightBetweenBracketsAndMarks(scanned, keepBreaks);
+                expected = withoutBlanks(text, bracketMark, keepBreaks);
+                break;
+            case Rule::telephones:
+                typography_rules::spacedTelephones(scanned, keepBreaks);
+                expected = replaced(text, telephone, [keepBreaks](const QRegularExpressionMatch &m, QString &out) {
+                    out += m.capturedView(1);
+                    for (int group = 2; group <= 4; ++group) {
+                        const QStringView gap(m.capturedView(group - 1).end(), m.capturedView(group).begin());
+                        out += typography_rules::spaceOrBreak(gap, QStringLiteral(" "), keepBreaks);
+                        out += m.capturedView(group);
+                    }
+                });
                 break;
             case Rule::collapsedRuns:
                 typography_rules::collapsedRuns(scanned, marks);
