@@ -3,6 +3,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_icons.h"
 #include "app/ui/theme/app_metrics.h"
+#include "app/ui/theme/app_style_sheets.h"
 #include "app/ui/widgets/plain_label.h"
 #include "app/ui/widgets/text_label.h"
 #include "engine/widgets/frosted_glass.h"
@@ -115,7 +116,7 @@ CustomTopSnackBar::CustomTopSnackBar(const QString &title, const QString &messag
     auto *face = new QFrame(m_card);
     face->setObjectName(QStringLiteral("face"));
     m_face = face;
-    setFaceStrength(1.0);
+    m_faceStrength = 1.0; // laid with the texts' colour, below
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(face);
@@ -176,13 +177,7 @@ void CustomTopSnackBar::setFaceStrength(qreal strength)
     if (qFuzzyCompare(strength, m_faceStrength))
         return;
     m_faceStrength = strength;
-    m_face->setStyleSheet(
-        QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
-                       "qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 %3, stop: 1 %4); }")
-            .arg(AppColors::css(AppColors::snackBorder()))
-            .arg(kCardRadius)
-            .arg(AppColors::css(withOpacity(m_accent, std::min(1.0, kGradientStartOpacity * strength))),
-                 AppColors::css(withOpacity(m_accent, std::min(1.0, kGradientEndOpacity * strength)))));
+    restyleFace();
 }
 
 void CustomTopSnackBar::setTextColor(const QColor &color)
@@ -192,11 +187,22 @@ void CustomTopSnackBar::setTextColor(const QColor &color)
     m_textColor = color;
     const int iconSize = m_icon->width();
     m_icon->setPixmap(AppIcons::pathPixmap(snackBarIcon(m_kind), color, iconSize, devicePixelRatioF()));
-    for (QLabel *label : std::as_const(m_texts)) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
+    restyleFace();
+}
+
+void CustomTopSnackBar::restyleFace()
+{
+    // The texts' colour is part of the face's style sheet, not a palette set on each label: whenever Qt lays the
+    // style anew it gives a label back the palette it had when it was first styled, which undid a colour set later.
+    m_face->setStyleSheet(
+        QStringLiteral("QFrame#face { border: 1px solid %1; border-radius: %2px; background: "
+                       "qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 %3, stop: 1 %4); }"
+                       "QLabel { %5 }")
+            .arg(AppColors::css(AppColors::snackBorder()))
+            .arg(kCardRadius)
+            .arg(AppColors::css(withOpacity(m_accent, std::min(1.0, kGradientStartOpacity * m_faceStrength))),
+                 AppColors::css(withOpacity(m_accent, std::min(1.0, kGradientEndOpacity * m_faceStrength))),
+                 AppStyleSheets::transparentText(m_textColor)));
 }
 
 void CustomTopSnackBar::fitTo(int width, int maxHeight)

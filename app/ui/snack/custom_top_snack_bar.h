@@ -50,8 +50,9 @@ private:
     // what shows through: one colour reads over all of it at 4.5 to 1.
     void followGround(const QColor &lightest, const QColor &darkest);
     void setFaceStrength(qreal strength);
-    // Set on each label itself: under the card's style sheet Qt does not pass a parent's palette down.
     void setTextColor(const QColor &color);
+    // The face's style sheet: its gradient at the strength now and the texts' colour.
+    void restyleFace();
 
     QString m_title;
     QString m_message;
