@@ -1,8 +1,7 @@
 #include "app/core/local_zone.h"
 #include "app/core/stored_date_time.h"
+#include "tests/support/scoped_local_zone.h"
 #include "tests/support/test_environment.h"
-
-#include <QScopeGuard>
 
 #include <ctime>
 
@@ -125,17 +124,36 @@ private slots:
         }
     }
 
-    // The zone is read again by every new reading: a change of the system's zone while the program runs is followed.
+    // In other zones too, the instant in milliseconds read in the zone as read once is that of instant() on every
+    // half hour of a year: clocks moved by half an hour, changes in the southern spring, zones without changes.
+    void instantMSecs_sameAsInstant_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        for (const char *zone : {"America/New_York", "Australia/Lord_Howe", "America/Santiago", "Asia/Kolkata"})
+            QTest::newRow(zone) << QByteArray(zone);
+    }
+
+    void instantMSecs_sameAsInstant()
+    {
+        QFETCH(QByteArray, zone);
+        const quorvel::tests::ScopedLocalZone inZone(zone);
+        const LocalZone local;
+        for (QDateTime wall(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC); wall.date().year() == 2024;
+             wall = wall.addSecs(30 * 60)) {
+            const auto read = StoredDateTime::parse(wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
+            QCOMPARE(read->instantMSecs(local), read->instant().toMSecsSinceEpoch());
+        }
+    }
+
+    // The zone is read again by every new reading: a change of the system's zone while the program runs is followed,
+    // though nothing else in the program has read local time since.
     void instantMSecs_followsAChangeOfTheZone()
     {
         const auto noon = StoredDateTime::parse(QStringLiteral("2024-07-01T12:00"));
         QCOMPARE(noon->instantMSecs(LocalZone()),
                  QDateTime(QDate(2024, 7, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+        const quorvel::tests::ScopedLocalZone restoresWarsaw("Europe/Warsaw");
         qputenv("TZ", "America/New_York");
-        const auto restore = qScopeGuard([] {
-            qputenv("TZ", "Europe/Warsaw");
-            tzset();
-        });
         QCOMPARE(noon->instantMSecs(LocalZone()),
                  QDateTime(QDate(2024, 7, 1), QTime(16, 0), Qt::UTC).toMSecsSinceEpoch());
     }
