@@ -11,7 +11,8 @@ namespace quorvel::app {
 // Each reading of local time through QDateTime reads the zone again (and the C library looks at the zone's file each
 // time when TZ is unset), which on thousands of values costs more than the rest of the work. Qt reads local time as
 // the C library gives it; this asks the C library the same question once the zone has been read, so every offset is
-// the one QDateTime gives, and a change of the system's zone is followed at the next reading.
+// the one QDateTime gives, and a change of the system's zone is followed at the next reading. (The C library holds one
+// zone for the whole program: a reading of local time elsewhere meanwhile may read a changed zone sooner.)
 class LocalZone {
 public:
     LocalZone();
