@@ -1,5 +1,7 @@
 #include "app/core/stored_date_time.h"
 
+#include "app/core/local_zone.h"
+
 #include <algorithm>
 
 namespace quorvel::app {
@@ -19,14 +21,6 @@ qsizetype offsetStart(const QString &text)
             return i;
     }
     return -1;
-}
-
-// The local zone's offset from UTC at the instant, in seconds: the local wall time it shows less the instant, read from
-// one local date-time.
-int localOffsetAt(qint64 msecsSinceEpoch)
-{
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
-    return int((QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch() - msecsSinceEpoch) / 1000);
 }
 
 } // namespace
@@ -75,16 +69,17 @@ QDateTime StoredDateTime::instant() const
     return localInstant(m_date, m_time);
 }
 
-qint64 StoredDateTime::instantMSecs() const
+qint64 StoredDateTime::instantMSecs(const LocalZone &local) const
 {
     if (m_zoned.isValid() || !m_hasTime)
         return instant().toMSecsSinceEpoch();
     // Where the offset a day before and a day after is the same, localInstant finds the instant at that offset
-    // whichever way its search goes; only near a change of the clocks is its search needed.
+    // whichever way its search goes; only near a change of the clocks (or where the zone as read has no answer) is
+    // its search needed.
     const qint64 asUtc = QDateTime(m_date, m_time, Qt::UTC).toMSecsSinceEpoch();
-    const int before = localOffsetAt(asUtc - kDayMs);
-    if (before == localOffsetAt(asUtc + kDayMs))
-        return asUtc - qint64(before) * 1000;
+    const std::optional<int> before = local.offsetAt(asUtc - kDayMs);
+    if (before && before == local.offsetAt(asUtc + kDayMs))
+        return asUtc - qint64(*before) * 1000;
     return localInstant(m_date, m_time).toMSecsSinceEpoch();
 }
 

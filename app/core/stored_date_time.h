@@ -9,6 +9,8 @@
 
 namespace quorvel::app {
 
+class LocalZone;
+
 // A date or date-time as the register stores it: ISO 8601 text ("2024-03-05", "2024-03-05T09:00:00.000",
 // "2024-03-05 09:00", "2024-03-05T09:00:00Z", "...+02:00"; seconds and their fractions optional, blanks around it
 // ignored). Every reading of stored date and time text goes through parse(), so a value reads the same everywhere.
@@ -36,9 +38,9 @@ public:
     // local time (one in a skipped hour moved forward past it; a date alone at its local midnight, or the first
     // valid time of that day when midnight was skipped; in a repeated hour the first of the two).
     QDateTime instant() const;
-    // The same instant in milliseconds since the epoch, for ordering many values: it reads the local zone twice, where
-    // making the local date-time of instant() reads it several times over.
-    qint64 instantMSecs() const;
+    // The same instant in milliseconds since the epoch, for ordering many values: a local time is read in the zone as
+    // read once for all of them, where making the local date-time of instant() reads the zone several times over.
+    qint64 instantMSecs(const LocalZone &local) const;
 
     // The local instant of a date and wall time: in a skipped hour moved forward by the gap, in a repeated hour the
     // first of the two.

@@ -1,5 +1,6 @@
 #include "app/orders/command_center/command_center_state.h"
 
+#include "app/core/local_zone.h"
 #include "app/core/stored_date_time.h"
 #include "app/data/db/preference_keys.h"
 #include "app/data/stores/deadline_queries.h"
@@ -33,14 +34,14 @@ namespace o = order_columns;
 namespace f = order_note_format;
 
 namespace {
-// The order date's instant in milliseconds since the epoch.
-qint64 orderDate(const engine::Row &row)
+// The order date's instant in milliseconds since the epoch, a local one read in the zone as read for the whole list.
+qint64 orderDate(const engine::Row &row, const LocalZone &local)
 {
     const std::optional<StoredDateTime> when = StoredDateTime::parse(row.value(o::kOrderDate));
     if (!when)
         throw std::invalid_argument("an order date that is no date-time: " +
                                     row.value(o::kOrderDate).toString().toStdString());
-    return when->instantMSecs();
+    return when->instantMSecs(local);
 }
 
 // A value read as a whole number: an integer as it is, a text when it reads as one.
@@ -67,7 +68,8 @@ void CommandCenterState::sortOpenOrders(engine::Rows &rows)
 {
     // Each row's place is read once, its date as milliseconds since the epoch, so that a bad date stops the sort
     // before it starts and the comparisons compare numbers: a local date-time compared as one is turned into UTC
-    // again at every comparison, and every reading of the local zone may read the zone's file again.
+    // again at every comparison, and every reading of the local zone through QDateTime may read the zone's file
+    // again, so the zone is read once for the whole list.
     struct Keyed {
         bool deadline;
         bool sent;
@@ -76,9 +78,10 @@ void CommandCenterState::sortOpenOrders(engine::Rows &rows)
     };
     std::vector<Keyed> keyed;
     keyed.reserve(std::size_t(rows.size()));
+    const LocalZone local;
     for (const engine::Row &row : std::as_const(rows))
-        keyed.push_back(
-            {order_flags::holdsValue(row, o::kDeadline), order_flags::isOne(row, o::kToAccept), orderDate(row), row});
+        keyed.push_back({order_flags::holdsValue(row, o::kDeadline), order_flags::isOne(row, o::kToAccept),
+                         orderDate(row, local), row});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.deadline != b.deadline)
             return a.deadline;

@@ -1,4 +1,6 @@
+#include "app/core/local_zone.h"
 #include "app/core/stored_date_time.h"
+#include "tests/support/scoped_local_zone.h"
 #include "tests/support/test_environment.h"
 
 #include <ctime>
@@ -90,7 +92,7 @@ private slots:
         QCOMPARE(read->hasOffset(), hasOffset);
         QVERIFY(read->instant().isValid());
         QCOMPARE(read->instant().toLocalTime().toString(Qt::ISODateWithMs), localInstant);
-        QCOMPARE(read->instantMSecs(), read->instant().toMSecsSinceEpoch());
+        QCOMPARE(read->instantMSecs(LocalZone()), read->instant().toMSecsSinceEpoch());
         // A column value reads as its text.
         const std::optional<StoredDateTime> fromColumn = StoredDateTime::parse(QVariant(text));
         QVERIFY(fromColumn);
@@ -110,13 +112,50 @@ private slots:
         QCOMPARE(utcOf("2024-03-31T01:59"), QDateTime(QDate(2024, 3, 31), QTime(0, 59), Qt::UTC));
         QCOMPARE(utcOf("2024-03-31T02:00"), QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC));
         QCOMPARE(utcOf("2024-03-31T03:00"), QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC));
-        // The instant in milliseconds is the same on every minute from two days before each change to two days after.
-        for (const QDate day : {QDate(2024, 3, 29), QDate(2024, 10, 25)}) {
+        // The instant in milliseconds, read in the zone as read once, is the same on every minute from two days
+        // before each change to two days after, and at the ends of the years where the C library is asked.
+        const LocalZone local;
+        for (const QDate day :
+             {QDate(2024, 3, 29), QDate(2024, 10, 25), QDate(1969, 12, 30), QDate(2037, 12, 28), QDate(2038, 3, 26)}) {
             for (QDateTime wall(day, QTime(0, 0), Qt::UTC); wall.date() < day.addDays(5); wall = wall.addSecs(60)) {
                 const auto read = StoredDateTime::parse(wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
-                QCOMPARE(read->instantMSecs(), read->instant().toMSecsSinceEpoch());
+                QCOMPARE(read->instantMSecs(local), read->instant().toMSecsSinceEpoch());
             }
         }
+    }
+
+    // In other zones too, the instant in milliseconds read in the zone as read once is that of instant() on every
+    // half hour of a year: clocks moved by half an hour, changes in the southern spring, zones without changes.
+    void instantMSecs_sameAsInstant_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        for (const char *zone : {"America/New_York", "Australia/Lord_Howe", "America/Santiago", "Asia/Kolkata"})
+            QTest::newRow(zone) << QByteArray(zone);
+    }
+
+    void instantMSecs_sameAsInstant()
+    {
+        QFETCH(QByteArray, zone);
+        const quorvel::tests::ScopedLocalZone inZone(zone);
+        const LocalZone local;
+        for (QDateTime wall(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC); wall.date().year() == 2024;
+             wall = wall.addSecs(30 * 60)) {
+            const auto read = StoredDateTime::parse(wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
+            QCOMPARE(read->instantMSecs(local), read->instant().toMSecsSinceEpoch());
+        }
+    }
+
+    // The zone is read again by every new reading: a change of the system's zone while the program runs is followed,
+    // though nothing else in the program has read local time since.
+    void instantMSecs_followsAChangeOfTheZone()
+    {
+        const auto noon = StoredDateTime::parse(QStringLiteral("2024-07-01T12:00"));
+        QCOMPARE(noon->instantMSecs(LocalZone()),
+                 QDateTime(QDate(2024, 7, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+        const quorvel::tests::ScopedLocalZone restoresWarsaw("Europe/Warsaw");
+        qputenv("TZ", "America/New_York");
+        QCOMPARE(noon->instantMSecs(LocalZone()),
+                 QDateTime(QDate(2024, 7, 1), QTime(16, 0), Qt::UTC).toMSecsSinceEpoch());
     }
 
     void parse_nullColumnIsNothing()
