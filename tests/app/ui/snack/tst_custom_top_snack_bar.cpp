@@ -1,6 +1,7 @@
 #include "app/ui/snack/custom_top_snack_bar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/theme_notifier.h"
+#include "engine/widgets/frosted_glass.h"
 #include "engine/widgets/top_banner.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_environment.h"
@@ -287,36 +288,28 @@ private slots:
                                                QStringLiteral("notice_%1.png").arg(QTest::currentDataTag())));
     }
 
-    // What shows through changes while the notice stands (it slides in over the header, a card moves below it), and
-    // the window's style is laid anew: after each, the texts are drawn in the colour chosen for the ground.
+    // What shows through changes while the notice stands (it slides in under the panel's dark header, a card moves
+    // below it): where the face must cover more of a darker patch, the face's style changes while the texts keep their
+    // colour. After each change the texts are drawn in the colour chosen for the ground, as the icon is.
     void textFollowsTheGroundAsItChanges_data() { quorvel::tests::addPrimaryRows(); }
     void textFollowsTheGroundAsItChanges()
     {
         QFETCH(QRgb, primary);
         const quorvel::tests::ScopedPrimaryColor colour(primary);
         m_window = quorvel::tests::programWindow();
-        QPalette ground = m_window->palette();
-        ground.setColor(QPalette::Window, AppColors::sheetBackground());
-        m_window->setPalette(ground);
-        m_window->setAutoFillBackground(true);
-        auto *orderCard = new QWidget(m_window.get());
-        orderCard->setAutoFillBackground(true);
-        QPalette colours = orderCard->palette();
-        colours.setColor(QPalette::Window, AppColors::orderCard());
-        orderCard->setPalette(colours);
-        orderCard->setGeometry(16, 0, 150, 400);
-        orderCard->hide();
         TopBanner *notice = showCustomTopSnackBar(m_window.get(), kMessage, QStringLiteral("Title"),
                                                   SnackBarType::success);
         notice->timeline()->pause();
         notice->timeline()->setCurrentTime(1200);
         const auto *card = qobject_cast<CustomTopSnackBar *>(notice->content());
         auto *message = card->findChild<QLabel *>(QStringLiteral("message"));
-        // The message's darkest or lightest pixel, whichever stands out from the face: the colour its text is drawn in.
+        auto *glass = card->findChild<quorvel::engine::FrostedGlass *>();
+        QVERIFY(glass);
+        // The message's pixel that stands out most from its corner (the face): the colour its text is drawn in.
         const auto drawnText = [&] {
             const QImage picture = message->grab().toImage();
-            QColor text = picture.pixelColor(0, 0);
-            const QColor face = text;
+            const QColor face = picture.pixelColor(0, 0);
+            QColor text = face;
             for (int y = 0; y < picture.height(); ++y) {
                 for (int x = 0; x < picture.width(); ++x) {
                     const QColor pixel = picture.pixelColor(x, y);
@@ -326,17 +319,11 @@ private slots:
             }
             return text;
         };
-        for (const bool cardBelow : {false, true, false, true}) {
-            orderCard->setVisible(cardBelow);
-            m_window->update();
-            QTRY_COMPARE(message->palette().color(QPalette::WindowText), card->textColor());
-            // The window's style is laid anew (as when the primary colour changes): the texts keep their colour.
-            m_window->setStyleSheet(m_window->styleSheet() + QLatin1Char(' '));
-            QTRY_COMPARE(message->palette().color(QPalette::WindowText), card->textColor());
+        for (const QColor &darkest : {QColor(0xFFFFFF), QColor(0xA0A0A0), QColor(0x707070), QColor(0xFFFFFF)}) {
+            emit glass->groundRangeChanged(QColor(0xFFFFFF), darkest);
             QTRY_VERIFY2(AppColors::contrastRatio(drawnText(), card->textColor()) < 1.5,
-                         qPrintable(QStringLiteral("card below %1: drawn %2, chosen %3")
-                                        .arg(cardBelow)
-                                        .arg(drawnText().name(), card->textColor().name())));
+                         qPrintable(QStringLiteral("over white and %1: drawn %2, chosen %3")
+                                        .arg(darkest.name(), drawnText().name(), card->textColor().name())));
         }
     }
 
