@@ -146,32 +146,36 @@ private slots:
         auto pending = showColumnSelectionDialog(window.get(), engine::Preferences::instance());
         QuorvelDialog *dialog = columnDialog(window.get());
         QVERIFY(dialog);
-        QTest::qWait(50);
-        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor card = AppColors::dialogBackground();
+        // What falls short as the dialog is drawn now; empty once every box and tick reads.
+        const auto shortfall = [&]() -> QString {
+            const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (const QString &name : {QStringLiteral("column_0"), QStringLiteral("column_7")}) {
+                const auto *box = dialog->findChild<QCheckBox *>(name);
+                if (!box)
+                    return name + QStringLiteral(" is missing");
+                QStyleOptionButton option;
+                option.initFrom(box);
+                option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
+                const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+                const QImage whole = shot.copy(QRect(box->mapTo(window.get(), indicator.topLeft()), indicator.size()));
+                const double standsOut = quorvel::tests::drawnContrast(whole, card);
+                if (standsOut < AppColors::kMarkContrast)
+                    return QStringLiteral("%1: the box %2:1 on the dialog").arg(name).arg(standsOut, 0, 'f', 2);
+                if (!box->isChecked())
+                    continue;
+                // Inside the box's outline: its fill and the tick on it.
+                const QImage inside = quorvel::tests::innerPart(whole, 3, 3);
+                const QColor fill = quorvel::tests::dominantColor(inside);
+                const double tick = quorvel::tests::drawnContrast(inside, fill);
+                if (tick < AppColors::kMarkContrast)
+                    return QStringLiteral("%1: the tick %2:1 on %3").arg(name).arg(tick, 0, 'f', 2).arg(fill.name());
+            }
+            return {};
+        };
+        QTRY_VERIFY2(shortfall().isEmpty(), qPrintable(shortfall()));
         QVERIFY(quorvel::tests::savePngIfAsked(window.get(),
                                                QStringLiteral("column_dialog_%1.png").arg(QTest::currentDataTag())));
-        const QColor card = AppColors::dialogBackground();
-        for (const QString &name : {QStringLiteral("column_0"), QStringLiteral("column_7")}) {
-            const auto *box = dialog->findChild<QCheckBox *>(name);
-            QVERIFY(box);
-            QStyleOptionButton option;
-            option.initFrom(box);
-            option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
-            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-            const QImage whole = shot.copy(QRect(box->mapTo(window.get(), indicator.topLeft()), indicator.size()));
-            const double standsOut = quorvel::tests::drawnContrast(whole, card);
-            QVERIFY2(standsOut >= AppColors::kMarkContrast,
-                     qPrintable(QStringLiteral("%1: the box %2:1 on the dialog").arg(name).arg(standsOut, 0, 'f', 2)));
-            if (!box->isChecked())
-                continue;
-            // Inside the box's outline: its fill and the tick on it.
-            const QImage inside = quorvel::tests::innerPart(whole, 3, 3);
-            const QColor fill = quorvel::tests::dominantColor(inside);
-            const double tick = quorvel::tests::drawnContrast(inside, fill);
-            QVERIFY2(
-                tick >= AppColors::kMarkContrast,
-                qPrintable(QStringLiteral("%1: the tick %2:1 on %3").arg(name).arg(tick, 0, 'f', 2).arg(fill.name())));
-        }
         dialog->reject();
     }
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace quorvel;
 using namespace quorvel::app;
 
@@ -74,18 +76,26 @@ private slots:
         QTRY_VERIFY(field->hasFocus());
         field->setText(QStringLiteral("Logo"));
         field->selectAll();
-        QTest::qWait(50);
-        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage rim = shot.copy(QRect(field->mapTo(window.get(), QPoint()), field->size()));
+        // The field as it is drawn now, its rim included.
+        const auto drawnField = [&] {
+            const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return shot.copy(QRect(field->mapTo(window.get(), QPoint()), field->size()));
+        };
+        // The rim's contrast on the field and around it.
+        const auto contrasts = [&] {
+            const QImage rim = drawnField();
+            return std::pair(quorvel::tests::rimContrast(rim, fill), quorvel::tests::rimContrast(rim, around));
+        };
+        const auto reads = [&] {
+            const auto [onFill, onGround] = contrasts();
+            return onFill >= AppColors::kMarkContrast && onGround >= AppColors::kMarkContrast;
+        };
+        QTRY_VERIFY2(reads(), qPrintable(QStringLiteral("%1:1 on the field, %2:1 around it")
+                                             .arg(contrasts().first, 0, 'f', 2)
+                                             .arg(contrasts().second, 0, 'f', 2)));
+        QCOMPARE(quorvel::tests::dominantColor(quorvel::tests::innerPart(drawnField(), 4, 4)).rgb(), fill.rgb());
         QVERIFY(quorvel::tests::savePngIfAsked(
             window.get(), QStringLiteral("focus_rim_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
-        QCOMPARE(quorvel::tests::dominantColor(quorvel::tests::innerPart(rim, 4, 4)).rgb(), fill.rgb());
-        const double onFill = quorvel::tests::rimContrast(rim, fill);
-        const double onGround = quorvel::tests::rimContrast(rim, around);
-        QVERIFY2(
-            onFill >= AppColors::kMarkContrast && onGround >= AppColors::kMarkContrast,
-            qPrintable(
-                QStringLiteral("%1:1 on the field, %2:1 around it").arg(onFill, 0, 'f', 2).arg(onGround, 0, 'f', 2)));
     }
 
     // Where the style's own rim stands out, it stays as it is; where it does not, the nearest tone of its hue that
